@@ -1,0 +1,72 @@
+# vellory_library(<name> DEPS <targets...>)
+#
+# Builds the library of the current folder from every .cpp in it except
+# *_test.cpp, *_bench.cpp, *_fuzz.cpp and main.cpp, and then, from the same
+# folder:
+#   *_test.cpp   one GoogleTest executable each, registered with CTest
+#   *_bench.cpp  one Google Benchmark executable each (built, never run by CTest)
+#   *_fuzz.cpp   one LLVMFuzzerTestOneInput target each; linked to libFuzzer in a
+#                VELLORY_LIBFUZZER build, otherwise to the replay driver and run
+#                by CTest over its corpus and a fixed set of mutations.
+# Test executables may link extra targets with TEST_DEPS.
+set(VELLORY_FUZZ_DRIVER ${CMAKE_SOURCE_DIR}/src/platform/testing/fuzz_driver.cpp)
+
+function(vellory_library name)
+  cmake_parse_arguments(V "" "" "DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(lib_sources "")
+  set(tests "")
+  set(benches "")
+  set(fuzzers "")
+  foreach(f ${all})
+    get_filename_component(base ${f} NAME)
+    if(base MATCHES "_test\\.cpp$")
+      list(APPEND tests ${f})
+    elseif(base MATCHES "_bench\\.cpp$")
+      list(APPEND benches ${f})
+    elseif(base MATCHES "_fuzz\\.cpp$")
+      list(APPEND fuzzers ${f})
+    elseif(NOT base STREQUAL "main.cpp")
+      list(APPEND lib_sources ${f})
+    endif()
+  endforeach()
+
+  add_library(${name} STATIC ${lib_sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${V_DEPS})
+  target_compile_definitions(${name} PUBLIC
+    VELLORY_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+  if(NOT VELLORY_TESTS)
+    return()
+  endif()
+  set(common_defs VELLORY_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/testdata"
+                  VELLORY_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  foreach(t ${tests})
+    get_filename_component(exe ${t} NAME_WE)
+    add_executable(${exe} ${t})
+    target_link_libraries(${exe} PRIVATE ${name} ${V_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${exe} PRIVATE ${common_defs})
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "VELLORY_TESTDATA_DIR=${CMAKE_SOURCE_DIR}/testdata")
+  endforeach()
+  foreach(b ${benches})
+    get_filename_component(exe ${b} NAME_WE)
+    add_executable(${exe} ${b})
+    target_link_libraries(${exe} PRIVATE ${name} ${V_TEST_DEPS} benchmark::benchmark benchmark::benchmark_main)
+    target_compile_definitions(${exe} PRIVATE ${common_defs})
+  endforeach()
+  foreach(fz ${fuzzers})
+    get_filename_component(exe ${fz} NAME_WE)
+    if(VELLORY_LIBFUZZER)
+      add_executable(${exe} ${fz})
+      target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
+    else()
+      add_executable(${exe} ${fz} ${VELLORY_FUZZ_DRIVER})
+      # Corpus folder testdata/fuzz/<target>/ (optional) plus generated mutations.
+      add_test(NAME ${exe} COMMAND ${exe} ${CMAKE_SOURCE_DIR}/testdata/fuzz/${exe})
+    endif()
+    target_link_libraries(${exe} PRIVATE ${name} ${V_TEST_DEPS})
+    target_compile_definitions(${exe} PRIVATE ${common_defs})
+  endforeach()
+endfunction()
