@@ -1,0 +1,37 @@
+// Fitting captions to labels: the collection name and box titles on box
+// labels, single box-label lines, one-line captions the user must shorten,
+// and the width test of one folder-label RTF line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "labels/run_values.h"
+
+namespace vellory {
+
+struct RunContext;
+
+// Divides the collection name into the box prototype's caption lines
+// (run.resourceCaptionLines / resourceCaptionLineCount).
+void WrapResourceCaption(RunContext& run, std::string_view caption, bool fontBold, bool fontItalic);
+// Divides a box title into the template's BoxTitleLines lines
+// (run.boxCaptionLines / boxCaptionLineCount).
+void WrapBoxCaption(RunContext& run, std::string_view caption, bool fontBold, bool fontItalic);
+
+// The text of line lineIndex (0 to 14) of a box record, shortened to the box
+// line width with " ..." marking the cut.
+std::string TruncateToWidth(RunContext& run, std::string_view text, const BoxLabelRecord& box,
+                            int lineIndex);
+
+// Asks the user ("Caption does not fit") to shorten a caption that must stay
+// on one line. Returns false when the user gave an empty answer or
+// cancelled: the run is then cancelled (the caption is left as it was).
+bool FitCaptionToLabel(RunContext& run, std::string& caption, std::string_view what,
+                       std::string_view kind, bool bold, bool italic, bool forFolder);
+
+// True when one folder-label RTF line (bold runs measured bold) is narrower
+// than the folder prototype's line width.
+bool RtfLineFits(RunContext& run, std::string_view line);
+
+}  // namespace vellory

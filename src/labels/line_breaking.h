@@ -1,0 +1,66 @@
+// Caption line breaking: break points, division near the middle, and the two
+// caption wrappers (balanced from the start, greedy from the end). Captions
+// are measured on the measuring text in the measurer's current font; widths
+// are taken once per caption as prefix sums, so no prefix is re-measured.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vellory {
+
+class TextMeasurer;
+class UiPort;
+struct RunContext;
+
+struct CaptionWrapSettings {
+  int32_t maxWidth = 0;        // widest line allowed, twips
+  int32_t adjustment = 0;      // WindowSize: the adjustment for dividing near the middle
+  bool lineLengthTest = false; // no hard cut and no division near the middle
+  UiPort* ui = nullptr;        // yielded to once per step (may be null)
+};
+
+// The folder-caption settings of the run: MaximumLineLength, WindowSize,
+// IncludeFolderLength of the theme's folder labels.
+CaptionWrapSettings FolderWrapSettings(RunContext& run);
+
+// One visible character of a caption with escapes.
+struct CaptionPiece {
+  std::string RtfText;      // the RTF for it, with the emphasis codes before it
+  std::string MeasureText;  // "k"/"N" for an escape, else as RtfText
+  int32_t IsEscape = 0;
+};
+
+// Break points (1-based positions; 0 none).
+int64_t FindBreakForward(int64_t start, std::string_view text);
+int64_t FindBreakBackward(int64_t start, std::string_view text);
+
+// Divides the text at a break point near its middle: the halves joined with
+// "\line ", broken true. Unchanged when none is found or in test mode.
+void BreakLineNearMiddle(std::string& text, bool& broken, bool lineLengthTest);
+
+// Splits a caption holding "\u" into pieces. rtfCaption gets the caption;
+// caption and measureText the measuring text; haveEscapes true.
+void SplitRtfIntoPieces(std::vector<CaptionPiece>& pieces, std::string& caption,
+                        std::string& rtfCaption, std::string& measureText, bool& haveEscapes);
+
+// Turns lines of measuring text back into RTF (lines[0] is line 1; in
+// backward mode the lines are stored last line first). lineCount lines.
+void JoinPiecesIntoLines(bool forward, std::vector<std::string>& lines, int32_t lineCount,
+                         const std::string& measureText, std::string& caption,
+                         const std::string& rtfCaption, const std::vector<CaptionPiece>& pieces);
+
+// The wrappers: caption comes back as RTF lines joined by "\line ".
+void WrapCaptionBalanced(TextMeasurer& measurer, const CaptionWrapSettings& settings,
+                         std::string& caption, int32_t& lineCount, int32_t& captionWidth,
+                         int32_t linesAvailable, int32_t lineLimit, bool& truncated);
+void WrapCaptionGreedy(TextMeasurer& measurer, const CaptionWrapSettings& settings,
+                       std::string& caption, int32_t& lineCount, int32_t& captionWidth,
+                       int32_t linesAvailable, int32_t lineLimit, bool& truncated);
+
+// Round half to even, as the original's conversions do.
+int32_t RoundTwips(double width);
+
+}  // namespace vellory

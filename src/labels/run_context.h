@@ -1,0 +1,178 @@
+// The state of one production run: the theme and run values the window hands
+// over, the chosen prototypes, the registers and dictionaries of the run, the
+// reader and parser state, the wrapped caption lines, the trace file and the
+// ports to the window, the measurer, a worksheet and the ArchivesSpace side.
+// A run owns one RunContext; a second run in the same process starts from a
+// fresh one, so nothing leaks from one run into the next.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "labels/label_prototype.h"
+#include "labels/run_values.h"
+#include "labels/source_row.h"
+#include "labels/text_source.h"
+#include "labels/theme_settings.h"
+#include "labels/ui_port.h"
+
+namespace vellory {
+
+class TextMeasurer;
+struct RunContext;
+
+// One worksheet of an open workbook, as the row parser reads it: the text a
+// cell shows, by column letter and row number. False when the cell cannot be
+// read as text (an error value); the text is then left empty.
+class WorksheetCells {
+ public:
+  virtual ~WorksheetCells() = default;
+  virtual bool CellText(std::string_view columnLetter, int64_t row, std::string& text) = 0;
+};
+
+// What the engine calls of the ArchivesSpace side. Unset hooks behave as
+// "not available": connecting fails with no message, the switches and the
+// quote cleaner do nothing.
+struct ArchivesSpaceHooks {
+  std::function<bool(RunContext&)> ConnectToArchivesSpace;
+  std::function<bool(RunContext&)> ResolveAsResourceId;
+  // DescribeResource(id, false) followed by ResourceEadID; "" without a connection.
+  std::function<std::string(RunContext&, const std::string& resourceId)> ResourceEadId;
+  // The fetch; may set the walk flag. May call ProduceLabels again (hand-back).
+  std::function<void(RunContext&, bool& walk)> FetchAsLabelData;
+  std::function<void(RunContext&)> ApplyResourceToForm;
+  // The upper-case switches of the ArchivesSpace class (top, child, grandchild).
+  std::function<void(bool, bool, bool)> SetUpperCaseSwitches;
+  // The quote cleaner: the title with curly quotes, dashes and ellipses plain.
+  std::function<std::string(std::string_view)> CleanTitle;
+};
+
+// One entry of the per-box series lists (index from ContainerSeriesIndex).
+struct ContainerSeriesList {
+  std::vector<std::string> SeriesTitles;
+  std::string ContainerKey;
+};
+
+struct RunContext {
+  // --- ports -------------------------------------------------------------
+  UiPort* ui = nullptr;              // required
+  TextMeasurer* measurer = nullptr;  // required for fitting and wrapping
+  WorksheetCells* worksheet = nullptr;  // gWorksheet, set by the workbook reader
+  ArchivesSpaceHooks as;
+  // The clock for the trace file's name (local time). Tests may fix it.
+  std::function<std::tm()> now;
+
+  // --- handed over by the window ------------------------------------------
+  ThemeSettings theme;        // gTheme (the run changes some fields)
+  RunValues values;           // column map, styles, box lines, box records ...
+  LabelPrototype folderPrototype;  // gFolderPrototypes(gFolderPrototypeIndex)
+  LabelPrototype boxPrototype;     // gBoxPrototypes(gBoxPrototypeIndex)
+
+  // --- run set-up --------------------------------------------------------
+  bool runUnderWay = false;  // set by the first entry of ProduceLabels
+  bool traceOn = false;      // gTraceOn
+  std::string traceFile;     // gTraceFile
+  bool componentIdInSeriesLine = false;  // gComponentIdInSeriesLine
+  std::string outputBaseName;            // gOutputBaseName
+
+  // Dictionaries of the run (string keys, exact compare).
+  std::unordered_map<std::string, std::string> topContainers;       // gTopContainers
+  std::unordered_map<std::string, std::string> containerResources;  // gContainerResources
+  std::unordered_map<std::string, int32_t> containerSeriesIndex;    // gContainerSeriesIndex (1-based)
+  std::unordered_map<std::string, int32_t> restrictedContainers;    // gRestrictedContainers
+  std::unordered_map<std::string, std::string> resourceCaptions;    // gResourceCaptions
+
+  // --- readers -----------------------------------------------------------
+  int16_t rowSource = RowSourceNone;         // gRowSource
+  int16_t textSourceKind = TextSourcePlain;  // gTextSourceKind
+  bool textSourceTabbed = false;             // gTextSourceTabbed
+  int16_t textTypeColumn = 0;                // gTextTypeColumn
+  int16_t textNumberColumnLow = 0;           // gTextNumberColumnLow
+  int16_t textNumberColumnHigh = 0;          // gTextNumberColumnHigh
+  std::string boxCaptionSet;                 // gBoxCaptionSet
+  std::string boxCaptionList;                // gBoxCaptionList
+  int64_t folderLabelCount = 0;              // gFolderLabelCount
+  int64_t lastDataRow = 0;                   // gLastDataRow
+  int64_t pagesRemaining = 0;                // gPagesRemaining
+  TextSourceFile textSource;                 // gTextSourceFileNumber
+  int64_t currentRow = 0;                    // gCurrentRow
+  bool rowsHaveResourceKey = false;          // gRowsHaveResourceKey
+  std::string directiveResourceName;         // gDirectiveResourceName
+  std::string directiveSeriesNumber;         // gDirectiveSeriesNumber
+  std::string directiveRepositoryName;       // gDirectiveRepositoryName
+
+  // Row types of the current row (read by the writers).
+  std::string currentTopContainerType;   // gCurrentTopContainerType
+  std::string currentChildType;          // gCurrentChildType
+  std::string currentGrandchildType;     // gCurrentGrandchildType
+
+  RowParserState rowParser;  // RowParserState
+
+  // Worksheet reading (set by the workbook reader).
+  std::string worksheetDisplayName;  // gWorksheetDisplayName
+  bool asExportWorkbook = false;     // gAsExportWorkbook
+  bool spreadsheetEnded = false;     // gSpreadsheetEnded
+  std::string sheetFilePart;         // gSheetFilePart
+  bool sheetInFileNames = false;     // gSheetInFileNames
+
+  // Sorted rows (1-based in the Parts: row i is sortedRows[i - 1]).
+  std::vector<SourceRow> sortedRows;  // gSortedRows; gSortedRowCount is its size
+
+  // --- containers ----------------------------------------------------------
+  std::vector<ContainerSeriesList> containerSeries;  // gContainerSeries (entry i at [i - 1])
+  std::string lastTopContainerNumber;  // gLastTopContainerNumber
+  std::string lastBoxText1;            // gLastBoxText1
+  bool rowTopContainerIsFolder = false;  // gRowTopContainerIsFolder
+  bool topContainerListSet = false;      // gTopContainerListSet
+  bool rowIsSeries = false;              // gRowIsSeries
+  std::string cleanTitle;                // gCleanTitle
+
+  // --- caption wrappers (line i, 1-based, is [i - 1]) -----------------------
+  std::vector<std::string> resourceCaptionLines;  // gResourceCaptionLines
+  int32_t resourceCaptionLineCount = 0;           // gResourceCaptionLineCount
+  std::vector<std::string> boxCaptionLines;       // gBoxCaptionLines
+  int32_t boxCaptionLineCount = 0;                // gBoxCaptionLineCount
+
+  // --- writers -------------------------------------------------------------
+  std::string dialogAnswer;       // gDialogAnswer
+  int64_t outputFileNumber = 0;   // gOutputFileNumber
+  int64_t labelsLeftInFile = 0;   // gLabelsLeftInFile
+
+  // --- ArchivesSpace -------------------------------------------------------
+  std::string asResourceId;  // gAsResourceId
+  std::string asDataFile;    // gAsDataFile
+
+  // --- helpers -------------------------------------------------------------
+  // Appends one line (CR LF) to the trace file while tracing is on. The file
+  // is flushed after every line, so it is complete whenever a line is written.
+  void Trace(std::string_view line);
+  // Creates the trace file (replacing one of the same name) with its first
+  // line of 37 asterisks, and switches tracing on.
+  bool StartTrace(const std::string& path);
+  void StopTrace();
+
+  bool CancelRequested() const { return ui != nullptr && ui->CancelRequested(); }
+  void Yield() {
+    if (ui != nullptr) ui->Yield();
+  }
+  void Caption(std::string_view text) {
+    if (ui != nullptr) ui->MainCaption(text);
+  }
+
+  RunContext();
+  ~RunContext();
+  RunContext(const RunContext&) = delete;
+  RunContext& operator=(const RunContext&) = delete;
+
+ private:
+  std::unique_ptr<std::ofstream> traceStream_;
+};
+
+}  // namespace vellory

@@ -1,0 +1,70 @@
+// Text measurement in twips (1 pt = 20 twips) for a font given by name, size,
+// bold and italic, found through fontconfig and measured with FreeType
+// advances (no kerning, no shaping). The default mode emulates a 96-dpi
+// screen: each advance is rounded to whole pixels and a pixel is 15 twips;
+// the precise mode sums unrounded advances. The measurer keeps its current
+// font until it is set again, and caches the advances of every face and size
+// it has used. Widths are additive, so PrefixWidths gives the width of every
+// beginning of a text in one pass.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vellory {
+
+class TextMeasurer {
+ public:
+  enum class Mode { Screen96, Precise };
+
+  explicit TextMeasurer(Mode mode = Mode::Screen96);
+  ~TextMeasurer();
+  TextMeasurer(const TextMeasurer&) = delete;
+  TextMeasurer& operator=(const TextMeasurer&) = delete;
+
+  Mode GetMode() const { return mode_; }
+  void SetMode(Mode mode);
+
+  std::string FontName() const { return fontName_; }
+  void FontName(std::string_view name);
+  double FontSize() const { return fontSize_; }  // points
+  void FontSize(double points);
+  bool FontBold() const { return bold_; }
+  void FontBold(bool bold);
+  bool FontItalic() const { return italic_; }
+  void FontItalic(bool italic);
+
+  // Width of the text in the current font, in twips. Text is UTF-8; octets
+  // that do not form UTF-8 are taken as Windows-1252 characters.
+  double TextWidth(std::string_view text);
+  // Height of the text: the font's line height times the number of lines.
+  double TextHeight(std::string_view text);
+  // prefix gets text.size() + 1 entries: prefix[i] is the width of the first
+  // i octets (octets inside a character repeat the value before it).
+  void PrefixWidths(std::string_view text, std::vector<double>& prefix);
+
+  // The face actually used for the current font: family, style and file;
+  // "" when no face could be loaded (then every width is 0).
+  std::string FaceUsed();
+  // The face's family name alone.
+  std::string FaceFamily();
+
+ private:
+  struct Face;
+  struct Library;
+  Face* CurrentFace();
+  double AdvanceTwips(Face& face, char32_t cp);
+
+  Mode mode_;
+  std::string fontName_;
+  double fontSize_ = 12.0;
+  bool bold_ = false;
+  bool italic_ = false;
+  Face* current_ = nullptr;  // valid until the font changes
+  std::unique_ptr<Library> lib_;
+};
+
+}  // namespace vellory
