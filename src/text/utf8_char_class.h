@@ -349,8 +349,36 @@ class Utf8CharClass {
   // until the next change. Defined with the Unicode tables.
   std::string Utf8CharCategory() const;
 
-  // (Case mapping, decomposition, Utf8CharNorm, Utf8CharVal,
-  //  TranslateEntityReference and their private state go here.)
+  // Simple case mappings of Unicode 3.0: the other-case character's octets,
+  // or the current character unchanged when it has none ("" when no
+  // character is set). Reading changes nothing.
+  std::string Utf8CharLCase() const;
+  std::string Utf8CharUCase() const;
+
+  // Comparison form of the current character, chosen by its category:
+  // letters folded to unaccented capitals (or removed), most punctuation to
+  // " " or "", marks, controls and compatibility characters removed. sScheme
+  // "P" keeps "@"; NormalizationScheme() "P" keeps U+001F.
+  std::string Utf8CharNorm(std::string_view sScheme) const;
+
+  // Decimal digit value (0 to 9) of a digit of nineteen scripts; 0 for any
+  // other character. Makes the first character of sChar current when it
+  // differs from the current one.
+  int16_t Utf8CharVal(std::string_view sChar);
+
+  // Translates one character entity reference ("&eacute;", "&#233;",
+  // "&#xE9;") into UTF-8. False, with sReplacement empty, when it is not a
+  // reference the class knows. A hex reference makes its character current.
+  bool TranslateEntityReference(std::string sCandidate, std::string& sReplacement);
+
+ private:
+  // Compatibility decomposition of one UTF-8 character (one step deep), or
+  // the argument unchanged when it has none.
+  static std::string DecomposeUtf8Char(std::string_view character);
+  // Sets the cached category when it is not valid.
+  void EnsureCategory() const;
+
+ public:
 
   // =====================================================================
   // MARC-8 members (Marc8Char, Marc82Utf8, TranslateMarc2Utf8OneCharacter,
