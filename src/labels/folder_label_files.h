@@ -1,17 +1,35 @@
-// Folder-label files: the writers that fill the folder prototypes with the
-// rows of the current source, and the question for blank-number boxes.
+// Folder-label files: the blank-number box question, the shared codes and
+// heights of a run's folder labels, the spacing table, and the splitting of the
+// labels into output files made from the folder prototype of each file's page
+// count. Every prototype line passes the one-label writer (folder_label.h).
 #pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace vellory {
 
 struct RunContext;
 
-// All folder-label files of the current source; rows from ReadNextSourceRow.
+// Writes all folder-label files of the current source; the rows come from the
+// row parser. Needs run.pagesRemaining (set by the reader). A cancel is seen
+// in run.CancelRequested().
 void ProduceFolderLabels(RunContext& run);
-// The same for the sorted rows (run.sortedRows).
+// The same for the sorted rows (run.rowSource is RowSourceSortedRows); each
+// line written from the held lines is followed by two empty lines.
 void ProduceFolderLabelsFromRows(RunContext& run);
-// Asks for the blank-number box labels; the answer stays in run.dialogAnswer,
-// a cancel cancels the run.
+
+// Asks for the blank-number box labels when the theme leaves box numbers
+// blank; the answer is left in run.dialogAnswer, a cancel requests the run's
+// cancel (and leaves the answer empty).
 void AskForBlankBoxLabels(RunContext& run);
+
+// The spacing codes of slot i (1-based: slot i at [i - 1]) for a caption of i
+// lines: "\sb" + v + " \sa" + v + " ", or "" where v would be negative.
+struct FolderSpacingTable {
+  std::vector<std::string> slots;
+  const std::string& Slot(int64_t lines) const;
+};
 
 }  // namespace vellory

@@ -1,0 +1,214 @@
+// RTF label prototypes and output files.
+//
+// A prototype is an RTF document laid out for one label stock and one page
+// count, kept as a family of files "<FileBaseName>.NN.rtf". The engine treats
+// it as lines of text: it reads it line by line (CR, LF or CR LF end a line),
+// replaces marker texts in the lines and writes every line followed by CR LF.
+// This header holds what every label writer shares: the file names, the line
+// reader, the font table, the held lines and the paragraph spacing of a folder
+// label, the marker replacement, the output file (written under a temporary
+// name and renamed when complete) with its retry question, and the deletion of
+// the output of an earlier run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/atomic_file.h"
+
+namespace vellory {
+
+class UiPort;
+
+// The markers of a folder prototype.
+inline constexpr std::string_view kFolderMarker1 = "YerLine1";
+inline constexpr std::string_view kFolderMarker2 = "YerLine2";
+inline constexpr std::string_view kFolderMarker3 = "YerLine3";
+
+// The kinds of output file, as they stand in the file names.
+inline constexpr std::string_view kFolderKind = "Folder.";
+inline constexpr std::string_view kBoxKind = "Box.";
+inline constexpr std::string_view kBoxColorKind = "Box.Color.";
+
+// folder + base + "." + pages in two digits + ".rtf" (folder ends in "/").
+std::string PrototypeFileName(std::string_view folder, std::string_view fileBaseName,
+                              int64_t pages);
+// base + sheet part + kind + number in five digits + ".rtf".
+std::string OutputFileName(std::string_view baseName, std::string_view sheetPart,
+                           std::string_view kind, int64_t fileNumber);
+
+// True when `name` is an output file of the set that `prefix` begins
+// (prefix = base + sheet part + "Folder." or "Box."): prefix + five digits +
+// ".rtf", and for a "Box." prefix also prefix + "Color." + five digits + ".rtf".
+bool IsOutputFileOfSet(std::string_view name, std::string_view prefix);
+
+// Deletes every file in `folder` (ending in "/") whose whole name is an output
+// file of the set that `prefix` begins (IsOutputFileOfSet). Files that cannot
+// be deleted stay, without a message. `yield` (may be empty) runs before each
+// name is taken and before each deletion.
+void DeleteOldOutputFiles(std::string_view folder, std::string_view prefix,
+                          const std::function<void()>& yield = {});
+
+// Reads a prototype as lines. The whole file is held in memory (prototypes
+// are small); lines are views into it, valid until the next Open.
+class PrototypeReader {
+ public:
+  // Reads the file; false with the system's description in *error.
+  bool Open(const std::string& path, std::string* error = nullptr);
+  // Takes the bytes directly (tests, fuzzing, a cached prototype).
+  void OpenBytes(std::string bytes, std::string path = {});
+  // The next line without its line end; false at the end of the file. A file
+  // that ends in a line end has no empty last line.
+  bool NextLine(std::string_view& line);
+  bool NextLine(std::string& line);
+  void Rewind() { pos_ = 0; }
+  bool AtEnd() const { return pos_ >= data_.size(); }
+  const std::string& Path() const { return path_; }
+  const std::string& Bytes() const { return data_; }
+
+ private:
+  std::string data_;
+  std::string path_;
+  size_t pos_ = 0;
+};
+
+// One entry of a prototype's font table.
+struct FontTableEntry {
+  std::string Code;  // "\f12"
+  std::string Name;  // the name as the table gives it (see ReadFontTable)
+};
+
+// The font table's entries, read from the reader's current position; the
+// reader is rewound to the first line afterwards. `yield` runs before each
+// line read. An empty list when the file has no (closed) font table.
+std::vector<FontTableEntry> ReadFontTable(PrototypeReader& reader,
+                                          const std::function<void()>& yield = {});
+
+struct PrototypeFontCodes {
+  std::string Label;    // code of the label font, "" when not found
+  std::string Caption;  // code of the caption font
+};
+
+// The codes of the label font and the caption font. The two names are in
+// their comparison form already; `norm` brings an entry's name to it. When
+// either font is missing both codes are empty. Rewinds the reader.
+PrototypeFontCodes ReadPrototypeFontTable(PrototypeReader& reader, std::string_view labelFontNorm,
+                                          std::string_view captionFontNorm,
+                                          const std::function<std::string(std::string_view)>& norm,
+                                          const std::function<void()>& yield = {});
+
+// The last ten prototype lines a folder writer has read and not yet written.
+// Slots 1 to 10 are slots[0] to slots[9]; an empty string is a free slot;
+// newest is 0 while nothing is held.
+struct HeldLines {
+  std::array<std::string, 10> slots;
+  int newest = 0;
+
+  // Slot n (1 to 10).
+  std::string& Slot(int n) { return slots[static_cast<size_t>(n - 1)]; }
+  // Stores the line in the slot after the newest; the line that was there (when
+  // not empty) is handed to `write` first.
+  template <typename Write>
+  void Push(std::string&& line, Write&& write) {
+    newest = newest >= 10 ? 1 : newest + 1;
+    std::string& slot = Slot(newest);
+    if (!slot.empty()) write(slot);
+    slot = std::move(line);
+  }
+  // The held lines, oldest first (newest + 1 .. 10, then 1 .. newest), each
+  // handed to `write` with its slot number; then every slot is freed.
+  template <typename Write>
+  void Drain(Write&& write) {
+    if (newest != 0) {
+      for (int n = newest + 1; n <= 10; ++n) write(Slot(n), n);
+      for (int n = 1; n <= newest; ++n) write(Slot(n), n);
+    }
+    for (auto& s : slots) s.clear();
+    newest = 0;
+  }
+};
+
+// The spacing codes "\sb" + v + " " + "\sa" + v + " ".
+std::string SpacingCodes(int64_t twips);
+
+// Gives the paragraph that holds the "YerLine1" marker at markerPos (1-based)
+// of `line` the spacing codes in place of its own space before and after,
+// changing the line or one of the held lines. Never fails.
+void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& held,
+                            std::string_view spacing);
+
+// Replaces every occurrence of `marker` in `line` by `text` (left to right,
+// never re-reading inserted text). Returns true when there was one.
+bool ReplaceMarker(std::string& line, std::string_view marker, std::string_view text);
+
+// Makes data text safe inside an RTF document: "\", "{" and "}" become "\u92?",
+// "\u123?" and "\u125?" (CR and LF go). Where the text holds "\u" followed by
+// a digit or "-" (an RTF Unicode escape written in the data), the backslash is
+// kept, so escapes keep working; no other control word can be written by data.
+std::string EscapeRtfData(std::string_view text);
+
+// An output file being written: lines go to a temporary file in the output
+// folder, which is renamed to the file's name when it is complete. Destroying
+// it (or Discard) before Commit removes the temporary file and leaves any old
+// file of that name as it was.
+class RtfOutputFile {
+ public:
+  // Creates the temporary file for `path`; false with the system's
+  // description in Error().
+  bool Open(const std::string& path);
+  // Writes the line followed by CR LF.
+  void WriteLine(std::string_view line);
+  // Completes the file under its name. False (with Error()) when a write, the
+  // flush or the rename failed; nothing is then left under either name.
+  bool Commit();
+  void Discard();
+  bool IsOpen() const { return writer_.IsOpen(); }
+  const std::string& Error() const { return writer_.Error(); }
+  const std::string& Path() const { return path_; }
+
+ private:
+  AtomicFileWriter writer_;
+  std::string path_;
+  std::string pending_;
+};
+
+// Opens `folder` + `name` for writing, asking again when it cannot be opened:
+// each failure counts; after the first and second the user is asked
+// "Error on opening output file " + name + LF LF + the system's description +
+// LF LF + "Try again?" (Yes, No, Cancel; title "Print labels"); Yes tries
+// again. No, Cancel or a third failure request the run's cancel and give false.
+bool OpenOutputWithRetry(UiPort& ui, RtfOutputFile& file, std::string_view folder,
+                         std::string_view name);
+
+// Completes an output file; when that fails, tells the user why
+// ("Error on writing output file " + name + ...) and requests the cancel.
+bool CommitOutput(UiPort& ui, RtfOutputFile& file, std::string_view name);
+
+// Reads the prototype for a page count, keeping each page count's file so a
+// run reads it once. When the file cannot be read, tells the user
+// ("The label prototype file " + path + " cannot be read" ...) and requests
+// the cancel; returns nullptr then.
+class PrototypeCache {
+ public:
+  PrototypeCache(std::string folder, std::string fileBaseName)
+      : folder_(std::move(folder)), base_(std::move(fileBaseName)) {}
+  // The bytes of the prototype for `pages`, or nullptr with *error set.
+  const std::string* Get(int64_t pages, std::string* error);
+  std::string PathFor(int64_t pages) const { return PrototypeFileName(folder_, base_, pages); }
+
+ private:
+  std::string folder_, base_;
+  std::vector<std::pair<int64_t, std::string>> files_;
+};
+
+// Checks, before anything is deleted or written, that the prototype file of
+// every page count a set of `pages` pages split into files of `pagesPerFile`
+// will need can be read. On failure tells the user which file is missing and
+// requests the cancel; returns false.
+bool CheckPrototypesFor(UiPort& ui, PrototypeCache& cache, int64_t pages, int64_t pagesPerFile);
+
+}  // namespace vellory
