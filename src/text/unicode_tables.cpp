@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 
 #include "text/unicode_tables_data.h"
 
@@ -26,6 +27,8 @@ constexpr std::array<std::int64_t, kDecomposeTableCount> kDecomposeBounds = {
     13999999, 14858910, 14912446, 15707535, 15708799, 15710383, 2147483647};
 
 constexpr std::int64_t kLargestValue = 0xFFFFFFFF;  // four octets
+
+std::atomic<std::uint64_t> g_category_lookups{0};
 
 std::string_view FindRow(std::span<const MappingRow> rows, std::int64_t value, bool& found) {
   found = false;
@@ -63,7 +66,10 @@ std::span<const CategoryTest> CategoryTable(int index) {
   return kCategoryTables[index - 1];
 }
 
+std::uint64_t CategoryLookupCount() { return g_category_lookups.load(std::memory_order_relaxed); }
+
 Cat GeneralCategory(std::int64_t value) {
+  g_category_lookups.fetch_add(1, std::memory_order_relaxed);
   if (value < 0 || value > kLargestValue) return Cat::None;
   std::span<const CategoryTest> tests = kCategoryTables[CategoryTableOf(value) - 1];
   auto v = static_cast<std::uint32_t>(value);

@@ -48,6 +48,9 @@ inline constexpr int kDecomposeTableCount = 7;
 // interval; the code is that of the table's test containing the value, or
 // Cat::None. Negative values and values above FFFFFFFF give Cat::None.
 Cat GeneralCategory(std::int64_t value);
+// Number of GeneralCategory lookups so far in this process (lets tests show
+// that the per-character cache spares repeated lookups).
+std::uint64_t CategoryLookupCount();
 // Which of the eleven category tables (1 to 11) a value belongs to.
 int CategoryTableOf(std::int64_t value);
 // Table 1 to 11, in value order (for inspection and tests).
