@@ -1,0 +1,324 @@
+#include "platform/text_measurer.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
+namespace vellory {
+
+namespace {
+
+// Windows-1252 octets 0x80-0x9F; the rest of the octets are Latin-1.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char32_t Cp1252ToUnicode(unsigned char c) {
+  if (c >= 0x80 && c < 0xA0) return kCp1252High[c - 0x80];
+  return c;
+}
+
+// Decodes one character at text[i]: its code point and octet count. A
+// well-formed UTF-8 sequence gives its character; any other octet is read as
+// a Windows-1252 character of one octet.
+char32_t DecodeAt(std::string_view text, size_t i, size_t& len) {
+  unsigned char c = static_cast<unsigned char>(text[i]);
+  len = 1;
+  if (c < 0x80) return c;
+  int need = 0;
+  char32_t cp = 0;
+  if (c >= 0xC2 && c <= 0xDF) {
+    need = 1;
+    cp = c & 0x1F;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    need = 2;
+    cp = c & 0x0F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    need = 3;
+    cp = c & 0x07;
+  } else {
+    return Cp1252ToUnicode(c);
+  }
+  if (i + static_cast<size_t>(need) >= text.size()) return Cp1252ToUnicode(c);
+  for (int k = 1; k <= need; ++k) {
+    unsigned char d = static_cast<unsigned char>(text[i + k]);
+    if ((d & 0xC0) != 0x80) return Cp1252ToUnicode(c);
+    cp = (cp << 6) | (d & 0x3F);
+  }
+  // Reject overlong forms and surrogates.
+  if ((need == 2 && cp < 0x800) || (need == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+      (cp >= 0xD800 && cp <= 0xDFFF))
+    return Cp1252ToUnicode(c);
+  len = static_cast<size_t>(need) + 1;
+  return cp;
+}
+
+}  // namespace
+
+struct TextMeasurer::Face {
+  FT_Face ft = nullptr;
+  std::string family;
+  std::string style;
+  std::string file;
+  int32_t unitsPerEm = 1000;
+  int32_t ascent = 0;   // font units (Windows metrics when present)
+  int32_t descent = 0;  // font units, positive
+  // Advances in font units: ASCII and Latin-1 in an array, the rest in a map.
+  std::array<int32_t, 256> low{};
+  std::array<bool, 256> lowKnown{};
+  std::unordered_map<char32_t, int32_t> high;
+  // Rounded advances in twips per size key (emulation), for the low range.
+  std::map<int64_t, std::array<int32_t, 256>> screenLow;
+
+  int32_t Units(char32_t cp) {
+    if (cp < 256) {
+      if (!lowKnown[cp]) {
+        low[cp] = Load(cp);
+        lowKnown[cp] = true;
+      }
+      return low[cp];
+    }
+    auto it = high.find(cp);
+    if (it != high.end()) return it->second;
+    int32_t u = Load(cp);
+    high.emplace(cp, u);
+    return u;
+  }
+  int32_t Load(char32_t cp) {
+    if (ft == nullptr) return 0;
+    FT_UInt glyph = FT_Get_Char_Index(ft, cp);
+    if (FT_Load_Glyph(ft, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+      return 0;
+    return static_cast<int32_t>(ft->glyph->metrics.horiAdvance);
+  }
+};
+
+struct TextMeasurer::Library {
+  FT_Library ft = nullptr;
+  // Faces by file and index.
+  std::map<std::pair<std::string, int>, std::unique_ptr<Face>> faces;
+  // Font requests (name, bold, italic) to the face fontconfig chose.
+  std::map<std::tuple<std::string, bool, bool>, Face*> matches;
+
+  // A private fontconfig configuration, so the measurer neither depends on
+  // nor disturbs the one a window toolkit uses.
+  FcConfig* config = nullptr;
+
+  Library() {
+    config = FcInitLoadConfigAndFonts();
+    if (FT_Init_FreeType(&ft) != 0) ft = nullptr;
+  }
+  ~Library() {
+    for (auto& [key, face] : faces) {
+      if (face->ft != nullptr) FT_Done_Face(face->ft);
+    }
+    faces.clear();
+    if (ft != nullptr) FT_Done_FreeType(ft);
+    if (config != nullptr) FcConfigDestroy(config);
+  }
+
+  Face* Match(const std::string& name, bool bold, bool italic) {
+    auto key = std::make_tuple(name, bold, italic);
+    auto it = matches.find(key);
+    if (it != matches.end()) return it->second;
+    Face* face = Find(name, bold, italic);
+    matches.emplace(key, face);
+    return face;
+  }
+
+  Face* Find(const std::string& name, bool bold, bool italic) {
+    if (ft == nullptr || config == nullptr) return nullptr;
+    FcPattern* pattern = FcPatternCreate();
+    if (pattern == nullptr) return nullptr;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (match == nullptr) return nullptr;
+    FcChar8* file = nullptr;
+    int index = 0;
+    Face* out = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
+      FcPatternGetInteger(match, FC_INDEX, 0, &index);
+      out = Load(reinterpret_cast<const char*>(file), index);
+    }
+    FcPatternDestroy(match);
+    return out;
+  }
+
+  Face* Load(const std::string& file, int index) {
+    auto key = std::make_pair(file, index);
+    auto it = faces.find(key);
+    if (it != faces.end()) return it->second.get();
+    auto face = std::make_unique<Face>();
+    face->file = file;
+    if (FT_New_Face(ft, file.c_str(), index, &face->ft) != 0) {
+      face->ft = nullptr;
+    } else {
+      FT_Face f = face->ft;
+      face->family = f->family_name != nullptr ? f->family_name : "";
+      face->style = f->style_name != nullptr ? f->style_name : "";
+      face->unitsPerEm = f->units_per_EM > 0 ? f->units_per_EM : 1000;
+      auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+      if (os2 != nullptr && os2->version != 0xFFFF && (os2->usWinAscent + os2->usWinDescent) > 0) {
+        face->ascent = os2->usWinAscent;
+        face->descent = os2->usWinDescent;
+      } else {
+        face->ascent = f->ascender;
+        face->descent = -f->descender;
+      }
+    }
+    Face* raw = face.get();
+    faces.emplace(key, std::move(face));
+    return raw->ft != nullptr ? raw : nullptr;
+  }
+};
+
+TextMeasurer::TextMeasurer(Mode mode) : mode_(mode), lib_(std::make_unique<Library>()) {}
+TextMeasurer::~TextMeasurer() = default;
+
+void TextMeasurer::SetMode(Mode mode) { mode_ = mode; }
+
+void TextMeasurer::FontName(std::string_view name) {
+  if (name != fontName_) {
+    fontName_ = std::string(name);
+    current_ = nullptr;
+  }
+}
+void TextMeasurer::FontSize(double points) { fontSize_ = points; }
+void TextMeasurer::FontBold(bool bold) {
+  if (bold != bold_) {
+    bold_ = bold;
+    current_ = nullptr;
+  }
+}
+void TextMeasurer::FontItalic(bool italic) {
+  if (italic != italic_) {
+    italic_ = italic;
+    current_ = nullptr;
+  }
+}
+
+TextMeasurer::Face* TextMeasurer::CurrentFace() {
+  if (current_ == nullptr) current_ = lib_->Match(fontName_, bold_, italic_);
+  return current_;
+}
+
+namespace {
+// Pixels per em of a point size on a 96-dpi screen (rounded as a font
+// height is there).
+int64_t ScreenPpem(double points) {
+  double px = points * 96.0 / 72.0;
+  return static_cast<int64_t>(std::floor(px + 0.5));
+}
+}  // namespace
+
+double TextMeasurer::AdvanceTwips(Face& face, char32_t cp) {
+  int32_t units = face.Units(cp);
+  if (mode_ == Mode::Precise) return static_cast<double>(units) * fontSize_ * 20.0 / face.unitsPerEm;
+  int64_t ppem = ScreenPpem(fontSize_);
+  double px = static_cast<double>(units) * static_cast<double>(ppem) / face.unitsPerEm;
+  return std::floor(px + 0.5) * 15.0;
+}
+
+void TextMeasurer::PrefixWidths(std::string_view text, std::vector<double>& prefix) {
+  prefix.assign(text.size() + 1, 0.0);
+  Face* face = CurrentFace();
+  if (face == nullptr) return;
+  const std::array<int32_t, 256>* table = nullptr;
+  if (mode_ == Mode::Screen96) {
+    int64_t ppem = ScreenPpem(fontSize_);
+    auto it = face->screenLow.find(ppem);
+    if (it == face->screenLow.end()) {
+      std::array<int32_t, 256> t{};
+      for (int c = 0; c < 256; ++c) {
+        double px = static_cast<double>(face->Units(static_cast<char32_t>(c))) *
+                    static_cast<double>(ppem) / face->unitsPerEm;
+        t[c] = static_cast<int32_t>(std::floor(px + 0.5)) * 15;
+      }
+      it = face->screenLow.emplace(ppem, t).first;
+    }
+    table = &it->second;
+  }
+  double sum = 0.0;
+  size_t i = 0;
+  while (i < text.size()) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t len = 1;
+    double w;
+    if (c < 0x80 && table != nullptr) {
+      w = (*table)[c];
+    } else {
+      char32_t cp = c < 0x80 ? c : DecodeAt(text, i, len);
+      w = AdvanceTwips(*face, cp);
+    }
+    for (size_t k = 0; k < len; ++k) prefix[i + k] = sum;
+    sum += w;
+    i += len;
+    prefix[i] = sum;
+  }
+}
+
+double TextMeasurer::TextWidth(std::string_view text) {
+  // Widest line when the text holds line ends.
+  Face* face = CurrentFace();
+  if (face == nullptr || text.empty()) return 0.0;
+  std::vector<double> prefix;
+  double widest = 0.0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    PrefixWidths(line, prefix);
+    widest = std::max(widest, prefix.back());
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+  }
+  return widest;
+}
+
+double TextMeasurer::TextHeight(std::string_view text) {
+  Face* face = CurrentFace();
+  if (face == nullptr) return 0.0;
+  int64_t lines = 1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++lines;
+  }
+  double one;
+  if (mode_ == Mode::Precise) {
+    one = static_cast<double>(face->ascent + face->descent) * fontSize_ * 20.0 / face->unitsPerEm;
+  } else {
+    double ppem = static_cast<double>(ScreenPpem(fontSize_));
+    double a = std::floor(face->ascent * ppem / face->unitsPerEm + 0.5);
+    double d = std::floor(face->descent * ppem / face->unitsPerEm + 0.5);
+    one = (a + d) * 15.0;
+  }
+  return one * static_cast<double>(lines);
+}
+
+std::string TextMeasurer::FaceUsed() {
+  Face* face = CurrentFace();
+  if (face == nullptr) return "";
+  return face->family + " " + face->style + " (" + face->file + ")";
+}
+
+std::string TextMeasurer::FaceFamily() {
+  Face* face = CurrentFace();
+  return face == nullptr ? "" : face->family;
+}
+
+}  // namespace vellory

@@ -1,0 +1,122 @@
+#include "platform/text_measurer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vellory {
+namespace {
+
+std::string FaceFile(TextMeasurer& m) {
+  std::string used = m.FaceUsed();
+  auto open = used.rfind('(');
+  if (open == std::string::npos) return "";
+  return used.substr(open + 1, used.size() - open - 2);
+}
+
+// Glyph advances in font units from hb-shape with kerning and ligatures off.
+std::vector<int> HbAdvances(const std::string& file, const std::string& text) {
+  std::string cmd = "hb-shape --features=-kern,-liga,-clig,-calt --no-glyph-names --no-clusters '" +
+                    file + "' '" + text + "' 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+  std::vector<int> out;
+  if (!pipe) return out;
+  std::string result;
+  char buf[4096];
+  while (fgets(buf, sizeof buf, pipe.get()) != nullptr) result += buf;
+  // [g+adv|g+adv|...] (an offset "@x,y" may stand before "+")
+  size_t pos = 0;
+  while ((pos = result.find('+', pos)) != std::string::npos) {
+    ++pos;
+    out.push_back(std::stoi(result.substr(pos)));
+  }
+  return out;
+}
+
+int UnitsPerEm(const std::string& file) {
+  // Both test fonts are TrueType with 2048 units per em; read it to be sure.
+  std::string cmd = "python3 -c \"import sys;d=open('" + file +
+                    "','rb').read();import struct;n=struct.unpack('>H',d[4:6])[0]\n"
+                    "for i in range(n):\n t=d[12+16*i:16+16*i];o=struct.unpack('>I',d[20+16*i:24+16*i])[0]\n"
+                    " if t==b'head': print(struct.unpack('>H',d[o+18:o+20])[0])\"";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+  char buf[64] = {0};
+  if (!pipe || fgets(buf, sizeof buf, pipe.get()) == nullptr) return 2048;
+  return std::atoi(buf);
+}
+
+struct Case {
+  const char* font;
+  double size;
+  const char* family;
+};
+
+TEST(TextMeasurerTest, WidthsAgreeWithHarfBuzzWithinScreenRounding) {
+  const Case cases[] = {{"Calibri", 11, "Carlito"}, {"Liberation Serif", 12, "Liberation Serif"},
+                        {"Times New Roman", 12, "Liberation Serif"}};
+  const char* texts[] = {"Correspondence, 1950- 1960", "AVAWAY To fill the line", "Box 12 / Folder 3",
+                         "iiiiiiiiiiWWWWWWWWWW"};
+  for (const Case& c : cases) {
+    TextMeasurer screen;
+    screen.FontName(c.font);
+    screen.FontSize(c.size);
+    ASSERT_EQ(screen.FaceFamily(), c.family) << c.font;
+    std::string file = FaceFile(screen);
+    int upem = UnitsPerEm(file);
+    TextMeasurer precise(TextMeasurer::Mode::Precise);
+    precise.FontName(c.font);
+    precise.FontSize(c.size);
+    int ppem = static_cast<int>(std::floor(c.size * 96 / 72 + 0.5));
+    for (const char* t : texts) {
+      std::vector<int> adv = HbAdvances(file, t);
+      ASSERT_EQ(adv.size(), std::string(t).size()) << t;
+      double exact = 0, rounded = 0;
+      for (int a : adv) {
+        exact += a * c.size * 20.0 / upem;
+        rounded += std::floor(a * static_cast<double>(ppem) / upem + 0.5) * 15;
+      }
+      EXPECT_NEAR(precise.TextWidth(t), exact, 0.01) << c.font << ": " << t;
+      EXPECT_DOUBLE_EQ(screen.TextWidth(t), rounded) << c.font << ": " << t;
+      // Each advance is off by at most half a pixel of 15 twips from the
+      // exact width scaled to the screen size.
+      double scaledExact = exact * (ppem * 72.0 / 96.0) / c.size;
+      EXPECT_LE(std::fabs(screen.TextWidth(t) - scaledExact), adv.size() * 7.5 + 1e-6) << t;
+    }
+  }
+}
+
+TEST(TextMeasurerTest, KeepsFontAndGivesPrefixWidths) {
+  TextMeasurer m;
+  m.FontName("Calibri");
+  m.FontSize(11);
+  m.FontBold(true);
+  EXPECT_NE(m.FaceUsed().find("Bold"), std::string::npos);
+  double bold = m.TextWidth("Name");
+  m.FontBold(false);
+  double plain = m.TextWidth("Name");
+  EXPECT_GT(bold, plain);
+  EXPECT_EQ(m.FontName(), "Calibri");
+  std::vector<double> prefix;
+  std::string text = "Caf\xC3\xA9 au lait";
+  m.PrefixWidths(text, prefix);
+  ASSERT_EQ(prefix.size(), text.size() + 1);
+  EXPECT_DOUBLE_EQ(prefix.back(), m.TextWidth(text));
+  EXPECT_DOUBLE_EQ(prefix[4], prefix[3]);  // inside the two octets of the e acute
+  EXPECT_DOUBLE_EQ(prefix[3], m.TextWidth("Caf"));
+  // Windows-1252 octet: the same letter as its UTF-8 form.
+  EXPECT_DOUBLE_EQ(m.TextWidth("Caf\xE9"), m.TextWidth("Caf\xC3\xA9"));
+  EXPECT_EQ(m.TextWidth(""), 0.0);
+  // Height of one line in whole pixels; two lines twice that.
+  double h = m.TextHeight("A");
+  EXPECT_GT(h, 0);
+  EXPECT_EQ(std::fmod(h, 15.0), 0.0);
+  EXPECT_DOUBLE_EQ(m.TextHeight("A\r\nB"), 2 * h);
+}
+
+}  // namespace
+}  // namespace vellory
