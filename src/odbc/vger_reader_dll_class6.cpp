@@ -1,0 +1,934 @@
+#include "odbc/vger_reader_dll_class6.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "text/utf8_char_class.h"
+
+#ifndef VELLORY_VERSION_MAJOR
+#define VELLORY_VERSION_MAJOR 0
+#endif
+#ifndef VELLORY_VERSION_MINOR
+#define VELLORY_VERSION_MINOR 0
+#endif
+#ifndef VELLORY_VERSION_PATCH
+#define VELLORY_VERSION_PATCH 0
+#endif
+
+namespace vellory {
+
+namespace {
+
+const char kSource[] = "VgerReadDLL";
+
+std::function<void()>& YieldHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+bool Ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+
+std::string Dec(int64_t n) { return std::to_string(n); }
+
+std::string HandleDec(SQLHANDLE h) {
+  return std::to_string(reinterpret_cast<uintptr_t>(h));
+}
+
+SQLCHAR* Chars(const std::string& s) {
+  return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.data()));
+}
+
+[[noreturn]] void Raise(int32_t number, std::string description) {
+  throw VgerReadError(number, kSource, std::move(description));
+}
+
+}  // namespace
+
+VgerReadError::VgerReadError(int32_t number, std::string source, std::string description,
+                             std::string help_file, int32_t help_context)
+    : std::runtime_error(description),
+      number_(number),
+      source_(std::move(source)),
+      description_(std::move(description)),
+      help_file_(std::move(help_file)),
+      help_context_(help_context) {}
+
+void SetOdbcReaderYieldHook(std::function<void()> hook) { YieldHook() = std::move(hook); }
+
+// ---------------------------------------------------------------------------
+// OdbcHandle
+
+OdbcHandle& OdbcHandle::operator=(OdbcHandle&& other) noexcept {
+  if (this != &other) {
+    Reset();
+    type_ = other.type_;
+    handle_ = std::exchange(other.handle_, static_cast<SQLHANDLE>(nullptr));
+    owned_ = std::exchange(other.owned_, false);
+  }
+  return *this;
+}
+
+void OdbcHandle::Reset() {
+  if (handle_ != SQL_NULL_HANDLE && owned_) {
+    // A connection must be closed before it can be freed.
+    if (type_ == SQL_HANDLE_DBC) SQLDisconnect(handle_);
+    SQLFreeHandle(type_, handle_);
+  }
+  handle_ = SQL_NULL_HANDLE;
+  owned_ = false;
+}
+
+SQLHANDLE OdbcHandle::Release() {
+  owned_ = false;
+  return std::exchange(handle_, static_cast<SQLHANDLE>(nullptr));
+}
+
+// ---------------------------------------------------------------------------
+// Construction, connection, tracing
+
+VgerReaderDllClass6::VgerReaderDllClass6() {
+  IsRetrieval(false);
+  ResizeSets(2);
+  Set(0).ColumnTypes.assign(2, 0);
+  retrieve_statement_ = SQL_NULL_HANDLE;
+  set_count_ = 0;
+  set_stack_.assign(2, 0);
+  column_separator_ = "\n";
+}
+
+VgerReaderDllClass6::~VgerReaderDllClass6() {
+  if (!handles_supplied_) Disconnect();
+  // Whatever is left (a connection whose retrieve statement could not be
+  // allocated) is freed by the handles themselves, statements first.
+  result_sets_.clear();
+  dbc_.Reset();
+  env_.Reset();
+}
+
+void VgerReaderDllClass6::ResizeSets(int64_t count) {
+  while (static_cast<int64_t>(result_sets_.size()) < count)
+    result_sets_.push_back(std::make_unique<ResultSetRecord>());
+}
+
+void VgerReaderDllClass6::EnvironmentHandle(SQLHANDLE handle) {
+  if (env_) return;
+  env_ = OdbcHandle(SQL_HANDLE_ENV, handle, false);
+  handles_supplied_ = true;
+}
+
+void VgerReaderDllClass6::DatabaseHandle(SQLHANDLE handle) {
+  if (dbc_) return;
+  dbc_ = OdbcHandle(SQL_HANDLE_DBC, handle, false);
+  handles_supplied_ = true;
+}
+
+void VgerReaderDllClass6::TraceOn(bool on) {
+  trace_on_ = on;
+  if (!on && dbc_)
+    SQLSetConnectAttr(dbc_.get(), SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_OFF), 0);
+}
+
+bool VgerReaderDllClass6::OpenTraceFile() {
+  // The trace goes only to the file the caller named, readable by its owner
+  // alone; a link or anything but a regular file is refused.
+  int fd = ::open(trace_file_name_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC,
+                  0600);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+  if (ok && (st.st_mode & 077) != 0) ok = ::fchmod(fd, 0600) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool VgerReaderDllClass6::ConnectToVoyager() {
+  if (connected_) return true;
+
+  if (!(env_ && dbc_)) {
+    // Own handles from here on (a lone supplied handle is given up unfreed).
+    dbc_.Reset();
+    env_.Reset();
+    handles_supplied_ = false;
+
+    SQLHANDLE env = SQL_NULL_HANDLE;
+    if (!Ok(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) return false;
+    env_ = OdbcHandle(SQL_HANDLE_ENV, env, true);
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+
+    SQLHANDLE dbc = SQL_NULL_HANDLE;
+    if (!Ok(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
+      env_.Reset();
+      return false;
+    }
+    dbc_ = OdbcHandle(SQL_HANDLE_DBC, dbc, true);
+
+    // The driver manager's trace is a connection attribute in ODBC 3, so it is
+    // set on the new connection, before connecting.
+    if (trace_on_ && !trace_file_name_.empty() && OpenTraceFile()) {
+      SQLSetConnectAttr(dbc, SQL_ATTR_TRACEFILE, Chars(trace_file_name_), SQL_NTS);
+      SQLSetConnectAttr(dbc, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_ON), 0);
+    }
+
+    if (YieldHook()) YieldHook()();
+
+    SQLRETURN rc = SQLConnect(dbc, Chars(dsn_), static_cast<SQLSMALLINT>(dsn_.size()), Chars(uid_),
+                              static_cast<SQLSMALLINT>(uid_.size()), Chars(pwd_),
+                              static_cast<SQLSMALLINT>(pwd_.size()));
+    if (!Ok(rc)) {
+      GetOdbcErrorText();
+      dbc_.Reset();
+      env_.Reset();
+      return false;
+    }
+    if (!trace_on_)
+      SQLSetConnectAttr(dbc, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_OFF), 0);
+  } else {
+    connected_ = true;
+  }
+
+  SQLHANDLE stmt = SQL_NULL_HANDLE;
+  if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc_.get(), &stmt))) return false;
+  Set(0).Statement = OdbcHandle(SQL_HANDLE_STMT, stmt, !handles_supplied_);
+  retrieve_statement_ = stmt;
+  connected_ = true;
+  return true;
+}
+
+void VgerReaderDllClass6::Disconnect() {
+  if (handles_supplied_ || !connected_) return;
+  for (int64_t n = 0; n <= set_count_ && n < static_cast<int64_t>(result_sets_.size()); ++n) {
+    ResultSetRecord& set = Set(n);
+    if (set.Statement) SQLFreeStmt(set.Statement.get(), SQL_CLOSE);
+    set.Statement.Reset();
+  }
+  retrieve_statement_ = SQL_NULL_HANDLE;
+  set_count_ = 0;
+  result_sets_.clear();
+  ResizeSets(1);
+  if (dbc_) SQLDisconnect(dbc_.get());
+  dbc_.Reset();
+  env_.Reset();
+  connected_ = false;
+}
+
+std::string VgerReaderDllClass6::Version() {
+  return std::to_string(VELLORY_VERSION_MAJOR) + "." + std::to_string(VELLORY_VERSION_MINOR) + "." +
+         std::to_string(VELLORY_VERSION_PATCH);
+}
+
+// ---------------------------------------------------------------------------
+// Diagnostics
+
+std::string VgerReaderDllClass6::Scrub(std::string text) const {
+  // The driver never echoes the password; should one ever do, it is masked.
+  if (pwd_.size() < 3) return text;
+  for (size_t at = text.find(pwd_); at != std::string::npos; at = text.find(pwd_, at + 8))
+    text.replace(at, pwd_.size(), "********");
+  return text;
+}
+
+void VgerReaderDllClass6::AppendDiagnostics(SQLSMALLINT type, SQLHANDLE handle, std::string& text) {
+  if (handle == SQL_NULL_HANDLE) return;
+  std::vector<SQLCHAR> message(512);
+  for (SQLSMALLINT record = 1;; ++record) {
+    SQLCHAR state[16] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    SQLRETURN rc = SQLGetDiagRec(type, handle, record, state, &native, message.data(),
+                                 static_cast<SQLSMALLINT>(message.size()), &length);
+    if (rc == SQL_SUCCESS_WITH_INFO && length >= static_cast<SQLSMALLINT>(message.size())) {
+      message.resize(static_cast<size_t>(length) + 1);
+      rc = SQLGetDiagRec(type, handle, record, state, &native, message.data(),
+                         static_cast<SQLSMALLINT>(message.size()), &length);
+    }
+    if (!Ok(rc)) break;
+    if (!text.empty()) text += '\n';
+    if (length <= 0) {
+      text += "Error--No error information available";
+    } else {
+      size_t n = std::min(static_cast<size_t>(length), message.size() - 1);
+      text.append(reinterpret_cast<const char*>(message.data()), n);
+      text += " Native error: ";
+      text += std::to_string(native);
+    }
+  }
+}
+
+void VgerReaderDllClass6::GetOdbcErrorText() {
+  std::string text;
+  AppendDiagnostics(SQL_HANDLE_ENV, env_.get(), text);
+  AppendDiagnostics(SQL_HANDLE_DBC, dbc_.get(), text);
+  if (result_set_ >= 0 && result_set_ < static_cast<int64_t>(result_sets_.size()))
+    AppendDiagnostics(SQL_HANDLE_STMT, Current().Statement.get(), text);
+  if (text.empty()) text = "Can't retrieve error message text";
+  last_error_text_ = Scrub(std::move(text));
+}
+
+std::string VgerReaderDllClass6::SqlDescribeErrorAndReturnText() {
+  GetOdbcErrorText();
+  return last_error_text_;
+}
+
+// ---------------------------------------------------------------------------
+// Result sets
+
+bool VgerReaderDllClass6::CheckResultSet(int64_t& icSet) {
+  if (icSet >= 0 && icSet <= set_count_ && icSet < static_cast<int64_t>(result_sets_.size())) {
+    raise_on_bad_set_ = false;
+    return true;
+  }
+  if (raise_on_bad_set_) Raise(VgerReadErrInvalidValue, "Invalid value for ResultSet property (" + Dec(icSet) + ")");
+  return false;
+}
+
+void VgerReaderDllClass6::ValidateSet(int64_t n) {
+  raise_on_bad_set_ = true;
+  CheckResultSet(n);
+}
+
+void VgerReaderDllClass6::ResultSet(int64_t n) {
+  raise_on_bad_set_ = true;
+  if (CheckResultSet(n)) result_set_ = n;
+}
+
+void VgerReaderDllClass6::IsRetrieval(bool b) {
+  is_retrieval_ = b;
+  lowest_readable_set_ = b ? 0 : 1;
+}
+
+void VgerReaderDllClass6::AssignStatementHandle() {
+  if (result_set_ >= 1 && result_set_ <= set_count_) return;
+  if (result_set_ == 0) {
+    ++set_count_;
+    ResizeSets(set_count_ + 1);
+    Set(set_count_).ColumnTypes.assign(2, 0);
+    if (set_count_ == 1) Set(0).ColumnTypes.assign(2, 0);
+    ResultSet(set_count_);
+  } else {
+    // A set number left over from before a disconnection names no set.
+    Raise(VgerReadErrInvalidValue, "Invalid value for ResultSet property (" + Dec(result_set_) + ")");
+  }
+  SQLHANDLE stmt = SQL_NULL_HANDLE;
+  if (!dbc_ || !Ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc_.get(), &stmt)))
+    Raise(VgerReadErrNoStatementHandle, "Could not allocate a statement handle for set " + Dec(result_set_));
+  // A static cursor (the driver buffers the rows anyway) lets GetNextRowScroll
+  // move in every direction.
+  SQLSetStmtAttr(stmt, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0);
+  Current().SearchType = 0;
+  Current().Statement = OdbcHandle(SQL_HANDLE_STMT, stmt, !handles_supplied_);
+}
+
+std::string VgerReaderDllClass6::SQLString() const { return Current().SqlText; }
+
+void VgerReaderDllClass6::SQLString(std::string_view s) {
+  sql_string_ = s;
+  sql_is_new_ = true;
+}
+
+int64_t VgerReaderDllClass6::ResultSetColumns() const { return Current().Columns; }
+void VgerReaderDllClass6::ResultSetColumns(int64_t n) { Current().Columns = n; }
+SQLHANDLE VgerReaderDllClass6::ResultSetStatement() const { return Current().Statement.get(); }
+void VgerReaderDllClass6::ResultSetSearchType(int64_t type) { Current().SearchType = type; }
+int64_t VgerReaderDllClass6::ResultSetSearchType() const { return Current().SearchType; }
+
+void VgerReaderDllClass6::FreeStatement(SQLHANDLE lStmt) { SQLFreeStmt(lStmt, SQL_CLOSE); }
+
+void VgerReaderDllClass6::PushResultSet() {
+  ++set_stack_top_;
+  if (static_cast<int64_t>(set_stack_.size()) <= set_stack_top_)
+    set_stack_.resize(static_cast<size_t>(set_stack_top_ + 10) + 1, 0);
+  set_stack_[static_cast<size_t>(set_stack_top_)] = result_set_;
+}
+
+void VgerReaderDllClass6::PopResultSet() {
+  if (set_stack_top_ < 0 || set_stack_top_ >= static_cast<int64_t>(set_stack_.size()))
+    throw std::out_of_range("PopResultSet: the result-set stack is empty");
+  ResultSet(set_stack_[static_cast<size_t>(set_stack_top_)]);
+  --set_stack_top_;
+}
+
+int64_t VgerReaderDllClass6::ColumnCount(int64_t ixSet) {
+  int64_t s = ixSet < 1 ? result_set_ : ixSet;
+  ValidateSet(s);
+  return Set(s).Columns;
+}
+
+namespace {
+
+void BuildHeaders(SQLHANDLE stmt, int64_t columns, const std::string& separator, std::string& headers) {
+  headers.clear();
+  std::vector<char> label(1024);
+  for (int64_t i = 1; i <= columns; ++i) {
+    SQLSMALLINT length = 0;
+    SQLRETURN rc = SQLColAttribute(stmt, static_cast<SQLUSMALLINT>(i), SQL_DESC_LABEL, label.data(),
+                                   static_cast<SQLSMALLINT>(label.size()), &length, nullptr);
+    if (Ok(rc) && length >= static_cast<SQLSMALLINT>(label.size())) {
+      label.resize(static_cast<size_t>(length) + 1);
+      rc = SQLColAttribute(stmt, static_cast<SQLUSMALLINT>(i), SQL_DESC_LABEL, label.data(),
+                           static_cast<SQLSMALLINT>(label.size()), &length, nullptr);
+    }
+    if (!headers.empty()) headers += separator;
+    if (Ok(rc) && length > 0)
+      headers.append(label.data(), std::min(static_cast<size_t>(length), label.size() - 1));
+  }
+}
+
+}  // namespace
+
+void VgerReaderDllClass6::DisplayResultHeaders() {
+  ResultSetRecord& set = Current();
+  BuildHeaders(set.Statement.get(), set.Columns, column_separator_, set.Headers);
+}
+
+std::string VgerReaderDllClass6::ColumnHeaders(int64_t ixSet) {
+  int64_t s = ixSet < 1 ? result_set_ : ixSet;
+  ValidateSet(s);
+  ResultSetRecord& set = Set(s);
+  if (set.Headers.empty()) BuildHeaders(set.Statement.get(), set.Columns, column_separator_, set.Headers);
+  return set.Headers;
+}
+
+void VgerReaderDllClass6::ResultSetColumnDataType(int64_t iColumn, int64_t iValue) {
+  if (iColumn < 0) throw std::out_of_range("ResultSetColumnDataType: column " + Dec(iColumn));
+  ResultSetRecord& set = Current();
+  if (result_set_ == 0 && result_sets_.size() == 1) set.ColumnTypes.assign(static_cast<size_t>(iColumn) + 1, 0);
+  if (static_cast<int64_t>(set.ColumnTypes.size()) <= iColumn)
+    set.ColumnTypes.resize(static_cast<size_t>(iColumn) + 1, 0);
+  set.ColumnTypes[static_cast<size_t>(iColumn)] = iValue;
+}
+
+// ---------------------------------------------------------------------------
+// Execution
+
+void VgerReaderDllClass6::RowsPerFetch(int64_t n) {
+  if (n < 0 || n > kMaxBlockRows)
+    Raise(VgerReadErrInvalidValue, "Invalid value for RowsPerFetch property (" + Dec(n) + "); must be between 0 and " +
+                                       Dec(kMaxBlockRows));
+  pending_rows_per_fetch_ = n;
+}
+
+int64_t VgerReaderDllClass6::RowsPerFetch() const {
+  return result_set_ > 0 ? Current().BlockSize : 0;
+}
+
+void VgerReaderDllClass6::ExecuteSQL(int64_t ixSet) {
+  if (sql_string_.empty()) Raise(VgerReadErrNoSqlString, "No SQLString supplied");
+  (void)ConnectToVoyager();
+  if (ixSet >= 0) ResultSet(ixSet);
+  AssignStatementHandle();
+
+  ResultSetRecord& set = Current();
+  SQLHANDLE h = set.Statement.get();
+  set.SqlText = sql_string_;
+  set.ScrollStarted = false;
+  set.BlockSize = pending_rows_per_fetch_;
+  pending_rows_per_fetch_ = 0;
+
+  if (h != SQL_NULL_HANDLE) {
+    SQLFreeStmt(h, SQL_CLOSE);
+    SQLFreeStmt(h, SQL_RESET_PARAMS);
+    // Columns bound for an earlier block fetch would otherwise stay bound.
+    SQLFreeStmt(h, SQL_UNBIND);
+    if (set.BlockSize >= 1) {
+      set.RowStatus.assign(static_cast<size_t>(set.BlockSize), 0);
+      SQLSetStmtAttr(h, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0);
+      SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(set.BlockSize)), 0);
+      SQLSetStmtAttr(h, SQL_ATTR_ROW_STATUS_PTR, set.RowStatus.data(), 0);
+      SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &set.RowsFetched, 0);
+    } else {
+      SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(1)), 0);
+      SQLSetStmtAttr(h, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
+      SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+    }
+  }
+  set.RowsFetched = 0;
+  set.BlockRowIndex = 0;
+  set.BlockRowCount = 0;
+
+  if (pending_parameter_count_ > 0) {
+    if (sql_is_new_) {
+      set.Prepared = true;
+      if (h != SQL_NULL_HANDLE)
+        SQLPrepare(h, Chars(set.SqlText), static_cast<SQLINTEGER>(set.SqlText.size()));
+    }
+    set.ParameterCount = pending_parameter_count_;
+    set.Parameters.assign(static_cast<size_t>(pending_parameter_capacity_) + 1, ParameterRecord{});
+    for (int64_t k = 1; k <= pending_parameter_capacity_; ++k) {
+      set.Parameters[static_cast<size_t>(k)] = pending_parameters_[static_cast<size_t>(k)];
+      pending_parameters_[static_cast<size_t>(k)].InUse = false;
+    }
+    pending_parameter_count_ = 0;
+    if (h == SQL_NULL_HANDLE) {
+      set.Columns = 0;
+      set.Headers.clear();
+      return;
+    }
+  } else if (sql_is_new_) {
+    set.Prepared = false;
+  }
+  sql_is_new_ = false;
+  MyExecuteSQL(sql_string_, h, true);
+}
+
+void VgerReaderDllClass6::MyExecuteSQL(std::string_view sSQL, SQLHANDLE lStmt,
+                                       bool bCameHereFromInternalExecuteSql) {
+  if (sSQL.empty()) Raise(VgerReadErrNoSqlString, "No SQLString supplied");
+  ResultSetRecord& set = Current();
+  set.BlockRowIndex = 0;
+  if (!bCameHereFromInternalExecuteSql) SQLFreeStmt(lStmt, SQL_CLOSE);
+  SQLRETURN rc;
+  std::string sql(sSQL);
+  if (set.Prepared) {
+    BindStatementParameters(lStmt);
+    rc = SQLExecute(lStmt);
+  } else {
+    rc = SQLExecDirect(lStmt, Chars(sql), static_cast<SQLINTEGER>(sql.size()));
+  }
+  ++statements_submitted_;
+  if (Ok(rc) || rc == SQL_NEED_DATA) {
+    set.Headers.clear();
+    set.EndOfData = false;
+    CountResultColumns();
+    if (set.BlockSize >= 2) BindResultColumns();
+    return;
+  }
+  GetOdbcErrorText();
+  std::string handle = HandleDec(lStmt);
+  throw VgerReadError(VgerReadErrOdbcFailure, handle + " VgerReadDLL",
+                      handle + " : " + sql + " : " + last_error_text_ + "\n" + "Return: " + Dec(rc));
+}
+
+void VgerReaderDllClass6::CountResultColumns() {
+  ResultSetRecord& set = Current();
+  SQLSMALLINT n = 0;
+  SQLNumResultCols(set.Statement.get(), &n);
+  set.Columns = n;
+  // The slots keep the previous row until the next fetch; make room only.
+  if (set.Values.size() < static_cast<size_t>(n) + 1) {
+    set.Values.resize(static_cast<size_t>(n) + 1);
+    set.Lengths.resize(static_cast<size_t>(n) + 1, 0);
+  }
+}
+
+void VgerReaderDllClass6::BindResultColumns() {
+  ResultSetRecord& set = Current();
+  SQLHANDLE stmt = set.Statement.get();
+  if (set.Columns > kMaxBlockColumns) {
+    // The block buffers hold at most nine columns: refuse, and leave the set
+    // readable row by row.
+    int64_t rows = set.BlockSize;
+    set.BlockSize = 0;
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(1)), 0);
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+    Raise(VgerReadErrInvalidValue, "Invalid value for RowsPerFetch property (" + Dec(rows) + "); block fetch reads at most " +
+                                       Dec(kMaxBlockColumns) + " columns, the statement has " + Dec(set.Columns));
+  }
+  const size_t columns = static_cast<size_t>(set.Columns);
+  set.BlockBuffers.assign(columns * kMaxBlockRows * kBlockCellBytes, 0);
+  set.BlockIndicators.assign(columns * kMaxBlockRows, 0);
+  for (size_t c = 1; c <= columns; ++c) {
+    SQLBindCol(stmt, static_cast<SQLUSMALLINT>(c), SQL_C_CHAR,
+               set.BlockBuffers.data() + (c - 1) * kMaxBlockRows * kBlockCellBytes, kBlockCellBytes,
+               set.BlockIndicators.data() + (c - 1) * kMaxBlockRows);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Parameters
+
+void VgerReaderDllClass6::BindParameter(int64_t iSequence, int64_t iInOut, int64_t iValueType,
+                                        const VgerParameterValue& vValue) {
+  if (iSequence < 1)
+    Raise(VgerReadErrInvalidValue,
+          "Invalid value for Sequence property in BindParameter (" + Dec(iSequence) + "); must be 1 or higher");
+  if (iInOut != 4)
+    Raise(VgerReadErrInvalidValue,
+          "Invalid value for Input/Output property in BindParameter (" + Dec(iInOut) + "); only output allowed");
+  int64_t kind;
+  if (iValueType == 1 || iValueType == 12) {
+    kind = 1;
+  } else if (iValueType >= 2 && iValueType <= 8) {
+    kind = 2;
+  } else {
+    Raise(VgerReadErrInvalidValue, "Invalid value for ValueType property in BindParameter (" + Dec(iValueType) +
+                                       "); must be character (" + Dec(1) + ")");
+  }
+  if (iSequence > pending_parameter_count_) pending_parameter_count_ = iSequence;
+  if (pending_parameter_count_ > pending_parameter_capacity_) {
+    pending_parameter_capacity_ = iSequence + 5;
+    pending_parameters_.resize(static_cast<size_t>(pending_parameter_capacity_) + 1);
+  }
+  ParameterRecord& p = pending_parameters_[static_cast<size_t>(iSequence)];
+  p.InUse = true;
+  p.Sequence = iSequence;
+  p.InputOutputType = iInOut;
+  p.Indicator = 0;
+  if (kind == 1) {
+    p.ValueType = 1;
+    p.SqlType = 12;
+    if (const auto* s = std::get_if<std::string>(&vValue))
+      p.TextValue = *s;
+    else
+      p.TextValue = std::to_string(std::get<int32_t>(vValue));
+    p.ColumnSize = static_cast<int64_t>(p.TextValue.size());
+    p.BufferLength = p.ColumnSize;
+    p.BindIndicator = 0;
+    p.DecimalDigits = 0;
+  } else {
+    p.ValueType = 2;
+    p.SqlType = 2;
+    p.BufferLength = 0;
+    p.BindIndicator = 0;
+    p.ColumnSize = 8;
+    p.DecimalDigits = 0;
+    if (const auto* n = std::get_if<int32_t>(&vValue)) {
+      p.NumberValue = *n;
+    } else {
+      // A text that is not a 32-bit number leaves the value unchanged.
+      const std::string& s = std::get<std::string>(vValue);
+      try {
+        size_t used = 0;
+        long long v = std::stoll(s, &used);
+        if (v >= INT32_MIN && v <= INT32_MAX) p.NumberValue = static_cast<int32_t>(v);
+      } catch (const std::exception&) {
+      }
+    }
+  }
+}
+
+void VgerReaderDllClass6::BindStatementParameters(SQLHANDLE lStmt) {
+  ResultSetRecord& set = Current();
+  SQLFreeStmt(lStmt, SQL_RESET_PARAMS);
+  for (int64_t k = 1; k <= set.ParameterCount && k < static_cast<int64_t>(set.Parameters.size()); ++k) {
+    ParameterRecord& p = set.Parameters[static_cast<size_t>(k)];
+    if (!p.InUse) continue;
+    p.InUse = false;
+    SQLRETURN rc;
+    if (p.ValueType == 1) {
+      // Bound from the value's own storage, whole, with its exact length.
+      p.BindIndicator = static_cast<SQLLEN>(p.TextValue.size());
+      rc = SQLBindParameter(lStmt, static_cast<SQLUSMALLINT>(k), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_CHAR,
+                            static_cast<SQLULEN>(std::max<int64_t>(p.ColumnSize, 1)), 0, p.TextValue.data(),
+                            static_cast<SQLLEN>(p.TextValue.size()), &p.BindIndicator);
+    } else {
+      rc = SQLBindParameter(lStmt, static_cast<SQLUSMALLINT>(k), static_cast<SQLSMALLINT>(p.InputOutputType),
+                            SQL_C_SLONG, SQL_NUMERIC, static_cast<SQLULEN>(p.ColumnSize),
+                            static_cast<SQLSMALLINT>(p.DecimalDigits), &p.NumberValue,
+                            static_cast<SQLLEN>(p.BufferLength), &p.BindIndicator);
+    }
+    if (Ok(rc)) continue;
+    if (rc == SQL_INVALID_HANDLE) Raise(VgerReadErrInvalidConnectionHandle, "Binding with invalid connection handle");
+    Raise(VgerReadErrOdbcFailure, "Binding error (" + Dec(rc) + ") for parameter " + Dec(k));
+  }
+}
+
+VgerParameterValue VgerReaderDllClass6::FetchParameter(int64_t iSequence, int64_t ixSet) {
+  if (ixSet >= 1 && ixSet > set_count_)
+    throw VgerReadError(VgerReadErrBadParameterNumber, kSource,
+                        "Set number (" + Dec(ixSet) + " in FetchParameter not valid; between 1 and " + Dec(set_count_));
+  const ResultSetRecord& set = ixSet >= 1 ? Set(ixSet) : Current();
+  if (iSequence < 1)
+    throw VgerReadError(VgerReadErrBadParameterNumber, kSource,
+                        "Sequence number (" + Dec(iSequence) +
+                            " in FetchParameter not valid; there are no bound parameters in this statement");
+  if (iSequence > set.ParameterCount || iSequence >= static_cast<int64_t>(set.Parameters.size()))
+    throw VgerReadError(VgerReadErrBadParameterNumber, kSource,
+                        "Sequence number (" + Dec(iSequence) + " in FetchParameter not valid; between 1 and " +
+                            Dec(set.ParameterCount));
+  const ParameterRecord& p = set.Parameters[static_cast<size_t>(iSequence)];
+  if (p.InputOutputType == 4 || p.InputOutputType == 2) {
+    if (p.ValueType == 1) return p.TextValue;
+    return p.NumberValue;
+  }
+  throw VgerReadError(VgerReadErrParameterNotOutput, kSource,
+                      "Parameter " + Dec(iSequence) + " not defined as output or input/output");
+}
+
+// ---------------------------------------------------------------------------
+// Fetching
+
+void VgerReaderDllClass6::ClearRow(ResultSetRecord& set) {
+  for (auto& v : set.Values) v.clear();
+  std::fill(set.Lengths.begin(), set.Lengths.end(), 0);
+  if (set.Values.size() < static_cast<size_t>(set.Columns) + 1) {
+    set.Values.resize(static_cast<size_t>(set.Columns) + 1);
+    set.Lengths.resize(static_cast<size_t>(set.Columns) + 1, 0);
+  }
+}
+
+bool VgerReaderDllClass6::ReadWholeValue(SQLHANDLE stmt, SQLUSMALLINT column, SQLSMALLINT c_type,
+                                         std::string& out, int64_t& length, SQLRETURN& rc) {
+  out.clear();
+  size_t terminator;
+  bool variable = true;
+  switch (c_type) {
+    case SQL_C_CHAR: terminator = 1; break;
+    case SQL_C_WCHAR: terminator = sizeof(SQLWCHAR); break;
+    case SQL_C_BINARY: terminator = 0; break;
+    default: terminator = 0; variable = false; break;
+  }
+  std::string buffer(variable ? 4096 : 64, '\0');
+  SQLLEN indicator = 0;
+  rc = SQLGetData(stmt, column, c_type, buffer.data(), static_cast<SQLLEN>(buffer.size()), &indicator);
+  if (rc == SQL_NO_DATA) {
+    length = 0;
+    return true;
+  }
+  if (!Ok(rc)) return false;
+  if (indicator == SQL_NULL_DATA) {
+    length = -1;
+    return true;
+  }
+  const size_t room = buffer.size() - terminator;
+  if (!variable) {
+    size_t n = indicator >= 0 ? std::min(static_cast<size_t>(indicator), buffer.size()) : buffer.size();
+    out.assign(buffer.data(), n);
+    length = indicator >= 0 ? indicator : static_cast<int64_t>(n);
+    return true;
+  }
+  if (indicator != SQL_NO_TOTAL && indicator >= 0 && static_cast<size_t>(indicator) <= room) {
+    out.assign(buffer.data(), static_cast<size_t>(indicator));
+    length = indicator;
+    return true;
+  }
+  // Truncated: the rest comes in further calls, in one more when the driver
+  // tells the total.
+  out.assign(buffer.data(), room);
+  for (;;) {
+    size_t want = 65536;
+    if (indicator != SQL_NO_TOTAL && indicator > static_cast<SQLLEN>(out.size()))
+      want = static_cast<size_t>(indicator) - room + terminator;
+    if (want < terminator + 1) want = terminator + 1;
+    buffer.assign(want, '\0');
+    const size_t old_room = buffer.size() - terminator;
+    rc = SQLGetData(stmt, column, c_type, buffer.data(), static_cast<SQLLEN>(buffer.size()), &indicator);
+    if (rc == SQL_NO_DATA) break;
+    if (!Ok(rc)) return false;
+    if (indicator != SQL_NO_TOTAL && indicator >= 0 && static_cast<size_t>(indicator) <= old_room) {
+      out.append(buffer.data(), static_cast<size_t>(indicator));
+      break;
+    }
+    out.append(buffer.data(), old_room);
+  }
+  rc = SQL_SUCCESS;
+  length = static_cast<int64_t>(out.size());
+  return true;
+}
+
+void VgerReaderDllClass6::StoreColumn(ResultSetRecord& set, int64_t column, std::string text, int64_t length) {
+  const size_t j = static_cast<size_t>(column);
+  if (set.Values.size() <= j) {
+    set.Values.resize(j + 1);
+    set.Lengths.resize(j + 1, 0);
+  }
+  set.Lengths[j] = length;
+  if (length <= 0) {
+    set.Values[j].clear();
+    return;
+  }
+  if (column == 2) {
+    if (set.SearchType == 1) {
+      if (text.size() > 3) text.resize(3);
+    } else if (set.SearchType == 2) {
+      if (text.size() > 4) text.resize(4);
+      if (!text.empty() && text[0] == 'A') text = "0" + text.substr(1, 2);
+    }
+  }
+  set.Values[j] = std::move(text);
+}
+
+static bool InvalidCursorState(const std::string& text) {
+  return text.find("Invalid cursor state") != std::string::npos;
+}
+
+void VgerReaderDllClass6::RaiseColumnReadError() { Raise(VgerReadErrOdbcFailure, last_error_text_); }
+
+void VgerReaderDllClass6::ReadOutputParameters(ResultSetRecord& set, SQLHANDLE lStmt) {
+  for (int64_t k = 1; k <= set.ParameterCount && k < static_cast<int64_t>(set.Parameters.size()); ++k) {
+    ParameterRecord& p = set.Parameters[static_cast<size_t>(k)];
+    if (!(p.InputOutputType == 4 || p.InputOutputType == 2) || p.ValueType != 1) continue;
+    std::string text;
+    int64_t length = 0;
+    SQLRETURN rc;
+    if (!ReadWholeValue(lStmt, static_cast<SQLUSMALLINT>(k), SQL_C_CHAR, text, length, rc)) {
+      GetOdbcErrorText();
+      continue;
+    }
+    p.Indicator = static_cast<SQLLEN>(length);
+    std::replace(text.begin(), text.end(), '\0', ' ');
+    size_t b = text.find_first_not_of(' ');
+    size_t e = text.find_last_not_of(' ');
+    p.TextValue = b == std::string::npos ? std::string() : text.substr(b, e - b + 1);
+  }
+}
+
+void VgerReaderDllClass6::ReadRowColumns(ResultSetRecord& set, SQLHANDLE lStmt, SQLRETURN fetch_rc) {
+  if (!Ok(fetch_rc)) {
+    set.EndOfData = true;
+    if (fetch_rc == SQL_NO_DATA) return;
+    GetOdbcErrorText();
+    if (fetch_rc == SQL_ERROR && InvalidCursorState(last_error_text_)) {
+      ReadOutputParameters(set, lStmt);
+      return;
+    }
+    // A failed fetch is a failure, not the end of the rows.
+    RaiseColumnReadError();
+  }
+  set.EndOfData = false;
+  if (set.ColumnTypes.size() < static_cast<size_t>(set.Columns) + 1)
+    set.ColumnTypes.resize(static_cast<size_t>(set.Columns) + 1, 0);
+  for (int64_t j = 1; j <= set.Columns; ++j) {
+    int64_t type = set.ColumnTypes[static_cast<size_t>(j)];
+    SQLSMALLINT c_type = type == 0 ? SQL_C_CHAR : static_cast<SQLSMALLINT>(type);
+    std::string text;
+    int64_t length = 0;
+    SQLRETURN rc;
+    if (!ReadWholeValue(lStmt, static_cast<SQLUSMALLINT>(j), c_type, text, length, rc)) {
+      GetOdbcErrorText();
+      if (InvalidCursorState(last_error_text_)) return;
+      RaiseColumnReadError();
+    }
+    StoreColumn(set, j, std::move(text), length);
+  }
+}
+
+void VgerReaderDllClass6::NextBlockRow(ResultSetRecord& set) {
+  SQLHANDLE stmt = set.Statement.get();
+  ++set.BlockRowIndex;
+  if (set.BlockRowIndex > set.BlockRowCount) {
+    set.BlockRowIndex = 1;
+    SQLRETURN rc = SQLFetch(stmt);
+    if (!Ok(rc)) {
+      set.BlockRowCount = 0;
+      set.EndOfData = true;
+      if (rc == SQL_NO_DATA) return;
+      GetOdbcErrorText();
+      RaiseColumnReadError();
+    }
+    set.BlockRowCount = static_cast<int64_t>(set.RowsFetched);
+    if (set.BlockRowCount == 0) {
+      set.EndOfData = true;
+      return;
+    }
+  }
+  set.EndOfData = false;
+  const int64_t r = set.BlockRowIndex;
+  for (int64_t c = 1; c <= set.Columns; ++c) {
+    const size_t cell = static_cast<size_t>((c - 1) * kMaxBlockRows + (r - 1));
+    SQLLEN indicator = set.BlockIndicators[cell];
+    if (indicator == SQL_NULL_DATA) {
+      StoreColumn(set, c, std::string(), -1);
+    } else if (indicator == SQL_NO_TOTAL || indicator > kBlockCellBytes - 1) {
+      // Longer than its cell: read the value whole from that row.
+      std::string text;
+      int64_t length = 0;
+      SQLRETURN rc = SQLSetPos(stmt, static_cast<SQLSETPOSIROW>(r), SQL_POSITION, SQL_LOCK_NO_CHANGE);
+      if (!Ok(rc) || !ReadWholeValue(stmt, static_cast<SQLUSMALLINT>(c), SQL_C_CHAR, text, length, rc)) {
+        GetOdbcErrorText();
+        RaiseColumnReadError();
+      }
+      StoreColumn(set, c, std::move(text), length);
+    } else {
+      const char* data = set.BlockBuffers.data() + cell * kBlockCellBytes;
+      StoreColumn(set, c, std::string(data, static_cast<size_t>(std::max<SQLLEN>(indicator, 0))), indicator);
+    }
+  }
+}
+
+void VgerReaderDllClass6::RealNextRow(SQLHANDLE lStmt) {
+  ResultSetRecord& set = Current();
+  ClearRow(set);
+  ++retrieval_requests_;
+  if (set.BlockSize >= 2) {
+    NextBlockRow(set);
+    return;
+  }
+  ReadRowColumns(set, lStmt, SQLFetch(lStmt));
+}
+
+void VgerReaderDllClass6::GetNextRow(int64_t ixSet) {
+  if (!connected_) return;
+  int64_t s = ixSet < 1 ? result_set_ : ixSet;
+  ValidateSet(s);
+  // Read into set s without making it current.
+  int64_t keep = result_set_;
+  result_set_ = s;
+  try {
+    RealNextRow(Set(s).Statement.get());
+  } catch (...) {
+    result_set_ = keep;
+    throw;
+  }
+  result_set_ = keep;
+}
+
+void VgerReaderDllClass6::GetNextRowScroll(int64_t lFetchDirection, int64_t iRowsToScroll) {
+  if (!connected_) return;
+  ValidateSet(result_set_);
+  RealNextRowScroll(Current().Statement.get(), lFetchDirection, iRowsToScroll);
+}
+
+void VgerReaderDllClass6::RealNextRowScroll(SQLHANDLE lStmt, int64_t lFetchDirection, int64_t iRowsToScroll) {
+  ResultSetRecord& set = Current();
+  ClearRow(set);
+  SQLRETURN rc;
+  if (set.ScrollStarted) {
+    rc = SQLFetchScroll(lStmt, static_cast<SQLSMALLINT>(lFetchDirection), static_cast<SQLLEN>(iRowsToScroll));
+  } else {
+    rc = SQLFetchScroll(lStmt, SQL_FETCH_FIRST, 0);
+    set.ScrollStarted = true;
+  }
+  ReadRowColumns(set, lStmt, rc);
+}
+
+bool VgerReaderDllClass6::EndOfData(int64_t ixSet) {
+  int64_t s = ixSet < 1 ? result_set_ : ixSet;
+  ValidateSet(s);
+  return Set(s).EndOfData;
+}
+
+std::string VgerReaderDllClass6::CurrentRow(int64_t iColumnOrResultSet, int64_t iColumnFromCaller) {
+  int64_t s = result_set_;
+  int64_t c = iColumnOrResultSet;
+  if (iColumnFromCaller > 0) {
+    ResultSet(iColumnOrResultSet);
+    s = iColumnOrResultSet;
+    c = iColumnFromCaller;
+  }
+  if (s < lowest_readable_set_ || s > set_count_)
+    Raise(VgerReadErrBadResultSet, "Invalid value (" + Dec(s) + ") for ResultSet property in CurrentRow");
+  ResultSetRecord& set = Set(s);
+  if (c < 1 || c > set.Columns)
+    Raise(VgerReadErrBadColumn, "Invalid value (" + Dec(c) + ") for column number in CurrentRow");
+  const std::string empty;
+  const std::string& value = static_cast<size_t>(c) < set.Values.size() ? set.Values[static_cast<size_t>(c)] : empty;
+  if (set.SearchType == 3) {
+    if (c == 4) return HexToText(value);
+    if (c == 7) return value.empty() ? "N" : "Y";
+  }
+  return value;
+}
+
+int64_t VgerReaderDllClass6::CurrentRowLength(int64_t iColumnOrResultSet, int64_t iColumnFromCaller) {
+  int64_t s = result_set_;
+  int64_t c = iColumnOrResultSet;
+  if (iColumnFromCaller > 0) {
+    ResultSet(iColumnOrResultSet);
+    s = iColumnOrResultSet;
+    c = iColumnFromCaller;
+  }
+  if (s < lowest_readable_set_ || s > set_count_)
+    Raise(VgerReadErrBadResultSet, "Invalid value (" + Dec(s) + ") for ResultSet property in CurrentRow");
+  ResultSetRecord& set = Set(s);
+  if (c < 1 || c > set.Columns)
+    Raise(VgerReadErrBadColumn, "Invalid value (" + Dec(c) + ") for column number in CurrentRow");
+  return static_cast<size_t>(c) < set.Lengths.size() ? set.Lengths[static_cast<size_t>(c)] : 0;
+}
+
+}  // namespace vellory

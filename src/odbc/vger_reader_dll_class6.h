@@ -1,0 +1,282 @@
+// VgerReaderDllClass6: a read-only ODBC query client.
+//
+// One object holds one ODBC environment, one connection and numbered result
+// sets, each with a statement handle of its own, so that an outer query's rows
+// can drive inner queries on the same connection. Usage:
+//
+//   reader.SQLString("SELECT id, title FROM resource WHERE repo_id = ?");
+//   reader.BindParameter(1, 4, 1, std::string("2"));    // never pasted into SQL
+//   reader.ResultSet(0);                                // 0 asks for a new set
+//   reader.ExecuteSQL();
+//   int64_t set = reader.ResultSet();                   // keep for the next query
+//   for (reader.GetNextRow(); !reader.EndOfData(); reader.GetNextRow())
+//     use(reader.CurrentRow(1), reader.CurrentRow(2));
+//
+// Every value comes back as the octets the driver delivers (UTF-8 with the
+// test and production data sources), whole, however long. A NULL reads as ""
+// with CurrentRowLength -1; an empty value as "" with length 0; EndOfData()
+// tells the end of the rows apart from both, and a failed fetch raises.
+//
+// Errors are thrown as VgerReadError with the numbers below. Handles are owned
+// through RAII; handles supplied from outside (EnvironmentHandle and
+// DatabaseHandle lets) are never freed here.
+#pragma once
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace vellory {
+
+// Application error base (0x80040000) and the reader's error numbers.
+inline constexpr int32_t kVgerApplicationErrorBase = -2147221504;
+inline constexpr int32_t VgerReadErrInvalidValue = 380;
+inline constexpr int32_t VgerReadErrOdbcFailure = kVgerApplicationErrorBase + 1000;
+inline constexpr int32_t VgerReadErrNoStatementHandle = kVgerApplicationErrorBase + 1003;
+inline constexpr int32_t VgerReadErrInvalidConnectionHandle = kVgerApplicationErrorBase + 1005;
+inline constexpr int32_t VgerReadErrNoSqlString = kVgerApplicationErrorBase + 1008;
+inline constexpr int32_t VgerReadErrBadResultSet = kVgerApplicationErrorBase + 1049;
+inline constexpr int32_t VgerReadErrBadColumn = kVgerApplicationErrorBase + 1050;
+inline constexpr int32_t VgerReadErrBadParameterNumber = kVgerApplicationErrorBase + 1058;
+inline constexpr int32_t VgerReadErrParameterNotOutput = kVgerApplicationErrorBase + 1059;
+
+// An error raised by the reader: number, source and description; help file
+// and help context are "" and 0 throughout. what() is the description.
+class VgerReadError : public std::runtime_error {
+ public:
+  VgerReadError(int32_t number, std::string source, std::string description,
+                std::string help_file = "", int32_t help_context = 0);
+  int32_t Number() const { return number_; }
+  const std::string& Source() const { return source_; }
+  const std::string& Description() const { return description_; }
+  const std::string& HelpFile() const { return help_file_; }
+  int32_t HelpContext() const { return help_context_; }
+
+ private:
+  int32_t number_;
+  std::string source_;
+  std::string description_;
+  std::string help_file_;
+  int32_t help_context_;
+};
+
+// Called once before a connection is made so that a window can process its
+// pending events; without a window it does nothing. The window installs a
+// throttled hook; an empty function removes it.
+void SetOdbcReaderYieldHook(std::function<void()> hook);
+
+// Owns one ODBC handle (environment, connection or statement) and frees it
+// with SQLFreeHandle, unless it was supplied from outside (not owned).
+class OdbcHandle {
+ public:
+  OdbcHandle() = default;
+  OdbcHandle(SQLSMALLINT type, SQLHANDLE handle, bool owned)
+      : type_(type), handle_(handle), owned_(owned) {}
+  OdbcHandle(const OdbcHandle&) = delete;
+  OdbcHandle& operator=(const OdbcHandle&) = delete;
+  OdbcHandle(OdbcHandle&& other) noexcept { *this = std::move(other); }
+  OdbcHandle& operator=(OdbcHandle&& other) noexcept;
+  ~OdbcHandle() { Reset(); }
+
+  SQLHANDLE get() const { return handle_; }
+  bool owned() const { return owned_; }
+  explicit operator bool() const { return handle_ != SQL_NULL_HANDLE; }
+  // Frees the handle when owned; afterwards holds none.
+  void Reset();
+  // Gives up the handle without freeing it.
+  SQLHANDLE Release();
+
+ private:
+  SQLSMALLINT type_ = 0;
+  SQLHANDLE handle_ = SQL_NULL_HANDLE;
+  bool owned_ = false;
+};
+
+// Value of a statement parameter: text (character) or a 32-bit number.
+using VgerParameterValue = std::variant<std::string, int32_t>;
+
+class VgerReaderDllClass6 {
+ public:
+  // Limits of block fetch (RowsPerFetch): rows per block, columns.
+  static constexpr int64_t kMaxBlockRows = 25;
+  static constexpr int64_t kMaxBlockColumns = 9;
+  static constexpr int64_t kBlockCellBytes = 300;
+
+  VgerReaderDllClass6();
+  ~VgerReaderDllClass6();
+  VgerReaderDllClass6(const VgerReaderDllClass6&) = delete;
+  VgerReaderDllClass6& operator=(const VgerReaderDllClass6&) = delete;
+
+  // --- Public members, in the order of the class's interface ---
+  bool CheckResultSet(int64_t& icSet);
+  bool ConnectToVoyager();
+  void AssignStatementHandle();
+  const std::string& PWD() const { return pwd_; }
+  void PWD(std::string_view value) { pwd_ = value; }
+  const std::string& uID() const { return uid_; }
+  void uID(std::string_view value) { uid_ = value; }
+  const std::string& DSN() const { return dsn_; }
+  void DSN(std::string_view value) { dsn_ = value; }
+  void Disconnect();
+  void DisplayResultHeaders();
+  int64_t ResultSet() const { return result_set_; }
+  void ResultSet(int64_t n);
+  std::string ColumnHeaders(int64_t ixSet = 0);
+  void MyExecuteSQL(std::string_view sSQL, SQLHANDLE lStmt, bool bCameHereFromInternalExecuteSql);
+  void PopResultSet();
+  void PushResultSet();
+  void RealNextRow(SQLHANDLE lStmt);
+  bool IsRetrieval() const { return is_retrieval_; }
+  void IsRetrieval(bool b);
+  // get: the text the current set last ran; let: the text of the next execution.
+  std::string SQLString() const;
+  void SQLString(std::string_view s);
+  void ExecuteSQL(int64_t ixSet = -1);
+  int64_t ResultSetColumns() const;
+  void ResultSetColumns(int64_t n);
+  std::string CurrentRow(int64_t iColumnOrResultSet, int64_t iColumnFromCaller = -1);
+  SQLHANDLE ResultSetStatement() const;
+  void ExecuteSearch() { ExecuteSQL(); }
+  void GetNextRow(int64_t ixSet = 0);
+  int64_t ColumnCount(int64_t ixSet = 0);
+  void ResultSetSearchType(int64_t type);
+  int64_t ResultSetSearchType() const;
+  SQLHANDLE RetrieveStatement() const { return retrieve_statement_; }
+  void ConnectToVger() { (void)ConnectToVoyager(); }
+  void FreeStatement(SQLHANDLE lStmt);
+  bool TraceOn() const { return trace_on_; }
+  void TraceOn(bool on);
+  const std::string& TraceFileName() const { return trace_file_name_; }
+  void TraceFileName(std::string_view path) { trace_file_name_ = path; }
+  void ResultSetColumnDataType(int64_t iColumn, int64_t iValue);
+  void BindParameter(int64_t iSequence, int64_t iInOut, int64_t iValueType,
+                     const VgerParameterValue& vValue);
+  VgerParameterValue FetchParameter(int64_t iSequence, int64_t ixSet = 0);
+  static std::string Version();
+  SQLHANDLE EnvironmentHandle() const { return env_.get(); }
+  void EnvironmentHandle(SQLHANDLE handle);
+  SQLHANDLE DatabaseHandle() const { return dbc_.get(); }
+  void DatabaseHandle(SQLHANDLE handle);
+  void GetNextRowScroll(int64_t lFetchDirection, int64_t iRowsToScroll);
+  int64_t RowsPerFetch() const;
+  void RowsPerFetch(int64_t n);
+  int64_t SqlStatementsSubmitted() const { return statements_submitted_; }
+  int64_t RetrievalRequestsSubmitted() const { return retrieval_requests_; }
+  void ResetCounters() { statements_submitted_ = retrieval_requests_ = 0; }
+  int64_t CurrentRowLength(int64_t iColumnOrResultSet, int64_t iColumnFromCaller = -1);
+  std::string SqlDescribeErrorAndReturnText();
+
+  // --- Added members ---
+  // True when the last GetNextRow of the set (current when ixSet < 1) found no
+  // more rows; false after a row was read; true before the first fetch.
+  bool EndOfData(int64_t ixSet = 0);
+  // The diagnostic text last collected from the driver (never holds PWD).
+  const std::string& LastErrorText() const { return last_error_text_; }
+  bool Connected() const { return connected_; }
+  int64_t SetCount() const { return set_count_; }
+  const std::string& ColumnSeparator() const { return column_separator_; }
+
+ private:
+  struct ParameterRecord {
+    bool InUse = false;
+    int64_t Sequence = 0;
+    int64_t InputOutputType = 0;
+    int64_t ValueType = 0;
+    int64_t SqlType = 0;
+    int64_t ColumnSize = 0;
+    int64_t DecimalDigits = 0;
+    int32_t NumberValue = 0;
+    std::string TextValue;
+    int64_t BufferLength = 0;
+    SQLLEN BindIndicator = 0;
+    SQLLEN Indicator = 0;
+  };
+
+  struct ResultSetRecord {
+    OdbcHandle Statement;
+    std::string Headers;
+    int64_t Columns = 0;
+    int64_t ParameterCount = 0;
+    int64_t BlockSize = 0;
+    std::string SqlText;
+    // Column texts and lengths of the current row, index 1..Columns; a NULL
+    // has length -1.
+    std::vector<std::string> Values;
+    std::vector<int64_t> Lengths;
+    std::vector<int64_t> ColumnTypes;
+    int64_t SearchType = 0;
+    bool Prepared = false;
+    bool ScrollStarted = false;
+    bool EndOfData = true;
+    int64_t BlockRowCount = 0;
+    int64_t BlockRowIndex = 0;
+    std::vector<ParameterRecord> Parameters;
+    // Block fetch buffers, bound column-wise: column c, row r at
+    // ((c - 1) * kMaxBlockRows + (r - 1)) * kBlockCellBytes.
+    std::vector<char> BlockBuffers;
+    std::vector<SQLLEN> BlockIndicators;
+    std::vector<SQLUSMALLINT> RowStatus;
+    SQLULEN RowsFetched = 0;
+  };
+
+  ResultSetRecord& Set(int64_t n) { return *result_sets_[static_cast<size_t>(n)]; }
+  ResultSetRecord& Current() { return Set(result_set_); }
+  const ResultSetRecord& Current() const { return *result_sets_[static_cast<size_t>(result_set_)]; }
+  void ValidateSet(int64_t n);
+  void GetOdbcErrorText();
+  void AppendDiagnostics(SQLSMALLINT type, SQLHANDLE handle, std::string& text);
+  void BindStatementParameters(SQLHANDLE lStmt);
+  void CountResultColumns();
+  void BindResultColumns();
+  void RealNextRowScroll(SQLHANDLE lStmt, int64_t lFetchDirection, int64_t iRowsToScroll);
+  void ClearRow(ResultSetRecord& set);
+  void ReadRowColumns(ResultSetRecord& set, SQLHANDLE lStmt, SQLRETURN fetch_rc);
+  void ReadOutputParameters(ResultSetRecord& set, SQLHANDLE lStmt);
+  void NextBlockRow(ResultSetRecord& set);
+  void StoreColumn(ResultSetRecord& set, int64_t column, std::string text, int64_t length);
+  bool ReadWholeValue(SQLHANDLE stmt, SQLUSMALLINT column, SQLSMALLINT c_type, std::string& out,
+                      int64_t& length, SQLRETURN& rc);
+  void ResizeSets(int64_t count);
+  bool OpenTraceFile();
+  std::string Scrub(std::string text) const;
+  [[noreturn]] void RaiseColumnReadError();
+
+  OdbcHandle env_;
+  OdbcHandle dbc_;
+  SQLHANDLE retrieve_statement_ = SQL_NULL_HANDLE;
+  bool connected_ = false;
+  bool is_retrieval_ = false;
+  bool trace_on_ = false;
+  bool handles_supplied_ = false;
+  bool sql_is_new_ = false;
+  int64_t result_set_ = 0;
+  int64_t set_count_ = 0;
+  int64_t lowest_readable_set_ = 1;
+  bool raise_on_bad_set_ = false;
+  int64_t pending_rows_per_fetch_ = 0;
+  std::string pwd_;
+  std::string uid_;
+  std::string dsn_;
+  std::string sql_string_;
+  std::string column_separator_ = "\n";
+  std::string last_error_text_;
+  std::string trace_file_name_;
+  int64_t statements_submitted_ = 0;
+  int64_t retrieval_requests_ = 0;
+  std::vector<std::unique_ptr<ResultSetRecord>> result_sets_;
+  std::vector<int64_t> set_stack_;
+  int64_t set_stack_top_ = 0;
+  std::vector<ParameterRecord> pending_parameters_;
+  int64_t pending_parameter_count_ = 0;
+  int64_t pending_parameter_capacity_ = 0;
+};
+
+}  // namespace vellory
