@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -202,7 +203,7 @@ class PrototypeCache {
 
  private:
   std::string folder_, base_;
-  std::vector<std::pair<int64_t, std::string>> files_;
+  std::deque<std::pair<int64_t, std::string>> files_;  // stable addresses
 };
 
 // Checks, before anything is deleted or written, that the prototype file of

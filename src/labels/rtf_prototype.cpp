@@ -1,0 +1,565 @@
+#include "labels/rtf_prototype.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "labels/produce_labels.h"
+#include "labels/ui_port.h"
+#include "platform/file_listing.h"
+
+namespace vellory {
+
+namespace {
+
+std::string Digits(int64_t n, int width) {
+  std::string s = std::to_string(n < 0 ? 0 : n);
+  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<size_t>(width) - s.size(), '0');
+  return s;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool FiveDigitsAndRtf(std::string_view rest) {
+  if (rest.size() != 9) return false;
+  for (size_t i = 0; i < 5; ++i)
+    if (!IsDigit(rest[i])) return false;
+  return rest.substr(5) == ".rtf";
+}
+
+void CallYield(const std::function<void()>& yield) {
+  if (yield) yield();
+}
+
+}  // namespace
+
+std::string PrototypeFileName(std::string_view folder, std::string_view fileBaseName,
+                              int64_t pages) {
+  std::string s;
+  s.reserve(folder.size() + fileBaseName.size() + 8);
+  s.append(folder).append(fileBaseName).append(".").append(Digits(pages, 2)).append(".rtf");
+  return s;
+}
+
+std::string OutputFileName(std::string_view baseName, std::string_view sheetPart,
+                           std::string_view kind, int64_t fileNumber) {
+  std::string s;
+  s.append(baseName).append(sheetPart).append(kind).append(Digits(fileNumber, 5)).append(".rtf");
+  return s;
+}
+
+bool IsOutputFileOfSet(std::string_view name, std::string_view prefix) {
+  if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return false;
+  std::string_view rest = name.substr(prefix.size());
+  if (FiveDigitsAndRtf(rest)) return true;
+  constexpr std::string_view kBoxSuffix = "Box.";
+  constexpr std::string_view kColor = "Color.";
+  if (prefix.size() >= kBoxSuffix.size() &&
+      prefix.substr(prefix.size() - kBoxSuffix.size()) == kBoxSuffix &&
+      rest.substr(0, kColor.size()) == kColor)
+    return FiveDigitsAndRtf(rest.substr(kColor.size()));
+  return false;
+}
+
+void DeleteOldOutputFiles(std::string_view folder, std::string_view prefix,
+                          const std::function<void()>& yield) {
+  std::vector<std::string> names = ListFiles(std::filesystem::path(std::string(folder)), prefix, ".rtf");
+  std::vector<std::string> doomed;
+  for (auto& name : names) {
+    CallYield(yield);
+    if (IsOutputFileOfSet(name, prefix)) doomed.push_back(std::move(name));
+  }
+  for (const auto& name : doomed) {
+    CallYield(yield);
+    std::error_code ec;
+    std::filesystem::remove(std::filesystem::path(std::string(folder) + name), ec);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// PrototypeReader
+
+bool PrototypeReader::Open(const std::string& path, std::string* error) {
+  data_.clear();
+  pos_ = 0;
+  path_ = path;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = std::strerror(errno);
+    return false;
+  }
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) {
+    data_.resize(static_cast<size_t>(size));
+    in.read(data_.data(), size);
+    if (!in) {
+      if (error) *error = "the file could not be read to its end";
+      data_.clear();
+      return false;
+    }
+  }
+  return true;
+}
+
+void PrototypeReader::OpenBytes(std::string bytes, std::string path) {
+  data_ = std::move(bytes);
+  path_ = std::move(path);
+  pos_ = 0;
+}
+
+bool PrototypeReader::NextLine(std::string_view& line) {
+  if (pos_ >= data_.size()) return false;
+  const char* begin = data_.data() + pos_;
+  size_t left = data_.size() - pos_;
+  size_t n = 0;
+  while (n < left && begin[n] != '\r' && begin[n] != '\n') ++n;
+  line = std::string_view(begin, n);
+  pos_ += n;
+  if (pos_ < data_.size()) {
+    if (data_[pos_] == '\r') {
+      ++pos_;
+      if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+    } else {
+      ++pos_;
+    }
+  }
+  return true;
+}
+
+bool PrototypeReader::NextLine(std::string& line) {
+  std::string_view v;
+  if (!NextLine(v)) return false;
+  line.assign(v.data(), v.size());
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Font table
+
+std::vector<FontTableEntry> ReadFontTable(PrototypeReader& reader,
+                                          const std::function<void()>& yield) {
+  std::vector<FontTableEntry> entries;
+  constexpr std::string_view kTable = "{\\fonttbl";
+  std::string table;
+  bool found = false, closed = false;
+  int64_t depth = 0;
+  std::string_view line;
+  while (!closed) {
+    CallYield(yield);
+    if (!reader.NextLine(line)) break;
+    std::string_view part;
+    if (!found) {
+      size_t at = line.find(kTable);
+      if (at == std::string_view::npos) continue;
+      found = true;
+      part = line.substr(at);
+    } else {
+      part = line;
+    }
+    for (size_t i = 0; i < part.size(); ++i) {
+      if (part[i] == '{') {
+        ++depth;
+      } else if (part[i] == '}') {
+        if (--depth == 0) {
+          table.append(part.substr(0, i + 1));
+          closed = true;
+          break;
+        }
+      }
+    }
+    if (!closed) table.append(part);
+  }
+  reader.Rewind();
+  if (!closed) return entries;
+
+  constexpr std::string_view kEntry = "{\\f";
+  size_t from = 0;
+  while (true) {
+    size_t at = table.find(kEntry, from);
+    if (at == std::string::npos) break;
+    from = at + 1;
+    size_t codeStart = at + kEntry.size();
+    if (codeStart >= table.size() || !IsDigit(table[codeStart])) continue;
+    // The entry ends at the brace that closes the one it opens with.
+    int64_t count = 1;
+    size_t end = std::string::npos;
+    for (size_t i = at + 1; i < table.size(); ++i) {
+      if (table[i] == '{') {
+        ++count;
+      } else if (table[i] == '}' && --count == 0) {
+        end = i;
+        break;
+      }
+    }
+    if (end == std::string::npos) continue;
+    std::string_view entry(table.data() + at, end - at + 1);
+    // The code: "\f" and what follows "{\f" up to the first blank or backslash
+    // inside the entry; an entry with neither (such as "{\f1;}") is passed over.
+    size_t stop = entry.find_first_of(" \\", kEntry.size());
+    if (stop == std::string_view::npos) continue;
+    FontTableEntry e;
+    e.Code = "\\f";
+    e.Code.append(entry.substr(kEntry.size(), stop - kEntry.size()));
+    std::string_view name = entry.substr(0, entry.size() >= 2 ? entry.size() - 2 : 0);
+    size_t inner = name.rfind('}');
+    if (inner != std::string_view::npos) name = name.substr(inner + 1);
+    e.Name.assign(name);
+    entries.push_back(std::move(e));
+  }
+  return entries;
+}
+
+PrototypeFontCodes ReadPrototypeFontTable(PrototypeReader& reader, std::string_view labelFontNorm,
+                                          std::string_view captionFontNorm,
+                                          const std::function<std::string(std::string_view)>& norm,
+                                          const std::function<void()>& yield) {
+  PrototypeFontCodes codes;
+  for (const auto& e : ReadFontTable(reader, yield)) {
+    std::string name = norm ? norm(e.Name) : e.Name;
+    if (name == labelFontNorm)
+      codes.Label = e.Code;
+    else if (name == captionFontNorm)
+      codes.Caption = e.Code;
+  }
+  if (codes.Label.empty() || codes.Caption.empty()) codes = PrototypeFontCodes{};
+  return codes;
+}
+
+// ---------------------------------------------------------------------------
+// Paragraph spacing
+
+std::string SpacingCodes(int64_t twips) {
+  std::string v = std::to_string(twips);
+  std::string s;
+  s.reserve(2 * v.size() + 8);
+  s.append("\\sb").append(v).append(" \\sa").append(v).append(" ");
+  return s;
+}
+
+namespace {
+
+// Where a control word ("\sa" or "\sb") was noted: the line and the offset in
+// it from which its first occurrence is taken.
+struct Noted {
+  std::string* line = nullptr;
+  size_t from = 0;
+  bool held = false;
+};
+
+// The control word starting at the first `word` in line[from..]: up to, not
+// including, the first blank or backslash after it, or to the end of the line.
+bool FindControlWord(const std::string& line, size_t from, std::string_view word, size_t& start,
+                     size_t& length) {
+  size_t at = line.find(word, from);
+  if (at == std::string::npos) return false;
+  size_t stop = line.find_first_of(" \\", at + 1);
+  if (stop == std::string::npos) stop = line.size();
+  start = at;
+  length = stop - at;
+  return true;
+}
+
+// Replaces (or, with empty text, removes) the control words noted in a and
+// b; both are located first, so edits to one line never move the other.
+void EditControlWords(const Noted& a, std::string_view aText, const Noted* b,
+                      std::string_view bText) {
+  struct Edit {
+    std::string* line;
+    size_t start, length;
+    std::string_view text;
+  };
+  Edit edits[2];
+  int n = 0;
+  size_t s, l;
+  if (a.line && FindControlWord(*a.line, a.from, "\\sa", s, l)) edits[n++] = {a.line, s, l, aText};
+  if (b && b->line && FindControlWord(*b->line, b->from, "\\sb", s, l))
+    edits[n++] = {b->line, s, l, bText};
+  if (n == 2 && edits[0].line == edits[1].line && edits[0].start < edits[1].start)
+    std::swap(edits[0], edits[1]);
+  if (n == 2 && edits[0].line == edits[1].line &&
+      edits[1].start + edits[1].length > edits[0].start)
+    n = 1;  // overlapping words cannot occur for "\sa"/"\sb"; keep the first edit only
+  for (int i = 0; i < n; ++i) edits[i].line->replace(edits[i].start, edits[i].length, edits[i].text);
+}
+
+void EditOne(const Noted& noted, std::string_view word, std::string_view text) {
+  size_t s, l;
+  if (noted.line && FindControlWord(*noted.line, noted.from, word, s, l))
+    noted.line->replace(s, l, text);
+}
+
+}  // namespace
+
+void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& held,
+                            std::string_view spacing) {
+  if (markerPos < 1 || static_cast<uint64_t>(markerPos) > line.size() + 1) return;
+  const size_t marker = static_cast<size_t>(markerPos - 1);
+  std::string stretch;
+  Noted sa, sb;
+  std::string* insertLine = nullptr;
+  size_t insertAfter = 0;
+
+  size_t brace = marker == 0 ? std::string::npos : line.rfind('}', marker - 1);
+  if (brace != std::string::npos) {
+    stretch = line.substr(brace + 1, marker - brace - 1);
+    insertLine = &line;
+    insertAfter = brace + 1;
+  } else {
+    stretch = line.substr(0, marker);
+    if (line.find("\\sb") != std::string::npos) sb = {&line, 0, false};
+    if (line.find("\\sa") != std::string::npos) sa = {&line, 0, false};
+    if (held.newest >= 1 && held.newest <= 10) {
+      for (int k = 0; k < 10; ++k) {
+        int n = held.newest - k;
+        if (n < 1) n += 10;
+        std::string& h = held.Slot(n);
+        size_t last = h.rfind('}');
+        size_t from = last == std::string::npos ? 0 : last + 1;
+        std::string_view piece = std::string_view(h).substr(from);
+        if (!sa.line && piece.find("\\sa") != std::string_view::npos) sa = {&h, from, true};
+        if (!sb.line && piece.find("\\sb") != std::string_view::npos) sb = {&h, from, true};
+        std::string joined;
+        joined.reserve(piece.size() + 3 + stretch.size());
+        joined.append(piece).append("***").append(stretch);
+        stretch = std::move(joined);
+        if (last != std::string::npos) {
+          insertLine = &h;
+          insertAfter = last + 1;
+          break;
+        }
+      }
+    }
+  }
+
+  if (stretch.find("\\pard") != std::string::npos) {
+    if (sa.line && sa.held) {
+      EditControlWords(sa, spacing, sb.line && sb.held ? &sb : nullptr, "");
+      return;
+    }
+    if (sb.line && sb.held) {
+      EditOne(sb, "\\sb", spacing);
+      return;
+    }
+    size_t ri = std::string_view(line).substr(0, marker).rfind("\\ri");
+    if (ri != std::string_view::npos) {
+      line.insert(ri, spacing);
+      return;
+    }
+    if (held.newest >= 1 && held.newest <= 10) {
+      for (int k = 0; k < 10; ++k) {
+        int n = held.newest - k;
+        if (n < 1) n += 10;
+        std::string& h = held.Slot(n);
+        size_t at = h.find("\\ri");
+        if (at != std::string::npos) {
+          h.insert(at, spacing);
+          return;
+        }
+      }
+    }
+    return;
+  }
+
+  // The paragraph continues the format of the one before it.
+  // Removing words never moves the insertion point: a word noted in the
+  // insertion line lies after its last "}".
+  EditControlWords(sa, "", sb.line ? &sb : nullptr, "");
+  if (insertLine != nullptr && !spacing.empty()) insertLine->insert(insertAfter, spacing);
+}
+
+// ---------------------------------------------------------------------------
+// Markers and escaping
+
+bool ReplaceMarker(std::string& line, std::string_view marker, std::string_view text) {
+  if (marker.empty()) return false;
+  size_t at = line.find(marker);
+  if (at == std::string::npos) return false;
+  std::string out;
+  out.reserve(line.size() + text.size());
+  size_t from = 0;
+  while (at != std::string::npos) {
+    out.append(line, from, at - from);
+    out.append(text);
+    from = at + marker.size();
+    at = line.find(marker, from);
+  }
+  out.append(line, from, std::string::npos);
+  line = std::move(out);
+  return true;
+}
+
+namespace {
+
+void AppendUnicodeEscape(std::string& out, uint32_t unit) {
+  int32_t v = static_cast<int32_t>(unit);
+  if (v > 32767) v -= 65536;
+  out.append("\\u").append(std::to_string(v)).append("?");
+}
+
+// Decodes one well-formed UTF-8 character at text[i]; 0 when there is none.
+size_t DecodeUtf8(std::string_view text, size_t i, uint32_t& cp) {
+  unsigned char c = static_cast<unsigned char>(text[i]);
+  size_t n;
+  uint32_t min;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2, cp = c & 0x1F, min = 0x80;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3, cp = c & 0x0F, min = 0x800;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4, cp = c & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (i + n > text.size()) return 0;
+  for (size_t k = 1; k < n; ++k) {
+    unsigned char d = static_cast<unsigned char>(text[i + k]);
+    if ((d & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (d & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return n;
+}
+
+}  // namespace
+
+std::string EscapeRtfData(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8 + 8);
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    unsigned char u = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      bool escape = i + 2 < text.size() && text[i + 1] == 'u' &&
+                    (IsDigit(text[i + 2]) || text[i + 2] == '-');
+      if (escape)
+        out.push_back('\\');
+      else
+        out.append("\\u92?");
+    } else if (c == '{') {
+      out.append("\\u123?");
+    } else if (c == '}') {
+      out.append("\\u125?");
+    } else if (c == '\r' || c == '\n') {
+      // line ends have no place inside a label line
+    } else if (u < 0x80) {
+      out.push_back(c);
+    } else {
+      uint32_t cp = 0;
+      size_t n = DecodeUtf8(text, i, cp);
+      if (n == 0) {
+        // Not UTF-8: the octet is a Windows-1252 character.
+        static const char* hex = "0123456789abcdef";
+        out.append("\\'");
+        out.push_back(hex[u >> 4]);
+        out.push_back(hex[u & 15]);
+        continue;
+      }
+      if (cp >= 0x10000) {
+        uint32_t v = cp - 0x10000;
+        AppendUnicodeEscape(out, 0xD800 + (v >> 10));
+        AppendUnicodeEscape(out, 0xDC00 + (v & 0x3FF));
+      } else {
+        AppendUnicodeEscape(out, cp);
+      }
+      i += n - 1;
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Output files
+
+bool RtfOutputFile::Open(const std::string& path) {
+  path_ = path;
+  pending_.clear();
+  return writer_.Open(std::filesystem::path(path), kOutputFileMode);
+}
+
+void RtfOutputFile::WriteLine(std::string_view line) {
+  pending_.append(line).append("\r\n");
+  if (pending_.size() >= (1u << 16)) {
+    writer_.Write(pending_);
+    pending_.clear();
+  }
+}
+
+bool RtfOutputFile::Commit() {
+  if (!pending_.empty()) {
+    writer_.Write(pending_);
+    pending_.clear();
+  }
+  return writer_.Commit();
+}
+
+void RtfOutputFile::Discard() {
+  pending_.clear();
+  writer_.Abort();
+}
+
+bool OpenOutputWithRetry(UiPort& ui, RtfOutputFile& file, std::string_view folder,
+                         std::string_view name) {
+  std::string path(folder);
+  path.append(name);
+  int tries = 0;
+  while (true) {
+    if (file.Open(path)) return true;
+    ++tries;
+    if (tries >= 3) break;
+    std::string text = "Error on opening output file ";
+    text.append(name).append("\n\n").append(file.Error()).append("\n\nTry again?");
+    MessageAnswer a = ui.Ask(text, kPrintLabelsTitle, MessageButtons::YesNoCancel);
+    if (a != MessageAnswer::Yes) break;
+  }
+  ui.RequestCancel();
+  return false;
+}
+
+bool CommitOutput(UiPort& ui, RtfOutputFile& file, std::string_view name) {
+  if (file.Commit()) return true;
+  std::string text = "Error on writing output file ";
+  text.append(name).append("\n\n").append(file.Error());
+  ui.Tell(text, kPrintLabelsTitle, MessageIcon::Critical);
+  ui.RequestCancel();
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Prototype files
+
+const std::string* PrototypeCache::Get(int64_t pages, std::string* error) {
+  for (const auto& f : files_)
+    if (f.first == pages) return &f.second;
+  PrototypeReader r;
+  if (!r.Open(PathFor(pages), error)) return nullptr;
+  files_.emplace_back(pages, r.Bytes());
+  return &files_.back().second;
+}
+
+bool CheckPrototypesFor(UiPort& ui, PrototypeCache& cache, int64_t pages, int64_t pagesPerFile) {
+  if (pages <= 0) return true;
+  if (pagesPerFile < 1) pagesPerFile = 1;
+  std::vector<int64_t> needed;
+  needed.push_back(pages < pagesPerFile ? pages : pagesPerFile);
+  if (pages > pagesPerFile && pages % pagesPerFile != 0) needed.push_back(pages % pagesPerFile);
+  for (int64_t n : needed) {
+    std::string error;
+    if (cache.Get(n, &error) == nullptr) {
+      std::string text = "The label prototype file ";
+      text.append(cache.PathFor(n))
+          .append(" cannot be read, so no labels were written.\n\n")
+          .append(error);
+      ui.Tell(text, kPrintLabelsTitle, MessageIcon::Critical);
+      ui.RequestCancel();
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace vellory

@@ -1,0 +1,345 @@
+#include "labels/rtf_prototype.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "labels/scripted_ui_port.h"
+
+namespace vellory {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string tmpl = (fs::temp_directory_path() / "rtfproto-XXXXXX").string();
+    path_ = mkdtemp(tmpl.data());
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::permissions(path_, fs::perms::owner_all, ec);
+    fs::remove_all(path_, ec);
+  }
+  std::string Folder() const { return path_.string() + "/"; }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path_ / name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(path_ / name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> v;
+    for (auto& e : fs::directory_iterator(path_)) v.push_back(e.path().filename().string());
+    std::sort(v.begin(), v.end());
+    return v;
+  }
+
+ private:
+  fs::path path_;
+};
+
+std::vector<std::string> Lines(const std::string& bytes) {
+  PrototypeReader r;
+  r.OpenBytes(bytes);
+  std::vector<std::string> out;
+  std::string line;
+  while (r.NextLine(line)) out.push_back(line);
+  return out;
+}
+
+TEST(PrototypeNames, PageCountsAndOutputNames) {
+  EXPECT_EQ(PrototypeFileName("/p/", "Folder30", 3), "/p/Folder30.03.rtf");
+  EXPECT_EQ(PrototypeFileName("/p/", "Folder30", 12), "/p/Folder30.12.rtf");
+  EXPECT_EQ(OutputFileName("Boxes.2021.", "", kFolderKind, 2), "Boxes.2021.Folder.00002.rtf");
+  EXPECT_EQ(OutputFileName("Smith papers.", "Sheet1.", kBoxKind, 1),
+            "Smith papers.Sheet1.Box.00001.rtf");
+  EXPECT_EQ(OutputFileName("A.", "", kBoxColorKind, 12), "A.Box.Color.00012.rtf");
+}
+
+TEST(PrototypeReader, AcceptsCrLfCrLfAndKeepsEmptyLines) {
+  EXPECT_EQ(Lines("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(Lines("a\r\n\r\nb\r\n"), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_EQ(Lines("a\n\rb"), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_EQ(Lines(""), std::vector<std::string>{});
+  EXPECT_EQ(Lines("\r"), std::vector<std::string>{""});
+}
+
+const char* kFontTable =
+    "{\\rtf1\\ansi{\\fonttbl{\\f0\\fbidi \\froman\\fcharset0\\fprq2{\\*\\panose "
+    "02020603050405020304}Times New Roman;}\r\n"
+    "{\\f1\\fswiss\\fcharset0\\fprq2{\\*\\panose 020b0604020202020204}Arial;}{\\flomajor\\f31500"
+    "\\fbidi \\froman{\\*\\panose 02020603050405020304}Times New Roman;}\n"
+    "{\\f37\\fbidi \\fswiss{\\*\\panose 020f0502020204030204}Calibri;}{\\f5\\froman Garamond;}}\r\n"
+    "{\\colortbl;\\red0\\green0\\blue0;}\r\n";
+
+std::string Upper(std::string_view s) {
+  std::string u(s);
+  for (auto& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return u;
+}
+
+TEST(FontTable, EntriesOverSeveralLinesAndCodes) {
+  PrototypeReader r;
+  r.OpenBytes(kFontTable);
+  auto entries = ReadFontTable(r);
+  ASSERT_EQ(entries.size(), 4u);  // the theme-font entry is no entry
+  EXPECT_EQ(entries[0].Code, "\\f0");
+  EXPECT_EQ(entries[0].Name, "Times New Roman");
+  EXPECT_EQ(entries[1].Code, "\\f1");
+  EXPECT_EQ(entries[1].Name, "Arial");
+  EXPECT_EQ(entries[2].Code, "\\f37");
+  // Without an inner group the name keeps the control words and matches nothing.
+  EXPECT_EQ(entries[3].Name, "{\\f5\\froman Garamond");
+  std::string first;
+  ASSERT_TRUE(r.NextLine(first));  // rewound
+  EXPECT_EQ(first.substr(0, 6), "{\\rtf1");
+
+  r.Rewind();
+  auto codes = ReadPrototypeFontTable(r, "CALIBRI", "ARIAL", Upper);
+  EXPECT_EQ(codes.Label, "\\f37");
+  EXPECT_EQ(codes.Caption, "\\f1");
+  // Only one of the two fonts found: both codes empty.
+  codes = ReadPrototypeFontTable(r, "CALIBRI", "GARAMOND", Upper);
+  EXPECT_EQ(codes.Label, "");
+  EXPECT_EQ(codes.Caption, "");
+  // The same font twice: only the label code is set, so both are empty.
+  codes = ReadPrototypeFontTable(r, "ARIAL", "ARIAL", Upper);
+  EXPECT_EQ(codes.Label, "");
+}
+
+TEST(FontTable, UnclosedOrMissingTableAndEntryWithoutDelimiter) {
+  PrototypeReader r;
+  r.OpenBytes("{\\rtf1{\\fonttbl{\\f0\\fswiss{\\*\\panose 00}Arial;}\r\n");
+  EXPECT_TRUE(ReadFontTable(r).empty());
+  r.OpenBytes("{\\rtf1 no table}\r\n");
+  EXPECT_TRUE(ReadFontTable(r).empty());
+  r.OpenBytes("{\\fonttbl{\\f1;}{\\f2 {x}Arial;}}");
+  auto e = ReadFontTable(r);
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].Code, "\\f2");
+  EXPECT_EQ(e[0].Name, "Arial");
+}
+
+HeldLines Held(std::vector<std::string> oldestFirst) {
+  HeldLines h;
+  for (auto& s : oldestFirst) h.Push(std::move(s), [](const std::string&) {});
+  return h;
+}
+
+TEST(ParagraphSpacing, PardInHeldLineGetsSpacingInPlaceOfSa) {
+  HeldLines h = Held({"{\\rtlch prior}", "\\pard\\plain \\ql \\li0\\ri0\\sb40\\sa200\\widctlpar",
+                      "{\\rtlch\\fcs1 \\af0 "});
+  std::string line = "\\f37\\fs20\\insrsid1 YerLine1}{\\par }";
+  int64_t p = static_cast<int64_t>(line.find("YerLine1")) + 1;
+  AdjustParagraphSpacing(line, p, h, SpacingCodes(191));
+  EXPECT_EQ(h.Slot(2), "\\pard\\plain \\ql \\li0\\ri0\\sb191 \\sa191 \\widctlpar");
+  EXPECT_EQ(line, "\\f37\\fs20\\insrsid1 YerLine1}{\\par }");
+
+  // Empty spacing codes: the paragraph loses its \sa and \sb.
+  h = Held({"{x}", "\\pard\\plain \\ql \\li0\\ri0\\sb40\\sa200\\widctlpar", "{\\rtlch "});
+  AdjustParagraphSpacing(line, p, h, "");
+  EXPECT_EQ(h.Slot(2), "\\pard\\plain \\ql \\li0\\ri0\\widctlpar");
+}
+
+TEST(ParagraphSpacing, PardWithoutSaOrSbInsertsBeforeRi) {
+  HeldLines h = Held({"{x}", "\\pard\\plain \\ql \\li0\\ri0\\widctlpar"});
+  std::string line = "{\\rtlch YerLine1}";
+  AdjustParagraphSpacing(line, 9, h, SpacingCodes(5));
+  EXPECT_EQ(h.Slot(2), "\\pard\\plain \\ql \\li0\\sb5 \\sa5 \\ri0\\widctlpar");
+
+  h = HeldLines{};
+  line = "{x}\\pard\\ql \\ri0 {YerLine1}";
+  // The last "}" before the marker is that of "{x}"; the stretch holds \pard.
+  AdjustParagraphSpacing(line, static_cast<int64_t>(line.find("YerLine1")) + 1, h, SpacingCodes(7));
+  EXPECT_EQ(line, "{x}\\pard\\ql \\sb7 \\sa7 \\ri0 {YerLine1}");
+}
+
+TEST(ParagraphSpacing, ContinuedParagraphLosesSaSbAndGetsCodesAfterBrace) {
+  HeldLines h = Held({"{\\b run}\\sa120\\sb60 ", "\\fs20 "});
+  std::string line = "{\\insrsid1 YerLine1}";
+  AdjustParagraphSpacing(line, 12, h, SpacingCodes(9));
+  EXPECT_EQ(h.Slot(1), "{\\b run}\\sb9 \\sa9  ");
+  EXPECT_EQ(line, "{\\insrsid1 YerLine1}");
+
+  // The marker's own line: the "}" before it is the insertion point.
+  h = HeldLines{};
+  line = "{a}\\sa5 {YerLine1}";
+  AdjustParagraphSpacing(line, static_cast<int64_t>(line.find("YerLine1")) + 1, h, SpacingCodes(3));
+  EXPECT_EQ(line, "{a}\\sb3 \\sa3 \\sa5 {YerLine1}");  // nothing noted in the found case
+}
+
+TEST(ParagraphSpacing, NothingToChangeChangesNothing) {
+  HeldLines h;
+  std::string line = "YerLine1";
+  AdjustParagraphSpacing(line, 1, h, SpacingCodes(3));
+  EXPECT_EQ(line, "YerLine1");
+  AdjustParagraphSpacing(line, 0, h, SpacingCodes(3));
+  AdjustParagraphSpacing(line, 500, h, SpacingCodes(3));
+  EXPECT_EQ(line, "YerLine1");
+}
+
+TEST(HeldLines, PushWritesTheLineThatLeavesAndDrainGoesOldestFirst) {
+  HeldLines h;
+  std::vector<std::string> written;
+  auto w = [&](const std::string& s) { written.push_back(s); };
+  for (int i = 1; i <= 12; ++i) h.Push(std::to_string(i), w);
+  EXPECT_EQ(written, (std::vector<std::string>{"1", "2"}));
+  written.clear();
+  h.Drain([&](const std::string& s, int) { written.push_back(s); });
+  EXPECT_EQ(written, (std::vector<std::string>{"3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
+  EXPECT_EQ(h.newest, 0);
+}
+
+TEST(Markers, EveryOccurrenceReplacedWithoutRereading) {
+  std::string line = "a YerLine2 b YerLine2";
+  EXPECT_TRUE(ReplaceMarker(line, "YerLine2", "YerLine2YerLine2"));
+  EXPECT_EQ(line, "a YerLine2YerLine2 b YerLine2YerLine2");
+  EXPECT_FALSE(ReplaceMarker(line, "YerLine3", "x"));
+}
+
+TEST(EscapeRtfData, BracesAndBackslashesCannotBreakTheDocument) {
+  EXPECT_EQ(EscapeRtfData("a{b}c\\d"), "a\\u123?b\\u125?c\\u92?d");
+  EXPECT_EQ(EscapeRtfData("\\par}{\\rtf1"), "\\u92?par\\u125?\\u123?\\u92?rtf1");
+  // An escape written in the data keeps working; "\u" before anything else does not.
+  EXPECT_EQ(EscapeRtfData("\\u160?x\\u-4?"), "\\u160?x\\u-4?");
+  EXPECT_EQ(EscapeRtfData("\\ul on"), "\\u92?ul on");
+  EXPECT_EQ(EscapeRtfData("\\u"), "\\u92?u");
+  // UTF-8 becomes escapes (signed 16-bit, surrogate pairs); other octets are cp1252.
+  EXPECT_EQ(EscapeRtfData("caf\xC3\xA9"), "caf\\u233?");
+  EXPECT_EQ(EscapeRtfData("\xEF\xBC\xA1"), "\\u-223?");
+  EXPECT_EQ(EscapeRtfData("\xF0\x9F\x98\x80"), "\\u-10179?\\u-8704?");
+  EXPECT_EQ(EscapeRtfData("\xE9t\xE9"), "\\'e9t\\'e9");
+  EXPECT_EQ(EscapeRtfData("a\r\nb"), "ab");
+}
+
+TEST(OutputFiles, DeletionMatchesTheWholeOutputName) {
+  TempFolder t;
+  for (const char* n : {"Inv.Box.00001.rtf", "Inv.Box.Color.00002.rtf", "Inv.Box.X.Box.00001.rtf",
+                        "Inv.Box.0001.rtf", "Inv.Box.00001.rtf.bak", "Inv.Box.notes.rtf",
+                        "Inv.Folder.00001.rtf", "Inv.Box.123456.rtf"})
+    t.Write(n, "x");
+  int yields = 0;
+  DeleteOldOutputFiles(t.Folder(), "Inv.Box.", [&] { ++yields; });
+  EXPECT_EQ(t.Names(), (std::vector<std::string>{"Inv.Box.00001.rtf.bak", "Inv.Box.0001.rtf",
+                                                 "Inv.Box.123456.rtf", "Inv.Box.X.Box.00001.rtf",
+                                                 "Inv.Box.notes.rtf", "Inv.Folder.00001.rtf"}));
+  EXPECT_GT(yields, 0);
+  DeleteOldOutputFiles(t.Folder(), "Inv.Folder.");
+  EXPECT_EQ(t.Names().size(), 5u);
+  // "Color." belongs to box sets only.
+  EXPECT_FALSE(IsOutputFileOfSet("Inv.Folder.Color.00001.rtf", "Inv.Folder."));
+  DeleteOldOutputFiles(t.Folder() + "missing/", "Inv.Box.");  // no folder: nothing happens
+}
+
+TEST(OutputFiles, WrittenWithCrLfUnderTemporaryNameAndRenamed) {
+  TempFolder t;
+  RtfOutputFile f;
+  ASSERT_TRUE(f.Open(t.Folder() + "A.Folder.00001.rtf"));
+  f.WriteLine("{\\rtf1");
+  f.WriteLine("}");
+  EXPECT_EQ(t.Names().size(), 1u);
+  EXPECT_NE(t.Names()[0], "A.Folder.00001.rtf");  // still the temporary file
+  ASSERT_TRUE(f.Commit());
+  EXPECT_EQ(t.Names(), std::vector<std::string>{"A.Folder.00001.rtf"});
+  EXPECT_EQ(t.Read("A.Folder.00001.rtf"), "{\\rtf1\r\n}\r\n");
+
+  // A discarded file leaves the old one and no temporary file.
+  {
+    RtfOutputFile g;
+    ASSERT_TRUE(g.Open(t.Folder() + "A.Folder.00001.rtf"));
+    g.WriteLine("half");
+  }
+  EXPECT_EQ(t.Names(), std::vector<std::string>{"A.Folder.00001.rtf"});
+  EXPECT_EQ(t.Read("A.Folder.00001.rtf"), "{\\rtf1\r\n}\r\n");
+}
+
+TEST(OutputFiles, RetryQuestionAfterEachOfTwoFailures) {
+  // Root may write into read-only folders, so the failure is a folder that does not exist.
+  TempFolder t;
+  std::string missing = t.Folder() + "no-such-folder/";
+  {
+    ScriptedUiPort ui;
+    ui.askAnswers = {MessageAnswer::Yes, MessageAnswer::Yes};
+    RtfOutputFile f;
+    EXPECT_FALSE(OpenOutputWithRetry(ui, f, missing, "X.Box.00001.rtf"));
+    EXPECT_TRUE(ui.CancelRequested());
+    auto asked = ui.Texts(ScriptedUiPort::Kind::Ask);
+    ASSERT_EQ(asked.size(), 2u);  // the third failure ends without a question
+    EXPECT_EQ(asked[0].rfind("Error on opening output file X.Box.00001.rtf\n\n", 0), 0u);
+    EXPECT_NE(asked[0].find("\n\nTry again?"), std::string::npos);
+    EXPECT_EQ(ui.events[0].title, "Print labels");
+  }
+  {
+    ScriptedUiPort ui;
+    ui.askAnswers = {MessageAnswer::No};
+    RtfOutputFile f;
+    EXPECT_FALSE(OpenOutputWithRetry(ui, f, missing, "X.Box.00001.rtf"));
+    EXPECT_EQ(ui.Texts(ScriptedUiPort::Kind::Ask).size(), 1u);
+    EXPECT_TRUE(ui.CancelRequested());
+  }
+  {
+    // Yes after the folder appears: the second attempt succeeds.
+    ScriptedUiPort ui;
+    RtfOutputFile f;
+    ui.askAnswers = {MessageAnswer::Yes};
+    fs::create_directory(missing);
+    EXPECT_TRUE(OpenOutputWithRetry(ui, f, missing, "X.Box.00001.rtf"));
+    EXPECT_FALSE(ui.CancelRequested());
+  }
+}
+
+TEST(PrototypeFiles, MissingPageCountReportedBeforeAnythingIsWritten) {
+  TempFolder t;
+  t.Write("Stock.05.rtf", "{\\rtf1}");
+  PrototypeCache cache(t.Folder(), "Stock");
+  ScriptedUiPort ui;
+  EXPECT_TRUE(CheckPrototypesFor(ui, cache, 10, 5));
+  EXPECT_FALSE(ui.CancelRequested());
+  EXPECT_FALSE(CheckPrototypesFor(ui, cache, 14, 5));  // needs Stock.04.rtf
+  EXPECT_TRUE(ui.CancelRequested());
+  auto told = ui.Texts(ScriptedUiPort::Kind::Tell);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("Stock.04.rtf"), std::string::npos);
+  std::string error;
+  ASSERT_NE(cache.Get(5, &error), nullptr);
+  EXPECT_EQ(*cache.Get(5, &error), "{\\rtf1}");
+}
+
+TEST(SampleData, EveryPrototypeOfTheCatalogHasItsMarkers) {
+  std::string data = std::string(VELLORY_SOURCE_DIR) + "/data/";
+  for (int pages = 1; pages <= 10; ++pages) {
+    PrototypeReader r;
+    ASSERT_TRUE(r.Open(PrototypeFileName(data, "Folder_4x1_20up", pages)));
+    int64_t labels = 0;
+    std::string_view line;
+    while (r.NextLine(line)) labels += line.find("YerLine1") != std::string_view::npos;
+    EXPECT_EQ(labels, 20 * pages);
+    r.Rewind();
+    EXPECT_EQ(ReadPrototypeFontTable(r, "CALIBRI", "TIMES NEW ROMAN", Upper).Label, "\\f37");
+
+    ASSERT_TRUE(r.Open(PrototypeFileName(data, "Box_4x3_6up", pages)));
+    labels = 0;
+    std::string last = "Frammis";
+    while (r.NextLine(line)) {
+      size_t p = line.find(" TopLine");
+      if (p != std::string_view::npos && line.substr(p, 9) != last) {
+        ++labels;
+        last = std::string(line.substr(p, 9));
+      }
+    }
+    EXPECT_EQ(labels, 6 * pages);
+    EXPECT_NE(last, " TopLineA");  // the next file starts with "A"
+  }
+}
+
+}  // namespace
+}  // namespace vellory
