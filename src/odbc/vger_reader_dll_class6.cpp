@@ -530,12 +530,22 @@ void VgerReaderDllClass6::BindResultColumns() {
                                        Dec(kMaxBlockColumns) + " columns, the statement has " + Dec(set.Columns));
   }
   const size_t columns = static_cast<size_t>(set.Columns);
-  set.BlockBuffers.assign(columns * kMaxBlockRows * kBlockCellBytes, 0);
+  set.CellOffsets.assign(columns + 1, 0);
+  set.CellBytes.assign(columns + 1, 0);
+  size_t total = 0;
+  for (size_t c = 1; c <= columns; ++c) {
+    SQLLEN octets = 0;
+    SQLColAttribute(stmt, static_cast<SQLUSMALLINT>(c), SQL_DESC_OCTET_LENGTH, nullptr, 0, nullptr, &octets);
+    int64_t cell = std::clamp<int64_t>(static_cast<int64_t>(octets) + 1, kBlockCellBytes, kMaxBlockCellBytes);
+    set.CellOffsets[c] = total;
+    set.CellBytes[c] = static_cast<size_t>(cell);
+    total += static_cast<size_t>(cell) * kMaxBlockRows;
+  }
+  set.BlockBuffers.assign(total, 0);
   set.BlockIndicators.assign(columns * kMaxBlockRows, 0);
   for (size_t c = 1; c <= columns; ++c) {
-    SQLBindCol(stmt, static_cast<SQLUSMALLINT>(c), SQL_C_CHAR,
-               set.BlockBuffers.data() + (c - 1) * kMaxBlockRows * kBlockCellBytes, kBlockCellBytes,
-               set.BlockIndicators.data() + (c - 1) * kMaxBlockRows);
+    SQLBindCol(stmt, static_cast<SQLUSMALLINT>(c), SQL_C_CHAR, set.BlockBuffers.data() + set.CellOffsets[c],
+               static_cast<SQLLEN>(set.CellBytes[c]), set.BlockIndicators.data() + (c - 1) * kMaxBlockRows);
   }
 }
 
@@ -824,18 +834,15 @@ void VgerReaderDllClass6::NextBlockRow(ResultSetRecord& set) {
     SQLLEN indicator = set.BlockIndicators[cell];
     if (indicator == SQL_NULL_DATA) {
       StoreColumn(set, c, std::string(), -1);
-    } else if (indicator == SQL_NO_TOTAL || indicator > kBlockCellBytes - 1) {
-      // Longer than its cell: read the value whole from that row.
-      std::string text;
-      int64_t length = 0;
-      SQLRETURN rc = SQLSetPos(stmt, static_cast<SQLSETPOSIROW>(r), SQL_POSITION, SQL_LOCK_NO_CHANGE);
-      if (!Ok(rc) || !ReadWholeValue(stmt, static_cast<SQLUSMALLINT>(c), SQL_C_CHAR, text, length, rc)) {
-        GetOdbcErrorText();
-        RaiseColumnReadError();
-      }
-      StoreColumn(set, c, std::move(text), length);
+    } else if (indicator == SQL_NO_TOTAL || indicator > static_cast<SQLLEN>(set.CellBytes[c]) - 1) {
+      // Longer than its cell (a column declared longer than the largest
+      // cell): refused rather than cut.
+      set.EndOfData = true;
+      Raise(VgerReadErrOdbcFailure, "Value of column " + Dec(c) + " is longer than the block buffer (" +
+                                        Dec(static_cast<int64_t>(set.CellBytes[c]) - 1) +
+                                        " bytes); read this statement without RowsPerFetch");
     } else {
-      const char* data = set.BlockBuffers.data() + cell * kBlockCellBytes;
+      const char* data = set.BlockBuffers.data() + set.CellOffsets[c] + static_cast<size_t>(r - 1) * set.CellBytes[c];
       StoreColumn(set, c, std::string(data, static_cast<size_t>(std::max<SQLLEN>(indicator, 0))), indicator);
     }
   }

@@ -108,7 +108,10 @@ class VgerReaderDllClass6 {
   // Limits of block fetch (RowsPerFetch): rows per block, columns.
   static constexpr int64_t kMaxBlockRows = 25;
   static constexpr int64_t kMaxBlockColumns = 9;
+  // Smallest and largest size of one block cell (one value of one row); a
+  // column's cells are as large as its declared octet length within these.
   static constexpr int64_t kBlockCellBytes = 300;
+  static constexpr int64_t kMaxBlockCellBytes = 65536;
 
   VgerReaderDllClass6();
   ~VgerReaderDllClass6();
@@ -220,8 +223,10 @@ class VgerReaderDllClass6 {
     int64_t BlockRowIndex = 0;
     std::vector<ParameterRecord> Parameters;
     // Block fetch buffers, bound column-wise: column c, row r at
-    // ((c - 1) * kMaxBlockRows + (r - 1)) * kBlockCellBytes.
+    // CellOffsets[c] + (r - 1) * CellBytes[c].
     std::vector<char> BlockBuffers;
+    std::vector<size_t> CellOffsets;
+    std::vector<size_t> CellBytes;
     std::vector<SQLLEN> BlockIndicators;
     std::vector<SQLUSMALLINT> RowStatus;
     SQLULEN RowsFetched = 0;

@@ -1,0 +1,533 @@
+#include "odbc/vger_reader_dll_class6.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace vellory {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// Database tests need the server that scripts/test-db starts.
+#define REQUIRE_TEST_DB()                                                                   \
+  do {                                                                                      \
+    if (Env("VELLORY_TEST_DSN").empty())                                                    \
+      GTEST_SKIP() << "VELLORY_TEST_DSN is not set: run under scripts/test-db run -- ...";  \
+  } while (0)
+
+std::unique_ptr<VgerReaderDllClass6> NewReader() {
+  auto r = std::make_unique<VgerReaderDllClass6>();
+  r->DSN(Env("VELLORY_TEST_DSN"));
+  r->uID(Env("VELLORY_TEST_DB_USER"));
+  r->PWD(Env("VELLORY_TEST_DB_PASSWORD"));
+  return r;
+}
+
+std::string Token() {
+  std::random_device rd;
+  return "t" + std::to_string(::getpid()) + "_" + std::to_string(rd());
+}
+
+std::string HandleDec(SQLHANDLE h) { return std::to_string(reinterpret_cast<uintptr_t>(h)); }
+
+// Runs `sql` with the mariadb client (batch, no column names) and returns its
+// rows, each a list of fields with the client's escapes undone.
+std::vector<std::vector<std::string>> MariadbRows(const std::string& sql) {
+  std::string path = std::filesystem::temp_directory_path() / ("vellory-sql-" + Token());
+  std::ofstream(path) << sql << ";\n";
+  std::string cmd = "mariadb --defaults-extra-file='" + Env("VELLORY_TEST_DB_CLIENT_CNF") + "' -B -N < '" + path + "'";
+  std::vector<std::vector<std::string>> rows;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[65536];
+  for (size_t n; p && (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  EXPECT_EQ(p ? ::pclose(p) : -1, 0);
+  std::filesystem::remove(path);
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> row(1);
+    for (size_t i = 0; i < line.size(); ++i) {
+      char c = line[i];
+      if (c == '\t') {
+        row.emplace_back();
+      } else if (c == '\\' && i + 1 < line.size()) {
+        char e = line[++i];
+        row.back() += e == 'n' ? '\n' : e == 't' ? '\t' : e == '0' ? '\0' : e;
+      } else {
+        row.back() += c;
+      }
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+template <typename F>
+VgerReadError Caught(F&& f) {
+  try {
+    f();
+  } catch (const VgerReadError& e) {
+    return e;
+  }
+  ADD_FAILURE() << "no VgerReadError raised";
+  return VgerReadError(0, "", "");
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// ---------------------------------------------------------------------------
+// Without a database
+
+TEST(VgerReaderDllClass6, FreshObjectState) {
+  VgerReaderDllClass6 r;
+  EXPECT_THAT(VgerReaderDllClass6::Version(), ::testing::MatchesRegex("[0-9]+\\.[0-9]+\\.[0-9]+"));
+  EXPECT_FALSE(r.Connected());
+  EXPECT_EQ(r.ResultSet(), 0);
+  EXPECT_EQ(r.SetCount(), 0);
+  EXPECT_EQ(r.ColumnSeparator(), "\n");
+  EXPECT_FALSE(r.IsRetrieval());
+  // Reading TraceOn names no trace file of its own: the caller names it.
+  EXPECT_FALSE(r.TraceOn());
+  EXPECT_EQ(r.TraceFileName(), "");
+  r.Disconnect();  // never connected: nothing happens
+  EXPECT_EQ(r.EnvironmentHandle(), nullptr);
+  r.GetNextRow();  // not connected: nothing happens
+  EXPECT_EQ(r.RetrievalRequestsSubmitted(), 0);
+}
+
+TEST(VgerReaderDllClass6, EmptySqlIsRefusedBeforeConnecting) {
+  VgerReaderDllClass6 r;
+  auto e = Caught([&] { r.ExecuteSQL(); });
+  EXPECT_EQ(e.Number(), VgerReadErrNoSqlString);
+  EXPECT_EQ(e.Number(), -2147220496);
+  EXPECT_EQ(e.Source(), "VgerReadDLL");
+  EXPECT_EQ(e.Description(), "No SQLString supplied");
+  EXPECT_EQ(r.SetCount(), 0);
+  e = Caught([&] { r.MyExecuteSQL("", r.RetrieveStatement(), false); });
+  EXPECT_EQ(e.Description(), "No SQLString supplied");
+}
+
+TEST(VgerReaderDllClass6, BindParameterChecks) {
+  struct Case {
+    int64_t seq, inout, type;
+    std::string text;
+  } cases[] = {
+      {0, 4, 1, "Invalid value for Sequence property in BindParameter (0); must be 1 or higher"},
+      {1, 1, 1, "Invalid value for Input/Output property in BindParameter (1); only output allowed"},
+      {1, 4, 9, "Invalid value for ValueType property in BindParameter (9); must be character (1)"},
+  };
+  VgerReaderDllClass6 r;
+  for (const auto& c : cases) {
+    auto e = Caught([&] { r.BindParameter(c.seq, c.inout, c.type, std::string("x")); });
+    EXPECT_EQ(e.Number(), 380);
+    EXPECT_EQ(e.Source(), "VgerReadDLL");
+    EXPECT_EQ(e.Description(), c.text);
+  }
+}
+
+TEST(VgerReaderDllClass6, ResultSetNumbersAreChecked) {
+  VgerReaderDllClass6 r;
+  int64_t bad = 5;
+  EXPECT_FALSE(r.CheckResultSet(bad));  // not armed: answers False
+  auto e = Caught([&] { r.ResultSet(1); });
+  EXPECT_EQ(e.Number(), 380);
+  EXPECT_EQ(e.Description(), "Invalid value for ResultSet property (1)");
+  EXPECT_EQ(r.ResultSet(), 0);
+  EXPECT_THROW(r.CheckResultSet(bad), VgerReadError);  // a raise leaves it armed
+  e = Caught([&] { r.CurrentRow(1); });  // set 0 outside retrieval mode
+  EXPECT_EQ(e.Number(), VgerReadErrBadResultSet);
+  EXPECT_EQ(e.Description(), "Invalid value (0) for ResultSet property in CurrentRow");
+  r.IsRetrieval(true);
+  e = Caught([&] { r.CurrentRow(0); });
+  EXPECT_EQ(e.Number(), VgerReadErrBadColumn);
+  EXPECT_EQ(e.Description(), "Invalid value (0) for column number in CurrentRow");
+  e = Caught([&] { r.RowsPerFetch(26); });  // beyond the block buffers
+  EXPECT_EQ(e.Number(), 380);
+  EXPECT_EQ(e.Description(), "Invalid value for RowsPerFetch property (26); must be between 0 and 25");
+  e = Caught([&] { r.FetchParameter(1, 3); });
+  EXPECT_EQ(e.Number(), VgerReadErrBadParameterNumber);
+  EXPECT_EQ(e.Description(), "Set number (3 in FetchParameter not valid; between 1 and 0");
+  e = Caught([&] { r.FetchParameter(0); });
+  EXPECT_EQ(e.Description(),
+            "Sequence number (0 in FetchParameter not valid; there are no bound parameters in this statement");
+  e = Caught([&] { r.FetchParameter(2); });
+  EXPECT_EQ(e.Description(), "Sequence number (2 in FetchParameter not valid; between 1 and 0");
+}
+
+TEST(VgerReaderDllClass6, SetStack) {
+  VgerReaderDllClass6 r;
+  for (int i = 0; i < 15; ++i) r.PushResultSet();  // grows past its first capacity
+  for (int i = 0; i < 15; ++i) r.PopResultSet();
+  r.PopResultSet();  // the empty stack gives set 0
+  EXPECT_EQ(r.ResultSet(), 0);
+  EXPECT_THROW(r.PopResultSet(), std::out_of_range);
+}
+
+TEST(VgerReaderDllClass6, FailedConnectionFreesItsHandles) {
+  VgerReaderDllClass6 r;
+  r.DSN("VelloryNoSuchDataSource");
+  r.uID("nobody");
+  r.PWD("not-this-secret");
+  EXPECT_FALSE(r.ConnectToVoyager());
+  EXPECT_FALSE(r.Connected());
+  EXPECT_EQ(r.EnvironmentHandle(), nullptr);
+  EXPECT_EQ(r.DatabaseHandle(), nullptr);
+  EXPECT_NE(r.LastErrorText(), "");
+  EXPECT_THAT(r.LastErrorText(), Not(HasSubstr("not-this-secret")));
+  // Executing without a connection: no statement can be allocated, and the
+  // new set is already counted and current.
+  r.SQLString("SELECT 1");
+  r.ResultSet(0);
+  auto e = Caught([&] { r.ExecuteSQL(); });
+  EXPECT_EQ(e.Number(), VgerReadErrNoStatementHandle);
+  EXPECT_EQ(e.Description(), "Could not allocate a statement handle for set 1");
+  EXPECT_EQ(r.ResultSet(), 1);
+  EXPECT_EQ(r.SetCount(), 1);
+}
+
+TEST(VgerReaderDllClass6, SuppliedHandlesAreNeverFreed) {
+  SQLHANDLE env = nullptr, dbc = nullptr, other = nullptr;
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)));
+  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc)));
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &other)));
+  {
+    VgerReaderDllClass6 r;
+    r.EnvironmentHandle(env);
+    r.EnvironmentHandle(other);  // ignored: a handle is held
+    r.DatabaseHandle(dbc);
+    EXPECT_EQ(r.EnvironmentHandle(), env);
+    // The connection is not open, so the retrieve statement cannot be
+    // allocated; the object still counts as connected.
+    EXPECT_FALSE(r.ConnectToVoyager());
+    EXPECT_TRUE(r.Connected());
+    EXPECT_TRUE(r.ConnectToVoyager());
+    r.Disconnect();  // frees nothing
+    EXPECT_EQ(r.DatabaseHandle(), dbc);
+  }
+  // Still ours to free (a double free would show under the sanitizers).
+  EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_DBC, dbc), SQL_SUCCESS);
+  EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_ENV, env), SQL_SUCCESS);
+  EXPECT_EQ(SQLFreeHandle(SQL_HANDLE_ENV, other), SQL_SUCCESS);
+}
+
+// ---------------------------------------------------------------------------
+// Against the test database
+
+TEST(VgerReaderDllClass6Db, ResourceRowsMatchTheMariadbClient) {
+  REQUIRE_TEST_DB();
+  auto expected = MariadbRows("SELECT id, title FROM resource");
+  ASSERT_FALSE(expected.empty());
+  auto r = NewReader();
+  ASSERT_TRUE(r->ConnectToVoyager()) << r->LastErrorText();
+  EXPECT_TRUE(r->ConnectToVoyager());  // already connected
+  r->SQLString("SELECT id, title FROM resource");
+  r->ResultSet(0);
+  r->ExecuteSQL();
+  EXPECT_EQ(r->ResultSet(), 1);
+  EXPECT_EQ(r->ColumnCount(), 2);
+  EXPECT_EQ(r->ColumnHeaders(), "id\ntitle");
+  std::vector<std::vector<std::string>> got;
+  for (r->GetNextRow(); r->CurrentRow(1) != ""; r->GetNextRow()) got.push_back({r->CurrentRow(1), r->CurrentRow(2)});
+  EXPECT_TRUE(r->EndOfData());
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(r->SQLString(), "SELECT id, title FROM resource");
+  EXPECT_EQ(r->SqlStatementsSubmitted(), 1);
+  EXPECT_EQ(r->RetrievalRequestsSubmitted(), static_cast<int64_t>(expected.size()) + 1);
+  r->ResetCounters();
+  EXPECT_EQ(r->SqlStatementsSubmitted(), 0);
+}
+
+TEST(VgerReaderDllClass6Db, WrongPasswordIsReportedWithoutThePassword) {
+  REQUIRE_TEST_DB();
+  const std::string wrong = "Wr0ng-" + Token();
+  auto dir = std::filesystem::temp_directory_path() / ("vellory-trace-" + Token());
+  std::filesystem::create_directory(dir);
+  const std::string trace = dir / "odbc.trace";
+
+  auto r = NewReader();
+  r->PWD(wrong);
+  r->TraceFileName(trace);
+  r->TraceOn(true);
+  EXPECT_FALSE(r->ConnectToVoyager());
+  EXPECT_FALSE(r->Connected());
+  EXPECT_THAT(r->LastErrorText(), HasSubstr(" Native error: 1045"));
+  EXPECT_THAT(r->LastErrorText(), Not(HasSubstr(wrong)));
+  EXPECT_THAT(r->SqlDescribeErrorAndReturnText(), Not(HasSubstr(wrong)));
+
+  // A good connection traced into the same file: the trace is the caller's
+  // file, owner-only, and holds neither password.
+  auto good = NewReader();
+  good->TraceFileName(trace);
+  good->TraceOn(true);
+  ASSERT_TRUE(good->ConnectToVoyager());
+  good->SQLString("SELECT id FROM resource WHERE id = ?");
+  good->BindParameter(1, 4, 1, std::string("1"));
+  good->ResultSet(0);
+  good->ExecuteSQL();
+  good->GetNextRow();
+  EXPECT_EQ(good->CurrentRow(1), "1");
+  good->TraceOn(false);
+  good.reset();
+  r.reset();
+
+  struct stat st {};
+  ASSERT_EQ(::stat(trace.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  std::string text = ReadFile(trace);
+  EXPECT_THAT(text, HasSubstr("SQLConnect"));
+  EXPECT_THAT(text, Not(HasSubstr(wrong)));
+  EXPECT_THAT(text, Not(HasSubstr(Env("VELLORY_TEST_DB_PASSWORD"))));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(VgerReaderDllClass6Db, BadSqlRaisesTheExecutionError) {
+  REQUIRE_TEST_DB();
+  auto r = NewReader();
+  const std::string sql = "SELECT id FROM no_such_table";
+  r->SQLString(sql);
+  r->ResultSet(0);
+  auto e = Caught([&] { r->ExecuteSQL(); });
+  const std::string handle = HandleDec(r->ResultSetStatement());
+  EXPECT_EQ(e.Number(), VgerReadErrOdbcFailure);
+  EXPECT_EQ(e.Number(), -2147220504);
+  EXPECT_EQ(e.Source(), handle + " VgerReadDLL");
+  EXPECT_THAT(e.Description(), StartsWith(handle + " : " + sql + " : "));
+  EXPECT_THAT(e.Description(), HasSubstr(" Native error: 1146"));
+  EXPECT_THAT(e.Description(), ::testing::EndsWith("\nReturn: -1"));
+  EXPECT_EQ(e.HelpFile(), "");
+  EXPECT_EQ(e.HelpContext(), 0);
+  EXPECT_EQ(r->SqlStatementsSubmitted(), 1);
+  // Fetching from the failed statement is a failure, not the end of the rows.
+  EXPECT_THROW(r->GetNextRow(), VgerReadError);
+}
+
+TEST(VgerReaderDllClass6Db, ParametersAreBoundNeverPasted) {
+  REQUIRE_TEST_DB();
+  const std::string token = Token();
+  const std::string sql = "SELECT /* " + token + " */ id, title FROM resource WHERE title LIKE CONCAT(?, '%')";
+  auto r = NewReader();
+  struct Case {
+    std::string value;
+    std::vector<std::string> ids;
+  } cases[] = {{"O'Brien", {"3"}}, {"x' OR '1'='1", {}}, {"Brantholm", {"1"}}};
+  int64_t set = 0;
+  for (const auto& c : cases) {
+    r->SQLString(sql);
+    r->BindParameter(1, 4, 1, c.value);
+    r->ResultSet(set);
+    r->ExecuteSQL();
+    set = r->ResultSet();
+    std::vector<std::string> ids;
+    for (r->GetNextRow(); !r->EndOfData(); r->GetNextRow()) ids.push_back(r->CurrentRow(1));
+    EXPECT_EQ(ids, c.ids) << c.value;
+    EXPECT_EQ(std::get<std::string>(r->FetchParameter(1)), c.value);
+  }
+  EXPECT_EQ(r->SetCount(), 1);
+  // Re-running without new declarations binds nothing: the driver refuses.
+  r->SQLString(sql);
+  EXPECT_THROW(r->ExecuteSQL(), VgerReadError);
+  // A new text without parameters in the same set runs directly.
+  r->SQLString("SELECT COUNT(*) FROM resource");
+  r->ExecuteSQL();
+  r->GetNextRow();
+  EXPECT_EQ(r->CurrentRow(1), "3");
+
+  std::string log = ReadFile(Env("VELLORY_TEST_DB_GENERAL_LOG"));
+  std::istringstream lines(log);
+  int prepares = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(token) == std::string::npos) continue;
+    if (line.find("\tPrepare\t") != std::string::npos || line.find(" Prepare\t") != std::string::npos) {
+      ++prepares;
+      EXPECT_THAT(line, HasSubstr("CONCAT(?, '%')"));
+    }
+    EXPECT_THAT(line, Not(HasSubstr("Query\tSELECT /* " + token)));
+  }
+  EXPECT_GE(prepares, 1) << log;
+}
+
+TEST(VgerReaderDllClass6Db, LongTextNullAndEmptyReadBackExactly) {
+  REQUIRE_TEST_DB();
+  std::string note = "{\"jsonmodel_type\":\"note_singlepart\",\"type\":\"abstract\",\"content\":[\"";
+  for (int i = 0; i < 3500; ++i) note += "The harbour ledger continues. ";
+  note += "\"]}";
+  std::string accents;
+  for (int i = 0; i < 60000; ++i) accents += "\xC3\xA9";  // é, crossing every read boundary
+
+  auto r = NewReader();
+  r->SQLString("SELECT CAST(notes AS CHAR CHARACTER SET utf8mb4), NULL, '', REPEAT('\xC3\xA9', 60000) FROM note WHERE id = 3");
+  r->ResultSet(0);
+  r->ExecuteSQL();
+  r->GetNextRow();
+  ASSERT_FALSE(r->EndOfData());
+  EXPECT_GT(note.size(), 100000u);
+  EXPECT_EQ(r->CurrentRow(1), note);
+  EXPECT_EQ(r->CurrentRowLength(1), static_cast<int64_t>(note.size()));
+  EXPECT_EQ(r->CurrentRow(2), "");
+  EXPECT_EQ(r->CurrentRowLength(2), -1);  // NULL
+  EXPECT_EQ(r->CurrentRow(3), "");
+  EXPECT_EQ(r->CurrentRowLength(3), 0);  // empty
+  EXPECT_EQ(r->CurrentRow(4), accents);
+  r->GetNextRow();
+  EXPECT_TRUE(r->EndOfData());  // the end of the rows is told apart from both
+  EXPECT_EQ(r->CurrentRowLength(2), 0);
+}
+
+TEST(VgerReaderDllClass6Db, ManyColumnsKeepTheirBoundaries) {
+  REQUIRE_TEST_DB();
+  auto r = NewReader();
+  r->SQLString("SELECT 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'nine\nlines', NULL, 'eleven', 'twelve'");
+  r->ResultSet(0);
+  r->ExecuteSQL();
+  r->GetNextRow();
+  EXPECT_EQ(r->ColumnCount(), 12);
+  EXPECT_EQ(r->CurrentRow(8), "h");
+  EXPECT_EQ(r->CurrentRow(9), "nine\nlines");
+  EXPECT_EQ(r->CurrentRow(10), "");
+  EXPECT_EQ(r->CurrentRowLength(10), -1);
+  EXPECT_EQ(r->CurrentRow(11), "eleven");
+  EXPECT_EQ(r->CurrentRow(12), "twelve");
+  EXPECT_EQ(r->CurrentRowLength(9), 10);
+  auto e = Caught([&] { r->CurrentRow(13); });
+  EXPECT_EQ(e.Description(), "Invalid value (13) for column number in CurrentRow");
+}
+
+TEST(VgerReaderDllClass6Db, NestedResultSetsOnOneConnection) {
+  REQUIRE_TEST_DB();
+  auto r = NewReader();
+  r->SQLString("SELECT id, title FROM resource ORDER BY id");
+  r->ResultSet(0);
+  r->ExecuteSQL();
+  const int64_t outer = r->ResultSet();
+  int64_t inner = 0;
+  std::vector<std::string> counts;
+  for (r->GetNextRow(outer); !r->EndOfData(outer); r->GetNextRow(outer)) {
+    std::string id = r->CurrentRow(outer, 1);
+    r->SQLString("SELECT COUNT(*) FROM archival_object WHERE root_record_id = ?");
+    r->BindParameter(1, 4, 1, id);
+    r->ResultSet(inner);
+    r->ExecuteSQL();
+    inner = r->ResultSet();
+    r->GetNextRow();
+    counts.push_back(id + ":" + r->CurrentRow(1));
+  }
+  EXPECT_EQ(outer, 1);
+  EXPECT_EQ(inner, 2);
+  EXPECT_EQ(counts, (std::vector<std::string>{"1:7", "2:2", "3:1"}));
+  // GetNextRow of another set leaves the current set as it is.
+  r->ResultSet(2);
+  r->GetNextRow(1);
+  EXPECT_EQ(r->ResultSet(), 2);
+  EXPECT_EQ(r->ColumnHeaders(1), "id\ntitle");
+  // After Disconnect the kept set number names no set.
+  r->Disconnect();
+  EXPECT_FALSE(r->Connected());
+  r->SQLString("SELECT 1");
+  EXPECT_EQ(Caught([&] { r->ExecuteSQL(); }).Number(), 380);
+  r->ExecuteSQL(0);
+  r->GetNextRow();
+  EXPECT_EQ(r->CurrentRow(1), "1");
+}
+
+TEST(VgerReaderDllClass6Db, SearchTypeShaping) {
+  REQUIRE_TEST_DB();
+  auto r = NewReader();
+  r->SQLString("SELECT 'x', 'ABCDEF', 'c', HEX('Kraków'), 'e', 'f', '', 'h'");
+  r->ResultSet(0);
+  r->ExecuteSQL();
+  r->ResultSetSearchType(3);
+  r->GetNextRow();
+  EXPECT_EQ(r->CurrentRow(4), "Kraków");
+  EXPECT_EQ(r->CurrentRow(7), "N");
+  EXPECT_EQ(r->CurrentRow(8), "h");
+  r->ResultSetSearchType(2);
+  r->ExecuteSQL();
+  r->GetNextRow();
+  EXPECT_EQ(r->CurrentRow(2), "0BC");
+  r->ResultSetSearchType(1);
+  r->ExecuteSQL();
+  r->GetNextRow();
+  EXPECT_EQ(r->CurrentRow(2), "ABC");
+}
+
+TEST(VgerReaderDllClass6Db, BlockFetch) {
+  REQUIRE_TEST_DB();
+  auto r = NewReader();
+  r->SQLString("SELECT seq, IF(seq % 5 = 0, NULL, CONCAT('row', seq)), IF(seq = 7, REPEAT('L', 1000), 'x\ny') FROM seq_1_to_23");
+  r->RowsPerFetch(10);
+  r->ResultSet(0);
+  r->ExecuteSQL();
+  EXPECT_EQ(r->RowsPerFetch(), 10);
+  int64_t n = 0;
+  for (r->GetNextRow(); !r->EndOfData(); r->GetNextRow()) {
+    ++n;
+    ASSERT_EQ(r->CurrentRow(1), std::to_string(n));
+    if (n % 5 == 0) {
+      EXPECT_EQ(r->CurrentRow(2), "");
+      EXPECT_EQ(r->CurrentRowLength(2), -1);
+    } else {
+      EXPECT_EQ(r->CurrentRow(2), "row" + std::to_string(n));
+    }
+    EXPECT_EQ(r->CurrentRow(3), n == 7 ? std::string(1000, 'L') : "x\ny");
+  }
+  EXPECT_EQ(n, 23);
+  EXPECT_EQ(r->CurrentRow(1), "");
+  // The next execution without RowsPerFetch reads row by row.
+  r->ExecuteSQL();
+  EXPECT_EQ(r->RowsPerFetch(), 0);
+  r->GetNextRow();
+  r->GetNextRow();
+  EXPECT_EQ(r->CurrentRow(1), "2");
+  // Ten columns do not fit the block buffers: refused.
+  r->SQLString("SELECT 1, 2, 3, 4, 5, 6, 7, 8, 9, 10");
+  r->RowsPerFetch(5);
+  auto e = Caught([&] { r->ExecuteSQL(); });
+  EXPECT_EQ(e.Number(), 380);
+  r->GetNextRow();
+  EXPECT_EQ(r->CurrentRow(10), "10");
+  // A value longer than the largest block cell is refused, never cut.
+  r->SQLString("SELECT REPEAT('L', 70000)");
+  r->RowsPerFetch(2);
+  r->ExecuteSQL();
+  EXPECT_EQ(Caught([&] { r->GetNextRow(); }).Number(), VgerReadErrOdbcFailure);
+}
+
+TEST(VgerReaderDllClass6Db, ScrollingFetch) {
+  REQUIRE_TEST_DB();
+  auto r = NewReader();
+  r->SQLString("SELECT seq FROM seq_1_to_20");
+  r->ResultSet(0);
+  r->ExecuteSQL();
+  r->GetNextRowScroll(SQL_FETCH_RELATIVE, 5);  // the first call reads the first row
+  EXPECT_EQ(r->CurrentRow(1), "1");
+  r->GetNextRowScroll(SQL_FETCH_RELATIVE, 5);
+  EXPECT_EQ(r->CurrentRow(1), "6");
+  r->GetNextRowScroll(SQL_FETCH_LAST, 0);
+  EXPECT_EQ(r->CurrentRow(1), "20");
+  r->GetNextRowScroll(SQL_FETCH_ABSOLUTE, 3);
+  EXPECT_EQ(r->CurrentRow(1), "3");
+  EXPECT_EQ(r->RetrievalRequestsSubmitted(), 0);
+}
+
+}  // namespace
+}  // namespace vellory
