@@ -164,6 +164,9 @@ bool HasBreak(std::string_view s) {
 
 std::string AsUtf8(std::string_view s) { return IsValidUtf8(s) ? std::string(s) : Windows1252ToUtf8(s); }
 
+// The folded form of a name passed in by a caller.
+std::string NameKey(std::string_view name) { return Fold(AsUtf8(Trim(name))); }
+
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 }  // namespace
@@ -269,7 +272,7 @@ std::vector<std::pair<size_t, size_t>> IniDocument::SectionRanges(const std::str
 }
 
 std::optional<std::string> IniDocument::Value(std::string_view section, std::string_view key) const {
-    auto it = keys_.find(KeyId(Fold(Trim(section)), Fold(Trim(key))));
+    auto it = keys_.find(KeyId(NameKey(section), NameKey(key)));
     if (it == keys_.end()) return std::nullopt;
     return ValueOf(lines_[it->second]);
 }
@@ -277,7 +280,7 @@ std::optional<std::string> IniDocument::Value(std::string_view section, std::str
 std::vector<IniEntry> IniDocument::Section(std::string_view section) const {
     std::vector<IniEntry> out;
     std::unordered_set<std::string> seen;
-    for (auto [a, b] : SectionRanges(Fold(Trim(section)))) {
+    for (auto [a, b] : SectionRanges(NameKey(section))) {
         for (size_t i = a; i < b; ++i) {
             const Line& l = lines_[i];
             if (l.kind != Kind::Key) continue;
@@ -297,7 +300,7 @@ std::vector<std::string> IniDocument::SectionNames() const {
 }
 
 bool IniDocument::HasSection(std::string_view section) const {
-    return sections_.count(Fold(Trim(section))) != 0;
+    return sections_.count(NameKey(section)) != 0;
 }
 
 void IniDocument::Splice(size_t at, size_t removeLength, std::string_view insert) {
@@ -339,9 +342,9 @@ bool IniDocument::SetValue(std::string_view section, std::string_view key, std::
 }
 
 bool IniDocument::RemoveKey(std::string_view section, std::string_view key) {
-    std::string fk = Fold(Trim(key));
+    std::string fk = NameKey(key);
     std::vector<size_t> doomed;
-    for (auto [a, b] : SectionRanges(Fold(Trim(section))))
+    for (auto [a, b] : SectionRanges(NameKey(section)))
         for (size_t i = a; i < b; ++i)
             if (lines_[i].kind == Kind::Key && Fold(LineName(lines_[i])) == fk) doomed.push_back(i);
     if (doomed.empty()) return false;
@@ -354,7 +357,7 @@ bool IniDocument::RemoveKey(std::string_view section, std::string_view key) {
 }
 
 bool IniDocument::RemoveSection(std::string_view section) {
-    auto ranges = SectionRanges(Fold(Trim(section)));
+    auto ranges = SectionRanges(NameKey(section));
     if (ranges.empty()) return false;
     for (auto r = ranges.rbegin(); r != ranges.rend(); ++r) {
         const Line& first = lines_[r->first - 1];
