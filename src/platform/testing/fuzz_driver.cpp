@@ -3,9 +3,9 @@
 // It feeds LLVMFuzzerTestOneInput every file of the corpus folder given on the
 // command line (when there is one), then a fixed, reproducible series of
 // mutations of those inputs: bit flips, truncations, duplicated and inserted
-// runs, and random bytes. A crash or a sanitizer report fails the test; the
-// input that caused it is written to "fuzz-crash-input" in the working folder
-// before each call, so it can be replayed under a debugger.
+// runs, and random bytes. A crash or a sanitizer report fails the test; each
+// input is written to "<target>.last-input" in the working folder before it is
+// tried, so the one that failed can be replayed under a debugger.
 //
 // Usage: <target> [corpus-folder] [--runs N]
 #include <algorithm>
@@ -93,9 +93,11 @@ Bytes Mutate(const Bytes& src, std::mt19937_64& rng) {
     return b;
 }
 
+std::string g_last_input = "fuzz.last-input";
+
 void Run(const Bytes& b) {
     {
-        std::ofstream crash("fuzz-crash-input", std::ios::binary | std::ios::trunc);
+        std::ofstream crash(g_last_input, std::ios::binary | std::ios::trunc);
         crash.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
     }
     // Copy into an exactly-sized heap block so out-of-bounds reads are caught.
@@ -110,6 +112,7 @@ void Run(const Bytes& b) {
 int main(int argc, char** argv) {
     std::filesystem::path corpus_dir;
     long runs = 3000;
+    g_last_input = std::filesystem::path(argv[0]).filename().string() + ".last-input";
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::atol(argv[++i]);
         else corpus_dir = argv[i];
@@ -122,7 +125,7 @@ int main(int argc, char** argv) {
         const Bytes& base = corpus[static_cast<size_t>(rng() % corpus.size())];
         Run(Mutate(base, rng));
     }
-    std::remove("fuzz-crash-input");
+    std::remove(g_last_input.c_str());
     std::printf("%zu corpus inputs and %ld mutations: no failure\n", corpus.size(), runs);
     return 0;
 }
