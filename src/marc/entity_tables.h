@@ -1,0 +1,32 @@
+// The two entity tables of the character-reference decoders: the
+// record-class table of XmlUnconditionText (253 names, accented letters
+// decomposed) and the module table of DecodeCharacterReferences (79 names,
+// precomposed). Rows in the order the tables are searched.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vellory {
+
+struct EntityRow {
+  std::string_view name;
+  int32_t code_point;       // the character the HTML 4 set gives the name; 0 for none
+  bool has_numeric_form;    // also found as "#" + code_point
+  const char* replacement;  // UTF-8 text; nullptr: the character of code_point
+  bool stays = false;       // a reference to this row is left as it is
+};
+
+std::span<const EntityRow> RecordClassEntityTable();
+std::span<const EntityRow> ModuleEntityTable();
+
+// The replacement text of a row ("" for a row that stays).
+std::string EntityReplacement(const EntityRow& row);
+
+// The row whose name or numeric form ("#233") is `name`; nullptr when none.
+const EntityRow* FindRecordClassEntity(std::string_view name);
+const EntityRow* FindModuleEntity(std::string_view name);
+
+}  // namespace vellory
