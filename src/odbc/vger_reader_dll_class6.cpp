@@ -683,9 +683,12 @@ bool VgerReaderDllClass6::ReadWholeValue(SQLHANDLE stmt, SQLUSMALLINT column, SQ
     case SQL_C_BINARY: terminator = 0; break;
     default: terminator = 0; variable = false; break;
   }
-  std::string buffer(variable ? 4096 : 64, '\0');
+  // The first read goes into a buffer kept for the object's life, so the
+  // common short value costs no allocation beyond its own text.
+  if (scratch_.size() < 4096) scratch_.resize(4096);
+  const size_t first_size = variable ? scratch_.size() : 64;
   SQLLEN indicator = 0;
-  rc = SQLGetData(stmt, column, c_type, buffer.data(), static_cast<SQLLEN>(buffer.size()), &indicator);
+  rc = SQLGetData(stmt, column, c_type, scratch_.data(), static_cast<SQLLEN>(first_size), &indicator);
   if (rc == SQL_NO_DATA) {
     length = 0;
     return true;
@@ -695,36 +698,36 @@ bool VgerReaderDllClass6::ReadWholeValue(SQLHANDLE stmt, SQLUSMALLINT column, SQ
     length = -1;
     return true;
   }
-  const size_t room = buffer.size() - terminator;
+  const size_t room = first_size - terminator;
   if (!variable) {
-    size_t n = indicator >= 0 ? std::min(static_cast<size_t>(indicator), buffer.size()) : buffer.size();
-    out.assign(buffer.data(), n);
+    size_t n = indicator >= 0 ? std::min(static_cast<size_t>(indicator), first_size) : first_size;
+    out.assign(scratch_.data(), n);
     length = indicator >= 0 ? indicator : static_cast<int64_t>(n);
     return true;
   }
   if (indicator != SQL_NO_TOTAL && indicator >= 0 && static_cast<size_t>(indicator) <= room) {
-    out.assign(buffer.data(), static_cast<size_t>(indicator));
+    out.assign(scratch_.data(), static_cast<size_t>(indicator));
     length = indicator;
     return true;
   }
   // Truncated: the rest comes in further calls, in one more when the driver
   // tells the total.
-  out.assign(buffer.data(), room);
+  out.assign(scratch_.data(), room);
+  std::string buffer;
+  SQLLEN remaining = indicator == SQL_NO_TOTAL ? -1 : indicator - static_cast<SQLLEN>(room);
   for (;;) {
-    size_t want = 65536;
-    if (indicator != SQL_NO_TOTAL && indicator > static_cast<SQLLEN>(out.size()))
-      want = static_cast<size_t>(indicator) - room + terminator;
-    if (want < terminator + 1) want = terminator + 1;
+    const size_t want = (remaining > 0 ? static_cast<size_t>(remaining) : size_t{65536}) + terminator;
     buffer.assign(want, '\0');
-    const size_t old_room = buffer.size() - terminator;
-    rc = SQLGetData(stmt, column, c_type, buffer.data(), static_cast<SQLLEN>(buffer.size()), &indicator);
+    const size_t part_room = want - terminator;
+    rc = SQLGetData(stmt, column, c_type, buffer.data(), static_cast<SQLLEN>(want), &indicator);
     if (rc == SQL_NO_DATA) break;
     if (!Ok(rc)) return false;
-    if (indicator != SQL_NO_TOTAL && indicator >= 0 && static_cast<size_t>(indicator) <= old_room) {
+    if (indicator != SQL_NO_TOTAL && indicator >= 0 && static_cast<size_t>(indicator) <= part_room) {
       out.append(buffer.data(), static_cast<size_t>(indicator));
       break;
     }
-    out.append(buffer.data(), old_room);
+    out.append(buffer.data(), part_room);
+    remaining = indicator == SQL_NO_TOTAL ? -1 : indicator - static_cast<SQLLEN>(part_room);
   }
   rc = SQL_SUCCESS;
   length = static_cast<int64_t>(out.size());

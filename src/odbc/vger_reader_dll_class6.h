@@ -277,6 +277,7 @@ class VgerReaderDllClass6 {
   int64_t statements_submitted_ = 0;
   int64_t retrieval_requests_ = 0;
   std::vector<std::unique_ptr<ResultSetRecord>> result_sets_;
+  std::vector<char> scratch_;  // first read of every column value
   std::vector<int64_t> set_stack_;
   int64_t set_stack_top_ = 0;
   std::vector<ParameterRecord> pending_parameters_;

@@ -280,8 +280,10 @@ TEST(VgerReaderDllClass6Db, WrongPasswordIsReportedWithoutThePassword) {
   good->TraceFileName(trace);
   good->TraceOn(true);
   ASSERT_TRUE(good->ConnectToVoyager());
-  good->SQLString("SELECT id FROM resource WHERE id = ?");
+  const std::string bound = "Bound-" + Token();
+  good->SQLString("SELECT id FROM resource WHERE id = ? OR title = ?");
   good->BindParameter(1, 4, 1, std::string("1"));
+  good->BindParameter(2, 4, 1, bound);
   good->ResultSet(0);
   good->ExecuteSQL();
   good->GetNextRow();
@@ -297,6 +299,7 @@ TEST(VgerReaderDllClass6Db, WrongPasswordIsReportedWithoutThePassword) {
   EXPECT_THAT(text, HasSubstr("SQLConnect"));
   EXPECT_THAT(text, Not(HasSubstr(wrong)));
   EXPECT_THAT(text, Not(HasSubstr(Env("VELLORY_TEST_DB_PASSWORD"))));
+  EXPECT_THAT(text, Not(HasSubstr(bound)));
   std::filesystem::remove_all(dir);
 }
 
