@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -129,6 +130,39 @@ class OrderedDictionary {
             if (s.live) out.push_back(s.value);
         return out;
     }
+
+    // Range-for over the entries in order: for (auto [key, value] : dict).
+    // Adding or removing entries during the loop is not allowed.
+    template <bool Const>
+    class Iterator {
+        using SlotPtr = std::conditional_t<Const, const Slot*, Slot*>;
+        using ValueRef = std::conditional_t<Const, const V&, V&>;
+
+     public:
+        struct Entry {
+            const std::string& key;
+            ValueRef value;
+        };
+        Iterator(SlotPtr at, SlotPtr end) : at_(at), end_(end) { Skip(); }
+        Entry operator*() const { return Entry{at_->key, at_->value}; }
+        Iterator& operator++() {
+            ++at_;
+            Skip();
+            return *this;
+        }
+        bool operator==(const Iterator& o) const { return at_ == o.at_; }
+
+     private:
+        void Skip() {
+            while (at_ != end_ && !at_->live) ++at_;
+        }
+        SlotPtr at_;
+        SlotPtr end_;
+    };
+    Iterator<false> begin() { return {slots_.data(), slots_.data() + slots_.size()}; }
+    Iterator<false> end() { return {slots_.data() + slots_.size(), slots_.data() + slots_.size()}; }
+    Iterator<true> begin() const { return {slots_.data(), slots_.data() + slots_.size()}; }
+    Iterator<true> end() const { return {slots_.data() + slots_.size(), slots_.data() + slots_.size()}; }
 
     // Visits the entries in order: fn(const std::string& key, V& value).
     // The callback must not add or remove entries.

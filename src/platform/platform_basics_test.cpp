@@ -68,6 +68,18 @@ TEST(OrderedDictionary, KeepsInsertionOrderThroughRemovals) {
     EXPECT_FALSE(d.Exists("absent"));
     EXPECT_EQ(d.Count(), static_cast<int64_t>(want.size()) + 1);
 
+    std::vector<std::string> seen;
+    for (auto [key, value] : d) {
+        seen.push_back(key);
+        value += 1;
+    }
+    EXPECT_EQ(seen, d.Keys());
+    EXPECT_EQ(d.Get("new"), 6);
+    const auto& cd = d;
+    int64_t n = 0;
+    for (auto [key, value] : cd) n += !key.empty() && value >= 0;
+    EXPECT_EQ(n, d.Count());
+
     ASSERT_TRUE(d.Rename("k0", "first"));
     EXPECT_EQ(d.Keys().front(), "first");
     EXPECT_FALSE(d.Rename("first", "k3"));
