@@ -226,7 +226,7 @@ TEST_F(TempDir, AtomicWriteReplacesWholeOrNothing) {
     EXPECT_EQ(Slurp(p), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 
-    // Streaming, in pieces larger and smaller than the buffer.
+    // Streaming, in chunks larger and smaller than the buffer.
     {
         AtomicFileWriter w;
         ASSERT_TRUE(w.Open(p, kOutputFileMode));

@@ -17,7 +17,7 @@ std::vector<std::string> Heads(std::string text, std::string_view delim) {
     return out;
 }
 
-TEST(SplitOffHead, VisitsEveryPieceButNoEmptyLastOne) {
+TEST(SplitOffHead, VisitsEveryTokenButNoEmptyLastOne) {
     using V = std::vector<std::string>;
     EXPECT_EQ(Heads("a\tb\t", "\t"), (V{"a", "b"}));
     EXPECT_EQ(Heads("a\t\tb", "\t"), (V{"a", "", "b"}));
