@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ostream>
 
+#include "platform/yield_hook.h"
+
 namespace vellory {
 
 namespace {
@@ -25,11 +27,21 @@ std::string CutToCharacters(std::string_view s, int64_t chars) {
 
 std::string ReadIniString(std::string_view file, std::string_view section, std::string_view key,
                           std::string_view defaultValue, int64_t size) {
-    if (size <= 1) return {};
-    auto value = IniFileValue(file, section, key);
-    if (value) return CutToCharacters(*value, size - 1);
-    while (!defaultValue.empty() && defaultValue.back() == ' ') defaultValue.remove_suffix(1);
-    return CutToCharacters(defaultValue, size - 1);
+    // A theme is read key by key: let the window process its events between
+    // reads (throttled; nothing happens without a window).
+    YieldToUi();
+    std::string result;
+    if (size > 1) {
+        auto value = IniFileValue(file, section, key);
+        if (value) {
+            result = CutToCharacters(*value, size - 1);
+        } else {
+            while (!defaultValue.empty() && defaultValue.back() == ' ') defaultValue.remove_suffix(1);
+            result = CutToCharacters(defaultValue, size - 1);
+        }
+    }
+    YieldToUi();
+    return result;
 }
 
 std::string ReadIniStringOrEmpty(std::string_view file, std::string_view section,

@@ -20,6 +20,7 @@ inline constexpr std::string_view kIniSentinel = "NO9!9!9!9NE";
 // The value of the key, or `defaultValue` (without its trailing blanks) when
 // the file, section or key is missing. Either is cut to size - 1 characters
 // (UTF-8 characters; a size of 1 or less gives "") and at a NUL character.
+// Yields to the window (YieldToUi) before and after the read.
 std::string ReadIniString(std::string_view file, std::string_view section, std::string_view key,
                           std::string_view defaultValue, int64_t size);
 
