@@ -211,10 +211,6 @@ class Utf8MarcRecordClass {
 
  private:
   struct NormCache;
-  // The comparison form of one character of `text` starting at offset i
-  // (n octets) appended to out.
-  void AppendCharNorm(std::string_view text, size_t i, size_t n, std::string_view sScheme,
-                      std::string& out);
   std::string NormStringSingleByte(std::string_view text, bool bTrim, bool setV) const;
   bool IsCharacterNormBlankOrEmpty(std::string_view ch);
 

@@ -1,0 +1,484 @@
+// Case and comparison forms: whole-text case changes that leave subfield
+// delimiters and codes alone, first-letter case changes, the comparison form
+// NormString, IsTrue and RemoveTextFromFront.
+#include <array>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "marc/record_internal.h"
+#include "marc/utf8_marc_record_class.h"
+
+namespace vellory {
+
+using marc_internal::kDelimiter;
+using marc_internal::kEscape;
+using marc_internal::LeadOctets;
+using marc_internal::TrimBlanks;
+
+namespace {
+
+bool IsStopCategory(std::string_view cat) {
+  return cat == "Lt" || cat == "Nd" || cat == "Nl" || cat == "No" || cat == "Sc" || cat == "Sm";
+}
+
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool Contains(const std::string& set, char c) { return set.find(c) != std::string::npos; }
+
+// The character of `text` at i, as the cursor keeps it (cut at the end).
+std::string_view CharAt(std::string_view text, size_t i) {
+  return text.substr(i, LeadOctets(static_cast<unsigned char>(text[i])));
+}
+
+// ---- Comparison form of the single-byte sets -----------------------------
+
+// One octet's comparison form in the sets "V" and "M"/"O" (escape and
+// delimiter are handled by the scan).
+struct SingleByteForms {
+  std::array<std::string_view, 256> v;
+  std::array<std::string_view, 256> mo;
+};
+
+SingleByteForms BuildSingleByteForms() {
+  static constexpr std::string_view kDigits[] = {"0", "1", "2", "3", "4",
+                                                 "5", "6", "7", "8", "9"};
+  static constexpr std::string_view kUpper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  static char self[256];
+  SingleByteForms f;
+  const auto both = [&f](int o, std::string_view form) { f.v[o] = f.mo[o] = form; };
+  for (int o = 0; o < 256; ++o) self[o] = static_cast<char>(o);
+  const auto unchanged = [&](int o) { both(o, std::string_view(&self[o], 1)); };
+
+  for (int o = 0; o < 256; ++o) both(o, "");  // removed unless listed below
+  for (const int o : {0x20, 0x23, 0x26, 0x2B, 0xA9}) unchanged(o);  // blank # & +
+  for (int o = '0'; o <= '9'; ++o) unchanged(o);
+  for (int o = 'A'; o <= 'Z'; ++o) unchanged(o);
+  for (int o = 'a'; o <= 'z'; ++o) both(o, kUpper.substr(static_cast<size_t>(o - 'a'), 1));
+  for (const int o : {0x21, 0x22, 0x24, 0x25, 0x28, 0x29, 0x2A, 0x2C, 0x2D, 0x2E, 0x2F, 0x5C, 0x7B,
+                      0x7D, 0xAA, 0xB9}) {
+    both(o, " ");
+  }
+  for (int o = 0x3A; o <= 0x40; ++o) both(o, " ");
+  for (const int o : {0xA1, 0xB1}) both(o, "L");
+  for (const int o : {0xA2, 0xB2, 0xAC, 0xBC}) both(o, "O");
+  for (const int o : {0xA3, 0xB3, 0xBA}) both(o, "D");
+  for (const int o : {0xA4, 0xB4}) both(o, "TH");
+  for (const int o : {0xA5, 0xB5}) both(o, "AE");
+  for (const int o : {0xA6, 0xB6}) both(o, "OE");
+  for (const int o : {0xAD, 0xBD}) both(o, "U");
+  both(0xB8, "I");
+
+  // Where the legacy set "V" and MARC-8 differ; MARC-8 removes these but
+  // for 0xBE, 0xC0 and 0xC1.
+  for (int o = 0x00; o <= 0x1E; ++o) {
+    if (o != 0x1B) f.v[o] = " ";
+  }
+  f.v[0x87] = " ";
+  f.v[0xA0] = "L";
+  f.v[0xAB] = " ";
+  f.v[0xAF] = "A";
+  f.v[0xBE] = "B";
+  f.mo[0xBE] = "L";
+  f.v[0xBF] = "G";
+  f.v[0xC0] = "0";
+  f.mo[0xC0] = "L";
+  f.v[0xC1] = "1";
+  f.mo[0xC1] = "L";
+  for (int o = 0xC2; o <= 0xC9; ++o) f.v[o] = kDigits[o - 0xC0];
+  for (int o = 0xCA; o <= 0xCD; ++o) f.v[o] = " ";
+  for (int o = 0xD0; o <= 0xD9; ++o) f.v[o] = kDigits[o - 0xD0];
+  for (int o = 0xDA; o <= 0xDD; ++o) f.v[o] = " ";
+  return f;
+}
+
+const SingleByteForms& SingleByte() {
+  static const SingleByteForms forms = BuildSingleByteForms();
+  return forms;
+}
+
+// Appends a piece of comparison form, keeping blank runs to one blank and,
+// when trimming, no blank at the start.
+inline void AppendCollapsed(std::string& out, std::string_view piece, bool trim) {
+  for (const char c : piece) {
+    if (c == ' ' && (out.empty() ? trim : out.back() == ' ')) continue;
+    out.push_back(c);
+  }
+}
+
+inline void FinishTrim(std::string& out, bool trim) {
+  if (trim && !out.empty() && out.back() == ' ') out.pop_back();
+}
+
+}  // namespace
+
+// ---- Whole-text case ---------------------------------------------------------
+
+std::string Utf8MarcRecordClass::SafeUCase(std::string_view sSourceString) {
+  std::string out;
+  out.reserve(sSourceString.size());
+  const size_t n = sSourceString.size();
+  if (!utf8_mode_) {
+    for (size_t i = 0; i < n; ++i) {
+      const char c = sSourceString[i];
+      if (c == kDelimiter) {
+        out.append(sSourceString.substr(i, 2));
+        ++i;
+        continue;
+      }
+      out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    }
+    return out;
+  }
+  Utf8CharClass& cc = CharClass();
+  for (size_t i = 0; i < n;) {
+    const char c = sSourceString[i];
+    if (c == kDelimiter) {
+      out.append(sSourceString.substr(i, 2));
+      i += 2;
+      continue;
+    }
+    if (static_cast<unsigned char>(c) < 0x80) {  // ASCII: a-z are the only cased letters
+      out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+      ++i;
+      continue;
+    }
+    const std::string_view ch = CharAt(sSourceString, i);
+    cc.Utf8Char(ch);
+    out.append(cc.Utf8CharUCase());
+    i += ch.size();
+  }
+  return out;
+}
+
+std::string Utf8MarcRecordClass::SafeLCase(std::string_view sSourceString) {
+  std::string out;
+  out.reserve(sSourceString.size());
+  const size_t n = sSourceString.size();
+  if (!utf8_mode_) {
+    for (size_t i = 0; i < n; ++i) {
+      const char c = sSourceString[i];
+      if (c == kDelimiter) {
+        out.append(sSourceString.substr(i, 2));
+        ++i;
+        continue;
+      }
+      const size_t special = marc8_upper_specials_.find(c);
+      if (c >= 'A' && c <= 'Z') {
+        out.push_back(static_cast<char>(c - 'A' + 'a'));
+      } else if (special != std::string::npos) {
+        out.push_back(marc8_lower_specials_[special]);
+      } else {
+        out.push_back(c);
+      }
+    }
+    return out;
+  }
+  Utf8CharClass& cc = CharClass();
+  for (size_t i = 0; i < n;) {
+    const char c = sSourceString[i];
+    if (c == kDelimiter) {
+      out.append(sSourceString.substr(i, 2));
+      i += 2;
+      continue;
+    }
+    if (static_cast<unsigned char>(c) < 0x80) {
+      out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+      ++i;
+      continue;
+    }
+    const std::string_view ch = CharAt(sSourceString, i);
+    cc.Utf8Char(ch);
+    out.append(cc.Utf8CharLCase());
+    i += ch.size();
+  }
+  return out;
+}
+
+// ---- First letter -------------------------------------------------------------
+
+namespace {
+
+// Length of the head set aside before a first-letter scan: a leading
+// delimiter and its code and, for the upper-case scan, a whole $6 subfield
+// with the next delimiter and its code.
+size_t HeadLength(std::string_view s, bool linkage_rule) {
+  if (s.empty() || s[0] != kDelimiter) return 0;
+  const size_t head = std::min<size_t>(2, s.size());
+  if (!linkage_rule || head < 2 || s[1] != '6') return head;
+  const size_t next = s.find(kDelimiter, 2);
+  if (next == std::string_view::npos) return head;
+  return std::min(s.size(), next + 2);
+}
+
+}  // namespace
+
+std::string Utf8MarcRecordClass::UCaseFirstWord(std::string_view sString,
+                                                bool bUppercaseAtHyphens) {
+  const size_t head = HeadLength(sString, true);
+  std::string out(sString);
+  bool changed = false;
+  if (!utf8_mode_) {
+    for (size_t i = head; i < out.size(); ++i) {
+      const char c = out[i];
+      if (c == kDelimiter) {  // a subfield code is never changed
+        ++i;
+        continue;
+      }
+      if (Contains(upper_alphabet_, c) || Contains(marc8_upper_specials_, c) || IsAsciiDigit(c) ||
+          Contains(currency_signs_, c) || Contains(math_signs_, c)) {
+        break;
+      }
+      if (const size_t at = lower_alphabet_.find(c); at != std::string::npos) {
+        out[i] = upper_alphabet_[at];
+        break;
+      }
+      if (const size_t at = marc8_lower_specials_.find(c); at != std::string::npos) {
+        out[i] = marc8_upper_specials_[at];
+        break;
+      }
+    }
+    return out;
+  }
+
+  Utf8CharClass& cc = CharClass();
+  for (size_t i = head; i < out.size();) {
+    if (out[i] == kDelimiter) {
+      i += 2;
+      continue;
+    }
+    const std::string_view ch = CharAt(out, i);
+    cc.Utf8Char(ch);
+    const std::string cat = cc.Utf8CharCategory();
+    if (cat == "Ll") {
+      out.replace(i, ch.size(), cc.Utf8CharUCase());
+      changed = true;
+      break;
+    }
+    if (cat == "Lu" || IsStopCategory(cat)) break;
+    i += ch.size();
+  }
+  if (!bUppercaseAtHyphens) return changed ? out : std::string(sString);
+
+  // Each letter after a hyphen, up to the first delimiter after the head.
+  const size_t tail_at = std::min(out.find(kDelimiter, head), out.size());
+  const std::string_view part = std::string_view(out).substr(head, tail_at - head);
+  std::string rebuilt(std::string_view(out).substr(0, head));
+  rebuilt.reserve(out.size() + 4);
+  for (size_t i = 0; i < part.size();) {
+    const std::string_view ch = CharAt(part, i);
+    rebuilt.append(ch);
+    i += ch.size();
+    if (ch == "-" && i < part.size()) {
+      const std::string_view next = CharAt(part, i);
+      cc.Utf8Char(next);
+      if (cc.Utf8CharCategory() == "Ll") {
+        rebuilt.append(cc.Utf8CharUCase());
+        i += next.size();
+      }
+    }
+  }
+  rebuilt.append(std::string_view(out).substr(tail_at));
+  return rebuilt;
+}
+
+std::string Utf8MarcRecordClass::LCaseFirstWord(std::string_view sString) {
+  const size_t head = HeadLength(sString, false);
+  std::string out(sString);
+  if (!utf8_mode_) {
+    for (size_t i = head; i < out.size(); ++i) {
+      const char c = out[i];
+      if (c == kDelimiter) {
+        ++i;
+        continue;
+      }
+      if (Contains(lower_alphabet_, c) || Contains(marc8_lower_specials_, c) || IsAsciiDigit(c) ||
+          Contains(currency_signs_, c) || Contains(math_signs_, c)) {
+        break;
+      }
+      if (const size_t at = upper_alphabet_.find(c); at != std::string::npos) {
+        out[i] = lower_alphabet_[at];
+        break;
+      }
+      if (const size_t at = marc8_upper_specials_.find(c); at != std::string::npos) {
+        out[i] = marc8_lower_specials_[at];
+        break;
+      }
+    }
+    return out;
+  }
+  Utf8CharClass& cc = CharClass();
+  for (size_t i = head; i < out.size();) {
+    if (out[i] == kDelimiter) {
+      i += 2;
+      continue;
+    }
+    const std::string_view ch = CharAt(out, i);
+    cc.Utf8Char(ch);
+    const std::string cat = cc.Utf8CharCategory();
+    if (cat == "Lu") {
+      out.replace(i, ch.size(), cc.Utf8CharLCase());
+      break;
+    }
+    if (cat == "Ll" || IsStopCategory(cat)) break;
+    i += ch.size();
+  }
+  return out;
+}
+
+// ---- Comparison form ------------------------------------------------------------
+
+std::string Utf8MarcRecordClass::NormString(std::string_view sCharacterString, bool bTrim,
+                                            std::string_view sScheme) {
+  if (!utf8_mode_) {
+    if (character_set_out_ == "V") return NormStringSingleByte(sCharacterString, bTrim, true);
+    if (character_set_out_ == "M" || character_set_out_ == "O") {
+      return NormStringSingleByte(sCharacterString, bTrim, false);
+    }
+    return std::string();
+  }
+
+  Utf8CharClass& cc = CharClass();
+  if (!norm_cache_) norm_cache_ = std::make_unique<NormCache>();
+  const size_t key = (sScheme == "P" ? 1u : 0u) | (cc.NormalizationScheme() == "P" ? 2u : 0u);
+  NormCache::Tables& tables = norm_cache_->tables[key];
+  std::string out;
+  out.reserve(sCharacterString.size());
+
+  // Asks the character object for the form of `ch` and keeps it in `entry`.
+  const auto fill = [&](NormCache::Entry& entry, std::string_view ch) {
+    cc.Utf8Char(ch);
+    const std::string form = cc.Utf8CharNorm(sScheme);
+    if (form.size() <= sizeof entry.octets) {
+      std::memcpy(entry.octets, form.data(), form.size());
+      entry.len = static_cast<int8_t>(form.size());
+    } else {
+      entry.len = 7;
+    }
+  };
+  const auto append_entry = [&](NormCache::Entry& entry, std::string_view ch) {
+    if (entry.len < 0) fill(entry, ch);
+    if (entry.len <= 6) {
+      AppendCollapsed(out, std::string_view(entry.octets, static_cast<size_t>(entry.len)),
+                      bTrim);
+    } else {
+      cc.Utf8Char(ch);
+      AppendCollapsed(out, cc.Utf8CharNorm(sScheme), bTrim);
+    }
+  };
+
+  const size_t n = sCharacterString.size();
+  for (size_t i = 0; i < n;) {
+    const unsigned char c = static_cast<unsigned char>(sCharacterString[i]);
+    if (c < 0x80) {
+      append_entry(tables.ascii[c], sCharacterString.substr(i, 1));
+      ++i;
+      continue;
+    }
+    const size_t len = LeadOctets(c);
+    if (len == 2 && i + 1 < n) {
+      const unsigned char second = static_cast<unsigned char>(sCharacterString[i + 1]);
+      append_entry(tables.two_octet[(c - 0xC0u) * 256u + second], sCharacterString.substr(i, 2));
+      i += 2;
+      continue;
+    }
+    const std::string_view ch = sCharacterString.substr(i, len);
+    cc.Utf8Char(ch);
+    AppendCollapsed(out, cc.Utf8CharNorm(sScheme), bTrim);
+    i += ch.size();
+  }
+  FinishTrim(out, bTrim);
+  return out;
+}
+
+std::string Utf8MarcRecordClass::NormStringSingleByte(std::string_view text, bool bTrim,
+                                                      bool setV) const {
+  const std::array<std::string_view, 256>& forms = setV ? SingleByte().v : SingleByte().mo;
+  std::string out;
+  out.reserve(text.size());
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    const char c = text[i];
+    if (c == kDelimiter) {
+      AppendCollapsed(out, " ", bTrim);
+      i += 2;  // the subfield code is skipped
+      continue;
+    }
+    if (c != kEscape) {
+      AppendCollapsed(out, forms[static_cast<unsigned char>(c)], bTrim);
+      ++i;
+      continue;
+    }
+    if (i + 1 < n && text[i + 1] == 'g') {
+      // Greek symbols up to the next escape or delimiter.
+      i += 2;
+      while (i < n && text[i] != kEscape && text[i] != kDelimiter) {
+        const char g = text[i];
+        if (g == 'a') AppendCollapsed(out, "A", bTrim);
+        if (g == 'b') AppendCollapsed(out, "B", bTrim);
+        if (g == 'c') AppendCollapsed(out, "G", bTrim);
+        ++i;
+      }
+      if (i < n && text[i] == kEscape) i += 2;
+      continue;
+    }
+    i += 2;  // any other escape and the octet after it
+  }
+  FinishTrim(out, bTrim);
+  return out;
+}
+
+bool Utf8MarcRecordClass::IsTrue(std::string_view sInput) {
+  const std::string form = NormString(sInput, true, "V");
+  return form == "TRUE" || form == "YES" || form == "Y" || form == "T" || form == "1";
+}
+
+bool Utf8MarcRecordClass::IsCharacterNormBlankOrEmpty(std::string_view ch) {
+  Utf8CharClass& cc = CharClass();
+  cc.Utf8Char(ch);
+  const std::string form = cc.Utf8CharNorm("V");
+  return form.find_first_not_of(' ') == std::string::npos;
+}
+
+bool Utf8MarcRecordClass::RemoveTextFromFront(std::string_view sTextToRemove,
+                                              std::string& sTextFromWhichToRemove,
+                                              bool bRemoveAdditionalNulls) {
+  const std::string target = NormString(sTextToRemove, true, "V");
+  if (!utf8_mode_) return false;
+  Utf8CharClass& cc = CharClass();
+  const std::string_view text = sTextFromWhichToRemove;
+  std::string running;
+  size_t i = 0;
+  bool found = false;
+  while (i < text.size()) {
+    const std::string_view ch = CharAt(text, i);
+    cc.Utf8Char(ch);
+    const std::string form = cc.Utf8CharNorm("V");
+    if (form == " ") {
+      if (!running.empty() && running.back() != ' ') running.push_back(' ');
+    } else {
+      running.append(form);
+    }
+    i += ch.size();
+    if (running == target) {
+      found = true;
+      break;
+    }
+    if (running.size() > target.size()) return false;  // the form only grows
+  }
+  if (!found) return false;
+
+  std::string_view rest = TrimBlanks(text.substr(i));
+  if (bRemoveAdditionalNulls) {
+    while (!rest.empty()) {
+      const std::string_view ch = CharAt(rest, 0);
+      if (!IsCharacterNormBlankOrEmpty(ch)) break;
+      rest = TrimBlanks(rest.substr(ch.size()));
+    }
+  }
+  sTextFromWhichToRemove = std::string(rest);
+  return true;
+}
+
+}  // namespace vellory
