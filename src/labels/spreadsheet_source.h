@@ -1,13 +1,65 @@
-// Workbook sources: the worksheet reader and the production from sorted rows.
+// Workbook sources: the worksheet reader (plain workbooks, each chosen
+// worksheet one inventory, and the layout of an ArchivesSpace resource export)
+// and the production from sorted rows (sorted_rows.h).
 #pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "labels/run_context.h"
+#include "platform/workbook.h"
 
 namespace vellory {
 
 struct RunContext;
 
-// Reads the workbook in gTheme.General.SourceFile, worksheet by worksheet.
-void ReadSpreadsheetSource(RunContext& run);
-// Produces the labels of run.sortedRows (behaviour 3).
+// Reads the workbook in gTheme.General.SourceFile, worksheet by worksheet:
+// header row, pre-count, folder labels and box labels of each chosen sheet,
+// or the whole export-layout sheet through ReadAsExportSpreadsheet. False,
+// with a message (title "Print labels"), when the workbook cannot be opened:
+// the run then stops before any label is written. A worksheet that turns out
+// to be damaged also stops the reading with a message.
+bool ReadSpreadsheetSource(RunContext& run);
+// Produces the labels of run.sortedRows (behaviour 3). In sorted_rows.cpp.
 void ProduceFromSortedRows(RunContext& run);
+
+// One worksheet held in memory, as the row parser reads it. CellText gives a
+// cell in the form the engine's lines take (ASCII, every non-ASCII character
+// an RTF Unicode escape, as DecodeToRtfAscii makes them) and false for a cell
+// holding an error value (its text is then empty). Raw gives the cell's
+// UTF-8 text as the workbook holds it.
+class WorkbookSheetCells : public WorksheetCells {
+ public:
+  explicit WorkbookSheetCells(const Worksheet& sheet) : sheet_(sheet) {}
+  bool CellText(std::string_view columnLetter, int64_t row, std::string& text) override;
+  std::string_view Raw(std::string_view columnLetter, int64_t row) const;
+
+ private:
+  const Worksheet& sheet_;
+};
+
+// Column letters "A" to "XFD" as a column number (A = 1); 0 for anything else.
+int64_t ColumnNumberOfLetters(std::string_view letters);
+
+// The name a worksheet is shown and chosen by: longer than 40 characters, its
+// first 35 characters and " ...".
+std::string WorksheetDisplayName(std::string_view name);
+
+// Gives out the worksheet parts of the output file names of one workbook:
+// the trimmed name ("Sheet" when empty) without the characters outside
+// A-Z, 0-9, blank, ".", "(" and ")" (upper-case form), made unique by its
+// comparison form, ending in ".". "Boxes 1-50" gives "Boxes 150.".
+class SheetFilePartNamer {
+ public:
+  std::string Next(std::string_view worksheetName);
+
+ private:
+  std::string givenOut_ = "*";  // comparison forms given out, each followed by "*"
+  int64_t number_ = 0;          // running number across the workbook
+};
+
+// Adds a box caption to the run's caption collection (set and list) once.
+void JoinBoxCaptionCollection(RunContext& run, const std::string& caption);
 
 }  // namespace vellory

@@ -33,8 +33,6 @@ void ProduceBoxLabels(RunContext& run, bool review) {
 
 void ProduceLineTestBoxLabels(RunContext& run) { (void)run; }
 
-void ReadSpreadsheetSource(RunContext& run) { (void)run; }
 
-void ProduceFromSortedRows(RunContext& run) { (void)run; }
 
 }  // namespace vellory

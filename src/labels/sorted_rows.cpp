@@ -1,0 +1,310 @@
+#include "labels/sorted_rows.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "labels/caption_fitting.h"
+#include "labels/folder_label_files.h"
+#include "labels/produce_labels.h"
+#include "labels/row_parser.h"
+#include "labels/run_context.h"
+#include "labels/spreadsheet_source.h"
+#include "platform/atomic_file.h"
+#include "text/percent.h"
+
+namespace vellory {
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// Label 2 of the progress window shows the whole part of a one-decimal
+// percentage, rewritten only when the shown value changes.
+class PercentLabel {
+ public:
+  explicit PercentLabel(RunContext& run) : run_(run) {}
+  void Show(int64_t part, int64_t total) {
+    std::string t = OneDecimalPercentText(part, total);
+    if (t == last_) return;
+    last_ = t;
+    std::string whole = t.substr(0, t.find('.'));
+    if (whole == shown_) return;
+    shown_ = whole;
+    if (run_.ui != nullptr) run_.ui->ProgressLabel(2, whole);
+  }
+
+ private:
+  RunContext& run_;
+  std::string last_;
+  std::string shown_;
+};
+
+// The box template's "%T%" lines and echo line, as the production of a
+// source file prepares them. False when the user cancelled the fit.
+bool PrepareBoxTemplate(RunContext& run) {
+  ThemeGeneralSettings& g = run.theme.General;
+  BoxLabelRecord& tmpl = run.values.BoxLabels[0];
+  for (BoxLabelLine& line : tmpl.Lines)
+    if (line.Text == "%T%") line.Text = g.GeneralCollectionName;
+  const int32_t e = g.CollectionEchoLine;
+  if (e < 2 || e > 14) return true;
+  const BoxLineSetting& setting = run.values.BoxLineSettings[static_cast<size_t>(e)];
+  if (run.boxPrototype.CaptionLinesMaximum == 1) {
+    run.values.BoxResourceName = g.GeneralCollectionName;
+    return FitCaptionToLabel(run, run.values.BoxResourceName, "box resource name", "box", setting.Bold,
+                             setting.Italic, true);
+  }
+  WrapResourceCaption(run, g.GeneralCollectionName, setting.Bold, setting.Italic);
+  return true;
+}
+
+// A sorted row keeps what the production needs of a parsed export row.
+SourceRow KeptRow(const SourceRow& parsed) {
+  SourceRow kept;
+  kept.SortKey = parsed.SortKey;
+  kept.TopContainerType = parsed.TopContainerType;
+  kept.TopContainerIndicator = parsed.TopContainerIndicator;
+  kept.ChildType = parsed.ChildType;
+  kept.ChildIndicator = parsed.ChildIndicator;
+  kept.GrandchildType = parsed.GrandchildType;
+  kept.GrandchildIndicator = parsed.GrandchildIndicator;
+  kept.Title = parsed.Title;
+  kept.Restricted = parsed.Restricted;
+  kept.ComponentId = parsed.ComponentId;
+  return kept;
+}
+
+}  // namespace
+
+std::string OneDecimalPercentText(int64_t part, int64_t total) {
+  std::string t = RoundedPercent(part, total, 1).Text();
+  if (t.empty()) t = "0";
+  if (t.find('.') == std::string::npos) t += ".0";
+  if (t[0] == '.') t.insert(t.begin(), '0');
+  return t;
+}
+
+std::string OutputBaseNameOf(std::string_view sourceFile) {
+  size_t p = sourceFile.rfind('.');
+  if (p == std::string_view::npos) return std::string();
+  std::string_view base = TrimBlanks(sourceFile.substr(0, p + 1));
+  size_t slash = base.rfind('/');
+  if (slash != std::string_view::npos) base = TrimBlanks(base.substr(slash + 1));
+  return std::string(base);
+}
+
+void SortRowsByKey(std::vector<SourceRow>& rows) {
+  // std::string compares by char_traits<char>, which orders octets as
+  // unsigned values: character code by character code.
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const SourceRow& a, const SourceRow& b) { return a.SortKey < b.SortKey; });
+}
+
+std::string SortedRowDumpText(const std::vector<SourceRow>& rows) {
+  std::string out;
+  size_t size = 0;
+  for (const SourceRow& r : rows)
+    size += r.TopContainerType.size() + r.TopContainerIndicator.size() + r.ChildType.size() +
+            r.ChildIndicator.size() + r.GrandchildType.size() + r.GrandchildIndicator.size() + r.Title.size() + 8;
+  out.reserve(size);
+  for (const SourceRow& r : rows) {
+    out += r.TopContainerType;
+    out += '\t';
+    out += r.TopContainerIndicator;
+    out += '\t';
+    out += r.ChildType;
+    out += '\t';
+    out += r.ChildIndicator;
+    out += '\t';
+    out += r.GrandchildType;
+    out += '\t';
+    out += r.GrandchildIndicator;
+    out += '\t';
+    out += r.Title;
+    out += "\r\n";
+  }
+  return out;
+}
+
+void PlaceResourceCaptionLines(RunContext& run) {
+  const int32_t e = run.theme.General.CollectionEchoLine;
+  if (e < 0) return;
+  BoxLabelRecord& t = run.values.BoxLabels[0];
+  const int32_t n = run.resourceCaptionLineCount;
+  const int32_t L = run.boxPrototype.LinesAvailable;
+  auto lineAt = [&](int32_t i) -> BoxLabelLine& { return t.Lines[static_cast<size_t>(i)]; };
+  auto onTemplate = [&](int32_t i) { return i >= 0 && i < kBoxLineCount; };
+
+  // 2. The box titles move down when the caption would reach box title 1.
+  const int32_t t1 = t.BoxTitle1Line;
+  if (n >= 2 && t1 > 0 && t1 <= e + n && onTemplate(t1)) {
+    int32_t p = e + n;
+    if (t1 - 1 != e && onTemplate(t1 - 1) && lineAt(t1 - 1).Text.empty()) p = e + n + 1;
+    const int32_t shift = p - t1;
+    // Box titles 2 and 3 below box title 1 move by the same distance, the
+    // lowest first, so that no line is overwritten before it has moved and
+    // the three titles keep their order; one that would leave the label is
+    // dropped.
+    if (shift > 0) {
+      int32_t* below[2] = {&t.BoxTitle2Line, &t.BoxTitle3Line};
+      std::sort(std::begin(below), std::end(below), [](int32_t* a, int32_t* b) { return *a > *b; });
+      for (int32_t* tk : below) {
+        if (*tk <= t1 || !onTemplate(*tk)) continue;
+        int32_t to = *tk + shift;
+        if (to > L || !onTemplate(to)) {
+          lineAt(*tk).Text.clear();
+          *tk = 0;
+        } else {
+          lineAt(to) = lineAt(*tk);
+          lineAt(*tk).Text.clear();
+          *tk = to;
+        }
+      }
+    }
+    if (p <= L && onTemplate(p)) {
+      if (p != t1) {
+        lineAt(p) = lineAt(t1);
+        lineAt(t1).Text.clear();
+      }
+      t.BoxTitle1Line = p;
+    } else {
+      lineAt(t1).Text.clear();
+    }
+  }
+  // 3.
+  t.BoxTitleLines = L - t.BoxTitle1Line;
+  // 4. The caption lines from the echo line on, in the echo line's style.
+  if (!onTemplate(e)) return;
+  const BoxLabelLine style = lineAt(e);
+  for (int32_t k = 1; k <= n; ++k) {
+    int32_t i = e + k - 1;
+    if (!onTemplate(i) || static_cast<size_t>(k - 1) >= run.resourceCaptionLines.size()) break;
+    BoxLabelLine& line = lineAt(i);
+    line.Text = run.resourceCaptionLines[static_cast<size_t>(k - 1)];
+    if (k > 1) {
+      line.Bold = style.Bold;
+      line.Italic = style.Italic;
+      line.Color = style.Color;
+    }
+    t.LastCaptionLine = static_cast<int16_t>(i);
+  }
+}
+
+void ReadAsExportSpreadsheet(RunContext& run) {
+  // 1.
+  if (run.ui != nullptr) {
+    run.ui->ProgressWindowVisible(true);
+    run.ui->MainWindowVisible(false);
+  }
+  run.Yield();
+  // 2.
+  PlaceResourceCaptionLines(run);
+  // 3.
+  if (run.ui != nullptr) {
+    run.ui->ProgressLabel(0, "Read the spreadsheet");
+    run.ui->ProgressBarVisible(true);
+    run.ui->ProgressLabelVisible(1, true);
+  }
+  run.Yield();
+  // 4.
+  PercentLabel percent(run);
+  run.spreadsheetEnded = false;
+  run.sortedRows.clear();
+  SourceRow row;
+  while (true) {
+    run.Yield();
+    ReadNextSourceRow(run, row);
+    if (run.spreadsheetEnded) break;
+    percent.Show(run.currentRow, run.lastDataRow);
+    if (row.BoxOnly || row.EndOfData) continue;
+    run.sortedRows.push_back(KeptRow(row));
+  }
+  // 5. A stable sort gives the order of the insertion sort, without its
+  // quadratic cost on rows far out of order.
+  if (run.ui != nullptr) {
+    run.ui->ProgressLabel(0, "Sort the array of box and folder labels");
+    run.ui->ProgressLabel(2, "0");
+  }
+  run.Yield();
+  SortRowsByKey(run.sortedRows);
+  run.Yield();
+  // 6.
+  if (run.ui != nullptr) {
+    run.ui->ProgressLabel(0, "Produce folder labels");
+    run.ui->ProgressLabel(2, "0");
+  }
+  // 7.
+  run.theme.General.Behavior = BehaviorSortedRows;
+  run.topContainers.clear();
+  run.values.BoxLabelCount = 0;
+  ProduceLabels(run);
+}
+
+void ProduceFromSortedRows(RunContext& run) {
+  ThemeGeneralSettings& g = run.theme.General;
+  // 1. The box template. A workbook in the export layout came through the
+  // production of a source file, which has prepared it already; doing it
+  // again would ask the user a second time to shorten the collection name.
+  if (!run.asExportWorkbook && !PrepareBoxTemplate(run)) return;
+  // 2.
+  std::string base = OutputBaseNameOf(g.SourceFile);
+  if (base.empty()) {
+    if (run.ui != nullptr)
+      run.ui->Tell("The source file name has to have an extension (such as .txt or .xlsx) to indicate the type of file.",
+                   kPrintLabelsTitle, MessageIcon::None);
+    return;
+  }
+  run.outputBaseName = base;
+  // 3.
+  if (run.sortedRows.empty()) return;
+  // 4.
+  run.boxCaptionSet = "*";
+  run.boxCaptionList = "\n";
+  const SourceRow& first = run.sortedRows.front();
+  run.currentTopContainerType = first.TopContainerType.empty() ? g.DefaultBoxCaption : first.TopContainerType;
+  run.currentChildType = first.ChildType.empty() ? g.DefaultFolderCaption : first.ChildType;
+  JoinBoxCaptionCollection(run, run.currentTopContainerType);
+  // 5.
+  run.Trace("Box label column: 0; box number: 0; folder number: 0");
+  // 6.
+  const int64_t count = static_cast<int64_t>(run.sortedRows.size());
+  run.folderLabelCount = count;
+  run.lastDataRow = count;
+  run.Yield();
+  run.pagesRemaining = FolderPageCount(run, static_cast<int32_t>(count));
+  run.rowSource = RowSourceSortedRows;
+  // 7. Rows from the export reader are in order already; a walk's may not be.
+  SortRowsByKey(run.sortedRows);
+  // 8. The sorted-row dump, replacing an older one.
+  std::filesystem::path dump = g.OutputFolder + run.outputBaseName + "txt";
+  std::string error;
+  if (!AtomicWriteFile(dump, SortedRowDumpText(run.sortedRows), kOutputFileMode, &error)) {
+    run.Trace("Sorted-row file not written: " + dump.string() + ": " + error);
+    if (run.ui != nullptr)
+      run.ui->Tell("The file of sorted rows \"" + dump.string() + "\" cannot be written (" + error +
+                       "). No labels were produced.",
+                   kPrintLabelsTitle, MessageIcon::Critical);
+    return;
+  }
+  // 9.
+  if (run.ui != nullptr) {
+    run.ui->ProgressLabelVisible(0, true);
+    run.ui->ProgressBarVisible(true);
+    run.ui->ProgressLabelVisible(1, true);
+    run.ui->ProgressLabel(2, "0");
+  }
+  ProduceFolderLabelsFromRows(run);
+  // 10.
+  if (run.ui != nullptr) {
+    run.ui->ProgressLabel(0, "Produce box labels");
+    run.ui->ProgressBarVisible(false);
+    run.ui->ProgressLabelVisible(1, false);
+  }
+  StartBoxLabels(run);
+}
+
+}  // namespace vellory

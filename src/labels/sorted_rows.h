@@ -1,0 +1,48 @@
+// Sorted-row production: rows collected in memory (from a workbook in the
+// ArchivesSpace export layout, or from a walk of a resource's object tree),
+// sorted by their sort key and then produced; the sorted-row dump file; and
+// the placing of the collection name's caption lines on the box template.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "labels/source_row.h"
+
+namespace vellory {
+
+struct RunContext;
+
+// Reads every row of the current export-layout worksheet (run.worksheet, with
+// the map, currentRow and lastDataRow the spreadsheet reader set) into
+// run.sortedRows, sorts them and hands them back to ProduceLabels with the
+// behaviour BehaviorSortedRows.
+void ReadAsExportSpreadsheet(RunContext& run);
+
+// ProduceFromSortedRows is declared in spreadsheet_source.h.
+
+// Puts the collection name's caption lines (run.resourceCaptionLines) onto
+// the box template from the echo line on, moving the box-title lines below
+// them when the caption would reach them.
+void PlaceResourceCaptionLines(RunContext& run);
+
+// Sorts rows by SortKey, comparing octet by octet; rows with equal keys keep
+// their order. The same order an insertion sort gives, in O(n log n).
+void SortRowsByKey(std::vector<SourceRow>& rows);
+
+// The dump's text: per row TopContainerType, TopContainerIndicator,
+// ChildType, ChildIndicator, GrandchildType, GrandchildIndicator and Title,
+// separated by TAB, each line ending in CR LF.
+std::string SortedRowDumpText(const std::vector<SourceRow>& rows);
+
+// The output base name of a source file name: up to and including its last
+// ".", without the folder, trimmed ("/inv/Smith papers.xlsx" gives
+// "Smith papers."). Empty when the name has no ".".
+std::string OutputBaseNameOf(std::string_view sourceFile);
+
+// The progress text of a percentage with one decimal, as the progress window
+// is fed it: "12.5", "0.3", "100.0".
+std::string OneDecimalPercentText(int64_t part, int64_t total);
+
+}  // namespace vellory

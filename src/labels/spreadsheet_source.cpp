@@ -1,0 +1,508 @@
+#include "labels/spreadsheet_source.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "labels/folder_label_files.h"
+#include "labels/produce_labels.h"
+#include "labels/sorted_rows.h"
+#include "labels/text_source.h"
+#include "marc/marc_record_global.h"
+
+namespace vellory {
+
+namespace {
+
+constexpr const char* kExportMark = "ArchivesSpace Resource record";
+constexpr int64_t kExportHeadingRow = 4;
+constexpr int64_t kExportRowBeforeData = 5;  // data from row 6
+constexpr int64_t kExportHeadingColumns = 52;  // A to AZ
+constexpr int kPlainEmptyRowsEnd = 5;   // more than this many rows without data end a sheet
+constexpr int kExportEmptyEadEnd = 10;  // more than this many empty "EAD" cells end the data
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+bool HasDigit(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string AsciiUpper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::string Norm(std::string_view s) { return gMarcRecord().NormString(s, true, "V"); }
+
+// The export-layout heading table: comparison form -> data field; -2 for "EAD".
+constexpr int16_t kEadHeading = -2;
+int16_t ExportHeadingField(const std::string& form) {
+  static const std::pair<const char*, int16_t> kHeadings[] = {
+      {"EAD", kEadHeading},
+      {"HIERARCHY", FieldHierarchyLevel},
+      {"HIERARCHICAL RELATIONSHIP", FieldHierarchyLevel},
+      {"TITLE", FieldTitlePart1},
+      {"LEVEL", FieldLevelOfDescription},
+      {"DESCRIPTION LEVEL", FieldLevelOfDescription},
+      {"BEGIN", FieldDateBegin},
+      {"DATE BEGIN", FieldDateBegin},
+      {"END", FieldDateEnd},
+      {"DATE END", FieldDateEnd},
+      {"EXPRESSION", FieldDateExpression},
+      {"DATE EXPRESSION", FieldDateExpression},
+      {"TYPE 1", FieldTopContainerType},
+      {"TOP CONTAINER TYPE", FieldTopContainerType},
+      {"INDICATOR 1", FieldTopContainerIndicator},
+      {"TOP CONTAINER INDICATOR", FieldTopContainerIndicator},
+      {"TYPE 2", FieldChildType},
+      {"CHILD TYPE", FieldChildType},
+      {"INDICATOR 2", FieldChildIndicator},
+      {"CHILD INDICATOR", FieldChildIndicator},
+      {"TYPE 3", FieldGrandchildType},
+      {"GRANDCHILD TYPE", FieldGrandchildType},
+      {"INDICATOR 3", FieldGrandchildIndicator},
+      {"GRANDCHILD INDICATOR", FieldGrandchildIndicator},
+      {"RESTRICTIONS FLAG", FieldRestrictionsFlag},
+      {"RESTRICTIONS_FLAG", FieldRestrictionsFlag},
+      {"RESTRICTIONSFLAG", FieldRestrictionsFlag},
+  };
+  for (const auto& [heading, field] : kHeadings)
+    if (form == heading) return field;
+  return FieldNone;
+}
+
+// Whether a worksheet is in the export layout: named "Data", with the export
+// mark in A3 (compared without regard to case).
+bool IsExportLayout(const std::string& name, const Worksheet& sheet) {
+  if (name != "Data") return false;
+  std::string a3 = AsciiUpper(sheet.Cell(3, 1));
+  return a3.find(AsciiUpper(kExportMark)) != std::string::npos;
+}
+
+// The columns of the theme's map that the reader itself looks at.
+struct ReaderColumns {
+  std::string type, box, child, title, title2, boxTitle1, boxTitle2;
+  bool topCaptionPlusNumber = false;
+  bool childCaptionPlusNumber = false;
+  int boxTitleCount = 0;
+};
+
+ReaderColumns ColumnsFromMap(const RunValues& values) {
+  ReaderColumns c;
+  for (const ColumnMapEntry& e : values.ColumnMap) {
+    if (e.ColumnLetter.empty()) continue;
+    switch (e.DataField) {
+      case FieldTopContainerType: c.type = e.ColumnLetter; break;
+      case FieldTopContainerIndicator: c.box = e.ColumnLetter; break;
+      case FieldChildIndicator: c.child = e.ColumnLetter; break;
+      case FieldTitlePart1: c.title = e.ColumnLetter; break;
+      case FieldTitlePart2: c.title2 = e.ColumnLetter; break;
+      case FieldTopContainerCaptionPlusNumber: c.topCaptionPlusNumber = true; break;
+      case FieldChildCaptionPlusNumber: c.childCaptionPlusNumber = true; break;
+      case FieldBoxTitle1: c.boxTitle1 = e.ColumnLetter; ++c.boxTitleCount; break;
+      case FieldBoxTitle2: c.boxTitle2 = e.ColumnLetter; ++c.boxTitleCount; break;
+      default: break;
+    }
+  }
+  return c;
+}
+
+// Maps the headings of row 4 of an export-layout sheet into the column map,
+// each into the slot numbered by its data field. Returns the "EAD" column.
+std::string MapExportHeadings(RunContext& run, const Worksheet& sheet) {
+  auto& map = run.values.ColumnMap;
+  // Every slot is rebuilt from the headings, so no column of the theme's own
+  // map stays behind in a slot the headings did not fill.
+  for (ColumnMapEntry& e : map) e = ColumnMapEntry{};
+  std::string eadColumn;
+  for (int64_t col = 1; col <= kExportHeadingColumns; ++col) {
+    std::string_view heading = sheet.Cell(kExportHeadingRow, col);
+    if (heading.empty()) continue;
+    int16_t field = ExportHeadingField(Norm(heading));
+    if (field == FieldNone) continue;
+    std::string letters = ColumnLetters(col);
+    if (field == kEadHeading) {
+      eadColumn = letters;
+      continue;
+    }
+    ColumnMapEntry& e = map[static_cast<size_t>(field)];
+    e.DataField = field;
+    e.ColumnLetter = letters;
+    e.ColumnNumber = static_cast<int16_t>(col);
+  }
+  for (int slot : {2, 5, 7, 8, 9, 10, 11, 12}) {
+    map[static_cast<size_t>(slot)].ColumnLetter.clear();
+    map[static_cast<size_t>(slot)].ColumnNumber = 0;
+  }
+  run.values.ColumnMapLast = kColumnMapSize - 1;
+  return eadColumn;
+}
+
+void ShowWorkbookProgress(RunContext& run) {
+  if (run.ui == nullptr) return;
+  run.ui->MainWindowVisible(false);
+  run.ui->ProgressWindowVisible(true);
+  run.ui->ProgressBarVisible(false);
+  run.ui->ProgressLabelVisible(1, false);
+  run.ui->ProgressLabelVisible(3, false);
+  run.ui->ProgressLabel(0, "Open the spreadsheet");
+}
+
+void Progress(RunContext& run, std::string_view text) {
+  if (run.ui != nullptr) run.ui->ProgressLabel(0, text);
+}
+
+// Empties the registers of one worksheet, so that its boxes, restrictions and
+// series never reach the labels of the next worksheet.
+void ClearWorksheetRegisters(RunContext& run) {
+  run.outputFileNumber = 0;
+  run.topContainers.clear();
+  run.values.BoxLabelCount = 0;
+  run.restrictedContainers.clear();
+  run.containerSeriesIndex.clear();
+  run.containerSeries.clear();
+  run.lastBoxText1.clear();
+}
+
+}  // namespace
+
+// ---- cells -----------------------------------------------------------------
+
+int64_t ColumnNumberOfLetters(std::string_view letters) {
+  if (letters.empty() || letters.size() > 3) return 0;
+  int64_t column = 0;
+  for (char c : letters) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c < 'A' || c > 'Z') return 0;
+    column = column * 26 + (c - 'A' + 1);
+  }
+  return column <= 16384 ? column : 0;
+}
+
+std::string_view WorkbookSheetCells::Raw(std::string_view columnLetter, int64_t row) const {
+  int64_t column = ColumnNumberOfLetters(columnLetter);
+  return column > 0 ? sheet_.Cell(row, column) : std::string_view();
+}
+
+bool WorkbookSheetCells::CellText(std::string_view columnLetter, int64_t row, std::string& text) {
+  text.clear();
+  int64_t column = ColumnNumberOfLetters(columnLetter);
+  if (column <= 0) return true;
+  if (sheet_.Kind(row, column) == CellKind::Error) return false;
+  std::string_view raw = sheet_.Cell(row, column);
+  bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  text = ascii ? std::string(raw) : DecodeToRtfAscii(raw, TextEncoding::Utf8);
+  return true;
+}
+
+// ---- names -----------------------------------------------------------------
+
+std::string WorksheetDisplayName(std::string_view name) {
+  // Characters counted by their UTF-8 lead octets.
+  int64_t chars = 0;
+  size_t cut35 = name.size();
+  for (size_t i = 0; i < name.size(); ++i) {
+    if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80) continue;
+    if (chars == 35) cut35 = i;
+    ++chars;
+  }
+  if (chars <= 40) return std::string(name);
+  return std::string(name.substr(0, cut35)) + " ...";
+}
+
+std::string SheetFilePartNamer::Next(std::string_view worksheetName) {
+  std::string_view trimmed = TrimBlanks(worksheetName);
+  std::string part;
+  for (char c : trimmed) {
+    char u = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ' || u == '.' || u == '(' || u == ')')
+      part += c;
+  }
+  // A name made only of other characters still needs a part of its own.
+  if (TrimBlanks(part).empty()) part = "Sheet";
+  std::string form = Norm(part);
+  if (givenOut_.find("*" + form + "*") != std::string::npos) {
+    do {
+      ++number_;
+    } while (givenOut_.find("*" + form + " " + std::to_string(number_) + "*") != std::string::npos);
+    part += "." + std::to_string(number_);
+    givenOut_ += Norm(part) + "*";
+  } else {
+    givenOut_ += form + "*";
+  }
+  if (part.back() != '.') part += '.';
+  return part;
+}
+
+void JoinBoxCaptionCollection(RunContext& run, const std::string& caption) {
+  if (caption.empty()) return;
+  std::string form = Norm(caption);
+  if (form.empty()) return;
+  if (run.boxCaptionSet.find("*" + form + "*") != std::string::npos) return;
+  run.boxCaptionSet += form + "*";
+  run.boxCaptionList += caption + "\n";
+}
+
+// ---- the reader ------------------------------------------------------------
+
+bool ReadSpreadsheetSource(RunContext& run) {
+  const ThemeGeneralSettings& g = run.theme.General;
+  // 1. Caption collection, progress window, box-line settings.
+  run.boxCaptionSet = "*";
+  run.boxCaptionList = "\n";
+  ShowWorkbookProgress(run);
+  const auto boxLineCopy = run.values.BoxLineSettings;
+
+  // 2. Open the workbook. A workbook that cannot be read stops the run here:
+  // it is never taken for an empty inventory.
+  std::optional<Workbook> workbook;
+  try {
+    workbook.emplace(Workbook::Open(g.SourceFile));
+  } catch (const WorkbookError& e) {
+    run.Trace(std::string("Workbook not read: ") + e.what());
+    if (run.ui != nullptr) {
+      run.ui->ProgressWindowVisible(false);
+      run.ui->MainWindowVisible(true);
+      run.ui->Tell(e.what(), kPrintLabelsTitle, MessageIcon::Critical);
+    }
+    return false;
+  }
+  const std::vector<WorksheetInfo>& sheets = workbook->Sheets();
+
+  // 3. The columns of the theme's map.
+  ReaderColumns cols = ColumnsFromMap(run.values);
+
+  // 4. Export layout: the first worksheet in it decides.
+  run.asExportWorkbook = false;
+  std::string eadColumn;
+  std::optional<size_t> exportSheet;
+  std::optional<Worksheet> held;  // a worksheet already read, kept for step 6
+  try {
+    for (size_t i = 0; i < sheets.size(); ++i) {
+      if (sheets[i].name != "Data") continue;
+      Worksheet ws = workbook->ReadSheet(i);
+      if (!IsExportLayout(sheets[i].name, ws)) continue;
+      run.asExportWorkbook = true;
+      exportSheet = i;
+      eadColumn = MapExportHeadings(run, ws);
+      ReaderColumns mapped = ColumnsFromMap(run.values);
+      cols.type = mapped.type;
+      cols.box = mapped.box;
+      cols.child = mapped.child;
+      cols.title = mapped.title;
+      cols.title2.clear();
+      cols.boxTitle1.clear();
+      cols.boxTitle2.clear();
+      cols.boxTitleCount = 0;
+      cols.topCaptionPlusNumber = false;
+      cols.childCaptionPlusNumber = false;
+      held = std::move(ws);
+      break;
+    }
+  } catch (const WorkbookError& e) {
+    run.Trace(std::string("Workbook not read: ") + e.what());
+    if (run.ui != nullptr) {
+      run.ui->ProgressWindowVisible(false);
+      run.ui->MainWindowVisible(true);
+      run.ui->Tell(e.what(), kPrintLabelsTitle, MessageIcon::Critical);
+    }
+    return false;
+  }
+
+  // 5. Derived columns.
+  if (cols.title.empty() && !cols.title2.empty()) {
+    cols.title = cols.title2;
+    cols.title2.clear();
+  }
+  run.sheetInFileNames = true;
+
+  SheetFilePartNamer namer;
+  // 6. Worksheet by worksheet.
+  for (size_t i = 0; i < sheets.size(); ++i) {
+    run.Yield();
+    // 6.1
+    run.currentTopContainerType.clear();
+    run.currentChildType.clear();
+    run.boxCaptionSet = "*";
+    run.boxCaptionList = "\n";
+    run.values.BoxLineSettings = boxLineCopy;
+    // 6.2
+    run.worksheetDisplayName = WorksheetDisplayName(sheets[i].name);
+    std::string_view trimmedName = TrimBlanks(sheets[i].name);
+    run.sheetFilePart = trimmedName.empty() ? std::string("Sheet") : std::string(trimmedName);
+
+    // 6.3 Only the chosen worksheets; in an export workbook only its export
+    // sheet, which is read in the export layout.
+    bool chosen = g.SourceFileWorksheets.find("*" + Norm(run.worksheetDisplayName) + "*") != std::string::npos;
+    if (run.asExportWorkbook && exportSheet != i) chosen = false;
+    if (!chosen) {
+      ClearWorksheetRegisters(run);
+      if (run.CancelRequested()) break;
+      continue;
+    }
+
+    Worksheet sheet;
+    try {
+      if (held && exportSheet == i) {
+        sheet = std::move(*held);
+        held.reset();
+      } else {
+        sheet = workbook->ReadSheet(i);
+      }
+    } catch (const WorkbookError& e) {
+      run.Trace(std::string("Worksheet not read: ") + e.what());
+      if (run.ui != nullptr) run.ui->Tell(e.what(), kPrintLabelsTitle, MessageIcon::Critical);
+      break;
+    }
+    WorkbookSheetCells cells(sheet);
+    run.worksheet = &cells;
+    auto cell = [&](const std::string& letter, int64_t row) -> std::string {
+      std::string text;
+      if (!letter.empty()) cells.CellText(letter, row, text);
+      return text;
+    };
+    auto raw = [&](const std::string& letter, int64_t row) -> std::string_view {
+      return letter.empty() ? std::string_view() : cells.Raw(letter, row);
+    };
+
+    // 6.4 File part of the output names.
+    run.sheetFilePart = namer.Next(run.sheetFilePart);
+
+    // 6.5 Header row.
+    int64_t firstDataRow = 0;
+    bool passOver = false;
+    if (run.asExportWorkbook) {
+      firstDataRow = kExportRowBeforeData;
+    } else {
+      std::string caption;
+      if (!cols.type.empty()) {
+        caption = cell(cols.type, 1);
+        if (caption.empty()) passOver = true;
+        else if (HasDigit(raw(cols.type, 1))) caption.clear();
+      }
+      if (!passOver && caption.empty() && !cols.box.empty()) {
+        caption = cell(cols.box, 1);
+        if (HasDigit(raw(cols.box, 1))) caption.clear();
+      }
+      if (!passOver) {
+        run.currentTopContainerType = caption;
+        if (cols.topCaptionPlusNumber) {
+          if (cols.childCaptionPlusNumber) {
+            firstDataRow = 0;  // row 1 is a data row
+          } else {
+            run.currentChildType = g.DefaultFolderCaption;
+            firstDataRow = caption.empty() ? 0 : 1;
+          }
+        } else if (cols.childCaptionPlusNumber) {
+          if (caption.empty()) {
+            run.currentTopContainerType = g.DefaultBoxCaption;
+            firstDataRow = 0;
+          } else {
+            firstDataRow = 1;
+          }
+        } else if (caption.empty()) {
+          run.currentTopContainerType = g.DefaultBoxCaption;
+          run.currentChildType = g.DefaultFolderCaption;
+          firstDataRow = 0;
+        } else {
+          run.currentChildType = cols.child.empty() ? g.DefaultFolderCaption : cell(cols.child, 1);
+          firstDataRow = 1;
+        }
+      }
+    }
+
+    if (!passOver) {
+      run.folderLabelCount = 0;
+      run.pagesRemaining = 0;
+      run.lastDataRow = 0;
+      run.currentRow = firstDataRow;
+      JoinBoxCaptionCollection(run, run.currentTopContainerType);
+
+      // 6.6 Pre-count.
+      int emptyRun = 0;
+      int emptyEadRun = 0;
+      const bool export_ = run.asExportWorkbook;
+      const int64_t lastRow = std::max<int64_t>(sheet.LastRow(), firstDataRow);
+      while (true) {
+        ++run.currentRow;
+        const int64_t row = run.currentRow;
+        run.Yield();
+        if (run.CancelRequested()) break;
+        if (row > 10 && row % 250 == 0) Progress(run, run.sheetFilePart + ": Preparing at line " + std::to_string(row));
+        // Past the sheet's last cell every row is empty: end the count as
+        // the run of empty rows would, without walking those rows.
+        if (row > lastRow) break;
+        if (g.BoxNumberBlank && !cols.type.empty()) JoinBoxCaptionCollection(run, cell(cols.type, row));
+        if (export_) {
+          if (TrimBlanks(raw(eadColumn, row)).empty()) {
+            if (++emptyEadRun > kExportEmptyEadEnd) break;
+            continue;
+          }
+          emptyEadRun = 0;
+        }
+        bool counts = false;
+        bool dataRow = false;
+        std::string_view title = TrimBlanks(raw(cols.title, row));
+        if (title.empty()) {
+          if (!cols.title2.empty() && !raw(cols.title2, row).empty()) {
+            counts = true;
+          } else if ((!cols.boxTitle1.empty() && !raw(cols.boxTitle1, row).empty()) ||
+                     (!cols.boxTitle2.empty() && !raw(cols.boxTitle2, row).empty())) {
+            dataRow = true;  // a box-only row: the last data row, no folder label
+          }
+        } else if (cols.box.empty()) {
+          counts = true;
+        } else if (raw(cols.box, row).empty()) {
+          counts = export_ || cols.child.empty() || !raw(cols.child, row).empty();
+        } else {
+          counts = cols.child.empty() || !raw(cols.child, row).empty() || g.FolderBlankProduceOnlyBoxLabel;
+        }
+        if (counts) {
+          ++run.folderLabelCount;
+          run.lastDataRow = row;
+          emptyRun = 0;
+        } else if (dataRow) {
+          run.lastDataRow = row;
+          emptyRun = 0;
+        } else if (++emptyRun > kPlainEmptyRowsEnd && !export_) {
+          break;
+        }
+      }
+
+      // 6.7
+      run.pagesRemaining = FolderPageCount(run, static_cast<int32_t>(run.folderLabelCount));
+      run.currentRow = firstDataRow;
+      run.labelsLeftInFile = 0;
+      run.spreadsheetEnded = false;
+      if (run.ui != nullptr) run.ui->CancelButtonEnabled(true);
+      Progress(run, run.worksheetDisplayName + ": Read ");
+
+      // 6.8
+      if (!run.CancelRequested()) {
+        if (export_) {
+          ReadAsExportSpreadsheet(run);
+          run.worksheet = nullptr;
+          ClearWorksheetRegisters(run);
+          break;
+        }
+        ProduceFolderLabels(run);
+        StartBoxLabels(run);
+      }
+    }
+    // 6.9
+    run.worksheet = nullptr;
+    ClearWorksheetRegisters(run);
+    if (run.CancelRequested()) break;
+  }
+  // 7. The workbook closes with the reader.
+  run.worksheet = nullptr;
+  return true;
+}
+
+}  // namespace vellory
