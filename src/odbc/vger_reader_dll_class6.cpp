@@ -110,6 +110,12 @@ VgerReaderDllClass6::~VgerReaderDllClass6() {
   env_.Reset();
 }
 
+VgerReaderDllClass6::ResultSetRecord& VgerReaderDllClass6::Set(int64_t n) const {
+  if (n < 0 || n >= static_cast<int64_t>(result_sets_.size()))
+    Raise(VgerReadErrInvalidValue, "Invalid value for ResultSet property (" + Dec(n) + ")");
+  return *result_sets_[static_cast<size_t>(n)];
+}
+
 void VgerReaderDllClass6::ResizeSets(int64_t count) {
   while (static_cast<int64_t>(result_sets_.size()) < count)
     result_sets_.push_back(std::make_unique<ResultSetRecord>());

@@ -232,9 +232,10 @@ class VgerReaderDllClass6 {
     SQLULEN RowsFetched = 0;
   };
 
-  ResultSetRecord& Set(int64_t n) { return *result_sets_[static_cast<size_t>(n)]; }
-  ResultSetRecord& Current() { return Set(result_set_); }
-  const ResultSetRecord& Current() const { return *result_sets_[static_cast<size_t>(result_set_)]; }
+  // The record of set n; error 380 when there is none (a set number kept
+  // from before a disconnection).
+  ResultSetRecord& Set(int64_t n) const;
+  ResultSetRecord& Current() const { return Set(result_set_); }
   void ValidateSet(int64_t n);
   void GetOdbcErrorText();
   void AppendDiagnostics(SQLSMALLINT type, SQLHANDLE handle, std::string& text);

@@ -447,6 +447,7 @@ TEST(VgerReaderDllClass6Db, NestedResultSetsOnOneConnection) {
   EXPECT_FALSE(r->Connected());
   r->SQLString("SELECT 1");
   EXPECT_EQ(Caught([&] { r->ExecuteSQL(); }).Number(), 380);
+  EXPECT_EQ(Caught([&] { (void)r->ResultSetColumns(); }).Number(), 380);
   r->ExecuteSQL(0);
   r->GetNextRow();
   EXPECT_EQ(r->CurrentRow(1), "1");
