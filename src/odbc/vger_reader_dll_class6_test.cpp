@@ -453,6 +453,43 @@ TEST(VgerReaderDllClass6Db, NestedResultSetsOnOneConnection) {
   EXPECT_EQ(r->CurrentRow(1), "1");
 }
 
+TEST(VgerReaderDllClass6Db, SetPropertiesAndStatementsWithoutRows) {
+  REQUIRE_TEST_DB();
+  auto r = NewReader();
+  r->SQLString("SELECT title FROM resource WHERE id = ?");
+  r->BindParameter(1, 4, 1, std::string("2"));
+  r->ResultSet(0);
+  r->ExecuteSQL();
+  // The get gives the text the set last ran, not the one stored since.
+  r->SQLString("SELECT 'next'");
+  EXPECT_EQ(r->SQLString(), "SELECT title FROM resource WHERE id = ?");
+  EXPECT_EQ(Caught([&] { r->FetchParameter(2); }).Description(),
+            "Sequence number (2 in FetchParameter not valid; between 1 and 1");
+  // One row per fetch: the block attributes with a single row, read as usual.
+  r->SQLString("SELECT seq FROM seq_1_to_3");
+  r->RowsPerFetch(1);
+  r->ExecuteSQL();
+  EXPECT_EQ(r->RowsPerFetch(), 1);
+  std::string seen;
+  for (r->GetNextRow(); !r->EndOfData(); r->GetNextRow()) seen += r->CurrentRow(1);
+  EXPECT_EQ(seen, "123");
+  // A column read with another C type: raw octets of a blob.
+  r->SQLString("SELECT notes FROM note WHERE id = 1");
+  r->ResultSetColumnDataType(1, SQL_C_BINARY);
+  r->ExecuteSQL();
+  r->GetNextRow();
+  EXPECT_THAT(r->CurrentRow(1), StartsWith("{\"jsonmodel_type\":\"note_multipart\""));
+  EXPECT_EQ(r->CurrentRowLength(1), 244);
+  // A statement without a result: no columns, and fetching ends quietly.
+  r->SQLString("SET @vellory_x = 1");
+  r->ResultSet(0);
+  r->ExecuteSQL();
+  EXPECT_EQ(r->ColumnCount(), 0);
+  EXPECT_EQ(r->ColumnHeaders(), "");
+  EXPECT_NO_THROW(r->GetNextRow());
+  EXPECT_TRUE(r->EndOfData());
+}
+
 TEST(VgerReaderDllClass6Db, SearchTypeShaping) {
   REQUIRE_TEST_DB();
   auto r = NewReader();
