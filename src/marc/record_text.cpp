@@ -95,7 +95,7 @@ std::string Utf8MarcRecordClass::SafeStuff(std::string_view sOriginalText,
 
 std::string Utf8MarcRecordClass::SafeMid(std::string_view sSourceString, int64_t lStart,
                                          int64_t lLengthInCharacters,
-                                         bool bStartIsGivenInUtf8CharactersNotOctets) {
+                                         bool bStartIsGivenInUtf8CharactersNotOctets) const {
   const int64_t len = Size(sSourceString);
   int64_t count = lLengthInCharacters == -1 ? len : lLengthInCharacters;
   if (count <= 0) return std::string();
@@ -123,7 +123,7 @@ std::string Utf8MarcRecordClass::SafeMid(std::string_view sSourceString, int64_t
 }
 
 std::string Utf8MarcRecordClass::SafeRight(std::string_view sSourceString,
-                                           int64_t lLengthInCharacters) {
+                                           int64_t lLengthInCharacters) const {
   if (sSourceString.empty() || lLengthInCharacters <= 0) return std::string();
   const int64_t len = Size(sSourceString);
   if (!utf8_mode_) {
@@ -161,7 +161,7 @@ int64_t Utf8MarcRecordClass::Rat(std::string_view sSourceString,
   }
 }
 
-int64_t Utf8MarcRecordClass::LengthInCharacters(std::string_view sString) {
+int64_t Utf8MarcRecordClass::LengthInCharacters(std::string_view sString) const {
   if (!utf8_mode_) return Size(sString);
   int64_t count = 0;
   for (size_t i = 0; i < sString.size(); i += LeadOctets(static_cast<unsigned char>(sString[i]))) {

@@ -88,15 +88,15 @@ class Utf8MarcRecordClass {
   // (an octet position, or a character number when the flag is set in UTF-8
   // mode); -1 means to the end.
   std::string SafeMid(std::string_view sSourceString, int64_t lStart, int64_t lLengthInCharacters,
-                      bool bStartIsGivenInUtf8CharactersNotOctets = false);
+                      bool bStartIsGivenInUtf8CharactersNotOctets = false) const;
   // The last lLengthInCharacters characters (octets outside UTF-8 mode); a
   // length of 0 or less gives "".
-  std::string SafeRight(std::string_view sSourceString, int64_t lLengthInCharacters);
+  std::string SafeRight(std::string_view sSourceString, int64_t lLengthInCharacters) const;
   // Position of the last occurrence of sStringToFind (occurrences may
   // overlap), 0 when none or when either text is empty.
   int64_t Rat(std::string_view sSourceString, std::string_view sStringToFind) const;
   // Characters in UTF-8 mode, octets otherwise.
-  int64_t LengthInCharacters(std::string_view sString);
+  int64_t LengthInCharacters(std::string_view sString) const;
   // Octet position at which the two texts first differ, 0 when one is a
   // prefix of the other. lMaximumLength is not consulted.
   int64_t CLCL(std::string_view sString1, std::string_view sString2, int64_t lMaximumLength);
