@@ -3,6 +3,7 @@
 // NormString, IsTrue and RemoveTextFromFront.
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -341,7 +342,9 @@ std::string Utf8MarcRecordClass::NormString(std::string_view sCharacterString, b
   Utf8CharClass& cc = CharClass();
   if (!norm_cache_) norm_cache_ = std::make_unique<NormCache>();
   const size_t key = (sScheme == "P" ? 1u : 0u) | (cc.NormalizationScheme() == "P" ? 2u : 0u);
-  NormCache::Tables& tables = norm_cache_->tables[key];
+  std::unique_ptr<NormCache::Tables>& slot = norm_cache_->tables[key];
+  if (!slot) slot = std::make_unique<NormCache::Tables>();
+  NormCache::Tables& tables = *slot;
   std::string out;
   out.reserve(sCharacterString.size());
 

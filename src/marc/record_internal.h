@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -50,7 +51,7 @@ struct Utf8MarcRecordClass::NormCache {
     std::array<Entry, 128> ascii;
     std::array<Entry, 32 * 256> two_octet;  // lead C0-DF x second octet
   };
-  std::array<Tables, 4> tables;
+  std::array<std::unique_ptr<Tables>, 4> tables;  // made when first needed
 };
 
 }  // namespace vellory
