@@ -60,6 +60,14 @@ void WrapCaptionGreedy(TextMeasurer& measurer, const CaptionWrapSettings& settin
                        std::string& caption, int32_t& lineCount, int32_t& captionWidth,
                        int32_t linesAvailable, int32_t lineLimit, bool& truncated);
 
+// The box-label wrapper behind WrapResourceCaption and WrapBoxCaption: fills
+// at most maxLines lines from the start (a hard cut whatever the test mode,
+// no division of a short last line), truncating at the right with "...".
+// A caption that fits stays one line (two at a "\line "); one within the
+// adjustment is divided near its middle.
+std::vector<std::string> WrapBoxLines(TextMeasurer& measurer, const CaptionWrapSettings& settings,
+                                      std::string caption, int32_t maxLines);
+
 // Round half to even, as the original's conversions do.
 int32_t RoundTwips(double width);
 

@@ -149,6 +149,9 @@ struct RunContext {
   std::string asResourceId;  // gAsResourceId
   std::string asDataFile;    // gAsDataFile
 
+  // The measuring face last written to the trace (each change is traced).
+  std::string tracedMeasuringFace;
+
   // --- helpers -------------------------------------------------------------
   // Appends one line (CR LF) to the trace file while tracing is on. The file
   // is flushed after every line, so it is complete whenever a line is written.

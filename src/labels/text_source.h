@@ -33,7 +33,13 @@ class TextSourceFile {
   bool Open(const std::string& path);
   // Uses the given octets as the file's content (tests, fuzzing).
   void OpenFromOctets(std::string_view octets);
-  void Rewind() { pos_ = 0; }
+  void Rewind() {
+    pos_ = 0;
+    lineNumber_ = 0;
+  }
+  // The 1-based line that NextLine passes over silently (0: none); used to
+  // drop a header line that follows directive lines.
+  void SkipLineNumber(int64_t n) { skipLine_ = n; }
   void Close();
   bool IsOpen() const { return open_; }
   bool AtEnd() const { return pos_ >= text_.size(); }
@@ -45,6 +51,8 @@ class TextSourceFile {
  private:
   std::string text_;
   size_t pos_ = 0;
+  int64_t lineNumber_ = 0;
+  int64_t skipLine_ = 0;
   bool open_ = false;
   TextEncoding encoding_ = TextEncoding::Ascii;
 };

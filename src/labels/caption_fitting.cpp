@@ -1,0 +1,224 @@
+#include "labels/caption_fitting.h"
+
+#include <algorithm>
+
+#include "labels/caption_rtf.h"
+#include "labels/line_breaking.h"
+#include "labels/run_context.h"
+#include "platform/text_measurer.h"
+
+namespace vellory {
+
+namespace {
+
+// The most caption lines a box label can hold.
+constexpr int32_t kMostBoxCaptionLines = 15;
+
+void SetFont(RunContext& run, const std::string& name, double size, bool bold, bool italic) {
+  TextMeasurer& m = *run.measurer;
+  if (m.FontName() != name) m.FontName(name);
+  if (m.FontSize() != size) m.FontSize(size);
+  m.FontBold(bold);
+  m.FontItalic(italic);
+  std::string face = m.FaceUsed();
+  if (face != run.tracedMeasuringFace) {
+    run.tracedMeasuringFace = face;
+    run.Trace("Measuring font " + name + " " + std::to_string(static_cast<int>(size)) +
+              (bold ? " bold" : "") + (italic ? " italic" : "") + ": " +
+              (face.empty() ? std::string("no face found") : face));
+  }
+}
+
+// "\u92?" before an emphasis code or a Unicode escape becomes a backslash again.
+std::string RestoreEscapedBackslashes(std::string_view caption) {
+  std::string text(caption);
+  if (text.find("\\u92?") == std::string::npos) return text;
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text.compare(i, 5, "\\u92?") == 0) {
+      std::string_view after = std::string_view(text).substr(i + 5);
+      if (after.substr(0, 2) == "i1" || after.substr(0, 2) == "i0" || after.substr(0, 2) == "b1" ||
+          after.substr(0, 2) == "b0" || after.substr(0, 1) == "u") {
+        out += '\\';
+        i += 5;
+        continue;
+      }
+    }
+    out += text[i++];
+  }
+  return out;
+}
+
+void WrapForBox(RunContext& run, std::string_view caption, bool bold, bool italic, int32_t maxLines,
+                std::vector<std::string>& lines, int32_t& count) {
+  maxLines = std::clamp<int32_t>(maxLines, 1, kMostBoxCaptionLines);
+  SetFont(run, run.boxPrototype.FontName, run.boxPrototype.FontSize, bold, italic);
+  CaptionWrapSettings s;
+  s.maxWidth = run.boxPrototype.LineWidthActual;
+  s.adjustment = run.theme.FolderLabels.WindowSize;
+  s.lineLengthTest = run.theme.FolderLabels.IncludeFolderLength;
+  s.ui = run.ui;
+  std::vector<std::string> out =
+      WrapBoxLines(*run.measurer, s, RestoreEscapedBackslashes(caption), maxLines);
+  count = static_cast<int32_t>(out.size());
+  lines = std::move(out);
+  if (lines.empty()) lines.emplace_back();
+}
+
+// True when an RTF Unicode escape starts at text[i] (a "u" and a digit, or
+// a minus and a digit, after the backslash).
+bool EscapeAt(std::string_view text, size_t i) {
+  if (i + 2 >= text.size() || text[i] != '\\' || text[i + 1] != 'u') return false;
+  char c = text[i + 2];
+  if (c >= '1' && c <= '9') return true;
+  return c == '-' && i + 3 < text.size() && text[i + 3] >= '1' && text[i + 3] <= '9';
+}
+
+// The first n octets of a text, moved back so that no RTF escape or UTF-8
+// character is cut.
+std::string SafeCut(const std::string& text, size_t n) {
+  n = std::min(n, text.size());
+  size_t k = n;
+  while (k > 0 && k < text.size() && (static_cast<unsigned char>(text[k]) & 0xC0) == 0x80) --k;
+  size_t bs = text.rfind('\\', k == 0 ? 0 : k - 1);
+  if (bs != std::string::npos && bs < k && EscapeAt(text, bs)) {
+    size_t end = text.find('?', bs);
+    if (end == std::string::npos || end >= k) k = bs;
+  }
+  return text.substr(0, k);
+}
+
+}  // namespace
+
+void WrapResourceCaption(RunContext& run, std::string_view caption, bool fontBold, bool fontItalic) {
+  WrapForBox(run, caption, fontBold, fontItalic, run.boxPrototype.CaptionLinesMaximum,
+             run.resourceCaptionLines, run.resourceCaptionLineCount);
+}
+
+void WrapBoxCaption(RunContext& run, std::string_view caption, bool fontBold, bool fontItalic) {
+  int32_t lines = run.values.BoxLabels.empty() ? 1 : run.values.BoxLabels[0].BoxTitleLines;
+  WrapForBox(run, caption, fontBold, fontItalic, lines, run.boxCaptionLines,
+             run.boxCaptionLineCount);
+}
+
+std::string TruncateToWidth(RunContext& run, std::string_view input, const BoxLabelRecord& box,
+                            int lineIndex) {
+  lineIndex = std::clamp(lineIndex, 0, kBoxLineCount - 1);
+  const BoxLabelLine& line = box.Lines[static_cast<size_t>(lineIndex)];
+  double size = lineIndex == 11 ? 18.0 : static_cast<double>(run.theme.BoxLabels.FontSize);
+  SetFont(run, run.theme.BoxLabels.FontName, size, line.Bold, line.Italic);
+  const int32_t max = run.theme.BoxLabels.MaximumLineLength;
+  std::string text(input);
+  bool cut = false;
+  size_t firstCut = 35;
+  for (;;) {
+    run.Yield();
+    std::string measure = TextForMeasuring(text);
+    if (cut) measure += " ...";
+    if (RoundTwips(run.measurer->TextWidth(measure)) <= max) break;
+    if (text.empty()) break;
+    size_t blank = text.rfind(' ');
+    if (blank != std::string::npos) {
+      text.resize(blank);
+    } else {
+      text = SafeCut(text, std::min(firstCut, text.size() > 0 ? text.size() - 1 : 0));
+      if (firstCut > 0) --firstCut;
+    }
+    cut = true;
+  }
+  if (cut) text += " ...";
+  return text;
+}
+
+bool FitCaptionToLabel(RunContext& run, std::string& caption, std::string_view what,
+                       std::string_view kind, bool bold, bool italic, bool forFolder) {
+  const LabelPrototype& p = forFolder ? run.folderPrototype : run.boxPrototype;
+  SetFont(run, p.FontName, p.FontSize, bold, italic);
+  std::string leading, trailing;
+  std::string text = caption;
+  while (!text.empty() && text[0] == '\\' && !EscapeAt(text, 0)) {
+    run.Yield();
+    size_t blank = text.find(' ');
+    if (blank == std::string::npos) break;
+    leading += text.substr(0, blank + 1);
+    text.erase(0, blank + 1);
+  }
+  for (;;) {
+    size_t bs = text.rfind('\\');
+    if (bs == std::string::npos || EscapeAt(text, bs)) break;
+    trailing = text.substr(bs) + trailing;
+    text.resize(bs);
+  }
+  const std::string prompt = "The " + std::string(what) + " is too long for " + std::string(kind) +
+                             " labels. Please truncate.\n\nIf you wish the " + std::string(what) +
+                             " on " + std::string(kind) +
+                             " labels to include the mark of omission (...), include it in your "
+                             "shortened text";
+  for (;;) {
+    run.Yield();
+    if (RoundTwips(run.measurer->TextWidth(TextForMeasuring(text))) <= p.LineWidthActual) {
+      caption = leading + text + trailing;
+      return true;
+    }
+    std::string answer = run.ui->Input(prompt, "Caption does not fit", text);
+    if (answer.empty()) {
+      caption = leading + "Caption does not fit" + trailing;
+      return false;
+    }
+    text = answer;
+  }
+}
+
+bool RtfLineFits(RunContext& run, std::string_view input) {
+  TextMeasurer& m = *run.measurer;
+  const LabelPrototype& p = run.folderPrototype;
+  if (m.FontName() != p.FontName) m.FontName(p.FontName);
+  if (m.FontSize() != p.FontSize) m.FontSize(p.FontSize);
+  // Italic codes removed: a backslash and "i" up to the nearest blank after it.
+  std::string line(input);
+  std::string rev;
+  rev.reserve(line.size());
+  for (size_t n = line.size(); n-- > 0;) {
+    if (line[n] == '\\' && n + 1 < line.size() && line[n + 1] == 'i') {
+      // rev holds the text right of n reversed; its first blank from the
+      // end is the nearest blank to the right.
+      size_t k = rev.rfind(' ');
+      if (k != std::string::npos) {
+        rev.resize(k);
+        continue;
+      }
+    }
+    rev += line[n];
+  }
+  line.assign(rev.rbegin(), rev.rend());
+  double sum = 0;
+  const bool italic = m.FontItalic();
+  size_t pos = 0;
+  bool boldRun = false;
+  while (pos <= line.size()) {
+    size_t next;
+    size_t skip;
+    if (!boldRun) {
+      next = line.find("\\b ", pos);
+      skip = 3;
+    } else {
+      next = line.find("\\b0 ", pos);
+      skip = 4;
+    }
+    std::string_view piece =
+        std::string_view(line).substr(pos, next == std::string::npos ? std::string::npos : next - pos);
+    if (!piece.empty()) {
+      m.FontBold(boldRun);
+      m.FontItalic(italic);
+      sum += RoundTwips(m.TextWidth(piece));
+    }
+    if (next == std::string::npos) break;
+    pos = next + skip;
+    boldRun = !boldRun;
+  }
+  return RoundTwips(sum) < p.LineWidthActual;
+}
+
+}  // namespace vellory

@@ -1,0 +1,260 @@
+#include "labels/caption_rtf.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "labels/text_source.h"
+
+namespace vellory {
+
+namespace {
+
+struct EntityRow {
+  const char* name;
+  int32_t numeric;          // the decimal form after "#", 0 when none
+  char32_t codePoint;       // replacement character, or 0 when `text` is used
+  const char* text;
+};
+
+// Latin-1 rows: the character with the entity's code point.
+constexpr EntityRow kEntities[] = {
+    {"Aacute", 193, 193, nullptr}, {"aacute", 225, 225, nullptr}, {"Acirc", 194, 194, nullptr},
+    {"acirc", 226, 226, nullptr},  {"AElig", 198, 198, nullptr},  {"aelig", 230, 230, nullptr},
+    {"Agrave", 192, 192, nullptr}, {"agrave", 224, 224, nullptr}, {"Aring", 197, 197, nullptr},
+    {"aring", 229, 229, nullptr},  {"Atilde", 195, 195, nullptr}, {"atilde", 227, 227, nullptr},
+    {"Auml", 196, 196, nullptr},   {"auml", 228, 228, nullptr},   {"Ccedil", 199, 199, nullptr},
+    {"ccedil", 231, 231, nullptr}, {"copy", 169, 169, nullptr},   {"Eacute", 201, 201, nullptr},
+    {"eacute", 233, 233, nullptr}, {"Ecirc", 202, 202, nullptr},  {"ecirc", 234, 234, nullptr},
+    {"Egrave", 200, 200, nullptr}, {"egrave", 232, 232, nullptr}, {"ETH", 208, 208, nullptr},
+    {"eth", 240, 240, nullptr},    {"Euml", 203, 203, nullptr},   {"euml", 235, 235, nullptr},
+    {"Iacute", 205, 205, nullptr}, {"iacute", 237, 237, nullptr}, {"Icirc", 206, 206, nullptr},
+    {"icirc", 238, 238, nullptr},  {"Igrave", 204, 204, nullptr}, {"igrave", 236, 236, nullptr},
+    {"Iuml", 207, 207, nullptr},   {"iuml", 239, 239, nullptr},   {"not", 172, 172, nullptr},
+    {"Ntilde", 209, 209, nullptr}, {"ntilde", 241, 241, nullptr}, {"Oacute", 211, 211, nullptr},
+    {"oacute", 243, 243, nullptr}, {"Ocirc", 212, 212, nullptr},  {"ocirc", 244, 244, nullptr},
+    {"Ograve", 210, 210, nullptr}, {"ograve", 242, 242, nullptr}, {"ordf", 170, 170, nullptr},
+    {"ordm", 186, 186, nullptr},   {"Oslash", 216, 216, nullptr}, {"oslash", 248, 248, nullptr},
+    {"Otilde", 213, 213, nullptr}, {"otilde", 245, 245, nullptr}, {"Ouml", 214, 214, nullptr},
+    {"ouml", 246, 246, nullptr},   {"thorn", 254, 254, nullptr},  {"Uacute", 218, 218, nullptr},
+    {"uacute", 250, 250, nullptr}, {"Ucirc", 219, 219, nullptr},  {"ucirc", 251, 251, nullptr},
+    {"Ugrave", 217, 217, nullptr}, {"ugrave", 249, 249, nullptr}, {"uuml", 252, 252, nullptr},
+    {"Yacute", 221, 221, nullptr}, {"yacute", 253, 253, nullptr},
+    // By name only.
+    {"brvbar", 0, 166, nullptr}, {"cent", 0, 162, nullptr}, {"curren", 0, 164, nullptr},
+    {"divide", 0, 247, nullptr}, {"para", 0, 182, nullptr}, {"sect", 0, 167, nullptr},
+    {"szlig", 0, 223, nullptr}, {"THORN", 0, 222, nullptr}, {"Uuml", 0, 220, nullptr},
+    {"yen", 0, 165, nullptr},
+    // The other rows.
+    {"amp", 0, 0, "&"}, {"lt", 0, 0, "<"}, {"gt", 0, 0, ">"}, {"apos", 0, 0, "'"},
+    {"quot", 0, 0, "\""}, {"laquo", 171, 0, "\""}, {"raquo", 187, 0, "\""},
+    {"ldquo", 8220, 0, "\""}, {"rdquo", 8221, 0, "\""}, {"rsquo", 8217, 0, "\""},
+    {"sbquo", 8218, 0, "\""}, {"rsaquo", 8250, 0, "'"}, {"mdash", 0, 0, "--"},
+    {"ndash", 8211, 0, "-"}, {"nbsp", 0, 0, " "}, {"thinsp", 8201, 0, " "}, {"shy", 173, 0, ""},
+    {"times", 0, 0, "x"},
+};
+
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The longest entity name worth looking for: a hexadecimal reference of
+// more digits than a code point can have is left as it is.
+constexpr size_t kMaxReferenceName = 16;
+
+// The replacement of a reference name, or false when it is none.
+bool ReplacementFor(std::string_view name, std::string& out) {
+  out.clear();
+  if (name.empty()) return false;
+  if (name[0] == '#') {
+    std::string_view digits = name.substr(1);
+    if (digits.empty() || digits.size() > 5) return false;
+    int32_t value = 0;
+    for (char c : digits) {
+      if (c < '0' || c > '9') return false;
+      value = value * 10 + (c - '0');
+    }
+    // Only the exact decimal form of a row (no leading zeros) counts.
+    if (std::to_string(value) != digits) return false;
+    for (const EntityRow& row : kEntities) {
+      if (row.numeric != 0 && row.numeric == value) {
+        if (row.text != nullptr) {
+          out = row.text;
+        } else {
+          AppendRtfUnicodeEscape(out, row.codePoint);
+        }
+        return true;
+      }
+    }
+    return false;
+  }
+  for (const EntityRow& row : kEntities) {
+    if (name == row.name) {
+      if (row.text != nullptr) {
+        out = row.text;
+      } else {
+        AppendRtfUnicodeEscape(out, row.codePoint);
+      }
+      return true;
+    }
+  }
+  if (name[0] == 'x' || name[0] == 'X') {
+    std::string_view digits = name.substr(1);
+    if (!std::all_of(digits.begin(), digits.end(), IsHexDigit)) return false;
+    uint64_t value = 0;
+    for (char c : digits) {
+      int d = (c <= '9') ? c - '0' : ((c | 0x20) - 'a' + 10);
+      value = value * 16 + static_cast<uint64_t>(d);
+      if (value > 0x10FFFF) return false;  // no such character: left as it is
+    }
+    AppendRtfUnicodeEscape(out, static_cast<char32_t>(value));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsRtfUnicodeEscapeAt(std::string_view text, size_t pos) {
+  if (pos + 2 >= text.size()) return false;
+  if (text[pos] != '\\' || text[pos + 1] != 'u') return false;
+  char c = text[pos + 2];
+  if (c >= '0' && c <= '9') return true;
+  return c == '-' && pos + 3 < text.size() && text[pos + 3] >= '0' && text[pos + 3] <= '9';
+}
+
+std::string EntitiesToRtf(std::string_view text) {
+  // The text is walked from its end; `rev` holds the already converted text
+  // to the right of the walk, reversed, so a replacement is never examined
+  // again and the reference search looks into the converted text.
+  std::string rev;
+  rev.reserve(text.size() + text.size() / 4);
+  std::string replacement;
+  for (size_t n = text.size(); n-- > 0;) {
+    char c = text[n];
+    if (c == '{') {
+      rev += "?321u\\";
+    } else if (c == '}') {
+      rev += "?521u\\";
+    } else if (c == '\r' || c == '\n') {
+      // removed
+    } else if (c == '&') {
+      // The converted text right of "&" is rev read backwards.
+      size_t tail = rev.size();
+      size_t limit = std::min(tail, kMaxReferenceName + 1);
+      size_t nameLen = std::string::npos;
+      bool semicolon = false;
+      for (size_t k = 0; k < limit; ++k) {
+        char d = rev[tail - 1 - k];
+        if (d == ';' || d == ' ') {
+          nameLen = k;
+          semicolon = (d == ';');
+          break;
+        }
+      }
+      if (nameLen == std::string::npos && tail <= kMaxReferenceName) nameLen = tail;
+      bool replaced = false;
+      if (nameLen != std::string::npos) {
+        std::string name(rev.rbegin(), rev.rbegin() + static_cast<std::ptrdiff_t>(nameLen));
+        if (ReplacementFor(name, replacement)) {
+          rev.resize(tail - nameLen - (semicolon ? 1 : 0));
+          rev.append(replacement.rbegin(), replacement.rend());
+          replaced = true;
+        }
+      }
+      if (!replaced) rev += '&';
+    } else {
+      rev += c;
+    }
+  }
+  return std::string(rev.rbegin(), rev.rend());
+}
+
+std::string MarkupToRtf(std::string_view input) {
+  std::string text(input);
+  auto replaceAll = [&text](std::string_view from, std::string_view to) {
+    if (text.find(from) == std::string::npos) return;
+    std::string out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    for (size_t hit; (hit = text.find(from, pos)) != std::string::npos; pos = hit + from.size()) {
+      out.append(text, pos, hit - pos);
+      out += to;
+    }
+    out.append(text, pos);
+    text.swap(out);
+  };
+  replaceAll("{i1}", "\\i1 ");
+  replaceAll("{i0}", "\\i0 ");
+  replaceAll("{b1}", "\\b1 ");
+  replaceAll("{b0}", "\\b0 ");
+  if (text.find('<') == std::string::npos) return text;
+
+  std::string out;
+  out.reserve(text.size());
+  std::vector<std::string> closing;  // codes the closing tags become
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t lt = text.find('<', pos);
+    if (lt == std::string::npos) break;
+    size_t gt = text.find('>', lt);
+    if (gt == std::string::npos) break;  // the rest stays unchanged
+    out.append(text, pos, lt - pos);
+    std::string_view tag(text.data() + lt, gt - lt + 1);
+    if (tag.size() > 1 && tag[1] == '/') {
+      if (closing.empty()) {
+        out += tag;
+      } else {
+        out += closing.back();
+        closing.pop_back();
+      }
+    } else if (tag.substr(0, 5) == "<emph" && tag.find("bold") != std::string_view::npos) {
+      closing.emplace_back("\\b0 ");
+      out += "\\b1 ";
+    } else if (tag.substr(0, 5) == "<emph" && tag.find("italic") != std::string_view::npos) {
+      closing.emplace_back("\\i0 ");
+      out += "\\i1 ";
+    } else {
+      closing.emplace_back();
+    }
+    pos = gt + 1;
+  }
+  out.append(text, pos);
+  return out;
+}
+
+std::string TextForMeasuring(std::string_view input) {
+  std::string text = EntitiesToRtf(input);
+  if (text.find("\\u") == std::string::npos) return text;
+  // Walked from the end; rev holds the measuring text right of the walk.
+  std::string rev;
+  rev.reserve(text.size());
+  int64_t escapes = 0;
+  for (size_t n = text.size(); n-- > 0;) {
+    // "\u" at n: the "u" is the next character of the current text.
+    if (text[n] == '\\' && !rev.empty() && rev.back() == 'u') {
+      size_t tail = rev.size();
+      size_t end = std::string::npos;  // count of characters after "\" up to the terminator
+      for (size_t k = 0; k < tail; ++k) {
+        char d = rev[tail - 1 - k];
+        if (d == ';' || d == '?' || d == ' ') {
+          end = k;
+          break;
+        }
+      }
+      if (end == std::string::npos) {
+        rev.clear();  // cut just before the backslash
+      } else {
+        rev.resize(tail - end - 1);
+        ++escapes;
+        rev += (escapes % 5 == 0) ? 'N' : 'k';
+      }
+      continue;
+    }
+    rev += text[n];
+  }
+  return std::string(rev.rbegin(), rev.rend());
+}
+
+}  // namespace vellory

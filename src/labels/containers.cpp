@@ -1,0 +1,347 @@
+#include "labels/containers.h"
+
+#include <algorithm>
+
+#include "labels/caption_rtf.h"
+#include "labels/run_context.h"
+#include "marc/marc_record_global.h"
+#include "text/module_utils.h"
+
+namespace vellory {
+
+namespace {
+
+constexpr const char* kNbsp = "\\u160?";
+constexpr const char* kThreeNbsp = "\\u160?\\u160?\\u160?";
+// The most blanks a blank box number is given (the window allows far fewer).
+constexpr int32_t kMostBlankSpaces = 100;
+
+std::string Trim(std::string_view s) {
+  size_t a = s.find_first_not_of(' ');
+  if (a == std::string_view::npos) return {};
+  size_t b = s.find_last_not_of(' ');
+  return std::string(s.substr(a, b - a + 1));
+}
+
+std::string UpperAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return out;
+}
+
+std::string Styled(const RunContext& run, int entry, std::string_view text) {
+  const DataFieldStyle& st = run.values.DataFieldStyles[static_cast<size_t>(entry)];
+  std::string out;
+  out.reserve(st.StyleOn.size() + text.size() + st.StyleOff.size());
+  out += st.StyleOn;
+  out += text;
+  out += st.StyleOff;
+  return out;
+}
+
+// Splits a container type and number given in one value. False (and the
+// value left whole) when it does not end in a digit or holds no type part.
+bool SplitCaptionPlusNumber(std::string& combined, std::string& type, std::string& indicator) {
+  if (combined.empty()) return false;
+  char last = combined.back();
+  if (last < '0' || last > '9') return false;
+  size_t p = combined.find_last_not_of("0123456789 ./:");
+  if (p == std::string::npos) return false;
+  type = combined.substr(0, p + 1);
+  indicator = combined.substr(p + 1);
+  combined.clear();
+  return true;
+}
+
+void AddSeriesTitle(RunContext& run, const std::string& type, const std::string& indicator) {
+  std::string key = type + ":" + PadLeftTo(indicator, 5, "0");
+  auto it = run.containerSeriesIndex.find(key);
+  int32_t index;
+  if (it == run.containerSeriesIndex.end()) {
+    run.containerSeries.push_back(ContainerSeriesList{{}, key});
+    index = static_cast<int32_t>(run.containerSeries.size());
+    run.containerSeriesIndex.emplace(key, index);
+  } else {
+    index = it->second;
+  }
+  if (index < 1 || index > static_cast<int32_t>(run.containerSeries.size())) return;
+  std::vector<std::string>& titles = run.containerSeries[static_cast<size_t>(index - 1)].SeriesTitles;
+  for (const std::string& t : titles) {
+    run.Yield();
+    if (t == run.cleanTitle) return;
+  }
+  titles.push_back(run.cleanTitle);
+}
+
+}  // namespace
+
+std::string PadLeftTo(std::string_view text, int32_t width, std::string_view pad) {
+  if (static_cast<int64_t>(text.size()) >= width || pad.empty()) return std::string(text);
+  std::string out(static_cast<size_t>(width) - text.size(), pad[0]);
+  out += text;
+  return out;
+}
+
+std::string ContainerSortKey(std::string_view type1, std::string_view number1,
+                             std::string_view type2, std::string_view number2,
+                             std::string_view type3, std::string_view number3) {
+  std::string key = UpperAscii(type1) + ":" + PadLeftTo(number1, 5, "0");
+  if (!type2.empty()) {
+    key += " " + UpperAscii(type2) + ":" + PadLeftTo(number2, 5, "0");
+    if (!type3.empty()) key += " " + UpperAscii(type3) + ":" + PadLeftTo(number3, 5, "0");
+  }
+  return key;
+}
+
+int32_t AddBoxRecord(RunContext& run, std::string_view type, std::string_view indicator,
+                     bool isBlankNumberBox, std::string_view boxTitle1,
+                     std::string_view boxTitle2, std::string_view boxTitle3) {
+  if (type == "Folder") return 0;
+  std::vector<BoxLabelRecord>& boxes = run.values.BoxLabels;
+  if (boxes.empty()) boxes.resize(26);  // the template and 25 records
+  ++run.values.BoxLabelCount;
+  if (run.values.BoxLabelCount >= static_cast<int32_t>(boxes.size())) boxes.resize(boxes.size() + 25);
+  BoxLabelRecord& r = boxes[static_cast<size_t>(run.values.BoxLabelCount)];
+  r = boxes[0];
+  r.TopContainerType = std::string(type);
+  r.TopContainerIndicator = std::string(indicator);
+  r.IsBlankNumberBox = isBlankNumberBox;
+  r.BoxTitle1 = std::string(boxTitle1);
+  r.BoxTitle2 = std::string(boxTitle2);
+  r.BoxTitle3 = std::string(boxTitle3);
+  return run.values.BoxLabelCount;
+}
+
+void AddTopContainer(RunContext& run, std::string type, int32_t boxTitleCount,
+                     std::string boxTitle1, std::string boxTitle2, std::string boxTitle3,
+                     std::string indicator) {
+  if (Trim(indicator).empty()) return;
+  run.currentTopContainerType = Trim(run.currentTopContainerType);
+  type = Trim(type);
+  std::string padded = PadLeftTo(indicator, 8, "0");
+  std::string key = gMarcRecord().NormString(type, true, "V") + " " + padded;
+  if (run.topContainers.find(key) != run.topContainers.end()) return;
+  if (boxTitleCount == 2 && boxTitle1.empty() && !boxTitle2.empty()) boxTitle1 = run.lastBoxText1;
+  run.lastBoxText1 = boxTitle1;
+  run.topContainers.emplace(key, type + " " + padded);
+  int32_t added = AddBoxRecord(run, type, indicator, false, boxTitle1, boxTitle2, boxTitle3);
+  if (added > 0) {
+    BoxLabelRecord& r = run.values.BoxLabels[static_cast<size_t>(added)];
+    r.SortKey = type + " " + padded;
+    r.ContainerKey = type + ":" + PadLeftTo(indicator, 5, "0");
+  }
+}
+
+bool BuildContainerFields(RunContext& run, SourceRow& row, bool filterActive, RowWorkValues& work) {
+  ThemeSettings& theme = run.theme;
+  ThemeGeneralSettings& g = theme.General;
+  work.Accepted = false;
+  if (filterActive &&
+      g.AsOnlyTheseTopContainers.find("\t" + work.TopIndicator + "\t") == std::string::npos)
+    return true;
+  run.rowTopContainerIsFolder = false;
+  row.BoxOnly = false;
+
+  const bool topIsFolder = run.currentTopContainerType == "Folder";
+  if (g.GrandchildNumberBlank) {
+    work.GrandchildIndicator = kThreeNbsp;
+  } else if (work.GrandchildIndicator == "0" ||
+             (work.GrandchildIndicator.empty() && work.GrandchildColumnPresent && !topIsFolder)) {
+    work.GrandchildNumberBlank = true;
+  }
+  if (g.FolderNumberBlank) {
+    work.ChildIndicator = kThreeNbsp;
+  } else if (work.ChildIndicator == "0" ||
+             (work.ChildIndicator.empty() && work.ChildColumnPresent && !topIsFolder)) {
+    work.ChildNumberBlank = true;
+    if (g.FolderBlankProduceOnlyBoxLabel) row.BoxOnly = true;
+  }
+  if (g.BoxNumberBlank) {
+    int32_t n = std::clamp<int32_t>(g.BoxLabelBlankSpace, 0, kMostBlankSpaces);
+    work.TopIndicator.clear();
+    for (int32_t i = 0; i < n; ++i) work.TopIndicator += kNbsp;
+  }
+
+  auto emptyRow = [&run, &work]() {
+    ++work.EmptyRowCount;
+    if (work.EmptyRowCount > 5) work.Accepted = true;
+    (void)run;
+    return false;
+  };
+
+  if (!work.TopCaptionPlusNumber.empty()) {
+    SplitCaptionPlusNumber(work.TopCaptionPlusNumber, run.currentTopContainerType, work.TopIndicator);
+  } else {
+    if (!work.TopIndicator.empty()) {
+      run.lastTopContainerNumber = work.TopIndicator;
+    } else if (!work.ChildIndicator.empty()) {
+      work.TopIndicator = run.lastTopContainerNumber;
+    } else {
+      return emptyRow();
+    }
+  }
+  SplitCaptionPlusNumber(work.GrandchildCaptionPlusNumber, run.currentGrandchildType,
+                         work.GrandchildIndicator);
+  SplitCaptionPlusNumber(work.ChildCaptionPlusNumber, run.currentChildType, work.ChildIndicator);
+
+  if (row.Title.empty()) {
+    if (work.BoxTitleCount > 0) {
+      AddTopContainer(run, run.currentTopContainerType, work.BoxTitleCount, work.BoxTitle1,
+                      work.BoxTitle2, work.BoxTitle3, work.TopIndicator);
+      return false;
+    }
+    return emptyRow();
+  }
+
+  if (g.TopContainerIsAFolderOption && work.ChildIndicator.empty() &&
+      g.TopContainerIsAFolderList.find(
+          " " + gMarcRecord().NormString(run.currentTopContainerType, true, "V") + " ") !=
+          std::string::npos) {
+    run.rowTopContainerIsFolder = true;
+  } else {
+    AddTopContainer(run, run.currentTopContainerType, work.BoxTitleCount, work.BoxTitle1,
+                    work.BoxTitle2, work.BoxTitle3, work.TopIndicator);
+  }
+  const FolderLabelSettings& f = theme.FolderLabels;
+  if (!work.TitleExtension.empty()) {
+    row.Title += f.TitleExtensionLead;
+    row.Title += work.TitleExtension;
+    row.Title += f.TitleExtensionFollow;
+  }
+  if (row.Title.size() >= 2 && row.Title.compare(row.Title.size() - 2, 2, "()") == 0) {
+    row.Title.resize(row.Title.size() >= 3 ? row.Title.size() - 3 : 0);
+  }
+  work.ContainerLookupKey = "XXX";
+
+  const std::string& sep = f.BoxFolderSeparator;
+  const std::string& top = work.TopCaptionPlusNumber;
+  const std::string& child = work.ChildCaptionPlusNumber;
+  const std::string& grand = work.GrandchildCaptionPlusNumber;
+  std::string& line = row.ContainerLine;
+  if (!top.empty() && !child.empty()) {
+    line = top + sep + child;
+    if (!grand.empty()) line += sep + grand;
+  } else if (!top.empty()) {
+    line = top + sep + Styled(run, 3, run.currentChildType) + " " + Styled(run, 4, work.ChildIndicator);
+  } else if (!child.empty()) {
+    line = Styled(run, 1, run.currentTopContainerType) + " " + Styled(run, 2, work.TopIndicator) +
+           sep + child;
+  } else {
+    if (run.values.BoxText1Used && run.rowIsSeries)
+      AddSeriesTitle(run, run.currentTopContainerType, work.TopIndicator);
+    work.ContainerLookupKey =
+        ContainerSortKey(run.currentTopContainerType, work.TopIndicator, run.currentChildType,
+                         work.ChildIndicator, run.currentGrandchildType, work.GrandchildIndicator);
+    auto res = run.containerResources.find(work.ContainerLookupKey);
+    if (res != run.containerResources.end()) {
+      size_t tab = res->second.find('\t');
+      std::string id = res->second.substr(0, tab);
+      std::string name = tab == std::string::npos ? std::string() : res->second.substr(tab + 1);
+      if (id != g.SeriesNumber) {
+        work.TopIndicator += " (series " + g.AsSourceEadIdentifier + ")";
+        g.SeriesNumber = id;
+        g.CollectionTitle = name;
+      }
+    }
+    row.ContainerKey = run.currentTopContainerType + ":" + PadLeftTo(work.TopIndicator, 5, "0");
+    if (run.asExportWorkbook) {
+      Utf8MarcRecordClass& m = gMarcRecord();
+      line = Styled(run, 1, m.UCaseFirstWord(run.currentTopContainerType, false)) + " " + work.TopIndicator;
+      row.SortKey = m.NormString(run.currentTopContainerType, true, "V") + " " +
+                    PadLeftTo(work.TopIndicator, 10, "0");
+      if (!work.ChildIndicator.empty() || !work.GrandchildIndicator.empty()) {
+        line += ", " + Styled(run, 3, m.UCaseFirstWord(run.currentChildType, false)) + " " +
+                work.ChildIndicator;
+        row.SortKey += " " + m.NormString(run.currentChildType, true, "V") + " " +
+                       PadLeftTo(work.ChildIndicator, 10, "0");
+      }
+      if (!work.GrandchildIndicator.empty()) {
+        line += ", " + Styled(run, 8, m.UCaseFirstWord(run.currentGrandchildType, false)) + " " +
+                work.GrandchildIndicator;
+        row.SortKey += " " + m.NormString(run.currentGrandchildType, true, "V") + " " +
+                       PadLeftTo(work.GrandchildIndicator, 10, "0");
+      }
+    } else {
+      line = Styled(run, 1, run.currentTopContainerType) + " " + Styled(run, 2, work.TopIndicator);
+      if (!(work.ChildIndicator.empty() || work.ChildNumberBlank)) {
+        line += sep + Styled(run, 3, run.currentChildType) + " " + Styled(run, 4, work.ChildIndicator);
+        if (!(work.GrandchildIndicator.empty() || work.GrandchildNumberBlank)) {
+          line += sep + Styled(run, 8, run.currentGrandchildType) + " " +
+                  Styled(run, 9, work.GrandchildIndicator);
+        }
+      }
+    }
+  }
+
+  // A line that ends in a child type without a number loses its child part.
+  if (!run.currentChildType.empty()) {
+    int64_t p = gMarcRecord().Rat(line, run.currentChildType);
+    if (p > 0) {
+      std::string after = line.substr(static_cast<size_t>(p - 1) + run.currentChildType.size());
+      size_t slash = line.find('/');
+      if (Trim(EntitiesToRtf(after)).empty() && slash != std::string::npos) {
+        line.resize(slash);
+        if (line.size() >= 2 && line.compare(line.size() - 2, 2, "  ") == 0) line.pop_back();
+      }
+    }
+  }
+  work.Accepted = true;
+  return false;
+}
+
+void ParseTopContainerList(RunContext& run, bool& topContainerWalk, std::string& sqlList,
+                           int32_t& count) {
+  Utf8MarcRecordClass& m = gMarcRecord();
+  if (m.NormString(sqlList, true, "V") == "TEXT1") sqlList.clear();
+  std::string& setting = run.theme.General.AsOnlyTheseTopContainers;
+  if (setting.empty()) return;
+  run.topContainerListSet = true;
+  std::string lookup;
+  if (setting[0] == '\t') {
+    // Already in its lookup form (the ArchivesSpace fetch parsed it first):
+    // count its entries and keep it, so blanks inside entries survive.
+    std::string_view rest(setting);
+    rest.remove_prefix(1);
+    while (!rest.empty()) {
+      run.Yield();
+      size_t tab = rest.find('\t');
+      if (tab == std::string_view::npos) break;
+      ++count;
+      rest.remove_prefix(tab + 1);
+    }
+    lookup = setting;
+  } else {
+    if (setting[0] == '*' || setting.find(" *") != std::string::npos) topContainerWalk = true;
+    std::string text = m.RemoveRepeatedCharacters(setting, " ");
+    text = Trim(text);
+    text.erase(std::remove(text.begin(), text.end(), '*'), text.end());
+    std::string rest = text;
+    std::string head;
+    while (!rest.empty()) {
+      run.Yield();
+      SplitOffHead(rest, head, " ");
+      ++count;
+    }
+    lookup = "\t";
+    for (char c : text) lookup += (c == ' ') ? '\t' : c;
+    lookup += '\t';
+    std::replace(lookup.begin(), lookup.end(), '_', ' ');
+    setting = lookup;
+  }
+  // The quoted list: 'a', 'b', 'c'.
+  std::string inner = lookup.substr(1, lookup.size() >= 2 ? lookup.size() - 2 : 0);
+  std::string quoted = "'";
+  for (char c : inner) {
+    if (c == '\t') {
+      quoted += "', '";
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += "'";
+  sqlList = quoted;
+}
+
+}  // namespace vellory

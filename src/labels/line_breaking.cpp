@@ -1,0 +1,606 @@
+#include "labels/line_breaking.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "labels/caption_rtf.h"
+#include "labels/run_context.h"
+#include "labels/ui_port.h"
+#include "platform/text_measurer.h"
+
+namespace vellory {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Character at 1-based position p.
+char At(std::string_view t, int64_t p) { return t[static_cast<size_t>(p - 1)]; }
+
+bool IsBreakPoint(std::string_view t, int64_t p, bool forward) {
+  const int64_t len = static_cast<int64_t>(t.size());
+  char c = At(t, p);
+  if (c == '/') return true;
+  if (c == ' ') {
+    for (int64_t q = p - 1; q >= 1; --q) {
+      char d = At(t, q);
+      if (d == ' ') return true;
+      if (d == '\\') return false;
+      if (d == '-' || d == '/') return !(p != len && IsDigit(At(t, p + 1)));
+    }
+    return true;
+  }
+  if (c == '-') {
+    if (forward) {
+      if (p > 1 && IsDigit(At(t, p - 1))) return false;
+      if (p < len && At(t, p + 1) == '-') return false;
+      return true;
+    }
+    if (p == 1) return true;
+    char before = At(t, p - 1);
+    return !(IsDigit(before) || before == '-');
+  }
+  return false;
+}
+
+// Position of a break near the middle of t (1-based), 0 when none.
+int64_t MiddleBreak(std::string_view t) {
+  const int64_t len = static_cast<int64_t>(t.size());
+  const int64_t m = static_cast<int64_t>(std::nearbyint(static_cast<double>(len) / 2.0));
+  auto ok = [&](int64_t p, bool forward) {
+    char c = At(t, p);
+    if (c == ' ') {
+      if (p < len) {
+        char n = At(t, p + 1);
+        if (n == '.' || n == ',' || n == ';') return false;
+      }
+      if (p >= 4 && At(t, p - 3) == '\\') return false;
+      return true;
+    }
+    if (c == '/') return !(p > 1 && IsDigit(At(t, p - 1)));
+    if (c == '-') {
+      if (p > 1 && IsDigit(At(t, p - 1))) return false;
+      if (forward && p < len && At(t, p + 1) == '-') return false;
+      if (!forward && p > 1 && At(t, p - 1) == '-') return false;
+      return true;
+    }
+    return false;
+  };
+  for (int64_t p = m + 1; p <= m + 20 && p <= len; ++p) {
+    if (p >= 1 && ok(p, true)) return p;
+  }
+  for (int64_t p = std::min(m, len); p >= std::max<int64_t>(m - 20, 1); --p) {
+    if (ok(p, false)) return p;
+  }
+  return 0;
+}
+
+// A line of a caption as a range [a, b) of its measuring text.
+struct Range {
+  size_t a = 0;
+  size_t b = 0;
+};
+
+void TrimRange(std::string_view t, Range& r) {
+  while (r.a < r.b && t[r.a] == ' ') ++r.a;
+  while (r.b > r.a && t[r.b - 1] == ' ') --r.b;
+}
+
+// Everything one wrapper call needs: the measuring text, its prefix widths,
+// the pieces when the caption had escapes.
+struct Work {
+  std::string measure;
+  std::string rtf;
+  bool escapes = false;
+  std::vector<CaptionPiece> pieces;
+  std::vector<size_t> pieceEnd;  // offset in `measure` just after each piece
+  std::vector<double> prefix;
+  double dots = 0;  // width of "..."
+
+  int32_t W(size_t a, size_t b) const { return RoundTwips(prefix[b] - prefix[a]); }
+  int32_t W(const Range& r) const { return W(r.a, r.b); }
+  std::string_view Text(const Range& r) const { return std::string_view(measure).substr(r.a, r.b - r.a); }
+};
+
+void Prepare(TextMeasurer& measurer, std::string& caption, Work& w) {
+  size_t a = caption.find_first_not_of(' ');
+  size_t b = caption.find_last_not_of(' ');
+  caption = a == std::string::npos ? std::string() : caption.substr(a, b - a + 1);
+  w.rtf = caption;
+  if (caption.find("\\u") != std::string::npos) {
+    std::string measureText;
+    SplitRtfIntoPieces(w.pieces, caption, w.rtf, measureText, w.escapes);
+    size_t off = 0;
+    w.pieceEnd.reserve(w.pieces.size());
+    for (const CaptionPiece& p : w.pieces) {
+      off += p.MeasureText.size();
+      w.pieceEnd.push_back(off);
+    }
+  }
+  w.measure = caption;
+  measurer.PrefixWidths(w.measure, w.prefix);
+  w.dots = measurer.TextWidth("...");
+}
+
+// The RTF of one line range: the pieces whose last measured character lies
+// in the range (blanks dropped at a break belong to no line).
+std::string RtfOfRange(const Work& w, const Range& r) {
+  if (!w.escapes) return std::string(w.Text(r));
+  std::string out;
+  auto it = std::upper_bound(w.pieceEnd.begin(), w.pieceEnd.end(), r.a);
+  for (size_t i = static_cast<size_t>(it - w.pieceEnd.begin()); i < w.pieces.size(); ++i) {
+    if (w.pieceEnd[i] > r.b) break;
+    out += w.pieces[i].RtfText;
+  }
+  return out;
+}
+
+std::string Assemble(const Work& w, const std::vector<Range>& lines, bool truncated, bool dotsInFront) {
+  std::string out;
+  if (truncated && dotsInFront) out += "...";
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) out += "\\line ";
+    out += RtfOfRange(w, lines[i]);
+  }
+  if (truncated && !dotsInFront) out += "...";
+  return out;
+}
+
+void YieldTo(const CaptionWrapSettings& s) {
+  if (s.ui != nullptr) s.ui->Yield();
+}
+
+// Divides a range near its middle; false when no break point is found.
+bool DivideNearMiddle(const Work& w, const Range& r, bool testMode, Range& first, Range& second) {
+  if (testMode || r.b <= r.a) return false;
+  int64_t p = MiddleBreak(w.Text(r));
+  if (p == 0) return false;
+  first = Range{r.a, r.a + static_cast<size_t>(p)};
+  second = Range{r.a + static_cast<size_t>(p), r.b};
+  TrimRange(w.measure, first);
+  TrimRange(w.measure, second);
+  return true;
+}
+
+// Keeps a character boundary of UTF-8 text when a line is cut by width.
+size_t CharBoundary(std::string_view t, size_t k) {
+  while (k > 0 && k < t.size() && (static_cast<unsigned char>(t[k]) & 0xC0) == 0x80) --k;
+  return k;
+}
+
+}  // namespace
+
+int32_t RoundTwips(double width) { return static_cast<int32_t>(std::nearbyint(width)); }
+
+CaptionWrapSettings FolderWrapSettings(RunContext& run) {
+  CaptionWrapSettings s;
+  s.maxWidth = run.theme.FolderLabels.MaximumLineLength;
+  s.adjustment = run.theme.FolderLabels.WindowSize;
+  s.lineLengthTest = run.theme.FolderLabels.IncludeFolderLength;
+  s.ui = run.ui;
+  return s;
+}
+
+int64_t FindBreakForward(int64_t start, std::string_view text) {
+  const int64_t len = static_cast<int64_t>(text.size());
+  for (int64_t p = std::max<int64_t>(start + 1, 1); p <= len; ++p) {
+    if (IsBreakPoint(text, p, true)) return p;
+  }
+  return 0;
+}
+
+int64_t FindBreakBackward(int64_t start, std::string_view text) {
+  const int64_t len = static_cast<int64_t>(text.size());
+  for (int64_t p = std::min(start - 1, len); p >= 1; --p) {
+    if (IsBreakPoint(text, p, false)) return p;
+  }
+  return 0;
+}
+
+void BreakLineNearMiddle(std::string& text, bool& broken, bool lineLengthTest) {
+  if (lineLengthTest || text.empty()) return;
+  int64_t p = MiddleBreak(text);
+  if (p == 0) return;
+  auto trim = [](std::string_view s) {
+    size_t a = s.find_first_not_of(' ');
+    if (a == std::string_view::npos) return std::string();
+    size_t b = s.find_last_not_of(' ');
+    return std::string(s.substr(a, b - a + 1));
+  };
+  std::string_view v(text);
+  text = trim(v.substr(0, static_cast<size_t>(p))) + "\\line " + trim(v.substr(static_cast<size_t>(p)));
+  broken = true;
+}
+
+void SplitRtfIntoPieces(std::vector<CaptionPiece>& pieces, std::string& caption,
+                        std::string& rtfCaption, std::string& measureText, bool& haveEscapes) {
+  rtfCaption = caption;
+  const std::string& t = rtfCaption;
+  std::string pending;
+  int64_t escapes = 0;
+  size_t i = 0;
+  while (i < t.size()) {
+    if (t[i] == '\\') {
+      size_t end = t.find_first_of("? ", i + 1);
+      size_t stop = end == std::string::npos ? t.size() : end + 1;
+      char second = i + 1 < t.size() ? t[i + 1] : '\0';
+      char third = i + 2 < t.size() ? t[i + 2] : '\0';
+      if ((second == 'b' || second == 'i') && (third == '1' || third == '0')) {
+        pending.append(t, i, stop - i);
+        i = stop;
+        continue;
+      }
+      if (IsRtfUnicodeEscapeAt(t, i)) {
+        ++escapes;
+        CaptionPiece p;
+        p.RtfText = pending;
+        p.RtfText.append(t, i, stop - i);
+        p.MeasureText = (escapes % 5 == 0) ? "N" : "k";
+        p.IsEscape = 1;
+        pieces.push_back(std::move(p));
+        pending.clear();
+        i = stop;
+        continue;
+      }
+    }
+    CaptionPiece p;
+    p.RtfText = pending;
+    p.RtfText += t[i];
+    p.MeasureText = p.RtfText;
+    p.IsEscape = 0;
+    pieces.push_back(std::move(p));
+    pending.clear();
+    ++i;
+  }
+  measureText.clear();
+  for (const CaptionPiece& p : pieces) measureText += p.MeasureText;
+  caption = measureText;
+  haveEscapes = true;
+}
+
+void JoinPiecesIntoLines(bool forward, std::vector<std::string>& lines, int32_t lineCount,
+                         const std::string& measureText, std::string& caption,
+                         const std::string& rtfCaption, const std::vector<CaptionPiece>& pieces) {
+  if (measureText == caption) {
+    caption = rtfCaption;
+    return;
+  }
+  size_t next = 0;
+  const int32_t count = std::min<int32_t>(lineCount, static_cast<int32_t>(lines.size()));
+  for (int32_t k = 0; k < count; ++k) {
+    std::string& line = lines[static_cast<size_t>(forward ? k : count - 1 - k)];
+    size_t need = line.size();
+    std::string out;
+    while (need > 0 && next < pieces.size()) {
+      size_t len = pieces[next].MeasureText.size();
+      out += pieces[next].RtfText;
+      need = len >= need ? 0 : need - len;
+      ++next;
+    }
+    line = out;
+    if (next < pieces.size() && pieces[next].RtfText == " ") ++next;
+  }
+}
+
+void WrapCaptionBalanced(TextMeasurer& measurer, const CaptionWrapSettings& s, std::string& caption,
+                         int32_t& lineCount, int32_t& captionWidth, int32_t linesAvailable,
+                         int32_t lineLimit, bool& truncated) {
+  Work w;
+  Prepare(measurer, caption, w);
+  const int32_t max = s.maxWidth;
+  const int32_t adj = s.adjustment;
+  captionWidth = w.W(0, w.measure.size());
+  truncated = false;
+  std::vector<Range> lines;
+  const Range whole{0, w.measure.size()};
+
+  auto divideWhole = [&]() {
+    Range a, b;
+    if (DivideNearMiddle(w, whole, s.lineLengthTest, a, b)) {
+      lines = {a, b};
+      return true;
+    }
+    return false;
+  };
+
+  if (captionWidth <= max) {
+    if (!(captionWidth >= max - adj && divideWhole())) lines = {whole};
+    lineCount = static_cast<int32_t>(lines.size());
+    caption = Assemble(w, lines, false, false);
+    return;
+  }
+  if (captionWidth <= max + adj && divideWhole()) {
+    lineCount = 2;
+    caption = Assemble(w, lines, false, false);
+    return;
+  }
+
+  // Line filling from the start.
+  Range rest = whole;
+  bool leftover = false;
+  bool done = false;
+  while (!done) {
+    YieldTo(s);
+    std::string_view rt = w.Text(rest);
+    const int64_t restLen = static_cast<int64_t>(rt.size());
+    int64_t candidate = 0;
+    int64_t lineEnd = 0;
+    for (;;) {
+      int64_t bp = FindBreakForward(candidate, rt);
+      bool last = false;
+      if (bp == 0) {
+        bp = restLen + 1;
+        last = true;
+      }
+      size_t upto = static_cast<size_t>(std::min(bp, restLen));
+      if (w.W(rest.a, rest.a + upto) > max) {
+        lineEnd = candidate;
+        break;
+      }
+      candidate = bp;
+      if (last) {
+        lineEnd = std::min(candidate, restLen);
+        break;
+      }
+    }
+    if (lineEnd == 0) {
+      if (!s.lineLengthTest) {
+        // The longest beginning that fits.
+        size_t k = rt.size();
+        while (k > 0 && w.W(rest.a, rest.a + k) > max) --k;
+        k = CharBoundary(rt, k);
+        lineEnd = static_cast<int64_t>(k);
+      } else {
+        int64_t bp = FindBreakForward(0, rt);
+        lineEnd = bp == 0 ? restLen : bp;  // the first piece whole
+      }
+      if (lineEnd == 0) {
+        leftover = rest.b > rest.a;
+        break;
+      }
+    }
+    Range after{rest.a + static_cast<size_t>(lineEnd), rest.b};
+    if (linesAvailable >= static_cast<int32_t>(lines.size()) + 2 && w.W(after) < adj) {
+      Range a, b;
+      if (DivideNearMiddle(w, rest, s.lineLengthTest, a, b)) {
+        lines.push_back(a);
+        lines.push_back(b);
+        break;
+      }
+    }
+    Range line{rest.a, rest.a + static_cast<size_t>(lineEnd)};
+    TrimRange(w.measure, line);
+    lines.push_back(line);
+    rest = after;
+    if (static_cast<int32_t>(lines.size()) >= lineLimit) {
+      Range r = rest;
+      TrimRange(w.measure, r);
+      leftover = r.b > r.a;
+      break;
+    }
+    if (w.W(rest) < max) {
+      Range r = rest;
+      TrimRange(w.measure, r);
+      if (r.b > r.a) lines.push_back(rest);
+      done = true;
+    }
+  }
+
+  const int32_t count = static_cast<int32_t>(lines.size());
+  if ((count == linesAvailable && leftover) || count > linesAvailable) {
+    truncated = true;
+    lines.resize(static_cast<size_t>(std::max(linesAvailable, 0)));
+    if (!lines.empty()) {
+      Range& last = lines.back();
+      if (w.W(last) + RoundTwips(w.dots) >= max) {
+        for (;;) {
+          YieldTo(s);
+          std::string_view lt = w.Text(last);
+          int64_t bp = FindBreakBackward(static_cast<int64_t>(lt.size()), lt);
+          if (bp == 0) {
+            last.b = last.b >= last.a + 5 ? last.b - 5 : last.a;
+            last.b = last.a + CharBoundary(w.Text(last), last.b - last.a);
+            TrimRange(w.measure, last);
+            break;
+          }
+          last.b = last.a + static_cast<size_t>(bp);
+          TrimRange(w.measure, last);
+          if (w.W(last) + RoundTwips(w.dots) < max) break;
+        }
+      }
+    }
+  }
+  lineCount = static_cast<int32_t>(lines.size());
+  caption = Assemble(w, lines, truncated, false);
+}
+
+void WrapCaptionGreedy(TextMeasurer& measurer, const CaptionWrapSettings& s, std::string& caption,
+                       int32_t& lineCount, int32_t& captionWidth, int32_t linesAvailable,
+                       int32_t lineLimit, bool& truncated) {
+  Work w;
+  Prepare(measurer, caption, w);
+  const int32_t max = s.maxWidth;
+  captionWidth = w.W(0, w.measure.size());
+  truncated = false;
+  std::vector<Range> stored;  // last line first
+  Range rest{0, w.measure.size()};
+  bool leftover = false;
+  if (captionWidth <= max) {
+    stored.push_back(rest);
+  } else {
+    for (;;) {
+      YieldTo(s);
+      std::string_view rt = w.Text(rest);
+      const int64_t restLen = static_cast<int64_t>(rt.size());
+      int64_t start = restLen;  // the line is the text after `start`
+      for (;;) {
+        int64_t bp = FindBreakBackward(start, rt);
+        if (bp == 0) {
+          if (w.W(rest) <= max) start = 0;  // the whole rest fits
+          break;
+        }
+        if (w.W(rest.a + static_cast<size_t>(bp), rest.b) > max) break;
+        start = bp;
+      }
+      Range line{rest.a + static_cast<size_t>(start), rest.b};
+      if (line.b <= line.a) {
+        // Not even the last piece fits: the longest end that does.
+        size_t k = rest.a;
+        while (k < rest.b && w.W(k, rest.b) > max) ++k;
+        while (k < rest.b && (static_cast<unsigned char>(w.measure[k]) & 0xC0) == 0x80) ++k;
+        if (k >= rest.b) {
+          leftover = true;
+          break;
+        }
+        line = Range{k, rest.b};
+        start = static_cast<int64_t>(k - rest.a);
+      }
+      stored.push_back(line);
+      rest = Range{rest.a, rest.a + static_cast<size_t>(start)};
+      Range r = rest;
+      TrimRange(w.measure, r);
+      if (r.b <= r.a) break;
+      if (static_cast<int32_t>(stored.size()) >= lineLimit) {
+        leftover = true;
+        break;
+      }
+      if (w.W(rest) < max) {
+        stored.push_back(rest);
+        break;
+      }
+    }
+  }
+  const int32_t count = static_cast<int32_t>(stored.size());
+  if ((count == linesAvailable && leftover) || count > linesAvailable) {
+    truncated = true;
+    stored.resize(static_cast<size_t>(std::max(linesAvailable, 0)));
+    if (!stored.empty()) {
+      Range& first = stored.back();
+      TrimRange(w.measure, first);
+      while (RoundTwips(w.dots) + w.W(first) >= max && first.b > first.a) {
+        YieldTo(s);
+        std::string_view ft = w.Text(first);
+        int64_t bp = FindBreakForward(0, ft);
+        if (bp <= 1) bp = FindBreakForward(1, ft);
+        if (bp == 0) {
+          first.a = std::min(first.a + 4, first.b);
+          while (first.a < first.b && (static_cast<unsigned char>(w.measure[first.a]) & 0xC0) == 0x80) ++first.a;
+          TrimRange(w.measure, first);
+          break;
+        }
+        first.a += static_cast<size_t>(bp - 1);
+        TrimRange(w.measure, first);
+      }
+    }
+  }
+  std::vector<Range> lines(stored.rbegin(), stored.rend());
+  lineCount = static_cast<int32_t>(lines.size());
+  caption = Assemble(w, lines, truncated, true);
+}
+
+std::vector<std::string> WrapBoxLines(TextMeasurer& measurer, const CaptionWrapSettings& s,
+                                      std::string caption, int32_t maxLines) {
+  maxLines = std::max<int32_t>(maxLines, 1);
+  Work w;
+  Prepare(measurer, caption, w);
+  const int32_t max = s.maxWidth;
+  const Range whole{0, w.measure.size()};
+  std::vector<Range> lines;
+  bool truncated = false;
+  const int32_t width = w.W(whole);
+  if (width <= max) {
+    size_t brk = w.measure.find("\\line ");
+    if (brk == std::string::npos) {
+      lines = {whole};
+    } else {
+      Range a{0, brk}, b{brk + 6, w.measure.size()};
+      lines = {a, b};
+    }
+  } else {
+    Range a, b;
+    if (width <= max + s.adjustment && DivideNearMiddle(w, whole, s.lineLengthTest, a, b)) {
+      lines = {a, b};
+    } else {
+      Range rest = whole;
+      bool leftover = false;
+      for (;;) {
+        YieldTo(s);
+        std::string_view rt = w.Text(rest);
+        const int64_t restLen = static_cast<int64_t>(rt.size());
+        int64_t candidate = 0, lineEnd = 0;
+        for (;;) {
+          int64_t bp = FindBreakForward(candidate, rt);
+          bool last = false;
+          if (bp == 0) {
+            bp = restLen + 1;
+            last = true;
+          }
+          size_t upto = static_cast<size_t>(std::min(bp, restLen));
+          if (w.W(rest.a, rest.a + upto) > max) {
+            lineEnd = candidate;
+            break;
+          }
+          candidate = bp;
+          if (last) {
+            lineEnd = std::min(candidate, restLen);
+            break;
+          }
+        }
+        if (lineEnd == 0) {
+          size_t k = rt.size();
+          while (k > 0 && w.W(rest.a, rest.a + k) > max) --k;
+          lineEnd = static_cast<int64_t>(CharBoundary(rt, k));
+          if (lineEnd == 0) {
+            leftover = rest.b > rest.a;
+            break;
+          }
+        }
+        Range line{rest.a, rest.a + static_cast<size_t>(lineEnd)};
+        TrimRange(w.measure, line);
+        lines.push_back(line);
+        rest = Range{rest.a + static_cast<size_t>(lineEnd), rest.b};
+        Range r = rest;
+        TrimRange(w.measure, r);
+        if (r.b <= r.a) break;
+        if (static_cast<int32_t>(lines.size()) >= maxLines) {
+          leftover = true;
+          break;
+        }
+        if (w.W(rest) < max) {
+          lines.push_back(rest);
+          break;
+        }
+      }
+      if (static_cast<int32_t>(lines.size()) == maxLines && leftover) {
+        truncated = true;
+        Range& last = lines.back();
+        if (w.W(last) + RoundTwips(w.dots) >= max) {
+          for (;;) {
+            YieldTo(s);
+            std::string_view lt = w.Text(last);
+            int64_t bp = FindBreakBackward(static_cast<int64_t>(lt.size()), lt);
+            if (bp == 0) {
+              last.b = last.b >= last.a + 5 ? last.b - 5 : last.a;
+              TrimRange(w.measure, last);
+              break;
+            }
+            last.b = last.a + static_cast<size_t>(bp);
+            TrimRange(w.measure, last);
+            if (w.W(last) + RoundTwips(w.dots) < max) break;
+          }
+        }
+      }
+    }
+  }
+  if (static_cast<int32_t>(lines.size()) > maxLines && !truncated) lines.resize(static_cast<size_t>(maxLines));
+  std::vector<std::string> out;
+  out.reserve(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string text = RtfOfRange(w, lines[i]);
+    if (truncated && i + 1 == lines.size()) text += "...";
+    out.push_back(std::move(text));
+  }
+  return out;
+}
+
+}  // namespace vellory

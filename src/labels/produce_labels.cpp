@@ -1,0 +1,188 @@
+#include "labels/produce_labels.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "labels/box_label_files.h"
+#include "labels/caption_fitting.h"
+#include "labels/line_length_test.h"
+#include "labels/run_context.h"
+#include "labels/spreadsheet_source.h"
+#include "labels/text_source.h"
+
+namespace vellory {
+
+namespace {
+
+std::string Trim(std::string_view s) {
+  size_t a = s.find_first_not_of(' ');
+  if (a == std::string_view::npos) return {};
+  size_t b = s.find_last_not_of(' ');
+  return std::string(s.substr(a, b - a + 1));
+}
+
+std::string UpperAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return out;
+}
+
+// Lines of the box template that are exactly "%T%" take the collection name.
+void FillCollectionNameLines(RunContext& run) {
+  if (run.values.BoxLabels.empty()) return;
+  for (BoxLabelLine& line : run.values.BoxLabels[0].Lines) {
+    if (line.Text == "%T%") line.Text = run.theme.General.GeneralCollectionName;
+  }
+}
+
+// The collection name on the box-label echo line, fitted to the box label.
+// False when the user declined to shorten it (the run is then cancelled).
+bool FitEchoLine(RunContext& run) {
+  const ThemeGeneralSettings& g = run.theme.General;
+  int32_t echo = g.CollectionEchoLine;
+  if (echo < 2 || echo > 14) return true;
+  const BoxLineSetting& s = run.values.BoxLineSettings[static_cast<size_t>(echo)];
+  if (run.boxPrototype.CaptionLinesMaximum == 1) {
+    run.values.BoxResourceName = g.GeneralCollectionName;
+    return FitCaptionToLabel(run, run.values.BoxResourceName, "box resource name", "box", s.Bold,
+                             s.Italic, true);
+  }
+  WrapResourceCaption(run, g.GeneralCollectionName, s.Bold, s.Italic);
+  return true;
+}
+
+bool ReadSourceFile(RunContext& run) {
+  const std::string& source = run.theme.General.SourceFile;
+  size_t dot = source.rfind('.');
+  std::string base = Trim(dot == std::string::npos ? std::string_view{} : std::string_view(source).substr(0, dot + 1));
+  size_t slash = base.find_last_of("/\\");
+  if (slash != std::string::npos) base = Trim(base.substr(slash + 1));
+  run.outputBaseName = base;
+  if (dot == std::string::npos) {
+    run.ui->Tell(
+        "The source file name has to have an extension (such as .txt or .xlsx) to indicate the type "
+        "of file.",
+        kPrintLabelsTitle);
+    return false;
+  }
+  std::string extension = source.substr(dot + 1);
+  std::string upper = UpperAscii(extension);
+  if (upper == "TXT") {
+    run.rowSource = RowSourceTextFile;
+    return ReadTextSource(run);
+  }
+  if (upper == "XLSX") {
+    run.rowSource = RowSourceSpreadsheet;
+    return ReadSpreadsheetSource(run);
+  }
+  run.ui->Tell("This program doesn't yet know how to deal with source files having the extension '" +
+                   extension + "'",
+               kPrintLabelsTitle);
+  return false;
+}
+
+bool Dispatch(RunContext& run) {
+  ThemeGeneralSettings& g = run.theme.General;
+  switch (g.Behavior) {
+    case BehaviorSourceFile: {
+      FillCollectionNameLines(run);
+      if (!FitEchoLine(run)) {
+        run.ui->RequestCancel();
+        run.Trace("The collection name does not fit the box label; the run is cancelled");
+        return true;
+      }
+      return ReadSourceFile(run);
+    }
+    case BehaviorSequentialBoxes:
+      FillCollectionNameLines(run);
+      if (!run.values.BoxLabels.empty()) run.values.BoxLabels[0].Identifier = g.SeriesNumber;
+      run.outputBaseName = "BoxLabelsOnly.";
+      run.rowSource = RowSourceTextFile;
+      return ReadTextSource(run);
+    case BehaviorArchivesSpace: {
+      if (!run.as.ConnectToArchivesSpace || !run.as.ConnectToArchivesSpace(run)) return false;
+      if (!run.as.ResolveAsResourceId || !run.as.ResolveAsResourceId(run)) return false;
+      if (g.AsSourceEadIdentifier.empty() || g.AsSourceEadIdentifier == "Text1") {
+        g.AsSourceEadIdentifier =
+            run.as.ResourceEadId ? run.as.ResourceEadId(run, g.AsSourceIdentifier) : std::string();
+      }
+      int16_t keptFirstLabel = run.values.FolderFirstLabel;
+      bool walk = false;
+      if (run.as.FetchAsLabelData) run.as.FetchAsLabelData(run, walk);
+      run.values.FolderFirstLabel = keptFirstLabel;
+      if (walk) {
+        // A walk of top containers left the ArchivesSpace data file.
+        if (run.as.ApplyResourceToForm) run.as.ApplyResourceToForm(run);
+        run.rowSource = RowSourceTextFile;
+        ReadTextSource(run);
+      }
+      return true;
+    }
+    case BehaviorSortedRows:
+      ProduceFromSortedRows(run);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::string TraceFileName(const std::tm& t) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "VelloryDebug.%04d%02d%02d.%02d%02d%02d.txt", t.tm_year + 1900,
+                t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+  return buf;
+}
+
+bool ProduceLabels(RunContext& run) {
+  const bool firstEntry = !run.runUnderWay;
+  if (firstEntry) {
+    run.runUnderWay = true;
+    run.topContainers.clear();
+    run.containerResources.clear();
+    run.containerSeriesIndex.clear();
+    run.restrictedContainers.clear();
+    std::string path = run.theme.General.OutputFolder + TraceFileName(run.now());
+    if (!run.StartTrace(path)) {
+      run.ui->Tell("The trace file of the run could not be created:\n" + path, kPrintLabelsTitle,
+                   MessageIcon::Exclamation);
+      run.runUnderWay = false;
+      return false;
+    }
+    if (run.as.SetUpperCaseSwitches) {
+      const ThemeGeneralSettings& g = run.theme.General;
+      run.as.SetUpperCaseSwitches(g.BoxLabelUCase, g.FolderLabelUCase, g.GrandchildLabelUCase);
+    }
+    if (run.theme.General.ComponentIdentifierOption == ComponentIdInSeriesLine)
+      run.componentIdInSeriesLine = true;
+  }
+  bool result = Dispatch(run);
+  if (firstEntry) run.runUnderWay = false;
+  return result;
+}
+
+void StartBoxLabels(RunContext& run) {
+  if (run.CancelRequested()) return;
+  if (run.theme.FolderLabels.IncludeFolderLength) {
+    ProduceLineTestBoxLabels(run);
+  } else {
+    ProduceBoxLabels(run, run.theme.BoxLabels.ReviewBoxLabels);
+  }
+}
+
+int32_t FolderPageCount(const RunContext& run, int32_t labels) {
+  int64_t t = static_cast<int64_t>(labels) + std::max<int16_t>(run.values.FolderFirstLabel, 0);
+  int64_t l = std::max<int64_t>(run.theme.FolderLabels.FolderLabelsPerPage, 1);
+  return static_cast<int32_t>(t % l > 0 ? (t - t % l) / l + 1 : t / l);
+}
+
+int32_t BoxPageCount(const RunContext& run, int32_t labels) {
+  int64_t t = labels;
+  int64_t l = std::max<int64_t>(run.theme.BoxLabels.BoxLabelsPerPage, 1);
+  return static_cast<int32_t>(t % l > 0 ? (t - t % l) / l + 1 : t / l);
+}
+
+}  // namespace vellory

@@ -1,0 +1,346 @@
+#include "labels/text_source.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "labels/folder_label_files.h"
+#include "labels/produce_labels.h"
+#include "labels/row_parser.h"
+#include "labels/run_context.h"
+#include "marc/marc_record_global.h"
+
+namespace vellory {
+
+namespace {
+
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// Length of the well-formed UTF-8 sequence at s[i] and its code point; 0 when
+// the octets there are not well-formed UTF-8.
+size_t Utf8SequenceAt(std::string_view s, size_t i, char32_t& cp) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  if (c < 0x80) {
+    cp = c;
+    return 1;
+  }
+  size_t need;
+  if (c >= 0xC2 && c <= 0xDF) {
+    need = 1;
+    cp = c & 0x1F;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    need = 2;
+    cp = c & 0x0F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    need = 3;
+    cp = c & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + need >= s.size()) return 0;
+  for (size_t k = 1; k <= need; ++k) {
+    unsigned char d = static_cast<unsigned char>(s[i + k]);
+    if ((d & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (d & 0x3F);
+  }
+  if ((need == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+      (need == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+    return 0;
+  return need + 1;
+}
+
+}  // namespace
+
+void AppendRtfUnicodeEscape(std::string& out, char32_t cp) {
+  auto unit = [&out](uint32_t u) {
+    int32_t n = u >= 0x8000 ? static_cast<int32_t>(u) - 0x10000 : static_cast<int32_t>(u);
+    out += "\\u";
+    out += std::to_string(n);
+    out += '?';
+  };
+  if (cp > 0xFFFF) {
+    uint32_t v = static_cast<uint32_t>(cp) - 0x10000;
+    unit(0xD800 + (v >> 10));
+    unit(0xDC00 + (v & 0x3FF));
+  } else {
+    unit(static_cast<uint32_t>(cp));
+  }
+}
+
+TextEncoding DetectTextEncoding(std::string_view s) {
+  bool ascii = true;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    ascii = false;
+    char32_t cp;
+    size_t len = Utf8SequenceAt(s, i, cp);
+    if (len == 0) return TextEncoding::Windows1252;
+    i += len;
+  }
+  return ascii ? TextEncoding::Ascii : TextEncoding::Utf8;
+}
+
+std::string DecodeToRtfAscii(std::string_view s, TextEncoding encoding) {
+  if (encoding == TextEncoding::Ascii) return std::string(s);
+  std::string out;
+  out.reserve(s.size() + s.size() / 8);
+  size_t i = 0;
+  if (encoding == TextEncoding::Utf8 && s.substr(0, 3) == "\xEF\xBB\xBF") i = 3;  // byte-order mark
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    if (encoding == TextEncoding::Utf8) {
+      char32_t cp = 0;
+      size_t len = Utf8SequenceAt(s, i, cp);
+      if (len == 0) {  // cannot happen for a file detected as UTF-8
+        cp = c;
+        len = 1;
+      }
+      AppendRtfUnicodeEscape(out, cp);
+      i += len;
+    } else {
+      char32_t cp = (c >= 0x80 && c < 0xA0) ? kCp1252High[c - 0x80] : c;
+      AppendRtfUnicodeEscape(out, cp);
+      ++i;
+    }
+  }
+  return out;
+}
+
+bool TextSourceFile::Open(const std::string& path) {
+  Close();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string octets((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return false;
+  OpenFromOctets(octets);
+  return true;
+}
+
+void TextSourceFile::OpenFromOctets(std::string_view octets) {
+  encoding_ = DetectTextEncoding(octets);
+  text_ = DecodeToRtfAscii(octets, encoding_);
+  pos_ = 0;
+  lineNumber_ = 0;
+  skipLine_ = 0;
+  open_ = true;
+}
+
+void TextSourceFile::Close() {
+  text_.clear();
+  text_.shrink_to_fit();
+  pos_ = 0;
+  lineNumber_ = 0;
+  skipLine_ = 0;
+  open_ = false;
+}
+
+std::string_view TextSourceFile::NextLine() {
+  for (;;) {
+    if (pos_ >= text_.size()) return {};
+    size_t end = text_.find_first_of("\r\n", pos_);
+    std::string_view line;
+    if (end == std::string::npos) {
+      line = std::string_view(text_).substr(pos_);
+      pos_ = text_.size();
+    } else {
+      line = std::string_view(text_).substr(pos_, end - pos_);
+      pos_ = end + 1;
+      if (text_[end] == '\r' && pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+    }
+    ++lineNumber_;
+    if (lineNumber_ == skipLine_) continue;
+    return line;
+  }
+}
+
+namespace {
+
+bool HasDigit(std::string_view s) {
+  for (char c : s) {
+    if (c >= '0' && c <= '9') return true;
+  }
+  return false;
+}
+
+// Adds a box caption to the collection once per comparison form.
+void CollectBoxCaption(RunContext& run, std::string_view caption) {
+  std::string c = gMarcRecord().NormString(caption, true, "V");
+  if (c.empty()) return;
+  std::string probe = "*" + c + "*";
+  if (run.boxCaptionSet.find(probe) != std::string::npos) return;
+  run.boxCaptionSet += c;
+  run.boxCaptionSet += '*';
+  run.boxCaptionList += caption;
+  run.boxCaptionList += '\n';
+}
+
+bool IsDirectiveLine(std::string_view line) {
+  if (line.substr(0, 2) != "%%") return false;
+  size_t tab = line.find('\t');
+  if (tab == std::string_view::npos) return false;
+  std::string_view name = line.substr(0, tab);
+  return name == "%%RESOURCE_NAME" || name == "%%SERIES_NUMBER" || name == "%%REPOSITORY_NAME";
+}
+
+// The line without the resource key that begins every line of the
+// ArchivesSpace data file written by a top-container walk.
+std::string_view WithoutResourceKey(const RunContext& run, std::string_view line) {
+  if (run.textSourceKind != TextSourceAsDataFile || !run.rowsHaveResourceKey) return line;
+  size_t tab = line.find('\t');
+  return tab == std::string_view::npos ? std::string_view{} : line.substr(tab + 1);
+}
+
+}  // namespace
+
+bool PrescanTextSource(RunContext& run) {
+  run.boxCaptionSet = "*";
+  run.boxCaptionList = "\n";
+  run.Trace("Entry into Vellory_02_");
+  run.Trace("File type: " + std::to_string(run.textSourceKind) + " versus 1");
+
+  int32_t type = 0, box = 0, child = 0;
+  if (run.textSourceKind == TextSourceAsDataFile) {
+    type = 1;
+    box = 2;
+    child = 4;
+  } else {
+    for (int32_t i = 0; i <= run.values.ColumnMapLast && i < kColumnMapSize; ++i) {
+      const ColumnMapEntry& e = run.values.ColumnMap[static_cast<size_t>(i)];
+      if (e.DataField == FieldTopContainerType) type = e.ColumnNumber;
+      if (e.DataField == FieldTopContainerIndicator) box = e.ColumnNumber;
+      if (e.DataField == FieldChildIndicator) child = e.ColumnNumber;
+    }
+  }
+  bool bothMapped = box > 0 && child > 0;
+  int32_t low = box, high = child;
+  if (bothMapped && box > child) std::swap(low, high);
+  run.textTypeColumn = static_cast<int16_t>(type);
+  run.textNumberColumnLow = static_cast<int16_t>(low);
+  run.textNumberColumnHigh = static_cast<int16_t>(high);
+  bool typeMapped = type > 0;
+
+  TextSourceFile& file = run.textSource;
+  if (!file.Open(run.theme.General.SourceFile)) {
+    run.ui->Tell("The source file could not be read:\n" + run.theme.General.SourceFile,
+                 kPrintLabelsTitle, MessageIcon::Exclamation);
+    return false;
+  }
+
+  run.folderLabelCount = 0;
+  run.textSourceTabbed = false;
+  bool header = false;
+  int64_t headerLine = 0;
+  int64_t lineNumber = 0;
+  std::vector<std::string> fields;
+  if (!file.AtEnd()) {
+    std::string_view first = file.NextLine();
+    lineNumber = 1;
+    bool directivesOnly = false;
+    if (first.find('\t') != std::string_view::npos) {
+      run.textSourceTabbed = true;
+      while (first.substr(0, 2) == "%%" && !file.AtEnd()) {
+        first = file.NextLine();
+        ++lineNumber;
+      }
+      if (first.substr(0, 2) == "%%") {  // the file holds directives only
+        first = {};
+        directivesOnly = true;
+      }
+    }
+    std::string_view firstFields = WithoutResourceKey(run, first);
+    if (!directivesOnly &&
+        !(bothMapped && IsBoxOnlyLine(run, firstFields, type, low, high)))
+      run.folderLabelCount = 1;
+    int32_t last = SplitSourceFields(firstFields, run.textSourceTabbed, 26, fields) - 1;
+    if (run.textSourceKind != TextSourceAsDataFile) {
+      run.Trace("iPiece for the first line from the file: " + std::to_string(first.empty() ? -1 : last));
+      for (int32_t i = 0; i <= run.values.ColumnMapLast && i < kColumnMapSize; ++i) {
+        const ColumnMapEntry& e = run.values.ColumnMap[static_cast<size_t>(i)];
+        run.Trace("Piece " + std::to_string(i) + " is of type " + std::to_string(e.DataField));
+        auto cell = [&fields, &e]() -> std::string {
+          if (e.ColumnNumber < 1 || e.ColumnNumber > static_cast<int32_t>(fields.size())) return {};
+          return fields[static_cast<size_t>(e.ColumnNumber - 1)];
+        };
+        if (e.DataField == FieldChildType) {
+          run.currentChildType = cell();
+        } else if (e.DataField == FieldTopContainerType) {
+          run.currentTopContainerType.clear();
+          run.currentChildType.clear();
+          header = false;
+          break;
+        } else if (e.DataField == FieldTopContainerIndicator) {
+          run.currentTopContainerType = cell();
+          if (!run.currentTopContainerType.empty()) {
+            if (HasDigit(run.currentTopContainerType)) {
+              run.currentTopContainerType.clear();
+              run.currentChildType.clear();
+              header = false;
+              break;
+            }
+            header = true;
+            headerLine = lineNumber;
+          }
+        }
+      }
+    }
+  }
+  if (run.currentTopContainerType.empty()) run.currentTopContainerType = run.theme.General.DefaultBoxCaption;
+  if (run.currentChildType.empty()) run.currentChildType = run.theme.General.DefaultFolderCaption;
+  if (!run.currentTopContainerType.empty()) CollectBoxCaption(run, run.currentTopContainerType);
+  run.Trace("Box label column: " + std::to_string(type) + "; box number: " + std::to_string(low) +
+            "; folder number: " + std::to_string(high));
+
+  bool collectTypes = run.theme.General.BoxNumberBlank && typeMapped;
+  while (!file.AtEnd()) {
+    run.Yield();
+    std::string_view line = file.NextLine();
+    // Directive lines later in a TAB-delimited file become no label.
+    if (run.textSourceTabbed && IsDirectiveLine(line)) continue;
+    std::string_view rest = WithoutResourceKey(run, line);
+    if (bothMapped && IsBoxOnlyLine(run, rest, type, low, high)) continue;
+    run.Trace("Line has both numbers");
+    if (collectTypes) {
+      if (SplitSourceFields(rest, run.textSourceTabbed, type, fields) >= type) {
+        CollectBoxCaption(run, fields[static_cast<size_t>(type - 1)]);
+      }
+    }
+    ++run.folderLabelCount;
+    if (run.folderLabelCount % 250 == 0) run.Caption("Preparing at " + std::to_string(run.folderLabelCount));
+  }
+  run.lastDataRow = run.folderLabelCount;
+  if (header) --run.folderLabelCount;
+  run.Yield();
+  run.pagesRemaining = FolderPageCount(run, static_cast<int32_t>(run.folderLabelCount));
+  run.Trace("Ready now for the REAL ACTION");
+
+  // Second opening, positioned on the first row: the header line is passed
+  // over, directive lines before it stay for the row parser.
+  file.Rewind();
+  if (header) file.SkipLineNumber(headerLine);
+  run.currentRow = header ? 1 : 0;
+  return true;
+}
+
+bool ReadTextSource(RunContext& run) {
+  if (!PrescanTextSource(run)) return false;
+  run.ui->CancelButtonEnabled(true);
+  run.Caption("Read ");
+  ProduceFolderLabels(run);
+  run.textSource.Close();
+  StartBoxLabels(run);
+  return true;
+}
+
+}  // namespace vellory
