@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "labels/line_length_test.h"  // the test box labels replace these in test mode
 #include "labels/run_values.h"
 
 namespace vellory {

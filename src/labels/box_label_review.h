@@ -2,6 +2,12 @@
 // printed; refusing to print requests the run's cancel.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "labels/label_prototype.h"
+
 namespace vellory {
 
 struct RunContext;
@@ -10,5 +16,28 @@ struct RunContext;
 // place). Afterwards run.CancelRequested() is true when the user chose not to
 // print; the records and run.values.BoxFirstLabel carry the user's changes.
 void ShowBoxReview(RunContext& run);
+
+// The caption of the dialog's "&First page start at ..." button for a
+// 0-based first label (negative: a cancelled choice).
+std::string FirstPageStartCaption(int32_t boxFirstLabel);
+
+// How the dialog's 15 rows are laid out for a box prototype (twips).
+struct BoxReviewLayout {
+  std::array<bool, 15> rowVisible{};   // text box and check boxes of row i
+  std::array<bool, 15> labelVisible{}; // row label of row i
+  std::string warningLabel = "Warning:";  // row 14's label
+  int32_t warningTop = 6480;      // top of row 14's text box, check boxes and "Color"
+  int32_t warningLabelTop = 6600; // top of row 14's label
+  int32_t warningFontSize = 0;    // 0: the box font's size
+  int32_t warningHeight = 0;      // 0: as designed
+  bool warningBlack = false;      // row 14 as an ordinary line in black
+  bool colorButtonVisible = true;
+};
+
+// The designed tops of rows 0 to 13.
+inline constexpr std::array<int32_t, 14> kReviewRowTops = {600,  1010, 1420, 1830, 2240, 2650, 3060,
+                                                           3470, 3880, 4290, 4700, 5110, 5520, 5930};
+
+BoxReviewLayout ComputeBoxReviewLayout(const LabelPrototype& boxPrototype);
 
 }  // namespace vellory

@@ -472,6 +472,39 @@ std::string EscapeRtfData(std::string_view text) {
   return out;
 }
 
+std::vector<std::string> ExtendColorTable(std::string& line, size_t p, PrototypeReader& reader,
+                                          const std::vector<std::string>& entries) {
+  std::vector<std::string> codes(entries.size());
+  std::string_view more;
+  while (line.find('}', p) == std::string::npos && reader.NextLine(more)) line.append(more);
+  for (size_t e = 0; e < entries.size(); ++e) {
+    size_t q = line.find('}', p);
+    if (q == std::string::npos) break;
+    std::string_view table = std::string_view(line).substr(p, q - p);
+    // Split at ";": the text before the first ";" is entry 0, the automatic
+    // colour, which is not counted.
+    int64_t number = 0;
+    size_t from = 0;
+    bool found = false;
+    for (size_t semi = table.find(';'); semi != std::string_view::npos; semi = table.find(';', from)) {
+      if (number > 0 && table.substr(from, semi + 1 - from) == entries[e]) {
+        codes[e] = "\\cf" + std::to_string(number) + " ";
+        found = true;
+        break;
+      }
+      ++number;
+      from = semi + 1;
+    }
+    if (!found) {
+      int64_t existing = 0;
+      for (char c : table) existing += c == ';';
+      line.insert(q, entries[e]);
+      codes[e] = "\\cf" + std::to_string(existing) + " ";
+    }
+  }
+  return codes;
+}
+
 // ---------------------------------------------------------------------------
 // Output files
 

@@ -146,6 +146,14 @@ void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& hel
 // never re-reading inserted text). Returns true when there was one.
 bool ReplaceMarker(std::string& line, std::string_view marker, std::string_view text);
 
+// The colour table that begins with "{\colortbl;" at p of `line`: the following
+// prototype lines are joined to the line until a "}" follows p. Each of the
+// colour-table entries ("\redR\greenG\blueB;") that the table lacks is added
+// before its closing brace. The result holds, for each entry in order, the code
+// that selects it ("\cfN "); "" for every entry when the table never closes.
+std::vector<std::string> ExtendColorTable(std::string& line, size_t p, PrototypeReader& reader,
+                                          const std::vector<std::string>& entries);
+
 // Makes data text safe inside an RTF document: "\", "{" and "}" become "\u92?",
 // "\u123?" and "\u125?" (CR and LF go). Where the text holds "\u" followed by
 // a digit or "-" (an RTF Unicode escape written in the data), the backslash is

@@ -1,0 +1,383 @@
+#include "labels/box_label_files.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "labels/box_label_review.h"
+#include "labels/caption_fitting.h"
+#include "labels/containers.h"
+#include "labels/produce_labels.h"
+#include "labels/rtf_prototype.h"
+#include "labels/run_context.h"
+#include "labels/theme_settings.h"
+#include "platform/text_measurer.h"
+#include "text/module_utils.h"
+
+namespace vellory {
+
+namespace {
+
+constexpr std::string_view kTopLine = " TopLine";
+constexpr std::string_view kColorTable = "{\\colortbl;";
+constexpr std::string_view kWarningMarker = "YerWarning";
+constexpr std::string_view kBottomMarker = " YerBottomLine";
+
+// "YerLine2" to "YerLine15"; entry n is the marker of line n (1 to 14).
+const std::array<std::string, kBoxLineCount>& NumberedMarkers() {
+  static const std::array<std::string, kBoxLineCount> markers = [] {
+    std::array<std::string, kBoxLineCount> m{};
+    for (int n = 1; n < kBoxLineCount; ++n) m[static_cast<size_t>(n)] = "YerLine" + std::to_string(n + 1);
+    return m;
+  }();
+  return markers;
+}
+
+std::string LeftPadCut(std::string_view text, size_t width, char pad) {
+  if (text.size() >= width) return std::string(text.substr(text.size() - width));
+  return std::string(width - text.size(), pad) + std::string(text);
+}
+
+const DataFieldStyle& Style(const RunContext& run, int k) {
+  return run.values.DataFieldStyles[static_cast<size_t>(k)];
+}
+
+void EnsureCapacity(RunValues& v, int64_t count) {
+  if (static_cast<int64_t>(v.BoxLabels.size()) <= count)
+    v.BoxLabels.resize(static_cast<size_t>(count + 25));
+}
+
+bool IsEmptyWarningText(const std::string& text) { return text.empty() || text == "\\b \\b0 "; }
+
+struct WarningColorEntry {
+  int32_t Color = 0;
+  std::string RtfEntry;
+  int32_t EntryFlag = 0;
+  std::string ColorCode;
+};
+
+// The box titles of one record, and whether its warning line stays.
+void TitleAndWarning(RunContext& run, BoxLabelRecord& rec, bool& coloredRun) {
+  auto& lines = rec.Lines;
+  if (run.values.BoxText1Used) {
+    const int32_t first = std::clamp<int32_t>(rec.BoxTitle1Line, 0, kBoxLineCount - 1);
+    auto found = run.containerSeriesIndex.find(rec.ContainerKey);
+    int32_t index = found == run.containerSeriesIndex.end() ? 0 : found->second;
+    if (index >= 1 && index <= static_cast<int32_t>(run.containerSeries.size())) {
+      std::string title;
+      for (const auto& t : run.containerSeries[static_cast<size_t>(index - 1)].SeriesTitles)
+        title = AppendSentence(title, t);
+      WrapBoxCaption(run, title, lines[static_cast<size_t>(first)].Bold,
+                     lines[static_cast<size_t>(first)].Italic);
+      const int32_t n = std::min<int32_t>(run.boxCaptionLineCount,
+                                          static_cast<int32_t>(run.boxCaptionLines.size()));
+      if (n == 1) {
+        lines[static_cast<size_t>(first)].Text = title;
+      } else if (n > 1) {
+        const int32_t limit = std::min(n, rec.BoxTitleLines);
+        const BoxLabelLine model = lines[static_cast<size_t>(first)];
+        int32_t L = first;
+        for (int32_t k = 1; k <= limit && L < kBoxLineCount; ++k, ++L) {
+          BoxLabelLine copy = model;
+          copy.Text = run.boxCaptionLines[static_cast<size_t>(k - 1)];
+          if (n > rec.BoxTitleLines && k == limit) {
+            size_t blank = copy.Text.rfind(' ');
+            if (blank != std::string::npos)
+              copy.Text = copy.Text.substr(0, blank + 1) + "...";
+            else
+              copy.Text = (copy.Text.size() > 5 ? copy.Text.substr(0, copy.Text.size() - 5) : "") + " ...";
+          }
+          lines[static_cast<size_t>(L)] = std::move(copy);
+        }
+      }
+    } else {
+      lines[static_cast<size_t>(first)].Text.clear();
+    }
+  } else {
+    for (int i = 0; i < kBoxLineCount; ++i) {
+      std::string& t = lines[static_cast<size_t>(i)].Text;
+      if (t == "%1%")
+        t = TruncateToWidth(run, rec.BoxTitle1, rec, i);
+      else if (t == "%2%")
+        t = TruncateToWidth(run, rec.BoxTitle2, rec, i);
+      else if (t == "%3%")
+        t = TruncateToWidth(run, rec.BoxTitle3, rec, i);
+    }
+  }
+  BoxLabelLine& warning = lines[kWarningLine];
+  if (IsEmptyWarningText(warning.Text)) return;
+  switch (run.theme.BoxLabels.WarningLineCondition) {
+    case WarningAlways:
+      coloredRun = true;
+      break;
+    case WarningIfRestricted: {
+      std::string key = rec.TopContainerType + ":" + LeftPadCut(rec.TopContainerIndicator, 5, '0');
+      if (run.restrictedContainers.find(key) == run.restrictedContainers.end()) {
+        warning.Text.clear();
+        coloredRun = false;
+      }
+      break;
+    }
+    default:
+      warning.Text.clear();
+      coloredRun = false;
+      break;
+  }
+}
+
+}  // namespace
+
+std::string StyleLinePiece(const BoxLabelLine& line) {
+  std::string t = EscapeRtfData(line.Text);
+  if (line.Bold) t = "\\b " + t + "\\b0 ";
+  if (line.Italic) t = "\\i " + t + "\\i0 ";
+  return t;
+}
+
+std::string BoxSeparator(RunContext& run, bool tabAllowed) {
+  const auto& box = run.theme.BoxLabels;
+  int32_t option = tabAllowed ? box.SpaceBetweenOptionBox : SeparateWithBlanks;
+  if (option == SeparateWithTab) return "\\tab ";
+  if (option != SeparateWithBlanks) return "";
+  int64_t count = std::max<int16_t>(0, box.SpacesBetween);
+  if (box.SpacesBetween == 20 && run.measurer != nullptr) {
+    TextMeasurer& m = *run.measurer;
+    m.FontName(box.FontName);
+    m.FontSize(box.FontSize);
+    m.FontBold(true);
+    m.FontItalic(false);
+    const std::string head = run.theme.General.SeriesLabelForBoxes + " " + run.theme.General.SeriesNumber;
+    const std::string tail = run.currentTopContainerType + " 000";
+    while (count < 400) {  // a font that cannot be measured never fills the line
+      run.Yield();
+      ++count;
+      if (m.TextWidth(head + std::string(static_cast<size_t>(count), ' ') + tail) >
+          run.boxPrototype.LineWidthActual)
+        break;
+    }
+    --count;
+  }
+  return std::string(static_cast<size_t>(count), ' ');
+}
+
+void ProduceBoxLabels(RunContext& run, bool review) {
+  auto& theme = run.theme;
+  auto& v = run.values;
+  UiPort& ui = *run.ui;
+  std::vector<WarningColorEntry> colors;
+  std::unordered_map<int32_t, size_t> colorIndex;
+  std::string lastTop = "Frammis";
+  const std::string separator = BoxSeparator(run, true);
+  bool coloredRun = false;
+  bool blankMode = false;
+
+  if (!run.dialogAnswer.empty()) {
+    // Boxes with blank numbers, in the order of the answer's rows.
+    blankMode = true;
+    std::string blankNumber = " ";
+    for (int i = 0; i < theme.General.BoxLabelBlankSpace; ++i) blankNumber += "\\u160?";
+    v.BoxLabelCount = 0;
+    std::string answer = std::move(run.dialogAnswer);
+    run.dialogAnswer.clear();
+    std::string row, caption, countText;
+    while (!answer.empty()) {
+      run.Yield();
+      SplitOffHead(answer, row, "\n");
+      SplitOffHead(row, caption, "\t");
+      SplitOffHead(row, countText, "\t");
+      size_t blank = countText.find(' ');
+      if (blank == std::string::npos || blank == 0) continue;
+      int64_t n = 0;
+      for (size_t i = 0; i < blank && countText[i] >= '0' && countText[i] <= '9' && n < 100000; ++i)
+        n = n * 10 + (countText[i] - '0');
+      for (int64_t k = 0; k < n; ++k) AddBoxRecord(run, caption, blankNumber, true, "", "", "");
+    }
+  } else if (v.BoxLabelCount == 0) {
+    // No registered box: one label per number of the theme's run.
+    for (int32_t j = theme.General.BoxLabelsFrom; j <= theme.General.BoxLabelsTo; ++j) {
+      EnsureCapacity(v, v.BoxLabelCount + 1);
+      BoxLabelRecord rec = v.BoxLabels[0];
+      rec.TopContainerType = "Box";
+      rec.TopContainerIndicator = std::to_string(j);
+      rec.SortKey = LeftPadCut(std::to_string(j), 10, '0');
+      v.BoxLabels[static_cast<size_t>(++v.BoxLabelCount)] = std::move(rec);
+    }
+  }
+
+  // Titles and warning lines; blank-number boxes get them too, so their
+  // warning line follows the theme's condition and no title marker is printed.
+  for (int32_t i = 1; i <= v.BoxLabelCount; ++i) {
+    run.Yield();
+    TitleAndWarning(run, v.BoxLabels[static_cast<size_t>(i)], coloredRun);
+  }
+  if (!blankMode && v.BoxLabelCount > 1)
+    std::stable_sort(v.BoxLabels.begin() + 1, v.BoxLabels.begin() + 1 + v.BoxLabelCount,
+                     [](const BoxLabelRecord& a, const BoxLabelRecord& b) { return a.SortKey < b.SortKey; });
+
+  if (v.BoxLabelCount < 1) return;
+  if (review) ShowBoxReview(run);
+  if (!v.WarningColorUsed) {
+    for (int32_t i = 1; i <= v.BoxLabelCount; ++i) {
+      const BoxLabelLine& w = v.BoxLabels[static_cast<size_t>(i)].Lines[kWarningLine];
+      if (w.Color != 0 && !w.Text.empty()) {
+        coloredRun = true;
+        v.WarningColorUsed = true;
+      }
+    }
+  }
+  if (run.CancelRequested()) return;  // nothing deleted, nothing written
+
+  int64_t labelsToPrint = 0;
+  for (int32_t i = 1; i <= v.BoxLabelCount; ++i) {
+    run.Yield();
+    if (!v.BoxLabels[static_cast<size_t>(i)].Deleted) ++labelsToPrint;
+  }
+  if (v.BoxFirstLabel > 0) {
+    const int32_t f = v.BoxFirstLabel;
+    labelsToPrint += f;
+    v.BoxLabelCount += f;
+    EnsureCapacity(v, v.BoxLabelCount);
+    for (int32_t k = v.BoxLabelCount - f; k >= 1; --k)
+      v.BoxLabels[static_cast<size_t>(k + f)] = v.BoxLabels[static_cast<size_t>(k)];
+    for (int32_t k = 1; k <= f; ++k) {
+      BoxLabelRecord& p = v.BoxLabels[static_cast<size_t>(k)];
+      for (auto& l : p.Lines) l.Text.clear();
+      p.TopContainerType.clear();
+      p.TopContainerIndicator.clear();
+      p.Identifier.clear();
+      p.Deleted = false;
+    }
+  }
+  if (labelsToPrint == 0) return;
+
+  if (v.WarningColorUsed) {
+    for (int32_t i = 1; i <= v.BoxLabelCount; ++i) {
+      int32_t c = v.BoxLabels[static_cast<size_t>(i)].Lines[kWarningLine].Color;
+      if (c != 0 && colorIndex.find(c) == colorIndex.end()) {
+        colorIndex.emplace(c, colors.size());
+        colors.push_back({c, RtfColorTableEntry(c), 1, ""});
+      }
+    }
+  }
+
+  run.outputFileNumber = 0;
+  int32_t cursor = 0;
+  run.pagesRemaining = BoxPageCount(run, static_cast<int32_t>(labelsToPrint));
+  const int16_t pagesPerFile = std::max<int16_t>(1, theme.BoxLabels.PagesPerFile);
+  PrototypeCache prototypes(theme.General.PrototypeFolder, run.boxPrototype.FileBaseName);
+  if (!CheckPrototypesFor(ui, prototypes, run.pagesRemaining, pagesPerFile)) return;
+  const std::string sheetPart = run.sheetInFileNames ? run.sheetFilePart : std::string();
+  DeleteOldOutputFiles(theme.General.OutputFolder, run.outputBaseName + sheetPart + std::string(kBoxKind),
+                       [&run] { run.Yield(); });
+
+  const auto& markers = NumberedMarkers();
+  const DataFieldStyle& s11 = Style(run, 11);
+  const DataFieldStyle& s12 = Style(run, 12);
+  const DataFieldStyle& s13 = Style(run, 13);
+  const DataFieldStyle& s14 = Style(run, 14);
+  const std::string seriesCaption = EscapeRtfData(theme.General.SeriesLabelForBoxes);
+  bool noLabelLeft = false;
+  std::string seriesLine;
+  std::string colorCode;
+  bool colorInList = false;
+  BoxLabelRecord* current = nullptr;
+  std::array<std::string, kBoxLineCount> styled{};  // the current record's lines, styled
+
+  while (run.pagesRemaining > 0) {
+    int64_t pages;
+    if (run.pagesRemaining >= pagesPerFile) {
+      pages = pagesPerFile;
+      run.pagesRemaining -= pagesPerFile;
+    } else {
+      pages = run.pagesRemaining;
+      run.pagesRemaining = 0;
+    }
+    std::string error;
+    const std::string* bytes = prototypes.Get(pages, &error);
+    if (bytes == nullptr) {
+      CheckPrototypesFor(ui, prototypes, pages, pages);
+      return;
+    }
+    PrototypeReader reader;
+    reader.OpenBytes(*bytes, prototypes.PathFor(pages));
+    ++run.outputFileNumber;
+    const std::string_view kind = v.WarningColorUsed && coloredRun ? kBoxColorKind : kBoxKind;
+    const std::string name = OutputFileName(run.outputBaseName, sheetPart, kind, run.outputFileNumber);
+    RtfOutputFile out;
+    if (!OpenOutputWithRetry(ui, out, theme.General.OutputFolder, name)) return;
+
+    std::string line;
+    std::string_view view;
+    int64_t lineCount = 0;
+    while (true) {
+      run.Yield();
+      if (!reader.NextLine(view)) break;
+      ++lineCount;
+      if (lineCount % 1000 == 0)
+        run.Caption("For box label output file " + std::to_string(run.outputFileNumber) + " read " +
+                    std::to_string(lineCount) + " lines");
+      line.assign(view.data(), view.size());
+
+      if (v.WarningColorUsed) {
+        size_t p = line.find(kColorTable);
+        if (p != std::string::npos) {
+          std::vector<std::string> entries;
+          for (const auto& c : colors) entries.push_back(c.RtfEntry);
+          std::vector<std::string> codes = ExtendColorTable(line, p, reader, entries);
+          for (size_t i = 0; i < codes.size() && i < colors.size(); ++i) colors[i].ColorCode = codes[i];
+        }
+      }
+
+      size_t top = line.find(kTopLine);
+      if (top != std::string::npos) {
+        std::string_view marker = std::string_view(line).substr(top, 9);
+        if (marker != lastTop) {
+          lastTop.assign(marker);
+          ++cursor;
+          while (cursor <= v.BoxLabelCount && v.BoxLabels[static_cast<size_t>(cursor)].Deleted) ++cursor;
+          if (cursor > v.BoxLabelCount) {
+            noLabelLeft = true;
+            seriesLine.clear();
+            current = nullptr;
+          } else {
+            noLabelLeft = false;
+            current = &v.BoxLabels[static_cast<size_t>(cursor)];
+            auto c = colorIndex.find(current->Lines[kWarningLine].Color);
+            colorInList = current->Lines[kWarningLine].Color != 0 && c != colorIndex.end();
+            colorCode = colorInList ? colors[c->second].ColorCode : std::string();
+            for (int n = 0; n < kBoxLineCount; ++n)
+              styled[static_cast<size_t>(n)] = StyleLinePiece(current->Lines[static_cast<size_t>(n)]);
+            if (current->TopContainerIndicator.empty() && current->Identifier.empty()) {
+              seriesLine.clear();
+            } else {
+              seriesLine = s11.StyleOn + seriesCaption + s11.StyleOff + " " + s12.StyleOn +
+                           EscapeRtfData(current->Identifier) + s12.StyleOff + separator +
+                           s13.StyleOn + EscapeRtfData(current->TopContainerType) + s13.StyleOff +
+                           " " + s14.StyleOn + EscapeRtfData(current->TopContainerIndicator) +
+                           s14.StyleOff;
+            }
+          }
+        }
+        ReplaceMarker(line, lastTop, noLabelLeft || current == nullptr ? std::string() : styled[0]);
+      }
+
+      if (line.find("Yer") != std::string::npos) {
+        // Markers before the first top line belong to no label.
+        const bool none = noLabelLeft || current == nullptr;
+        for (int n = 1; n < kBoxLineCount; ++n)
+          ReplaceMarker(line, markers[static_cast<size_t>(n)],
+                        none ? std::string() : styled[static_cast<size_t>(n)]);
+        if (none)
+          ReplaceMarker(line, kWarningMarker, "");
+        else if (colorInList)
+          ReplaceMarker(line, kWarningMarker, colorCode + styled[kWarningLine] + "\\cf1 ");
+        else
+          ReplaceMarker(line, kWarningMarker, EscapeRtfData(current->Lines[kWarningLine].Text));
+        ReplaceMarker(line, kBottomMarker, " " + seriesLine);
+      }
+      out.WriteLine(line);
+    }
+    if (!CommitOutput(ui, out, name)) return;
+  }
+}
+
+}  // namespace vellory

@@ -1,0 +1,58 @@
+#include "labels/box_label_review.h"
+
+#include "labels/run_context.h"
+
+namespace vellory {
+
+std::string FirstPageStartCaption(int32_t boxFirstLabel) {
+  if (boxFirstLabel < 0) return "First page start at label 1";
+  return "First page start at label " + std::to_string(static_cast<int64_t>(boxFirstLabel) + 1);
+}
+
+BoxReviewLayout ComputeBoxReviewLayout(const LabelPrototype& proto) {
+  BoxReviewLayout layout;
+  const int lines = proto.LinesAvailable < 0 ? 0 : proto.LinesAvailable;
+  if (proto.WarningLinePresent) {
+    layout.warningFontSize = proto.WarningLabelFontSize;
+    if (lines < 13) {
+      layout.warningLabelTop = kReviewRowTops[static_cast<size_t>(lines)] + 100;
+      layout.warningTop = layout.warningLabelTop;
+    }
+    for (int i = 0; i < 14; ++i) layout.rowVisible[static_cast<size_t>(i)] = i < lines;
+    for (int i = 0; i < 14; ++i) layout.labelVisible[static_cast<size_t>(i)] = i < lines;
+    layout.rowVisible[14] = true;
+    layout.labelVisible[14] = true;
+  } else {
+    layout.colorButtonVisible = false;
+    if (lines == 15) {
+      layout.rowVisible[14] = layout.labelVisible[14] = true;
+      layout.warningLabel = "Line 15:";
+      layout.warningTop = layout.warningLabelTop = 6360;
+      layout.warningHeight = 385;
+      layout.warningBlack = true;
+    }
+    for (int i = 0; i < 14; ++i) {
+      layout.rowVisible[static_cast<size_t>(i)] = i < lines;
+      layout.labelVisible[static_cast<size_t>(i)] = i < lines;
+    }
+  }
+  return layout;
+}
+
+void ShowBoxReview(RunContext& run) {
+  BoxReviewSession session;
+  session.Records = &run.values.BoxLabels;
+  session.Count = run.values.BoxLabelCount;
+  session.BoxPrototype = &run.boxPrototype;
+  session.FontName = run.theme.BoxLabels.FontName;
+  session.FontSize = run.theme.BoxLabels.FontSize;
+  session.BoxFirstLabel = &run.values.BoxFirstLabel;
+  run.dialogAnswer.clear();
+  bool print = run.ui->ReviewBoxLabels(session);
+  if (!print) {
+    run.dialogAnswer = "CANCEL";
+    run.ui->RequestCancel();
+  }
+}
+
+}  // namespace vellory

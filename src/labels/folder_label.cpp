@@ -1,0 +1,314 @@
+#include "labels/folder_label.h"
+
+#include <cmath>
+
+#include "labels/caption_fitting.h"
+#include "labels/folder_label_files.h"
+#include "labels/line_breaking.h"
+#include "labels/row_parser.h"
+#include "labels/run_context.h"
+#include "labels/theme_settings.h"
+#include "platform/text_measurer.h"
+
+namespace vellory {
+
+namespace {
+
+constexpr std::string_view kNoSuchCaption = "$$NO SUCH CAPTION$$";
+
+void AppendUnicodeEscape(std::string& out, uint32_t unit) {
+  int32_t v = static_cast<int32_t>(unit);
+  if (v > 32767) v -= 65536;
+  out.append("\\u").append(std::to_string(v)).push_back('?');
+}
+
+// One well-formed UTF-8 character at text[i] (its length, 0 when none).
+size_t DecodeUtf8(std::string_view text, size_t i, uint32_t& cp) {
+  unsigned char c = static_cast<unsigned char>(text[i]);
+  size_t n;
+  uint32_t min;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2, cp = c & 0x1Fu, min = 0x80;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3, cp = c & 0x0Fu, min = 0x800;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4, cp = c & 0x07u, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (i + n > text.size()) return 0;
+  for (size_t k = 1; k < n; ++k) {
+    unsigned char d = static_cast<unsigned char>(text[i + k]);
+    if ((d & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (d & 0x3Fu);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return n;
+}
+
+bool Has(std::string_view s, std::string_view what) { return s.find(what) != std::string_view::npos; }
+
+const DataFieldStyle& Style(const RunContext& run, int k) {
+  return run.values.DataFieldStyles[static_cast<size_t>(k)];
+}
+
+// The text for an area (FolderLabelArea) of the label; `isTop` tells the top area.
+bool AreaText(RunContext& run, const FolderLabelState& st, int32_t area, bool isTop,
+              std::string& text) {
+  const auto& theme = run.theme;
+  switch (area) {
+    case AreaCollectionName:
+      text = st.labelFontCode + st.labelSizeCode;
+      text += st.row.ResourceName.empty() ? theme.General.CollectionTitle : st.row.ResourceName;
+      return true;
+    case AreaFolderCaption: {
+      const DataFieldStyle& s5 = Style(run, 5);
+      text = st.captionFontCode + st.captionSizeCode + s5.StyleOn;
+      if (st.row.Title == kNoSuchCaption)
+        text += isTop ? " " : "";
+      else
+        text += st.row.Title;
+      text += s5.StyleOff;
+      return true;
+    }
+    case AreaRepository:
+      text = st.labelFontCode + st.labelSizeCode + run.values.RepositoryCaption;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Fills one area marker of the line.
+void FillArea(RunContext& run, std::string& line, std::string_view marker, FolderLabelState& st,
+              int32_t area, bool isTop) {
+  if (area == AreaSeriesBoxFolder) {
+    const auto& theme = run.theme;
+    std::string fitted = st.blanks;
+    if (theme.FolderLabels.SpaceBetweenOptionFolder != SeparateWithTab) {
+      const DataFieldStyle& s6 = Style(run, 6);
+      const DataFieldStyle& s7 = Style(run, 7);
+      std::string head = s6.StyleOn + theme.General.SeriesLabel + s6.StyleOff + " " + s7.StyleOn +
+                         theme.General.SeriesNumber + s7.StyleOff;
+      while (fitted.size() > 1) {
+        if (RtfLineFits(run, head + fitted + st.row.ContainerLine)) break;
+        fitted.pop_back();
+      }
+    }
+    line = ComposeSeriesBoxFolderLine(run, theme.FolderLabels.SpaceBetweenOptionFolder,
+                                      run.componentIdInSeriesLine, line, marker, st.row,
+                                      st.labelFontCode, st.labelSizeCode, st.blanks, fitted);
+    return;
+  }
+  std::string text;
+  if (AreaText(run, st, area, isTop, text)) ReplaceMarker(line, marker, text);
+}
+
+// The caption is wrapped in the caption font of the prototype, bold and
+// italic as the folder-title style asks.
+void SetCaptionFont(RunContext& run) {
+  TextMeasurer& m = *run.measurer;
+  m.FontName(run.folderPrototype.CaptionFontName);
+  m.FontSize(run.folderPrototype.CaptionFontSize);
+  const std::string& on = Style(run, 5).StyleOn;
+  m.FontBold(Has(on, "\\b "));
+  m.FontItalic(Has(on, "\\i "));
+}
+
+}  // namespace
+
+std::string FolderCaptionToRtf(std::string_view title, bool fromSortedRows) {
+  std::string out;
+  out.reserve(title.size() + 16);
+  bool escapedBackslash = false;
+  for (size_t i = 0; i < title.size(); ++i) {
+    char c = title[i];
+    unsigned char u = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      out.append("\\u92?");
+      escapedBackslash = true;
+    } else if (c == '{') {
+      out.append("\\u123?");
+    } else if (c == '}') {
+      out.append("\\u125?");
+    } else if (u == 0x1F) {
+      out.append("\\u8225?");  // a subfield delimiter shows as a double dagger
+    } else if (u < 0x80 || !fromSortedRows) {
+      out.push_back(c);
+    } else {
+      uint32_t cp = 0;
+      size_t n = DecodeUtf8(title, i, cp);
+      if (n == 0) {
+        static const char* hex = "0123456789abcdef";
+        out.append("\\'");
+        out.push_back(hex[u >> 4]);
+        out.push_back(hex[u & 15]);
+        continue;
+      }
+      if (cp >= 0x10000) {
+        uint32_t v = cp - 0x10000;
+        AppendUnicodeEscape(out, 0xD800 + (v >> 10));
+        AppendUnicodeEscape(out, 0xDC00 + (v & 0x3FF));
+      } else {
+        AppendUnicodeEscape(out, cp);
+      }
+      i += n - 1;
+    }
+  }
+  if (!escapedBackslash) return out;
+  // Codes written in the inventory work again: "\i1", "\i0", "\b1", "\b0", "\u".
+  std::string restored;
+  restored.reserve(out.size());
+  constexpr std::string_view kEsc = "\\u92?";
+  for (size_t i = 0; i < out.size();) {
+    if (out.compare(i, kEsc.size(), kEsc) == 0) {
+      std::string_view rest = std::string_view(out).substr(i + kEsc.size());
+      bool code = rest.substr(0, 2) == "i1" || rest.substr(0, 2) == "i0" ||
+                  rest.substr(0, 2) == "b1" || rest.substr(0, 2) == "b0" ||
+                  rest.substr(0, 1) == "u";
+      if (code) {
+        restored.push_back('\\');
+        i += kEsc.size();
+        continue;
+      }
+    }
+    restored.push_back(out[i]);
+    ++i;
+  }
+  return restored;
+}
+
+std::string ComposeSeriesBoxFolderLine(RunContext& run, int32_t separatorOption,
+                                       bool componentIdInLine, std::string_view line,
+                                       std::string_view marker, const SourceRow& row,
+                                       std::string_view labelFontCode,
+                                       std::string_view labelSizeCode, std::string_view blanks,
+                                       std::string_view fittedBlanks) {
+  const auto& g = run.theme.General;
+  const DataFieldStyle& s6 = Style(run, 6);
+  const DataFieldStyle& s7 = Style(run, 7);
+  const DataFieldStyle& s10 = Style(run, 10);
+  auto H = [&](std::string_view n) {
+    std::string h;
+    h.append(labelFontCode).append(labelSizeCode).append(s6.StyleOn).append(g.SeriesLabel);
+    h.append(s6.StyleOff).append(" ").append(s7.StyleOn).append(n).append(s7.StyleOff);
+    return h;
+  };
+  const std::string& sn = g.SeriesNumber;
+  const std::string& cap = g.ComponentIdentifierCaption;
+  const std::string& cl = row.ContainerLine;
+  std::string id = s10.StyleOn + row.ComponentId + s10.StyleOff;
+  bool withId = componentIdInLine && !row.ComponentId.empty();
+  std::string text;
+  if (separatorOption == SeparateWithTab) {
+    if (!withId)
+      text = H(sn) + "\\tab " + cl;
+    else if (!cap.empty())
+      text = H(sn) + "\\tab " + s6.StyleOn + cap + " " + s6.StyleOff + s10.StyleOn + " " +
+             row.ComponentId + s10.StyleOff + " " + cl;
+    else
+      text = H(sn) + "\\tab " + id + " " + cl;
+  } else if (!componentIdInLine) {
+    std::string sid = sn;
+    if (!row.ResourceIdentifier.empty() && row.ResourceIdentifier != sn)
+      sid = row.ResourceIdentifier + " (for " + sn + ")";
+    text = H(sid) + std::string(fittedBlanks) + cl;
+  } else if (row.ComponentId.empty()) {
+    text = H(sn) + std::string(fittedBlanks) + cl;
+  } else {
+    size_t h = static_cast<size_t>(RoundTwips(static_cast<double>(blanks.size()) / 2.0));
+    std::string half(blanks.substr(0, std::min(h, blanks.size())));
+    if (!cap.empty())
+      text = H(sn) + half + s6.StyleOn + cap + " " + s6.StyleOff + " " + id + half + cl;
+    else
+      text = H(sn) + half + id + half + cl;
+  }
+  std::string out(line);
+  ReplaceMarker(out, marker, text);
+  return out;
+}
+
+void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& st, HeldLines& held) {
+  auto& theme = run.theme;
+  const FolderLabelSettings& folder = theme.FolderLabels;
+  size_t marker = line.find(kFolderMarker1);
+  if (marker != std::string::npos) {
+    // The label's row. Labels beyond the file's page count and labels left
+    // blank at the start of the first page take no row, so no row is lost.
+    while (true) {
+      if (run.labelsLeftInFile <= 0) {
+        st.row.EndOfData = true;
+        break;
+      }
+      if (run.values.FolderFirstLabel > 0) {
+        st.row.EndOfData = true;
+        --run.values.FolderFirstLabel;
+        break;
+      }
+      ReadNextSourceRow(run, st.row);
+      if (run.traceOn)
+        run.Trace("One set of data bits: " + std::string(st.row.BoxOnly ? "True" : "False") + " >" +
+                  st.row.ContainerLine + "< caption: >" + st.row.Title + "<");
+      st.row.Title = FolderCaptionToRtf(st.row.Title, st.fromSortedRows);
+      if (st.row.EndOfData || !st.row.BoxOnly || run.rowTopContainerIsFolder) break;
+      run.Yield();
+    }
+    if (run.traceOn) run.Trace(st.row.EndOfData ? "Blank label? True" : "Blank label? False");
+
+    if (st.row.EndOfData) {
+      st.captionLineCount = 0;
+    } else if (folder.TruncationOption >= TruncateLeft && folder.TruncationOption <= 2) {
+      SetCaptionFont(run);
+      CaptionWrapSettings settings = FolderWrapSettings(run);
+      bool truncated = false;
+      std::string kept = folder.TruncationOption == TruncateLeft ? st.row.Title : std::string();
+      WrapCaptionBalanced(*run.measurer, settings, st.row.Title, st.captionLineCount,
+                          st.captionWidth, st.captionLinesAllowed, st.lineLimit, truncated);
+      if (truncated && folder.TruncationOption == TruncateLeft) {
+        st.row.Title = std::move(kept);
+        truncated = false;
+        WrapCaptionGreedy(*run.measurer, settings, st.row.Title, st.captionLineCount,
+                          st.captionWidth, st.captionLinesAllowed, st.lineLimit, truncated);
+      }
+    }
+
+    --run.labelsLeftInFile;
+    if (st.row.EndOfData) {
+      ReplaceMarker(line, kFolderMarker1, "");
+      ReplaceMarker(line, kFolderMarker2, "");
+      ReplaceMarker(line, kFolderMarker3, "");
+      return;
+    }
+    ++st.labelsFilled;
+    st.labelSeriesNumber = theme.General.SeriesNumber;
+
+    if (folder.IncludeFolderLength) {
+      ReplaceMarker(line, kFolderMarker1,
+                    st.labelFontCode + theme.General.CollectionTitle + " " +
+                        std::to_string(st.captionWidth));
+    } else {
+      if (LabelArea(folder, 1) == AreaFolderCaption && st.spacing != nullptr)
+        AdjustParagraphSpacing(line, static_cast<int64_t>(marker) + 1, held,
+                               st.spacing->Slot(st.captionLineCount));
+      FillArea(run, line, kFolderMarker1, st, LabelArea(folder, 0), true);
+    }
+  }
+  if (run.traceOn) run.Trace("Top line written");
+  theme.General.SeriesNumber = st.labelSeriesNumber;
+  if (line.find(kFolderMarker2) != std::string::npos) {
+    if (st.row.EndOfData)
+      ReplaceMarker(line, kFolderMarker2, "");
+    else
+      FillArea(run, line, kFolderMarker2, st, LabelArea(folder, 1), false);
+  }
+  if (run.traceOn) run.Trace("Line 2 written");
+  theme.General.SeriesNumber = st.labelSeriesNumber;
+  if (line.find(kFolderMarker3) != std::string::npos) {
+    if (st.row.EndOfData)
+      ReplaceMarker(line, kFolderMarker3, "");
+    else
+      FillArea(run, line, kFolderMarker3, st, LabelArea(folder, 2), false);
+  }
+}
+
+}  // namespace vellory

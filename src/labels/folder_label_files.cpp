@@ -1,0 +1,245 @@
+#include "labels/folder_label_files.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "labels/folder_label.h"
+#include "labels/line_breaking.h"
+#include "labels/rtf_prototype.h"
+#include "labels/run_context.h"
+#include "labels/theme_settings.h"
+#include "marc/marc_record_global.h"
+#include "marc/utf8_marc_record_class.h"
+#include "platform/text_measurer.h"
+#include "text/module_utils.h"
+
+namespace vellory {
+
+const std::string& FolderSpacingTable::Slot(int64_t lines) const {
+  static const std::string kNone;
+  if (lines < 1 || lines > static_cast<int64_t>(slots.size())) return kNone;
+  return slots[static_cast<size_t>(lines - 1)];
+}
+
+void AskForBlankBoxLabels(RunContext& run) {
+  run.dialogAnswer.clear();
+  if (!run.theme.General.BoxNumberBlank) return;
+  std::vector<std::string> rows;
+  std::string list = run.boxCaptionList.empty() ? std::string() : run.boxCaptionList.substr(1);
+  const std::string count = std::to_string(run.theme.BoxLabels.BoxLabelsPerPage) + " labels";
+  std::string caption;
+  while (!list.empty()) {
+    SplitOffHead(list, caption, "\n");
+    rows.push_back(caption + "\t" + count);
+  }
+  if (rows.empty()) return;
+  std::string answer = run.ui->BlankBoxLabels(rows);
+  if (answer == "CANCEL") {
+    run.dialogAnswer.clear();
+    run.ui->RequestCancel();
+  } else {
+    run.dialogAnswer = std::move(answer);
+  }
+}
+
+namespace {
+
+std::string NormFont(std::string_view name) { return gMarcRecord().NormString(name, true, "V"); }
+
+int32_t HeightOfA(TextMeasurer& m) { return RoundTwips(m.TextHeight("A")); }
+
+void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
+  auto& theme = run.theme;
+  const LabelPrototype& proto = run.folderPrototype;
+  UiPort& ui = *run.ui;
+  TextMeasurer& m = *run.measurer;
+
+  const int16_t pagesPerFile = std::max<int16_t>(1, theme.FolderLabels.PagesPerFile);
+  PrototypeCache prototypes(theme.General.PrototypeFolder, proto.FileBaseName);
+  // Every prototype the files need must be there before anything is asked,
+  // deleted or written.
+  if (!CheckPrototypesFor(ui, prototypes, run.pagesRemaining, pagesPerFile)) return;
+
+  FolderSpacingTable spacing;
+  spacing.slots.assign(static_cast<size_t>(std::max<int>(0, proto.LinesAvailable) + 10), "");
+
+  const std::string savedTitle = theme.General.CollectionTitle;
+  const std::string savedEad = theme.General.AsSourceEadIdentifier;
+  theme.General.SeriesNumber = savedEad;
+  if (run.traceOn) run.Trace("Entry into Vellory_10_");
+
+  const int32_t middle = LabelArea(theme.FolderLabels, 1);
+  const int32_t bottom = LabelArea(theme.FolderLabels, 2);
+  int32_t labelSpace, areaLines;
+  if (bottom == AreaFolderCaption) {
+    labelSpace = proto.AvailableLabelSpaceForCaptionAtBottom;
+    areaLines = proto.LinesAvailableForCaptionAtBottom;
+  } else {
+    labelSpace = proto.AvailableLabelSpace;
+    areaLines = proto.LinesAvailable;
+  }
+
+  run.lastTopContainerNumber = "0";
+  AskForBlankBoxLabels(run);
+  run.boxCaptionList.clear();
+
+  FolderLabelState st;
+  st.fromSortedRows = fromRows;
+  st.lineLimit = areaLines + 10;
+
+  // The blanks between the series part and the container part.
+  const int16_t setting = theme.FolderLabels.SpacesBetween;
+  if (setting < 20) {
+    st.blanks.assign(static_cast<size_t>(std::max<int16_t>(0, setting)), ' ');
+  } else {
+    m.FontName(theme.FolderLabels.FontName);
+    m.FontSize(theme.FolderLabels.FontSize);
+    m.FontBold(true);
+    m.FontItalic(false);
+    const std::string head = theme.General.SeriesLabel + " " + theme.General.SeriesNumber;
+    const std::string tail = run.currentTopContainerType + " 000" +
+                             theme.FolderLabels.BoxFolderSeparator + run.currentChildType + " 000";
+    int64_t count = setting;
+    // A font that cannot be measured never grows the line; 400 blanks is the end.
+    while (count < 400) {
+      run.Yield();
+      ++count;
+      std::string test = head + std::string(static_cast<size_t>(count), ' ') + tail;
+      if (m.TextWidth(test) > proto.LineWidthActual) break;
+    }
+    st.blanks.assign(static_cast<size_t>(count - 1), ' ');
+  }
+
+  theme.FolderLabels.MaximumLineLength = proto.LineWidthActual;
+  st.captionSizeCode = "\\fs" + std::to_string(2 * proto.CaptionFontSize) + " ";
+  st.labelSizeCode = "\\fs" + std::to_string(2 * proto.FontSize) + " ";
+
+  m.FontName(theme.FolderLabels.FontName);
+  m.FontSize(theme.FolderLabels.FontSize);
+  m.FontBold(true);
+  m.FontItalic(theme.General.BaseDataItalic.size() >= 5 && theme.General.BaseDataItalic[4] == 'T');
+  const int32_t D = HeightOfA(m);
+
+  const bool lookUpFonts = theme.FolderLabels.FontName != proto.CaptionFontName;
+  std::string labelNorm, captionNorm;
+  if (lookUpFonts) {
+    labelNorm = NormFont(theme.FolderLabels.FontName);
+    captionNorm = NormFont(proto.CaptionFontName);
+  }
+
+  const std::string& titleOn = run.values.DataFieldStyles[5].StyleOn;
+  m.FontName(proto.CaptionFontName);
+  m.FontSize(proto.CaptionFontSize);
+  m.FontBold(titleOn.find("\\b ") != std::string::npos);
+  m.FontItalic(titleOn.find("\\i ") != std::string::npos);
+  const int32_t K = HeightOfA(m);
+
+  const int32_t M = labelSpace - 2 * D;
+  const int32_t N = K > 0 ? static_cast<int32_t>(std::floor(static_cast<double>(M) / K)) : 0;
+  // A label with no room for a caption line still gets one (the wrappers
+  // cannot work with none).
+  st.captionLinesAllowed = std::max(1, std::min(areaLines, N));
+  const int32_t R =
+      RoundTwips(static_cast<double>(M - static_cast<int64_t>(st.captionLinesAllowed) * K) / 4.0);
+  if (middle == AreaFolderCaption && bottom != AreaRepository && N > 0) {
+    if (static_cast<size_t>(N) > spacing.slots.size()) spacing.slots.resize(static_cast<size_t>(N));
+    for (int32_t i = 1; i <= N; ++i) {
+      int64_t v = static_cast<int64_t>(std::floor(static_cast<double>(M - static_cast<int64_t>(i) * K) / 2.0)) + R;
+      if (proto.CaptionFontSize < 11 && i == 1) v = 260;
+      spacing.slots[static_cast<size_t>(i - 1)] = v < 0 ? std::string() : SpacingCodes(v);
+    }
+  }
+  st.spacing = &spacing;
+
+  // Nothing is deleted after a cancelled question.
+  if (run.CancelRequested()) return;
+  const std::string sheetPart = run.sheetInFileNames ? run.sheetFilePart : std::string();
+  DeleteOldOutputFiles(theme.General.OutputFolder,
+                       run.outputBaseName + sheetPart + std::string(kFolderKind),
+                       [&run] { run.Yield(); });
+
+  const std::function<void()> yield = [&run] { run.Yield(); };
+  const std::function<std::string(std::string_view)> norm = NormFont;
+  while (run.pagesRemaining > 0) {
+    run.Yield();
+    if (run.CancelRequested()) return;
+    int64_t pages;
+    if (run.pagesRemaining < pagesPerFile) {
+      pages = run.pagesRemaining;
+      run.pagesRemaining = 0;
+    } else {
+      pages = pagesPerFile;
+      run.pagesRemaining -= pagesPerFile;
+    }
+    run.labelsLeftInFile = pages * theme.FolderLabels.FolderLabelsPerPage;
+
+    std::string error;
+    const std::string* bytes = prototypes.Get(pages, &error);
+    if (bytes == nullptr) {
+      CheckPrototypesFor(ui, prototypes, pages, pages);  // tells the user and cancels
+      return;
+    }
+    PrototypeReader reader;
+    reader.OpenBytes(*bytes, prototypes.PathFor(pages));
+    if (lookUpFonts) {
+      PrototypeFontCodes codes = ReadPrototypeFontTable(reader, labelNorm, captionNorm, norm, yield);
+      st.labelFontCode = std::move(codes.Label);
+      st.captionFontCode = std::move(codes.Caption);
+    }
+
+    ++run.outputFileNumber;
+    const std::string name =
+        OutputFileName(run.outputBaseName, sheetPart, kFolderKind, run.outputFileNumber);
+    RtfOutputFile out;
+    if (!OpenOutputWithRetry(ui, out, theme.General.OutputFolder, name)) return;
+
+    st.labelsFilled = 0;
+    HeldLines held;
+    auto write = [&out, fromRows](const std::string& s) {
+      out.WriteLine(s);
+      if (fromRows) {
+        out.WriteLine("");
+        out.WriteLine("");
+      }
+    };
+    std::string_view view;
+    std::string line;
+    while (true) {
+      run.Yield();
+      if (run.CancelRequested()) return;  // the unfinished file is discarded
+      if (!reader.NextLine(view)) break;
+      theme.General.CollectionTitle = savedTitle;
+      theme.General.SeriesNumber = savedEad;
+      line.assign(view.data(), view.size());
+      WriteFolderLabel(run, line, st, held);
+      if (run.traceOn) run.Trace("Line 3 written");
+      held.Push(std::move(line), write);
+      line = std::string();
+    }
+    const int newest = held.newest;
+    held.Drain([&out, fromRows, newest](const std::string& s, int slot) {
+      out.WriteLine(s);
+      if (fromRows && slot >= newest) {
+        out.WriteLine("");
+        out.WriteLine("");
+      }
+    });
+    if (st.labelsFilled == 0) {
+      out.Discard();  // a file that would hold no label is not left behind
+    } else if (!CommitOutput(ui, out, name)) {
+      return;
+    }
+  }
+  ui.ProgressBarVisible(false);
+  ui.ProgressLabelVisible(1, false);
+  ui.ProgressLabel(0, "Finishing up");
+  run.Yield();
+}
+
+}  // namespace
+
+void ProduceFolderLabels(RunContext& run) { ProduceFolderLabelFiles(run, false); }
+
+void ProduceFolderLabelsFromRows(RunContext& run) { ProduceFolderLabelFiles(run, true); }
+
+}  // namespace vellory
