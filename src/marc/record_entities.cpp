@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "marc/entity_tables.h"
 #include "text/utf8_char_class.h"
@@ -366,7 +367,9 @@ Index BuildIndex(std::span<const EntityRow> table) {
   for (const EntityRow& row : table) {
     index.rows.emplace(row.name, &row);
     if (row.has_numeric_form) {
-      index.numeric_names.push_back("#" + std::to_string(row.code_point));
+      std::string numeric = std::to_string(row.code_point);
+      numeric.insert(numeric.begin(), '#');
+      index.numeric_names.push_back(std::move(numeric));
       index.rows.emplace(index.numeric_names.back(), &row);
     }
   }

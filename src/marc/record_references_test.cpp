@@ -32,6 +32,14 @@ constexpr ExpectedRow kExpectedModule[] = {
 const std::string kAcute = "\xCC\x81";
 const std::string kGrave = "\xCC\x80";
 
+// "&" + name + ";".
+std::string Ref(std::string_view name) {
+  std::string ref(1, '&');
+  ref.append(name);
+  ref.push_back(';');
+  return ref;
+}
+
 std::string Xml(std::string_view text, bool numeric = true) {
   Utf8MarcRecordClass r;
   return r.XmlUnconditionText(text, numeric);
@@ -51,15 +59,14 @@ TEST(EntityTablesTest, RecordClassTableMatchesHtmlEntitiesWithDepartures) {
     SCOPED_TRACE(want.name);
     EXPECT_EQ(table[i].name, want.name);
     EXPECT_EQ(EntityReplacement(table[i]), want.replacement);
-    const std::string numeric = table[i].has_numeric_form
-                                    ? "#" + std::to_string(table[i].code_point)
-                                    : std::string();
+    std::string numeric;
+    if (table[i].has_numeric_form) numeric.append(1, '#').append(std::to_string(table[i].code_point));
     EXPECT_EQ(numeric, want.numeric);
     // Through the public routine: by name and by numeric form, with the
     // numeric decoding off so that only the table can answer.
-    EXPECT_EQ(Xml("&" + std::string(want.name) + ";", false), want.replacement);
+    EXPECT_EQ(Xml(Ref(want.name), false), want.replacement);
     if (*want.numeric) {
-      EXPECT_EQ(Xml("&" + std::string(want.numeric) + ";", false), want.replacement);
+      EXPECT_EQ(Xml(Ref(want.numeric), false), want.replacement);
     }
   }
 }
@@ -72,10 +79,10 @@ TEST(EntityTablesTest, ModuleTableMatchesHtmlEntitiesWithDepartures) {
     const ExpectedRow& want = kExpectedModule[i];
     SCOPED_TRACE(want.name);
     EXPECT_EQ(table[i].name, want.name);
-    const std::string ref = "&" + std::string(want.name) + ";";
+    const std::string ref = Ref(want.name);
     EXPECT_EQ(Module(ref), want.stays ? ref : std::string(want.replacement));
     if (*want.numeric) {
-      EXPECT_EQ(Module("&" + std::string(want.numeric) + ";"), want.replacement);
+      EXPECT_EQ(Module(Ref(want.numeric)), want.replacement);
     }
   }
 }

@@ -42,11 +42,11 @@ void Utf8MarcRecordClass::CharacterSetOut(std::string_view vNewValue) {
       break;
     case 'Y':
     case 'M':
-      character_set_out_ = "M";
+      character_set_out_.assign(1, 'M');
       utf8_mode_ = false;
       break;
     case 'U':
-      character_set_out_ = "U";
+      character_set_out_.assign(1, 'U');
       utf8_mode_ = true;
       ulc_variant_ = (vNewValue == "ULC");
       break;
