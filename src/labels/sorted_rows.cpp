@@ -139,9 +139,10 @@ void PlaceResourceCaptionLines(RunContext& run) {
   auto lineAt = [&](int32_t i) -> BoxLabelLine& { return t.Lines[static_cast<size_t>(i)]; };
   auto onTemplate = [&](int32_t i) { return i >= 0 && i < kBoxLineCount; };
 
-  // 2. The box titles move down when the caption would reach box title 1.
+  // 2. The box titles move down when the caption would reach box title 1
+  // (a box title above the echo line is out of the caption's way and stays).
   const int32_t t1 = t.BoxTitle1Line;
-  if (n >= 2 && t1 > 0 && t1 <= e + n && onTemplate(t1)) {
+  if (n >= 2 && t1 > 0 && t1 >= e && t1 <= e + n && onTemplate(t1)) {
     int32_t p = e + n;
     if (t1 - 1 != e && onTemplate(t1 - 1) && lineAt(t1 - 1).Text.empty()) p = e + n + 1;
     const int32_t shift = p - t1;

@@ -77,73 +77,6 @@ int16_t ExportHeadingField(const std::string& form) {
   return FieldNone;
 }
 
-// Whether a worksheet is in the export layout: named "Data", with the export
-// mark in A3 (compared without regard to case).
-bool IsExportLayout(const std::string& name, const Worksheet& sheet) {
-  if (name != "Data") return false;
-  std::string a3 = AsciiUpper(sheet.Cell(3, 1));
-  return a3.find(AsciiUpper(kExportMark)) != std::string::npos;
-}
-
-// The columns of the theme's map that the reader itself looks at.
-struct ReaderColumns {
-  std::string type, box, child, title, title2, boxTitle1, boxTitle2;
-  bool topCaptionPlusNumber = false;
-  bool childCaptionPlusNumber = false;
-  int boxTitleCount = 0;
-};
-
-ReaderColumns ColumnsFromMap(const RunValues& values) {
-  ReaderColumns c;
-  for (const ColumnMapEntry& e : values.ColumnMap) {
-    if (e.ColumnLetter.empty()) continue;
-    switch (e.DataField) {
-      case FieldTopContainerType: c.type = e.ColumnLetter; break;
-      case FieldTopContainerIndicator: c.box = e.ColumnLetter; break;
-      case FieldChildIndicator: c.child = e.ColumnLetter; break;
-      case FieldTitlePart1: c.title = e.ColumnLetter; break;
-      case FieldTitlePart2: c.title2 = e.ColumnLetter; break;
-      case FieldTopContainerCaptionPlusNumber: c.topCaptionPlusNumber = true; break;
-      case FieldChildCaptionPlusNumber: c.childCaptionPlusNumber = true; break;
-      case FieldBoxTitle1: c.boxTitle1 = e.ColumnLetter; ++c.boxTitleCount; break;
-      case FieldBoxTitle2: c.boxTitle2 = e.ColumnLetter; ++c.boxTitleCount; break;
-      default: break;
-    }
-  }
-  return c;
-}
-
-// Maps the headings of row 4 of an export-layout sheet into the column map,
-// each into the slot numbered by its data field. Returns the "EAD" column.
-std::string MapExportHeadings(RunContext& run, const Worksheet& sheet) {
-  auto& map = run.values.ColumnMap;
-  // Every slot is rebuilt from the headings, so no column of the theme's own
-  // map stays behind in a slot the headings did not fill.
-  for (ColumnMapEntry& e : map) e = ColumnMapEntry{};
-  std::string eadColumn;
-  for (int64_t col = 1; col <= kExportHeadingColumns; ++col) {
-    std::string_view heading = sheet.Cell(kExportHeadingRow, col);
-    if (heading.empty()) continue;
-    int16_t field = ExportHeadingField(Norm(heading));
-    if (field == FieldNone) continue;
-    std::string letters = ColumnLetters(col);
-    if (field == kEadHeading) {
-      eadColumn = letters;
-      continue;
-    }
-    ColumnMapEntry& e = map[static_cast<size_t>(field)];
-    e.DataField = field;
-    e.ColumnLetter = letters;
-    e.ColumnNumber = static_cast<int16_t>(col);
-  }
-  for (int slot : {2, 5, 7, 8, 9, 10, 11, 12}) {
-    map[static_cast<size_t>(slot)].ColumnLetter.clear();
-    map[static_cast<size_t>(slot)].ColumnNumber = 0;
-  }
-  run.values.ColumnMapLast = kColumnMapSize - 1;
-  return eadColumn;
-}
-
 void ShowWorkbookProgress(RunContext& run) {
   if (run.ui == nullptr) return;
   run.ui->MainWindowVisible(false);
@@ -152,6 +85,16 @@ void ShowWorkbookProgress(RunContext& run) {
   run.ui->ProgressLabelVisible(1, false);
   run.ui->ProgressLabelVisible(3, false);
   run.ui->ProgressLabel(0, "Open the spreadsheet");
+}
+
+// The workbook cannot be read: the run stops with the reason, and the window
+// is usable again.
+void RefuseWorkbook(RunContext& run, const WorkbookError& e) {
+  run.Trace(std::string("Workbook not read: ") + e.what());
+  if (run.ui == nullptr) return;
+  run.ui->ProgressWindowVisible(false);
+  run.ui->MainWindowVisible(true);
+  run.ui->Tell(e.what(), kPrintLabelsTitle, MessageIcon::Critical);
 }
 
 void Progress(RunContext& run, std::string_view text) {
@@ -249,6 +192,183 @@ void JoinBoxCaptionCollection(RunContext& run, const std::string& caption) {
   run.boxCaptionList += caption + "\n";
 }
 
+// ---- columns and the export layout -----------------------------------------
+
+SpreadsheetColumns SpreadsheetColumnsFromMap(const RunValues& values) {
+  SpreadsheetColumns c;
+  for (const ColumnMapEntry& e : values.ColumnMap) {
+    if (e.ColumnLetter.empty()) continue;
+    switch (e.DataField) {
+      case FieldTopContainerType: c.type = e.ColumnLetter; break;
+      case FieldTopContainerIndicator: c.box = e.ColumnLetter; break;
+      case FieldChildIndicator: c.child = e.ColumnLetter; break;
+      case FieldTitlePart1: c.title = e.ColumnLetter; break;
+      case FieldTitlePart2: c.title2 = e.ColumnLetter; break;
+      case FieldTopContainerCaptionPlusNumber: c.topCaptionPlusNumber = true; break;
+      case FieldChildCaptionPlusNumber: c.childCaptionPlusNumber = true; break;
+      case FieldBoxTitle1: c.boxTitle1 = e.ColumnLetter; ++c.boxTitleCount; break;
+      case FieldBoxTitle2: c.boxTitle2 = e.ColumnLetter; ++c.boxTitleCount; break;
+      default: break;
+    }
+  }
+  // Without a first title part the second one is the title column.
+  if (c.title.empty() && !c.title2.empty()) {
+    c.title = c.title2;
+    c.title2.clear();
+  }
+  return c;
+}
+
+bool IsExportLayoutSheet(std::string_view name, const Worksheet& sheet) {
+  if (name != "Data") return false;
+  std::string a3 = AsciiUpper(sheet.Cell(3, 1));
+  return a3.find(AsciiUpper(kExportMark)) != std::string::npos;
+}
+
+SpreadsheetColumns MapExportHeadings(RunContext& run, const Worksheet& sheet) {
+  auto& map = run.values.ColumnMap;
+  // Every slot is rebuilt from the headings, so no column of the theme's own
+  // map stays behind in a slot the headings did not fill.
+  for (ColumnMapEntry& e : map) e = ColumnMapEntry{};
+  std::string eadColumn;
+  for (int64_t col = 1; col <= kExportHeadingColumns; ++col) {
+    std::string_view heading = sheet.Cell(kExportHeadingRow, col);
+    if (heading.empty()) continue;
+    int16_t field = ExportHeadingField(Norm(heading));
+    if (field == FieldNone) continue;
+    std::string letters = ColumnLetters(col);
+    if (field == kEadHeading) {
+      eadColumn = letters;
+      continue;
+    }
+    ColumnMapEntry& e = map[static_cast<size_t>(field)];
+    e.DataField = field;
+    e.ColumnLetter = letters;
+    e.ColumnNumber = static_cast<int16_t>(col);
+  }
+  for (int slot : {2, 5, 7, 8, 9, 10, 11, 12}) {
+    map[static_cast<size_t>(slot)].ColumnLetter.clear();
+    map[static_cast<size_t>(slot)].ColumnNumber = 0;
+  }
+  run.values.ColumnMapLast = kColumnMapSize - 1;
+  // The box titles, the second title part and the caption-plus-number fields
+  // are not read from an export workbook.
+  SpreadsheetColumns c = SpreadsheetColumnsFromMap(run.values);
+  c.exportLayout = true;
+  c.ead = eadColumn;
+  return c;
+}
+
+// ---- header row and pre-count ----------------------------------------------
+
+bool PrepareWorksheet(RunContext& run, WorkbookSheetCells& cells, const SpreadsheetColumns& cols,
+                      int64_t& firstDataRow) {
+  const ThemeGeneralSettings& g = run.theme.General;
+  auto cell = [&](const std::string& letter, int64_t row) -> std::string {
+    std::string text;
+    if (!letter.empty()) cells.CellText(letter, row, text);
+    return text;
+  };
+  auto raw = [&](const std::string& letter, int64_t row) -> std::string_view {
+    return letter.empty() ? std::string_view() : cells.Raw(letter, row);
+  };
+
+  // Header row.
+  firstDataRow = 0;
+  if (cols.exportLayout) {
+    firstDataRow = kExportRowBeforeData;
+  } else {
+    std::string caption;
+    if (!cols.type.empty()) {
+      caption = cell(cols.type, 1);
+      if (caption.empty()) return false;  // the worksheet is passed over
+      if (HasDigit(raw(cols.type, 1))) caption.clear();
+    }
+    if (caption.empty() && !cols.box.empty()) {
+      caption = cell(cols.box, 1);
+      if (HasDigit(raw(cols.box, 1))) caption.clear();
+    }
+    run.currentTopContainerType = caption;
+    if (cols.topCaptionPlusNumber) {
+      if (cols.childCaptionPlusNumber) {
+        firstDataRow = 0;  // row 1 is a data row
+      } else {
+        run.currentChildType = g.DefaultFolderCaption;
+        firstDataRow = caption.empty() ? 0 : 1;
+      }
+    } else if (cols.childCaptionPlusNumber) {
+      if (caption.empty()) {
+        run.currentTopContainerType = g.DefaultBoxCaption;
+        firstDataRow = 0;
+      } else {
+        firstDataRow = 1;
+      }
+    } else if (caption.empty()) {
+      run.currentTopContainerType = g.DefaultBoxCaption;
+      run.currentChildType = g.DefaultFolderCaption;
+      firstDataRow = 0;
+    } else {
+      run.currentChildType = cols.child.empty() ? g.DefaultFolderCaption : cell(cols.child, 1);
+      firstDataRow = 1;
+    }
+  }
+  run.folderLabelCount = 0;
+  run.pagesRemaining = 0;
+  run.lastDataRow = 0;
+  run.currentRow = firstDataRow;
+  JoinBoxCaptionCollection(run, run.currentTopContainerType);
+
+  // Pre-count, row by row.
+  int emptyRun = 0;
+  int emptyEadRun = 0;
+  const int64_t lastRow = std::max<int64_t>(cells.Sheet().LastRow(), firstDataRow);
+  while (true) {
+    const int64_t row = ++run.currentRow;
+    run.Yield();
+    if (run.CancelRequested()) return false;
+    if (row > 10 && row % 250 == 0) Progress(run, run.sheetFilePart + ": Preparing at line " + std::to_string(row));
+    // Past the sheet's last cell every row is empty: the run of empty rows
+    // would end the count there, so it ends without walking those rows.
+    if (row > lastRow) break;
+    if (g.BoxNumberBlank && !cols.type.empty()) JoinBoxCaptionCollection(run, cell(cols.type, row));
+    if (cols.exportLayout) {
+      if (TrimBlanks(raw(cols.ead, row)).empty()) {
+        if (++emptyEadRun > kExportEmptyEadEnd) break;
+        continue;
+      }
+      emptyEadRun = 0;
+    }
+    bool counts = false;
+    bool boxOnly = false;
+    std::string_view title = TrimBlanks(raw(cols.title, row));
+    if (title.empty()) {
+      if (!cols.title2.empty() && !raw(cols.title2, row).empty()) {
+        counts = true;
+      } else if ((!cols.boxTitle1.empty() && !raw(cols.boxTitle1, row).empty()) ||
+                 (!cols.boxTitle2.empty() && !raw(cols.boxTitle2, row).empty())) {
+        boxOnly = true;  // the last data row so far, without a folder label
+      }
+    } else if (cols.box.empty()) {
+      counts = true;
+    } else if (raw(cols.box, row).empty()) {
+      counts = cols.exportLayout || cols.child.empty() || !raw(cols.child, row).empty();
+    } else {
+      counts = cols.child.empty() || !raw(cols.child, row).empty() || g.FolderBlankProduceOnlyBoxLabel;
+    }
+    if (counts) {
+      ++run.folderLabelCount;
+      run.lastDataRow = row;
+      emptyRun = 0;
+    } else if (boxOnly) {
+      run.lastDataRow = row;
+      emptyRun = 0;
+    } else if (++emptyRun > kPlainEmptyRowsEnd && !cols.exportLayout) {
+      break;
+    }
+  }
+  return true;
+}
+
 // ---- the reader ------------------------------------------------------------
 
 bool ReadSpreadsheetSource(RunContext& run) {
@@ -265,61 +385,35 @@ bool ReadSpreadsheetSource(RunContext& run) {
   try {
     workbook.emplace(Workbook::Open(g.SourceFile));
   } catch (const WorkbookError& e) {
-    run.Trace(std::string("Workbook not read: ") + e.what());
-    if (run.ui != nullptr) {
-      run.ui->ProgressWindowVisible(false);
-      run.ui->MainWindowVisible(true);
-      run.ui->Tell(e.what(), kPrintLabelsTitle, MessageIcon::Critical);
-    }
+    RefuseWorkbook(run, e);
     return false;
   }
   const std::vector<WorksheetInfo>& sheets = workbook->Sheets();
 
   // 3. The columns of the theme's map.
-  ReaderColumns cols = ColumnsFromMap(run.values);
+  SpreadsheetColumns cols = SpreadsheetColumnsFromMap(run.values);
 
   // 4. Export layout: the first worksheet in it decides.
   run.asExportWorkbook = false;
-  std::string eadColumn;
   std::optional<size_t> exportSheet;
-  std::optional<Worksheet> held;  // a worksheet already read, kept for step 6
+  std::optional<Worksheet> held;  // the export sheet, read once
   try {
     for (size_t i = 0; i < sheets.size(); ++i) {
       if (sheets[i].name != "Data") continue;
       Worksheet ws = workbook->ReadSheet(i);
-      if (!IsExportLayout(sheets[i].name, ws)) continue;
+      if (!IsExportLayoutSheet(sheets[i].name, ws)) continue;
       run.asExportWorkbook = true;
       exportSheet = i;
-      eadColumn = MapExportHeadings(run, ws);
-      ReaderColumns mapped = ColumnsFromMap(run.values);
-      cols.type = mapped.type;
-      cols.box = mapped.box;
-      cols.child = mapped.child;
-      cols.title = mapped.title;
-      cols.title2.clear();
-      cols.boxTitle1.clear();
-      cols.boxTitle2.clear();
-      cols.boxTitleCount = 0;
-      cols.topCaptionPlusNumber = false;
-      cols.childCaptionPlusNumber = false;
+      cols = MapExportHeadings(run, ws);
       held = std::move(ws);
       break;
     }
   } catch (const WorkbookError& e) {
-    run.Trace(std::string("Workbook not read: ") + e.what());
-    if (run.ui != nullptr) {
-      run.ui->ProgressWindowVisible(false);
-      run.ui->MainWindowVisible(true);
-      run.ui->Tell(e.what(), kPrintLabelsTitle, MessageIcon::Critical);
-    }
+    RefuseWorkbook(run, e);
     return false;
   }
 
-  // 5. Derived columns.
-  if (cols.title.empty() && !cols.title2.empty()) {
-    cols.title = cols.title2;
-    cols.title2.clear();
-  }
+  // 5. Derived columns (SpreadsheetColumnsFromMap took the title column).
   run.sheetInFileNames = true;
 
   SheetFilePartNamer namer;
@@ -362,119 +456,14 @@ bool ReadSpreadsheetSource(RunContext& run) {
     }
     WorkbookSheetCells cells(sheet);
     run.worksheet = &cells;
-    auto cell = [&](const std::string& letter, int64_t row) -> std::string {
-      std::string text;
-      if (!letter.empty()) cells.CellText(letter, row, text);
-      return text;
-    };
-    auto raw = [&](const std::string& letter, int64_t row) -> std::string_view {
-      return letter.empty() ? std::string_view() : cells.Raw(letter, row);
-    };
 
     // 6.4 File part of the output names.
     run.sheetFilePart = namer.Next(run.sheetFilePart);
 
-    // 6.5 Header row.
+    // 6.5, 6.6 Header row and pre-count.
     int64_t firstDataRow = 0;
-    bool passOver = false;
-    if (run.asExportWorkbook) {
-      firstDataRow = kExportRowBeforeData;
-    } else {
-      std::string caption;
-      if (!cols.type.empty()) {
-        caption = cell(cols.type, 1);
-        if (caption.empty()) passOver = true;
-        else if (HasDigit(raw(cols.type, 1))) caption.clear();
-      }
-      if (!passOver && caption.empty() && !cols.box.empty()) {
-        caption = cell(cols.box, 1);
-        if (HasDigit(raw(cols.box, 1))) caption.clear();
-      }
-      if (!passOver) {
-        run.currentTopContainerType = caption;
-        if (cols.topCaptionPlusNumber) {
-          if (cols.childCaptionPlusNumber) {
-            firstDataRow = 0;  // row 1 is a data row
-          } else {
-            run.currentChildType = g.DefaultFolderCaption;
-            firstDataRow = caption.empty() ? 0 : 1;
-          }
-        } else if (cols.childCaptionPlusNumber) {
-          if (caption.empty()) {
-            run.currentTopContainerType = g.DefaultBoxCaption;
-            firstDataRow = 0;
-          } else {
-            firstDataRow = 1;
-          }
-        } else if (caption.empty()) {
-          run.currentTopContainerType = g.DefaultBoxCaption;
-          run.currentChildType = g.DefaultFolderCaption;
-          firstDataRow = 0;
-        } else {
-          run.currentChildType = cols.child.empty() ? g.DefaultFolderCaption : cell(cols.child, 1);
-          firstDataRow = 1;
-        }
-      }
-    }
-
-    if (!passOver) {
-      run.folderLabelCount = 0;
-      run.pagesRemaining = 0;
-      run.lastDataRow = 0;
-      run.currentRow = firstDataRow;
-      JoinBoxCaptionCollection(run, run.currentTopContainerType);
-
-      // 6.6 Pre-count.
-      int emptyRun = 0;
-      int emptyEadRun = 0;
-      const bool export_ = run.asExportWorkbook;
-      const int64_t lastRow = std::max<int64_t>(sheet.LastRow(), firstDataRow);
-      while (true) {
-        ++run.currentRow;
-        const int64_t row = run.currentRow;
-        run.Yield();
-        if (run.CancelRequested()) break;
-        if (row > 10 && row % 250 == 0) Progress(run, run.sheetFilePart + ": Preparing at line " + std::to_string(row));
-        // Past the sheet's last cell every row is empty: end the count as
-        // the run of empty rows would, without walking those rows.
-        if (row > lastRow) break;
-        if (g.BoxNumberBlank && !cols.type.empty()) JoinBoxCaptionCollection(run, cell(cols.type, row));
-        if (export_) {
-          if (TrimBlanks(raw(eadColumn, row)).empty()) {
-            if (++emptyEadRun > kExportEmptyEadEnd) break;
-            continue;
-          }
-          emptyEadRun = 0;
-        }
-        bool counts = false;
-        bool dataRow = false;
-        std::string_view title = TrimBlanks(raw(cols.title, row));
-        if (title.empty()) {
-          if (!cols.title2.empty() && !raw(cols.title2, row).empty()) {
-            counts = true;
-          } else if ((!cols.boxTitle1.empty() && !raw(cols.boxTitle1, row).empty()) ||
-                     (!cols.boxTitle2.empty() && !raw(cols.boxTitle2, row).empty())) {
-            dataRow = true;  // a box-only row: the last data row, no folder label
-          }
-        } else if (cols.box.empty()) {
-          counts = true;
-        } else if (raw(cols.box, row).empty()) {
-          counts = export_ || cols.child.empty() || !raw(cols.child, row).empty();
-        } else {
-          counts = cols.child.empty() || !raw(cols.child, row).empty() || g.FolderBlankProduceOnlyBoxLabel;
-        }
-        if (counts) {
-          ++run.folderLabelCount;
-          run.lastDataRow = row;
-          emptyRun = 0;
-        } else if (dataRow) {
-          run.lastDataRow = row;
-          emptyRun = 0;
-        } else if (++emptyRun > kPlainEmptyRowsEnd && !export_) {
-          break;
-        }
-      }
-
+    if (PrepareWorksheet(run, cells, cols, firstDataRow)) {
+      const bool export_ = cols.exportLayout;
       // 6.7
       run.pagesRemaining = FolderPageCount(run, static_cast<int32_t>(run.folderLabelCount));
       run.currentRow = firstDataRow;

@@ -34,6 +34,7 @@ class WorkbookSheetCells : public WorksheetCells {
   explicit WorkbookSheetCells(const Worksheet& sheet) : sheet_(sheet) {}
   bool CellText(std::string_view columnLetter, int64_t row, std::string& text) override;
   std::string_view Raw(std::string_view columnLetter, int64_t row) const;
+  const Worksheet& Sheet() const { return sheet_; }
 
  private:
   const Worksheet& sheet_;
@@ -61,5 +62,35 @@ class SheetFilePartNamer {
 
 // Adds a box caption to the run's caption collection (set and list) once.
 void JoinBoxCaptionCollection(RunContext& run, const std::string& caption);
+
+// The columns of the map that the reader looks at itself.
+struct SpreadsheetColumns {
+  std::string type, box, child, title, title2, boxTitle1, boxTitle2;
+  bool topCaptionPlusNumber = false;
+  bool childCaptionPlusNumber = false;
+  int boxTitleCount = 0;
+  bool exportLayout = false;
+  std::string ead;  // the "EAD" column of the export layout
+};
+// From the map of the theme (or the one MapExportHeadings made).
+SpreadsheetColumns SpreadsheetColumnsFromMap(const RunValues& values);
+
+// A worksheet named "Data" whose A3 contains "ArchivesSpace Resource record"
+// (compared without regard to case).
+bool IsExportLayoutSheet(std::string_view name, const Worksheet& sheet);
+// Maps the headings of row 4 (columns A to AZ) of an export-layout sheet into
+// run.values.ColumnMap, each into the slot numbered by its data field (every
+// other slot empty), and returns the columns for the reader.
+SpreadsheetColumns MapExportHeadings(RunContext& run, const Worksheet& sheet);
+
+// Header row and pre-count of one worksheet: the captions of its containers,
+// the row before the first data row (returned in firstDataRow), the folder
+// labels (run.folderLabelCount) and the last data row (run.lastDataRow). A
+// plain sheet ends after more than 5 rows in a row without data, the export
+// layout after more than 10 rows in a row with an empty "EAD" cell. False
+// when the sheet is passed over (its type column's header cell is empty) or
+// the count was cancelled.
+bool PrepareWorksheet(RunContext& run, WorkbookSheetCells& cells, const SpreadsheetColumns& cols,
+                      int64_t& firstDataRow);
 
 }  // namespace vellory

@@ -70,15 +70,17 @@ inline std::string WorkbookXml(const std::vector<std::string>& names, const std:
 // A workbook of one or more worksheets given as their <sheetData> content,
 // with optional shared strings (the <si> items), styles (the styleSheet
 // content) and workbook properties (a <workbookPr .../> element).
+// Sheets are named "Sheet1", "Sheet2", ... unless names are given.
 inline std::string MinimalWorkbook(const std::vector<std::string>& sheet_data, const std::string& shared_items = "",
-                                   const std::string& styles = "", const std::string& workbook_pr = "") {
+                                   const std::string& styles = "", const std::string& workbook_pr = "",
+                                   const std::vector<std::string>& sheet_names = {}) {
     const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
     std::vector<std::string> names;
     std::string wb_rels = "<?xml version=\"1.0\"?><Relationships "
                           "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     ZipEntries parts;
     for (size_t i = 0; i < sheet_data.size(); ++i) {
-        names.push_back("Sheet" + std::to_string(i + 1));
+        names.push_back(i < sheet_names.size() ? sheet_names[i] : "Sheet" + std::to_string(i + 1));
         wb_rels += "<Relationship Id=\"rIdS" + std::to_string(i + 1) + "\" Type=\"" + rel +
                    "worksheet\" Target=\"worksheets/sheet" + std::to_string(i + 1) + ".xml\"/>";
         parts.push_back({"xl/worksheets/sheet" + std::to_string(i + 1) + ".xml",
@@ -107,6 +109,38 @@ inline std::string MinimalWorkbook(const std::vector<std::string>& sheet_data, c
     };
     entries.insert(entries.end(), parts.begin(), parts.end());
     return MakeZip(entries);
+}
+
+// The <sheetData> content of rows of cells: a cell that is a whole number
+// is written as a number, any other non-empty cell as an inline string (XML
+// special characters escaped), an empty one not at all.
+inline std::string SheetRows(const std::vector<std::vector<std::string>>& rows) {
+    std::string x;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        std::string row;
+        for (size_t c = 0; c < rows[r].size(); ++c) {
+            const std::string& v = rows[r][c];
+            if (v.empty()) continue;
+            std::string ref;
+            for (size_t n = c + 1; n > 0; n = (n - 1) / 26) ref.insert(ref.begin(), static_cast<char>('A' + (n - 1) % 26));
+            ref += std::to_string(r + 1);
+            bool number = v.size() < 15 && v.find_first_not_of("0123456789") == std::string::npos;
+            if (number) {
+                row += "<c r=\"" + ref + "\"><v>" + v + "</v></c>";
+            } else {
+                std::string esc;
+                for (char ch : v) {
+                    if (ch == '&') esc += "&amp;";
+                    else if (ch == '<') esc += "&lt;";
+                    else if (ch == '>') esc += "&gt;";
+                    else esc += ch;
+                }
+                row += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + esc + "</t></is></c>";
+            }
+        }
+        if (!row.empty()) x += "<row r=\"" + std::to_string(r + 1) + "\">" + row + "</row>";
+    }
+    return x;
 }
 
 }  // namespace vellory::testing

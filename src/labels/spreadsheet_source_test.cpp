@@ -1,0 +1,254 @@
+#include "labels/spreadsheet_source.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "labels/run_context.h"
+#include "labels/scripted_ui_port.h"
+#include "platform/workbook_testing.h"
+
+namespace vellory {
+namespace {
+
+namespace fs = std::filesystem;
+using Rows = std::vector<std::vector<std::string>>;
+
+Worksheet SheetOf(const Rows& rows) {
+  return Workbook::FromBytes(testing::MinimalWorkbook({testing::SheetRows(rows)}), "test.xlsx").ReadSheet(0);
+}
+
+TEST(SpreadsheetSource, FilePartsOfWorksheetNames) {
+  SheetFilePartNamer namer;
+  EXPECT_EQ(namer.Next("Boxes 1-50"), "Boxes 150.");
+  EXPECT_EQ(namer.Next("Boxes 51-99"), "Boxes 5199.");
+  EXPECT_EQ(namer.Next("  Inventory (old) "), "Inventory (old).");
+  // The same comparison form: a running number before the closing point.
+  EXPECT_EQ(namer.Next("inventory (OLD)"), "inventory (OLD).1.");
+  EXPECT_EQ(namer.Next("INVENTORY (old)"), "INVENTORY (old).2.");
+  EXPECT_EQ(namer.Next("Ends in a point."), "Ends in a point.");
+  // Nothing left of the name: the part of a nameless sheet.
+  EXPECT_EQ(namer.Next("\xC3\xA9\xC3\xA9"), "Sheet.");
+}
+
+TEST(SpreadsheetSource, LongWorksheetNamesAreShortened) {
+  const std::string name45 = "Correspondence and papers of the trustees 123";
+  ASSERT_EQ(name45.size(), 45u);
+  EXPECT_EQ(WorksheetDisplayName(name45), name45.substr(0, 35) + " ...");
+  EXPECT_EQ(WorksheetDisplayName(std::string(40, 'x')), std::string(40, 'x'));
+  // Characters, not octets, are counted.
+  std::string accented;
+  for (int i = 0; i < 40; ++i) accented += "\xC3\xA9";
+  EXPECT_EQ(WorksheetDisplayName(accented), accented);
+}
+
+TEST(SpreadsheetSource, CellsInTheEnginesLineForm) {
+  std::string data = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Caf\xC3\xA9 \xF0\x9F\x98\x80</t></is></c>"
+                     "<c r=\"B1\" t=\"e\"><v>#N/A</v></c><c r=\"AZ1\"><v>7</v></c></row>";
+  Worksheet ws = Workbook::FromBytes(testing::MinimalWorkbook({data}), "t.xlsx").ReadSheet(0);
+  WorkbookSheetCells cells(ws);
+  std::string text = "junk";
+  EXPECT_TRUE(cells.CellText("A", 1, text));
+  EXPECT_EQ(text, "Caf\\u233? \\u-10179?\\u-8704?");
+  EXPECT_EQ(cells.Raw("A", 1), "Caf\xC3\xA9 \xF0\x9F\x98\x80");
+  EXPECT_FALSE(cells.CellText("B", 1, text));  // an error value cannot be read as text
+  EXPECT_EQ(text, "");
+  EXPECT_TRUE(cells.CellText("az", 1, text));
+  EXPECT_EQ(text, "7");
+  EXPECT_TRUE(cells.CellText("C", 1, text));
+  EXPECT_EQ(text, "");
+  EXPECT_TRUE(cells.CellText("A1", 1, text));  // not a column
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(ColumnNumberOfLetters("XFD"), 16384);
+  EXPECT_EQ(ColumnNumberOfLetters("XFE"), 0);
+  EXPECT_EQ(ColumnNumberOfLetters(""), 0);
+}
+
+class PlainSheet : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    run.ui = &ui;
+    ui.recordProgress = false;
+    run.boxCaptionSet = "*";
+    run.boxCaptionList = "\n";
+  }
+  // Box number in A, folder number in B, title in C.
+  void MapBoxFolderTitle() {
+    AddColumn(run.values, FieldTopContainerIndicator, 'A');
+    AddColumn(run.values, FieldChildIndicator, 'B');
+    AddColumn(run.values, FieldTitlePart1, 'C');
+  }
+  bool Prepare(const Rows& rows, int64_t& first) {
+    sheet = SheetOf(rows);
+    cells.emplace(sheet);
+    run.worksheet = &*cells;
+    return PrepareWorksheet(run, *cells, SpreadsheetColumnsFromMap(run.values), first);
+  }
+  ScriptedUiPort ui;
+  RunContext run;
+  Worksheet sheet;
+  std::optional<WorkbookSheetCells> cells;
+};
+
+TEST_F(PlainSheet, SixEmptyRowsEndTheDataAndFiveDoNot) {
+  MapBoxFolderTitle();
+  Rows rows = {{"Box", "Folder", "Title"}, {"1", "1", "Letters"}, {"1", "2", "Minutes"}};
+  Rows five = rows, six = rows;
+  five.resize(3 + 5);
+  five.push_back({"2", "1", "After five"});
+  six.resize(3 + 6);
+  six.push_back({"2", "1", "After six"});
+  int64_t first = -1;
+  ASSERT_TRUE(Prepare(five, first));
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(run.folderLabelCount, 3);
+  EXPECT_EQ(run.lastDataRow, 9);
+  ASSERT_TRUE(Prepare(six, first));
+  EXPECT_EQ(run.folderLabelCount, 2);
+  EXPECT_EQ(run.lastDataRow, 3);
+}
+
+TEST_F(PlainSheet, HeaderRowGivesTheCaptions) {
+  MapBoxFolderTitle();
+  int64_t first = -1;
+  // «Box», «Folder», «Title» with the box number in A and no type column.
+  ASSERT_TRUE(Prepare({{"Box", "Folder", "Title"}, {"1", "1", "Letters"}}, first));
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(run.currentTopContainerType, "Box");
+  EXPECT_EQ(run.currentChildType, "Folder");
+  EXPECT_EQ(run.boxCaptionList, "\nBox\n");
+  // No header: row 1 is data and the captions are the theme's defaults.
+  run.theme.General.DefaultBoxCaption = "Carton";
+  run.boxCaptionSet = "*";
+  run.boxCaptionList = "\n";
+  ASSERT_TRUE(Prepare({{"1", "1", "Letters"}, {"1", "2", "Minutes"}}, first));
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(run.currentTopContainerType, "Carton");
+  EXPECT_EQ(run.folderLabelCount, 2);
+  // A header caption with a digit in it is no caption.
+  ASSERT_TRUE(Prepare({{"Box 1", "Folder", "Title"}, {"1", "1", "Letters"}}, first));
+  EXPECT_EQ(first, 0);
+}
+
+TEST_F(PlainSheet, TypeColumnWithAnEmptyHeaderCellPassesTheSheetOver) {
+  AddColumn(run.values, FieldTopContainerType, 'D');
+  MapBoxFolderTitle();
+  int64_t first = -1;
+  EXPECT_FALSE(Prepare({{"Box", "Folder", "Title"}, {"1", "1", "Letters", "Box"}}, first));
+  ASSERT_TRUE(Prepare({{"Box", "Folder", "Title", "Container"}, {"1", "1", "Letters", "Carton"}}, first));
+  EXPECT_EQ(run.currentTopContainerType, "Container");
+  EXPECT_EQ(first, 1);
+}
+
+TEST_F(PlainSheet, RowsWithoutFolderNumberCountOnlyWhenTheyMakeBoxLabels) {
+  MapBoxFolderTitle();
+  Rows rows = {{"Box", "Folder", "Title"}, {"1", "1", "Letters"}, {"2", "", "Box without folder"}};
+  int64_t first = -1;
+  ASSERT_TRUE(Prepare(rows, first));
+  EXPECT_EQ(run.folderLabelCount, 1);
+  EXPECT_EQ(run.lastDataRow, 2);
+  run.theme.General.FolderBlankProduceOnlyBoxLabel = true;
+  ASSERT_TRUE(Prepare(rows, first));
+  EXPECT_EQ(run.folderLabelCount, 2);
+  EXPECT_EQ(run.lastDataRow, 3);
+}
+
+// An export-layout sheet: mark in A3, headings in row 4, data from row 6.
+Rows ExportRows(int emptyEadFrom, int emptyEadCount) {
+  Rows rows(5);
+  rows[2] = {"ArchivesSpace Resource record"};
+  rows[3] = {"EAD", "Hierarchy", "Title", "Level", "Top Container Type", "Top Container Indicator",
+             "Child Type", "Child Indicator", "Restrictions_Flag", "Date Expression"};
+  for (int r = 6; r <= 40; ++r) {
+    bool emptyEad = r >= emptyEadFrom && r < emptyEadFrom + emptyEadCount;
+    if (emptyEad) {
+      rows.push_back({"", "2", "Not counted"});
+      continue;
+    }
+    rows.push_back({"ms1", "2", "Item " + std::to_string(r), "File", "Box", std::to_string(1 + r / 10), "Folder",
+                    std::to_string(r)});
+  }
+  return rows;
+}
+
+TEST_F(PlainSheet, ExportLayoutEndsAfterElevenEmptyEadCells) {
+  for (auto [count, expectedLast, expectedLabels] :
+       {std::tuple{10, 40, 25}, std::tuple{11, 19, 14}}) {
+    SCOPED_TRACE(count);
+    sheet = SheetOf(ExportRows(20, count));
+    ASSERT_TRUE(IsExportLayoutSheet("Data", sheet));
+    EXPECT_FALSE(IsExportLayoutSheet("data", sheet));
+    SpreadsheetColumns cols = MapExportHeadings(run, sheet);
+    cells.emplace(sheet);
+    int64_t first = -1;
+    ASSERT_TRUE(PrepareWorksheet(run, *cells, cols, first));
+    EXPECT_EQ(first, 5);
+    EXPECT_EQ(run.lastDataRow, expectedLast);
+    EXPECT_EQ(run.folderLabelCount, expectedLabels);
+  }
+}
+
+TEST_F(PlainSheet, ExportHeadingsReplaceTheThemesMap) {
+  // The theme's own map, which must not survive in the export map.
+  AddColumn(run.values, FieldTitlePart1, 'A');
+  AddColumn(run.values, FieldBoxTitle1, 'B');
+  AddColumn(run.values, FieldTopContainerIndicator, 'C');
+  Rows rows(6);
+  rows[2] = {"archivesspace resource RECORD export"};
+  rows[3].resize(30);
+  rows[3][0] = "Hierarchical Relationship";
+  rows[3][3] = "Title";
+  rows[3][5] = "Indicator 1";
+  rows[3][6] = "Type 1";
+  rows[3][27] = "ead";  // AB
+  rows[3][28] = "Description level";
+  rows[3][29] = "Box title";  // no such heading
+  Worksheet ws = SheetOf(rows);
+  ASSERT_TRUE(IsExportLayoutSheet("Data", ws));
+  SpreadsheetColumns cols = MapExportHeadings(run, ws);
+  const auto& map = run.values.ColumnMap;
+  EXPECT_EQ(map[FieldHierarchyLevel].ColumnLetter, "A");
+  EXPECT_EQ(map[FieldTitlePart1].ColumnLetter, "D");
+  EXPECT_EQ(map[FieldTopContainerIndicator].ColumnLetter, "F");
+  EXPECT_EQ(map[FieldTopContainerType].ColumnLetter, "G");
+  EXPECT_EQ(map[FieldLevelOfDescription].ColumnLetter, "AC");
+  EXPECT_EQ(map[FieldLevelOfDescription].ColumnNumber, 29);
+  EXPECT_EQ(map[FieldLevelOfDescription].DataField, FieldLevelOfDescription);
+  for (int slot : {0, 1, 2, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}) EXPECT_EQ(map[slot].ColumnLetter, "") << slot;
+  EXPECT_EQ(cols.ead, "AB");
+  EXPECT_EQ(cols.title, "D");
+  EXPECT_EQ(cols.box, "F");
+  EXPECT_TRUE(cols.boxTitle1.empty());
+  EXPECT_TRUE(cols.exportLayout);
+}
+
+TEST(SpreadsheetSource, AWorkbookThatCannotBeOpenedStopsTheRun) {
+  fs::path dir = fs::temp_directory_path() / ("vellory-sheet-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  fs::path bad = dir / "inventory.xlsx";
+  std::ofstream(bad) << "Box\tFolder\tTitle\n1\t1\tLetters\n";
+  for (const fs::path& source : {bad, dir / "missing.xlsx"}) {
+    ScriptedUiPort ui;
+    RunContext run;
+    run.ui = &ui;
+    run.theme.General.SourceFile = source.string();
+    run.theme.General.OutputFolder = dir.string() + "/";
+    run.theme.General.SourceFileWorksheets = "*SHEET1*";
+    EXPECT_FALSE(ReadSpreadsheetSource(run));
+    std::vector<std::string> told = ui.Texts(ScriptedUiPort::Kind::Tell);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(source.filename().string()), std::string::npos) << told[0];
+    bool titled = false;
+    for (const auto& e : ui.events)
+      if (e.kind == ScriptedUiPort::Kind::Tell) titled = e.title == "Print labels";
+    EXPECT_TRUE(titled);
+  }
+  // Nothing was written besides the source.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace vellory
