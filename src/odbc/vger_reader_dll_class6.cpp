@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/yield_hook.h"
 #include "text/utf8_char_class.h"
 
 #ifndef VELLORY_VERSION_MAJOR
@@ -25,11 +26,6 @@ namespace vellory {
 namespace {
 
 const char kSource[] = "VgerReadDLL";
-
-std::function<void()>& YieldHook() {
-  static std::function<void()> hook;
-  return hook;
-}
 
 bool Ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
 
@@ -57,8 +53,6 @@ VgerReadError::VgerReadError(int32_t number, std::string source, std::string des
       description_(std::move(description)),
       help_file_(std::move(help_file)),
       help_context_(help_context) {}
-
-void SetOdbcReaderYieldHook(std::function<void()> hook) { YieldHook() = std::move(hook); }
 
 // ---------------------------------------------------------------------------
 // OdbcHandle
@@ -180,7 +174,7 @@ bool VgerReaderDllClass6::ConnectToVoyager() {
       SQLSetConnectAttr(dbc, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_ON), 0);
     }
 
-    if (YieldHook()) YieldHook()();
+    YieldToUi();
 
     SQLRETURN rc = SQLConnect(dbc, Chars(dsn_), static_cast<SQLSMALLINT>(dsn_.size()), Chars(uid_),
                               static_cast<SQLSMALLINT>(uid_.size()), Chars(pwd_),

@@ -68,11 +68,6 @@ class VgerReadError : public std::runtime_error {
   int32_t help_context_;
 };
 
-// Called once before a connection is made so that a window can process its
-// pending events; without a window it does nothing. The window installs a
-// throttled hook; an empty function removes it.
-void SetOdbcReaderYieldHook(std::function<void()> hook);
-
 // Owns one ODBC handle (environment, connection or statement) and frees it
 // with SQLFreeHandle, unless it was supplied from outside (not owned).
 class OdbcHandle {
