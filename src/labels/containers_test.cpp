@@ -1,0 +1,177 @@
+#include "labels/containers.h"
+
+#include <gtest/gtest.h>
+
+#include "labels/row_parser.h"
+#include "labels/run_context.h"
+#include "labels/scripted_ui_port.h"
+
+namespace vellory {
+namespace {
+
+struct ContainersTest : ::testing::Test {
+  ScriptedUiPort ui;
+  RunContext run;
+  ContainersTest() { run.ui = &ui; }
+
+  // A row through the container step with the given work values.
+  bool Build(SourceRow& row, RowWorkValues& work) {
+    return BuildContainerFields(run, row, run.rowParser.FilterActive, work);
+  }
+};
+
+TEST_F(ContainersTest, TopContainerListLookupFormAndCount) {
+  struct Case {
+    const char* setting;
+    const char* lookup;
+    int count;
+    bool walk;
+    const char* sql;
+  } cases[] = {
+      {"1 2 10", "\t1\t2\t10\t", 3, false, "'1', '2', '10'"},
+      {"B_3  7", "\tB 3\t7\t", 2, false, "'B 3', '7'"},
+      {"* 1 2", "\t\t1\t2\t", 3, true, "'', '1', '2'"},
+      {"1 2 *", "\t1\t2\t\t", 2, true, "'1', '2', ''"},
+  };
+  for (const Case& c : cases) {
+    RunContext r;
+    r.ui = &ui;
+    r.theme.General.AsOnlyTheseTopContainers = c.setting;
+    bool walk = false;
+    std::string sql;
+    int32_t count = 0;
+    ParseTopContainerList(r, walk, sql, count);
+    EXPECT_EQ(r.theme.General.AsOnlyTheseTopContainers, c.lookup) << c.setting;
+    EXPECT_EQ(count, c.count) << c.setting;
+    EXPECT_EQ(walk, c.walk) << c.setting;
+    EXPECT_EQ(sql, c.sql) << c.setting;
+    // A second parse of the lookup form (the fetch parsed it first) keeps it,
+    // blanks inside entries included, and counts the same entries.
+    int32_t again = 0;
+    ParseTopContainerList(r, walk, sql, again);
+    EXPECT_EQ(r.theme.General.AsOnlyTheseTopContainers, c.lookup) << c.setting;
+  }
+}
+
+TEST_F(ContainersTest, FilterTakesExactIndicatorsOnly) {
+  run.theme.General.AsOnlyTheseTopContainers = "1 2 10";
+  bool walk = false;
+  ParseTopContainerList(run, walk, run.rowParser.TopContainerSqlList, run.rowParser.ListedTopContainerCount);
+  run.rowParser.FilterActive = true;
+  for (const char* box : {"2", "10", "3", "02"}) {
+    SourceRow row;
+    row.Title = "Letters";
+    RowWorkValues work;
+    work.TopIndicator = box;
+    bool refused = Build(row, work);
+    EXPECT_EQ(refused, std::string(box) == "3" || std::string(box) == "02") << box;
+  }
+}
+
+TEST_F(ContainersTest, KeysPadAndNeverMergeLongIndicators) {
+  EXPECT_EQ(PadLeftTo("7", 5, "0"), "00007");
+  EXPECT_EQ(PadLeftTo("123456", 5, "0"), "123456");
+  EXPECT_EQ(ContainerSortKey("box", "3", "folder", "12", "", ""), "BOX:00003 FOLDER:00012");
+  EXPECT_EQ(ContainerSortKey("box", "3", "", "", "item", "4"), "BOX:00003");
+  // Boxes that agree in their last 8 (and 5) characters stay two boxes.
+  run.currentTopContainerType = "Box";
+  AddTopContainer(run, "Box", 0, "", "", "", "123456789");
+  AddTopContainer(run, "Box", 0, "", "", "", "23456789");
+  AddTopContainer(run, "Box", 0, "", "", "", "23456789");
+  ASSERT_EQ(run.values.BoxLabelCount, 2);
+  EXPECT_EQ(run.values.BoxLabels[1].SortKey, "Box 123456789");
+  EXPECT_EQ(run.values.BoxLabels[2].SortKey, "Box 23456789");
+  EXPECT_EQ(run.values.BoxLabels[1].ContainerKey, "Box:123456789");
+  EXPECT_EQ(run.values.BoxLabels[2].ContainerKey, "Box:23456789");
+  // A "Folder" top container is registered but gets no box record.
+  AddTopContainer(run, "Folder", 0, "", "", "", "5");
+  EXPECT_EQ(run.values.BoxLabelCount, 2);
+  EXPECT_EQ(run.topContainers.size(), 3u);
+  // The restriction key of a row keeps the whole indicator too.
+  SourceRow row;
+  row.Title = "Papers";
+  RowWorkValues work;
+  work.TopIndicator = "123456";
+  Build(row, work);
+  EXPECT_EQ(row.ContainerKey, "Box:123456");
+}
+
+TEST_F(ContainersTest, BoxRecordsGrowAndCarryBoxTitle) {
+  run.values.BoxLabels[0].Lines[0].Text = "template line";
+  run.currentTopContainerType = "Box";
+  AddTopContainer(run, "Box", 2, "Series A", "Letters", "", "1");
+  AddTopContainer(run, "Box", 2, "", "Diaries", "", "2");
+  EXPECT_EQ(run.values.BoxLabels[2].BoxTitle1, "Series A");
+  for (int i = 3; i <= 60; ++i) AddTopContainer(run, "Box", 0, "", "", "", std::to_string(i));
+  EXPECT_EQ(run.values.BoxLabelCount, 60);
+  EXPECT_GE(run.values.BoxLabels.size(), 61u);
+  EXPECT_EQ(run.values.BoxLabels[60].Lines[0].Text, "template line");
+  EXPECT_EQ(run.values.BoxLabels[60].TopContainerIndicator, "60");
+}
+
+TEST_F(ContainersTest, ContainerLines) {
+  run.theme.FolderLabels.BoxFolderSeparator = " / ";
+  struct Case {
+    const char* topPlus;
+    const char* top;
+    const char* child;
+    const char* childType;
+    const char* title;
+    const char* line;
+    const char* titleOut;
+  } cases[] = {
+      {"", "3", "12", "Folder", "Letters", "Box 3 / Folder 12", "Letters"},
+      {"", "3", "0", "Folder", "Letters", "Box 3", "Letters"},
+      {"Box A", "", "", "Folder", "Minutes ()", "Box A ", "Minutes"},
+      {"Box 12", "", "4", "Folder", "X", "Box  12 / Folder 4", "X"},
+  };
+  for (const Case& c : cases) {
+    SourceRow row;
+    row.Title = c.title;
+    RowWorkValues work;
+    work.TopCaptionPlusNumber = c.topPlus;
+    work.TopIndicator = c.top;
+    work.ChildIndicator = c.child;
+    work.ChildColumnPresent = true;
+    run.currentTopContainerType = "Box";
+    run.currentChildType = c.childType;
+    EXPECT_FALSE(Build(row, work));
+    EXPECT_TRUE(work.Accepted) << c.title;
+    EXPECT_EQ(row.ContainerLine, c.line) << c.title;
+    EXPECT_EQ(row.Title, c.titleOut);
+  }
+  // A combined value: type and indicator with its leading blank.
+  SourceRow row;
+  row.Title = "X";
+  RowWorkValues work;
+  work.TopCaptionPlusNumber = "Carton 12";
+  Build(row, work);
+  EXPECT_EQ(run.currentTopContainerType, "Carton");
+  EXPECT_TRUE(run.topContainers.count("CARTON 00000 12"));
+}
+
+TEST_F(ContainersTest, ExportLayoutLineAndSortKey) {
+  run.asExportWorkbook = true;
+  run.currentTopContainerType = "box";
+  run.currentChildType = "folder";
+  SourceRow row;
+  row.Title = "Minutes";
+  RowWorkValues work;
+  work.TopIndicator = "3";
+  work.ChildIndicator = "12";
+  Build(row, work);
+  EXPECT_EQ(row.ContainerLine, "Box 3, Folder 12");
+  EXPECT_EQ(row.SortKey, "BOX 0000000003 FOLDER 0000000012");
+}
+
+TEST(RowParserHelpersTest, RestrictedFlag) {
+  EXPECT_FALSE(IsRestrictedFlag(""));
+  EXPECT_TRUE(IsRestrictedFlag("Yes"));
+  EXPECT_TRUE(IsRestrictedFlag("restricted until 2030"));
+  EXPECT_TRUE(IsRestrictedFlag("rest."));
+  EXPECT_FALSE(IsRestrictedFlag("Open"));
+  EXPECT_FALSE(IsRestrictedFlag("No"));
+}
+
+}  // namespace
+}  // namespace vellory

@@ -1,0 +1,216 @@
+// Parses the fixture inventories of testdata/labels/ through the text source
+// reader and the row parser and compares every parsed row, the registered
+// boxes and the reader's counts with the golden TSV files beside them. Set
+// VELLORY_UPDATE_GOLDEN=1 to rewrite the golden files.
+#include "labels/text_source.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "labels/row_parser.h"
+#include "labels/run_context.h"
+#include "labels/scripted_ui_port.h"
+
+namespace vellory {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kDir = fs::path(VELLORY_TESTDATA_DIR) / "labels";
+
+std::string B(bool b) { return b ? "True" : "False"; }
+
+std::string Escaped(std::string s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\n') {
+      out += "|";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// Reads a whole inventory and renders what the parser made of it.
+std::string ParseToTsv(const std::string& file, const std::function<void(RunContext&)>& setUp) {
+  ScriptedUiPort ui;
+  ui.recordProgress = false;
+  RunContext run;
+  run.ui = &ui;
+  run.theme.General.SourceFile = (kDir / file).string();
+  run.theme.FolderLabels.FolderLabelsPerPage = 4;
+  run.theme.FolderLabels.TitlePart2IsSentence = false;
+  run.theme.FolderLabels.TitlePart2Lead = ", ";
+  run.theme.FolderLabels.TitlePart2Follow = "";
+  run.rowSource = RowSourceTextFile;
+  setUp(run);
+  EXPECT_TRUE(PrescanTextSource(run)) << file;
+  std::ostringstream out;
+  out << "call\tEndOfData\tBoxOnly\tRestricted\tContainerKey\tContainerLine\tTitle\tComponentId\t"
+         "ResourceIdentifier\tResourceName\tTopType\tChildType\n";
+  SourceRow row;
+  for (int call = 1; call < 1000; ++call) {
+    ReadNextSourceRow(run, row);
+    out << call << '\t' << B(row.EndOfData) << '\t' << B(row.BoxOnly) << '\t' << B(row.Restricted)
+        << '\t' << row.ContainerKey << '\t' << row.ContainerLine << '\t' << row.Title << '\t'
+        << row.ComponentId << '\t' << row.ResourceIdentifier << '\t' << row.ResourceName << '\t'
+        << run.currentTopContainerType << '\t' << run.currentChildType << '\n';
+    if (row.EndOfData && run.textSource.AtEnd()) break;
+  }
+  out << "#box\tType\tIndicator\tSortKey\tContainerKey\tBoxTitle1\n";
+  for (int32_t i = 1; i <= run.values.BoxLabelCount; ++i) {
+    const BoxLabelRecord& b = run.values.BoxLabels[static_cast<size_t>(i)];
+    out << "#box " << i << '\t' << b.TopContainerType << '\t' << b.TopContainerIndicator << '\t'
+        << b.SortKey << '\t' << b.ContainerKey << '\t' << b.BoxTitle1 << '\n';
+  }
+  std::vector<std::string> restricted;
+  for (const auto& [key, item] : run.restrictedContainers) restricted.push_back(key);
+  std::sort(restricted.begin(), restricted.end());
+  for (const std::string& k : restricted) out << "#restricted\t" << k << '\n';
+  out << "#counts\tfolder labels " << run.folderLabelCount << "\tdata rows " << run.lastDataRow
+      << "\tpages " << run.pagesRemaining << "\ttabbed " << B(run.textSourceTabbed) << '\n';
+  out << "#captions\t" << Escaped(run.boxCaptionList) << '\t' << run.boxCaptionSet << '\n';
+  out << "#directives\t" << run.directiveResourceName << '\t' << run.directiveSeriesNumber << '\t'
+      << run.directiveRepositoryName << "\tseries number " << run.theme.General.SeriesNumber << '\n';
+  return out.str();
+}
+
+void CompareWithGolden(const std::string& golden, const std::string& actual) {
+  fs::path path = kDir / golden;
+  if (std::getenv("VELLORY_UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(path, std::ios::binary) << actual;
+  }
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in) << "missing golden file " << path;
+  std::stringstream expected;
+  expected << in.rdbuf();
+  EXPECT_EQ(actual, expected.str()) << golden;
+}
+
+void BoxFolderTitle(RunContext& run) {
+  AddColumn(run.values, FieldChildIndicator, 'B');
+  AddColumn(run.values, FieldTopContainerIndicator, 'A');
+  AddColumn(run.values, FieldTitlePart1, 'C');
+}
+
+TEST(TextSourceGoldenTest, TabDelimitedWithHeader) {
+  CompareWithGolden("tab_header.tsv", ParseToTsv("tab_header.txt", [](RunContext& run) {
+    BoxFolderTitle(run);
+    AddColumn(run.values, FieldTitlePart2, 'D');
+  }));
+}
+
+TEST(TextSourceGoldenTest, CommaSeparatedWithQuotes) {
+  CompareWithGolden("comma_quoted.tsv", ParseToTsv("comma_quoted.txt", [](RunContext& run) {
+    AddColumn(run.values, FieldTopContainerIndicator, 'B');
+    AddColumn(run.values, FieldTitlePart1, 'A');
+    AddColumn(run.values, FieldTitlePart2, 'C');
+    AddColumn(run.values, FieldRestrictionsFlag, 'D');
+  }));
+}
+
+TEST(TextSourceGoldenTest, DirectivesBeforeTheHeader) {
+  CompareWithGolden("directives.tsv", ParseToTsv("directives.txt", [](RunContext& run) {
+    BoxFolderTitle(run);
+    run.theme.General.SeriesNumber = "%series";
+  }));
+}
+
+TEST(TextSourceGoldenTest, TypesBoxOnlyLinesAndFolders) {
+  CompareWithGolden("types_boxonly.tsv", ParseToTsv("types_boxonly.txt", [](RunContext& run) {
+    AddColumn(run.values, FieldChildIndicator, 'C');
+    AddColumn(run.values, FieldTopContainerType, 'A');
+    AddColumn(run.values, FieldTopContainerIndicator, 'B');
+    AddColumn(run.values, FieldTitlePart1, 'D');
+    AddColumn(run.values, FieldRestrictionsFlag, 'E');
+    run.theme.General.TopContainerIsAFolderOption = true;
+    run.theme.General.TopContainerIsAFolderList = " FOLDER ";
+    run.theme.General.BoxNumberBlank = false;
+  }));
+}
+
+TEST(TextSourceGoldenTest, Utf8AndWindows1252GiveTheSameRows) {
+  std::string utf8 = ParseToTsv("accents_utf8.txt", BoxFolderTitle);
+  std::string cp1252 = ParseToTsv("accents_cp1252.txt", BoxFolderTitle);
+  EXPECT_EQ(utf8, cp1252);
+  CompareWithGolden("accents.tsv", utf8);
+  EXPECT_NE(utf8.find("Caf\\u233? m\\u252?ller \\u209?and\\u250?"), std::string::npos);
+}
+
+TEST(TextSourceTest, EncodingDetectionAndEscapes) {
+  EXPECT_EQ(DetectTextEncoding("plain"), TextEncoding::Ascii);
+  EXPECT_EQ(DetectTextEncoding("caf\xC3\xA9"), TextEncoding::Utf8);
+  EXPECT_EQ(DetectTextEncoding("caf\xE9"), TextEncoding::Windows1252);
+  EXPECT_EQ(DetectTextEncoding("\xC0\xAF"), TextEncoding::Windows1252);  // overlong
+  EXPECT_EQ(DecodeToRtfAscii("\xEF\xBB\xBF" "a\xF0\x9F\x98\x80", TextEncoding::Utf8),
+            "a\\u-10179?\\u-8704?");
+  EXPECT_EQ(DecodeToRtfAscii("\x80\x93\xFF", TextEncoding::Windows1252), "\\u8364?\\u8220?\\u255?");
+}
+
+TEST(TextSourceTest, EmptyAndDirectiveOnlySources) {
+  for (const char* content : {"", "%%RESOURCE_NAME\tPapers\r\n"}) {
+    fs::path path = fs::path(VELLORY_BINARY_DIR) / "engine_directives_only.txt";
+    std::ofstream(path, std::ios::binary) << content;
+    ScriptedUiPort ui;
+    RunContext run;
+    run.ui = &ui;
+    run.theme.General.SourceFile = path.string();
+    run.rowSource = RowSourceTextFile;
+    BoxFolderTitle(run);
+    ASSERT_TRUE(PrescanTextSource(run));
+    EXPECT_EQ(run.folderLabelCount, 0) << content;
+    EXPECT_EQ(run.pagesRemaining, 0);
+    SourceRow row;
+    ReadNextSourceRow(run, row);
+    EXPECT_TRUE(row.EndOfData);
+    ReadNextSourceRow(run, row);
+    EXPECT_TRUE(row.EndOfData);
+  }
+}
+
+TEST(TextSourceTest, UnreadableSourceIsReported) {
+  ScriptedUiPort ui;
+  RunContext run;
+  run.ui = &ui;
+  run.theme.General.SourceFile = "/nonexistent/folder/inventory.txt";
+  EXPECT_FALSE(PrescanTextSource(run));
+  ASSERT_EQ(ui.Texts(ScriptedUiPort::Kind::Tell).size(), 1u);
+  EXPECT_EQ(ui.events.back().title, "Print labels");
+}
+
+TEST(TextSourceTest, PrescanCountsAndCaptionProgress) {
+  fs::path path = fs::path(VELLORY_BINARY_DIR) / "engine_prescan_500.txt";
+  {
+    std::ofstream f(path, std::ios::binary);
+    f << "Box\tFolder\tTitle\r\n";
+    for (int i = 1; i <= 500; ++i) f << (i / 20 + 1) << '\t' << i << "\tTitle " << i << "\r\n";
+    f << "99\t\tBox only\r\n";
+  }
+  ScriptedUiPort ui;
+  RunContext run;
+  run.ui = &ui;
+  run.theme.General.SourceFile = path.string();
+  run.theme.FolderLabels.FolderLabelsPerPage = 6;
+  run.values.FolderFirstLabel = 2;
+  BoxFolderTitle(run);
+  ASSERT_TRUE(PrescanTextSource(run));
+  EXPECT_EQ(run.folderLabelCount, 500);
+  EXPECT_EQ(run.lastDataRow, 501);
+  EXPECT_EQ(run.pagesRemaining, 84);  // (500 + 2) / 6 rounded up
+  std::vector<std::string> captions = ui.Texts(ScriptedUiPort::Kind::MainCaption);
+  EXPECT_EQ(captions, (std::vector<std::string>{"Preparing at 250", "Preparing at 500"}));
+  EXPECT_EQ(run.currentTopContainerType, "Box");
+  EXPECT_EQ(run.currentChildType, "Folder");
+}
+
+}  // namespace
+}  // namespace vellory
