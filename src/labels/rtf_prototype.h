@@ -103,10 +103,12 @@ PrototypeFontCodes ReadPrototypeFontTable(PrototypeReader& reader, std::string_v
                                           const std::function<void()>& yield = {});
 
 // The last ten prototype lines a folder writer has read and not yet written.
-// Slots 1 to 10 are slots[0] to slots[9]; an empty string is a free slot;
-// newest is 0 while nothing is held.
+// Slots 1 to 10 are slots[0] to slots[9]; newest is 0 while nothing is held.
+// A slot that never held a line is free; an empty prototype line held in a
+// slot is not written while the copy goes on, but is written at the end.
 struct HeldLines {
   std::array<std::string, 10> slots;
+  std::array<bool, 10> used{};
   int newest = 0;
 
   // Slot n (1 to 10).
@@ -119,16 +121,21 @@ struct HeldLines {
     std::string& slot = Slot(newest);
     if (!slot.empty()) write(slot);
     slot = std::move(line);
+    used[static_cast<size_t>(newest - 1)] = true;
   }
   // The held lines, oldest first (newest + 1 .. 10, then 1 .. newest), each
-  // handed to `write` with its slot number; then every slot is freed.
+  // handed to `write` with its slot number; free slots are passed over (a file
+  // shorter than ten lines gets no empty lines in front). Then every slot is freed.
   template <typename Write>
   void Drain(Write&& write) {
     if (newest != 0) {
-      for (int n = newest + 1; n <= 10; ++n) write(Slot(n), n);
-      for (int n = 1; n <= newest; ++n) write(Slot(n), n);
+      for (int n = newest + 1; n <= 10; ++n)
+        if (used[static_cast<size_t>(n - 1)]) write(Slot(n), n);
+      for (int n = 1; n <= newest; ++n)
+        if (used[static_cast<size_t>(n - 1)]) write(Slot(n), n);
     }
     for (auto& s : slots) s.clear();
+    used.fill(false);
     newest = 0;
   }
 };

@@ -1,0 +1,293 @@
+#include "labels/folder_label_files.h"
+
+#include <gtest/gtest.h>
+
+#include "labels/folder_label.h"
+#include "labels/produce_labels.h"
+#include "labels/rtf_prototype.h"
+#include "labels/text_source.h"
+#include "labels/testing/label_run_fixture.h"
+
+namespace vellory {
+namespace {
+
+using testing::LabelRun;
+using testing::ReadAll;
+using testing::WriteAll;
+
+char Two(int n, int d) { return static_cast<char>('0' + (n / d) % 10); }
+
+// A folder prototype of `labels` labels that names its page count in an
+// ignorable group; `eol` ends its lines.
+std::string TinyFolderPrototype(int pages, int labels, const std::string& eol = "\r\n") {
+  std::string s = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss{\\*\\panose 00}Calibri;}" + eol +
+                  "{\\f1\\froman{\\*\\panose 00}Times New Roman;}}" + eol;
+  s += std::string("{\\*\\vellorypages ") + Two(pages, 10) + Two(pages, 1) + "}" + eol;
+  for (int i = 0; i < labels; ++i) {
+    s += "\\pard\\plain \\ql \\li0\\ri0\\sb0\\sa0\\widctlpar" + eol;
+    s += "{\\insrsid1 YerLine1}{\\par}" + eol;
+    s += "{\\insrsid1 YerLine2\\par}" + eol;
+    s += "{\\insrsid1 YerLine3\\par}" + eol;
+  }
+  s += "}" + eol;
+  return s;
+}
+
+// A run over tiny prototypes "Tiny.NN.rtf" (one label per page) in their own folder.
+struct TinyRun : LabelRun {
+  testing::ScratchFolder protos;
+  explicit TinyRun(std::vector<int> pageCounts, int perPage = 1) {
+    for (int pages : pageCounts) {
+      std::string name = std::string("Tiny.") + Two(pages, 10) + Two(pages, 1) + ".rtf";
+      WriteAll(protos.Path() / name, TinyFolderPrototype(pages, pages * perPage));
+    }
+    run->theme.General.PrototypeFolder = protos.Folder();
+    run->folderPrototype.FileBaseName = "Tiny";
+    run->theme.FolderLabels.FolderLabelsPerPage = static_cast<int16_t>(perPage);
+  }
+  // Pre-scan and folder labels only (no box labels).
+  void Folders() {
+    run->outputBaseName = "Inventory.";
+    run->rowSource = RowSourceTextFile;
+    ASSERT_TRUE(PrescanTextSource(*run));
+    ProduceFolderLabels(*run);
+  }
+};
+
+// The label blocks of an output file: the text from each "\pard" to the next.
+std::vector<std::string> Blocks(const std::string& rtf) {
+  std::vector<std::string> out;
+  size_t at = rtf.find("\\pard");
+  while (at != std::string::npos) {
+    size_t next = rtf.find("\\pard", at + 1);
+    out.push_back(rtf.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    at = next;
+  }
+  return out;
+}
+
+TEST(FolderLabelFiles, FourteenPagesAtFivePerFileUsePrototypesForFiveFiveAndFour) {
+  TinyRun t({5, 4});
+  t.run->theme.FolderLabels.PagesPerFile = 5;
+  t.WriteNumberedInventory(14);
+  // Output of an earlier run of this source, and files that are not.
+  for (const char* n : {"Inventory.Folder.00004.rtf", "Inventory.Folder.X.Folder.00001.rtf",
+                        "Inventory.Box.00001.rtf", "Inventory.Folder.notes.rtf"})
+    WriteAll(t.out.Path() / n, "old");
+  t.Folders();
+  EXPECT_FALSE(t.ui.CancelRequested());
+  EXPECT_EQ(t.out.Names(".rtf"),
+            (std::vector<std::string>{"Inventory.Box.00001.rtf", "Inventory.Folder.00001.rtf",
+                                      "Inventory.Folder.00002.rtf", "Inventory.Folder.00003.rtf",
+                                      "Inventory.Folder.X.Folder.00001.rtf",
+                                      "Inventory.Folder.notes.rtf"}));
+  std::string f1 = t.Output("Inventory.Folder.00001.rtf");
+  std::string f3 = t.Output("Inventory.Folder.00003.rtf");
+  EXPECT_NE(f1.find("vellorypages 05"), std::string::npos);
+  EXPECT_NE(t.Output("Inventory.Folder.00002.rtf").find("vellorypages 05"), std::string::npos);
+  EXPECT_NE(f3.find("vellorypages 04"), std::string::npos);
+  EXPECT_NE(f1.find("Folder title 0001"), std::string::npos);
+  EXPECT_NE(f1.find("Folder title 0005"), std::string::npos);
+  EXPECT_EQ(f1.find("Folder title 0006"), std::string::npos);
+  EXPECT_NE(f3.find("Folder title 0011"), std::string::npos);
+  EXPECT_NE(f3.find("Folder title 0014"), std::string::npos);
+  EXPECT_EQ(f3.find("YerLine"), std::string::npos);
+  EXPECT_EQ(t.Output("Inventory.Box.00001.rtf"), "old");
+}
+
+TEST(FolderLabelFiles, OutputIsCrLfWhateverThePrototypeLinesEndIn) {
+  for (const std::string eol : {"\r\n", "\n", "\r"}) {
+    TinyRun t({1});
+    WriteAll(t.protos.Path() / "Tiny.01.rtf", TinyFolderPrototype(1, 1, eol));
+    t.WriteNumberedInventory(1);
+    t.Folders();
+    std::string out = t.Output("Inventory.Folder.00001.rtf");
+    size_t lf = 0, crlf = 0, cr = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+      if (out[i] == '\n') ++lf;
+      if (out[i] == '\r') ++cr;
+      if (out.compare(i, 2, "\r\n") == 0) ++crlf;
+    }
+    EXPECT_GT(crlf, 5u);
+    EXPECT_EQ(lf, crlf) << "eol " << eol.size();
+    EXPECT_EQ(cr, crlf);
+    EXPECT_EQ(out.substr(0, 16), "{\\rtf1\\ansi{\\fon");
+    EXPECT_NE(out.find("Folder title 0001\\par}\r\n"), std::string::npos);
+  }
+}
+
+TEST(FolderLabelFiles, AFileThatWouldHoldNoLabelIsNotLeftBehind) {
+  TinyRun t({1});
+  t.run->theme.FolderLabels.PagesPerFile = 1;
+  t.WriteNumberedInventory(3);
+  t.run->outputBaseName = "Inventory.";
+  t.run->rowSource = RowSourceTextFile;
+  ASSERT_TRUE(PrescanTextSource(*t.run));
+  t.run->pagesRemaining = 5;  // more pages than the rows fill
+  ProduceFolderLabels(*t.run);
+  EXPECT_EQ(t.out.Names(".rtf"),
+            (std::vector<std::string>{"Inventory.Folder.00001.rtf", "Inventory.Folder.00002.rtf",
+                                      "Inventory.Folder.00003.rtf"}));
+}
+
+TEST(FolderLabelFiles, StartingOffsetLeavesTheFirstLabelsBlank) {
+  TinyRun t({1}, 5);
+  t.run->values.FolderFirstLabel = 2;
+  t.WriteNumberedInventory(3);
+  t.Folders();
+  auto blocks = Blocks(t.Output("Inventory.Folder.00001.rtf"));
+  ASSERT_EQ(blocks.size(), 5u);
+  EXPECT_EQ(blocks[0].find("Smith"), std::string::npos);
+  EXPECT_EQ(blocks[1].find("Smith"), std::string::npos);
+  EXPECT_NE(blocks[2].find("Folder title 0001"), std::string::npos);
+  EXPECT_NE(blocks[4].find("Folder title 0003"), std::string::npos);
+  EXPECT_EQ(t.run->values.FolderFirstLabel, 0);
+}
+
+TEST(FolderLabelFiles, LabelsBeyondThePageCountTakeNoRow) {
+  // The prototype holds 3 labels a page while the catalog says 2: the third
+  // label stays blank and its row goes to the next file.
+  TinyRun t({1}, 1);
+  WriteAll(t.protos.Path() / "Tiny.01.rtf", TinyFolderPrototype(1, 3));
+  t.run->theme.FolderLabels.FolderLabelsPerPage = 2;
+  t.run->theme.FolderLabels.PagesPerFile = 1;
+  t.WriteNumberedInventory(4);
+  t.Folders();
+  auto b1 = Blocks(t.Output("Inventory.Folder.00001.rtf"));
+  auto b2 = Blocks(t.Output("Inventory.Folder.00002.rtf"));
+  ASSERT_EQ(b1.size(), 3u);
+  EXPECT_EQ(b1[2].find("Folder title"), std::string::npos);
+  EXPECT_NE(b2[0].find("Folder title 0003"), std::string::npos);
+  EXPECT_NE(b2[1].find("Folder title 0004"), std::string::npos);
+}
+
+TEST(FolderLabelFiles, CancelledBlankBoxQuestionLeavesThePreviousLabels) {
+  TinyRun t({1});
+  t.run->theme.General.BoxNumberBlank = true;
+  t.ui.blankBoxAnswers = {"CANCEL"};
+  t.WriteNumberedInventory(1);
+  WriteAll(t.out.Path() / "Inventory.Folder.00001.rtf", "old");
+  t.Folders();
+  EXPECT_TRUE(t.ui.CancelRequested());
+  EXPECT_EQ(t.run->dialogAnswer, "");
+  ASSERT_EQ(t.ui.Texts(ScriptedUiPort::Kind::BlankBoxLabels).size(), 1u);
+  EXPECT_EQ(t.ui.Texts(ScriptedUiPort::Kind::BlankBoxLabels)[0], "Box\t6 labels");
+  EXPECT_EQ(t.Output("Inventory.Folder.00001.rtf"), "old");
+}
+
+TEST(FolderLabelFiles, MissingPrototypeIsReportedBeforeAnythingIsDeleted) {
+  TinyRun t({5});
+  t.run->theme.FolderLabels.PagesPerFile = 5;
+  t.WriteNumberedInventory(14);
+  WriteAll(t.out.Path() / "Inventory.Folder.00001.rtf", "old");
+  t.Folders();
+  EXPECT_TRUE(t.ui.CancelRequested());
+  auto told = t.ui.Texts(ScriptedUiPort::Kind::Tell);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("Tiny.04.rtf"), std::string::npos);
+  EXPECT_EQ(t.out.Names(".rtf"), std::vector<std::string>{"Inventory.Folder.00001.rtf"});
+  EXPECT_EQ(t.Output("Inventory.Folder.00001.rtf"), "old");
+}
+
+TEST(FolderLabelFiles, CancelWhileWritingLeavesNoHalfWrittenFile) {
+  TinyRun t({2});
+  t.run->theme.FolderLabels.PagesPerFile = 2;
+  t.WriteNumberedInventory(10);
+  // Count the yields of a complete run, then cancel half way through the third file.
+  t.Folders();
+  int64_t total = t.ui.yieldCount;
+  ASSERT_EQ(t.out.Names(".rtf").size(), 5u);
+
+  TinyRun u({2});
+  u.run->theme.FolderLabels.PagesPerFile = 2;
+  u.WriteNumberedInventory(10);
+  u.ui.onYield = [&](ScriptedUiPort& ui) {
+    if (ui.yieldCount == total / 2) ui.RequestCancel();
+  };
+  u.Folders();
+  EXPECT_TRUE(u.ui.CancelRequested());
+  auto names = u.out.Names();
+  for (const auto& n : names) {
+    if (n == "Inventory.txt" || n.rfind("VelloryDebug.", 0) == 0) continue;
+    EXPECT_TRUE(IsOutputFileOfSet(n, "Inventory.Folder.")) << n;  // no temporary file is left
+    std::string rtf = ReadAll(u.out.Path() / n);
+    EXPECT_EQ(rtf.find("YerLine"), std::string::npos) << n;
+    EXPECT_EQ(rtf.substr(rtf.size() - 3), "}\r\n") << n;
+  }
+  EXPECT_LT(u.out.Names(".rtf").size(), 5u);
+}
+
+TEST(FolderLabelFiles, OneLineCaptionInASmallCaptionFontGets260TwipsAround) {
+  TinyRun t({1}, 2);
+  t.run->folderPrototype.CaptionFontSize = 10;
+  t.WriteNumberedInventory(2);
+  t.Folders();
+  std::string out = t.Output("Inventory.Folder.00001.rtf");
+  EXPECT_NE(out.find("\\pard\\plain \\ql \\li0\\ri0\\sb260 \\sa260 \\widctlpar"), std::string::npos);
+  EXPECT_EQ(out.find("\\sb0\\sa0"), std::string::npos);
+}
+
+TEST(FolderLabelFiles, FontCodesComeFromThePrototypeFontTable) {
+  TinyRun t({1}, 1);
+  t.run->theme.FolderLabels.FontName = "Times New Roman";  // differs from the caption font
+  t.WriteNumberedInventory(1);
+  t.Folders();
+  std::string out = t.Output("Inventory.Folder.00001.rtf");
+  EXPECT_NE(out.find("{\\insrsid1 \\f1\\fs20 Smith papers}"), std::string::npos);
+  EXPECT_NE(out.find("\\f0\\fs22 Folder title 0001"), std::string::npos);
+}
+
+TEST(FolderLabelFiles, SortedRowsAreFollowedByTwoEmptyLines) {
+  TinyRun t({1}, 2);
+  SourceRow a;
+  a.Title = "First caption";
+  a.TopContainerType = "Box";
+  a.TopContainerIndicator = "1";
+  a.ChildType = "Folder";
+  a.ChildIndicator = "1";
+  SourceRow b = a;
+  b.ChildIndicator = "2";
+  b.Title = "Caf\xC3\xA9";
+  t.run->sortedRows = {a, b};
+  t.run->rowSource = RowSourceSortedRows;
+  t.run->outputBaseName = "Sorted.";
+  t.run->pagesRemaining = 1;
+  ProduceFolderLabelsFromRows(*t.run);
+  std::string out = t.Output("Sorted.Folder.00001.rtf");
+  EXPECT_NE(out.find("First caption"), std::string::npos);
+  EXPECT_NE(out.find("Caf\\u233?"), std::string::npos);
+  EXPECT_NE(out.find("{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss{\\*\\panose 00}Calibri;}\r\n\r\n\r\n"),
+            std::string::npos);
+}
+
+TEST(FolderCaption, BracesEscapedAndInventoryCodesRestored) {
+  EXPECT_EQ(FolderCaptionToRtf("Minutes \\i1draft\\i0", false), "Minutes \\i1draft\\i0");
+  EXPECT_EQ(FolderCaptionToRtf("a{b}c\\par d", false), "a\\u123?b\\u125?c\\u92?par d");
+  EXPECT_EQ(FolderCaptionToRtf("x\\u123?y \\b1 z\\b0", false), "x\\u123?y \\b1 z\\b0");
+  EXPECT_EQ(FolderCaptionToRtf("Caf\xE9", false), "Caf\xE9");  // text sources keep their octets
+  EXPECT_EQ(FolderCaptionToRtf("Caf\xC3\xA9", true), "Caf\\u233?");
+}
+
+TEST(SeriesBoxFolderLine, SeparatorForms) {
+  LabelRun t;
+  RunContext& r = *t.run;
+  SourceRow row;
+  row.ContainerLine = "Box 3 / Folder 4";
+  // Tab: the series label keeps its blank, so two blanks stand before the number.
+  EXPECT_EQ(ComposeSeriesBoxFolderLine(r, SeparateWithTab, false, "<YerLine3>", "YerLine3", row,
+                                       "\\f1", "\\fs20 ", "    ", "    "),
+            "<\\f1\\fs20 Series  MS 12\\tab Box 3 / Folder 4>");
+  // Blanks with a component identifier: half the blanks on each side of it.
+  row.ComponentId = "A-7";
+  EXPECT_EQ(ComposeSeriesBoxFolderLine(r, SeparateWithBlanks, true, "YerLine3", "YerLine3", row,
+                                       "", "", "     ", "  "),
+            "Series  MS 12  A-7  Box 3 / Folder 4");
+  // Blanks, no identifiers in the line: the row's own resource is named.
+  row.ResourceIdentifier = "MS 99";
+  EXPECT_EQ(ComposeSeriesBoxFolderLine(r, SeparateWithBlanks, false, "YerLine3", "YerLine3", row,
+                                       "", "", "     ", "   "),
+            "Series  MS 99 (for MS 12)   Box 3 / Folder 4");
+}
+
+}  // namespace
+}  // namespace vellory
