@@ -92,6 +92,20 @@ std::string SafeCut(const std::string& text, size_t n) {
 
 }  // namespace
 
+void TraceMeasuringFace(RunContext& run, const std::string& fontName, double size, bool bold,
+                        bool italic) {
+  if (run.measurer == nullptr) return;
+  TextMeasurer& m = *run.measurer;
+  std::string keptName = m.FontName();
+  double keptSize = m.FontSize();
+  bool keptBold = m.FontBold(), keptItalic = m.FontItalic();
+  SetFont(run, fontName, size, bold, italic);
+  m.FontName(keptName);
+  m.FontSize(keptSize);
+  m.FontBold(keptBold);
+  m.FontItalic(keptItalic);
+}
+
 void WrapResourceCaption(RunContext& run, std::string_view caption, bool fontBold, bool fontItalic) {
   WrapForBox(run, caption, fontBold, fontItalic, run.boxPrototype.CaptionLinesMaximum,
              run.resourceCaptionLines, run.resourceCaptionLineCount);

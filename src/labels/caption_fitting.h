@@ -30,6 +30,11 @@ std::string TruncateToWidth(RunContext& run, std::string_view text, const BoxLab
 bool FitCaptionToLabel(RunContext& run, std::string& caption, std::string_view what,
                        std::string_view kind, bool bold, bool italic, bool forFolder);
 
+// Traces the face the measurer finds for a font (once per change of face),
+// so the trace records the face actually used for the widths.
+void TraceMeasuringFace(RunContext& run, const std::string& fontName, double size, bool bold,
+                        bool italic);
+
 // True when one folder-label RTF line (bold runs measured bold) is narrower
 // than the folder prototype's line width.
 bool RtfLineFits(RunContext& run, std::string_view line);

@@ -158,6 +158,11 @@ bool ProduceLabels(RunContext& run) {
     }
     if (run.theme.General.ComponentIdentifierOption == ComponentIdInSeriesLine)
       run.componentIdInSeriesLine = true;
+    // The faces the label widths are measured in.
+    TraceMeasuringFace(run, run.folderPrototype.FontName, run.folderPrototype.FontSize, false, false);
+    TraceMeasuringFace(run, run.folderPrototype.CaptionFontName, run.folderPrototype.CaptionFontSize,
+                       false, false);
+    TraceMeasuringFace(run, run.theme.BoxLabels.FontName, run.theme.BoxLabels.FontSize, false, false);
   }
   bool result = Dispatch(run);
   if (firstEntry) run.runUnderWay = false;

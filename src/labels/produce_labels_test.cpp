@@ -1,0 +1,265 @@
+#include "labels/produce_labels.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "labels/run_context.h"
+#include "labels/scripted_ui_port.h"
+#include "platform/text_measurer.h"
+
+namespace vellory {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::tm FixedStart() {
+  std::tm t{};
+  t.tm_year = 2023 - 1900;
+  t.tm_mon = 8;
+  t.tm_mday = 20;
+  t.tm_hour = 14;
+  t.tm_min = 30;
+  t.tm_sec = 5;
+  return t;
+}
+
+std::vector<std::string> ReadLines(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string all = ss.str();
+  std::vector<std::string> lines;
+  size_t pos = 0;
+  for (size_t crlf; (crlf = all.find("\r\n", pos)) != std::string::npos; pos = crlf + 2)
+    lines.push_back(all.substr(pos, crlf - pos));
+  EXPECT_EQ(pos, all.size()) << "every line ends in CR LF";
+  return lines;
+}
+
+struct ProduceLabelsTest : ::testing::Test {
+  ScriptedUiPort ui;
+  TextMeasurer measurer;
+  RunContext run;
+  fs::path out;
+
+  ProduceLabelsTest() {
+    out = fs::path(VELLORY_BINARY_DIR) / ("engine_run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(out);
+    fs::create_directories(out);
+    run.ui = &ui;
+    run.measurer = &measurer;
+    run.now = FixedStart;
+    ThemeSettings& t = run.theme;
+    t.General.OutputFolder = out.string() + "/";
+    t.General.PrototypeFolder = std::string(VELLORY_SOURCE_DIR) + "/data/";
+    t.FolderLabels.FolderLabelsPerPage = 20;
+    t.FolderLabels.PagesPerFile = 10;
+    t.FolderLabels.FontName = "Calibri";
+    t.FolderLabels.FontSize = 10;
+    t.BoxLabels.BoxLabelsPerPage = 6;
+    t.BoxLabels.PagesPerFile = 5;
+    t.BoxLabels.FontName = "Times New Roman";
+    t.BoxLabels.FontSize = 12;
+    t.BoxLabels.MaximumLineLength = 5472;
+    LabelPrototype& f = run.folderPrototype;
+    f.FileBaseName = "Folder_4x1_20up";
+    f.LabelsPerPage = 20;
+    f.ColumnsPerPage = 2;
+    f.AvailableLabelSpace = f.AvailableLabelSpaceForCaptionAtBottom = 1100;
+    f.LinesAvailable = f.LinesAvailableForCaptionAtBottom = 2;
+    f.LineWidthActual = f.LineWidthDefault = 5472;
+    f.FontName = f.CaptionFontName = "Calibri";
+    f.FontSize = 10;
+    f.CaptionFontSize = 11;
+    LabelPrototype& b = run.boxPrototype;
+    b.FileBaseName = "Box_4x3_6up";
+    b.LabelsPerPage = 6;
+    b.ColumnsPerPage = 2;
+    b.LinesAvailable = 11;
+    b.WarningLinePresent = true;
+    b.LineWidthActual = b.LineWidthDefault = 5472;
+    b.FontName = "Times New Roman";
+    b.FontSize = 12;
+    b.CaptionLinesMaximum = 1;
+    AddColumn(run.values, FieldChildIndicator, 'B');
+    AddColumn(run.values, FieldTopContainerIndicator, 'A');
+    AddColumn(run.values, FieldTitlePart1, 'C');
+  }
+  fs::path TraceFile() const { return out / "VelloryDebug.20230920.143005.txt"; }
+};
+
+TEST_F(ProduceLabelsTest, RefusesSourcesWithoutOrWithAnotherExtension) {
+  struct Case {
+    std::string source;
+    std::string message;
+  } cases[] = {
+      {"/home/me/Inventory",
+       "The source file name has to have an extension (such as .txt or .xlsx) to indicate the type of file."},
+      {"/home/me/Inventory.csv",
+       "This program doesn't yet know how to deal with source files having the extension 'csv'"},
+      {"/home/me/my.folder/inventory",
+       "This program doesn't yet know how to deal with source files having the extension "
+       "'folder/inventory'"},
+  };
+  for (const Case& c : cases) {
+    ScriptedUiPort port;
+    RunContext r;
+    r.ui = &port;
+    r.now = FixedStart;
+    r.theme.General.OutputFolder = out.string() + "/";
+    r.theme.General.SourceFile = c.source;
+    EXPECT_FALSE(ProduceLabels(r)) << c.source;
+    ASSERT_EQ(port.events.size(), 1u) << c.source;
+    EXPECT_EQ(port.events[0].kind, ScriptedUiPort::Kind::Tell);
+    EXPECT_EQ(port.events[0].text, c.message);
+    EXPECT_EQ(port.events[0].title, "Print labels");
+    // The refused run leaves its trace file with the line of asterisks.
+    EXPECT_EQ(ReadLines(TraceFile()), std::vector<std::string>{std::string(37, '*')});
+  }
+  // A behaviour outside 0..3 is refused without a message.
+  run.theme.General.Behavior = 7;
+  EXPECT_FALSE(ProduceLabels(run));
+  EXPECT_TRUE(ui.events.empty());
+}
+
+TEST_F(ProduceLabelsTest, TextRunWritesTraceAndLabelFiles) {
+  fs::path source = out / "Inventory.TxT";
+  std::ofstream(source, std::ios::binary) << "Box\tFolder\tTitle\r\n1\t1\tLetters\r\n1\t2\tMinutes\r\n2\t1\tDiaries\r\n";
+  run.theme.General.SourceFile = source.string();
+  run.theme.General.GeneralCollectionName = "Smith papers";
+  run.values.BoxLabels[0].Lines[0].Text = "%T%";
+  run.values.BoxLabels[0].Lines[1].Text = "%T% and more";
+  ASSERT_TRUE(ProduceLabels(run));
+  EXPECT_EQ(run.outputBaseName, "Inventory.");
+  EXPECT_EQ(run.values.BoxLabels[0].Lines[0].Text, "Smith papers");
+  EXPECT_EQ(run.values.BoxLabels[0].Lines[1].Text, "%T% and more");
+  std::vector<std::string> all = ReadLines(TraceFile());
+  std::vector<std::string> lines;
+  for (const std::string& l : all) {
+    if (l.rfind("Measuring font ", 0) != 0) lines.push_back(l);
+  }
+  ASSERT_GE(lines.size(), 12u);
+  const std::vector<std::string> first = {
+      std::string(37, '*'),
+      "Entry into Vellory_02_",
+      "File type: 0 versus 1",
+      "iPiece for the first line from the file: 2",
+      "Piece 0 is of type 1",
+      "Piece 1 is of type 4",
+      "Piece 2 is of type 6",
+      "Box label column: 0; box number: 1; folder number: 2",
+      "Line has both numbers",
+      "Line has both numbers",
+      "Line has both numbers",
+      "Ready now for the REAL ACTION",
+  };
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 12), first);
+  // The measuring face is traced, with the face actually used.
+  bool faceTraced = false;
+  for (const std::string& l : all) {
+    if (l.rfind("Measuring font Calibri", 0) == 0 && l.find("Carlito") != std::string::npos) faceTraced = true;
+  }
+  EXPECT_TRUE(faceTraced);
+  EXPECT_EQ(run.values.BoxLabelCount, 2);
+  EXPECT_TRUE(fs::exists(out / "Inventory.Folder.00001.rtf"));
+  EXPECT_TRUE(fs::exists(out / "Inventory.Box.00001.rtf"));
+  for (const auto& e : ui.events) EXPECT_NE(e.kind, ScriptedUiPort::Kind::Tell) << e.text;
+}
+
+TEST_F(ProduceLabelsTest, DecliningToShortenTheCollectionNameCancelsTheRun) {
+  fs::path source = out / "inventory.txt";
+  std::ofstream(source, std::ios::binary) << "1\t1\tLetters\r\n";
+  run.theme.General.SourceFile = source.string();
+  run.theme.General.GeneralCollectionName =
+      "The papers of a family whose name is far too long to stand on one box label line at all";
+  run.theme.General.CollectionEchoLine = 3;
+  run.folderPrototype.LineWidthActual = 2000;
+  ASSERT_TRUE(ProduceLabels(run));  // a cancel is no refusal
+  EXPECT_TRUE(ui.CancelRequested());
+  std::vector<std::string> inputs = ui.Texts(ScriptedUiPort::Kind::Input);
+  ASSERT_EQ(inputs.size(), 1u);
+  EXPECT_EQ(inputs[0],
+            "The box resource name is too long for box labels. Please truncate.\n\nIf you wish the box "
+            "resource name on box labels to include the mark of omission (...), include it in your "
+            "shortened text");
+  EXPECT_EQ(ui.events.back().title, "Caption does not fit");
+  EXPECT_FALSE(fs::exists(out / "inventory.Folder.00001.rtf"));
+  for (const std::string& l : ReadLines(TraceFile())) EXPECT_NE(l, "Entry into Vellory_02_");
+}
+
+TEST_F(ProduceLabelsTest, ShortenedCollectionNameIsKept) {
+  fs::path source = out / "inventory.txt";
+  std::ofstream(source, std::ios::binary) << "1\t1\tLetters\r\n";
+  run.theme.General.SourceFile = source.string();
+  run.theme.General.GeneralCollectionName =
+      "The papers of a family whose name is far too long to stand on one box label line at all";
+  run.theme.General.CollectionEchoLine = 3;
+  run.folderPrototype.LineWidthActual = 2000;
+  ui.inputAnswers = {"Still a good deal too long for the line", "Family papers"};
+  ASSERT_TRUE(ProduceLabels(run));
+  EXPECT_FALSE(ui.CancelRequested());
+  EXPECT_EQ(run.values.BoxResourceName, "Family papers");
+  EXPECT_EQ(ui.Texts(ScriptedUiPort::Kind::Input).size(), 2u);
+}
+
+TEST_F(ProduceLabelsTest, PageCounts) {
+  run.theme.FolderLabels.FolderLabelsPerPage = 6;
+  EXPECT_EQ(FolderPageCount(run, 0), 0);
+  EXPECT_EQ(FolderPageCount(run, 6), 1);
+  EXPECT_EQ(FolderPageCount(run, 7), 2);
+  run.values.FolderFirstLabel = 2;
+  EXPECT_EQ(FolderPageCount(run, 5), 2);
+  run.values.BoxFirstLabel = 5;
+  run.theme.BoxLabels.BoxLabelsPerPage = 6;
+  EXPECT_EQ(BoxPageCount(run, 6), 1);
+  EXPECT_EQ(TraceFileName(FixedStart()), "VelloryDebug.20230920.143005.txt");
+}
+
+TEST_F(ProduceLabelsTest, ArchivesSpaceRunRefusedWhenItCannotConnect) {
+  run.theme.General.Behavior = BehaviorArchivesSpace;
+  bool fetched = false;
+  run.as.ConnectToArchivesSpace = [](RunContext&) { return false; };
+  run.as.FetchAsLabelData = [&fetched](RunContext&, bool&) { fetched = true; };
+  EXPECT_FALSE(ProduceLabels(run));
+  EXPECT_FALSE(fetched);
+}
+
+TEST_F(ProduceLabelsTest, ArchivesSpaceTopContainerWalkReadsTheDataFile) {
+  run.theme.General.Behavior = BehaviorArchivesSpace;
+  run.theme.General.AsSourceIdentifier = "/repositories/2/resources/77";
+  run.values.FolderFirstLabel = 3;
+  run.as.ConnectToArchivesSpace = [](RunContext&) { return true; };
+  run.as.ResolveAsResourceId = [](RunContext& r) {
+    r.theme.General.AsSourceIdentifier = "77";
+    r.asResourceId = "77";
+    return true;
+  };
+  run.as.ResourceEadId = [](RunContext&, const std::string& id) { return "MS " + id; };
+  int entries = 0;
+  run.as.FetchAsLabelData = [&](RunContext& r, bool& walk) {
+    walk = true;
+    r.textSourceKind = TextSourceAsDataFile;
+    r.values.FolderFirstLabel = 0;  // the fetch puts it back itself
+    fs::path data = out / "ArchivesSpaceData.77.txt";
+    std::ofstream(data, std::ios::binary)
+        << "r1\tBox\t1\tFolder\t1\t\t\tLetters\r\n"
+        << "r1\tBox\t2\tFolder\t1\t\t\t$$NO SUCH CAPTION$$\r\n";
+    r.theme.General.SourceFile = data.string();
+    r.outputBaseName = "ArchivesSpaceData.77.";
+    r.rowsHaveResourceKey = true;
+    r.resourceCaptions["r1"] = "Smith papers\tMS 77";
+    ++entries;
+  };
+  ASSERT_TRUE(ProduceLabels(run));
+  EXPECT_EQ(entries, 1);
+  EXPECT_EQ(run.theme.General.AsSourceEadIdentifier, "MS 77");
+  EXPECT_EQ(run.values.FolderFirstLabel >= 0, true);
+  EXPECT_EQ(run.values.BoxLabelCount, 2);
+  EXPECT_TRUE(fs::exists(out / "ArchivesSpaceData.77.Folder.00001.rtf"));
+}
+
+}  // namespace
+}  // namespace vellory
