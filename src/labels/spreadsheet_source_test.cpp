@@ -7,7 +7,10 @@
 #include <fstream>
 
 #include "labels/run_context.h"
+#include "labels/produce_labels.h"
 #include "labels/scripted_ui_port.h"
+#include "labels/testing/label_run_fixture.h"
+#include "marc/marc_record_global.h"
 #include "platform/workbook_testing.h"
 
 namespace vellory {
@@ -249,6 +252,111 @@ TEST(SpreadsheetSource, AWorkbookThatCannotBeOpenedStopsTheRun) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
   fs::remove_all(dir);
 }
+
+// ---- whole runs -------------------------------------------------------------
+
+namespace endtoend {
+
+using testing::LabelRun;
+
+// The RTF of a file without its empty lines (RTF ignores line ends, and the
+// writer for sorted rows spaces its lines out with empty ones).
+std::string WithoutEmptyLines(const std::string& rtf) {
+  std::string out;
+  size_t start = 0;
+  while (start < rtf.size()) {
+    size_t end = rtf.find("\r\n", start);
+    if (end == std::string::npos) end = rtf.size();
+    if (end > start) out.append(rtf, start, end - start).append("\r\n");
+    start = end + 2;
+  }
+  return out;
+}
+
+std::vector<std::string> Labels(const LabelRun& t) {
+  std::vector<std::string> names;
+  for (const auto& n : t.out.Names(".rtf")) names.push_back(n);
+  return names;
+}
+
+void WriteWorkbook(LabelRun& t, const std::vector<std::string>& names, const std::vector<Rows>& sheets) {
+  std::vector<std::string> data;
+  for (const Rows& r : sheets) data.push_back(testing::SheetRows(r));
+  t.run->theme.General.SourceFile = t.out.Folder() + "Inventory.xlsx";
+  testing::WriteAll(t.run->theme.General.SourceFile, testing::MinimalWorkbook(data, "", "", "", names));
+}
+
+TEST(SpreadsheetRun, ExportLayoutGivesTheLabelsOfTheEquivalentTextSource) {
+  // The text source: rows in container order, titles with their dates, and
+  // the separator the export layout's container lines use.
+  LabelRun text;
+  AddColumn(text.run->values, FieldRestrictionsFlag, 'D');
+  text.run->theme.FolderLabels.BoxFolderSeparator = ", ";
+  text.WriteInventory({"1\t1\tPhotographs, 1960-1965\t", "1\t2\tMinutes\trestricted", "2\t1\tLetters, 1950\t",
+                       "2\t2\tReports\t"});
+  ASSERT_TRUE(ProduceLabels(*text.run));
+
+  // The same inventory as an export workbook, out of container order, on the
+  // third of five sheets.
+  LabelRun book;
+  Rows data(5);
+  data[2] = {"ArchivesSpace Resource record"};
+  data[3] = {"EAD", "Hierarchy", "Title", "Level", "Date Expression", "Top Container Type",
+             "Top Container Indicator", "Child Type", "Child Indicator", "Restrictions Flag"};
+  data.push_back({"ms12", "1", "Letters", "file", "1950", "Box", "2", "Folder", "1"});
+  data.push_back({"ms12", "1", "Minutes", "file", "", "Box", "1", "Folder", "2", "restricted"});
+  data.push_back({"ms12", "1", "Photographs", "file", "1960-1965", "Box", "1", "Folder", "1"});
+  data.push_back({"ms12", "1", "Reports", "file", "", "Box", "2", "Folder", "2"});
+  Rows other = {{"Box", "Folder", "Title"}, {"9", "9", "Not an inventory"}};
+  WriteWorkbook(book, {"Notes", "Summary", "Data", "Agents", "Extra"}, {other, other, data, other, other});
+  book.run->theme.General.SourceFileWorksheets = "*NOTES*DATA*";
+  ASSERT_TRUE(ProduceLabels(*book.run));
+
+  EXPECT_EQ(Labels(text), (std::vector<std::string>{"Inventory.Box.00001.rtf", "Inventory.Folder.00001.rtf"}));
+  EXPECT_EQ(Labels(book),
+            (std::vector<std::string>{"Inventory.Data.Box.00001.rtf", "Inventory.Data.Folder.00001.rtf"}));
+  for (const char* kind : {"Folder", "Box"}) {
+    SCOPED_TRACE(kind);
+    std::string a = text.Output(std::string("Inventory.") + kind + ".00001.rtf");
+    std::string b = book.Output(std::string("Inventory.Data.") + kind + ".00001.rtf");
+    EXPECT_EQ(WithoutEmptyLines(a), WithoutEmptyLines(b));
+  }
+  // The sorted-row dump, in container order.
+  EXPECT_EQ(book.Output("Inventory.txt"),
+            "Box\t1\tFolder\t1\t\t\tPhotographs, 1960-1965\r\n"
+            "Box\t1\tFolder\t2\t\t\tMinutes\r\n"
+            "Box\t2\tFolder\t1\t\t\tLetters, 1950\r\n"
+            "Box\t2\tFolder\t2\t\t\tReports\r\n");
+}
+
+TEST(SpreadsheetRun, EachWorksheetHasItsOwnFilesAndBoxes) {
+  LabelRun t;
+  AddColumn(t.run->values, FieldRestrictionsFlag, 'D');
+  t.SetWarning("RESTRICTED", 0x0000FF, WarningIfRestricted);
+  Rows first = {{"Box", "Folder", "Title", "Access"}, {"1", "1", "First one", "restricted"}, {"2", "1", "First two"}};
+  Rows second = {{"Box", "Folder", "Title", "Access"}, {"1", "1", "Second one"}, {"3", "1", "Second three"}};
+  WriteWorkbook(t, {"Boxes 1-50", "Boxes 51-99"}, {first, second});
+  t.run->theme.General.SourceFileWorksheets =
+      "*" + gMarcRecord().NormString("Boxes 1-50", true, "V") + "*" + gMarcRecord().NormString("Boxes 51-99", true, "V") + "*";
+  ASSERT_TRUE(ProduceLabels(*t.run));
+  std::vector<std::string> names = Labels(t);
+  ASSERT_EQ(names.size(), 4u);
+  EXPECT_EQ(names[0].rfind("Inventory.Boxes 150.Box.", 0), 0u) << names[0];
+  EXPECT_EQ(names[1], "Inventory.Boxes 150.Folder.00001.rtf");
+  EXPECT_EQ(names[2].rfind("Inventory.Boxes 5199.Box.", 0), 0u) << names[2];
+  EXPECT_EQ(names[3], "Inventory.Boxes 5199.Folder.00001.rtf");
+  std::string box1 = t.Output(names[0]);
+  std::string box2 = t.Output(names[2]);
+  // The first sheet's restricted box 1 does not make the second sheet's box 1
+  // restricted, and the second sheet's boxes are its own.
+  EXPECT_NE(box1.find("RESTRICTED"), std::string::npos);
+  EXPECT_EQ(box2.find("RESTRICTED"), std::string::npos);
+  EXPECT_NE(t.Output(names[1]).find("First two"), std::string::npos);
+  EXPECT_EQ(t.Output(names[3]).find("First"), std::string::npos);
+  EXPECT_NE(t.Output(names[3]).find("Second three"), std::string::npos);
+}
+
+}  // namespace endtoend
 
 }  // namespace
 }  // namespace vellory
