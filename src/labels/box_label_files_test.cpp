@@ -1,0 +1,276 @@
+#include "labels/box_label_files.h"
+
+#include <gtest/gtest.h>
+
+#include "labels/box_label_review.h"
+#include "labels/containers.h"
+#include "labels/line_length_test.h"
+#include "labels/rtf_prototype.h"
+#include "labels/testing/label_run_fixture.h"
+
+namespace vellory {
+namespace {
+
+using testing::LabelRun;
+using testing::ReadAll;
+using testing::WriteAll;
+
+// A box prototype of `labels` labels, each opened by "{\*\lbl N}", with a
+// colour table of the automatic colour and black.
+std::string TinyBoxPrototype(int labels) {
+  std::string s = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman{\\*\\panose 00}Times New Roman;}}\r\n";
+  s += "{\\colortbl;\r\n\\red0\\green0\\blue0;}\r\n";
+  for (int k = 0; k < labels; ++k) {
+    s += "{\\*\\lbl " + std::to_string(k + 1) + "}\r\n";
+    s += "{\\b\\insrsid1  TopLine" + std::string(1, static_cast<char>('A' + k % 26)) + "\\par}\r\n";
+    s += "{\\insrsid1 YerLine2\\par}\r\n{\\insrsid1 YerLine3\\par}\r\n";
+    s += "{\\b\\fs36\\insrsid1 YerWarning\\par}\r\n";
+    s += "{\\insrsid1 YerBottomLine\\par}\r\n";
+  }
+  s += "}\r\n";
+  return s;
+}
+
+struct BoxRun : LabelRun {
+  testing::ScratchFolder protos;
+  // Tiny prototypes of `perPage` labels for 1 to 3 pages.
+  explicit BoxRun(int perPage = 3) {
+    for (int pages = 1; pages <= 3; ++pages)
+      WriteAll(protos.Path() / ("TinyBox.0" + std::to_string(pages) + ".rtf"), TinyBoxPrototype(pages * perPage));
+    run->theme.General.PrototypeFolder = protos.Folder();
+    run->boxPrototype.FileBaseName = "TinyBox";
+    run->theme.BoxLabels.BoxLabelsPerPage = static_cast<int16_t>(perPage);
+    run->theme.BoxLabels.PagesPerFile = 3;
+    run->outputBaseName = "Inv.";
+  }
+  void Box(std::string indicator) {
+    AddTopContainer(*run, "Box", 0, "", "", "", std::move(indicator));
+  }
+  // The labels of an output file: the text after each "{\*\lbl N}".
+  std::vector<std::string> Labels(const std::string& name) const {
+    std::string rtf = Output(name);
+    std::vector<std::string> out;
+    size_t at = rtf.find("{\\*\\lbl ");
+    while (at != std::string::npos) {
+      size_t next = rtf.find("{\\*\\lbl ", at + 1);
+      out.push_back(rtf.substr(at, next == std::string::npos ? std::string::npos : next - at));
+      at = next;
+    }
+    return out;
+  }
+};
+
+TEST(BoxLabelFiles, BlankNumberAnswerGivesItsBoxesInOrder) {
+  BoxRun t(6);
+  t.Box("7");  // a registered box is not printed in blank-number mode
+  t.run->dialogAnswer = "Box\t3 labels\nCarton\t1 label";
+  ProduceBoxLabels(*t.run, false);
+  auto labels = t.Labels("Inv.Box.00001.rtf");
+  ASSERT_EQ(labels.size(), 6u);
+  const std::string blank = " \\u160?\\u160?\\u160?";
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NE(labels[static_cast<size_t>(i)].find("{\\insrsid1 Series MS 12\\tab Box " + blank + "\\par}"),
+              std::string::npos)
+        << labels[static_cast<size_t>(i)];
+  EXPECT_NE(labels[3].find("\\tab Carton " + blank), std::string::npos);
+  EXPECT_EQ(labels[4].find("Series"), std::string::npos);
+  EXPECT_EQ(labels[0].find("Box 7"), std::string::npos);
+  EXPECT_EQ(t.run->dialogAnswer, "");
+}
+
+TEST(BoxLabelFiles, RedWarningAddsItsColourTableEntryAndCfRuns) {
+  BoxRun t;
+  t.SetWarning("RESTRICTED", 255, WarningAlways);
+  t.Box("1");
+  ProduceBoxLabels(*t.run, false);
+  ASSERT_EQ(t.out.Names(".rtf"), std::vector<std::string>{"Inv.Box.Color.00001.rtf"});
+  std::string rtf = t.Output("Inv.Box.Color.00001.rtf");
+  EXPECT_NE(rtf.find("{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}\r\n"), std::string::npos);
+  EXPECT_NE(rtf.find("{\\b\\fs36\\insrsid1 \\cf2 \\b RESTRICTED\\b0 \\cf1 \\par}"), std::string::npos);
+  // The surplus labels of the page lose their markers; their bottom line is one blank.
+  auto labels = t.Labels("Inv.Box.Color.00001.rtf");
+  ASSERT_EQ(labels.size(), 3u);
+  EXPECT_EQ(labels[1].find("Yer"), std::string::npos);
+  EXPECT_NE(labels[1].find("{\\insrsid1 \\par}"), std::string::npos);
+}
+
+TEST(BoxLabelFiles, ColourAlreadyInTheTableIsReused) {
+  LabelRun t;  // the sample stock's table holds red as entry 6
+  t.SetWarning("RESTRICTED", 255, WarningAlways);
+  t.run->outputBaseName = "Inv.";
+  AddTopContainer(*t.run, "Box", 0, "", "", "", "1");
+  ProduceBoxLabels(*t.run, false);
+  std::string rtf = t.Output("Inv.Box.Color.00001.rtf");
+  EXPECT_NE(rtf.find("\\cf6 \\b RESTRICTED\\b0 \\cf1 "), std::string::npos);
+  size_t first = rtf.find("\\red255\\green0\\blue0;");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(rtf.find("\\red255\\green0\\blue0;", first + 1), std::string::npos);
+}
+
+TEST(BoxLabelFiles, StartingOffsetOfTwoWithFiveRecordsFillsPositionsThreeToSeven) {
+  BoxRun t(6);
+  t.run->theme.General.BoxLabelsFrom = 1;
+  t.run->theme.General.BoxLabelsTo = 5;  // no registered box: the theme's run of numbers
+  t.run->values.BoxFirstLabel = 2;
+  ProduceBoxLabels(*t.run, false);
+  ASSERT_EQ(t.out.Names(".rtf"), std::vector<std::string>{"Inv.Box.00001.rtf"});
+  auto labels = t.Labels("Inv.Box.00001.rtf");  // two pages in one file
+  ASSERT_EQ(labels.size(), 12u);
+  EXPECT_EQ(labels[0].find("Series"), std::string::npos);
+  EXPECT_EQ(labels[1].find("Series"), std::string::npos);
+  for (int k = 1; k <= 5; ++k)
+    EXPECT_NE(labels[static_cast<size_t>(k + 1)].find("\\tab Box " + std::to_string(k) + "\\par}"),
+              std::string::npos)
+        << k;
+  EXPECT_EQ(labels[7].find("Series"), std::string::npos);
+}
+
+TEST(BoxLabelFiles, RecordsAreSortedByKeyAndOldFilesGoByWholeName) {
+  BoxRun t;
+  t.Box("10");
+  t.Box("2");
+  for (const char* n : {"Inv.Box.00001.rtf", "Inv.Box.Color.00004.rtf", "Inv.Box.X.Box.00001.rtf",
+                        "Inv.Folder.00001.rtf"})
+    WriteAll(t.out.Path() / n, "old");
+  ProduceBoxLabels(*t.run, false);
+  EXPECT_EQ(t.out.Names(".rtf"), (std::vector<std::string>{"Inv.Box.00001.rtf", "Inv.Box.X.Box.00001.rtf",
+                                                           "Inv.Folder.00001.rtf"}));
+  auto labels = t.Labels("Inv.Box.00001.rtf");
+  EXPECT_NE(labels[0].find("Box 2\\par"), std::string::npos);
+  EXPECT_NE(labels[1].find("Box 10\\par"), std::string::npos);
+}
+
+TEST(BoxLabelFiles, RefusingToPrintInTheReviewWritesAndDeletesNothing) {
+  BoxRun t;
+  t.Box("1");
+  WriteAll(t.out.Path() / "Inv.Box.00001.rtf", "old");
+  t.ui.reviewAnswers.push_back([](BoxReviewSession& s) {
+    (*s.Records)[1].Lines[1].Text = "edited";
+    return false;
+  });
+  ProduceBoxLabels(*t.run, true);
+  EXPECT_TRUE(t.ui.CancelRequested());
+  EXPECT_EQ(t.Output("Inv.Box.00001.rtf"), "old");
+}
+
+TEST(BoxLabelFiles, ReviewEditsAreEscapedAndDeletedRecordsSkipped) {
+  BoxRun t;
+  t.Box("1");
+  t.Box("2");
+  t.ui.reviewAnswers.push_back([](BoxReviewSession& s) {
+    EXPECT_EQ(s.Count, 2);
+    (*s.Records)[1].Lines[1].Text = "{\\par} \\u233? caf\xC3\xA9";
+    (*s.Records)[2].Deleted = true;
+    return true;
+  });
+  ProduceBoxLabels(*t.run, true);
+  auto labels = t.Labels("Inv.Box.00001.rtf");
+  EXPECT_NE(labels[0].find("{\\insrsid1 \\u123?\\u92?par\\u125? \\u233? caf\\u233?\\par}"), std::string::npos)
+      << labels[0];
+  EXPECT_EQ(labels[1].find("Series"), std::string::npos);
+}
+
+TEST(BoxLabelFiles, AllRecordsDeletedWritesNothing) {
+  BoxRun t;
+  t.Box("1");
+  WriteAll(t.out.Path() / "Inv.Box.00001.rtf", "old");
+  t.ui.reviewAnswers.push_back([](BoxReviewSession& s) {
+    (*s.Records)[1].Deleted = true;
+    return true;
+  });
+  ProduceBoxLabels(*t.run, true);
+  EXPECT_FALSE(t.ui.CancelRequested());
+  EXPECT_EQ(t.Output("Inv.Box.00001.rtf"), "old");
+}
+
+TEST(BoxLabelFiles, NoRecordAtAllWritesAndDeletesNothing) {
+  BoxRun t;
+  t.run->theme.General.BoxLabelsFrom = 3;
+  t.run->theme.General.BoxLabelsTo = 2;
+  WriteAll(t.out.Path() / "Inv.Box.00001.rtf", "old");
+  ProduceBoxLabels(*t.run, false);
+  EXPECT_EQ(t.Output("Inv.Box.00001.rtf"), "old");
+}
+
+TEST(BoxLabelFiles, WarningIfRestrictedKeepsTheLineOnRestrictedBoxesOnly) {
+  BoxRun t;
+  t.SetWarning("RESTRICTED", 0, WarningIfRestricted);
+  t.Box("12");
+  t.Box("13");
+  t.run->restrictedContainers["Box:00012"] = 1;
+  ProduceBoxLabels(*t.run, false);
+  auto labels = t.Labels("Inv.Box.00001.rtf");
+  EXPECT_NE(labels[0].find("RESTRICTED"), std::string::npos);
+  EXPECT_EQ(labels[1].find("RESTRICTED"), std::string::npos);
+}
+
+TEST(BoxLabelFiles, WarningConditionAppliesToBlankNumberBoxes) {
+  for (int16_t condition : {WarningNever, WarningAlways}) {
+    BoxRun t;
+    t.SetWarning("RESTRICTED", 0, condition);
+    t.run->dialogAnswer = "Box\t1 label";
+    ProduceBoxLabels(*t.run, false);
+    auto labels = t.Labels("Inv.Box.00001.rtf");
+    EXPECT_EQ(labels[0].find("RESTRICTED") != std::string::npos, condition == WarningAlways);
+  }
+}
+
+TEST(BoxLabelFiles, TitleMarkersTakeTheBoxTitlesAndTheCollectionLineIsEscaped) {
+  BoxRun t;
+  t.SetBoxLine(0, "Smith {and} Jones", true, true);
+  t.SetBoxLine(1, "%2%");
+  AddTopContainer(*t.run, "Box", 2, "Series A", "Letters", "", "1");
+  ProduceBoxLabels(*t.run, false);
+  auto labels = t.Labels("Inv.Box.00001.rtf");
+  EXPECT_NE(labels[0].find("\\i \\b Smith \\u123?and\\u125? Jones\\b0 \\i0 "), std::string::npos) << labels[0];
+  EXPECT_NE(labels[0].find("{\\insrsid1 Letters\\par}"), std::string::npos);
+}
+
+TEST(BoxLabelFiles, ThreeFailuresToOpenEndAfterTwoQuestions) {
+  BoxRun t;
+  t.Box("1");
+  t.run->theme.General.OutputFolder = t.out.Folder() + "missing/";
+  t.ui.askAnswers = {MessageAnswer::Yes, MessageAnswer::Yes, MessageAnswer::Yes};
+  ProduceBoxLabels(*t.run, false);
+  EXPECT_EQ(t.ui.Texts(ScriptedUiPort::Kind::Ask).size(), 2u);
+  EXPECT_TRUE(t.ui.CancelRequested());
+}
+
+TEST(BoxReview, CaptionAndLayout) {
+  EXPECT_EQ(FirstPageStartCaption(3), "First page start at label 4");
+  EXPECT_EQ(FirstPageStartCaption(-1), "First page start at label 1");
+  LabelPrototype p;
+  p.WarningLinePresent = true;
+  p.WarningLabelFontSize = 18;
+  p.LinesAvailable = 11;
+  BoxReviewLayout l = ComputeBoxReviewLayout(p);
+  EXPECT_TRUE(l.rowVisible[10]);
+  EXPECT_FALSE(l.rowVisible[11]);
+  EXPECT_FALSE(l.rowVisible[13]);
+  EXPECT_TRUE(l.rowVisible[14]);
+  EXPECT_EQ(l.warningLabelTop, 5110 + 100);
+  EXPECT_EQ(l.warningFontSize, 18);
+  p.LinesAvailable = 14;
+  EXPECT_EQ(ComputeBoxReviewLayout(p).warningLabelTop, 6600);
+  p.WarningLinePresent = false;
+  p.LinesAvailable = 15;
+  l = ComputeBoxReviewLayout(p);
+  EXPECT_EQ(l.warningLabel, "Line 15:");
+  EXPECT_EQ(l.warningTop, 6360);
+  EXPECT_TRUE(l.warningBlack);
+  p.LinesAvailable = 10;
+  l = ComputeBoxReviewLayout(p);
+  EXPECT_FALSE(l.rowVisible[10]);
+  EXPECT_FALSE(l.rowVisible[14]);
+}
+
+TEST(StyleLinePiece, BoldThenItalicAroundTheEscapedText) {
+  BoxLabelLine l;
+  l.Text = "a\\b";
+  EXPECT_EQ(StyleLinePiece(l), "a\\u92?b");
+  l.Bold = l.Italic = true;
+  EXPECT_EQ(StyleLinePiece(l), "\\i \\b a\\u92?b\\b0 \\i0 ");
+}
+
+}  // namespace
+}  // namespace vellory
