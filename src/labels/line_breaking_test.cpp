@@ -1,0 +1,272 @@
+#include "labels/line_breaking.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "labels/caption_fitting.h"
+#include "labels/run_context.h"
+#include "labels/scripted_ui_port.h"
+#include "platform/text_measurer.h"
+
+namespace vellory {
+namespace {
+
+TEST(BreakPointsTest, Table) {
+  struct Case {
+    const char* text;
+    int64_t start;
+    int64_t forward;
+    int64_t backward;
+  } cases[] = {
+      {"1950- 1960", 0, 0, 0},
+      {"1950-1960", 0, 0, 0},
+      {"\\b1 Title", 0, 0, 0},
+      {"a--b", 0, 3, 0},
+      {"1/2", 0, 2, 0},
+      {"one two", 0, 4, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindBreakForward(c.start, c.text), c.forward) << c.text;
+  }
+  EXPECT_EQ(FindBreakBackward(11, "1950- 1960"), 0);
+  EXPECT_EQ(FindBreakBackward(5, "a--b"), 2);
+  EXPECT_EQ(FindBreakBackward(4, "1/2"), 2);
+  EXPECT_EQ(FindBreakBackward(8, "one two"), 4);
+}
+
+TEST(BreakPointsTest, BreakLineNearMiddle) {
+  std::string t = "Correspondence and minutes";
+  bool broken = false;
+  BreakLineNearMiddle(t, broken, false);
+  EXPECT_TRUE(broken);
+  EXPECT_EQ(t, "Correspondence and\\line minutes");
+  std::string solid(60, 'x');
+  broken = false;
+  BreakLineNearMiddle(solid, broken, false);
+  EXPECT_FALSE(broken);
+  EXPECT_EQ(solid, std::string(60, 'x'));
+  std::string dates = "12/1950";  // a slash after a digit is rejected
+  BreakLineNearMiddle(dates, broken, false);
+  EXPECT_FALSE(broken);
+  std::string test = "Correspondence and minutes";
+  BreakLineNearMiddle(test, broken, true);
+  EXPECT_EQ(test, "Correspondence and minutes");
+}
+
+// Glyph advances (font units) from hb-shape, kerning and ligatures off.
+std::vector<int> HbAdvances(const std::string& file, const std::string& text) {
+  std::string cmd = "hb-shape --features=-kern,-liga,-clig,-calt --no-glyph-names --no-clusters '" +
+                    file + "' '" + text + "' 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+  std::vector<int> out;
+  if (!pipe) return out;
+  std::string result;
+  char buf[4096];
+  while (fgets(buf, sizeof buf, pipe.get()) != nullptr) result += buf;
+  for (size_t pos = 0; (pos = result.find('+', pos)) != std::string::npos;)
+    out.push_back(std::stoi(result.substr(++pos)));
+  return out;
+}
+
+struct Font {
+  const char* name;
+  double size;
+};
+
+struct FittingTest : ::testing::TestWithParam<Font> {
+  TextMeasurer m;
+  std::string file;
+  int ppem = 0;
+  void SetUp() override {
+    m.FontName(GetParam().name);
+    m.FontSize(GetParam().size);
+    std::string used = m.FaceUsed();
+    file = used.substr(used.rfind('(') + 1);
+    file.pop_back();
+    ppem = static_cast<int>(std::floor(GetParam().size * 96 / 72 + 0.5));
+  }
+  // Width in twips from HarfBuzz, with each advance rounded to screen pixels.
+  int32_t HbScreenWidth(const std::string& text) {
+    std::vector<int> adv = HbAdvances(file, text);
+    EXPECT_EQ(adv.size(), text.size());
+    double sum = 0;
+    for (int a : adv) sum += std::floor(a * static_cast<double>(ppem) / 2048 + 0.5) * 15;
+    return static_cast<int32_t>(sum);
+  }
+  double HbExactWidth(const std::string& text) {
+    double sum = 0;
+    for (int a : HbAdvances(file, text)) sum += a * static_cast<double>(ppem) * 15 / 2048;
+    return sum;
+  }
+};
+
+TEST_P(FittingTest, FitsWrapsAtBreakPointsAndTruncates) {
+  const std::string line = "Letters and papers 1950- 1960";
+  const int32_t width = HbScreenWidth(line);
+  EXPECT_LE(std::fabs(width - HbExactWidth(line)), line.size() * 7.5);
+  CaptionWrapSettings s;
+  s.maxWidth = width + 2;
+  s.adjustment = 1;
+
+  std::string caption = line;
+  int32_t count = 0, captionWidth = 0;
+  bool truncated = false;
+  WrapCaptionBalanced(m, s, caption, count, captionWidth, 3, 13, truncated);
+  EXPECT_EQ(caption, line);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(captionWidth, width);
+  EXPECT_FALSE(truncated);
+
+  // One character more: wrapped at the last break point before the dates,
+  // which hold none.
+  caption = line + "s";
+  WrapCaptionBalanced(m, s, caption, count, captionWidth, 3, 13, truncated);
+  EXPECT_EQ(caption, "Letters and papers\\line 1950- 1960s");
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(captionWidth, HbScreenWidth(line + "s"));
+
+  // More than the lines available: the balanced wrapper keeps the first
+  // lines and ends with "...", the greedy one keeps the last and begins so.
+  const std::string longer = line + " and the minutes of the society for the years after the war";
+  caption = longer;
+  WrapCaptionBalanced(m, s, caption, count, captionWidth, 2, 12, truncated);
+  EXPECT_TRUE(truncated);
+  EXPECT_EQ(count, 2);
+  ASSERT_GE(caption.size(), 3u);
+  EXPECT_EQ(caption.substr(caption.size() - 3), "...");
+  std::string last = caption.substr(caption.find("\\line ") + 6);
+  EXPECT_LT(HbScreenWidth(last), s.maxWidth);
+  EXPECT_EQ(caption.substr(0, 18), "Letters and papers");
+
+  caption = longer;
+  WrapCaptionGreedy(m, s, caption, count, captionWidth, 2, 12, truncated);
+  EXPECT_TRUE(truncated);
+  EXPECT_EQ(caption.substr(0, 3), "...");
+  EXPECT_EQ(caption.substr(caption.size() - 5), "e war");
+}
+
+TEST_P(FittingTest, EscapesStayWholeAndSubstitutesNeverLeak) {
+  CaptionWrapSettings s;
+  s.maxWidth = HbScreenWidth("Caxe society papers");
+  s.adjustment = 1;
+  std::string caption = "Caf\\u233? society papers of the \\u201C{i1}old{i0}\\u201D club";
+  int32_t count = 0, width = 0;
+  bool truncated = false;
+  WrapCaptionBalanced(m, s, caption, count, width, 5, 15, truncated);
+  EXPECT_GT(count, 1);
+  EXPECT_NE(caption.find("Caf\\u233?"), std::string::npos);
+  EXPECT_EQ(caption.find("Cafk"), std::string::npos);
+  // Every escape survives whole.
+  EXPECT_NE(caption.find("\\u201C"), std::string::npos);
+  std::string one = "Caf\\u233?";
+  WrapCaptionBalanced(m, s, one, count, width, 5, 15, truncated);
+  EXPECT_EQ(one, "Caf\\u233?");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, FittingTest,
+                         ::testing::Values(Font{"Calibri", 11}, Font{"Liberation Serif", 12}));
+
+struct BoxFittingTest : ::testing::Test {
+  ScriptedUiPort ui;
+  TextMeasurer m;
+  RunContext run;
+  BoxFittingTest() {
+    run.ui = &ui;
+    run.measurer = &m;
+    run.folderPrototype.FontName = "Calibri";
+    run.folderPrototype.FontSize = 11;
+    run.folderPrototype.LineWidthActual = 2000;
+    run.boxPrototype.FontName = "Liberation Serif";
+    run.boxPrototype.FontSize = 12;
+    run.boxPrototype.LineWidthActual = 3000;
+    run.boxPrototype.CaptionLinesMaximum = 3;
+    run.theme.FolderLabels.WindowSize = 1000;
+    run.theme.BoxLabels.FontName = "Liberation Serif";
+    run.theme.BoxLabels.FontSize = 12;
+    run.theme.BoxLabels.MaximumLineLength = 2000;
+  }
+  int32_t Width(const std::string& font, double size, bool bold, const std::string& text) {
+    m.FontName(font);
+    m.FontSize(size);
+    m.FontBold(bold);
+    m.FontItalic(false);
+    return RoundTwips(m.TextWidth(text));
+  }
+};
+
+TEST_F(BoxFittingTest, ResourceCaptionLines) {
+  WrapResourceCaption(run, "Smith papers", false, false);
+  EXPECT_EQ(run.resourceCaptionLineCount, 1);
+  EXPECT_EQ(run.resourceCaptionLines[0], "Smith papers");
+  // Slightly wider than the line: divided near its middle.
+  std::string name = "The papers of the Smith family of Vermont";
+  run.boxPrototype.LineWidthActual = static_cast<int16_t>(Width("Liberation Serif", 12, false, name) - 50);
+  WrapResourceCaption(run, name, false, false);
+  EXPECT_EQ(run.resourceCaptionLineCount, 2);
+  EXPECT_EQ(run.resourceCaptionLines[0], "The papers of the Smith");
+  EXPECT_EQ(run.resourceCaptionLines[1], "family of Vermont");
+  // An escaped backslash before an emphasis code becomes a backslash again.
+  run.boxPrototype.LineWidthActual = 3000;
+  WrapResourceCaption(run, "\\u92?b1 Smith\\u92?b0 ", false, false);
+  EXPECT_EQ(run.resourceCaptionLines[0], "\\b1 Smith\\b0");
+  // A box title needing more lines than allowed ends with "...".
+  run.values.BoxLabels[0].BoxTitleLines = 2;
+  run.boxPrototype.LineWidthActual = 1500;
+  WrapBoxCaption(run, "Correspondence with publishers and printers of the society, arranged by year",
+                 false, false);
+  EXPECT_EQ(run.boxCaptionLineCount, 2);
+  EXPECT_EQ(run.boxCaptionLines[1].substr(run.boxCaptionLines[1].size() - 3), "...");
+}
+
+TEST_F(BoxFittingTest, TruncateToWidth) {
+  BoxLabelRecord box;
+  EXPECT_EQ(TruncateToWidth(run, "Fits well", box, 0), "Fits well");
+  std::string words = "Correspondence with publishers and printers of the society";
+  std::string cut = TruncateToWidth(run, words, box, 0);
+  EXPECT_EQ(cut.substr(cut.size() - 4), " ...");
+  EXPECT_EQ(words.rfind(cut.substr(0, cut.size() - 4), 0), 0u);
+  EXPECT_LE(Width("Liberation Serif", 12, false, cut), 2000);
+  std::string word(80, 'W');
+  std::string w = TruncateToWidth(run, word, box, 0);
+  EXPECT_LT(w.size(), 35u + 4);
+  EXPECT_EQ(w.substr(w.size() - 4), " ...");
+  // Line 11 is measured at 18 points.
+  std::string mid = "Medium length line";
+  run.theme.BoxLabels.MaximumLineLength = static_cast<int16_t>(Width("Liberation Serif", 12, false, mid) + 10);
+  EXPECT_EQ(TruncateToWidth(run, mid, box, 0), mid);
+  EXPECT_NE(TruncateToWidth(run, mid, box, 11), mid);
+}
+
+TEST_F(BoxFittingTest, RtfLineFits) {
+  int32_t sum = Width("Calibri", 11, true, "Name") + Width("Calibri", 11, false, "rest");
+  run.folderPrototype.LineWidthActual = static_cast<int16_t>(sum + 1);
+  EXPECT_TRUE(RtfLineFits(run, "\\b Name\\b0 rest"));
+  run.folderPrototype.LineWidthActual = static_cast<int16_t>(sum);
+  EXPECT_FALSE(RtfLineFits(run, "\\b Name\\b0 rest"));
+  EXPECT_FALSE(RtfLineFits(run, "\\b Name\\b0 \\i rest"));
+}
+
+TEST_F(BoxFittingTest, FitCaptionToLabel) {
+  std::string caption = "\\b Title\\b0 ";
+  EXPECT_TRUE(FitCaptionToLabel(run, caption, "resource name", "folder", true, false, true));
+  EXPECT_EQ(caption, "\\b Title\\b0 ");
+  EXPECT_TRUE(ui.events.empty());
+
+  caption = "\\b A title far too long for the narrow folder label line\\b0 ";
+  ui.inputAnswers = {"Short title"};
+  EXPECT_TRUE(FitCaptionToLabel(run, caption, "resource name", "folder", true, false, true));
+  EXPECT_EQ(caption, "\\b Short title\\b0 ");
+  ASSERT_EQ(ui.events.size(), 1u);
+  EXPECT_EQ(ui.events[0].defaultText, "A title far too long for the narrow folder label line");
+  EXPECT_EQ(ui.events[0].title, "Caption does not fit");
+
+  caption = "\\b A title far too long for the narrow folder label line\\b0 ";
+  EXPECT_FALSE(FitCaptionToLabel(run, caption, "resource name", "folder", true, false, true));
+  EXPECT_EQ(caption, "\\b Caption does not fit\\b0 ");
+}
+
+}  // namespace
+}  // namespace vellory
