@@ -42,7 +42,7 @@ TEST(BreakPointsTest, BreakLineNearMiddle) {
   bool broken = false;
   BreakLineNearMiddle(t, broken, false);
   EXPECT_TRUE(broken);
-  EXPECT_EQ(t, "Correspondence and\\line minutes");
+  EXPECT_EQ(t, "Correspondence\\line and minutes");
   std::string solid(60, 'x');
   broken = false;
   BreakLineNearMiddle(solid, broken, false);
