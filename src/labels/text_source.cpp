@@ -232,7 +232,7 @@ bool PrescanTextSource(RunContext& run) {
   bool typeMapped = type > 0;
 
   TextSourceFile& file = run.textSource;
-  if (!file.Open(run.theme.General.SourceFile)) {
+  if (!file.IsOpen() && !file.Open(run.theme.General.SourceFile)) {
     run.ui->Tell("The source file could not be read:\n" + run.theme.General.SourceFile,
                  kPrintLabelsTitle, MessageIcon::Exclamation);
     return false;

@@ -65,7 +65,8 @@ bool ReadTextSource(RunContext& run);
 
 // The pre-scan alone (steps up to the second opening): leaves the counts,
 // captions and columns in the context and the source positioned on the first
-// row. False when the file cannot be read.
+// row. Reads run.textSource when it is already open (tests), otherwise opens
+// gTheme.General.SourceFile. False when the file cannot be read.
 bool PrescanTextSource(RunContext& run);
 
 }  // namespace vellory

@@ -1,0 +1,83 @@
+// Feeds arbitrary octets to the text source reader, the row parser, the
+// container step and the caption routines. The first octet chooses the
+// theme's options; the rest is the file.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "labels/caption_rtf.h"
+#include "labels/line_breaking.h"
+#include "labels/row_parser.h"
+#include "labels/run_context.h"
+#include "labels/scripted_ui_port.h"
+#include "labels/text_source.h"
+#include "platform/text_measurer.h"
+
+using namespace vellory;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static TextMeasurer measurer;
+  if (size == 0) return 0;
+  const uint8_t options = data[0];
+  std::string_view octets(reinterpret_cast<const char*>(data + 1), size - 1);
+  ScriptedUiPort ui;
+  ui.recordProgress = false;
+  RunContext run;
+  run.ui = &ui;
+  run.measurer = &measurer;
+  ThemeGeneralSettings& g = run.theme.General;
+  g.BoxNumberBlank = options & 0x01;
+  g.FolderNumberBlank = options & 0x02;
+  g.TopContainerIsAFolderOption = options & 0x04;
+  g.TopContainerIsAFolderList = " FOLDER BOX ";
+  g.FolderBlankProduceOnlyBoxLabel = options & 0x08;
+  run.componentIdInSeriesLine = options & 0x10;
+  if (options & 0x20) g.AsOnlyTheseTopContainers = "1 2 B_3 * 10";
+  g.BoxLabelBlankSpace = static_cast<int16_t>((options & 0x40) ? 32767 : 3);
+  if (options & 0x80) {
+    run.textSourceKind = TextSourceAsDataFile;
+    run.rowsHaveResourceKey = (options & 0x01) != 0;
+    run.resourceCaptions["r1"] = "Name\tId";
+  } else {
+    AddColumn(run.values, FieldChildType, 'E');
+    AddColumn(run.values, FieldChildIndicator, 'B');
+    AddColumn(run.values, FieldChildCaptionPlusNumber, 'H');
+    AddColumn(run.values, FieldTopContainerType, 'D');
+    AddColumn(run.values, FieldTopContainerIndicator, 'A');
+    AddColumn(run.values, FieldTopContainerCaptionPlusNumber, 'G');
+    AddColumn(run.values, FieldTitlePart1, 'C');
+    AddColumn(run.values, FieldTitlePart2, 'F');
+    AddColumn(run.values, FieldTitleExtension, 'I');
+    AddColumn(run.values, FieldBoxTitle1, 'J');
+    AddColumn(run.values, FieldBoxTitle2, 'K');
+    AddColumn(run.values, FieldGrandchildIndicator, 'L');
+    AddColumn(run.values, FieldRestrictionsFlag, 'Z');
+  }
+  run.values.BoxText1Used = true;
+  run.rowIsSeries = true;
+  run.rowSource = RowSourceTextFile;
+  run.textSource.OpenFromOctets(octets);
+  if (!PrescanTextSource(run)) return 0;
+  measurer.FontName("Calibri");
+  measurer.FontSize(11);
+  CaptionWrapSettings s;
+  s.maxWidth = 2000;
+  s.adjustment = 300;
+  SourceRow row;
+  for (int i = 0; i < 2000; ++i) {
+    ReadNextSourceRow(run, row);
+    std::string caption = row.Title;
+    int32_t count = 0, width = 0;
+    bool truncated = false;
+    WrapCaptionBalanced(measurer, s, caption, count, width, 3, 13, truncated);
+    caption = row.Title;
+    WrapCaptionGreedy(measurer, s, caption, count, width, 2, 12, truncated);
+    (void)TextForMeasuring(row.ContainerLine);
+    if (row.EndOfData && run.textSource.AtEnd()) break;
+  }
+  // The reader's own texts through the caption routines.
+  (void)EntitiesToRtf(octets);
+  (void)MarkupToRtf(octets);
+  (void)TextForMeasuring(octets);
+  return 0;
+}
