@@ -82,7 +82,7 @@ SourceRow KeptRow(const SourceRow& parsed) {
 
 std::string OneDecimalPercentText(int64_t part, int64_t total) {
   std::string t = RoundedPercent(part, total, 1).Text();
-  if (t.empty()) t = "0";
+  if (t.empty()) t.assign(1, '0');
   if (t.find('.') == std::string::npos) t += ".0";
   if (t[0] == '.') t.insert(t.begin(), '0');
   return t;
@@ -263,8 +263,8 @@ void ProduceFromSortedRows(RunContext& run) {
   // 3.
   if (run.sortedRows.empty()) return;
   // 4.
-  run.boxCaptionSet = "*";
-  run.boxCaptionList = "\n";
+  run.boxCaptionSet.assign(1, '*');
+  run.boxCaptionList.assign(1, '\n');
   const SourceRow& first = run.sortedRows.front();
   run.currentTopContainerType = first.TopContainerType.empty() ? g.DefaultBoxCaption : first.TopContainerType;
   run.currentChildType = first.ChildType.empty() ? g.DefaultFolderCaption : first.ChildType;

@@ -42,7 +42,9 @@ TEST(SortedRows, SortGivesTheInsertionSortsOrderOnManyRows) {
   SortRowsByKey(rows);
   for (size_t i = 1; i < rows.size(); ++i) {
     ASSERT_LE(rows[i - 1].SortKey, rows[i].SortKey);
-    if (rows[i - 1].SortKey == rows[i].SortKey) ASSERT_LT(std::stoi(rows[i - 1].Title), std::stoi(rows[i].Title));
+    if (rows[i - 1].SortKey == rows[i].SortKey) {
+      ASSERT_LT(std::stoi(rows[i - 1].Title), std::stoi(rows[i].Title));
+    }
   }
 }
 

@@ -40,6 +40,16 @@ std::string AsciiUpper(std::string_view s) {
 
 std::string Norm(std::string_view s) { return gMarcRecord().NormString(s, true, "V"); }
 
+// "*" + text + "*", the form in which the "*"-delimited lists hold entries.
+std::string Starred(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out.push_back('*');
+  out.append(text);
+  out.push_back('*');
+  return out;
+}
+
 // The export-layout heading table: comparison form -> data field; -2 for "EAD".
 constexpr int16_t kEadHeading = -2;
 int16_t ExportHeadingField(const std::string& form) {
@@ -170,11 +180,11 @@ std::string SheetFilePartNamer::Next(std::string_view worksheetName) {
   // A name made only of other characters still needs a part of its own.
   if (TrimBlanks(part).empty()) part = "Sheet";
   std::string form = Norm(part);
-  if (givenOut_.find("*" + form + "*") != std::string::npos) {
+  if (givenOut_.find(Starred(form)) != std::string::npos) {
     do {
       ++number_;
-    } while (givenOut_.find("*" + form + " " + std::to_string(number_) + "*") != std::string::npos);
-    part += "." + std::to_string(number_);
+    } while (givenOut_.find(Starred(form + " " + std::to_string(number_))) != std::string::npos);
+    part.append(1, '.').append(std::to_string(number_));
     givenOut_ += Norm(part) + "*";
   } else {
     givenOut_ += form + "*";
@@ -187,7 +197,7 @@ void JoinBoxCaptionCollection(RunContext& run, const std::string& caption) {
   if (caption.empty()) return;
   std::string form = Norm(caption);
   if (form.empty()) return;
-  if (run.boxCaptionSet.find("*" + form + "*") != std::string::npos) return;
+  if (run.boxCaptionSet.find(Starred(form)) != std::string::npos) return;
   run.boxCaptionSet += form + "*";
   run.boxCaptionList += caption + "\n";
 }
@@ -374,8 +384,8 @@ bool PrepareWorksheet(RunContext& run, WorkbookSheetCells& cells, const Spreadsh
 bool ReadSpreadsheetSource(RunContext& run) {
   const ThemeGeneralSettings& g = run.theme.General;
   // 1. Caption collection, progress window, box-line settings.
-  run.boxCaptionSet = "*";
-  run.boxCaptionList = "\n";
+  run.boxCaptionSet.assign(1, '*');
+  run.boxCaptionList.assign(1, '\n');
   ShowWorkbookProgress(run);
   const auto boxLineCopy = run.values.BoxLineSettings;
 
@@ -423,8 +433,8 @@ bool ReadSpreadsheetSource(RunContext& run) {
     // 6.1
     run.currentTopContainerType.clear();
     run.currentChildType.clear();
-    run.boxCaptionSet = "*";
-    run.boxCaptionList = "\n";
+    run.boxCaptionSet.assign(1, '*');
+    run.boxCaptionList.assign(1, '\n');
     run.values.BoxLineSettings = boxLineCopy;
     // 6.2
     run.worksheetDisplayName = WorksheetDisplayName(sheets[i].name);
@@ -433,7 +443,7 @@ bool ReadSpreadsheetSource(RunContext& run) {
 
     // 6.3 Only the chosen worksheets; in an export workbook only its export
     // sheet, which is read in the export layout.
-    bool chosen = g.SourceFileWorksheets.find("*" + Norm(run.worksheetDisplayName) + "*") != std::string::npos;
+    bool chosen = g.SourceFileWorksheets.find(Starred(Norm(run.worksheetDisplayName))) != std::string::npos;
     if (run.asExportWorkbook && exportSheet != i) chosen = false;
     if (!chosen) {
       ClearWorksheetRegisters(run);
