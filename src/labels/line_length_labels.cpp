@@ -29,6 +29,34 @@ std::string WidthText(double w) {
   return buf;
 }
 
+// True when line[0, end) ends in an RTF control word ("\\insrsid1"), whose
+// delimiter the blank at `end` is.
+bool EndsInControlWord(std::string_view line, size_t end) {
+  size_t i = end;
+  while (i > 0 && line[i - 1] >= '0' && line[i - 1] <= '9') --i;
+  if (i > 0 && line[i - 1] == '-') --i;
+  size_t letters = i;
+  while (i > 0 && ((line[i - 1] >= 'a' && line[i - 1] <= 'z') || (line[i - 1] >= 'A' && line[i - 1] <= 'Z'))) --i;
+  return i < letters && i > 0 && line[i - 1] == '\\';
+}
+
+// Every " YerBottomLine" becomes the series/box line. Its blank goes with it,
+// except where it ends a control word, so the text never runs into the word.
+void ReplaceBottomLine(std::string& line, std::string_view text) {
+  constexpr std::string_view kMarker = " YerBottomLine";
+  std::string out;
+  size_t from = 0;
+  for (size_t at = line.find(kMarker); at != std::string::npos; at = line.find(kMarker, from)) {
+    out.append(line, from, at - from);
+    if (EndsInControlWord(line, at)) out.push_back(' ');
+    out.append(text);
+    from = at + kMarker.size();
+  }
+  if (from == 0) return;
+  out.append(line, from, std::string::npos);
+  line = std::move(out);
+}
+
 }  // namespace
 
 void ProduceLineTestBoxLabels(RunContext& run) {
@@ -186,7 +214,7 @@ void ProduceLineTestBoxLabels(RunContext& run) {
           ReplaceMarker(line, markers[static_cast<size_t>(n)], v.BoxLineSettings[static_cast<size_t>(n)].Text);
         const std::string& w = v.BoxLineSettings[kWarningLine].Text;
         ReplaceMarker(line, "YerWarning", colorSeen ? colorCode + w + resetCode : w);
-        ReplaceMarker(line, " YerBottomLine", seriesLine);
+        ReplaceBottomLine(line, seriesLine);
       }
       out.WriteLine(line);
     }
