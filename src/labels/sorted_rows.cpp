@@ -92,7 +92,7 @@ std::string OutputBaseNameOf(std::string_view sourceFile) {
   size_t p = sourceFile.rfind('.');
   if (p == std::string_view::npos) return std::string();
   std::string_view base = TrimBlanks(sourceFile.substr(0, p + 1));
-  size_t slash = base.rfind('/');
+  size_t slash = base.find_last_of("/\\");
   if (slash != std::string_view::npos) base = TrimBlanks(base.substr(slash + 1));
   return std::string(base);
 }
@@ -250,7 +250,11 @@ void ProduceFromSortedRows(RunContext& run) {
   // 1. The box template. A workbook in the export layout came through the
   // production of a source file, which has prepared it already; doing it
   // again would ask the user a second time to shorten the collection name.
-  if (!run.asExportWorkbook && !PrepareBoxTemplate(run)) return;
+  if (!run.asExportWorkbook && !PrepareBoxTemplate(run)) {
+    if (run.ui != nullptr) run.ui->RequestCancel();
+    run.Trace("The collection name does not fit the box label; the run is cancelled");
+    return;
+  }
   // 2.
   std::string base = OutputBaseNameOf(g.SourceFile);
   if (base.empty()) {

@@ -37,8 +37,9 @@ void SortRowsByKey(std::vector<SourceRow>& rows);
 std::string SortedRowDumpText(const std::vector<SourceRow>& rows);
 
 // The output base name of a source file name: up to and including its last
-// ".", without the folder, trimmed ("/inv/Smith papers.xlsx" gives
-// "Smith papers."). Empty when the name has no ".".
+// ".", without the folder (after the last "/" or "\"), trimmed
+// ("/inv/Smith papers.xlsx" gives "Smith papers."). Empty when the name has
+// no ".".
 std::string OutputBaseNameOf(std::string_view sourceFile);
 
 // The progress text of a percentage with one decimal, as the progress window

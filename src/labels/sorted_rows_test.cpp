@@ -66,6 +66,7 @@ TEST(SortedRows, DumpLines) {
 
 TEST(SortedRows, OutputBaseNamesAndPercentTexts) {
   EXPECT_EQ(OutputBaseNameOf("/Inv/Smith.xlsx"), "Smith.");
+  EXPECT_EQ(OutputBaseNameOf("C:\\Inv\\Smith.xlsx"), "Smith.");
   EXPECT_EQ(OutputBaseNameOf("/Boxes/Smith papers.txt"), "Smith papers.");
   EXPECT_EQ(OutputBaseNameOf("inventory.v2.xlsx"), "inventory.v2.");
   EXPECT_EQ(OutputBaseNameOf("/my.folder/ inventory"), "my.");

@@ -356,6 +356,44 @@ TEST(SpreadsheetRun, EachWorksheetHasItsOwnFilesAndBoxes) {
   EXPECT_NE(t.Output(names[3]).find("Second three"), std::string::npos);
 }
 
+TEST(SpreadsheetRun, ExportWorkbookWithoutDataRowsWritesNothing) {
+  LabelRun t;
+  Rows data(5);
+  data[2] = {"ArchivesSpace Resource record"};
+  data[3] = {"EAD", "Hierarchy", "Title", "Top Container Type", "Top Container Indicator"};
+  WriteWorkbook(t, {"Data"}, {data});
+  t.run->theme.General.SourceFileWorksheets = "*DATA*";
+  ASSERT_TRUE(ProduceLabels(*t.run));
+  EXPECT_EQ(t.out.Names(".rtf"), std::vector<std::string>{});
+  EXPECT_EQ(t.out.Names(".txt").size(), 1u);  // only the trace file
+}
+
+TEST(SpreadsheetRun, SortedRowsOfAWalkAreSortedDumpedAndProduced) {
+  LabelRun t;
+  t.run->theme.General.SourceFile = t.out.Folder() + "AsData.txt";
+  t.run->theme.General.Behavior = BehaviorSortedRows;
+  auto row = [](std::string box, std::string folder, std::string title) {
+    SourceRow r;
+    r.TopContainerType = "Box";
+    r.TopContainerIndicator = box;
+    r.ChildType = "Folder";
+    r.ChildIndicator = folder;
+    r.Title = std::move(title);
+    r.SortKey = "BOX " + std::string(10 - box.size(), '0') + box + " FOLDER " + std::string(10 - folder.size(), '0') + folder;
+    return r;
+  };
+  t.run->sortedRows = {row("2", "1", "Later"), row("1", "2", "Second"), row("1", "1", "First")};
+  ASSERT_TRUE(ProduceLabels(*t.run));
+  EXPECT_EQ(t.Output("AsData.txt"),
+            "Box\t1\tFolder\t1\t\t\tFirst\r\nBox\t1\tFolder\t2\t\t\tSecond\r\nBox\t2\tFolder\t1\t\t\tLater\r\n");
+  std::string folder = t.Output("AsData.Folder.00001.rtf");
+  size_t first = folder.find("First"), second = folder.find("Second"), later = folder.find("Later");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_LT(first, second);
+  EXPECT_LT(second, later);
+  EXPECT_EQ(t.out.Names(".rtf"), (std::vector<std::string>{"AsData.Box.00001.rtf", "AsData.Folder.00001.rtf"}));
+}
+
 }  // namespace endtoend
 
 }  // namespace
