@@ -362,8 +362,15 @@ bool PrepareWorksheet(RunContext& run, WorkbookSheetCells& cells, const Spreadsh
       counts = true;
     } else if (raw(cols.box, row).empty()) {
       counts = cols.exportLayout || cols.child.empty() || !raw(cols.child, row).empty();
+    } else if (cols.child.empty() || !raw(cols.child, row).empty()) {
+      counts = true;
+    } else if (g.FolderBlankProduceOnlyBoxLabel) {
+      counts = true;
     } else {
-      counts = cols.child.empty() || !raw(cols.child, row).empty() || g.FolderBlankProduceOnlyBoxLabel;
+      // A box number and a title without a folder number: no folder label,
+      // but the row holds data, so a run of such rows never ends the sheet
+      // before the rows that follow it.
+      boxOnly = true;
     }
     if (counts) {
       ++run.folderLabelCount;

@@ -147,15 +147,17 @@ TEST_F(PlainSheet, TypeColumnWithAnEmptyHeaderCellPassesTheSheetOver) {
 
 TEST_F(PlainSheet, RowsWithoutFolderNumberCountOnlyWhenTheyMakeBoxLabels) {
   MapBoxFolderTitle();
-  Rows rows = {{"Box", "Folder", "Title"}, {"1", "1", "Letters"}, {"2", "", "Box without folder"}};
+  Rows rows = {{"Box", "Folder", "Title"}, {"1", "1", "Letters"}};
+  for (int i = 0; i < 7; ++i) rows.push_back({std::to_string(i + 2), "", "Box without folder"});
+  rows.push_back({"9", "1", "After the boxes"});
   int64_t first = -1;
   ASSERT_TRUE(Prepare(rows, first));
-  EXPECT_EQ(run.folderLabelCount, 1);
-  EXPECT_EQ(run.lastDataRow, 2);
+  EXPECT_EQ(run.folderLabelCount, 2);
+  EXPECT_EQ(run.lastDataRow, 10);  // seven such rows do not end the sheet
   run.theme.General.FolderBlankProduceOnlyBoxLabel = true;
   ASSERT_TRUE(Prepare(rows, first));
-  EXPECT_EQ(run.folderLabelCount, 2);
-  EXPECT_EQ(run.lastDataRow, 3);
+  EXPECT_EQ(run.folderLabelCount, 9);
+  EXPECT_EQ(run.lastDataRow, 10);
 }
 
 // An export-layout sheet: mark in A3, headings in row 4, data from row 6.
