@@ -176,6 +176,7 @@ bool FitCaptionToLabel(RunContext& run, std::string& caption, std::string_view w
       caption = leading + text + trailing;
       return true;
     }
+    run.FlushTrace();
     std::string answer = run.ui->Input(prompt, "Caption does not fit", text);
     if (answer.empty()) {
       caption = leading + "Caption does not fit" + trailing;

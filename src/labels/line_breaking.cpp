@@ -216,6 +216,7 @@ void SplitRtfIntoPieces(std::vector<CaptionPiece>& pieces, std::string& caption,
                         std::string& rtfCaption, std::string& measureText, bool& haveEscapes) {
   rtfCaption = caption;
   const std::string& t = rtfCaption;
+  pieces.reserve(pieces.size() + t.size());
   std::string pending;
   int64_t escapes = 0;
   size_t i = 0;
@@ -243,16 +244,17 @@ void SplitRtfIntoPieces(std::vector<CaptionPiece>& pieces, std::string& caption,
         continue;
       }
     }
-    CaptionPiece p;
-    p.RtfText = pending;
+    CaptionPiece& p = pieces.emplace_back();
+    if (!pending.empty()) {
+      p.RtfText = std::move(pending);
+      pending.clear();
+    }
     p.RtfText += t[i];
     p.MeasureText = p.RtfText;
-    p.IsEscape = 0;
-    pieces.push_back(std::move(p));
-    pending.clear();
     ++i;
   }
   measureText.clear();
+  measureText.reserve(t.size());
   for (const CaptionPiece& p : pieces) measureText += p.MeasureText;
   caption = measureText;
   haveEscapes = true;

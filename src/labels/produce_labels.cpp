@@ -60,6 +60,7 @@ bool ReadSourceFile(RunContext& run) {
   size_t slash = base.find_last_of("/\\");
   if (slash != std::string::npos) base = Trim(base.substr(slash + 1));
   run.outputBaseName = base;
+  run.FlushTrace();
   if (dot == std::string::npos) {
     run.ui->Tell(
         "The source file name has to have an extension (such as .txt or .xlsx) to indicate the type "
@@ -165,7 +166,10 @@ bool ProduceLabels(RunContext& run) {
     TraceMeasuringFace(run, run.theme.BoxLabels.FontName, run.theme.BoxLabels.FontSize, false, false);
   }
   bool result = Dispatch(run);
-  if (firstEntry) run.runUnderWay = false;
+  if (firstEntry) {
+    run.runUnderWay = false;
+    run.FlushTrace();
+  }
   return result;
 }
 

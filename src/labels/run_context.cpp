@@ -1,5 +1,7 @@
 #include "labels/run_context.h"
 
+#include <chrono>
+
 namespace vellory {
 
 RunContext::RunContext() {
@@ -11,7 +13,23 @@ RunContext::RunContext() {
   };
 }
 
-RunContext::~RunContext() = default;
+RunContext::~RunContext() { FlushTrace(); }
+
+namespace {
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
+void RunContext::FlushTrace() {
+  if (!traceStream_ || traceBuffer_.empty()) return;
+  traceStream_->write(traceBuffer_.data(), static_cast<std::streamsize>(traceBuffer_.size()));
+  traceStream_->flush();
+  traceBuffer_.clear();
+  traceFlushedAt_ = NowMs();
+}
 
 bool RunContext::StartTrace(const std::string& path) {
   traceOn = true;
@@ -23,19 +41,21 @@ bool RunContext::StartTrace(const std::string& path) {
   }
   *traceStream_ << std::string(37, '*') << "\r\n";
   traceStream_->flush();
+  traceFlushedAt_ = NowMs();
   return true;
 }
 
 void RunContext::StopTrace() {
+  FlushTrace();
   traceStream_.reset();
   traceOn = false;
 }
 
 void RunContext::Trace(std::string_view line) {
   if (!traceOn || !traceStream_) return;
-  traceStream_->write(line.data(), static_cast<std::streamsize>(line.size()));
-  traceStream_->write("\r\n", 2);
-  traceStream_->flush();
+  traceBuffer_.append(line);
+  traceBuffer_.append("\r\n");
+  if (traceBuffer_.size() >= 65536 || NowMs() - traceFlushedAt_ >= 20) FlushTrace();
 }
 
 }  // namespace vellory

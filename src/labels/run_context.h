@@ -153,9 +153,13 @@ struct RunContext {
   std::string tracedMeasuringFace;
 
   // --- helpers -------------------------------------------------------------
-  // Appends one line (CR LF) to the trace file while tracing is on. The file
-  // is flushed after every line, so it is complete whenever a line is written.
+  // Appends one line (CR LF) to the trace file while tracing is on. Lines
+  // reach the file at most 20 ms after they are traced (and at once on
+  // FlushTrace, StopTrace and the end of the run), so the trace costs no
+  // system call per line and is still complete whenever the run waits.
   void Trace(std::string_view line);
+  // Writes the traced lines out now (call before a modal question).
+  void FlushTrace();
   // Creates the trace file (replacing one of the same name) with its first
   // line of 37 asterisks, and switches tracing on.
   bool StartTrace(const std::string& path);
@@ -176,6 +180,8 @@ struct RunContext {
 
  private:
   std::unique_ptr<std::ofstream> traceStream_;
+  std::string traceBuffer_;
+  int64_t traceFlushedAt_ = 0;  // steady clock, milliseconds
 };
 
 }  // namespace vellory

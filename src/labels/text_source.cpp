@@ -120,10 +120,13 @@ std::string DecodeToRtfAscii(std::string_view s, TextEncoding encoding) {
 
 bool TextSourceFile::Open(const std::string& path) {
   Close();
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  std::string octets((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
+  std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  std::string octets(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  if (size > 0 && !in.read(octets.data(), size)) return false;
   OpenFromOctets(octets);
   return true;
 }
@@ -149,7 +152,11 @@ void TextSourceFile::Close() {
 std::string_view TextSourceFile::NextLine() {
   for (;;) {
     if (pos_ >= text_.size()) return {};
-    size_t end = text_.find_first_of("\r\n", pos_);
+    size_t end = pos_;
+    const size_t n = text_.size();
+    const char* d = text_.data();
+    while (end < n && d[end] != '\n' && d[end] != '\r') ++end;
+    if (end == n) end = std::string::npos;
     std::string_view line;
     if (end == std::string::npos) {
       line = std::string_view(text_).substr(pos_);
@@ -233,6 +240,7 @@ bool PrescanTextSource(RunContext& run) {
 
   TextSourceFile& file = run.textSource;
   if (!file.IsOpen() && !file.Open(run.theme.General.SourceFile)) {
+    run.FlushTrace();
     run.ui->Tell("The source file could not be read:\n" + run.theme.General.SourceFile,
                  kPrintLabelsTitle, MessageIcon::Exclamation);
     return false;
