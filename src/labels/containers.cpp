@@ -160,6 +160,12 @@ bool BuildContainerFields(RunContext& run, SourceRow& row, bool filterActive, Ro
   }
   if (g.BoxNumberBlank) {
     int32_t n = std::clamp<int32_t>(g.BoxLabelBlankSpace, 0, kMostBlankSpaces);
+    if (n != g.BoxLabelBlankSpace && !run.tracedOversizedBlankSpace) {
+      run.tracedOversizedBlankSpace = true;
+      run.Trace("Blanks for a blank box number: " + std::to_string(g.BoxLabelBlankSpace) +
+                " is outside 0 to " + std::to_string(kMostBlankSpaces) + "; " + std::to_string(n) +
+                " used");
+    }
     work.TopIndicator.clear();
     for (int32_t i = 0; i < n; ++i) work.TopIndicator += kNbsp;
   }

@@ -151,6 +151,8 @@ struct RunContext {
 
   // The measuring face last written to the trace (each change is traced).
   std::string tracedMeasuringFace;
+  // Settings outside what the labels can hold are traced once per run.
+  bool tracedOversizedBlankSpace = false;
 
   // --- helpers -------------------------------------------------------------
   // Appends one line (CR LF) to the trace file while tracing is on. Lines

@@ -1,0 +1,171 @@
+#include "labels/row_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "labels/run_context.h"
+#include "labels/scripted_ui_port.h"
+
+namespace vellory {
+namespace {
+
+// A worksheet in memory: cells by column letter and row; "#ERR" cannot be
+// read as text.
+class FakeSheet : public WorksheetCells {
+ public:
+  std::map<std::pair<std::string, int64_t>, std::string> cells;
+  bool CellText(std::string_view column, int64_t row, std::string& text) override {
+    auto it = cells.find({std::string(column), row});
+    text = it == cells.end() ? std::string() : it->second;
+    if (text == "#ERR") {
+      text.clear();
+      return false;
+    }
+    return true;
+  }
+  void Row(int64_t row, std::initializer_list<std::pair<const char*, const char*>> values) {
+    for (const auto& [col, v] : values) cells[{col, row}] = v;
+  }
+};
+
+struct WorksheetTest : ::testing::Test {
+  ScriptedUiPort ui;
+  FakeSheet sheet;
+  RunContext run;
+  WorksheetTest() {
+    run.ui = &ui;
+    run.worksheet = &sheet;
+    run.rowSource = RowSourceSpreadsheet;
+    run.currentRow = 1;  // the row before the first data row
+    run.theme.FolderLabels.TitlePart2IsSentence = false;
+    run.theme.FolderLabels.TitlePart2Lead = ", ";
+  }
+  // An entry of the map whose index is its data field (export layout).
+  void Map(int16_t field, const char* letter) {
+    ColumnMapEntry& e = run.values.ColumnMap[static_cast<size_t>(field)];
+    e.DataField = field;
+    e.ColumnLetter = letter;
+    e.ColumnNumber = static_cast<int16_t>(letter[0] - 64);
+  }
+};
+
+TEST_F(WorksheetTest, PlainLayoutDatesAndUnreadableCells) {
+  Map(FieldChildIndicator, "B");
+  Map(FieldTopContainerIndicator, "A");
+  Map(FieldTitlePart1, "C");
+  Map(FieldGrandchildIndicator, "F");
+  Map(FieldDateBegin, "D");
+  Map(FieldDateEnd, "E");
+  Map(FieldDateExpression, "G");
+  run.theme.FolderLabels.DateRangeSeparator = DateRangeFromTo;
+  sheet.Row(2, {{"A", "1"}, {"B", "1"}, {"C", "Minutes"}, {"D", "1950"}, {"E", "1960"}});
+  sheet.Row(3, {{"A", "1"}, {"B", "2"}, {"C", "Minutes"}, {"G", "ca. 1950"}});
+  sheet.Row(4, {{"A", "1"}, {"B", "#ERR"}, {"C", "Broken"}, {"F", "#ERR"}});
+  run.lastDataRow = 4;
+  SourceRow row;
+  ReadNextSourceRow(run, row);
+  EXPECT_EQ(row.Title, "Minutes, from 1950 to 1960");
+  EXPECT_EQ(row.RowRef, "2");
+  ReadNextSourceRow(run, row);
+  EXPECT_EQ(row.Title, "Minutes, ca. 1950");
+  ReadNextSourceRow(run, row);
+  EXPECT_EQ(row.ChildIndicator, "X");
+  EXPECT_EQ(row.GrandchildIndicator, "X");
+  ReadNextSourceRow(run, row);
+  EXPECT_TRUE(row.EndOfData);
+  EXPECT_TRUE(run.spreadsheetEnded);
+}
+
+TEST_F(WorksheetTest, SixthEmptyRowIsTaken) {
+  Map(FieldTopContainerIndicator, "A");
+  Map(FieldTitlePart1, "C");
+  for (int r = 2; r <= 8; ++r) sheet.Row(r, {{"C", "No box"}});
+  run.lastDataRow = 8;
+  SourceRow row;
+  ReadNextSourceRow(run, row);
+  EXPECT_FALSE(row.EndOfData);
+  EXPECT_EQ(row.RowRef, "7");
+}
+
+TEST_F(WorksheetTest, ExportLayoutHierarchy) {
+  run.asExportWorkbook = true;
+  run.theme.FolderLabels.NoMoreThanThisManyLevels = 2;
+  run.theme.FolderLabels.CaptionOmitSeries = false;
+  run.theme.General.DefaultBoxCaption = "Box";
+  Map(FieldTopContainerType, "A");
+  Map(FieldTopContainerIndicator, "B");
+  Map(FieldTitlePart1, "C");
+  Map(FieldHierarchyLevel, "D");
+  Map(FieldLevelOfDescription, "E");
+  sheet.Row(2, {{"A", "box"}, {"B", "1"}, {"C", "Series 1"}, {"D", "1"}, {"E", "Series"}});
+  sheet.Row(3, {{"A", "box"}, {"B", "1"}, {"C", "Correspondence"}, {"D", "2"}});
+  sheet.Row(4, {{"A", "box"}, {"B", "1"}, {"C", "Smith"}, {"D", "3"}});
+  sheet.Row(5, {{"A", "box"}, {"B", "2"}, {"C", "No depth"}});
+  sheet.Row(6, {{"A", "box"}, {"B", "2"}, {"C", "Far too deep"}, {"D", "30"}});
+  sheet.Row(7, {{"A", "box"}, {"C", "No box number"}, {"D", "2"}});
+  sheet.Row(8, {{"A", "box"}, {"B", "3"}, {"C", "Jones"}, {"D", "3"}});
+  run.lastDataRow = 8;
+  run.StartTrace(std::string(VELLORY_BINARY_DIR) + "/engine_hierarchy_trace.txt");
+  SourceRow row;
+  ReadNextSourceRow(run, row);
+  EXPECT_EQ(row.Title, "Series 1");
+  EXPECT_TRUE(run.rowIsSeries);
+  ReadNextSourceRow(run, row);
+  EXPECT_EQ(row.Title, "Series 1, Correspondence");
+  ReadNextSourceRow(run, row);
+  EXPECT_EQ(row.Title, "Correspondence, Smith");
+  EXPECT_EQ(row.ContainerLine, "Box 1");
+  // The rows without a depth, with a depth outside 0 to 25 and without a box
+  // number are passed over within the same call.
+  ReadNextSourceRow(run, row);
+  EXPECT_EQ(row.RowRef, "8");
+  EXPECT_EQ(row.Title, "No box number, Jones");
+  run.FlushTrace();
+  std::ifstream in(std::string(VELLORY_BINARY_DIR) + "/engine_hierarchy_trace.txt");
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(all.find("Row 6 passed over: hierarchy depth >30< is outside 0 to 25"), std::string::npos);
+}
+
+TEST(SortedRowsTest, EndAndPercentage) {
+  ScriptedUiPort ui;
+  RunContext run;
+  run.ui = &ui;
+  run.rowSource = RowSourceSortedRows;
+  for (int i = 1; i <= 18; ++i) {
+    SourceRow s;
+    s.TopContainerType = "Box";
+    s.TopContainerIndicator = std::to_string(i);
+    s.ChildType = "Folder";
+    s.ChildIndicator = "1";
+    s.Title = "{i1}Row{i0}";
+    run.sortedRows.push_back(s);
+  }
+  SourceRow row;
+  for (int i = 1; i <= 6; ++i) ReadNextSourceRow(run, row);
+  EXPECT_EQ(row.Title, "\\i1 Row\\i0 ");
+  EXPECT_EQ(row.ContainerLine, "Box 6 / Folder 1");
+  std::vector<std::string> labels = ui.Texts(ScriptedUiPort::Kind::ProgressLabel);
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0], "33");
+  run.sortedRows.resize(3);
+  run.rowParser.SortedRowIndex = 3;
+  ReadNextSourceRow(run, row);
+  EXPECT_TRUE(row.EndOfData);
+}
+
+TEST(PackRowFieldsTest, SplitsNineFields) {
+  std::string f[9];
+  std::string line = "a\tb\tc";
+  PackRowFields(2, line, f);
+  EXPECT_EQ(f[0], "a");
+  EXPECT_EQ(f[2], "c");
+  EXPECT_EQ(f[8], "");
+  EXPECT_EQ(line, "");
+  PackRowFields(1, line, f);
+  EXPECT_EQ(line, "a\tb\tc\t\t\t\t\t\t");
+}
+
+}  // namespace
+}  // namespace vellory
