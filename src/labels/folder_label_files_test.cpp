@@ -260,6 +260,24 @@ TEST(FolderLabelFiles, SortedRowsAreFollowedByTwoEmptyLines) {
             std::string::npos);
 }
 
+TEST(FolderLabelFiles, TwentyBlanksFillTheLineAndNeverFewer) {
+  for (int16_t setting : {int16_t{4}, int16_t{20}}) {
+    TinyRun t({1}, 1);
+    t.run->theme.FolderLabels.SpacesBetween = setting;
+    t.run->folderPrototype.LineWidthActual = 20000;  // room for many blanks
+    t.WriteNumberedInventory(1);
+    t.Folders();
+    std::string out = t.Output("Inventory.Folder.00001.rtf");
+    size_t at = out.find("MS 12");
+    ASSERT_NE(at, std::string::npos);
+    size_t blanks = out.find_first_not_of(' ', at + 5) - (at + 5);
+    if (setting == 4)
+      EXPECT_EQ(blanks, 4u);
+    else
+      EXPECT_GT(blanks, 20u);
+  }
+}
+
 TEST(FolderCaption, BracesEscapedAndInventoryCodesRestored) {
   EXPECT_EQ(FolderCaptionToRtf("Minutes \\i1draft\\i0", false), "Minutes \\i1draft\\i0");
   EXPECT_EQ(FolderCaptionToRtf("a{b}c\\par d", false), "a\\u123?b\\u125?c\\u92?par d");
