@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -38,16 +40,23 @@ std::vector<int> HbAdvances(const std::string& file, const std::string& text) {
   return out;
 }
 
+// Units per em from the font file's "head" table.
 int UnitsPerEm(const std::string& file) {
-  // Both test fonts are TrueType with 2048 units per em; read it to be sure.
-  std::string cmd = "python3 -c \"import sys;d=open('" + file +
-                    "','rb').read();import struct;n=struct.unpack('>H',d[4:6])[0]\n"
-                    "for i in range(n):\n t=d[12+16*i:16+16*i];o=struct.unpack('>I',d[20+16*i:24+16*i])[0]\n"
-                    " if t==b'head': print(struct.unpack('>H',d[o+18:o+20])[0])\"";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-  char buf[64] = {0};
-  if (!pipe || fgets(buf, sizeof buf, pipe.get()) == nullptr) return 2048;
-  return std::atoi(buf);
+  std::ifstream in(file, std::ios::binary);
+  std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto u16 = [&d](size_t o) { return (static_cast<unsigned char>(d[o]) << 8) | static_cast<unsigned char>(d[o + 1]); };
+  auto u32 = [&d, &u16](size_t o) { return (static_cast<uint32_t>(u16(o)) << 16) | u16(o + 2); };
+  if (d.size() < 12) return 0;
+  int tables = u16(4);
+  for (int i = 0; i < tables; ++i) {
+    size_t rec = 12 + 16 * static_cast<size_t>(i);
+    if (rec + 16 > d.size()) break;
+    if (d.compare(rec, 4, "head") == 0) {
+      size_t off = u32(rec + 8);
+      if (off + 20 <= d.size()) return u16(off + 18);
+    }
+  }
+  return 0;
 }
 
 struct Case {
@@ -68,6 +77,7 @@ TEST(TextMeasurerTest, WidthsAgreeWithHarfBuzzWithinScreenRounding) {
     ASSERT_EQ(screen.FaceFamily(), c.family) << c.font;
     std::string file = FaceFile(screen);
     int upem = UnitsPerEm(file);
+    ASSERT_GT(upem, 0) << file;
     TextMeasurer precise(TextMeasurer::Mode::Precise);
     precise.FontName(c.font);
     precise.FontSize(c.size);
