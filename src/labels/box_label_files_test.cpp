@@ -5,6 +5,7 @@
 #include "labels/box_label_review.h"
 #include "labels/containers.h"
 #include "labels/line_length_test.h"
+#include "labels/produce_labels.h"
 #include "labels/rtf_prototype.h"
 #include "labels/testing/label_run_fixture.h"
 
@@ -234,6 +235,33 @@ TEST(BoxLabelFiles, ThreeFailuresToOpenEndAfterTwoQuestions) {
   ProduceBoxLabels(*t.run, false);
   EXPECT_EQ(t.ui.Texts(ScriptedUiPort::Kind::Ask).size(), 2u);
   EXPECT_TRUE(t.ui.CancelRequested());
+}
+
+TEST(BoxLabelRun, CancelledQuestionsLeaveThePreviousLabels) {
+  // Cancelling the blank-box question: no set of the source is touched.
+  {
+    LabelRun t;
+    t.run->theme.General.BoxNumberBlank = true;
+    t.ui.blankBoxAnswers = {"CANCEL"};
+    t.WriteNumberedInventory(5);
+    WriteAll(t.out.Path() / "Inventory.Folder.00001.rtf", "old");
+    WriteAll(t.out.Path() / "Inventory.Box.00001.rtf", "old");
+    EXPECT_TRUE(ProduceLabels(*t.run));
+    EXPECT_EQ(t.Output("Inventory.Folder.00001.rtf"), "old");
+    EXPECT_EQ(t.Output("Inventory.Box.00001.rtf"), "old");
+  }
+  // Refusing to print in the review: the earlier box labels stay.
+  {
+    LabelRun t;
+    t.run->theme.BoxLabels.ReviewBoxLabels = true;
+    t.ui.reviewAnswers.push_back([](BoxReviewSession&) { return false; });
+    t.WriteNumberedInventory(5);
+    WriteAll(t.out.Path() / "Inventory.Box.00001.rtf", "old");
+    EXPECT_TRUE(ProduceLabels(*t.run));
+    EXPECT_TRUE(t.ui.CancelRequested());
+    EXPECT_EQ(t.Output("Inventory.Box.00001.rtf"), "old");
+    EXPECT_NE(t.Output("Inventory.Folder.00001.rtf").find("Folder title 0005"), std::string::npos);
+  }
 }
 
 TEST(BoxReview, CaptionAndLayout) {
