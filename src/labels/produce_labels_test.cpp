@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -259,6 +260,39 @@ TEST_F(ProduceLabelsTest, ArchivesSpaceTopContainerWalkReadsTheDataFile) {
   EXPECT_EQ(run.values.FolderFirstLabel >= 0, true);
   EXPECT_EQ(run.values.BoxLabelCount, 2);
   EXPECT_TRUE(fs::exists(out / "ArchivesSpaceData.77.Folder.00001.rtf"));
+}
+
+TEST_F(ProduceLabelsTest, ObjectTreeWalkHandsRowsBackWithinTheSameRun) {
+  run.theme.General.Behavior = BehaviorArchivesSpace;
+  run.theme.General.AsSourceEadIdentifier = "MS 9";
+  run.as.ConnectToArchivesSpace = [](RunContext&) { return true; };
+  run.as.ResolveAsResourceId = [](RunContext&) { return true; };
+  int produced = 0;
+  run.as.FetchAsLabelData = [&](RunContext& r, bool& walk) {
+    walk = false;
+    r.containerResources["BOX:00001 FOLDER:00001"] = "MS 9\tSmith papers";
+    for (int i = 1; i <= 3; ++i) {
+      SourceRow s;
+      s.TopContainerType = "Box";
+      s.TopContainerIndicator = "1";
+      s.ChildType = "Folder";
+      s.ChildIndicator = std::to_string(i);
+      s.Title = "Row " + std::to_string(i);
+      r.sortedRows.push_back(s);
+    }
+    r.theme.General.Behavior = BehaviorSortedRows;
+    r.theme.General.SourceFile = (out / "ArchivesSpaceData.9.txt").string();
+    r.outputBaseName = "ArchivesSpaceData.9.";
+    EXPECT_TRUE(ProduceLabels(r));  // the hand-back entry
+    ++produced;
+  };
+  ASSERT_TRUE(ProduceLabels(run));
+  EXPECT_EQ(produced, 1);
+  // One run: the set-up ran once, so what the fetch registered stayed.
+  EXPECT_EQ(run.containerResources.size(), 1u);
+  std::vector<std::string> lines = ReadLines(TraceFile());
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(37, '*')), 1);
+  EXPECT_FALSE(run.runUnderWay);
 }
 
 }  // namespace
