@@ -16,7 +16,8 @@ marker sits inside a text run of its own paragraph; each label's first marker
 is on a line of its own, and long control sequences are broken over several
 lines as a word processor would break them.
 
-Run from the repository root:  python3 tools/gen_label_prototypes.py
+Run from the repository root:  python3 tools/gen_label_prototypes.py [--out FOLDER]
+(--out writes the files elsewhere, for a check that data/ is up to date).
 """
 
 import os
@@ -283,15 +284,21 @@ def write(path, lines):
         f.write(data.encode("ascii"))
 
 
-def main():
-    os.makedirs(DATA, exist_ok=True)
-    with open(os.path.join(DATA, "Vellory.Local.txt"), "w", encoding="ascii", newline="\n") as f:
+def main(argv):
+    out = DATA
+    if len(argv) == 3 and argv[1] == "--out":
+        out = argv[2]
+    elif len(argv) != 1:
+        sys.stderr.write("usage: gen_label_prototypes.py [--out FOLDER]\n")
+        return 2
+    os.makedirs(out, exist_ok=True)
+    with open(os.path.join(out, "Vellory.Local.txt"), "w", encoding="ascii", newline="\n") as f:
         f.write(CATALOG)
     for pages in range(1, MAX_PAGES + 1):
-        write(os.path.join(DATA, "%s.%02d.rtf" % (FOLDER, pages)), folder_document(pages))
-        write(os.path.join(DATA, "%s.%02d.rtf" % (BOX, pages)), box_document(pages))
+        write(os.path.join(out, "%s.%02d.rtf" % (FOLDER, pages)), folder_document(pages))
+        write(os.path.join(out, "%s.%02d.rtf" % (BOX, pages)), box_document(pages))
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv))
