@@ -419,6 +419,126 @@ std::string ResolveTarget(std::string_view folder, std::string_view target) {
     return out;
 }
 
+// ---- slicing a worksheet's rows ---------------------------------------------
+
+// Where the rows of a worksheet's <sheetData> lie in its XML text, in slices
+// of whole row elements of about kSliceBytes each.
+struct SheetLayout {
+    size_t rows_begin = 0;  // the first row element's "<"
+    size_t rows_end = 0;    // just after the last row element
+    std::vector<std::pair<size_t, size_t>> slices;
+};
+
+constexpr size_t kSliceBytes = 1 << 20;
+
+// Scans the XML text for the row elements under <sheetData>: comments, CDATA
+// sections, processing instructions, the document type declaration and
+// quoted attribute values are stepped over, element depth is followed. False
+// (the caller then parses the text whole, which also reports any damage)
+// when the text is not plain UTF-8 XML of that shape, or holds no row.
+bool FindRowSlices(std::string_view s, SheetLayout& layout) {
+    size_t i = 0;
+    if (StartsWith(s, "\xEF\xBB\xBF")) i = 3;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n')) ++i;
+    if (i >= s.size() || s[i] != '<') return false;  // UTF-16 or not XML
+    if (StartsWith(s.substr(i), "<?xml")) {
+        size_t end = s.find("?>", i);
+        if (end == std::string_view::npos) return false;
+        std::string decl(s.substr(i, end - i));
+        for (char& c : decl) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        size_t enc = decl.find("encoding");
+        if (enc != std::string::npos && decl.find("utf-8", enc) == std::string::npos &&
+            decl.find("utf8", enc) == std::string::npos)
+            return false;
+    }
+    int depth = 0;
+    bool in_data = false, data_seen = false;
+    size_t element_begin = 0, slice_begin = std::string_view::npos, slice_end = 0;
+    bool any = false;
+    auto element_done = [&](size_t end) {
+        if (!any) layout.rows_begin = element_begin;
+        any = true;
+        layout.rows_end = end;
+        if (slice_begin == std::string_view::npos) slice_begin = element_begin;
+        slice_end = end;
+        if (slice_end - slice_begin >= kSliceBytes) {
+            layout.slices.emplace_back(slice_begin, slice_end);
+            slice_begin = std::string_view::npos;
+        }
+    };
+    while (i < s.size()) {
+        if (s[i] != '<') {
+            i = s.find('<', i);
+            if (i == std::string_view::npos) break;
+            continue;
+        }
+        std::string_view rest = s.substr(i);
+        if (StartsWith(rest, "<!--")) {
+            size_t end = s.find("-->", i + 4);
+            if (end == std::string_view::npos) return false;
+            i = end + 3;
+        } else if (StartsWith(rest, "<![CDATA[")) {
+            size_t end = s.find("]]>", i + 9);
+            if (end == std::string_view::npos) return false;
+            i = end + 3;
+        } else if (StartsWith(rest, "<?")) {
+            size_t end = s.find("?>", i + 2);
+            if (end == std::string_view::npos) return false;
+            i = end + 2;
+        } else if (StartsWith(rest, "<!")) {
+            if (depth != 0) return false;
+            int brackets = 0;
+            size_t j = i + 2;
+            for (; j < s.size(); ++j) {
+                if (s[j] == '[') ++brackets;
+                else if (s[j] == ']') --brackets;
+                else if (s[j] == '>' && brackets <= 0) break;
+            }
+            if (j >= s.size()) return false;
+            i = j + 1;
+        } else if (rest.size() > 1 && rest[1] == '/') {
+            size_t end = s.find('>', i);
+            if (end == std::string_view::npos || --depth < 0) return false;
+            if (in_data && depth == 2) element_done(end + 1);
+            if (in_data && depth == 1) {
+                in_data = false;
+                data_seen = true;
+            }
+            i = end + 1;
+        } else {
+            size_t j = i + 1;
+            while (j < s.size() && s[j] != '>' && s[j] != '/' && s[j] != ' ' && s[j] != '\t' && s[j] != '\r' &&
+                   s[j] != '\n')
+                ++j;
+            std::string_view name = s.substr(i + 1, j - i - 1);
+            if (name.empty()) return false;
+            for (; j < s.size() && s[j] != '>'; ++j) {
+                if (s[j] == '"' || s[j] == '\'') {
+                    size_t close = s.find(s[j], j + 1);
+                    if (close == std::string_view::npos) return false;
+                    j = close;
+                } else if (s[j] == '<') {
+                    return false;
+                }
+            }
+            if (j >= s.size()) return false;
+            bool empty_element = s[j - 1] == '/';
+            size_t colon = name.rfind(':');
+            std::string_view local = colon == std::string_view::npos ? name : name.substr(colon + 1);
+            if (depth == 1 && local == "sheetData" && !data_seen && !empty_element) in_data = true;
+            if (in_data && depth == 2) {
+                element_begin = i;
+                if (empty_element) element_done(j + 1);
+            }
+            if (!empty_element) ++depth;
+            i = j + 1;
+        }
+    }
+    if (depth != 0 || in_data || !any) return false;
+    if (slice_begin != std::string_view::npos) layout.slices.emplace_back(slice_begin, slice_end);
+    return true;
+}
+
 struct Relationship {
     std::string type;
     std::string target;  // resolved part name
@@ -711,46 +831,71 @@ struct Workbook::Impl {
         }
     }
 
-    Worksheet ReadSheet(size_t index) const {
-        const WorksheetInfo& info = sheets.at(index);
-        std::optional<std::string> xml = ReadPart(info.part);
-        if (!xml) Damaged("the part of the sheet " + Quoted(info.name) + " is missing");
-        pugi::xml_document doc;
-        ParseXml(*xml, doc, info.part);
-        pugi::xml_node root = doc.document_element();
-        if (!Is(root, "worksheet")) Damaged("the part of the sheet " + Quoted(info.name) + " holds no worksheet");
-
-        Worksheet ws;
-        WorksheetBuilder b(ws);
+    // The rows of <sheetData> (or of a fragment of it) into the builder.
+    void ReadRows(WorksheetBuilder& b, const pugi::xml_node& parent, int64_t& row, const WorksheetInfo& info) const {
         auto bad_ref = [&](std::string_view ref) {
             Damaged("the sheet " + Quoted(info.name) + " has a cell reference that is not valid (" +
                     Quoted(ref.substr(0, 40)) + ")");
         };
-        int64_t row = 0;
-        if (pugi::xml_node data = Child(root, "sheetData")) {
-            for (pugi::xml_node r = data.first_child(); r; r = r.next_sibling()) {
-                if (!Is(r, "row")) continue;
-                if (const char* rr = Attr(r, "r")) {
-                    std::string_view t = Trim(rr);
-                    int64_t v = 0;
-                    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-                    if (ec != std::errc() || p != t.data() + t.size() || v < 1 || v > kMaxRow) bad_ref(rr);
-                    row = v;
-                } else {
-                    if (++row > kMaxRow) bad_ref("row " + std::to_string(row));
-                }
-                int64_t column = 0;
-                for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
-                    if (!Is(c, "c")) continue;
-                    int64_t cell_row = row;
-                    if (const char* cr = Attr(c, "r")) {
-                        if (!ParseCellAddress(cr, cell_row, column)) bad_ref(cr);
-                    } else if (++column > kMaxColumn) {
-                        bad_ref("column " + std::to_string(column));
-                    }
-                    ReadCell(b, c, cell_row, column, info);
-                }
+        for (pugi::xml_node r = parent.first_child(); r; r = r.next_sibling()) {
+            if (!Is(r, "row")) continue;
+            if (const char* rr = Attr(r, "r")) {
+                std::string_view t = Trim(rr);
+                int64_t v = 0;
+                auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+                if (ec != std::errc() || p != t.data() + t.size() || v < 1 || v > kMaxRow) bad_ref(rr);
+                row = v;
+            } else {
+                if (++row > kMaxRow) bad_ref("row " + std::to_string(row));
             }
+            int64_t column = 0;
+            for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
+                if (!Is(c, "c")) continue;
+                int64_t cell_row = row;
+                if (const char* cr = Attr(c, "r")) {
+                    if (!ParseCellAddress(cr, cell_row, column)) bad_ref(cr);
+                } else if (++column > kMaxColumn) {
+                    bad_ref("column " + std::to_string(column));
+                }
+                ReadCell(b, c, cell_row, column, info);
+            }
+        }
+    }
+
+    Worksheet ReadSheet(size_t index) const {
+        const WorksheetInfo& info = sheets.at(index);
+        std::optional<std::string> xml = ReadPart(info.part);
+        if (!xml) Damaged("the part of the sheet " + Quoted(info.name) + " is missing");
+        Worksheet ws;
+        WorksheetBuilder b(ws);
+        int64_t row = 0;
+        // A large sheet is parsed a slice of rows at a time, so that the
+        // parsed form of only one slice is in memory with the sheet's text.
+        SheetLayout layout;
+        if (FindRowSlices(*xml, layout)) {
+            std::string outline = xml->substr(0, layout.rows_begin) + xml->substr(layout.rows_end);
+            pugi::xml_document doc;
+            ParseXml(outline, doc, info.part);
+            pugi::xml_node root = doc.document_element();
+            if (!Is(root, "worksheet") || !Child(root, "sheetData"))
+                Damaged("the part of the sheet " + Quoted(info.name) + " holds no worksheet");
+            for (const auto& [begin, end] : layout.slices) {
+                doc.reset();
+                pugi::xml_parse_result r =
+                    doc.load_buffer_inplace(xml->data() + begin, end - begin,
+                                            pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment,
+                                            pugi::encoding_utf8);
+                if (!r)
+                    Damaged("the part " + Quoted(info.part) + " is not well-formed XML (" + r.description() +
+                            " at byte " + std::to_string(begin + static_cast<size_t>(r.offset)) + ")");
+                ReadRows(b, doc, row, info);
+            }
+        } else {
+            pugi::xml_document doc;
+            ParseXml(*xml, doc, info.part);
+            pugi::xml_node root = doc.document_element();
+            if (!Is(root, "worksheet")) Damaged("the part of the sheet " + Quoted(info.name) + " holds no worksheet");
+            if (pugi::xml_node data = Child(root, "sheetData")) ReadRows(b, data, row, info);
         }
         b.Finish(info.name);
         return ws;

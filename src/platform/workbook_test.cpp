@@ -357,6 +357,63 @@ TEST(WorkbookReader, PrefixedElementsAndNoPackageRelationships) {
     EXPECT_EQ(wb.Cell(0, "A1"), "ok");
 }
 
+TEST(WorkbookReader, LargeSheetsAreReadInSlicesOfRows) {
+    // Over 3 MB of rows: several slices; every cell must come back, also
+    // those of rows whose numbers follow from the previous row.
+    std::string data;
+    const int rows = 30000;
+    for (int r = 1; r <= rows; ++r) {
+        data += r % 3 == 0 ? "<row>" : "<row r=\"" + std::to_string(r) + "\">";
+        data += "<c r=\"A" + std::to_string(r) + "\"><v>" + std::to_string(r) + "</v></c>";
+        data += "<c t=\"inlineStr\"><is><t>Title &amp; text " + std::to_string(r) + "</t></is></c>";
+        data += "<c t=\"s\"><v>" + std::to_string(r % 2) + "</v></c></row>";
+    }
+    ASSERT_GT(data.size(), 3u << 20);
+    Worksheet ws = Workbook::FromBytes(MinimalWorkbook({data}, "<si><t>even</t></si><si><t>odd</t></si>"), "big.xlsx")
+                       .ReadSheet(0);
+    ASSERT_EQ(ws.LastRow(), rows);
+    ASSERT_EQ(ws.CellCount(), 3 * rows);
+    for (int r = 1; r <= rows; ++r) {
+        ASSERT_EQ(ws.Cell(r, 1), std::to_string(r));
+        ASSERT_EQ(ws.Cell(r, 2), "Title & text " + std::to_string(r));
+        ASSERT_EQ(ws.Cell(r, 3), r % 2 ? "odd" : "even");
+    }
+}
+
+TEST(WorkbookReader, MarkupAroundRowsIsSteppedOver) {
+    const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    auto book = [&](const std::string& sheet) {
+        return MakeZip({
+            {"xl/workbook.xml", testing::WorkbookXml({"S"})},
+            {"xl/_rels/workbook.xml.rels",
+             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+             "Id=\"rIdS1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/s.xml\"/></Relationships>"},
+            {"xl/worksheets/s.xml", sheet},
+        });
+    };
+    std::string sheet = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE worksheet [<!ELEMENT x ANY>]>"
+                        "<worksheet xmlns=\"" + main + "\"><sheetViews><sheetView><row r=\"9\"/></sheetView></sheetViews>"
+                        "<sheetData><!-- </row> --><row r=\"1\" note='a > b'><c t=\"inlineStr\"><is><t><![CDATA[x </row> <y>]]></t></is></c></row>"
+                        "<?pi </row>?><row r=\"2\"/><row r=\"3\"><c><v>3</v></c></row></sheetData><!-- tail --></worksheet>";
+    Worksheet ws = Workbook::FromBytes(book(sheet), "markup.xlsx").ReadSheet(0);
+    EXPECT_EQ(ws.Cell("A1"), "x </row> <y>");
+    EXPECT_EQ(ws.Cell("A3"), "3");
+    EXPECT_EQ(ws.CellCount(), 2);
+    // Damage inside a row and outside the rows is reported either way.
+    for (const std::string& damaged :
+         {"<worksheet xmlns=\"" + main + "\"><sheetData><row><c><v>1</v></row></sheetData></worksheet>",
+          "<worksheet xmlns=\"" + main + "\"><sheetData><row><c><v>1</v></c></row></sheetData></worksheetx>",
+          "<worksheet xmlns=\"" + main + "\"><sheetData><row><c><v>1</v></c></row></sheetData>"}) {
+        try {
+            Workbook::FromBytes(book(damaged), "damaged.xlsx").ReadSheet(0);
+            ADD_FAILURE() << "no refusal: " << damaged;
+        } catch (const WorkbookError& e) {
+            EXPECT_NE(std::string(e.what()).find("is damaged"), std::string::npos) << e.what();
+        }
+    }
+}
+
 std::string CompoundFile(bool encrypted) {
     std::string b("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     b.resize(512, '\0');
