@@ -396,6 +396,21 @@ TEST(SpreadsheetRun, SortedRowsOfAWalkAreSortedDumpedAndProduced) {
   EXPECT_EQ(t.out.Names(".rtf"), (std::vector<std::string>{"AsData.Box.00001.rtf", "AsData.Folder.00001.rtf"}));
 }
 
+TEST(SpreadsheetRun, BlankNumberDialogOffersOnlyTheWorksheetsOwnCaptions) {
+  LabelRun t;
+  AddColumn(t.run->values, FieldTopContainerType, 'D');
+  t.run->theme.General.BoxNumberBlank = true;
+  Rows first = {{"Box", "Folder", "Title", "Type"}, {"1", "1", "One", "Box"}, {"2", "1", "Two", "Carton"}};
+  Rows second = {{"Box", "Folder", "Title", "Type"}, {"1", "1", "Three", "Volume"}};
+  WriteWorkbook(t, {"First", "Second"}, {first, second});
+  t.run->theme.General.SourceFileWorksheets = "*FIRST*SECOND*";
+  ASSERT_TRUE(ProduceLabels(*t.run));
+  std::vector<std::string> offered = t.ui.Texts(ScriptedUiPort::Kind::BlankBoxLabels);
+  ASSERT_EQ(offered.size(), 2u);
+  EXPECT_EQ(offered[0], "Type\t6 labels\nBox\t6 labels\nCarton\t6 labels");
+  EXPECT_EQ(offered[1], "Type\t6 labels\nVolume\t6 labels");
+}
+
 }  // namespace endtoend
 
 }  // namespace

@@ -5,7 +5,8 @@
 // sheets, dialog sheets and macro sheets are left out, hidden and very hidden
 // worksheets are kept) and reads one whole worksheet at a time into a
 // Worksheet, which answers cell reads from memory. A worksheet is never read
-// again for each cell.
+// again for each cell. A worksheet's XML is parsed a slice of rows at a time,
+// so reading it needs little more memory than its text and its cells.
 //
 // Cell text is the value a spreadsheet hands a program that asks for the
 // cell's value as text:
