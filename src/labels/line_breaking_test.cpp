@@ -166,6 +166,41 @@ TEST_P(FittingTest, EscapesStayWholeAndSubstitutesNeverLeak) {
   EXPECT_EQ(one, "Caf\\u233?");
 }
 
+TEST_P(FittingTest, DivisionNearTheMiddleAndAShortLastLine) {
+  const std::string caption = "  Correspondence with the printers  ";
+  const int32_t width = HbScreenWidth("Correspondence with the printers");
+  CaptionWrapSettings s;
+  s.adjustment = 500;
+  int32_t count = 0, w = 0;
+  bool truncated = false;
+  // Narrower than max - adj: one line, trimmed.
+  s.maxWidth = width + 501;
+  std::string c = caption;
+  WrapCaptionBalanced(m, s, c, count, w, 3, 13, truncated);
+  EXPECT_EQ(c, "Correspondence with the printers");
+  // Between max - adj and max: divided near its middle.
+  s.maxWidth = width + 100;
+  c = caption;
+  WrapCaptionBalanced(m, s, c, count, w, 3, 13, truncated);
+  EXPECT_EQ(c, "Correspondence with\\line the printers");
+  EXPECT_EQ(count, 2);
+  // In the line-length test mode nothing is divided.
+  s.lineLengthTest = true;
+  c = caption;
+  WrapCaptionBalanced(m, s, c, count, w, 3, 13, truncated);
+  EXPECT_EQ(count, 1);
+  s.lineLengthTest = false;
+  // A short last line is balanced with the line before it.
+  const std::string two = "Correspondence with the printers and the binders of the society, 1950";
+  s.maxWidth = HbScreenWidth("Correspondence with the printers and the binders of the society, ") + 10;
+  s.adjustment = HbScreenWidth("1950") + 20;
+  c = two;
+  WrapCaptionBalanced(m, s, c, count, w, 3, 13, truncated);
+  EXPECT_EQ(count, 2);
+  EXPECT_FALSE(truncated);
+  EXPECT_EQ(c, "Correspondence with the printers and\\line the binders of the society, 1950");
+}
+
 INSTANTIATE_TEST_SUITE_P(Fonts, FittingTest,
                          ::testing::Values(Font{"Calibri", 11}, Font{"Liberation Serif", 12}));
 
