@@ -39,6 +39,15 @@ SQLCHAR* Chars(const std::string& s) {
   return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.data()));
 }
 
+// Octets of the first n UTF-8 characters of text (all of it when shorter).
+size_t Utf8PrefixOctets(const std::string& text, size_t n) {
+  size_t at = 0;
+  for (size_t seen = 0; at < text.size(); ++at) {
+    if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && seen++ == n) break;
+  }
+  return at;
+}
+
 [[noreturn]] void Raise(int32_t number, std::string description) {
   throw VgerReadError(number, kSource, std::move(description));
 }
@@ -129,8 +138,9 @@ void VgerReaderDllClass6::DatabaseHandle(SQLHANDLE handle) {
 
 void VgerReaderDllClass6::TraceOn(bool on) {
   trace_on_ = on;
-  if (!on && dbc_)
-    SQLSetConnectAttr(dbc_.get(), SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_OFF), 0);
+  // The driver manager's trace is process-wide and needs no connection: it is
+  // switched off also when this object holds none (after Disconnect).
+  if (!on) SQLSetConnectAttr(dbc_.get(), SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_OFF), 0);
 }
 
 bool VgerReaderDllClass6::OpenTraceFile() {
@@ -560,6 +570,8 @@ void VgerReaderDllClass6::BindParameter(int64_t iSequence, int64_t iInOut, int64
   if (iInOut != 4)
     Raise(VgerReadErrInvalidValue,
           "Invalid value for Input/Output property in BindParameter (" + Dec(iInOut) + "); only output allowed");
+  // Parameter numbers are 16-bit: a larger one would bind another marker.
+  if (iSequence > 32767) throw std::overflow_error("BindParameter: sequence " + Dec(iSequence) + " overflows");
   int64_t kind;
   if (iValueType == 1 || iValueType == 12) {
     kind = 1;
@@ -600,12 +612,14 @@ void VgerReaderDllClass6::BindParameter(int64_t iSequence, int64_t iInOut, int64
     if (const auto* n = std::get_if<int32_t>(&vValue)) {
       p.NumberValue = *n;
     } else {
-      // A text that is not a 32-bit number leaves the value unchanged.
+      // A text that is not wholly a 32-bit number (blanks around it allowed)
+      // leaves the value unchanged.
       const std::string& s = std::get<std::string>(vValue);
       try {
         size_t used = 0;
         long long v = std::stoll(s, &used);
-        if (v >= INT32_MIN && v <= INT32_MAX) p.NumberValue = static_cast<int32_t>(v);
+        if (s.find_first_not_of(' ', used) == std::string::npos && v >= INT32_MIN && v <= INT32_MAX)
+          p.NumberValue = static_cast<int32_t>(v);
       } catch (const std::exception&) {
       }
     }
@@ -746,11 +760,12 @@ void VgerReaderDllClass6::StoreColumn(ResultSetRecord& set, int64_t column, std:
     return;
   }
   if (column == 2) {
+    // Cut by characters, never inside one.
     if (set.SearchType == 1) {
-      if (text.size() > 3) text.resize(3);
+      text.resize(Utf8PrefixOctets(text, 3));
     } else if (set.SearchType == 2) {
-      if (text.size() > 4) text.resize(4);
-      if (!text.empty() && text[0] == 'A') text = "0" + text.substr(1, 2);
+      text.resize(Utf8PrefixOctets(text, 4));
+      if (!text.empty() && text[0] == 'A') text = "0" + text.substr(1, Utf8PrefixOctets(text, 3) - 1);
     }
   }
   set.Values[j] = std::move(text);
@@ -824,7 +839,8 @@ void VgerReaderDllClass6::NextBlockRow(ResultSetRecord& set) {
       GetOdbcErrorText();
       RaiseColumnReadError();
     }
-    set.BlockRowCount = static_cast<int64_t>(set.RowsFetched);
+    // Never more rows than the bound buffers hold, whatever the driver says.
+    set.BlockRowCount = std::min<int64_t>(static_cast<int64_t>(set.RowsFetched), set.BlockSize);
     if (set.BlockRowCount == 0) {
       set.EndOfData = true;
       return;

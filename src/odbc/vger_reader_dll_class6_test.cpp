@@ -142,6 +142,8 @@ TEST(VgerReaderDllClass6, BindParameterChecks) {
     EXPECT_EQ(e.Source(), "VgerReadDLL");
     EXPECT_EQ(e.Description(), c.text);
   }
+  // Parameter numbers are 16-bit; a larger one must not bind another marker.
+  EXPECT_THROW(r.BindParameter(65537, 4, 1, std::string("x")), std::overflow_error);
 }
 
 TEST(VgerReaderDllClass6, ResultSetNumbersAreChecked) {
@@ -202,6 +204,19 @@ TEST(VgerReaderDllClass6, FailedConnectionFreesItsHandles) {
   EXPECT_EQ(e.Description(), "Could not allocate a statement handle for set 1");
   EXPECT_EQ(r.ResultSet(), 1);
   EXPECT_EQ(r.SetCount(), 1);
+  // That set keeps handle 0: without parameters the execution fails on it;
+  // with declared parameters nothing is executed.
+  e = Caught([&] { r.ExecuteSQL(); });
+  EXPECT_EQ(e.Number(), VgerReadErrOdbcFailure);
+  EXPECT_EQ(e.Source(), "0 VgerReadDLL");
+  r.SQLString("SELECT ?, ?");
+  r.BindParameter(1, 4, 2, int32_t{7});
+  r.BindParameter(1, 4, 2, std::string("12abc"));  // not a number: unchanged
+  r.BindParameter(2, 4, 2, std::string(" 42 "));
+  EXPECT_NO_THROW(r.ExecuteSQL());
+  EXPECT_EQ(r.ColumnCount(), 0);
+  EXPECT_EQ(std::get<int32_t>(r.FetchParameter(1)), 7);
+  EXPECT_EQ(std::get<int32_t>(r.FetchParameter(2)), 42);
 }
 
 TEST(VgerReaderDllClass6, SuppliedHandlesAreNeverFreed) {
@@ -264,6 +279,8 @@ TEST(VgerReaderDllClass6Db, WrongPasswordIsReportedWithoutThePassword) {
   std::filesystem::create_directory(dir);
   const std::string trace = dir / "odbc.trace";
 
+  auto other = NewReader();  // connected before any trace starts
+  ASSERT_TRUE(other->ConnectToVoyager());
   auto r = NewReader();
   r->PWD(wrong);
   r->TraceFileName(trace);
@@ -288,7 +305,16 @@ TEST(VgerReaderDllClass6Db, WrongPasswordIsReportedWithoutThePassword) {
   good->ExecuteSQL();
   good->GetNextRow();
   EXPECT_EQ(good->CurrentRow(1), "1");
+  // Switching the trace off works without a connection too: nothing that
+  // another connection does afterwards reaches the file.
+  good->Disconnect();
   good->TraceOn(false);
+  const std::string after = "After-" + Token();
+  other->SQLString("SELECT '" + after + "'");
+  other->ResultSet(0);
+  other->ExecuteSQL();
+  other->GetNextRow();
+  EXPECT_EQ(other->CurrentRow(1), after);
   good.reset();
   r.reset();
 
@@ -300,6 +326,7 @@ TEST(VgerReaderDllClass6Db, WrongPasswordIsReportedWithoutThePassword) {
   EXPECT_THAT(text, Not(HasSubstr(wrong)));
   EXPECT_THAT(text, Not(HasSubstr(Env("VELLORY_TEST_DB_PASSWORD"))));
   EXPECT_THAT(text, Not(HasSubstr(bound)));
+  EXPECT_THAT(text, Not(HasSubstr(after)));
   std::filesystem::remove_all(dir);
 }
 
@@ -493,7 +520,7 @@ TEST(VgerReaderDllClass6Db, SetPropertiesAndStatementsWithoutRows) {
 TEST(VgerReaderDllClass6Db, SearchTypeShaping) {
   REQUIRE_TEST_DB();
   auto r = NewReader();
-  r->SQLString("SELECT 'x', 'ABCDEF', 'c', HEX('Kraków'), 'e', 'f', '', 'h'");
+  r->SQLString("SELECT 'x', 'Aéz!x', 'c', HEX('Kraków'), 'e', 'f', '', 'h'");
   r->ResultSet(0);
   r->ExecuteSQL();
   r->ResultSetSearchType(3);
@@ -504,11 +531,11 @@ TEST(VgerReaderDllClass6Db, SearchTypeShaping) {
   r->ResultSetSearchType(2);
   r->ExecuteSQL();
   r->GetNextRow();
-  EXPECT_EQ(r->CurrentRow(2), "0BC");
+  EXPECT_EQ(r->CurrentRow(2), "0éz");  // cut by characters, not octets
   r->ResultSetSearchType(1);
   r->ExecuteSQL();
   r->GetNextRow();
-  EXPECT_EQ(r->CurrentRow(2), "ABC");
+  EXPECT_EQ(r->CurrentRow(2), "Aéz");
 }
 
 TEST(VgerReaderDllClass6Db, BlockFetch) {
