@@ -108,6 +108,33 @@ TEST_F(LabelFilesEndToEnd, FolderLabelsStandOnTheirPlannedPages) {
   EXPECT_EQ(label, rows + 1);
 }
 
+TEST_F(LabelFilesEndToEnd, LongCaptionsWrapWithinTheLabel) {
+  LabelRun t;
+  std::vector<std::string> lines;
+  const int rows = 20;
+  for (int i = 1; i <= rows; ++i) {
+    std::string title = "Correspondence with the printers about volume " + std::to_string(i) +
+                        ", with drafts and proofs";
+    if (i % 2 == 0) title += " and the estimates for the second and the third editions of the work";
+    lines.push_back("1\t" + std::to_string(i) + "\t" + title);
+  }
+  t.WriteInventory(lines);
+  ASSERT_TRUE(ProduceLabels(*t.run));
+  std::string rtf = t.Output("Inventory.Folder.00001.rtf");
+  EXPECT_NE(rtf.find("\\line "), std::string::npos);  // captions wrapped to two lines
+  auto texts = Convert(t, {"Inventory.Folder.00001.rtf"});
+  ASSERT_EQ(texts["Inventory.Folder.00001.rtf"].size(), 1u);
+  const std::string& page = texts["Inventory.Folder.00001.rtf"][0];
+  // Every label keeps its top and bottom lines: nothing is pushed out of the label.
+  EXPECT_EQ(Count(page, "Smith papers"), rows);
+  EXPECT_EQ(Count(page, "Series MS 12"), rows);
+  EXPECT_EQ(Count(page, "printers"), rows);
+  EXPECT_EQ(Count(page, "..."), rows / 2);  // the long ones are cut with "..."
+  std::vector<std::string> order;
+  for (int i = 1; i <= rows; ++i) order.push_back("Box 1 / Folder " + std::to_string(i));
+  EXPECT_TRUE(InOrder(page, order));
+}
+
 TEST_F(LabelFilesEndToEnd, BoxLabelsWithAWarningLineStandOnTheirPlannedPages) {
   LabelRun t;
   t.SetWarning("RESTRICTED", 255, WarningAlways);  // red
