@@ -1,6 +1,8 @@
 // MARC text to RTF: escapes, Unicode escapes, the subfield delimiter as a
 // double dagger, and the one-paragraph document wrapper.
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -55,7 +57,9 @@ std::string Utf8MarcRecordClass::TranslateMarc2RTF(std::string_view sIn, bool bI
   out.reserve(sIn.size() + sIn.size() / 4 + (bIncludeRtfWrapper ? kRtfHead.size() + 16 : 0));
   if (bIncludeRtfWrapper) {
     out.append(kRtfHead);
-    out.append(std::to_string(2 * iFontSizeForRtfInPoints)).push_back(' ');
+    // Sizes too large to double are held at the largest that can be.
+    const int64_t points = std::clamp<int64_t>(iFontSizeForRtfInPoints, INT64_MIN / 2, INT64_MAX / 2);
+    out.append(std::to_string(2 * points)).push_back(' ');
   }
 
   size_t last_ascii = std::string_view::npos;  // last character examined, when ASCII

@@ -1,6 +1,7 @@
 // MARC text to RTF.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "marc/utf8_marc_record_class.h"
@@ -24,6 +25,10 @@ TEST(TranslateMarc2RtfTest, DocumentWrapper) {
             "{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Arial Unicode MS;}}"
             "\\viewkind4\\uc1\\pard\\f0\\fs24 a\\u92?b\\par}");
   EXPECT_EQ(r.TranslateMarc2RTF("", false, 10, true, true, false), "");
+  // A size too large to double does not overflow.
+  EXPECT_NE(r.TranslateMarc2RTF("", true, INT64_MAX, true, true, false)
+                .find("\\fs9223372036854775806 \\par}"),
+            std::string::npos);
 }
 
 TEST(TranslateMarc2RtfTest, Cases) {

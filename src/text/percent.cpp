@@ -73,13 +73,15 @@ FixedDecimal PercentWithDecimals(int64_t part, int64_t total, int64_t decimals) 
     int64_t p = PercentValue(static_cast<double>(part), static_cast<double>(total)).Units();
     // Beyond four decimals the value has no fraction left to round.
     int64_t d = std::clamp<int64_t>(decimals, 0, 4);
-    int64_t v = p * Pow10(d);
+    // Wide enough for any P times 10^4.
+    __int128 v = static_cast<__int128>(p) * Pow10(d);
     if (v % kScale != 0) {
-        int64_t whole = v / kScale;
-        if (std::llabs(v % kScale) / 1000 > 4) whole += v < 0 ? -1 : 1;
+        __int128 whole = v / kScale;
+        const __int128 rest = v % kScale;
+        if ((rest < 0 ? -rest : rest) / 1000 > 4) whole += v < 0 ? -1 : 1;
         v = whole * kScale;
     }
-    return FixedDecimal::FromUnits(v / Pow10(d));
+    return FixedDecimal::FromUnits(static_cast<int64_t>(v / Pow10(d)));
 }
 
 FixedDecimal RoundedPercent(int64_t part, int64_t total, int64_t decimals) {

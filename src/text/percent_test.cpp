@@ -27,6 +27,7 @@ TEST(Percent, PercentWithDecimalsAndRoundedPercent) {
     EXPECT_EQ(PercentWithDecimals(1, 8, 2), D(12.5));
     EXPECT_EQ(PercentWithDecimals(2, 3, 9), D(66.6667));
     EXPECT_EQ(PercentWithDecimals(3, 3, 1), D(100));
+    EXPECT_EQ(PercentWithDecimals(-1000000000000, -1, 3), D(1e14));  // no overflow
 
     EXPECT_EQ(RoundedPercent(1, 3, 1), D(33.3));
     EXPECT_EQ(RoundedPercent(2, 3, 1), D(66.7));
