@@ -170,11 +170,14 @@ class VgerReaderDllClass6 {
   int64_t RetrievalRequestsSubmitted() const { return retrieval_requests_; }
   void ResetCounters() { statements_submitted_ = retrieval_requests_ = 0; }
   int64_t CurrentRowLength(int64_t iColumnOrResultSet, int64_t iColumnFromCaller = -1);
+  // Diagnostics are read with SQLGetDiagRec, which leaves them in place until
+  // the handle's next call, so this can repeat what LastErrorText already holds.
   std::string SqlDescribeErrorAndReturnText();
 
   // --- Added members ---
   // True when the last GetNextRow of the set (current when ixSet < 1) found no
-  // more rows; false after a row was read; true before the first fetch.
+  // more rows; false after a row was read or a statement ran in the set; true
+  // for a set that never ran one.
   bool EndOfData(int64_t ixSet = 0);
   // The diagnostic text last collected from the driver (never holds PWD).
   const std::string& LastErrorText() const { return last_error_text_; }

@@ -64,7 +64,7 @@ void BM_ReaderBlocksOf25(benchmark::State& state) { ReaderFetch(state, 25); }
 // The same query through `mariadb -B -N`, its output read whole.
 void BM_MariadbClient(benchmark::State& state) {
   if (!NeedDatabase(state)) return;
-  const std::string cmd = "mariadb --defaults-extra-file='" + Env("VELLORY_TEST_DB_CLIENT_CNF") + "' -B -N -e \"" +
+  const std::string cmd = "mariadb --defaults-file='" + Env("VELLORY_TEST_DB_CLIENT_CNF") + "' -B -N -e \"" +
                           std::string(kQuery) + "\"";
   for (auto _ : state) {
     FILE* p = ::popen(cmd.c_str(), "r");

@@ -51,7 +51,7 @@ std::string HandleDec(SQLHANDLE h) { return std::to_string(reinterpret_cast<uint
 std::vector<std::vector<std::string>> MariadbRows(const std::string& sql) {
   std::string path = std::filesystem::temp_directory_path() / ("vellory-sql-" + Token());
   std::ofstream(path) << sql << ";\n";
-  std::string cmd = "mariadb --defaults-extra-file='" + Env("VELLORY_TEST_DB_CLIENT_CNF") + "' -B -N < '" + path + "'";
+  std::string cmd = "mariadb --defaults-file='" + Env("VELLORY_TEST_DB_CLIENT_CNF") + "' -B -N < '" + path + "'";
   std::vector<std::vector<std::string>> rows;
   FILE* p = ::popen(cmd.c_str(), "r");
   std::string out;
