@@ -837,6 +837,8 @@ void VgerReaderDllClass6::NextBlockRow(ResultSetRecord& set) {
       set.EndOfData = true;
       if (rc == SQL_NO_DATA) return;
       GetOdbcErrorText();
+      // As row by row: a statement without rows ends the data quietly.
+      if (rc == SQL_ERROR && InvalidCursorState(last_error_text_)) return;
       RaiseColumnReadError();
     }
     // Never more rows than the bound buffers hold, whatever the driver says.

@@ -515,6 +515,11 @@ TEST(VgerReaderDllClass6Db, SetPropertiesAndStatementsWithoutRows) {
   EXPECT_EQ(r->ColumnHeaders(), "");
   EXPECT_NO_THROW(r->GetNextRow());
   EXPECT_TRUE(r->EndOfData());
+  // The same in blocks: no rows, no error.
+  r->RowsPerFetch(5);
+  r->ExecuteSQL();
+  EXPECT_NO_THROW(r->GetNextRow());
+  EXPECT_TRUE(r->EndOfData());
 }
 
 TEST(VgerReaderDllClass6Db, SearchTypeShaping) {
