@@ -151,14 +151,15 @@ bool FitCaptionToLabel(RunContext& run, std::string& caption, std::string_view w
   const LabelPrototype& p = forFolder ? run.folderPrototype : run.boxPrototype;
   SetFont(run, p.FontName, p.FontSize, bold, italic);
   std::string leading, trailing;
-  std::string text = caption;
-  while (!text.empty() && text[0] == '\\' && !EscapeAt(text, 0)) {
+  size_t start = 0;
+  while (start < caption.size() && caption[start] == '\\' && !EscapeAt(caption, start)) {
     run.Yield();
-    size_t blank = text.find(' ');
+    size_t blank = caption.find(' ', start);
     if (blank == std::string::npos) break;
-    leading += text.substr(0, blank + 1);
-    text.erase(0, blank + 1);
+    start = blank + 1;
   }
+  leading = caption.substr(0, start);
+  std::string text = caption.substr(start);
   for (;;) {
     size_t bs = text.rfind('\\');
     if (bs == std::string::npos || EscapeAt(text, bs)) break;
@@ -195,16 +196,16 @@ bool RtfLineFits(RunContext& run, std::string_view input) {
   std::string line(input);
   std::string rev;
   rev.reserve(line.size());
+  std::vector<size_t> blanks;  // positions of the blanks in rev, in order
   for (size_t n = line.size(); n-- > 0;) {
-    if (line[n] == '\\' && n + 1 < line.size() && line[n + 1] == 'i') {
-      // rev holds the text right of n reversed; its first blank from the
-      // end is the nearest blank to the right.
-      size_t k = rev.rfind(' ');
-      if (k != std::string::npos) {
-        rev.resize(k);
-        continue;
-      }
+    if (line[n] == '\\' && !rev.empty() && rev.back() == 'i' && !blanks.empty()) {
+      // rev holds the text right of n reversed; its last blank is the
+      // nearest blank to the right.
+      rev.resize(blanks.back());
+      blanks.pop_back();
+      continue;
     }
+    if (line[n] == ' ') blanks.push_back(rev.size());
     rev += line[n];
   }
   line.assign(rev.rbegin(), rev.rend());

@@ -219,10 +219,14 @@ void SplitRtfIntoPieces(std::vector<CaptionPiece>& pieces, std::string& caption,
   pieces.reserve(pieces.size() + t.size());
   std::string pending;
   int64_t escapes = 0;
+  // Position of the first "?" or blank at or after each position, found in
+  // one pass so that many backslashes never rescan the text.
+  std::vector<size_t> nextStop(t.size() + 1, std::string::npos);
+  for (size_t k = t.size(); k-- > 0;) nextStop[k] = (t[k] == '?' || t[k] == ' ') ? k : nextStop[k + 1];
   size_t i = 0;
   while (i < t.size()) {
     if (t[i] == '\\') {
-      size_t end = t.find_first_of("? ", i + 1);
+      size_t end = nextStop[i + 1];
       size_t stop = end == std::string::npos ? t.size() : end + 1;
       char second = i + 1 < t.size() ? t[i + 1] : '\0';
       char third = i + 2 < t.size() ? t[i + 2] : '\0';
