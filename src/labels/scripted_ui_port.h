@@ -61,9 +61,10 @@ class ScriptedUiPort : public UiPort {
   // The last main-window caption ("" when none).
   std::string LastCaption() const { return lastCaption_; }
 
-  void Tell(std::string_view text, std::string_view title, MessageIcon icon) override;
+  void Tell(std::string_view text, std::string_view title,
+            MessageIcon icon = MessageIcon::None) override;
   MessageAnswer Ask(std::string_view text, std::string_view title, MessageButtons buttons,
-                    MessageIcon icon) override;
+                    MessageIcon icon = MessageIcon::Question) override;
   std::string Input(std::string_view prompt, std::string_view title,
                     std::string_view defaultText) override;
   std::string BlankBoxLabels(const std::vector<std::string>& rows) override;

@@ -212,5 +212,23 @@ TEST(TextSourceTest, PrescanCountsAndCaptionProgress) {
   EXPECT_EQ(run.currentChildType, "Folder");
 }
 
+TEST(TextSourceTest, BlankBoxNumbersCollectEachCaptionOnce) {
+  fs::path path = fs::path(VELLORY_BINARY_DIR) / "engine_captions.txt";
+  std::ofstream(path, std::ios::binary)
+      << "Carton\t1\tA\r\ncarton \t2\tB\r\nBox\t1\tC\r\nOversize box\t1\tD\r\n";
+  ScriptedUiPort ui;
+  RunContext run;
+  run.ui = &ui;
+  run.theme.General.SourceFile = path.string();
+  run.theme.General.BoxNumberBlank = true;
+  AddColumn(run.values, FieldChildIndicator, 'B');
+  AddColumn(run.values, FieldTopContainerType, 'A');
+  AddColumn(run.values, FieldTitlePart1, 'C');
+  ASSERT_TRUE(PrescanTextSource(run));
+  EXPECT_EQ(run.boxCaptionList, "\nBox\nCarton\nOversize box\n");
+  EXPECT_EQ(run.boxCaptionSet, "*BOX*CARTON*OVERSIZE BOX*");
+  EXPECT_EQ(run.folderLabelCount, 4);
+}
+
 }  // namespace
 }  // namespace vellory
