@@ -206,6 +206,15 @@ TEST_F(ProduceLabelsTest, ShortenedCollectionNameIsKept) {
   EXPECT_EQ(ui.Texts(ScriptedUiPort::Kind::Input).size(), 2u);
 }
 
+TEST_F(ProduceLabelsTest, MissingOutputFolderStopsTheRunWithAMessage) {
+  run.theme.General.OutputFolder = (out / "no such folder").string() + "/";
+  run.theme.General.SourceFile = (out / "inventory.txt").string();
+  EXPECT_FALSE(ProduceLabels(run));
+  ASSERT_EQ(ui.Texts(ScriptedUiPort::Kind::Tell).size(), 1u);
+  EXPECT_EQ(ui.events[0].text.rfind("The trace file of the run could not be created:", 0), 0u);
+  EXPECT_EQ(ui.events[0].title, "Print labels");
+}
+
 TEST_F(ProduceLabelsTest, PageCounts) {
   run.theme.FolderLabels.FolderLabelsPerPage = 6;
   EXPECT_EQ(FolderPageCount(run, 0), 0);
