@@ -311,6 +311,12 @@ bool PrescanTextSource(RunContext& run) {
             "; folder number: " + std::to_string(high));
 
   bool collectTypes = run.theme.General.BoxNumberBlank && typeMapped;
+  // The first line is a row like the others when it is no header: its box
+  // caption belongs in the collection too.
+  if (collectTypes && !header && run.folderLabelCount == 1 &&
+      static_cast<int32_t>(fields.size()) >= type) {
+    CollectBoxCaption(run, fields[static_cast<size_t>(type - 1)]);
+  }
   while (!file.AtEnd()) {
     run.Yield();
     std::string_view line = file.NextLine();
