@@ -257,6 +257,9 @@ void SplitRtfIntoPieces(std::vector<CaptionPiece>& pieces, std::string& caption,
     p.MeasureText = p.RtfText;
     ++i;
   }
+  // Codes after the last character (an italic or bold switched off at the
+  // very end) stay with the last piece, so the lines never lose them.
+  if (!pending.empty() && !pieces.empty()) pieces.back().RtfText += pending;
   measureText.clear();
   measureText.reserve(t.size());
   for (const CaptionPiece& p : pieces) measureText += p.MeasureText;

@@ -161,6 +161,10 @@ TEST_P(FittingTest, EscapesStayWholeAndSubstitutesNeverLeak) {
   EXPECT_EQ(caption.find("Cafk"), std::string::npos);
   // Every escape survives whole.
   EXPECT_NE(caption.find("\\u201C"), std::string::npos);
+  // Emphasis codes at the very end stay with the last line.
+  std::string closing = "\\i1 Caf\\u233? society papers of the old club and more words\\i0 ";
+  WrapCaptionBalanced(m, s, closing, count, width, 5, 15, truncated);
+  EXPECT_EQ(closing.substr(closing.size() - 8), "words\\i0");  // the caption is trimmed
   std::string one = "Caf\\u233?";
   WrapCaptionBalanced(m, s, one, count, width, 5, 15, truncated);
   EXPECT_EQ(one, "Caf\\u233?");
