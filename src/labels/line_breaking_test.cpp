@@ -165,6 +165,13 @@ TEST_P(FittingTest, EscapesStayWholeAndSubstitutesNeverLeak) {
   std::string closing = "\\i1 Caf\\u233? society papers of the old club and more words\\i0 ";
   WrapCaptionBalanced(m, s, closing, count, width, 5, 15, truncated);
   EXPECT_EQ(closing.substr(closing.size() - 8), "words\\i0");  // the caption is trimmed
+  // Truncated at the left, the kept lines carry the RTF of the caption's end.
+  std::string tail = "Caf\\u233? society papers of the club, with the minutes of the M\\u252?ller years";
+  WrapCaptionGreedy(m, s, tail, count, width, 2, 12, truncated);
+  EXPECT_TRUE(truncated);
+  EXPECT_EQ(tail.substr(0, 3), "...");
+  EXPECT_EQ(tail.substr(tail.size() - 17), "M\\u252?ller years");
+  EXPECT_EQ(tail.find("Caf"), std::string::npos);
   std::string one = "Caf\\u233?";
   WrapCaptionBalanced(m, s, one, count, width, 5, 15, truncated);
   EXPECT_EQ(one, "Caf\\u233?");
