@@ -169,13 +169,6 @@ void TextStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
     }
     line = MarkupToRtf(raw);
     if (line.find("&amp;") != std::string::npos) line = ReplaceAll(line, "&amp;", "&");
-    if (run.componentIdInSeriesLine) {
-      size_t tab = line.rfind('\t');
-      if (tab != std::string::npos) {
-        row.ComponentId = line.substr(tab + 1);
-        line.resize(tab);
-      }
-    }
     if (line.size() >= 2 && line[0] == '%' && line[1] == '%') {
       size_t tab = line.find('\t');
       if (tab != std::string::npos) {
@@ -200,6 +193,15 @@ void TextStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
           }
           continue;
         }
+      }
+    }
+    // The component identifier ends the line (directive lines, read above,
+    // keep their whole value).
+    if (run.componentIdInSeriesLine) {
+      size_t tab = line.rfind('\t');
+      if (tab != std::string::npos) {
+        row.ComponentId = line.substr(tab + 1);
+        line.resize(tab);
       }
     }
     if (run.textNumberColumnLow > 0 && run.textNumberColumnHigh > 0 &&

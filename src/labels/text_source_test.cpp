@@ -212,6 +212,23 @@ TEST(TextSourceTest, PrescanCountsAndCaptionProgress) {
   EXPECT_EQ(run.currentChildType, "Folder");
 }
 
+TEST(TextSourceTest, ComponentIdentifiersLeaveDirectivesWhole) {
+  ScriptedUiPort ui;
+  RunContext run;
+  run.ui = &ui;
+  run.theme.General.SourceFile = (kDir / "directives.txt").string();
+  run.theme.General.SeriesNumber = "%";
+  run.componentIdInSeriesLine = true;
+  run.rowSource = RowSourceTextFile;
+  BoxFolderTitle(run);
+  ASSERT_TRUE(PrescanTextSource(run));
+  SourceRow row;
+  ReadNextSourceRow(run, row);
+  EXPECT_EQ(run.directiveResourceName, "Papers of the Family");
+  EXPECT_EQ(run.theme.General.SeriesNumber, "MS 12");
+  EXPECT_EQ(row.ComponentId, "First folder");  // the text after the last TAB
+}
+
 TEST(TextSourceTest, BlankBoxNumbersCollectEachCaptionOnce) {
   fs::path path = fs::path(VELLORY_BINARY_DIR) / "engine_captions.txt";
   std::ofstream(path, std::ios::binary)
