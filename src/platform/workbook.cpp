@@ -422,21 +422,21 @@ std::string ResolveTarget(std::string_view folder, std::string_view target) {
 // ---- slicing a worksheet's rows ---------------------------------------------
 
 // Where the rows of a worksheet's <sheetData> lie in its XML text, in slices
-// of whole row elements of about kSliceBytes each.
+// of whole row elements of about WorkbookLimits::slice_bytes each.
 struct SheetLayout {
     size_t rows_begin = 0;  // the first row element's "<"
     size_t rows_end = 0;    // just after the last row element
     std::vector<std::pair<size_t, size_t>> slices;
 };
 
-constexpr size_t kSliceBytes = 1 << 20;
-
 // Scans the XML text for the row elements under <sheetData>: comments, CDATA
 // sections, processing instructions, the document type declaration and
 // quoted attribute values are stepped over, element depth is followed. False
 // (the caller then parses the text whole, which also reports any damage)
 // when the text is not plain UTF-8 XML of that shape, or holds no row.
-bool FindRowSlices(std::string_view s, SheetLayout& layout) {
+bool FindRowSlices(std::string_view s, size_t slice_bytes, SheetLayout& layout) {
+    // A NUL octet is never XML; the whole-text parse reports where it is.
+    if (s.find('\0') != std::string_view::npos) return false;
     size_t i = 0;
     if (StartsWith(s, "\xEF\xBB\xBF")) i = 3;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n')) ++i;
@@ -461,7 +461,7 @@ bool FindRowSlices(std::string_view s, SheetLayout& layout) {
         layout.rows_end = end;
         if (slice_begin == std::string_view::npos) slice_begin = element_begin;
         slice_end = end;
-        if (slice_end - slice_begin >= kSliceBytes) {
+        if (slice_end - slice_begin >= slice_bytes) {
             layout.slices.emplace_back(slice_begin, slice_end);
             slice_begin = std::string_view::npos;
         }
@@ -499,6 +499,15 @@ bool FindRowSlices(std::string_view s, SheetLayout& layout) {
         } else if (rest.size() > 1 && rest[1] == '/') {
             size_t end = s.find('>', i);
             if (end == std::string_view::npos || --depth < 0) return false;
+            // "</" name, blanks, ">": anything else is left to the parser.
+            size_t k = i + 2;
+            while (k < end && s[k] != ' ' && s[k] != '\t' && s[k] != '\r' && s[k] != '\n' &&
+                   (std::isalnum(static_cast<unsigned char>(s[k])) || s[k] == ':' || s[k] == '_' || s[k] == '-' ||
+                    s[k] == '.' || static_cast<unsigned char>(s[k]) >= 0x80))
+                ++k;
+            if (k == i + 2) return false;
+            while (k < end && (s[k] == ' ' || s[k] == '\t' || s[k] == '\r' || s[k] == '\n')) ++k;
+            if (k != end) return false;
             if (in_data && depth == 2) element_done(end + 1);
             if (in_data && depth == 1) {
                 in_data = false;
@@ -872,7 +881,7 @@ struct Workbook::Impl {
         // A large sheet is parsed a slice of rows at a time, so that the
         // parsed form of only one slice is in memory with the sheet's text.
         SheetLayout layout;
-        if (FindRowSlices(*xml, layout)) {
+        if (FindRowSlices(*xml, static_cast<size_t>(std::max<int64_t>(1, limits.slice_bytes)), layout)) {
             std::string outline = xml->substr(0, layout.rows_begin) + xml->substr(layout.rows_end);
             pugi::xml_document doc;
             ParseXml(outline, doc, info.part);

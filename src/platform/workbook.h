@@ -58,6 +58,7 @@ struct WorkbookLimits {
     int64_t max_part_bytes = int64_t{256} << 20;   // one decompressed part
     int64_t max_total_bytes = int64_t{1} << 30;    // all parts read from one file
     int64_t max_entries = 100000;                  // entries of the zip archive
+    int64_t slice_bytes = int64_t{1} << 20;        // worksheet XML parsed at a time (whole rows)
 };
 
 enum class CellKind : uint8_t { Empty, Text, Number, Boolean, Error, Date };

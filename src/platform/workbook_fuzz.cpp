@@ -5,6 +5,8 @@
 //   4  the workbook part, each put into an otherwise sound workbook (XML
 //      damage that a zip's checksums would otherwise hide).
 // Every input must end in a workbook read or a WorkbookError; nothing else.
+// A worksheet (kind 1) is also read whole, without slicing its rows, and
+// both readings must agree.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -45,10 +47,39 @@ std::string Build(int mode, const std::string& part) {
 
 }  // namespace
 
+// The cells of the first worksheet as text, or the refusal.
+std::string Reading(const std::string& bytes, const vellory::WorkbookLimits& limits) {
+    try {
+        vellory::Workbook wb = vellory::Workbook::FromBytes(bytes, "fuzz.xlsx", limits);
+        if (wb.Sheets().empty()) return "no sheet";
+        vellory::Worksheet ws = wb.ReadSheet(0);
+        std::string out = std::to_string(ws.CellCount()) + " cells\n";
+        for (int64_t r = 1; r <= ws.LastRow() && r <= 200; ++r)
+            for (int64_t c = 1; c <= ws.LastColumn() && c <= 50; ++c)
+                if (!ws.Cell(r, c).empty())
+                    out.append(std::to_string(r)).append(",").append(std::to_string(c)).append("=").append(ws.Cell(r, c)).append("\n");
+        return out;
+    } catch (const vellory::WorkbookError&) {
+        return "refused";
+    }
+}
+
+// Slices of a few rows against the sheet read whole: a declaration naming
+// another encoding makes the reader parse the whole text at once.
+void CompareSlicedAndWhole(const std::string& sheet) {
+    if (sheet.empty() || sheet[0] != '<' || sheet.compare(0, 2, "<?") == 0) return;
+    vellory::WorkbookLimits sliced;
+    sliced.slice_bytes = 64;
+    std::string a = Reading(Build(1, sheet), sliced);
+    std::string b = Reading(Build(1, "<?xml version=\"1.0\" encoding=\"x-whole\"?>" + sheet), {});
+    if (a != b) __builtin_trap();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     int mode = data[0] % 5;
     std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+    if (mode == 1) CompareSlicedAndWhole(rest);
     vellory::WorkbookLimits limits;
     limits.max_part_bytes = 4 << 20;
     limits.max_total_bytes = 16 << 20;
