@@ -9,50 +9,9 @@
 #include "labels/row_parser.h"
 #include "labels/run_context.h"
 #include "marc/marc_record_global.h"
+#include "platform/encoding.h"
 
 namespace vellory {
-
-namespace {
-
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-// Length of the well-formed UTF-8 sequence at s[i] and its code point; 0 when
-// the octets there are not well-formed UTF-8.
-size_t Utf8SequenceAt(std::string_view s, size_t i, char32_t& cp) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  if (c < 0x80) {
-    cp = c;
-    return 1;
-  }
-  size_t need;
-  if (c >= 0xC2 && c <= 0xDF) {
-    need = 1;
-    cp = c & 0x1F;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    need = 2;
-    cp = c & 0x0F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    need = 3;
-    cp = c & 0x07;
-  } else {
-    return 0;
-  }
-  if (i + need >= s.size()) return 0;
-  for (size_t k = 1; k <= need; ++k) {
-    unsigned char d = static_cast<unsigned char>(s[i + k]);
-    if ((d & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (d & 0x3F);
-  }
-  if ((need == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-      (need == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
-    return 0;
-  return need + 1;
-}
-
-}  // namespace
 
 void AppendRtfUnicodeEscape(std::string& out, char32_t cp) {
   auto unit = [&out](uint32_t u) {
@@ -110,7 +69,7 @@ std::string DecodeToRtfAscii(std::string_view s, TextEncoding encoding) {
       AppendRtfUnicodeEscape(out, cp);
       i += len;
     } else {
-      char32_t cp = (c >= 0x80 && c < 0xA0) ? kCp1252High[c - 0x80] : c;
+      char32_t cp = Windows1252ToUnicode(c);
       AppendRtfUnicodeEscape(out, cp);
       ++i;
     }

@@ -117,10 +117,4 @@ bool IniFileRemoveSection(std::string_view file, std::string_view section,
 // back within one clock tick).
 void ClearIniCache();
 
-// Encoding helpers used by the reader.
-bool IsValidUtf8(std::string_view s);
-std::string Windows1252ToUtf8(std::string_view s);
-// False when a character has no Windows-1252 octet.
-bool Utf8ToWindows1252(std::string_view s, std::string& out);
-
 }  // namespace vellory

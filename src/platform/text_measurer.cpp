@@ -11,54 +11,21 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "platform/encoding.h"
+
 namespace vellory {
 
 namespace {
-
-// Windows-1252 octets 0x80-0x9F; the rest of the octets are Latin-1.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char32_t Cp1252ToUnicode(unsigned char c) {
-  if (c >= 0x80 && c < 0xA0) return kCp1252High[c - 0x80];
-  return c;
-}
 
 // Decodes one character at text[i]: its code point and octet count. A
 // well-formed UTF-8 sequence gives its character; any other octet is read as
 // a Windows-1252 character of one octet.
 char32_t DecodeAt(std::string_view text, size_t i, size_t& len) {
-  unsigned char c = static_cast<unsigned char>(text[i]);
+  char32_t cp;
+  len = Utf8SequenceAt(text, i, cp);
+  if (len != 0) return cp;
   len = 1;
-  if (c < 0x80) return c;
-  int need = 0;
-  char32_t cp = 0;
-  if (c >= 0xC2 && c <= 0xDF) {
-    need = 1;
-    cp = c & 0x1F;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    need = 2;
-    cp = c & 0x0F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    need = 3;
-    cp = c & 0x07;
-  } else {
-    return Cp1252ToUnicode(c);
-  }
-  if (i + static_cast<size_t>(need) >= text.size()) return Cp1252ToUnicode(c);
-  for (int k = 1; k <= need; ++k) {
-    unsigned char d = static_cast<unsigned char>(text[i + k]);
-    if ((d & 0xC0) != 0x80) return Cp1252ToUnicode(c);
-    cp = (cp << 6) | (d & 0x3F);
-  }
-  // Reject overlong forms and surrogates.
-  if ((need == 2 && cp < 0x800) || (need == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-      (cp >= 0xD800 && cp <= 0xDFFF))
-    return Cp1252ToUnicode(c);
-  len = static_cast<size_t>(need) + 1;
-  return cp;
+  return Windows1252ToUnicode(static_cast<unsigned char>(text[i]));
 }
 
 }  // namespace

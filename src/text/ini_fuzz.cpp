@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/encoding.h"
 #include "platform/ini_file.h"
 #include "text/ini.h"
 
