@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "labels/text_source.h"
+#include "labels/rtf_prototype.h"
 
 namespace vellory {
 

@@ -16,36 +16,6 @@ namespace {
 
 constexpr std::string_view kNoSuchCaption = "$$NO SUCH CAPTION$$";
 
-void AppendUnicodeEscape(std::string& out, uint32_t unit) {
-  int32_t v = static_cast<int32_t>(unit);
-  if (v > 32767) v -= 65536;
-  out.append("\\u").append(std::to_string(v)).push_back('?');
-}
-
-// One well-formed UTF-8 character at text[i] (its length, 0 when none).
-size_t DecodeUtf8(std::string_view text, size_t i, uint32_t& cp) {
-  unsigned char c = static_cast<unsigned char>(text[i]);
-  size_t n;
-  uint32_t min;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2, cp = c & 0x1Fu, min = 0x80;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3, cp = c & 0x0Fu, min = 0x800;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4, cp = c & 0x07u, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + n > text.size()) return 0;
-  for (size_t k = 1; k < n; ++k) {
-    unsigned char d = static_cast<unsigned char>(text[i + k]);
-    if ((d & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (d & 0x3Fu);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return n;
-}
-
 bool Has(std::string_view s, std::string_view what) { return s.find(what) != std::string_view::npos; }
 
 const DataFieldStyle& Style(const RunContext& run, int k) {
@@ -136,23 +106,7 @@ std::string FolderCaptionToRtf(std::string_view title, bool fromSortedRows) {
     } else if (u < 0x80 || !fromSortedRows) {
       out.push_back(c);
     } else {
-      uint32_t cp = 0;
-      size_t n = DecodeUtf8(title, i, cp);
-      if (n == 0) {
-        static const char* hex = "0123456789abcdef";
-        out.append("\\'");
-        out.push_back(hex[u >> 4]);
-        out.push_back(hex[u & 15]);
-        continue;
-      }
-      if (cp >= 0x10000) {
-        uint32_t v = cp - 0x10000;
-        AppendUnicodeEscape(out, 0xD800 + (v >> 10));
-        AppendUnicodeEscape(out, 0xDC00 + (v & 0x3FF));
-      } else {
-        AppendUnicodeEscape(out, cp);
-      }
-      i += n - 1;
+      i += AppendRtfNonAsciiAt(out, title, i) - 1;
     }
   }
   if (!escapedBackslash) return out;

@@ -9,6 +9,7 @@
 
 #include "labels/produce_labels.h"
 #include "labels/ui_port.h"
+#include "platform/encoding.h"
 #include "platform/file_listing.h"
 
 namespace vellory {
@@ -395,37 +396,38 @@ bool ReplaceMarker(std::string& line, std::string_view marker, std::string_view 
 
 namespace {
 
-void AppendUnicodeEscape(std::string& out, uint32_t unit) {
-  int32_t v = static_cast<int32_t>(unit);
-  if (v > 32767) v -= 65536;
-  out.append("\\u").append(std::to_string(v)).append("?");
+}  // namespace
+
+void AppendRtfUnicodeEscape(std::string& out, char32_t cp) {
+  auto unit = [&out](uint32_t u) {
+    int32_t n = u >= 0x8000 ? static_cast<int32_t>(u) - 0x10000 : static_cast<int32_t>(u);
+    out += "\\u";
+    out += std::to_string(n);
+    out += '?';
+  };
+  if (cp > 0xFFFF) {
+    uint32_t v = static_cast<uint32_t>(cp) - 0x10000;
+    unit(0xD800 + (v >> 10));
+    unit(0xDC00 + (v & 0x3FF));
+  } else {
+    unit(static_cast<uint32_t>(cp));
+  }
 }
 
-// Decodes one well-formed UTF-8 character at text[i]; 0 when there is none.
-size_t DecodeUtf8(std::string_view text, size_t i, uint32_t& cp) {
-  unsigned char c = static_cast<unsigned char>(text[i]);
-  size_t n;
-  uint32_t min;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2, cp = c & 0x1F, min = 0x80;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3, cp = c & 0x0F, min = 0x800;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4, cp = c & 0x07, min = 0x10000;
-  } else {
-    return 0;
+size_t AppendRtfNonAsciiAt(std::string& out, std::string_view text, size_t i) {
+  char32_t cp = 0;
+  const size_t n = Utf8SequenceAt(text, i, cp);
+  if (n == 0) {
+    static const char* hex = "0123456789abcdef";
+    const unsigned char u = static_cast<unsigned char>(text[i]);
+    out.append("\\'");
+    out.push_back(hex[u >> 4]);
+    out.push_back(hex[u & 15]);
+    return 1;
   }
-  if (i + n > text.size()) return 0;
-  for (size_t k = 1; k < n; ++k) {
-    unsigned char d = static_cast<unsigned char>(text[i + k]);
-    if ((d & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (d & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  AppendRtfUnicodeEscape(out, cp);
   return n;
 }
-
-}  // namespace
 
 std::string EscapeRtfData(std::string_view text) {
   std::string out;
@@ -449,24 +451,7 @@ std::string EscapeRtfData(std::string_view text) {
     } else if (u < 0x80) {
       out.push_back(c);
     } else {
-      uint32_t cp = 0;
-      size_t n = DecodeUtf8(text, i, cp);
-      if (n == 0) {
-        // Not UTF-8: the octet is a Windows-1252 character.
-        static const char* hex = "0123456789abcdef";
-        out.append("\\'");
-        out.push_back(hex[u >> 4]);
-        out.push_back(hex[u & 15]);
-        continue;
-      }
-      if (cp >= 0x10000) {
-        uint32_t v = cp - 0x10000;
-        AppendUnicodeEscape(out, 0xD800 + (v >> 10));
-        AppendUnicodeEscape(out, 0xDC00 + (v & 0x3FF));
-      } else {
-        AppendUnicodeEscape(out, cp);
-      }
-      i += n - 1;
+      i += AppendRtfNonAsciiAt(out, text, i) - 1;
     }
   }
   return out;

@@ -167,6 +167,14 @@ std::vector<std::string> ExtendColorTable(std::string& line, size_t p, Prototype
 // kept, so escapes keep working; no other control word can be written by data.
 std::string EscapeRtfData(std::string_view text);
 
+// Appends the escape of one code point: "\uN?" with N the signed 16-bit value
+// of each UTF-16 unit ("\u233?"; a surrogate pair above U+FFFF).
+void AppendRtfUnicodeEscape(std::string& out, char32_t codePoint);
+// Appends the non-ASCII character at text[i] and returns its octet count: a
+// well-formed UTF-8 character as Unicode escapes, any other octet as the
+// Windows-1252 character "\'xx".
+size_t AppendRtfNonAsciiAt(std::string& out, std::string_view text, size_t i);
+
 // An output file being written: lines go to a temporary file in the output
 // folder, which is renamed to the file's name when it is complete. Destroying
 // it (or Discard) before Commit removes the temporary file and leaves any old

@@ -7,27 +7,12 @@
 #include "labels/folder_label_files.h"
 #include "labels/produce_labels.h"
 #include "labels/row_parser.h"
+#include "labels/rtf_prototype.h"
 #include "labels/run_context.h"
 #include "marc/marc_record_global.h"
 #include "platform/encoding.h"
 
 namespace vellory {
-
-void AppendRtfUnicodeEscape(std::string& out, char32_t cp) {
-  auto unit = [&out](uint32_t u) {
-    int32_t n = u >= 0x8000 ? static_cast<int32_t>(u) - 0x10000 : static_cast<int32_t>(u);
-    out += "\\u";
-    out += std::to_string(n);
-    out += '?';
-  };
-  if (cp > 0xFFFF) {
-    uint32_t v = static_cast<uint32_t>(cp) - 0x10000;
-    unit(0xD800 + (v >> 10));
-    unit(0xDC00 + (v & 0x3FF));
-  } else {
-    unit(static_cast<uint32_t>(cp));
-  }
-}
 
 TextEncoding DetectTextEncoding(std::string_view s) {
   bool ascii = true;

@@ -22,8 +22,6 @@ enum class TextEncoding { Ascii, Utf8, Windows1252 };
 TextEncoding DetectTextEncoding(std::string_view octets);
 // The octets as ASCII text with RTF Unicode escapes.
 std::string DecodeToRtfAscii(std::string_view octets, TextEncoding encoding);
-// Appends the escape of one code point ("\u233?"; a surrogate pair above U+FFFF).
-void AppendRtfUnicodeEscape(std::string& out, char32_t codePoint);
 
 // An open text source: the decoded text and a read position. Lines end in
 // CR LF, LF or CR.
