@@ -16,21 +16,6 @@ constexpr const char* kThreeNbsp = "\\u160?\\u160?\\u160?";
 // The most blanks a blank box number is given (the window allows far fewer).
 constexpr int32_t kMostBlankSpaces = 100;
 
-std::string Trim(std::string_view s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  size_t b = s.find_last_not_of(' ');
-  return std::string(s.substr(a, b - a + 1));
-}
-
-std::string UpperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return out;
-}
-
 std::string Styled(const RunContext& run, int entry, std::string_view text) {
   const DataFieldStyle& st = run.values.DataFieldStyles[static_cast<size_t>(entry)];
   std::string out;
@@ -117,9 +102,9 @@ int32_t AddBoxRecord(RunContext& run, std::string_view type, std::string_view in
 void AddTopContainer(RunContext& run, std::string type, int32_t boxTitleCount,
                      std::string boxTitle1, std::string boxTitle2, std::string boxTitle3,
                      std::string indicator) {
-  if (Trim(indicator).empty()) return;
-  run.currentTopContainerType = Trim(run.currentTopContainerType);
-  type = Trim(type);
+  if (TrimBlanks(indicator).empty()) return;
+  run.currentTopContainerType = std::string(TrimBlanks(run.currentTopContainerType));
+  type = std::string(TrimBlanks(type));
   std::string padded = PadLeftTo(indicator, 8, "0");
   std::string key = gMarcRecord().NormString(type, true, "V") + " " + padded;
   if (run.topContainers.find(key) != run.topContainers.end()) return;
@@ -287,7 +272,7 @@ bool BuildContainerFields(RunContext& run, SourceRow& row, bool filterActive, Ro
     if (p > 0) {
       std::string after = line.substr(static_cast<size_t>(p - 1) + run.currentChildType.size());
       size_t slash = line.find('/');
-      if (Trim(EntitiesToRtf(after)).empty() && slash != std::string::npos) {
+      if (TrimBlanks(EntitiesToRtf(after)).empty() && slash != std::string::npos) {
         line.resize(slash);
         if (line.size() >= 2 && line.compare(line.size() - 2, 2, "  ") == 0) line.pop_back();
       }
@@ -321,7 +306,7 @@ void ParseTopContainerList(RunContext& run, bool& topContainerWalk, std::string&
   } else {
     if (setting[0] == '*' || setting.find(" *") != std::string::npos) topContainerWalk = true;
     std::string text = m.RemoveRepeatedCharacters(setting, " ");
-    text = Trim(text);
+    text = std::string(TrimBlanks(text));
     text.erase(std::remove(text.begin(), text.end(), '*'), text.end());
     std::string rest = text;
     std::string head;

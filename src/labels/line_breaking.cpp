@@ -7,6 +7,7 @@
 #include "labels/run_context.h"
 #include "labels/ui_port.h"
 #include "platform/text_measurer.h"
+#include "text/module_utils.h"
 
 namespace vellory {
 
@@ -103,9 +104,7 @@ struct Work {
 };
 
 void Prepare(TextMeasurer& measurer, std::string& caption, Work& w) {
-  size_t a = caption.find_first_not_of(' ');
-  size_t b = caption.find_last_not_of(' ');
-  caption = a == std::string::npos ? std::string() : caption.substr(a, b - a + 1);
+  caption = std::string(TrimBlanks(caption));
   w.rtf = caption;
   if (caption.find("\\u") != std::string::npos) {
     std::string measureText;
@@ -201,14 +200,11 @@ void BreakLineNearMiddle(std::string& text, bool& broken, bool lineLengthTest) {
   if (lineLengthTest || text.empty()) return;
   int64_t p = MiddleBreak(text);
   if (p == 0) return;
-  auto trim = [](std::string_view s) {
-    size_t a = s.find_first_not_of(' ');
-    if (a == std::string_view::npos) return std::string();
-    size_t b = s.find_last_not_of(' ');
-    return std::string(s.substr(a, b - a + 1));
-  };
   std::string_view v(text);
-  text = trim(v.substr(0, static_cast<size_t>(p))) + "\\line " + trim(v.substr(static_cast<size_t>(p)));
+  std::string out;
+  out.append(TrimBlanks(v.substr(0, static_cast<size_t>(p)))).append("\\line ");
+  out.append(TrimBlanks(v.substr(static_cast<size_t>(p))));
+  text = std::move(out);
   broken = true;
 }
 

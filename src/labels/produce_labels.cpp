@@ -9,25 +9,11 @@
 #include "labels/run_context.h"
 #include "labels/spreadsheet_source.h"
 #include "labels/text_source.h"
+#include "text/module_utils.h"
 
 namespace vellory {
 
 namespace {
-
-std::string Trim(std::string_view s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  size_t b = s.find_last_not_of(' ');
-  return std::string(s.substr(a, b - a + 1));
-}
-
-std::string UpperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return out;
-}
 
 // Lines of the box template that are exactly "%T%" take the collection name.
 void FillCollectionNameLines(RunContext& run) {
@@ -56,9 +42,9 @@ bool FitEchoLine(RunContext& run) {
 bool ReadSourceFile(RunContext& run) {
   const std::string& source = run.theme.General.SourceFile;
   size_t dot = source.rfind('.');
-  std::string base = Trim(dot == std::string::npos ? std::string_view{} : std::string_view(source).substr(0, dot + 1));
+  std::string base(TrimBlanks(dot == std::string::npos ? std::string_view{} : std::string_view(source).substr(0, dot + 1)));
   size_t slash = base.find_last_of("/\\");
-  if (slash != std::string::npos) base = Trim(base.substr(slash + 1));
+  if (slash != std::string::npos) base = std::string(TrimBlanks(std::string_view(base).substr(slash + 1)));
   run.outputBaseName = base;
   run.FlushTrace();
   if (dot == std::string::npos) {

@@ -29,13 +29,6 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
   return out;
 }
 
-std::string_view Trimmed(std::string_view s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  size_t b = s.find_last_not_of(' ');
-  return s.substr(a, b - a + 1);
-}
-
 // Joins a title piece to the row's title.
 void JoinTitle(const RunContext& run, std::string& title, std::string_view piece) {
   const FolderLabelSettings& f = run.theme.FolderLabels;
@@ -98,7 +91,7 @@ void UseTextValue(RunContext& run, SourceRow& row, RowWorkValues& work, int16_t 
     case FieldTopContainerCaptionPlusNumber: work.TopCaptionPlusNumber = value; break;
     case FieldTitlePart1:
     case FieldTitlePart2: {
-      std::string_view piece = Trimmed(value);
+      std::string_view piece = TrimBlanks(value);
       if (!piece.empty()) JoinTitle(run, row.Title, piece);
       break;
     }
@@ -260,9 +253,9 @@ bool HierarchyStep(RunContext& run, SourceRow& row, bool& datesConsumed, bool& r
   rowIsSeriesFlag = false;
   std::string depthText, piece, level, begin, end, expr;
   EntryCell(run, FieldHierarchyLevel, depthText);
-  if (Trimmed(depthText).empty()) return false;
+  if (TrimBlanks(depthText).empty()) return false;
   char* stop = nullptr;
-  std::string depthTrim(Trimmed(depthText));
+  std::string depthTrim(TrimBlanks(depthText));
   double depth = std::strtod(depthTrim.c_str(), &stop);
   double rounded = std::nearbyint(depth);
   if (stop == depthTrim.c_str() || !std::isfinite(depth) || rounded < 0 ||
@@ -274,7 +267,7 @@ bool HierarchyStep(RunContext& run, SourceRow& row, bool& datesConsumed, bool& r
   st.CurrentLevel = static_cast<int32_t>(rounded);
   ExportLevel& lv = st.ExportLevels[static_cast<size_t>(st.CurrentLevel)];
   EntryCell(run, FieldTitlePart1, piece);
-  piece = std::string(Trimmed(piece));
+  piece = std::string(TrimBlanks(piece));
   EntryCell(run, FieldLevelOfDescription, level);
   std::string levelType = gMarcRecord().NormString(level, true, "V");
   if (levelType == "SERIES") {
@@ -291,8 +284,8 @@ bool HierarchyStep(RunContext& run, SourceRow& row, bool& datesConsumed, bool& r
   const char* joiner = "";
   const char* between = "";
   bool style = DateRangeParts(f.DateRangeSeparator, joiner, between);
-  std::string beginTrim(Trimmed(begin));
-  std::string endTrim(Trimmed(end));
+  std::string beginTrim(TrimBlanks(begin));
+  std::string endTrim(TrimBlanks(end));
   std::string text;
   if (!piece.empty()) {
     if (!expr.empty()) {

@@ -15,7 +15,6 @@ namespace vellory {
 using marc_internal::kDelimiter;
 using marc_internal::kEscape;
 using marc_internal::LeadOctets;
-using marc_internal::TrimBlanks;
 
 namespace {
 

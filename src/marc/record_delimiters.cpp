@@ -11,7 +11,6 @@
 namespace vellory {
 
 using marc_internal::kDelimiter;
-using marc_internal::TrimBlanks;
 
 std::string Utf8MarcRecordClass::AddSpacesAroundDelimiters(
     std::string_view sInputMarcString) const {

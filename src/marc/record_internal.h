@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "marc/utf8_marc_record_class.h"
+#include "text/module_utils.h"
 
 namespace vellory::marc_internal {
 
@@ -23,14 +24,6 @@ inline size_t LeadOctets(unsigned char first) {
   if (first < 0xE0) return 2;
   if (first < 0xF0) return 3;
   return 4;
-}
-
-inline std::string_view TrimBlanks(std::string_view s) {
-  size_t b = 0;
-  size_t e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return s.substr(b, e - b);
 }
 
 }  // namespace vellory::marc_internal

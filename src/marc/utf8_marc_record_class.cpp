@@ -30,7 +30,7 @@ Utf8CharClass& Utf8MarcRecordClass::CharClass() {
 void Utf8MarcRecordClass::CharacterSetOut(std::string_view vNewValue) {
   // The record model converts a held record into the new set here; a record
   // object without a record has nothing to convert.
-  const std::string_view trimmed = marc_internal::TrimBlanks(vNewValue);
+  const std::string_view trimmed = TrimBlanks(vNewValue);
   const char first =
       trimmed.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(trimmed[0])));
   switch (first) {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/yield_hook.h"
+#include "text/module_utils.h"
 #include "text/utf8_char_class.h"
 
 #ifndef VELLORY_VERSION_MAJOR
@@ -790,9 +791,7 @@ void VgerReaderDllClass6::ReadOutputParameters(ResultSetRecord& set, SQLHANDLE l
     }
     p.Indicator = static_cast<SQLLEN>(length);
     std::replace(text.begin(), text.end(), '\0', ' ');
-    size_t b = text.find_first_not_of(' ');
-    size_t e = text.find_last_not_of(' ');
-    p.TextValue = b == std::string::npos ? std::string() : text.substr(b, e - b + 1);
+    p.TextValue = std::string(TrimBlanks(text));
   }
 }
 
