@@ -920,19 +920,27 @@ bool VgerReaderDllClass6::EndOfData(int64_t ixSet) {
   return Set(s).EndOfData;
 }
 
-std::string VgerReaderDllClass6::CurrentRow(int64_t iColumnOrResultSet, int64_t iColumnFromCaller) {
+VgerReaderDllClass6::ResultSetRecord& VgerReaderDllClass6::CurrentRowCell(int64_t iColumnOrResultSet,
+                                                                         int64_t iColumnFromCaller,
+                                                                         int64_t& column) {
   int64_t s = result_set_;
-  int64_t c = iColumnOrResultSet;
+  column = iColumnOrResultSet;
   if (iColumnFromCaller > 0) {
     ResultSet(iColumnOrResultSet);
     s = iColumnOrResultSet;
-    c = iColumnFromCaller;
+    column = iColumnFromCaller;
   }
   if (s < lowest_readable_set_ || s > set_count_)
     Raise(VgerReadErrBadResultSet, "Invalid value (" + Dec(s) + ") for ResultSet property in CurrentRow");
   ResultSetRecord& set = Set(s);
-  if (c < 1 || c > set.Columns)
-    Raise(VgerReadErrBadColumn, "Invalid value (" + Dec(c) + ") for column number in CurrentRow");
+  if (column < 1 || column > set.Columns)
+    Raise(VgerReadErrBadColumn, "Invalid value (" + Dec(column) + ") for column number in CurrentRow");
+  return set;
+}
+
+std::string VgerReaderDllClass6::CurrentRow(int64_t iColumnOrResultSet, int64_t iColumnFromCaller) {
+  int64_t c;
+  ResultSetRecord& set = CurrentRowCell(iColumnOrResultSet, iColumnFromCaller, c);
   const std::string empty;
   const std::string& value = static_cast<size_t>(c) < set.Values.size() ? set.Values[static_cast<size_t>(c)] : empty;
   if (set.SearchType == 3) {
@@ -943,18 +951,8 @@ std::string VgerReaderDllClass6::CurrentRow(int64_t iColumnOrResultSet, int64_t 
 }
 
 int64_t VgerReaderDllClass6::CurrentRowLength(int64_t iColumnOrResultSet, int64_t iColumnFromCaller) {
-  int64_t s = result_set_;
-  int64_t c = iColumnOrResultSet;
-  if (iColumnFromCaller > 0) {
-    ResultSet(iColumnOrResultSet);
-    s = iColumnOrResultSet;
-    c = iColumnFromCaller;
-  }
-  if (s < lowest_readable_set_ || s > set_count_)
-    Raise(VgerReadErrBadResultSet, "Invalid value (" + Dec(s) + ") for ResultSet property in CurrentRow");
-  ResultSetRecord& set = Set(s);
-  if (c < 1 || c > set.Columns)
-    Raise(VgerReadErrBadColumn, "Invalid value (" + Dec(c) + ") for column number in CurrentRow");
+  int64_t c;
+  ResultSetRecord& set = CurrentRowCell(iColumnOrResultSet, iColumnFromCaller, c);
   return static_cast<size_t>(c) < set.Lengths.size() ? set.Lengths[static_cast<size_t>(c)] : 0;
 }
 

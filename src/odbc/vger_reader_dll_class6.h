@@ -235,6 +235,10 @@ class VgerReaderDllClass6 {
   ResultSetRecord& Set(int64_t n) const;
   ResultSetRecord& Current() const { return Set(result_set_); }
   void ValidateSet(int64_t n);
+  // The set and column CurrentRow and CurrentRowLength address (the set
+  // chosen first when a column is given as well); errors 380 and 381 name
+  // CurrentRow for both.
+  ResultSetRecord& CurrentRowCell(int64_t iColumnOrResultSet, int64_t iColumnFromCaller, int64_t& column);
   void GetOdbcErrorText();
   void AppendDiagnostics(SQLSMALLINT type, SQLHANDLE handle, std::string& text);
   void BindStatementParameters(SQLHANDLE lStmt);
