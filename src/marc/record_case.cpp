@@ -110,87 +110,75 @@ inline void FinishTrim(std::string& out, bool trim) {
   if (trim && !out.empty() && out.back() == ' ') out.pop_back();
 }
 
-}  // namespace
-
-// ---- Whole-text case ---------------------------------------------------------
-
-std::string Utf8MarcRecordClass::SafeUCase(std::string_view sSourceString) {
+// Whole-text case change of UTF-8 text; subfield delimiters and their codes
+// are copied as they are.
+std::string ChangeCaseUtf8(Utf8CharClass& cc, std::string_view s, bool toUpper) {
   std::string out;
-  out.reserve(sSourceString.size());
-  const size_t n = sSourceString.size();
-  if (!utf8_mode_) {
-    for (size_t i = 0; i < n; ++i) {
-      const char c = sSourceString[i];
-      if (c == kDelimiter) {
-        out.append(sSourceString.substr(i, 2));
-        ++i;
-        continue;
-      }
-      out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-    }
-    return out;
-  }
-  Utf8CharClass& cc = CharClass();
-  for (size_t i = 0; i < n;) {
-    const char c = sSourceString[i];
+  out.reserve(s.size());
+  const char first = toUpper ? 'a' : 'A';
+  const char last = toUpper ? 'z' : 'Z';
+  const int shift = toUpper ? 'A' - 'a' : 'a' - 'A';
+  for (size_t i = 0; i < s.size();) {
+    const char c = s[i];
     if (c == kDelimiter) {
-      out.append(sSourceString.substr(i, 2));
+      out.append(s.substr(i, 2));
       i += 2;
       continue;
     }
     if (static_cast<unsigned char>(c) < 0x80) {  // ASCII: a-z are the only cased letters
-      out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+      out.push_back(c >= first && c <= last ? static_cast<char>(c + shift) : c);
       ++i;
       continue;
     }
-    const std::string_view ch = CharAt(sSourceString, i);
+    const std::string_view ch = CharAt(s, i);
     cc.Utf8Char(ch);
-    out.append(cc.Utf8CharUCase());
+    out.append(toUpper ? cc.Utf8CharUCase() : cc.Utf8CharLCase());
     i += ch.size();
   }
   return out;
 }
 
-std::string Utf8MarcRecordClass::SafeLCase(std::string_view sSourceString) {
+}  // namespace
+
+// ---- Whole-text case ---------------------------------------------------------
+
+std::string Utf8MarcRecordClass::SafeUCase(std::string_view sSourceString) {
+  if (utf8_mode_) return ChangeCaseUtf8(CharClass(), sSourceString, true);
   std::string out;
   out.reserve(sSourceString.size());
   const size_t n = sSourceString.size();
-  if (!utf8_mode_) {
-    for (size_t i = 0; i < n; ++i) {
-      const char c = sSourceString[i];
-      if (c == kDelimiter) {
-        out.append(sSourceString.substr(i, 2));
-        ++i;
-        continue;
-      }
-      const size_t special = marc8_upper_specials_.find(c);
-      if (c >= 'A' && c <= 'Z') {
-        out.push_back(static_cast<char>(c - 'A' + 'a'));
-      } else if (special != std::string::npos) {
-        out.push_back(marc8_lower_specials_[special]);
-      } else {
-        out.push_back(c);
-      }
-    }
-    return out;
-  }
-  Utf8CharClass& cc = CharClass();
-  for (size_t i = 0; i < n;) {
+  for (size_t i = 0; i < n; ++i) {
     const char c = sSourceString[i];
     if (c == kDelimiter) {
       out.append(sSourceString.substr(i, 2));
-      i += 2;
-      continue;
-    }
-    if (static_cast<unsigned char>(c) < 0x80) {
-      out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
       ++i;
       continue;
     }
-    const std::string_view ch = CharAt(sSourceString, i);
-    cc.Utf8Char(ch);
-    out.append(cc.Utf8CharLCase());
-    i += ch.size();
+    out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+  }
+  return out;
+}
+
+std::string Utf8MarcRecordClass::SafeLCase(std::string_view sSourceString) {
+  if (utf8_mode_) return ChangeCaseUtf8(CharClass(), sSourceString, false);
+  std::string out;
+  out.reserve(sSourceString.size());
+  const size_t n = sSourceString.size();
+  for (size_t i = 0; i < n; ++i) {
+    const char c = sSourceString[i];
+    if (c == kDelimiter) {
+      out.append(sSourceString.substr(i, 2));
+      ++i;
+      continue;
+    }
+    const size_t special = marc8_upper_specials_.find(c);
+    if (c >= 'A' && c <= 'Z') {
+      out.push_back(static_cast<char>(c - 'A' + 'a'));
+    } else if (special != std::string::npos) {
+      out.push_back(marc8_lower_specials_[special]);
+    } else {
+      out.push_back(c);
+    }
   }
   return out;
 }
@@ -211,37 +199,42 @@ size_t HeadLength(std::string_view s, bool linkage_rule) {
   return std::min(s.size(), next + 2);
 }
 
-}  // namespace
-
-std::string Utf8MarcRecordClass::UCaseFirstWord(std::string_view sString,
-                                                bool bUppercaseAtHyphens) {
-  const size_t head = HeadLength(sString, true);
-  std::string out(sString);
-  bool changed = false;
-  if (!utf8_mode_) {
-    for (size_t i = head; i < out.size(); ++i) {
-      const char c = out[i];
-      if (c == kDelimiter) {  // a subfield code is never changed
-        ++i;
-        continue;
-      }
-      if (Contains(upper_alphabet_, c) || Contains(marc8_upper_specials_, c) || IsAsciiDigit(c) ||
-          Contains(currency_signs_, c) || Contains(math_signs_, c)) {
-        break;
-      }
-      if (const size_t at = lower_alphabet_.find(c); at != std::string::npos) {
-        out[i] = upper_alphabet_[at];
-        break;
-      }
-      if (const size_t at = marc8_lower_specials_.find(c); at != std::string::npos) {
-        out[i] = marc8_upper_specials_[at];
-        break;
-      }
+// Changes the case of the first letter after `head` in single-byte text: a
+// letter of the other case becomes its partner; a letter already in the
+// wanted case, a digit, a currency or a math sign ends the scan with nothing
+// changed. Subfield codes are never changed.
+void FirstLetterSingleByte(const Utf8MarcRecordClass& r, std::string& out, size_t head, bool toUpper) {
+  const std::string& from = toUpper ? r.LowerAlphabet() : r.UpperAlphabet();
+  const std::string& to = toUpper ? r.UpperAlphabet() : r.LowerAlphabet();
+  const std::string& fromSpecials = toUpper ? r.Marc8LowerSpecials() : r.Marc8UpperSpecials();
+  const std::string& toSpecials = toUpper ? r.Marc8UpperSpecials() : r.Marc8LowerSpecials();
+  for (size_t i = head; i < out.size(); ++i) {
+    const char c = out[i];
+    if (c == kDelimiter) {  // a subfield code is never changed
+      ++i;
+      continue;
     }
-    return out;
+    if (Contains(to, c) || Contains(toSpecials, c) || IsAsciiDigit(c) || Contains(r.CurrencySigns(), c) ||
+        Contains(r.MathSigns(), c)) {
+      break;
+    }
+    if (const size_t at = from.find(c); at != std::string::npos) {
+      out[i] = to[at];
+      break;
+    }
+    if (const size_t at = fromSpecials.find(c); at != std::string::npos) {
+      out[i] = toSpecials[at];
+      break;
+    }
   }
+}
 
-  Utf8CharClass& cc = CharClass();
+// The same for UTF-8 text, by the characters' categories: the first "Ll"
+// (or "Lu") letter gets the other case; a letter already in the wanted case
+// or a stop category ends the scan. True when a letter was changed.
+bool FirstLetterUtf8(Utf8CharClass& cc, std::string& out, size_t head, bool toUpper) {
+  const std::string_view change = toUpper ? "Ll" : "Lu";
+  const std::string_view keep = toUpper ? "Lu" : "Ll";
   for (size_t i = head; i < out.size();) {
     if (out[i] == kDelimiter) {
       i += 2;
@@ -250,14 +243,29 @@ std::string Utf8MarcRecordClass::UCaseFirstWord(std::string_view sString,
     const std::string_view ch = CharAt(out, i);
     cc.Utf8Char(ch);
     const std::string cat = cc.Utf8CharCategory();
-    if (cat == "Ll") {
-      out.replace(i, ch.size(), cc.Utf8CharUCase());
-      changed = true;
-      break;
+    if (cat == change) {
+      out.replace(i, ch.size(), toUpper ? cc.Utf8CharUCase() : cc.Utf8CharLCase());
+      return true;
     }
-    if (cat == "Lu" || IsStopCategory(cat)) break;
+    if (cat == keep || IsStopCategory(cat)) break;
     i += ch.size();
   }
+  return false;
+}
+
+}  // namespace
+
+std::string Utf8MarcRecordClass::UCaseFirstWord(std::string_view sString,
+                                                bool bUppercaseAtHyphens) {
+  const size_t head = HeadLength(sString, true);
+  std::string out(sString);
+  if (!utf8_mode_) {
+    FirstLetterSingleByte(*this, out, head, true);
+    return out;
+  }
+
+  Utf8CharClass& cc = CharClass();
+  const bool changed = FirstLetterUtf8(cc, out, head, true);
   if (!bUppercaseAtHyphens) return changed ? out : std::string(sString);
 
   // Each letter after a hyphen, up to the first delimiter after the head.
@@ -285,44 +293,10 @@ std::string Utf8MarcRecordClass::UCaseFirstWord(std::string_view sString,
 std::string Utf8MarcRecordClass::LCaseFirstWord(std::string_view sString) {
   const size_t head = HeadLength(sString, false);
   std::string out(sString);
-  if (!utf8_mode_) {
-    for (size_t i = head; i < out.size(); ++i) {
-      const char c = out[i];
-      if (c == kDelimiter) {
-        ++i;
-        continue;
-      }
-      if (Contains(lower_alphabet_, c) || Contains(marc8_lower_specials_, c) || IsAsciiDigit(c) ||
-          Contains(currency_signs_, c) || Contains(math_signs_, c)) {
-        break;
-      }
-      if (const size_t at = upper_alphabet_.find(c); at != std::string::npos) {
-        out[i] = lower_alphabet_[at];
-        break;
-      }
-      if (const size_t at = marc8_upper_specials_.find(c); at != std::string::npos) {
-        out[i] = marc8_lower_specials_[at];
-        break;
-      }
-    }
-    return out;
-  }
-  Utf8CharClass& cc = CharClass();
-  for (size_t i = head; i < out.size();) {
-    if (out[i] == kDelimiter) {
-      i += 2;
-      continue;
-    }
-    const std::string_view ch = CharAt(out, i);
-    cc.Utf8Char(ch);
-    const std::string cat = cc.Utf8CharCategory();
-    if (cat == "Lu") {
-      out.replace(i, ch.size(), cc.Utf8CharLCase());
-      break;
-    }
-    if (cat == "Ll" || IsStopCategory(cat)) break;
-    i += ch.size();
-  }
+  if (!utf8_mode_)
+    FirstLetterSingleByte(*this, out, head, false);
+  else
+    FirstLetterUtf8(CharClass(), out, head, false);
   return out;
 }
 
