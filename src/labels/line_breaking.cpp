@@ -167,6 +167,36 @@ size_t CharBoundary(std::string_view t, size_t k) {
   return k;
 }
 
+// Where the next line filled from the start of `rest` ends: at the last
+// break point up to which the text fits in `max` (the whole rest when it
+// fits); 0 when not even the first piece fits.
+int64_t FittingLineEnd(const Work& w, const Range& rest, int32_t max) {
+  std::string_view rt = w.Text(rest);
+  const int64_t restLen = static_cast<int64_t>(rt.size());
+  int64_t candidate = 0;
+  for (;;) {
+    int64_t bp = FindBreakForward(candidate, rt);
+    bool last = false;
+    if (bp == 0) {
+      bp = restLen + 1;
+      last = true;
+    }
+    size_t upto = static_cast<size_t>(std::min(bp, restLen));
+    if (w.W(rest.a, rest.a + upto) > max) return candidate;
+    candidate = bp;
+    if (last) return std::min(candidate, restLen);
+  }
+}
+
+// The length of the longest beginning of `rest` that fits in `max`, cut at a
+// character boundary.
+size_t LongestFittingStart(const Work& w, const Range& rest, int32_t max) {
+  std::string_view rt = w.Text(rest);
+  size_t k = rt.size();
+  while (k > 0 && w.W(rest.a, rest.a + k) > max) --k;
+  return CharBoundary(rt, k);
+}
+
 }  // namespace
 
 int32_t RoundTwips(double width) { return static_cast<int32_t>(std::nearbyint(width)); }
@@ -326,38 +356,14 @@ void WrapCaptionBalanced(TextMeasurer& measurer, const CaptionWrapSettings& s, s
   bool done = false;
   while (!done) {
     YieldTo(s);
-    std::string_view rt = w.Text(rest);
-    const int64_t restLen = static_cast<int64_t>(rt.size());
-    int64_t candidate = 0;
-    int64_t lineEnd = 0;
-    for (;;) {
-      int64_t bp = FindBreakForward(candidate, rt);
-      bool last = false;
-      if (bp == 0) {
-        bp = restLen + 1;
-        last = true;
-      }
-      size_t upto = static_cast<size_t>(std::min(bp, restLen));
-      if (w.W(rest.a, rest.a + upto) > max) {
-        lineEnd = candidate;
-        break;
-      }
-      candidate = bp;
-      if (last) {
-        lineEnd = std::min(candidate, restLen);
-        break;
-      }
-    }
+    int64_t lineEnd = FittingLineEnd(w, rest, max);
     if (lineEnd == 0) {
       if (!s.lineLengthTest) {
-        // The longest beginning that fits.
-        size_t k = rt.size();
-        while (k > 0 && w.W(rest.a, rest.a + k) > max) --k;
-        k = CharBoundary(rt, k);
-        lineEnd = static_cast<int64_t>(k);
+        lineEnd = static_cast<int64_t>(LongestFittingStart(w, rest, max));
       } else {
+        std::string_view rt = w.Text(rest);
         int64_t bp = FindBreakForward(0, rt);
-        lineEnd = bp == 0 ? restLen : bp;  // the first piece whole
+        lineEnd = bp == 0 ? static_cast<int64_t>(rt.size()) : bp;  // the first piece whole
       }
       if (lineEnd == 0) {
         leftover = rest.b > rest.a;
@@ -530,31 +536,9 @@ std::vector<std::string> WrapBoxLines(TextMeasurer& measurer, const CaptionWrapS
       bool leftover = false;
       for (;;) {
         YieldTo(s);
-        std::string_view rt = w.Text(rest);
-        const int64_t restLen = static_cast<int64_t>(rt.size());
-        int64_t candidate = 0, lineEnd = 0;
-        for (;;) {
-          int64_t bp = FindBreakForward(candidate, rt);
-          bool last = false;
-          if (bp == 0) {
-            bp = restLen + 1;
-            last = true;
-          }
-          size_t upto = static_cast<size_t>(std::min(bp, restLen));
-          if (w.W(rest.a, rest.a + upto) > max) {
-            lineEnd = candidate;
-            break;
-          }
-          candidate = bp;
-          if (last) {
-            lineEnd = std::min(candidate, restLen);
-            break;
-          }
-        }
+        int64_t lineEnd = FittingLineEnd(w, rest, max);
         if (lineEnd == 0) {
-          size_t k = rt.size();
-          while (k > 0 && w.W(rest.a, rest.a + k) > max) --k;
-          lineEnd = static_cast<int64_t>(CharBoundary(rt, k));
+          lineEnd = static_cast<int64_t>(LongestFittingStart(w, rest, max));
           if (lineEnd == 0) {
             leftover = rest.b > rest.a;
             break;
