@@ -159,10 +159,81 @@ std::string BoxSeparator(RunContext& run, bool tabAllowed) {
   return std::string(static_cast<size_t>(count), ' ');
 }
 
+void ForEachBlankBoxRow(RunContext& run,
+                        const std::function<void(const std::string& caption, int64_t count)>& row) {
+  std::string answer = std::move(run.dialogAnswer);
+  run.dialogAnswer.clear();
+  std::string line, caption, countText;
+  while (!answer.empty()) {
+    run.Yield();
+    SplitOffHead(answer, line, "\n");
+    SplitOffHead(line, caption, "\t");
+    SplitOffHead(line, countText, "\t");
+    size_t blank = countText.find(' ');
+    if (blank == std::string::npos || blank == 0) continue;
+    int64_t n = 0;
+    for (size_t i = 0; i < blank && countText[i] >= '0' && countText[i] <= '9' && n < 100000; ++i)
+      n = n * 10 + (countText[i] - '0');
+    row(caption, n);
+  }
+}
+
+void WriteBoxLabelFiles(RunContext& run, int32_t labels, std::string_view kind,
+                        const std::function<void(std::string& line, PrototypeReader& reader)>& edit) {
+  const auto& theme = run.theme;
+  UiPort& ui = *run.ui;
+  run.outputFileNumber = 0;
+  run.pagesRemaining = BoxPageCount(run, labels);
+  const int16_t pagesPerFile = std::max<int16_t>(1, theme.BoxLabels.PagesPerFile);
+  PrototypeCache prototypes(theme.General.PrototypeFolder, run.boxPrototype.FileBaseName);
+  if (!CheckPrototypesFor(ui, prototypes, run.pagesRemaining, pagesPerFile)) return;
+  const std::string sheetPart = run.sheetInFileNames ? run.sheetFilePart : std::string();
+  DeleteOldOutputFiles(theme.General.OutputFolder, run.outputBaseName + sheetPart + std::string(kBoxKind),
+                       [&run] { run.Yield(); });
+
+  while (run.pagesRemaining > 0) {
+    int64_t pages;
+    if (run.pagesRemaining >= pagesPerFile) {
+      pages = pagesPerFile;
+      run.pagesRemaining -= pagesPerFile;
+    } else {
+      pages = run.pagesRemaining;
+      run.pagesRemaining = 0;
+    }
+    std::string error;
+    const std::string* bytes = prototypes.Get(pages, &error);
+    if (bytes == nullptr) {
+      CheckPrototypesFor(ui, prototypes, pages, pages);
+      return;
+    }
+    PrototypeReader reader;
+    reader.OpenBytes(*bytes, prototypes.PathFor(pages));
+    ++run.outputFileNumber;
+    const std::string name = OutputFileName(run.outputBaseName, sheetPart, kind, run.outputFileNumber);
+    RtfOutputFile out;
+    if (!OpenOutputWithRetry(ui, out, theme.General.OutputFolder, name)) return;
+
+    std::string line;
+    std::string_view view;
+    int64_t lineCount = 0;
+    while (true) {
+      run.Yield();
+      if (!reader.NextLine(view)) break;
+      ++lineCount;
+      if (lineCount % 1000 == 0)
+        run.Caption("For box label output file " + std::to_string(run.outputFileNumber) + " read " +
+                    std::to_string(lineCount) + " lines");
+      line.assign(view.data(), view.size());
+      edit(line, reader);
+      out.WriteLine(line);
+    }
+    if (!CommitOutput(ui, out, name)) return;
+  }
+}
+
 void ProduceBoxLabels(RunContext& run, bool review) {
   auto& theme = run.theme;
   auto& v = run.values;
-  UiPort& ui = *run.ui;
   std::vector<WarningColorEntry> colors;
   std::unordered_map<int32_t, size_t> colorIndex;
   std::string lastTop = "Frammis";
@@ -176,21 +247,9 @@ void ProduceBoxLabels(RunContext& run, bool review) {
     std::string blankNumber = " ";
     for (int i = 0; i < theme.General.BoxLabelBlankSpace; ++i) blankNumber += "\\u160?";
     v.BoxLabelCount = 0;
-    std::string answer = std::move(run.dialogAnswer);
-    run.dialogAnswer.clear();
-    std::string row, caption, countText;
-    while (!answer.empty()) {
-      run.Yield();
-      SplitOffHead(answer, row, "\n");
-      SplitOffHead(row, caption, "\t");
-      SplitOffHead(row, countText, "\t");
-      size_t blank = countText.find(' ');
-      if (blank == std::string::npos || blank == 0) continue;
-      int64_t n = 0;
-      for (size_t i = 0; i < blank && countText[i] >= '0' && countText[i] <= '9' && n < 100000; ++i)
-        n = n * 10 + (countText[i] - '0');
+    ForEachBlankBoxRow(run, [&](const std::string& caption, int64_t n) {
       for (int64_t k = 0; k < n; ++k) AddBoxRecord(run, caption, blankNumber, true, "", "", "");
-    }
+    });
   } else if (v.BoxLabelCount == 0) {
     // No registered box: one label per number of the theme's run.
     for (int32_t j = theme.General.BoxLabelsFrom; j <= theme.General.BoxLabelsTo; ++j) {
@@ -259,15 +318,7 @@ void ProduceBoxLabels(RunContext& run, bool review) {
     }
   }
 
-  run.outputFileNumber = 0;
   int32_t cursor = 0;
-  run.pagesRemaining = BoxPageCount(run, static_cast<int32_t>(labelsToPrint));
-  const int16_t pagesPerFile = std::max<int16_t>(1, theme.BoxLabels.PagesPerFile);
-  PrototypeCache prototypes(theme.General.PrototypeFolder, run.boxPrototype.FileBaseName);
-  if (!CheckPrototypesFor(ui, prototypes, run.pagesRemaining, pagesPerFile)) return;
-  const std::string sheetPart = run.sheetInFileNames ? run.sheetFilePart : std::string();
-  DeleteOldOutputFiles(theme.General.OutputFolder, run.outputBaseName + sheetPart + std::string(kBoxKind),
-                       [&run] { run.Yield(); });
 
   const auto& markers = NumberedMarkers();
   const DataFieldStyle& s11 = Style(run, 11);
@@ -282,102 +333,67 @@ void ProduceBoxLabels(RunContext& run, bool review) {
   BoxLabelRecord* current = nullptr;
   std::array<std::string, kBoxLineCount> styled{};  // the current record's lines, styled
 
-  while (run.pagesRemaining > 0) {
-    int64_t pages;
-    if (run.pagesRemaining >= pagesPerFile) {
-      pages = pagesPerFile;
-      run.pagesRemaining -= pagesPerFile;
-    } else {
-      pages = run.pagesRemaining;
-      run.pagesRemaining = 0;
-    }
-    std::string error;
-    const std::string* bytes = prototypes.Get(pages, &error);
-    if (bytes == nullptr) {
-      CheckPrototypesFor(ui, prototypes, pages, pages);
-      return;
-    }
-    PrototypeReader reader;
-    reader.OpenBytes(*bytes, prototypes.PathFor(pages));
-    ++run.outputFileNumber;
-    const std::string_view kind = v.WarningColorUsed && coloredRun ? kBoxColorKind : kBoxKind;
-    const std::string name = OutputFileName(run.outputBaseName, sheetPart, kind, run.outputFileNumber);
-    RtfOutputFile out;
-    if (!OpenOutputWithRetry(ui, out, theme.General.OutputFolder, name)) return;
-
-    std::string line;
-    std::string_view view;
-    int64_t lineCount = 0;
-    while (true) {
-      run.Yield();
-      if (!reader.NextLine(view)) break;
-      ++lineCount;
-      if (lineCount % 1000 == 0)
-        run.Caption("For box label output file " + std::to_string(run.outputFileNumber) + " read " +
-                    std::to_string(lineCount) + " lines");
-      line.assign(view.data(), view.size());
-
-      if (v.WarningColorUsed) {
-        size_t p = line.find(kColorTable);
-        if (p != std::string::npos) {
-          std::vector<std::string> entries;
-          for (const auto& c : colors) entries.push_back(c.RtfEntry);
-          std::vector<std::string> codes = ExtendColorTable(line, p, reader, entries);
-          for (size_t i = 0; i < codes.size() && i < colors.size(); ++i) colors[i].ColorCode = codes[i];
-        }
+  const std::string_view kind = v.WarningColorUsed && coloredRun ? kBoxColorKind : kBoxKind;
+  WriteBoxLabelFiles(run, static_cast<int32_t>(labelsToPrint), kind,
+                     [&](std::string& line, PrototypeReader& reader) {
+    if (v.WarningColorUsed) {
+      size_t p = line.find(kColorTable);
+      if (p != std::string::npos) {
+        std::vector<std::string> entries;
+        for (const auto& c : colors) entries.push_back(c.RtfEntry);
+        std::vector<std::string> codes = ExtendColorTable(line, p, reader, entries);
+        for (size_t i = 0; i < codes.size() && i < colors.size(); ++i) colors[i].ColorCode = codes[i];
       }
+    }
 
-      size_t top = line.find(kTopLine);
-      if (top != std::string::npos) {
-        std::string_view marker = std::string_view(line).substr(top, 9);
-        if (marker != lastTop) {
-          lastTop.assign(marker);
-          ++cursor;
-          while (cursor <= v.BoxLabelCount && v.BoxLabels[static_cast<size_t>(cursor)].Deleted) ++cursor;
-          if (cursor > v.BoxLabelCount) {
-            noLabelLeft = true;
+    size_t top = line.find(kTopLine);
+    if (top != std::string::npos) {
+      std::string_view marker = std::string_view(line).substr(top, 9);
+      if (marker != lastTop) {
+        lastTop.assign(marker);
+        ++cursor;
+        while (cursor <= v.BoxLabelCount && v.BoxLabels[static_cast<size_t>(cursor)].Deleted) ++cursor;
+        if (cursor > v.BoxLabelCount) {
+          noLabelLeft = true;
+          seriesLine.clear();
+          current = nullptr;
+        } else {
+          noLabelLeft = false;
+          current = &v.BoxLabels[static_cast<size_t>(cursor)];
+          auto c = colorIndex.find(current->Lines[kWarningLine].Color);
+          colorInList = current->Lines[kWarningLine].Color != 0 && c != colorIndex.end();
+          colorCode = colorInList ? colors[c->second].ColorCode : std::string();
+          for (int n = 0; n < kBoxLineCount; ++n)
+            styled[static_cast<size_t>(n)] = StyleLinePiece(current->Lines[static_cast<size_t>(n)]);
+          if (current->TopContainerIndicator.empty() && current->Identifier.empty()) {
             seriesLine.clear();
-            current = nullptr;
           } else {
-            noLabelLeft = false;
-            current = &v.BoxLabels[static_cast<size_t>(cursor)];
-            auto c = colorIndex.find(current->Lines[kWarningLine].Color);
-            colorInList = current->Lines[kWarningLine].Color != 0 && c != colorIndex.end();
-            colorCode = colorInList ? colors[c->second].ColorCode : std::string();
-            for (int n = 0; n < kBoxLineCount; ++n)
-              styled[static_cast<size_t>(n)] = StyleLinePiece(current->Lines[static_cast<size_t>(n)]);
-            if (current->TopContainerIndicator.empty() && current->Identifier.empty()) {
-              seriesLine.clear();
-            } else {
-              seriesLine = s11.StyleOn + seriesCaption + s11.StyleOff + " " + s12.StyleOn +
-                           EscapeRtfData(current->Identifier) + s12.StyleOff + separator +
-                           s13.StyleOn + EscapeRtfData(current->TopContainerType) + s13.StyleOff +
-                           " " + s14.StyleOn + EscapeRtfData(current->TopContainerIndicator) +
-                           s14.StyleOff;
-            }
+            seriesLine = s11.StyleOn + seriesCaption + s11.StyleOff + " " + s12.StyleOn +
+                         EscapeRtfData(current->Identifier) + s12.StyleOff + separator +
+                         s13.StyleOn + EscapeRtfData(current->TopContainerType) + s13.StyleOff +
+                         " " + s14.StyleOn + EscapeRtfData(current->TopContainerIndicator) +
+                         s14.StyleOff;
           }
         }
-        ReplaceMarker(line, lastTop, noLabelLeft || current == nullptr ? std::string() : styled[0]);
       }
-
-      if (line.find("Yer") != std::string::npos) {
-        // Markers before the first top line belong to no label.
-        const bool none = noLabelLeft || current == nullptr;
-        for (int n = 1; n < kBoxLineCount; ++n)
-          ReplaceMarker(line, markers[static_cast<size_t>(n)],
-                        none ? std::string() : styled[static_cast<size_t>(n)]);
-        if (none)
-          ReplaceMarker(line, kWarningMarker, "");
-        else if (colorInList)
-          ReplaceMarker(line, kWarningMarker, colorCode + styled[kWarningLine] + "\\cf1 ");
-        else
-          ReplaceMarker(line, kWarningMarker, EscapeRtfData(current->Lines[kWarningLine].Text));
-        ReplaceMarker(line, kBottomMarker, " " + seriesLine);
-      }
-      out.WriteLine(line);
+      ReplaceMarker(line, lastTop, noLabelLeft || current == nullptr ? std::string() : styled[0]);
     }
-    if (!CommitOutput(ui, out, name)) return;
-  }
+
+    if (line.find("Yer") != std::string::npos) {
+      // Markers before the first top line belong to no label.
+      const bool none = noLabelLeft || current == nullptr;
+      for (int n = 1; n < kBoxLineCount; ++n)
+        ReplaceMarker(line, markers[static_cast<size_t>(n)],
+                      none ? std::string() : styled[static_cast<size_t>(n)]);
+      if (none)
+        ReplaceMarker(line, kWarningMarker, "");
+      else if (colorInList)
+        ReplaceMarker(line, kWarningMarker, colorCode + styled[kWarningLine] + "\\cf1 ");
+      else
+        ReplaceMarker(line, kWarningMarker, EscapeRtfData(current->Lines[kWarningLine].Text));
+      ReplaceMarker(line, kBottomMarker, " " + seriesLine);
+    }
+  });
 }
 
 }  // namespace vellory

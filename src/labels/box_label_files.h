@@ -4,7 +4,10 @@
 // colours and the prototype's colour table, and the files themselves.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "labels/line_length_test.h"  // the test box labels replace these in test mode
 #include "labels/run_values.h"
@@ -12,6 +15,7 @@
 namespace vellory {
 
 struct RunContext;
+class PrototypeReader;
 
 // Writes the box-label files of the current source (review: show the review
 // dialog first). Requests the run's cancel when the user refuses to retry an
@@ -25,5 +29,20 @@ std::string StyleLinePiece(const BoxLabelLine& line);
 // The separator between the identifier and the container caption of a
 // box/series line: "\tab ", blanks (measured when the setting is 20) or "".
 std::string BoxSeparator(RunContext& run, bool tabAllowed);
+
+// Takes the blank-number answer of the run (rows "caption<TAB>N labels") and
+// calls `row` with each caption and its label count; rows without a count
+// are passed over.
+void ForEachBlankBoxRow(RunContext& run,
+                        const std::function<void(const std::string& caption, int64_t count)>& row);
+
+// Writes the box-label files for `labels` labels: deletes the output of an
+// earlier run and writes one file of up to PagesPerFile pages after another
+// (`kind` in their names), each the prototype for its page count with every
+// line passed to `edit` (the reader for markers that span lines) before it is
+// written. Stops, having told the user, when a prototype is missing or a
+// file cannot be written.
+void WriteBoxLabelFiles(RunContext& run, int32_t labels, std::string_view kind,
+                        const std::function<void(std::string& line, PrototypeReader& reader)>& edit);
 
 }  // namespace vellory

@@ -62,7 +62,6 @@ void ReplaceBottomLine(std::string& line, std::string_view text) {
 void ProduceLineTestBoxLabels(RunContext& run) {
   auto& theme = run.theme;
   auto& v = run.values;
-  UiPort& ui = *run.ui;
   TextMeasurer& m = *run.measurer;
   const std::string separator = BoxSeparator(run, false);
   m.FontName(theme.BoxLabels.FontName);
@@ -86,22 +85,10 @@ void ProduceLineTestBoxLabels(RunContext& run) {
     std::string blankNumber = " ";
     for (int i = 1; i < theme.General.BoxLabelBlankSpace; ++i) blankNumber += "\\u160?";
     run.topContainers.clear();
-    std::string answer = std::move(run.dialogAnswer);
-    run.dialogAnswer.clear();
-    std::string row, caption, countText;
-    while (!answer.empty()) {
-      run.Yield();
-      SplitOffHead(answer, row, "\n");
-      SplitOffHead(row, caption, "\t");
-      SplitOffHead(row, countText, "\t");
-      size_t blank = countText.find(' ');
-      if (blank == std::string::npos || blank == 0) continue;
-      int64_t n = 0;
-      for (size_t i = 0; i < blank && countText[i] >= '0' && countText[i] <= '9' && n < 100000; ++i)
-        n = n * 10 + (countText[i] - '0');
+    ForEachBlankBoxRow(run, [&](const std::string& caption, int64_t n) {
       const std::string text = s13.StyleOn + EscapeRtfData(caption) + s13.StyleOff + " " + blankNumber;
       for (int64_t k = 0; k < n; ++k) entries.push_back({"", text});
-    }
+    });
   } else {
     for (const auto& [key, item] : run.topContainers) entries.push_back({item, EscapeRtfData(key)});
     if (entries.empty()) return;
@@ -118,15 +105,6 @@ void ProduceLineTestBoxLabels(RunContext& run) {
     v.BoxFirstLabel = 0;
   }
 
-  run.outputFileNumber = 0;
-  run.pagesRemaining = BoxPageCount(run, static_cast<int32_t>(entries.size()));
-  const int16_t pagesPerFile = std::max<int16_t>(1, theme.BoxLabels.PagesPerFile);
-  PrototypeCache prototypes(theme.General.PrototypeFolder, run.boxPrototype.FileBaseName);
-  if (!CheckPrototypesFor(ui, prototypes, run.pagesRemaining, pagesPerFile)) return;
-  const std::string sheetPart = run.sheetInFileNames ? run.sheetFilePart : std::string();
-  DeleteOldOutputFiles(theme.General.OutputFolder, run.outputBaseName + sheetPart + std::string(kBoxKind),
-                       [&run] { run.Yield(); });
-
   const std::string seriesCaption = EscapeRtfData(theme.General.SeriesLabelForBoxes);
   const int base0 = theme.BoxLabels.FontSize < 9 ? 81 : theme.BoxLabels.FontSize < 11 ? 71 : 61;
   int64_t cursor = -1;
@@ -138,88 +116,53 @@ void ProduceLineTestBoxLabels(RunContext& run) {
   std::array<std::string, 15> markers{};
   for (int n = 1; n <= 14; ++n) markers[static_cast<size_t>(n)] = "YerLine" + std::to_string(n + 1);
 
-  while (run.pagesRemaining > 0) {
-    int64_t pages;
-    if (run.pagesRemaining >= pagesPerFile) {
-      pages = pagesPerFile;
-      run.pagesRemaining -= pagesPerFile;
-    } else {
-      pages = run.pagesRemaining;
-      run.pagesRemaining = 0;
+  const std::string_view kind = v.WarningColorUsed && warningShown ? kBoxColorKind : kBoxKind;
+  WriteBoxLabelFiles(run, static_cast<int32_t>(entries.size()), kind,
+                     [&](std::string& line, PrototypeReader& reader) {
+    if (v.WarningColorUsed) {
+      size_t p = line.find("{\\colortbl;");
+      if (p != std::string::npos) {
+        std::vector<std::string> codes = ExtendColorTable(line, p, reader, {v.WarningColorRtf});
+        colorCode = codes[0];
+        resetCode = "\\cf1 ";
+        colorSeen = true;
+      }
     }
-    std::string error;
-    const std::string* bytes = prototypes.Get(pages, &error);
-    if (bytes == nullptr) {
-      CheckPrototypesFor(ui, prototypes, pages, pages);
-      return;
-    }
-    PrototypeReader reader;
-    reader.OpenBytes(*bytes, prototypes.PathFor(pages));
-    ++run.outputFileNumber;
-    const std::string_view kind = v.WarningColorUsed && warningShown ? kBoxColorKind : kBoxKind;
-    const std::string name = OutputFileName(run.outputBaseName, sheetPart, kind, run.outputFileNumber);
-    RtfOutputFile out;
-    if (!OpenOutputWithRetry(ui, out, theme.General.OutputFolder, name)) return;
 
-    std::string line;
-    std::string_view view;
-    int64_t lineCount = 0;
-    while (true) {
-      run.Yield();
-      if (!reader.NextLine(view)) break;
-      ++lineCount;
-      if (lineCount % 1000 == 0)
-        run.Caption("For box label output file " + std::to_string(run.outputFileNumber) + " read " +
-                    std::to_string(lineCount) + " lines");
-      line.assign(view.data(), view.size());
-
-      if (v.WarningColorUsed) {
-        size_t p = line.find("{\\colortbl;");
-        if (p != std::string::npos) {
-          std::vector<std::string> codes = ExtendColorTable(line, p, reader, {v.WarningColorRtf});
-          colorCode = codes[0];
-          resetCode = "\\cf1 ";
-          colorSeen = true;
+    size_t top = line.find(" TopLine");
+    if (top != std::string::npos) {
+      std::string_view marker = std::string_view(line).substr(top, 9);
+      if (marker != lastTop) {
+        lastTop.assign(marker);
+        ++cursor;
+        auto& lines = v.BoxLineSettings;
+        const int64_t base = 5 * cursor + base0;
+        lines[0].Text = "Line length test";
+        for (int d = 1; d <= 5; ++d) {
+          std::string letters(static_cast<size_t>(base + d), 'i');
+          lines[static_cast<size_t>(2 * d - 1)].Text = "LineWidthActual is " + WidthText(m.TextWidth(letters));
+          lines[static_cast<size_t>(2 * d)].Text = std::move(letters);
+        }
+        if (cursor >= static_cast<int64_t>(entries.size())) {
+          for (auto& l : lines) l.Text.clear();
+          seriesLine.clear();
+        } else {
+          seriesLine = s11.StyleOn + seriesCaption + s11.StyleOff + " " + s12.StyleOn +
+                       theme.General.SeriesNumber + s12.StyleOff + separator +
+                       entries[static_cast<size_t>(cursor)].LabelText;
         }
       }
-
-      size_t top = line.find(" TopLine");
-      if (top != std::string::npos) {
-        std::string_view marker = std::string_view(line).substr(top, 9);
-        if (marker != lastTop) {
-          lastTop.assign(marker);
-          ++cursor;
-          auto& lines = v.BoxLineSettings;
-          const int64_t base = 5 * cursor + base0;
-          lines[0].Text = "Line length test";
-          for (int d = 1; d <= 5; ++d) {
-            std::string letters(static_cast<size_t>(base + d), 'i');
-            lines[static_cast<size_t>(2 * d - 1)].Text = "LineWidthActual is " + WidthText(m.TextWidth(letters));
-            lines[static_cast<size_t>(2 * d)].Text = std::move(letters);
-          }
-          if (cursor >= static_cast<int64_t>(entries.size())) {
-            for (auto& l : lines) l.Text.clear();
-            seriesLine.clear();
-          } else {
-            seriesLine = s11.StyleOn + seriesCaption + s11.StyleOff + " " + s12.StyleOn +
-                         theme.General.SeriesNumber + s12.StyleOff + separator +
-                         entries[static_cast<size_t>(cursor)].LabelText;
-          }
-        }
-        ReplaceMarker(line, lastTop, v.BoxLineSettings[0].Text);
-      }
-
-      if (line.find("Yer") != std::string::npos) {
-        for (int n = 1; n <= 14; ++n)
-          ReplaceMarker(line, markers[static_cast<size_t>(n)], v.BoxLineSettings[static_cast<size_t>(n)].Text);
-        const std::string& w = v.BoxLineSettings[kWarningLine].Text;
-        ReplaceMarker(line, "YerWarning", colorSeen ? colorCode + w + resetCode : w);
-        ReplaceBottomLine(line, seriesLine);
-      }
-      out.WriteLine(line);
+      ReplaceMarker(line, lastTop, v.BoxLineSettings[0].Text);
     }
-    if (!CommitOutput(ui, out, name)) return;
-  }
+
+    if (line.find("Yer") != std::string::npos) {
+      for (int n = 1; n <= 14; ++n)
+        ReplaceMarker(line, markers[static_cast<size_t>(n)], v.BoxLineSettings[static_cast<size_t>(n)].Text);
+      const std::string& w = v.BoxLineSettings[kWarningLine].Text;
+      ReplaceMarker(line, "YerWarning", colorSeen ? colorCode + w + resetCode : w);
+      ReplaceBottomLine(line, seriesLine);
+    }
+  });
 }
 
 }  // namespace vellory
