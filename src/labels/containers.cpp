@@ -5,6 +5,7 @@
 #include "labels/caption_rtf.h"
 #include "labels/run_context.h"
 #include "marc/marc_record_global.h"
+#include "platform/ascii.h"
 #include "text/module_utils.h"
 
 namespace vellory {

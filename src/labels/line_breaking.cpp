@@ -6,8 +6,8 @@
 #include "labels/caption_rtf.h"
 #include "labels/run_context.h"
 #include "labels/ui_port.h"
+#include "platform/ascii.h"
 #include "platform/text_measurer.h"
-#include "text/module_utils.h"
 
 namespace vellory {
 

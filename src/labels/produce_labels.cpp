@@ -9,7 +9,7 @@
 #include "labels/run_context.h"
 #include "labels/spreadsheet_source.h"
 #include "labels/text_source.h"
-#include "text/module_utils.h"
+#include "platform/ascii.h"
 
 namespace vellory {
 

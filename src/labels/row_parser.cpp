@@ -7,6 +7,7 @@
 #include "labels/containers.h"
 #include "labels/run_context.h"
 #include "marc/marc_record_global.h"
+#include "platform/ascii.h"
 #include "text/module_utils.h"
 #include "text/percent.h"
 

@@ -154,7 +154,7 @@ std::string Utf8MarcRecordClass::SafeUCase(std::string_view sSourceString) {
       ++i;
       continue;
     }
-    out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    out.push_back(UpperAscii(c));
   }
   return out;
 }

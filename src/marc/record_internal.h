@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "marc/utf8_marc_record_class.h"
-#include "text/module_utils.h"
+#include "platform/ascii.h"
 
 namespace vellory::marc_internal {
 

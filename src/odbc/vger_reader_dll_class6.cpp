@@ -8,8 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/ascii.h"
 #include "platform/yield_hook.h"
-#include "text/module_utils.h"
 #include "text/utf8_char_class.h"
 
 #ifndef VELLORY_VERSION_MAJOR

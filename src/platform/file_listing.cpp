@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ascii.h"
+
 namespace vellory {
 
 namespace {
@@ -9,13 +11,7 @@ namespace {
 bool SameText(std::string_view a, std::string_view b, NameCase nameCase) {
     if (a.size() != b.size()) return false;
     if (nameCase == NameCase::Sensitive) return a == b;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return true;
+    return EqualsIgnoreAsciiCase(a, b);
 }
 
 }  // namespace

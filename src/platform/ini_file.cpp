@@ -10,6 +10,7 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "platform/ascii.h"
 #include "platform/atomic_file.h"
 #include "platform/encoding.h"
 #include "platform/folders.h"
@@ -30,12 +31,7 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-std::string Fold(std::string_view s) {
-    std::string f(s);
-    for (char& c : f)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return f;
-}
+std::string Fold(std::string_view s) { return UpperAscii(s); }
 
 std::string KeyId(std::string_view foldedSection, std::string_view foldedKey) {
     std::string id;

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ascii.h"
+
 namespace vellory {
 
 enum class DictionaryCompare { Binary, Text };
@@ -179,11 +181,7 @@ class OrderedDictionary {
 
  private:
     std::string Folded(std::string_view key) const {
-        std::string f(key);
-        if (compare_ == DictionaryCompare::Text)
-            for (char& c : f)
-                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        return f;
+        return compare_ == DictionaryCompare::Text ? UpperAscii(key) : std::string(key);
     }
 
     void Compact() {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/ascii.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/file_listing.h"
@@ -36,6 +37,18 @@ class TempDir : public ::testing::Test {
     }
     fs::path dir_;
 };
+
+// ---------------------------------------------------------------- ASCII text
+
+TEST(Ascii, TouchOnlyBlanksAndAsciiLetters) {
+    EXPECT_EQ(TrimBlanks("  a b  "), "a b");
+    EXPECT_EQ(TrimBlanks("\ta\t"), "\ta\t");  // blanks only, as the Basic Trim
+    EXPECT_EQ(TrimBlanks("   "), "");
+    EXPECT_EQ(UpperAscii("txt.Xlsx \xC3\xA9"), "TXT.XLSX \xC3\xA9");
+    EXPECT_TRUE(EqualsIgnoreAsciiCase("Box.Rtf", "box.RTF"));
+    EXPECT_FALSE(EqualsIgnoreAsciiCase("\xC3\xA9", "\xC3\x89"));  // only ASCII letters fold
+    EXPECT_FALSE(EqualsIgnoreAsciiCase("ab", "abc"));
+}
 
 // ---------------------------------------------------------------- dictionary
 

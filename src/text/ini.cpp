@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "platform/ascii.h"
 #include "platform/yield_hook.h"
 
 namespace vellory {
@@ -67,7 +68,7 @@ bool WriteIniString(std::string_view file, std::string_view section, std::string
 bool IsIniKeyLine(std::string_view line, int64_t& equalsPos) {
     if (line.empty()) return false;
     char c = line.front();
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = UpperAscii(c);
     constexpr std::string_view kAlphabet = "_|ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     if (kAlphabet.find(c) == std::string_view::npos) return false;
     size_t eq = line.find('=');

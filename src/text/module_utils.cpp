@@ -5,13 +5,11 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/ascii.h"
+
 namespace vellory {
 
 namespace {
-
-bool IsBlank(char c) { return c == ' '; }
-
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 int RomanValue(char c) {
     switch (UpperAscii(c)) {
@@ -63,18 +61,6 @@ bool ContainsText(std::string_view hay, std::string_view needle) {
 }
 
 }  // namespace
-
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-std::string UpperAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = UpperAscii(c);
-    return out;
-}
 
 void SplitOffHead(std::string& text, std::string& head, std::string_view delimiter) {
     if (delimiter.empty()) {

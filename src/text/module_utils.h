@@ -11,12 +11,6 @@
 
 namespace vellory {
 
-// The text without the blanks (" " only) at its start and end.
-std::string_view TrimBlanks(std::string_view text);
-
-// The text with ASCII a to z upper-cased; every other octet kept.
-std::string UpperAscii(std::string_view text);
-
 // Takes the text before the first occurrence of `delimiter` off `text`:
 // head := that text, text := what follows the delimiter. When the delimiter
 // does not occur, head := the whole text and text becomes empty. With an

@@ -17,13 +17,6 @@ std::vector<std::string> Heads(std::string text, std::string_view delim) {
     return out;
 }
 
-TEST(TrimBlanksAndUpperAscii, TouchOnlyBlanksAndAsciiLetters) {
-    EXPECT_EQ(TrimBlanks("  a b  "), "a b");
-    EXPECT_EQ(TrimBlanks("\ta\t"), "\ta\t");  // blanks only, as the Basic Trim
-    EXPECT_EQ(TrimBlanks("   "), "");
-    EXPECT_EQ(UpperAscii("txt.Xlsx \xC3\xA9"), "TXT.XLSX \xC3\xA9");
-}
-
 TEST(SplitOffHead, VisitsEveryTokenButNoEmptyLastOne) {
     using V = std::vector<std::string>;
     EXPECT_EQ(Heads("a\tb\t", "\t"), (V{"a", "b"}));

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ascii.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {
@@ -93,7 +94,7 @@ std::string Utf8CharClass::NormalizationScheme() const { return std::string(1, s
 void Utf8CharClass::NormalizationScheme(std::string_view value) {
   size_t first = value.find_first_not_of(' ');
   char c = first == std::string_view::npos ? '\0' : value[first];
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  c = UpperAscii(c);
   scheme_ = (c == 'P') ? 'P' : 'V';
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ascii.h"
 #include "text/unicode_tables_data.h"
 #include "text/utf8_char_class.h"
 
@@ -13,8 +14,6 @@ namespace vellory {
 namespace {
 
 constexpr int64_t kLargestCodePoint = 0x10FFFF;
-
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool IsSurrogate(int64_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
 
