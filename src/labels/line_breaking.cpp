@@ -13,8 +13,6 @@ namespace vellory {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Character at 1-based position p.
 char At(std::string_view t, int64_t p) { return t[static_cast<size_t>(p - 1)]; }
 
@@ -27,19 +25,19 @@ bool IsBreakPoint(std::string_view t, int64_t p, bool forward) {
       char d = At(t, q);
       if (d == ' ') return true;
       if (d == '\\') return false;
-      if (d == '-' || d == '/') return !(p != len && IsDigit(At(t, p + 1)));
+      if (d == '-' || d == '/') return !(p != len && IsAsciiDigit(At(t, p + 1)));
     }
     return true;
   }
   if (c == '-') {
     if (forward) {
-      if (p > 1 && IsDigit(At(t, p - 1))) return false;
+      if (p > 1 && IsAsciiDigit(At(t, p - 1))) return false;
       if (p < len && At(t, p + 1) == '-') return false;
       return true;
     }
     if (p == 1) return true;
     char before = At(t, p - 1);
-    return !(IsDigit(before) || before == '-');
+    return !(IsAsciiDigit(before) || before == '-');
   }
   return false;
 }
@@ -58,9 +56,9 @@ int64_t MiddleBreak(std::string_view t) {
       if (p >= 4 && At(t, p - 3) == '\\') return false;
       return true;
     }
-    if (c == '/') return !(p > 1 && IsDigit(At(t, p - 1)));
+    if (c == '/') return !(p > 1 && IsAsciiDigit(At(t, p - 1)));
     if (c == '-') {
-      if (p > 1 && IsDigit(At(t, p - 1))) return false;
+      if (p > 1 && IsAsciiDigit(At(t, p - 1))) return false;
       if (forward && p < len && At(t, p + 1) == '-') return false;
       if (!forward && p > 1 && At(t, p - 1) == '-') return false;
       return true;

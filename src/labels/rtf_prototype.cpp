@@ -9,6 +9,7 @@
 
 #include "labels/produce_labels.h"
 #include "labels/ui_port.h"
+#include "platform/ascii.h"
 #include "platform/encoding.h"
 #include "platform/file_listing.h"
 
@@ -22,12 +23,10 @@ std::string Digits(int64_t n, int width) {
   return s;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool FiveDigitsAndRtf(std::string_view rest) {
   if (rest.size() != 9) return false;
   for (size_t i = 0; i < 5; ++i)
-    if (!IsDigit(rest[i])) return false;
+    if (!IsAsciiDigit(rest[i])) return false;
   return rest.substr(5) == ".rtf";
 }
 
@@ -185,7 +184,7 @@ std::vector<FontTableEntry> ReadFontTable(PrototypeReader& reader,
     if (at == std::string::npos) break;
     from = at + 1;
     size_t codeStart = at + kEntry.size();
-    if (codeStart >= table.size() || !IsDigit(table[codeStart])) continue;
+    if (codeStart >= table.size() || !IsAsciiDigit(table[codeStart])) continue;
     // The entry ends at the brace that closes the one it opens with.
     int64_t count = 1;
     size_t end = std::string::npos;
@@ -437,7 +436,7 @@ std::string EscapeRtfData(std::string_view text) {
     unsigned char u = static_cast<unsigned char>(c);
     if (c == '\\') {
       bool escape = i + 2 < text.size() && text[i + 1] == 'u' &&
-                    (IsDigit(text[i + 2]) || text[i + 2] == '-');
+                    (IsAsciiDigit(text[i + 2]) || text[i + 2] == '-');
       if (escape)
         out.push_back('\\');
       else

@@ -22,8 +22,6 @@ bool IsStopCategory(std::string_view cat) {
   return cat == "Lt" || cat == "Nd" || cat == "Nl" || cat == "No" || cat == "Sc" || cat == "Sm";
 }
 
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool Contains(const std::string& set, char c) { return set.find(c) != std::string::npos; }
 
 // The character of `text` at i, as the cursor keeps it (cut at the end).

@@ -12,6 +12,7 @@
 
 #include "marc/entity_tables.h"
 #include "marc/utf8_marc_record_class.h"
+#include "platform/encoding.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {
@@ -27,8 +28,6 @@ bool IsDecimal(char c) { return c >= '0' && c <= '9'; }
 bool IsHex(char c) {
   return IsDecimal(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
-bool IsSurrogate(int64_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
-
 enum class NumericKind { kNone, kDecimal, kHex };
 
 // How a name would be read as a numeric reference, and where its digits

@@ -9,6 +9,8 @@
 
 namespace vellory {
 
+inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
 inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The text with ASCII a to z upper-cased.

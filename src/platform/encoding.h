@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ inline constexpr char32_t kWindows1252High[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
+
+// True for the UTF-16 surrogate values, which are no characters.
+inline bool IsSurrogate(int64_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
 
 // The character of one Windows-1252 octet.
 inline char32_t Windows1252ToUnicode(unsigned char c) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "text/module_utils.h"
 
 namespace vellory {
@@ -41,8 +42,6 @@ bool ParseNumber(std::string_view s, int64_t& v) {
     if (negative) v = -v;
     return true;
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -91,7 +90,7 @@ std::string UnscramblePassword(std::string_view stored) {
         marked = true;
     }
     const std::string unchanged(stored);
-    if (s.find(' ') == std::string_view::npos || !IsDigit(s.front()) || !IsDigit(s.back()))
+    if (s.find(' ') == std::string_view::npos || !IsAsciiDigit(s.front()) || !IsAsciiDigit(s.back()))
         return unchanged;
 
     std::vector<int64_t> numbers;

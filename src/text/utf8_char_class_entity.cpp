@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/ascii.h"
+#include "platform/encoding.h"
 #include "text/unicode_tables_data.h"
 #include "text/utf8_char_class.h"
 
@@ -14,8 +15,6 @@ namespace vellory {
 namespace {
 
 constexpr int64_t kLargestCodePoint = 0x10FFFF;
-
-bool IsSurrogate(int64_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
 
 // Index of the group whose key range holds key, or -1.
 int GroupOf(char key) {
