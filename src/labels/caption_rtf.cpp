@@ -63,6 +63,15 @@ bool IsHexDigit(char c) {
 // more digits than a code point can have is left as it is.
 constexpr size_t kMaxReferenceName = 16;
 
+// A row's replacement: its text, else the escape of its character.
+bool RowReplacement(const EntityRow& row, std::string& out) {
+  if (row.text != nullptr)
+    out = row.text;
+  else
+    AppendRtfUnicodeEscape(out, row.codePoint);
+  return true;
+}
+
 // The replacement of a reference name, or false when it is none.
 bool ReplacementFor(std::string_view name, std::string& out) {
   out.clear();
@@ -78,26 +87,12 @@ bool ReplacementFor(std::string_view name, std::string& out) {
     // Only the exact decimal form of a row (no leading zeros) counts.
     if (std::to_string(value) != digits) return false;
     for (const EntityRow& row : kEntities) {
-      if (row.numeric != 0 && row.numeric == value) {
-        if (row.text != nullptr) {
-          out = row.text;
-        } else {
-          AppendRtfUnicodeEscape(out, row.codePoint);
-        }
-        return true;
-      }
+      if (row.numeric != 0 && row.numeric == value) return RowReplacement(row, out);
     }
     return false;
   }
   for (const EntityRow& row : kEntities) {
-    if (name == row.name) {
-      if (row.text != nullptr) {
-        out = row.text;
-      } else {
-        AppendRtfUnicodeEscape(out, row.codePoint);
-      }
-      return true;
-    }
+    if (name == row.name) return RowReplacement(row, out);
   }
   if (name[0] == 'x' || name[0] == 'X') {
     std::string_view digits = name.substr(1);
