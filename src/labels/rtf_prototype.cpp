@@ -315,9 +315,7 @@ void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& hel
     if (line.find("\\sa") != std::string::npos) sa = {&line, 0, false};
     if (held.newest >= 1 && held.newest <= 10) {
       for (int k = 0; k < 10; ++k) {
-        int n = held.newest - k;
-        if (n < 1) n += 10;
-        std::string& h = held.Slot(n);
+        std::string& h = held.Newest(k);
         size_t last = h.rfind('}');
         size_t from = last == std::string::npos ? 0 : last + 1;
         std::string_view piece = std::string_view(h).substr(from);
@@ -352,9 +350,7 @@ void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& hel
     }
     if (held.newest >= 1 && held.newest <= 10) {
       for (int k = 0; k < 10; ++k) {
-        int n = held.newest - k;
-        if (n < 1) n += 10;
-        std::string& h = held.Slot(n);
+        std::string& h = held.Newest(k);
         size_t at = h.find("\\ri");
         if (at != std::string::npos) {
           h.insert(at, spacing);

@@ -113,6 +113,12 @@ struct HeldLines {
 
   // Slot n (1 to 10).
   std::string& Slot(int n) { return slots[static_cast<size_t>(n - 1)]; }
+  // The k-th newest held line (0: the newest, up to 9); needs newest >= 1.
+  std::string& Newest(int k) {
+    int n = newest - k;
+    if (n < 1) n += 10;
+    return Slot(n);
+  }
   // Stores the line in the slot after the newest; the line that was there (when
   // not empty) is handed to `write` first.
   template <typename Write>
