@@ -147,14 +147,7 @@ std::string BoxSeparator(RunContext& run, bool tabAllowed) {
     m.FontItalic(false);
     const std::string head = run.theme.General.SeriesLabelForBoxes + " " + run.theme.General.SeriesNumber;
     const std::string tail = run.currentTopContainerType + " 000";
-    while (count < 400) {  // a font that cannot be measured never fills the line
-      run.Yield();
-      ++count;
-      if (m.TextWidth(head + std::string(static_cast<size_t>(count), ' ') + tail) >
-          run.boxPrototype.LineWidthActual)
-        break;
-    }
-    --count;
+    count = BlanksThatFit(run, head, tail, count, run.boxPrototype.LineWidthActual);
   }
   return std::string(static_cast<size_t>(count), ' ');
 }

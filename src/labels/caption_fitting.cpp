@@ -237,4 +237,19 @@ bool RtfLineFits(RunContext& run, std::string_view input) {
   return RoundTwips(sum) < p.LineWidthActual;
 }
 
+int64_t BlanksThatFit(RunContext& run, std::string_view head, std::string_view tail, int64_t from,
+                      double width) {
+  TextMeasurer& m = *run.measurer;
+  int64_t count = from;
+  while (count < 400) {
+    run.Yield();
+    ++count;
+    std::string test;
+    test.reserve(head.size() + static_cast<size_t>(count) + tail.size());
+    test.append(head).append(static_cast<size_t>(count), ' ').append(tail);
+    if (m.TextWidth(test) > width) break;
+  }
+  return count - 1;
+}
+
 }  // namespace vellory

@@ -3,6 +3,7 @@
 // and the width test of one folder-label RTF line.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,13 @@ bool FitCaptionToLabel(RunContext& run, std::string& caption, std::string_view w
 // so the trace records the face actually used for the widths.
 void TraceMeasuringFace(RunContext& run, const std::string& fontName, double size, bool bold,
                         bool italic);
+
+// The number of blanks between `head` and `tail` that keeps the line within
+// `width` in the measurer's current font: counting up from `from` + 1, one
+// less than the first count that is too wide (400 at the most, so a font that
+// cannot be measured never fills the line).
+int64_t BlanksThatFit(RunContext& run, std::string_view head, std::string_view tail, int64_t from,
+                      double width);
 
 // True when one folder-label RTF line (bold runs measured bold) is narrower
 // than the folder prototype's line width.

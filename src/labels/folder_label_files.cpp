@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "labels/caption_fitting.h"
 #include "labels/folder_label.h"
 #include "labels/line_breaking.h"
 #include "labels/rtf_prototype.h"
@@ -99,15 +100,7 @@ void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
     const std::string head = theme.General.SeriesLabel + " " + theme.General.SeriesNumber;
     const std::string tail = run.currentTopContainerType + " 000" +
                              theme.FolderLabels.BoxFolderSeparator + run.currentChildType + " 000";
-    int64_t count = setting;
-    // A font that cannot be measured never grows the line; 400 blanks is the end.
-    while (count < 400) {
-      run.Yield();
-      ++count;
-      std::string test = head + std::string(static_cast<size_t>(count), ' ') + tail;
-      if (m.TextWidth(test) > proto.LineWidthActual) break;
-    }
-    st.blanks.assign(static_cast<size_t>(count - 1), ' ');
+    st.blanks.assign(static_cast<size_t>(BlanksThatFit(run, head, tail, setting, proto.LineWidthActual)), ' ');
   }
 
   theme.FolderLabels.MaximumLineLength = proto.LineWidthActual;
