@@ -193,6 +193,7 @@ bool PrescanTextSource(RunContext& run) {
   run.folderLabelCount = 0;
   run.textSourceTabbed = false;
   bool header = false;
+  bool firstCounted = false;
   int64_t headerLine = 0;
   int64_t lineNumber = 0;
   std::vector<std::string> fields;
@@ -213,8 +214,10 @@ bool PrescanTextSource(RunContext& run) {
     }
     std::string_view firstFields = WithoutResourceKey(run, first);
     if (!directivesOnly &&
-        !(bothMapped && IsBoxOnlyLine(run, firstFields, type, low, high)))
+        !(bothMapped && IsBoxOnlyLine(run, firstFields, type, low, high))) {
       run.folderLabelCount = 1;
+      firstCounted = true;
+    }
     int32_t last = SplitSourceFields(firstFields, run.textSourceTabbed, 26, fields) - 1;
     if (run.textSourceKind != TextSourceAsDataFile) {
       run.Trace("iPiece for the first line from the file: " + std::to_string(first.empty() ? -1 : last));
@@ -278,7 +281,9 @@ bool PrescanTextSource(RunContext& run) {
     if (run.folderLabelCount % 250 == 0) run.Caption("Preparing at " + std::to_string(run.folderLabelCount));
   }
   run.lastDataRow = run.folderLabelCount;
-  if (header) --run.folderLabelCount;
+  // A header line is no label; it is discounted only when it was counted (a
+  // header whose second number cell is empty was passed over as box-only).
+  if (header && firstCounted) --run.folderLabelCount;
   run.Yield();
   run.pagesRemaining = FolderPageCount(run, static_cast<int32_t>(run.folderLabelCount));
   run.Trace("Ready now for the REAL ACTION");

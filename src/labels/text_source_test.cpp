@@ -212,6 +212,26 @@ TEST(TextSourceTest, PrescanCountsAndCaptionProgress) {
   EXPECT_EQ(run.currentChildType, "Folder");
 }
 
+// A header whose folder cell is empty is passed over as box-only: it is not
+// counted, so it must not be discounted either.
+TEST(TextSourceTest, BoxOnlyHeaderIsNotDiscountedTwice) {
+  fs::path path = fs::path(VELLORY_BINARY_DIR) / "engine_boxonly_header.txt";
+  std::ofstream(path, std::ios::binary) << "Box\t\tTitle\r\n1\t1\tLetters\r\n";
+  ScriptedUiPort ui;
+  RunContext run;
+  run.ui = &ui;
+  run.theme.General.SourceFile = path.string();
+  run.theme.FolderLabels.FolderLabelsPerPage = 6;
+  run.rowSource = RowSourceTextFile;
+  BoxFolderTitle(run);
+  ASSERT_TRUE(PrescanTextSource(run));
+  EXPECT_EQ(run.folderLabelCount, 1);
+  EXPECT_EQ(run.pagesRemaining, 1);
+  SourceRow row;
+  ReadNextSourceRow(run, row);
+  EXPECT_EQ(row.Title, "Letters");
+}
+
 TEST(TextSourceTest, ComponentIdentifiersLeaveDirectivesWhole) {
   ScriptedUiPort ui;
   RunContext run;
