@@ -14,7 +14,6 @@ namespace vellory {
 
 using marc_internal::kDelimiter;
 using marc_internal::kEscape;
-using marc_internal::LeadOctets;
 
 namespace {
 
@@ -26,7 +25,7 @@ bool Contains(const std::string& set, char c) { return set.find(c) != std::strin
 
 // The character of `text` at i, as the cursor keeps it (cut at the end).
 std::string_view CharAt(std::string_view text, size_t i) {
-  return text.substr(i, LeadOctets(static_cast<unsigned char>(text[i])));
+  return text.substr(i, Utf8LeadOctets(static_cast<unsigned char>(text[i])));
 }
 
 // ---- Comparison form of the single-byte sets -----------------------------
@@ -349,7 +348,7 @@ std::string Utf8MarcRecordClass::NormString(std::string_view sCharacterString, b
       ++i;
       continue;
     }
-    const size_t len = LeadOctets(c);
+    const size_t len = Utf8LeadOctets(c);
     if (len == 2 && i + 1 < n) {
       const unsigned char second = static_cast<unsigned char>(sCharacterString[i + 1]);
       append_entry(tables.two_octet[(c - 0xC0u) * 256u + second], sCharacterString.substr(i, 2));

@@ -10,21 +10,12 @@
 
 #include "marc/utf8_marc_record_class.h"
 #include "platform/ascii.h"
+#include "platform/encoding.h"
 
 namespace vellory::marc_internal {
 
 constexpr char kDelimiter = '\x1F';
 constexpr char kEscape = '\x1B';
-
-// Octets of the UTF-8 character that begins with `first`, taken from that
-// octet alone: 1 for 00-BF (a stray continuation octet counts as a character
-// of its own), 2 for C0-DF, 3 for E0-EF, 4 for F0-FF.
-inline size_t LeadOctets(unsigned char first) {
-  if (first < 0xC0) return 1;
-  if (first < 0xE0) return 2;
-  if (first < 0xF0) return 3;
-  return 4;
-}
 
 }  // namespace vellory::marc_internal
 

@@ -15,7 +15,6 @@
 
 namespace vellory {
 
-using marc_internal::LeadOctets;
 
 namespace {
 
@@ -108,14 +107,14 @@ std::string Utf8MarcRecordClass::SafeMid(std::string_view sSourceString, int64_t
   if (bStartIsGivenInUtf8CharactersNotOctets && start > 1) {
     int64_t pos = 1;
     for (int64_t steps = start - 1; steps > 0 && pos <= len; --steps) {
-      pos += static_cast<int64_t>(LeadOctets(static_cast<unsigned char>(sSourceString[pos - 1])));
+      pos += static_cast<int64_t>(Utf8LeadOctets(static_cast<unsigned char>(sSourceString[pos - 1])));
     }
     start = pos;
   }
   if (start > len) return std::string();
   int64_t end = start;  // one past the last octet taken, 1-based
   for (; count > 0 && end <= len; --count) {
-    end += static_cast<int64_t>(LeadOctets(static_cast<unsigned char>(sSourceString[end - 1])));
+    end += static_cast<int64_t>(Utf8LeadOctets(static_cast<unsigned char>(sSourceString[end - 1])));
   }
   end = std::min(end, len + 1);
   return std::string(sSourceString.substr(static_cast<size_t>(start - 1),
@@ -164,7 +163,7 @@ int64_t Utf8MarcRecordClass::Rat(std::string_view sSourceString,
 int64_t Utf8MarcRecordClass::LengthInCharacters(std::string_view sString) const {
   if (!utf8_mode_) return Size(sString);
   int64_t count = 0;
-  for (size_t i = 0; i < sString.size(); i += LeadOctets(static_cast<unsigned char>(sString[i]))) {
+  for (size_t i = 0; i < sString.size(); i += Utf8LeadOctets(static_cast<unsigned char>(sString[i]))) {
     ++count;
   }
   return count;

@@ -55,7 +55,7 @@ bool Utf8ToWindows1252(std::string_view s, std::string& out) {
       ++i;
       continue;
     }
-    size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    size_t len = Utf8LeadOctets(c);
     if (len == 1 || i + len > n) return false;
     char32_t cp = c & (0x7F >> len);
     for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);

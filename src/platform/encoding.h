@@ -27,6 +27,16 @@ inline char32_t Windows1252ToUnicode(unsigned char c) {
   return c >= 0x80 && c < 0xA0 ? kWindows1252High[c - 0x80] : c;
 }
 
+// Octets of the UTF-8 character that begins with `first`, taken from that
+// octet alone: 1 for 00-BF (a stray continuation octet counts as a character
+// of its own), 2 for C0-DF, 3 for E0-EF, 4 for F0-FF.
+inline size_t Utf8LeadOctets(unsigned char first) {
+  if (first < 0xC0) return 1;
+  if (first < 0xE0) return 2;
+  if (first < 0xF0) return 3;
+  return 4;
+}
+
 // Length of the well-formed UTF-8 sequence at s[i] (1 for ASCII) and its
 // code point; 0 when the octets there are not well-formed UTF-8 (overlong
 // forms, surrogates, values above U+10FFFF and cut sequences included).

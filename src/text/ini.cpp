@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "platform/ascii.h"
+#include "platform/encoding.h"
 #include "platform/yield_hook.h"
 
 namespace vellory {
@@ -17,9 +18,7 @@ std::string CutToCharacters(std::string_view s, int64_t chars) {
     if (nul != std::string_view::npos) s = s.substr(0, nul);
     size_t i = 0;
     for (int64_t n = 0; n < chars && i < s.size(); ++n) {
-        auto c = static_cast<unsigned char>(s[i]);
-        size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        i = std::min(s.size(), i + len);
+        i = std::min(s.size(), i + Utf8LeadOctets(static_cast<unsigned char>(s[i])));
     }
     return std::string(s.substr(0, i));
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/ascii.h"
+#include "platform/encoding.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {
@@ -14,12 +15,7 @@ namespace {
 
 // Octets announced by a first octet: 1 unless its top two bits are set
 // (ASCII or a stray continuation octet), then 2, 3 or 4 (F0 to FF).
-int64_t OctetsAnnounced(unsigned char first) {
-  if ((first & 0xC0) != 0xC0) return 1;
-  if ((first & 0xE0) == 0xC0) return 2;
-  if ((first & 0xF0) == 0xE0) return 3;
-  return 4;
-}
+int64_t OctetsAnnounced(unsigned char first) { return static_cast<int64_t>(Utf8LeadOctets(first)); }
 
 constexpr int64_t kLargestAscValue = 0xEFBFBF;  // 15712191, the largest 3-octet value
 
