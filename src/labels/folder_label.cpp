@@ -110,16 +110,20 @@ std::string FolderCaptionToRtf(std::string_view title, bool fromSortedRows) {
     }
   }
   if (!escapedBackslash) return out;
-  // Codes written in the inventory work again: "\i1", "\i0", "\b1", "\b0", "\u".
+  // Codes written in the inventory work again: "\i1", "\i0", "\b1", "\b0" and
+  // Unicode escapes "\uN".
   std::string restored;
   restored.reserve(out.size());
   constexpr std::string_view kEsc = "\\u92?";
   for (size_t i = 0; i < out.size();) {
     if (out.compare(i, kEsc.size(), kEsc) == 0) {
       std::string_view rest = std::string_view(out).substr(i + kEsc.size());
+      // "\u" only as a Unicode escape (a digit or "-" follows): "C:\users"
+      // stays text instead of becoming an unknown control word that eats it.
       bool code = rest.substr(0, 2) == "i1" || rest.substr(0, 2) == "i0" ||
                   rest.substr(0, 2) == "b1" || rest.substr(0, 2) == "b0" ||
-                  rest.substr(0, 1) == "u";
+                  (rest.size() >= 2 && rest[0] == 'u' &&
+                   ((rest[1] >= '0' && rest[1] <= '9') || rest[1] == '-'));
       if (code) {
         restored.push_back('\\');
         i += kEsc.size();

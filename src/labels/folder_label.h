@@ -50,7 +50,8 @@ std::string ComposeSeriesBoxFolderLine(RunContext& run, int32_t separatorOption,
 
 // Makes a caption RTF-safe for a folder label: braces and backslashes escaped
 // (octets from 0x80 copied for text sources, escaped for sorted rows), then
-// "\i1", "\i0", "\b1", "\b0" and "\u" codes written in the inventory restored.
+// "\i1", "\i0", "\b1", "\b0" codes and "\uN" escapes written in the inventory
+// restored.
 std::string FolderCaptionToRtf(std::string_view title, bool fromSortedRows);
 
 }  // namespace vellory

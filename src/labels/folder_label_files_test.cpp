@@ -282,6 +282,8 @@ TEST(FolderCaption, BracesEscapedAndInventoryCodesRestored) {
   EXPECT_EQ(FolderCaptionToRtf("Minutes \\i1draft\\i0", false), "Minutes \\i1draft\\i0");
   EXPECT_EQ(FolderCaptionToRtf("a{b}c\\par d", false), "a\\u123?b\\u125?c\\u92?par d");
   EXPECT_EQ(FolderCaptionToRtf("x\\u123?y \\b1 z\\b0", false), "x\\u123?y \\b1 z\\b0");
+  // A backslash before other letters stays text: "\users" would swallow "users".
+  EXPECT_EQ(FolderCaptionToRtf("C:\\users \\u-3?", false), "C:\\u92?users \\u-3?");
   EXPECT_EQ(FolderCaptionToRtf("Caf\xE9", false), "Caf\xE9");  // text sources keep their octets
   EXPECT_EQ(FolderCaptionToRtf("Caf\xC3\xA9", true), "Caf\\u233?");
 }
