@@ -519,7 +519,7 @@ std::vector<std::string> WrapBoxLines(TextMeasurer& measurer, const CaptionWrapS
   const int32_t width = w.W(whole);
   if (width <= max) {
     size_t brk = w.measure.find("\\line ");
-    if (brk == std::string::npos) {
+    if (brk == std::string::npos || maxLines < 2) {
       lines = {whole};
     } else {
       Range a{0, brk}, b{brk + 6, w.measure.size()};
@@ -527,7 +527,10 @@ std::vector<std::string> WrapBoxLines(TextMeasurer& measurer, const CaptionWrapS
     }
   } else {
     Range a, b;
-    if (width <= max + s.adjustment && DivideNearMiddle(w, whole, s.lineLengthTest, a, b)) {
+    // Division near the middle needs room for two lines; with one line the
+    // caption is filled and truncated like any other, so no half is lost.
+    if (maxLines >= 2 && width <= max + s.adjustment &&
+        DivideNearMiddle(w, whole, s.lineLengthTest, a, b)) {
       lines = {a, b};
     } else {
       Range rest = whole;

@@ -254,6 +254,13 @@ TEST_F(BoxFittingTest, ResourceCaptionLines) {
   EXPECT_EQ(run.resourceCaptionLineCount, 2);
   EXPECT_EQ(run.resourceCaptionLines[0], "The papers of the Smith");
   EXPECT_EQ(run.resourceCaptionLines[1], "family of Vermont");
+  // With room for one line only, the name is cut with "..." instead of
+  // losing its second half.
+  run.boxPrototype.CaptionLinesMaximum = 1;
+  WrapResourceCaption(run, name, false, false);
+  EXPECT_EQ(run.resourceCaptionLineCount, 1);
+  EXPECT_EQ(run.resourceCaptionLines[0].substr(run.resourceCaptionLines[0].size() - 3), "...");
+  run.boxPrototype.CaptionLinesMaximum = 3;
   // An escaped backslash before an emphasis code becomes a backslash again.
   run.boxPrototype.LineWidthActual = 3000;
   WrapResourceCaption(run, "\\u92?b1 Smith\\u92?b0 ", false, false);
