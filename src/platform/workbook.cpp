@@ -421,20 +421,24 @@ std::string ResolveTarget(std::string_view folder, std::string_view target) {
 
 // ---- slicing a worksheet's rows ---------------------------------------------
 
-// Where the rows of a worksheet's <sheetData> lie in its XML text, in slices
-// of whole row elements of about WorkbookLimits::slice_bytes each.
+// Where the items of a container element (the rows of a worksheet's
+// <sheetData>, the <si> items of the shared strings) lie in its XML text, in
+// slices of whole items of about WorkbookLimits::slice_bytes each.
 struct SheetLayout {
-    size_t rows_begin = 0;  // the first row element's "<"
-    size_t rows_end = 0;    // just after the last row element
+    size_t rows_begin = 0;  // the first item's "<"
+    size_t rows_end = 0;    // just after the last item
+    size_t largest = 0;     // the longest item's text
     std::vector<std::pair<size_t, size_t>> slices;
 };
 
-// Scans the XML text for the row elements under <sheetData>: comments, CDATA
+// Scans the XML text for the elements directly under the first element named
+// `container` at depth `container_depth` (0 for the root): comments, CDATA
 // sections, processing instructions, the document type declaration and
 // quoted attribute values are stepped over, element depth is followed. False
 // (the caller then parses the text whole, which also reports any damage)
-// when the text is not plain UTF-8 XML of that shape, or holds no row.
-bool FindRowSlices(std::string_view s, size_t slice_bytes, SheetLayout& layout) {
+// when the text is not plain UTF-8 XML of that shape, or holds no item.
+bool FindRowSlices(std::string_view s, size_t slice_bytes, SheetLayout& layout,
+                   std::string_view container = "sheetData", int container_depth = 1) {
     // A NUL octet is never XML; the whole-text parse reports where it is.
     if (s.find('\0') != std::string_view::npos) return false;
     size_t i = 0;
@@ -459,6 +463,7 @@ bool FindRowSlices(std::string_view s, size_t slice_bytes, SheetLayout& layout) 
         if (!any) layout.rows_begin = element_begin;
         any = true;
         layout.rows_end = end;
+        layout.largest = std::max(layout.largest, end - element_begin);
         if (slice_begin == std::string_view::npos) slice_begin = element_begin;
         slice_end = end;
         if (slice_end - slice_begin >= slice_bytes) {
@@ -508,8 +513,8 @@ bool FindRowSlices(std::string_view s, size_t slice_bytes, SheetLayout& layout) 
             if (k == i + 2) return false;
             while (k < end && (s[k] == ' ' || s[k] == '\t' || s[k] == '\r' || s[k] == '\n')) ++k;
             if (k != end) return false;
-            if (in_data && depth == 2) element_done(end + 1);
-            if (in_data && depth == 1) {
+            if (in_data && depth == container_depth + 1) element_done(end + 1);
+            if (in_data && depth == container_depth) {
                 in_data = false;
                 data_seen = true;
             }
@@ -534,8 +539,8 @@ bool FindRowSlices(std::string_view s, size_t slice_bytes, SheetLayout& layout) 
             bool empty_element = s[j - 1] == '/';
             size_t colon = name.rfind(':');
             std::string_view local = colon == std::string_view::npos ? name : name.substr(colon + 1);
-            if (depth == 1 && local == "sheetData" && !data_seen && !empty_element) in_data = true;
-            if (in_data && depth == 2) {
+            if (depth == container_depth && local == container && !data_seen && !empty_element) in_data = true;
+            if (in_data && depth == container_depth + 1) {
                 element_begin = i;
                 if (empty_element) element_done(j + 1);
             }
@@ -640,7 +645,8 @@ struct Workbook::Impl {
     mutable std::set<zip_int64_t> parts_read;
     mutable int64_t total_read = 0;
     std::vector<WorksheetInfo> sheets;
-    std::vector<std::string> shared;
+    std::string shared_text;          // the shared strings, back to back
+    std::vector<uint64_t> shared_end;  // where each one ends in shared_text
     std::vector<DateFormat> xf_formats;
     bool date1904 = false;
     std::optional<size_t> cached_index;
@@ -713,7 +719,14 @@ struct Workbook::Impl {
         return out;
     }
 
+    [[noreturn]] void TooMuchXml(std::string_view part) const {
+        throw WorkbookError("The workbook " + Quoted(name) + " cannot be read safely: its part " + Quoted(part) +
+                            " holds more than " + SizeText(limits.max_parsed_bytes) +
+                            " of XML that would have to be read at once.");
+    }
+
     void ParseXml(std::string& buffer, pugi::xml_document& doc, std::string_view part) const {
+        if (static_cast<int64_t>(buffer.size()) > limits.max_parsed_bytes) TooMuchXml(part);
         pugi::xml_parse_result r = doc.load_buffer_inplace(buffer.data(), buffer.size(),
                                                            pugi::parse_default | pugi::parse_ws_pcdata_single);
         if (!r) Damaged("the part " + Quoted(part) + " is not well-formed XML (" + r.description() + " at byte " +
@@ -798,19 +811,49 @@ struct Workbook::Impl {
         }
     }
 
+    // The text of the slices of a layout, each parsed as a fragment in turn.
+    template <class Each>
+    void ParseSlices(std::string& xml, std::string_view part, const SheetLayout& layout, Each&& each) const {
+        if (static_cast<int64_t>(layout.largest) > limits.max_parsed_bytes) TooMuchXml(part);
+        pugi::xml_document doc;
+        for (const auto& [begin, end] : layout.slices) {
+            doc.reset();
+            pugi::xml_parse_result r =
+                doc.load_buffer_inplace(xml.data() + begin, end - begin,
+                                        pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment,
+                                        pugi::encoding_utf8);
+            if (!r)
+                Damaged("the part " + Quoted(part) + " is not well-formed XML (" + r.description() + " at byte " +
+                        std::to_string(begin + static_cast<size_t>(r.offset)) + ")");
+            each(static_cast<const pugi::xml_node&>(doc));
+        }
+    }
+
     void LoadSharedStrings(const std::string& part) {
         std::optional<std::string> xml = ReadPart(part);
         if (!xml) return;
-        pugi::xml_document doc;
-        ParseXml(*xml, doc, part);
-        pugi::xml_node root = doc.document_element();
-        for (pugi::xml_node si = root.first_child(); si; si = si.next_sibling()) {
-            if (!Is(si, "si")) continue;
-            std::string text;
-            AppendStringItem(text, si);
-            shared.push_back(std::move(text));
+        auto items = [&](const pugi::xml_node& parent) {
+            for (pugi::xml_node si = parent.first_child(); si; si = si.next_sibling()) {
+                if (!Is(si, "si")) continue;
+                AppendStringItem(shared_text, si);
+                shared_end.push_back(shared_text.size());
+            }
+        };
+        // Many strings are parsed a slice of items at a time, as the rows of
+        // a worksheet are.
+        SheetLayout layout;
+        if (FindRowSlices(*xml, static_cast<size_t>(std::max<int64_t>(1, limits.slice_bytes)), layout, "sst", 0)) {
+            std::string outline = xml->substr(0, layout.rows_begin) + xml->substr(layout.rows_end);
+            pugi::xml_document doc;
+            ParseXml(outline, doc, part);
+            ParseSlices(*xml, part, layout, items);
+        } else {
+            pugi::xml_document doc;
+            ParseXml(*xml, doc, part);
+            items(doc.document_element());
         }
-        shared.shrink_to_fit();
+        shared_text.shrink_to_fit();
+        shared_end.shrink_to_fit();
     }
 
     void LoadStyles(const std::string& part) {
@@ -888,17 +931,8 @@ struct Workbook::Impl {
             pugi::xml_node root = doc.document_element();
             if (!Is(root, "worksheet") || !Child(root, "sheetData"))
                 Damaged("the part of the sheet " + Quoted(info.name) + " holds no worksheet");
-            for (const auto& [begin, end] : layout.slices) {
-                doc.reset();
-                pugi::xml_parse_result r =
-                    doc.load_buffer_inplace(xml->data() + begin, end - begin,
-                                            pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment,
-                                            pugi::encoding_utf8);
-                if (!r)
-                    Damaged("the part " + Quoted(info.part) + " is not well-formed XML (" + r.description() +
-                            " at byte " + std::to_string(begin + static_cast<size_t>(r.offset)) + ")");
-                ReadRows(b, doc, row, info);
-            }
+            doc.reset();
+            ParseSlices(*xml, info.part, layout, [&](const pugi::xml_node& rows) { ReadRows(b, rows, row, info); });
         } else {
             pugi::xml_document doc;
             ParseXml(*xml, doc, info.part);
@@ -928,10 +962,12 @@ struct Workbook::Impl {
             std::string_view t = Trim(value);
             uint64_t idx = 0;
             auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), idx);
-            if (ec != std::errc() || p != t.data() + t.size() || idx >= shared.size())
+            if (ec != std::errc() || p != t.data() + t.size() || idx >= shared_end.size())
                 Damaged("the cell " + ColumnLetters(column) + std::to_string(row) + " of the sheet " +
                         Quoted(info.name) + " refers to a shared string that does not exist");
-            b.Add(row, column, CellKind::Text, shared[static_cast<size_t>(idx)]);
+            const size_t begin = idx == 0 ? 0 : static_cast<size_t>(shared_end[static_cast<size_t>(idx) - 1]);
+            b.Add(row, column, CellKind::Text,
+                  std::string_view(shared_text).substr(begin, static_cast<size_t>(shared_end[static_cast<size_t>(idx)]) - begin));
         } else if (type == "str") {
             size_t mark = b.Mark();
             AppendCellString(b.Text(), value);

@@ -5,8 +5,9 @@
 // sheets, dialog sheets and macro sheets are left out, hidden and very hidden
 // worksheets are kept) and reads one whole worksheet at a time into a
 // Worksheet, which answers cell reads from memory. A worksheet is never read
-// again for each cell. A worksheet's XML is parsed a slice of rows at a time,
-// so reading it needs little more memory than its text and its cells.
+// again for each cell. A worksheet's XML is parsed a slice of rows at a time
+// and the shared strings a slice of items at a time, so reading them needs
+// little more memory than their text and their cells.
 //
 // Cell text is the value a spreadsheet hands a program that asks for the
 // cell's value as text:
@@ -59,6 +60,10 @@ struct WorkbookLimits {
     int64_t max_total_bytes = int64_t{1} << 30;    // all parts read from one file
     int64_t max_entries = 100000;                  // entries of the zip archive
     int64_t slice_bytes = int64_t{1} << 20;        // worksheet XML parsed at a time (whole rows)
+    // XML parsed into a tree at once: a part read whole (workbook, styles,
+    // relationships, a worksheet without its rows) or one row or string
+    // item. Its tree takes many times its text, so this bounds the memory.
+    int64_t max_parsed_bytes = int64_t{32} << 20;
 };
 
 enum class CellKind : uint8_t { Empty, Text, Number, Boolean, Error, Date };

@@ -380,6 +380,41 @@ TEST(WorkbookReader, LargeSheetsAreReadInSlicesOfRows) {
     }
 }
 
+TEST(WorkbookReader, XmlParsedAtOnceIsBounded) {
+    // A part's tree takes many times its text: a small file could inflate to
+    // gigabytes of it. Shared strings are parsed a slice of items at a time;
+    // XML that can only be parsed whole is refused past the limit.
+    WorkbookLimits limits;
+    limits.slice_bytes = 64;
+    limits.max_parsed_bytes = 4096;
+    std::string items, row;
+    for (int i = 0; i < 2000; ++i) {
+        items += "<si><t>s" + std::to_string(i) + "</t></si>";
+        if (i % 400 == 399) row += "<c r=\"" + ColumnLetters(i / 400 + 1) + "1\" t=\"s\"><v>" + std::to_string(i) + "</v></c>";
+    }
+    ASSERT_GT(items.size(), 8192u);
+    Worksheet ws = Workbook::FromBytes(MinimalWorkbook({"<row r=\"1\">" + row + "</row>"}, items), "s.xlsx", limits)
+                       .ReadSheet(0);
+    EXPECT_EQ(ws.Cell("A1"), "s399");
+    EXPECT_EQ(ws.Cell("E1"), "s1999");
+
+    std::string xfs;
+    while (xfs.size() < 8192) xfs += "<xf numFmtId=\"0\"/>";
+    std::string wide_row = "<row r=\"1\">";
+    for (int c = 1; c <= 400; ++c) wide_row += "<c><v>" + std::to_string(c) + "</v></c>";
+    wide_row += "</row>";
+    for (const std::string& bytes : {MinimalWorkbook({row}, "", "<cellXfs>" + xfs + "</cellXfs>"),
+                                     MinimalWorkbook({wide_row})}) {
+        try {
+            Workbook wb = Workbook::FromBytes(bytes, "big.xlsx", limits);
+            wb.ReadSheet(0);
+            ADD_FAILURE() << "no refusal";
+        } catch (const WorkbookError& e) {
+            EXPECT_NE(std::string(e.what()).find("cannot be read safely"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(WorkbookReader, MarkupAroundRowsIsSteppedOver) {
     const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
     const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
