@@ -91,17 +91,15 @@ bool PrototypeReader::Open(const std::string& path, std::string* error) {
     if (error) *error = std::strerror(errno);
     return false;
   }
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size > 0) {
-    data_.resize(static_cast<size_t>(size));
-    in.read(data_.data(), size);
-    if (!in) {
-      if (error) *error = "the file could not be read to its end";
-      data_.clear();
-      return false;
-    }
+  // Read to the end rather than by the size the stream reports: a folder in
+  // the place of a prototype opens, reports an enormous size and fails to read.
+  char buf[1 << 16];
+  while (in.read(buf, sizeof buf), in.gcount() > 0) data_.append(buf, static_cast<size_t>(in.gcount()));
+  if (in.bad()) {
+    if (error) *error = std::filesystem::is_directory(path) ? "it is a folder, not a file"
+                                                            : "the file could not be read to its end";
+    data_.clear();
+    return false;
   }
   return true;
 }

@@ -312,6 +312,11 @@ TEST(PrototypeFiles, MissingPageCountReportedBeforeAnythingIsWritten) {
   std::string error;
   ASSERT_NE(cache.Get(5, &error), nullptr);
   EXPECT_EQ(*cache.Get(5, &error), "{\\rtf1}");
+
+  // A folder in the place of a prototype is reported like a missing file.
+  fs::create_directory(fs::path(t.Folder()) / "Stock.01.rtf");
+  EXPECT_FALSE(CheckPrototypesFor(ui, cache, 1, 5));
+  EXPECT_EQ(ui.Texts(ScriptedUiPort::Kind::Tell).size(), 2u);
 }
 
 TEST(SampleData, EveryPrototypeOfTheCatalogHasItsMarkers) {
