@@ -42,7 +42,7 @@ bool AreaText(RunContext& run, const FolderLabelState& st, int32_t area, bool is
       return true;
     }
     case AreaRepository:
-      text = st.labelFontCode + st.labelSizeCode + run.values.RepositoryCaption;
+      text = st.labelFontCode + st.labelSizeCode + EscapeRtfData(run.values.RepositoryCaption);
       return true;
     default:
       return false;
@@ -58,7 +58,7 @@ void FillArea(RunContext& run, std::string& line, std::string_view marker, Folde
     if (theme.FolderLabels.SpaceBetweenOptionFolder != SeparateWithTab) {
       const DataFieldStyle& s6 = Style(run, 6);
       const DataFieldStyle& s7 = Style(run, 7);
-      std::string head = s6.StyleOn + theme.General.SeriesLabel + s6.StyleOff + " " + s7.StyleOn +
+      std::string head = s6.StyleOn + EscapeRtfData(theme.General.SeriesLabel) + s6.StyleOff + " " + s7.StyleOn +
                          theme.General.SeriesNumber + s7.StyleOff;
       while (fitted.size() > 1) {
         if (RtfLineFits(run, head + fitted + st.row.ContainerLine)) break;
@@ -146,14 +146,17 @@ std::string ComposeSeriesBoxFolderLine(RunContext& run, int32_t separatorOption,
   const DataFieldStyle& s6 = Style(run, 6);
   const DataFieldStyle& s7 = Style(run, 7);
   const DataFieldStyle& s10 = Style(run, 10);
+  // The series label and the identifier caption are typed text; the series
+  // number is RTF already.
+  const std::string seriesLabel = EscapeRtfData(g.SeriesLabel);
   auto H = [&](std::string_view n) {
     std::string h;
-    h.append(labelFontCode).append(labelSizeCode).append(s6.StyleOn).append(g.SeriesLabel);
+    h.append(labelFontCode).append(labelSizeCode).append(s6.StyleOn).append(seriesLabel);
     h.append(s6.StyleOff).append(" ").append(s7.StyleOn).append(n).append(s7.StyleOff);
     return h;
   };
   const std::string& sn = g.SeriesNumber;
-  const std::string& cap = g.ComponentIdentifierCaption;
+  const std::string cap = EscapeRtfData(g.ComponentIdentifierCaption);
   const std::string& cl = row.ContainerLine;
   std::string id = s10.StyleOn + row.ComponentId + s10.StyleOff;
   bool withId = componentIdInLine && !row.ComponentId.empty();

@@ -144,6 +144,16 @@ TEST(FolderLabelFiles, StartingOffsetLeavesTheFirstLabelsBlank) {
   EXPECT_EQ(t.run->values.FolderFirstLabel, 0);
 }
 
+TEST(FolderLabelFiles, RepositoryNameIsEscaped) {
+  TinyRun t({1});
+  t.run->theme.FolderLabels.LabelContents = "013";
+  t.run->values.RepositoryCaption = "Biblioth\xC3\xA8que {Nord}";
+  t.WriteNumberedInventory(1);
+  t.Folders();
+  EXPECT_NE(t.Output("Inventory.Folder.00001.rtf").find("Biblioth\\u232?que \\u123?Nord\\u125?"),
+            std::string::npos);
+}
+
 TEST(FolderLabelFiles, LabelsBeyondThePageCountTakeNoRow) {
   // The prototype holds 3 labels a page while the catalog says 2: the third
   // label stays blank and its row goes to the next file.
@@ -307,6 +317,12 @@ TEST(SeriesBoxFolderLine, SeparatorForms) {
   EXPECT_EQ(ComposeSeriesBoxFolderLine(r, SeparateWithBlanks, false, "YerLine3", "YerLine3", row,
                                        "", "", "     ", "   "),
             "Series  MS 99 (for MS 12)   Box 3 / Folder 4");
+  // Typed captions reach the RTF escaped.
+  r.theme.General.SeriesLabel = "S\xC3\xA9rie{1} ";
+  r.theme.General.ComponentIdentifierCaption = "Id\\";
+  EXPECT_EQ(ComposeSeriesBoxFolderLine(r, SeparateWithTab, true, "YerLine3", "YerLine3", row, "", "",
+                                       "  ", "  "),
+            "S\\u233?rie\\u123?1\\u125?  MS 12\\tab Id\\u92?  A-7 Box 3 / Folder 4");
 }
 
 }  // namespace
