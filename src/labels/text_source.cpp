@@ -4,6 +4,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "labels/caption_rtf.h"
 #include "labels/folder_label_files.h"
 #include "labels/produce_labels.h"
 #include "labels/row_parser.h"
@@ -118,9 +119,20 @@ std::string_view TextSourceFile::NextLine() {
 
 namespace {
 
+// Whether a cell holds a digit. The digits of the Unicode escapes that stand
+// for non-ASCII letters ("Bo\\u238?te") are no digits of the cell.
 bool HasDigit(std::string_view s) {
-  for (char c : s) {
-    if (c >= '0' && c <= '9') return true;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (IsRtfUnicodeEscapeAt(s, i)) {
+      size_t j = i + 2;
+      if (s[j] == '-') ++j;
+      while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
+      if (j < s.size() && s[j] == '?') {
+        i = j;
+        continue;
+      }
+    }
+    if (s[i] >= '0' && s[i] <= '9') return true;
   }
   return false;
 }

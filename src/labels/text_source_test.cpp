@@ -232,6 +232,25 @@ TEST(TextSourceTest, BoxOnlyHeaderIsNotDiscountedTwice) {
   EXPECT_EQ(row.Title, "Letters");
 }
 
+// A header whose box cell holds a non-ASCII letter (read as a Unicode
+// escape) is still a header: the escape's digits are no digits of the cell.
+TEST(TextSourceTest, AccentedHeaderIsAHeader) {
+  fs::path path = fs::path(VELLORY_BINARY_DIR) / "engine_accented_header.txt";
+  std::ofstream(path, std::ios::binary) << "Bo\xC3\xAEte\tDossier\tTitre\r\n1\t1\tLettres\r\n";
+  ScriptedUiPort ui;
+  RunContext run;
+  run.ui = &ui;
+  run.theme.General.SourceFile = path.string();
+  run.rowSource = RowSourceTextFile;
+  BoxFolderTitle(run);
+  ASSERT_TRUE(PrescanTextSource(run));
+  EXPECT_EQ(run.folderLabelCount, 1);
+  EXPECT_EQ(run.currentTopContainerType, "Bo\\u238?te");
+  SourceRow row;
+  ReadNextSourceRow(run, row);
+  EXPECT_EQ(row.Title, "Lettres");
+}
+
 TEST(TextSourceTest, ComponentIdentifiersLeaveDirectivesWhole) {
   ScriptedUiPort ui;
   RunContext run;
