@@ -119,6 +119,71 @@ bool IsRtfUnicodeEscapeAt(std::string_view text, size_t pos) {
   return c == '-' && pos + 3 < text.size() && text[pos + 3] >= '0' && text[pos + 3] <= '9';
 }
 
+namespace {
+
+// The value of the escape at text[pos] and the position after its "?";
+// false when no complete escape stands there.
+bool EscapeValueAt(std::string_view text, size_t pos, uint32_t& unit, size_t& after) {
+  if (!IsRtfUnicodeEscapeAt(text, pos)) return false;
+  size_t j = pos + 2;
+  bool negative = text[j] == '-';
+  if (negative) ++j;
+  int64_t n = 0;
+  while (j < text.size() && text[j] >= '0' && text[j] <= '9' && n <= 65535) n = n * 10 + (text[j++] - '0');
+  if (j >= text.size() || text[j] != '?' || n > 65535 || (negative && n > 32768)) return false;
+  unit = static_cast<uint32_t>(negative ? 65536 - n : n) & 0xFFFF;
+  after = j + 1;
+  return true;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string RtfEscapesToUtf8(std::string_view text) {
+  if (text.find("\\u") == std::string_view::npos) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    uint32_t unit = 0;
+    size_t after = 0;
+    if (text[i] == '\\' && EscapeValueAt(text, i, unit, after)) {
+      if (unit >= 0xD800 && unit <= 0xDBFF) {
+        uint32_t low = 0;
+        size_t afterLow = 0;
+        if (EscapeValueAt(text, after, low, afterLow) && low >= 0xDC00 && low <= 0xDFFF) {
+          AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+          i = afterLow;
+          continue;
+        }
+      } else if (unit < 0xDC00 || unit > 0xDFFF) {
+        AppendUtf8(out, unit);
+        i = after;
+        continue;
+      }
+    }
+    out += text[i++];
+  }
+  return out;
+}
+
 std::string EntitiesToRtf(std::string_view text) {
   // The text is walked from its end; `rev` holds the already converted text
   // to the right of the walk, reversed, so a replacement is never examined

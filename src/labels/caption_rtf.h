@@ -21,6 +21,11 @@ std::string MarkupToRtf(std::string_view text);
 // letter: "k", every fifth counted from the end "N".
 std::string TextForMeasuring(std::string_view text);
 
+// The text with its RTF Unicode escapes ("\\u233?", signed values and
+// surrogate pairs included) turned back into UTF-8 characters, so that it can
+// be compared with text typed in the window. Other text is kept as it is.
+std::string RtfEscapesToUtf8(std::string_view text);
+
 // True when text[pos] starts an RTF Unicode escape: "\u" followed by a digit
 // or by "-" and a digit (0-based pos).
 bool IsRtfUnicodeEscapeAt(std::string_view text, size_t pos);

@@ -73,5 +73,14 @@ TEST(CaptionRtfTest, TextForMeasuring) {
   for (const Case& c : cases) EXPECT_EQ(TextForMeasuring(c.in), c.out) << c.in;
 }
 
+TEST(CaptionRtfTest, RtfEscapesToUtf8) {
+  const Case cases[] = {
+      {"Bo\\u238?te", "Bo\xC3\xAEte"},
+      {"\\u8364? and \\u-10179?\\u-8704?", "\xE2\x82\xAC and \xF0\x9F\x98\x80"},
+      {"\\u-10179? lone, \\u12 open, \\b1 code", "\\u-10179? lone, \\u12 open, \\b1 code"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RtfEscapesToUtf8(c.in), c.out) << c.in;
+}
+
 }  // namespace
 }  // namespace vellory

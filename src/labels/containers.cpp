@@ -42,7 +42,7 @@ bool SplitCaptionPlusNumber(std::string& combined, std::string& type, std::strin
 }
 
 void AddSeriesTitle(RunContext& run, const std::string& type, const std::string& indicator) {
-  std::string key = type + ":" + PadLeftTo(indicator, 5, "0");
+  std::string key = TopContainerKey(type, indicator);
   auto it = run.containerSeriesIndex.find(key);
   int32_t index;
   if (it == run.containerSeriesIndex.end()) {
@@ -62,6 +62,13 @@ void AddSeriesTitle(RunContext& run, const std::string& type, const std::string&
 }
 
 }  // namespace
+
+std::string TopContainerKey(std::string_view type, std::string_view indicator) {
+  std::string key(type);
+  key += ':';
+  key += PadLeftTo(indicator, 5, "0");
+  return key;
+}
 
 std::string PadLeftTo(std::string_view text, int32_t width, std::string_view pad) {
   if (static_cast<int64_t>(text.size()) >= width || pad.empty()) return std::string(text);
@@ -116,7 +123,7 @@ void AddTopContainer(RunContext& run, std::string type, int32_t boxTitleCount,
   if (added > 0) {
     BoxLabelRecord& r = run.values.BoxLabels[static_cast<size_t>(added)];
     r.SortKey = type + " " + padded;
-    r.ContainerKey = type + ":" + PadLeftTo(indicator, 5, "0");
+    r.ContainerKey = TopContainerKey(type, indicator);
   }
 }
 
@@ -189,7 +196,8 @@ bool BuildContainerFields(RunContext& run, SourceRow& row, bool filterActive, Ro
 
   if (g.TopContainerIsAFolderOption && work.ChildIndicator.empty() &&
       g.TopContainerIsAFolderList.find(
-          " " + gMarcRecord().NormString(run.currentTopContainerType, true, "V") + " ") !=
+          " " + gMarcRecord().NormString(RtfEscapesToUtf8(run.currentTopContainerType), true, "V") +
+              " ") !=
           std::string::npos) {
     run.rowTopContainerIsFolder = true;
   } else {
@@ -237,7 +245,7 @@ bool BuildContainerFields(RunContext& run, SourceRow& row, bool filterActive, Ro
         g.CollectionTitle = name;
       }
     }
-    row.ContainerKey = run.currentTopContainerType + ":" + PadLeftTo(work.TopIndicator, 5, "0");
+    row.ContainerKey = TopContainerKey(run.currentTopContainerType, work.TopIndicator);
     if (run.asExportWorkbook) {
       Utf8MarcRecordClass& m = gMarcRecord();
       line = Styled(run, 1, m.UCaseFirstWord(run.currentTopContainerType, false)) + " " + work.TopIndicator;

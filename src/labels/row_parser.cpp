@@ -220,7 +220,7 @@ void TextStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
     // end of the line stays when that field is empty.
     if (!f[8].empty() || !run.componentIdInSeriesLine) row.ComponentId = f[8];
     row.Restricted = !f[7].empty() && gMarcRecord().IsTrue(f[7]);
-    row.ContainerKey = run.currentTopContainerType + ":" + PadLeftTo(work.TopIndicator, 5, "0");
+    row.ContainerKey = TopContainerKey(run.currentTopContainerType, work.TopIndicator);
     ContainerStep(run, row, work, false);
     return;
   }
@@ -591,7 +591,7 @@ bool IsBoxOnlyLine(RunContext& run, std::string_view line, int32_t typeColumn, i
       if (rest.empty()) ended = true;
     }
     ++n;
-    if (n == typeColumn) type = gMarcRecord().NormString(field, true, "V");
+    if (n == typeColumn) type = gMarcRecord().NormString(RtfEscapesToUtf8(field), true, "V");
     if (n == lowColumn && !field.empty()) lowFilled = true;
     if (n == highColumn) {
       if (!field.empty()) return false;

@@ -251,6 +251,31 @@ TEST(TextSourceTest, AccentedHeaderIsAHeader) {
   EXPECT_EQ(row.Title, "Lettres");
 }
 
+// Types typed in the window (comparison forms in UTF-8) match the types of
+// a source whose non-ASCII letters were read as Unicode escapes.
+TEST(TextSourceTest, AccentedTypeTreatedAsAFolder) {
+  fs::path path = fs::path(VELLORY_BINARY_DIR) / "engine_accented_type.txt";
+  std::ofstream(path, std::ios::binary) << "Bo\xC3\xAEte\t8\t\tUn dossier\r\n";
+  ScriptedUiPort ui;
+  RunContext run;
+  run.ui = &ui;
+  run.theme.General.SourceFile = path.string();
+  run.theme.General.TopContainerIsAFolderOption = true;
+  run.theme.General.TopContainerIsAFolderList = " BOITE ";
+  run.rowSource = RowSourceTextFile;
+  AddColumn(run.values, FieldChildIndicator, 'C');
+  AddColumn(run.values, FieldTopContainerType, 'A');
+  AddColumn(run.values, FieldTopContainerIndicator, 'B');
+  AddColumn(run.values, FieldTitlePart1, 'D');
+  ASSERT_TRUE(PrescanTextSource(run));
+  EXPECT_EQ(run.folderLabelCount, 1);  // not a box-only line
+  SourceRow row;
+  ReadNextSourceRow(run, row);
+  EXPECT_EQ(row.Title, "Un dossier");
+  EXPECT_TRUE(run.rowTopContainerIsFolder);
+  EXPECT_EQ(run.values.BoxLabelCount, 0);
+}
+
 TEST(TextSourceTest, ComponentIdentifiersLeaveDirectivesWhole) {
   ScriptedUiPort ui;
   RunContext run;
