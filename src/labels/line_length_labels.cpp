@@ -19,6 +19,7 @@ namespace {
 struct LineTestEntry {
   std::string SortText;
   std::string LabelText;
+  bool Placeholder = false;  // a position of the first page already used: printed empty
 };
 
 // A width in twips in decimal, without trailing zeros.
@@ -101,7 +102,7 @@ void ProduceLineTestBoxLabels(RunContext& run) {
 
   for (auto& l : v.BoxLineSettings) l.Text.clear();
   if (v.BoxFirstLabel > 0) {
-    entries.insert(entries.begin(), static_cast<size_t>(v.BoxFirstLabel), LineTestEntry{});
+    entries.insert(entries.begin(), static_cast<size_t>(v.BoxFirstLabel), LineTestEntry{"", "", true});
     v.BoxFirstLabel = 0;
   }
 
@@ -143,7 +144,8 @@ void ProduceLineTestBoxLabels(RunContext& run) {
           lines[static_cast<size_t>(2 * d - 1)].Text = "LineWidthActual is " + WidthText(m.TextWidth(letters));
           lines[static_cast<size_t>(2 * d)].Text = std::move(letters);
         }
-        if (cursor >= static_cast<int64_t>(entries.size())) {
+        if (cursor >= static_cast<int64_t>(entries.size()) ||
+            entries[static_cast<size_t>(cursor)].Placeholder) {
           for (auto& l : lines) l.Text.clear();
           seriesLine.clear();
         } else {

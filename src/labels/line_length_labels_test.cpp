@@ -96,7 +96,10 @@ TEST(LineLengthLabels, EntriesInItemOrderAfterTheStartingOffset) {
   EXPECT_EQ(t.run->values.BoxFirstLabel, 0);
   auto labels = t.Labels("LineLengthTest.Box.00001.rtf");  // 5 labels: two pages in one file
   ASSERT_EQ(labels.size(), 6u);
-  EXPECT_NE(labels[0].find("Series Test \\par"), std::string::npos);
+  for (int k = 0; k < 2; ++k) {  // the positions already used print nothing
+    EXPECT_EQ(labels[static_cast<size_t>(k)].find("Line length test"), std::string::npos);
+    EXPECT_EQ(labels[static_cast<size_t>(k)].find("Series"), std::string::npos);
+  }
   EXPECT_NE(labels[2].find("Series Test ka\\par"), std::string::npos);
   EXPECT_NE(labels[3].find("Series Test kb\\par"), std::string::npos);
   EXPECT_NE(labels[4].find("Series Test kc\\par"), std::string::npos);
