@@ -39,6 +39,10 @@ std::string ContainerSortKey(std::string_view type1, std::string_view number1,
 // different boxes never share a key, however long their indicators.
 std::string PadLeftTo(std::string_view text, int32_t width, std::string_view pad);
 
+// The key of a top container in the run's registers (boxes, restrictions,
+// series): type + ":" + indicator padded to 5 with "0".
+std::string TopContainerKey(std::string_view type, std::string_view indicator);
+
 // Parses the theme's AsOnlyTheseTopContainers into its lookup form
 // (TAB-delimited) and the quoted SQL list; counts the entries.
 void ParseTopContainerList(RunContext& run, bool& topContainerWalk, std::string& sqlList,
