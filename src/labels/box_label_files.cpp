@@ -110,7 +110,7 @@ void TitleAndWarning(RunContext& run, BoxLabelRecord& rec, bool& coloredRun) {
       coloredRun = true;
       break;
     case WarningIfRestricted: {
-      std::string key = rec.TopContainerType + ":" + LeftPadCut(rec.TopContainerIndicator, 5, '0');
+      const std::string key = TopContainerKey(rec.TopContainerType, rec.TopContainerIndicator);
       if (run.restrictedContainers.find(key) == run.restrictedContainers.end()) {
         warning.Text.clear();
         coloredRun = false;

@@ -198,11 +198,30 @@ TEST(BoxLabelFiles, WarningIfRestrictedKeepsTheLineOnRestrictedBoxesOnly) {
   t.SetWarning("RESTRICTED", 0, WarningIfRestricted);
   t.Box("12");
   t.Box("13");
-  t.run->restrictedContainers["Box:00012"] = 1;
+  // Indicators longer than the padding are keyed whole, as the row parser
+  // registers them: "2024-117" must not be confused with "4-117".
+  t.Box("2024-117");
+  t.Box("4-117");
+  t.run->restrictedContainers[TopContainerKey("Box", "12")] = 1;
+  t.run->restrictedContainers[TopContainerKey("Box", "2024-117")] = 1;
   ProduceBoxLabels(*t.run, false);
   auto labels = t.Labels("Inv.Box.00001.rtf");
+  ASSERT_GE(labels.size(), 4u);
   EXPECT_NE(labels[0].find("RESTRICTED"), std::string::npos);
   EXPECT_EQ(labels[1].find("RESTRICTED"), std::string::npos);
+  int seen = 0;
+  for (const auto& label : labels) {
+    bool restricted = label.find("RESTRICTED") != std::string::npos;
+    if (label.find("Box 2024-117") != std::string::npos) {
+      EXPECT_TRUE(restricted) << label;
+      ++seen;
+    }
+    if (label.find("Box 4-117") != std::string::npos) {
+      EXPECT_FALSE(restricted) << label;
+      ++seen;
+    }
+  }
+  EXPECT_EQ(seen, 2);
 }
 
 TEST(BoxLabelFiles, WarningConditionAppliesToBlankNumberBoxes) {
