@@ -571,6 +571,7 @@ std::vector<std::string> WrapBoxLines(TextMeasurer& measurer, const CaptionWrapS
             int64_t bp = FindBreakBackward(static_cast<int64_t>(lt.size()), lt);
             if (bp == 0) {
               last.b = last.b >= last.a + 5 ? last.b - 5 : last.a;
+              last.b = last.a + CharBoundary(w.Text(last), last.b - last.a);
               TrimRange(w.measure, last);
               break;
             }
