@@ -456,7 +456,7 @@ bool FindRowSlices(std::string_view s, size_t slice_bytes, SheetLayout& layout,
             return false;
     }
     int depth = 0;
-    bool in_data = false, data_seen = false;
+    bool in_data = false, data_seen = false, root_seen = false;
     size_t element_begin = 0, slice_begin = std::string_view::npos, slice_end = 0;
     bool any = false;
     auto element_done = [&](size_t end) {
@@ -539,7 +539,17 @@ bool FindRowSlices(std::string_view s, size_t slice_bytes, SheetLayout& layout,
             bool empty_element = s[j - 1] == '/';
             size_t colon = name.rfind(':');
             std::string_view local = colon == std::string_view::npos ? name : name.substr(colon + 1);
-            if (depth == container_depth && local == container && !data_seen && !empty_element) in_data = true;
+            // Only the first root element and, in it, the first container
+            // count, as when the text is parsed whole; a second root is left
+            // to the whole-text parse.
+            if (depth == 0) {
+                if (root_seen) return false;
+                root_seen = true;
+            }
+            if (depth == container_depth && local == container && !data_seen) {
+                if (empty_element) data_seen = true;
+                else in_data = true;
+            }
             if (in_data && depth == container_depth + 1) {
                 element_begin = i;
                 if (empty_element) element_done(j + 1);

@@ -5,8 +5,8 @@
 //   4  the workbook part, each put into an otherwise sound workbook (XML
 //      damage that a zip's checksums would otherwise hide).
 // Every input must end in a workbook read or a WorkbookError; nothing else.
-// A worksheet (kind 1) is also read whole, without slicing its rows, and
-// both readings must agree.
+// A worksheet (kind 1) and the shared strings (kind 2) are also read whole,
+// without slicing, and both readings must agree.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -64,14 +64,15 @@ std::string Reading(const std::string& bytes, const vellory::WorkbookLimits& lim
     }
 }
 
-// Slices of a few rows against the sheet read whole: a declaration naming
-// another encoding makes the reader parse the whole text at once.
-void CompareSlicedAndWhole(const std::string& sheet) {
-    if (sheet.empty() || sheet[0] != '<' || sheet.compare(0, 2, "<?") == 0) return;
+// Slices of a few rows (or shared strings) against the part read whole: a
+// declaration naming another encoding makes the reader parse the whole text
+// at once.
+void CompareSlicedAndWhole(int mode, const std::string& part) {
+    if (part.empty() || part[0] != '<' || part.compare(0, 2, "<?") == 0) return;
     vellory::WorkbookLimits sliced;
     sliced.slice_bytes = 64;
-    std::string a = Reading(Build(1, sheet), sliced);
-    std::string b = Reading(Build(1, "<?xml version=\"1.0\" encoding=\"x-whole\"?>" + sheet), {});
+    std::string a = Reading(Build(mode, part), sliced);
+    std::string b = Reading(Build(mode, "<?xml version=\"1.0\" encoding=\"x-whole\"?>" + part), {});
     if (a != b) __builtin_trap();
 }
 
@@ -79,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     int mode = data[0] % 5;
     std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
-    if (mode == 1) CompareSlicedAndWhole(rest);
+    if (mode == 1 || mode == 2) CompareSlicedAndWhole(mode, rest);
     vellory::WorkbookLimits limits;
     limits.max_part_bytes = 4 << 20;
     limits.max_total_bytes = 16 << 20;
