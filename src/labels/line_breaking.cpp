@@ -126,7 +126,15 @@ std::string RtfOfRange(const Work& w, const Range& r) {
   std::string out;
   auto it = std::upper_bound(w.pieceEnd.begin(), w.pieceEnd.end(), r.a);
   for (size_t i = static_cast<size_t>(it - w.pieceEnd.begin()); i < w.pieces.size(); ++i) {
-    if (w.pieceEnd[i] > r.b) break;
+    if (w.pieceEnd[i] > r.b) {
+      // A piece cut only by the blanks trimmed from the line's end (an
+      // emphasis code and the blank at the break) keeps its codes here.
+      size_t start = w.pieceEnd[i] - w.pieces[i].MeasureText.size();
+      bool blanksOnly = start < r.b;
+      for (size_t k = r.b; blanksOnly && k < w.pieceEnd[i]; ++k) blanksOnly = w.measure[k] == ' ';
+      if (blanksOnly) out += w.pieces[i].RtfText;
+      break;
+    }
     out += w.pieces[i].RtfText;
   }
   return out;

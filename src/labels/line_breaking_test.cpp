@@ -165,6 +165,14 @@ TEST_P(FittingTest, EscapesStayWholeAndSubstitutesNeverLeak) {
   std::string closing = "\\i1 Caf\\u233? society papers of the old club and more words\\i0 ";
   WrapCaptionBalanced(m, s, closing, count, width, 5, 15, truncated);
   EXPECT_EQ(closing.substr(closing.size() - 8), "words\\i0");  // the caption is trimmed
+  // A code that ends just before a break stays on its line, never dropped.
+  std::string code = "\\i1 Caf\\u233?\\i0  and more words here to wrap around";
+  CaptionWrapSettings narrow = s;
+  narrow.adjustment = 0;
+  m.FontItalic(false);
+  narrow.maxWidth = RoundTwips(m.TextWidth("\\i1 Cafk\\i0  ")) + 1;
+  WrapCaptionBalanced(m, narrow, code, count, width, 9, 19, truncated);
+  EXPECT_EQ(code.rfind("\\i1 Caf\\u233?\\i0  \\line ", 0), 0u) << code;
   // Truncated at the left, the kept lines carry the RTF of the caption's end.
   std::string tail = "Caf\\u233? society papers of the club, with the minutes of the M\\u252?ller years";
   WrapCaptionGreedy(m, s, tail, count, width, 2, 12, truncated);
