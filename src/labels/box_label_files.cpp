@@ -92,16 +92,18 @@ void TitleAndWarning(RunContext& run, BoxLabelRecord& rec, bool& coloredRun) {
     } else {
       lines[static_cast<size_t>(first)].Text.clear();
     }
-  } else {
-    for (int i = 0; i < kBoxLineCount; ++i) {
-      std::string& t = lines[static_cast<size_t>(i)].Text;
-      if (t == "%1%")
-        t = TruncateToWidth(run, rec.BoxTitle1, rec, i);
-      else if (t == "%2%")
-        t = TruncateToWidth(run, rec.BoxTitle2, rec, i);
-      else if (t == "%3%")
-        t = TruncateToWidth(run, rec.BoxTitle3, rec, i);
-    }
+  }
+  // The title markers left take their box titles, so no marker is printed;
+  // with series titles in box title 1 a "%1%" still standing (an empty
+  // title) prints nothing.
+  for (int i = 0; i < kBoxLineCount; ++i) {
+    std::string& t = lines[static_cast<size_t>(i)].Text;
+    if (t == "%1%")
+      t = run.values.BoxText1Used ? std::string() : TruncateToWidth(run, rec.BoxTitle1, rec, i);
+    else if (t == "%2%")
+      t = TruncateToWidth(run, rec.BoxTitle2, rec, i);
+    else if (t == "%3%")
+      t = TruncateToWidth(run, rec.BoxTitle3, rec, i);
   }
   BoxLabelLine& warning = lines[kWarningLine];
   if (IsEmptyWarningText(warning.Text)) return;

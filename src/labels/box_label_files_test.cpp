@@ -246,6 +246,20 @@ TEST(BoxLabelFiles, TitleMarkersTakeTheBoxTitlesAndTheCollectionLineIsEscaped) {
   EXPECT_NE(labels[0].find("{\\insrsid1 Letters\\par}"), std::string::npos);
 }
 
+TEST(BoxLabelFiles, WithSeriesTitlesInTitleOneTheOtherTitleMarkersStillTakeTheirTitles) {
+  BoxRun t;
+  t.SetBoxLine(1, "%1%");
+  t.SetBoxLine(2, "%2%");
+  t.run->values.BoxText1Used = true;
+  t.run->values.BoxLabels[0].BoxTitle1Line = 1;
+  AddTopContainer(*t.run, "Box", 2, "Series A", "Letters", "", "1");  // no series titles registered
+  ProduceBoxLabels(*t.run, false);
+  auto labels = t.Labels("Inv.Box.00001.rtf");
+  EXPECT_NE(labels[0].find("{\\insrsid1 \\par}\r\n{\\insrsid1 Letters\\par}"), std::string::npos) << labels[0];
+  EXPECT_EQ(labels[0].find("%1%"), std::string::npos);
+  EXPECT_EQ(labels[0].find("%2%"), std::string::npos);
+}
+
 TEST(BoxLabelFiles, ThreeFailuresToOpenEndAfterTwoQuestions) {
   BoxRun t;
   t.Box("1");
