@@ -125,7 +125,15 @@ std::string RtfOfRange(const Work& w, const Range& r) {
   if (!w.escapes) return std::string(w.Text(r));
   std::string out;
   auto it = std::upper_bound(w.pieceEnd.begin(), w.pieceEnd.end(), r.a);
-  for (size_t i = static_cast<size_t>(it - w.pieceEnd.begin()); i < w.pieces.size(); ++i) {
+  size_t first = static_cast<size_t>(it - w.pieceEnd.begin());
+  // A piece that the line before kept (only blanks of it stand here) is not
+  // taken twice.
+  if (first < w.pieces.size() && w.pieceEnd[first] - w.pieces[first].MeasureText.size() < r.a) {
+    bool blanksOnly = true;
+    for (size_t k = r.a; blanksOnly && k < w.pieceEnd[first]; ++k) blanksOnly = w.measure[k] == ' ';
+    if (blanksOnly) ++first;
+  }
+  for (size_t i = first; i < w.pieces.size(); ++i) {
     if (w.pieceEnd[i] > r.b) {
       // A piece cut only by the blanks trimmed from the line's end (an
       // emphasis code and the blank at the break) keeps its codes here.
