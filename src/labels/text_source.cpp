@@ -263,11 +263,15 @@ bool PrescanTextSource(RunContext& run) {
       }
     }
   }
-  if (run.currentTopContainerType.empty()) run.currentTopContainerType = run.theme.General.DefaultBoxCaption;
-  if (run.currentChildType.empty()) run.currentChildType = run.theme.General.DefaultFolderCaption;
-  if (!run.currentTopContainerType.empty()) CollectBoxCaption(run, run.currentTopContainerType);
-  run.Trace("Box label column: " + std::to_string(type) + "; box number: " + std::to_string(low) +
-            "; folder number: " + std::to_string(high));
+  // An empty file goes straight to the end of the pre-scan: no default
+  // captions, no caption collected, no column trace.
+  if (lineNumber > 0) {
+    if (run.currentTopContainerType.empty()) run.currentTopContainerType = run.theme.General.DefaultBoxCaption;
+    if (run.currentChildType.empty()) run.currentChildType = run.theme.General.DefaultFolderCaption;
+    if (!run.currentTopContainerType.empty()) CollectBoxCaption(run, run.currentTopContainerType);
+    run.Trace("Box label column: " + std::to_string(type) + "; box number: " + std::to_string(low) +
+              "; folder number: " + std::to_string(high));
+  }
 
   bool collectTypes = run.theme.General.BoxNumberBlank && typeMapped;
   // The first line is a row like the others when it is no header: its box

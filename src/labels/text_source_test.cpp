@@ -169,6 +169,8 @@ TEST(TextSourceTest, EmptyAndDirectiveOnlySources) {
     ASSERT_TRUE(PrescanTextSource(run));
     EXPECT_EQ(run.folderLabelCount, 0) << content;
     EXPECT_EQ(run.pagesRemaining, 0);
+    // The empty file collects no box caption (not even the default one).
+    EXPECT_EQ(run.boxCaptionList, *content == '\0' ? "\n" : "\nBox\n") << content;
     SourceRow row;
     ReadNextSourceRow(run, row);
     EXPECT_TRUE(row.EndOfData);
