@@ -1,5 +1,6 @@
 #include "labels/text_source.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -65,6 +66,9 @@ std::string DecodeToRtfAscii(std::string_view s, TextEncoding encoding) {
 
 bool TextSourceFile::Open(const std::string& path) {
   Close();
+  // Only a regular file is read: a folder opens as a stream of unknown size.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
   std::streamoff size = in.tellg();

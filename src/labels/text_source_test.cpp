@@ -180,13 +180,18 @@ TEST(TextSourceTest, EmptyAndDirectiveOnlySources) {
 }
 
 TEST(TextSourceTest, UnreadableSourceIsReported) {
-  ScriptedUiPort ui;
-  RunContext run;
-  run.ui = &ui;
-  run.theme.General.SourceFile = "/nonexistent/folder/inventory.txt";
-  EXPECT_FALSE(PrescanTextSource(run));
-  ASSERT_EQ(ui.Texts(ScriptedUiPort::Kind::Tell).size(), 1u);
-  EXPECT_EQ(ui.events.back().title, "Print labels");
+  // A missing file, and a folder whose name ends in ".txt".
+  fs::path folder = fs::path(VELLORY_BINARY_DIR) / "engine_folder.txt";
+  fs::create_directories(folder);
+  for (std::string source : {std::string("/nonexistent/folder/inventory.txt"), folder.string()}) {
+    ScriptedUiPort ui;
+    RunContext run;
+    run.ui = &ui;
+    run.theme.General.SourceFile = source;
+    EXPECT_FALSE(PrescanTextSource(run)) << source;
+    ASSERT_EQ(ui.Texts(ScriptedUiPort::Kind::Tell).size(), 1u);
+    EXPECT_EQ(ui.events.back().title, "Print labels");
+  }
 }
 
 TEST(TextSourceTest, PrescanCountsAndCaptionProgress) {
