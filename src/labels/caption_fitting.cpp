@@ -178,7 +178,8 @@ bool FitCaptionToLabel(RunContext& run, std::string& caption, std::string_view w
       return true;
     }
     run.FlushTrace();
-    std::string answer = run.ui->Input(prompt, "Caption does not fit", text);
+    // The user edits the caption as readable text, not as RTF escapes.
+    std::string answer = run.ui->Input(prompt, "Caption does not fit", RtfEscapesToUtf8(text));
     if (answer.empty()) {
       caption = leading + "Caption does not fit" + trailing;
       return false;

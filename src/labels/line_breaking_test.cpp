@@ -324,6 +324,13 @@ TEST_F(BoxFittingTest, FitCaptionToLabel) {
   EXPECT_EQ(ui.events[0].defaultText, "A title far too long for the narrow folder label line");
   EXPECT_EQ(ui.events[0].title, "Caption does not fit");
 
+  // The default answer shows escaped letters as the letters they are.
+  caption = "Caf\\u233? society papers, far too long for the narrow folder label line";
+  ui.inputAnswers = {"Caf\xC3\xA9 papers"};
+  EXPECT_TRUE(FitCaptionToLabel(run, caption, "resource name", "folder", false, false, true));
+  EXPECT_EQ(ui.events.back().defaultText, "Caf\xC3\xA9 society papers, far too long for the narrow folder label line");
+  EXPECT_EQ(caption, "Caf\xC3\xA9 papers");
+
   caption = "\\b A title far too long for the narrow folder label line\\b0 ";
   EXPECT_FALSE(FitCaptionToLabel(run, caption, "resource name", "folder", true, false, true));
   EXPECT_EQ(caption, "\\b Caption does not fit\\b0 ");
