@@ -143,7 +143,9 @@ bool HasDigit(std::string_view s) {
 
 // Adds a box caption to the collection once per comparison form.
 void CollectBoxCaption(RunContext& run, std::string_view caption) {
-  std::string c = gMarcRecord().NormString(caption, true, "V");
+  // Escaped letters are compared as the letters they are ("Bo\\u238?te" and
+  // "BO\\u206?TE" are one caption).
+  std::string c = gMarcRecord().NormString(RtfEscapesToUtf8(caption), true, "V");
   if (c.empty()) return;
   std::string probe = "*" + c + "*";
   if (run.boxCaptionSet.find(probe) != std::string::npos) return;

@@ -303,7 +303,8 @@ TEST(TextSourceTest, ComponentIdentifiersLeaveDirectivesWhole) {
 TEST(TextSourceTest, BlankBoxNumbersCollectEachCaptionOnce) {
   fs::path path = fs::path(VELLORY_BINARY_DIR) / "engine_captions.txt";
   std::ofstream(path, std::ios::binary)
-      << "Carton\t1\tA\r\ncarton \t2\tB\r\nBox\t1\tC\r\nOversize box\t1\tD\r\n";
+      << "Carton\t1\tA\r\ncarton \t2\tB\r\nBox\t1\tC\r\nOversize box\t1\tD\r\n"
+      << "Bo\xC3\xAEte\t1\tE\r\nBO\xC3\x8ETE\t2\tF\r\n";
   ScriptedUiPort ui;
   RunContext run;
   run.ui = &ui;
@@ -313,9 +314,9 @@ TEST(TextSourceTest, BlankBoxNumbersCollectEachCaptionOnce) {
   AddColumn(run.values, FieldTopContainerType, 'A');
   AddColumn(run.values, FieldTitlePart1, 'C');
   ASSERT_TRUE(PrescanTextSource(run));
-  EXPECT_EQ(run.boxCaptionList, "\nBox\nCarton\nOversize box\n");
-  EXPECT_EQ(run.boxCaptionSet, "*BOX*CARTON*OVERSIZE BOX*");
-  EXPECT_EQ(run.folderLabelCount, 4);
+  EXPECT_EQ(run.boxCaptionList, "\nBox\nCarton\nOversize box\nBo\\u238?te\n");
+  EXPECT_EQ(run.boxCaptionSet, "*BOX*CARTON*OVERSIZE BOX*BOITE*");
+  EXPECT_EQ(run.folderLabelCount, 6);
 }
 
 }  // namespace
