@@ -114,7 +114,9 @@ void AddTopContainer(RunContext& run, std::string type, int32_t boxTitleCount,
   run.currentTopContainerType = std::string(TrimBlanks(run.currentTopContainerType));
   type = std::string(TrimBlanks(type));
   std::string padded = PadLeftTo(indicator, 8, "0");
-  std::string key = gMarcRecord().NormString(type, true, "V") + " " + padded;
+  // Escaped letters are compared as letters, so "Bo\\u238?te" and
+  // "BO\\u206?TE" name one box as "Box" and "BOX" do.
+  std::string key = gMarcRecord().NormString(RtfEscapesToUtf8(type), true, "V") + " " + padded;
   if (run.topContainers.find(key) != run.topContainers.end()) return;
   if (boxTitleCount == 2 && boxTitle1.empty() && !boxTitle2.empty()) boxTitle1 = run.lastBoxText1;
   run.lastBoxText1 = boxTitle1;

@@ -107,6 +107,10 @@ TEST_F(ContainersTest, BoxRecordsGrowAndCarryBoxTitle) {
   EXPECT_GE(run.values.BoxLabels.size(), 61u);
   EXPECT_EQ(run.values.BoxLabels[60].Lines[0].Text, "template line");
   EXPECT_EQ(run.values.BoxLabels[60].TopContainerIndicator, "60");
+  // A type with escaped letters is one box whatever its case.
+  AddTopContainer(run, "Bo\\u238?te", 0, "", "", "", "1");
+  AddTopContainer(run, "BO\\u206?TE", 0, "", "", "", "1");
+  EXPECT_EQ(run.values.BoxLabelCount, 61);
 }
 
 TEST_F(ContainersTest, ContainerLines) {
