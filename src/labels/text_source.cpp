@@ -151,7 +151,8 @@ void CollectBoxCaption(RunContext& run, std::string_view caption) {
   if (run.boxCaptionSet.find(probe) != std::string::npos) return;
   run.boxCaptionSet += c;
   run.boxCaptionSet += '*';
-  run.boxCaptionList += caption;
+  // The list is shown in the blank-number dialog: letters, not escapes.
+  run.boxCaptionList += RtfEscapesToUtf8(caption);
   run.boxCaptionList += '\n';
 }
 

@@ -314,7 +314,7 @@ TEST(TextSourceTest, BlankBoxNumbersCollectEachCaptionOnce) {
   AddColumn(run.values, FieldTopContainerType, 'A');
   AddColumn(run.values, FieldTitlePart1, 'C');
   ASSERT_TRUE(PrescanTextSource(run));
-  EXPECT_EQ(run.boxCaptionList, "\nBox\nCarton\nOversize box\nBo\\u238?te\n");
+  EXPECT_EQ(run.boxCaptionList, "\nBox\nCarton\nOversize box\nBo\xC3\xAEte\n");
   EXPECT_EQ(run.boxCaptionSet, "*BOX*CARTON*OVERSIZE BOX*BOITE*");
   EXPECT_EQ(run.folderLabelCount, 6);
 }
