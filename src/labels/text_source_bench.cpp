@@ -32,15 +32,15 @@ fs::path Inventory(int rows) {
                                 "<emph render=\"italic\">Times</emph>", "&amp;", "notes"};
   std::ofstream f(path, std::ios::binary);
   f << "Box\tFolder\tTitle\tDates\r\n";
-  uint32_t seed = 12345;
+  uint32_t lcg = 12345;
   for (int i = 0; i < rows; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    int n = 3 + static_cast<int>((seed >> 16) % 22);
+    lcg = lcg * 1103515245u + 12345u;
+    int n = 3 + static_cast<int>((lcg >> 16) % 22);
     std::string title;
     for (int k = 0; k < n; ++k) {
-      seed = seed * 1103515245u + 12345u;
+      lcg = lcg * 1103515245u + 12345u;
       if (k > 0) title += ' ';
-      title += words[(seed >> 16) % 20];
+      title += words[(lcg >> 16) % 20];
     }
     f << (i / 25 + 1) << '\t' << (i % 25 + 1) << '\t' << title << '\t' << (1900 + i % 100) << "\r\n";
   }
