@@ -283,6 +283,26 @@ TEST(TextSourceTest, AccentedTypeTreatedAsAFolder) {
   EXPECT_EQ(run.values.BoxLabelCount, 0);
 }
 
+// Upper-casing the first letter of an escaped type keeps the escape whole.
+TEST(TextSourceTest, UpperCasedTypeKeepsItsEscapes) {
+  fs::path path = fs::path(VELLORY_BINARY_DIR) / "engine_upper_type.txt";
+  std::ofstream(path, std::ios::binary) << "\xC3\xA9" "crin\t1\t2\tLettres\r\n";
+  ScriptedUiPort ui;
+  RunContext run;
+  run.ui = &ui;
+  run.theme.General.SourceFile = path.string();
+  run.theme.General.BoxLabelUCase = true;
+  run.rowSource = RowSourceTextFile;
+  AddColumn(run.values, FieldChildIndicator, 'C');
+  AddColumn(run.values, FieldTopContainerType, 'A');
+  AddColumn(run.values, FieldTopContainerIndicator, 'B');
+  AddColumn(run.values, FieldTitlePart1, 'D');
+  ASSERT_TRUE(PrescanTextSource(run));
+  SourceRow row;
+  ReadNextSourceRow(run, row);
+  EXPECT_EQ(run.currentTopContainerType, "\\u201?crin");
+}
+
 TEST(TextSourceTest, ComponentIdentifiersLeaveDirectivesWhole) {
   ScriptedUiPort ui;
   RunContext run;
