@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "labels/rtf_prototype.h"
+#include "marc/marc_record_global.h"
 
 namespace vellory {
 
@@ -180,6 +181,22 @@ std::string RtfEscapesToUtf8(std::string_view text) {
       }
     }
     out += text[i++];
+  }
+  return out;
+}
+
+std::string UCaseFirstWordRtf(std::string_view value) {
+  Utf8MarcRecordClass& m = gMarcRecord();
+  if (value.find("\\u") == std::string_view::npos) return m.UCaseFirstWord(value, false);
+  std::string upper = m.UCaseFirstWord(RtfEscapesToUtf8(value), false);
+  std::string out;
+  out.reserve(upper.size() + 8);
+  for (size_t i = 0; i < upper.size(); ++i) {
+    if (static_cast<unsigned char>(upper[i]) < 0x80) {
+      out += upper[i];
+    } else {
+      i += AppendRtfNonAsciiAt(out, upper, i) - 1;
+    }
   }
   return out;
 }

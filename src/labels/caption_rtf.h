@@ -26,6 +26,11 @@ std::string TextForMeasuring(std::string_view text);
 // be compared with text typed in the window. Other text is kept as it is.
 std::string RtfEscapesToUtf8(std::string_view text);
 
+// UCaseFirstWord of a text whose non-ASCII letters are Unicode escapes: the
+// letters are upper-cased as the letters they are and escaped again, so
+// "\\u233?cole" becomes "\\u201?cole", never the broken "\\U233?cole".
+std::string UCaseFirstWordRtf(std::string_view text);
+
 // True when text[pos] starts an RTF Unicode escape: "\u" followed by a digit
 // or by "-" and a digit (0-based pos).
 bool IsRtfUnicodeEscapeAt(std::string_view text, size_t pos);

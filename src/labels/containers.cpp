@@ -250,17 +250,17 @@ bool BuildContainerFields(RunContext& run, SourceRow& row, bool filterActive, Ro
     row.ContainerKey = TopContainerKey(run.currentTopContainerType, work.TopIndicator);
     if (run.asExportWorkbook) {
       Utf8MarcRecordClass& m = gMarcRecord();
-      line = Styled(run, 1, m.UCaseFirstWord(run.currentTopContainerType, false)) + " " + work.TopIndicator;
+      line = Styled(run, 1, UCaseFirstWordRtf(run.currentTopContainerType)) + " " + work.TopIndicator;
       row.SortKey = m.NormString(run.currentTopContainerType, true, "V") + " " +
                     PadLeftTo(work.TopIndicator, 10, "0");
       if (!work.ChildIndicator.empty() || !work.GrandchildIndicator.empty()) {
-        line += ", " + Styled(run, 3, m.UCaseFirstWord(run.currentChildType, false)) + " " +
+        line += ", " + Styled(run, 3, UCaseFirstWordRtf(run.currentChildType)) + " " +
                 work.ChildIndicator;
         row.SortKey += " " + m.NormString(run.currentChildType, true, "V") + " " +
                        PadLeftTo(work.ChildIndicator, 10, "0");
       }
       if (!work.GrandchildIndicator.empty()) {
-        line += ", " + Styled(run, 8, m.UCaseFirstWord(run.currentGrandchildType, false)) + " " +
+        line += ", " + Styled(run, 8, UCaseFirstWordRtf(run.currentGrandchildType)) + " " +
                 work.GrandchildIndicator;
         row.SortKey += " " + m.NormString(run.currentGrandchildType, true, "V") + " " +
                        PadLeftTo(work.GrandchildIndicator, 10, "0");

@@ -166,6 +166,14 @@ TEST_F(ContainersTest, ExportLayoutLineAndSortKey) {
   Build(row, work);
   EXPECT_EQ(row.ContainerLine, "Box 3, Folder 12");
   EXPECT_EQ(row.SortKey, "BOX 0000000003 FOLDER 0000000012");
+  // A type with an escaped first letter keeps its escape whole.
+  run.currentTopContainerType = "\\u233?crin";
+  SourceRow second;
+  second.Title = "Minutes";
+  RowWorkValues more;
+  more.TopIndicator = "4";
+  Build(second, more);
+  EXPECT_EQ(second.ContainerLine, "\\u201?crin 4");
 }
 
 TEST(RowParserHelpersTest, RestrictedFlag) {

@@ -5,7 +5,6 @@
 
 #include "labels/caption_rtf.h"
 #include "labels/containers.h"
-#include "labels/rtf_prototype.h"
 #include "labels/run_context.h"
 #include "marc/marc_record_global.h"
 #include "platform/ascii.h"
@@ -58,29 +57,9 @@ bool DateRangeParts(int32_t style, const char*& joiner, const char*& between) {
   }
 }
 
-// The first word's first letter upper-cased. A text source holds non-ASCII
-// letters as Unicode escapes: they are upper-cased as the letters they are
-// and escaped again, so "\\u233?cole" becomes "\\u201?cole", never the
-// broken "\\U233?cole".
-std::string UpperFirstWord(const std::string& value) {
-  Utf8MarcRecordClass& m = gMarcRecord();
-  if (value.find("\\u") == std::string::npos) return m.UCaseFirstWord(value, false);
-  std::string upper = m.UCaseFirstWord(RtfEscapesToUtf8(value), false);
-  std::string out;
-  out.reserve(upper.size() + 8);
-  for (size_t i = 0; i < upper.size(); ++i) {
-    if (static_cast<unsigned char>(upper[i]) < 0x80) {
-      out += upper[i];
-    } else {
-      i += AppendRtfNonAsciiAt(out, upper, i) - 1;
-    }
-  }
-  return out;
-}
-
 std::string TypeValue(const std::string& value, const std::string& fallback, bool upper) {
   if (value.empty()) return fallback;
-  if (upper) return UpperFirstWord(value);
+  if (upper) return UCaseFirstWordRtf(value);
   return value;
 }
 
