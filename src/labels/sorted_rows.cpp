@@ -9,6 +9,7 @@
 #include "labels/row_parser.h"
 #include "labels/run_context.h"
 #include "labels/spreadsheet_source.h"
+#include "labels/text_source.h"
 #include "platform/atomic_file.h"
 #include "text/percent.h"
 
@@ -272,7 +273,7 @@ void ProduceFromSortedRows(RunContext& run) {
   const SourceRow& first = run.sortedRows.front();
   run.currentTopContainerType = first.TopContainerType.empty() ? g.DefaultBoxCaption : first.TopContainerType;
   run.currentChildType = first.ChildType.empty() ? g.DefaultFolderCaption : first.ChildType;
-  JoinBoxCaptionCollection(run, run.currentTopContainerType);
+  CollectBoxCaption(run, run.currentTopContainerType);
   // 5.
   run.Trace("Box label column: 0; box number: 0; folder number: 0");
   // 6.

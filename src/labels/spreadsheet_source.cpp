@@ -193,14 +193,6 @@ std::string SheetFilePartNamer::Next(std::string_view worksheetName) {
   return part;
 }
 
-void JoinBoxCaptionCollection(RunContext& run, const std::string& caption) {
-  if (caption.empty()) return;
-  std::string form = Norm(caption);
-  if (form.empty()) return;
-  if (run.boxCaptionSet.find(Starred(form)) != std::string::npos) return;
-  run.boxCaptionSet += form + "*";
-  run.boxCaptionList += caption + "\n";
-}
 
 // ---- columns and the export layout -----------------------------------------
 
@@ -326,7 +318,7 @@ bool PrepareWorksheet(RunContext& run, WorkbookSheetCells& cells, const Spreadsh
   run.pagesRemaining = 0;
   run.lastDataRow = 0;
   run.currentRow = firstDataRow;
-  JoinBoxCaptionCollection(run, run.currentTopContainerType);
+  CollectBoxCaption(run, run.currentTopContainerType);
 
   // Pre-count, row by row.
   int emptyRun = 0;
@@ -340,7 +332,7 @@ bool PrepareWorksheet(RunContext& run, WorkbookSheetCells& cells, const Spreadsh
     // Past the sheet's last cell every row is empty: the run of empty rows
     // would end the count there, so it ends without walking those rows.
     if (row > lastRow) break;
-    if (g.BoxNumberBlank && !cols.type.empty()) JoinBoxCaptionCollection(run, cell(cols.type, row));
+    if (g.BoxNumberBlank && !cols.type.empty()) CollectBoxCaption(run, cell(cols.type, row));
     if (cols.exportLayout) {
       if (TrimBlanks(raw(cols.ead, row)).empty()) {
         if (++emptyEadRun > kExportEmptyEadEnd) break;

@@ -60,9 +60,6 @@ class SheetFilePartNamer {
   int64_t number_ = 0;          // running number across the workbook
 };
 
-// Adds a box caption to the run's caption collection (set and list) once.
-void JoinBoxCaptionCollection(RunContext& run, const std::string& caption);
-
 // The columns of the map that the reader looks at itself.
 struct SpreadsheetColumns {
   std::string type, box, child, title, title2, boxTitle1, boxTitle2;

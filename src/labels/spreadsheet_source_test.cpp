@@ -122,6 +122,13 @@ TEST_F(PlainSheet, HeaderRowGivesTheCaptions) {
   EXPECT_EQ(run.currentTopContainerType, "Box");
   EXPECT_EQ(run.currentChildType, "Folder");
   EXPECT_EQ(run.boxCaptionList, "\nBox\n");
+  // An accented header is still a header, and the blank-number dialog's
+  // list shows its letters, not RTF escapes.
+  run.boxCaptionSet = "*";
+  run.boxCaptionList = "\n";
+  ASSERT_TRUE(Prepare({{"Bo\xC3\xAEte", "Folder", "Title"}, {"1", "1", "Letters"}}, first));
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(run.boxCaptionList, "\nBo\xC3\xAEte\n");
   // No header: row 1 is data and the captions are the theme's defaults.
   run.theme.General.DefaultBoxCaption = "Carton";
   run.boxCaptionSet = "*";

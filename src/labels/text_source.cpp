@@ -141,21 +141,6 @@ bool HasDigit(std::string_view s) {
   return false;
 }
 
-// Adds a box caption to the collection once per comparison form.
-void CollectBoxCaption(RunContext& run, std::string_view caption) {
-  // Escaped letters are compared as the letters they are ("Bo\\u238?te" and
-  // "BO\\u206?TE" are one caption).
-  std::string c = gMarcRecord().NormString(RtfEscapesToUtf8(caption), true, "V");
-  if (c.empty()) return;
-  std::string probe = "*" + c + "*";
-  if (run.boxCaptionSet.find(probe) != std::string::npos) return;
-  run.boxCaptionSet += c;
-  run.boxCaptionSet += '*';
-  // The list is shown in the blank-number dialog: letters, not escapes.
-  run.boxCaptionList += RtfEscapesToUtf8(caption);
-  run.boxCaptionList += '\n';
-}
-
 bool IsDirectiveLine(std::string_view line) {
   if (line.substr(0, 2) != "%%") return false;
   size_t tab = line.find('\t');
@@ -173,6 +158,20 @@ std::string_view WithoutResourceKey(const RunContext& run, std::string_view line
 }
 
 }  // namespace
+
+void CollectBoxCaption(RunContext& run, std::string_view caption) {
+  // Escaped letters are compared as the letters they are ("Bo\\u238?te" and
+  // "BO\\u206?TE" are one caption).
+  std::string c = gMarcRecord().NormString(RtfEscapesToUtf8(caption), true, "V");
+  if (c.empty()) return;
+  std::string probe = "*" + c + "*";
+  if (run.boxCaptionSet.find(probe) != std::string::npos) return;
+  run.boxCaptionSet += c;
+  run.boxCaptionSet += '*';
+  // The list is shown in the blank-number dialog: letters, not escapes.
+  run.boxCaptionList += RtfEscapesToUtf8(caption);
+  run.boxCaptionList += '\n';
+}
 
 bool PrescanTextSource(RunContext& run) {
   run.boxCaptionSet = "*";

@@ -61,6 +61,11 @@ class TextSourceFile {
 // message, when the file cannot be read.
 bool ReadTextSource(RunContext& run);
 
+// Adds a box caption to the run's caption collection (set and list) once per
+// comparison form; the list, shown in the blank-number dialog, holds letters,
+// not RTF escapes. Text and workbook sources both collect through it.
+void CollectBoxCaption(RunContext& run, std::string_view caption);
+
 // The pre-scan alone (steps up to the second opening): leaves the counts,
 // captions and columns in the context and the source positioned on the first
 // row. Reads run.textSource when it is already open (tests), otherwise opens
