@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "labels/rtf_prototype.h"
+#include "platform/encoding.h"
 #include "marc/marc_record_global.h"
 
 namespace vellory {
@@ -135,24 +136,6 @@ bool EscapeValueAt(std::string_view text, size_t pos, uint32_t& unit, size_t& af
   unit = static_cast<uint32_t>(negative ? 65536 - n : n) & 0xFFFF;
   after = j + 1;
   return true;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 }  // namespace

@@ -72,6 +72,10 @@ inline size_t Utf8SequenceAt(std::string_view s, size_t i, char32_t& cp) {
   return need + 1;
 }
 
+// Appends the UTF-8 octets of one code point (up to U+10FFFF; the caller
+// keeps surrogates and larger values out).
+void AppendUtf8(std::string& out, char32_t cp);
+
 // True when the whole text is well-formed UTF-8.
 bool IsValidUtf8(std::string_view s);
 // The Windows-1252 text as UTF-8.
