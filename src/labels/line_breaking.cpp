@@ -240,6 +240,28 @@ int64_t FindBreakBackward(int64_t start, std::string_view text) {
   return 0;
 }
 
+// Makes room for "..." after the last kept line of a truncated caption:
+// cuts it back break point by break point until line and dots fit, or by
+// five characters when it has no break point left.
+static void ShortenLastLineForDots(const Work& w, const CaptionWrapSettings& s, int32_t max, Range& last) {
+  if (w.W(last) + RoundTwips(w.dots) < max) return;
+  for (;;) {
+    YieldTo(s);
+    std::string_view lt = w.Text(last);
+    int64_t bp = FindBreakBackward(static_cast<int64_t>(lt.size()), lt);
+    if (bp == 0) {
+      last.b = last.b >= last.a + 5 ? last.b - 5 : last.a;
+      last.b = last.a + CharBoundary(w.Text(last), last.b - last.a);
+      TrimRange(w.measure, last);
+      return;
+    }
+    last.b = last.a + static_cast<size_t>(bp);
+    TrimRange(w.measure, last);
+    if (w.W(last) + RoundTwips(w.dots) < max) return;
+  }
+}
+
+
 void BreakLineNearMiddle(std::string& text, bool& broken, bool lineLengthTest) {
   if (lineLengthTest || text.empty()) return;
   int64_t p = MiddleBreak(text);
@@ -416,23 +438,7 @@ void WrapCaptionBalanced(TextMeasurer& measurer, const CaptionWrapSettings& s, s
     truncated = true;
     lines.resize(static_cast<size_t>(std::max(linesAvailable, 0)));
     if (!lines.empty()) {
-      Range& last = lines.back();
-      if (w.W(last) + RoundTwips(w.dots) >= max) {
-        for (;;) {
-          YieldTo(s);
-          std::string_view lt = w.Text(last);
-          int64_t bp = FindBreakBackward(static_cast<int64_t>(lt.size()), lt);
-          if (bp == 0) {
-            last.b = last.b >= last.a + 5 ? last.b - 5 : last.a;
-            last.b = last.a + CharBoundary(w.Text(last), last.b - last.a);
-            TrimRange(w.measure, last);
-            break;
-          }
-          last.b = last.a + static_cast<size_t>(bp);
-          TrimRange(w.measure, last);
-          if (w.W(last) + RoundTwips(w.dots) < max) break;
-        }
-      }
+      ShortenLastLineForDots(w, s, max, lines.back());
     }
   }
   lineCount = static_cast<int32_t>(lines.size());
@@ -579,23 +585,7 @@ std::vector<std::string> WrapBoxLines(TextMeasurer& measurer, const CaptionWrapS
       }
       if (static_cast<int32_t>(lines.size()) == maxLines && leftover) {
         truncated = true;
-        Range& last = lines.back();
-        if (w.W(last) + RoundTwips(w.dots) >= max) {
-          for (;;) {
-            YieldTo(s);
-            std::string_view lt = w.Text(last);
-            int64_t bp = FindBreakBackward(static_cast<int64_t>(lt.size()), lt);
-            if (bp == 0) {
-              last.b = last.b >= last.a + 5 ? last.b - 5 : last.a;
-              last.b = last.a + CharBoundary(w.Text(last), last.b - last.a);
-              TrimRange(w.measure, last);
-              break;
-            }
-            last.b = last.a + static_cast<size_t>(bp);
-            TrimRange(w.measure, last);
-            if (w.W(last) + RoundTwips(w.dots) < max) break;
-          }
-        }
+        ShortenLastLineForDots(w, s, max, lines.back());
       }
     }
   }
