@@ -2,26 +2,10 @@
 // category, with the letter folding of the small-letter and capital tables.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "platform/testing/allocation_counter.h"
 #include "text/utf8_char_class.h"
-
-// Counts heap allocations, to show that normalizing allocates nothing.
-static std::atomic<long> g_allocations{0};
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace vellory {
 namespace {
@@ -139,7 +123,7 @@ TEST(Utf8CharNorm, AllocatesNothingPerCharacter) {
       "\xD0\xB2\xD0\xB0 \xE6\x9D\xB1\xE4\xBA\xAC \xC3\x9F\xC2\xB2\xE2\x84\x93 (1999) [ed.] @ \xEF\xAC\x81";
   Utf8CharClass c;
   size_t pieces = 0;
-  const long before = g_allocations.load();
+  const long before = testing::HeapAllocations();
   for (size_t i = 0; i < text.size();) {
     std::string_view rest = std::string_view(text).substr(i);
     c.Utf8Char(rest);
@@ -147,7 +131,7 @@ TEST(Utf8CharNorm, AllocatesNothingPerCharacter) {
     pieces += piece.size();
     i += static_cast<size_t>(c.Utf8CharOctets(rest));
   }
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(testing::HeapAllocations() - before, 0);
   EXPECT_GT(pieces, 0u);
 }
 

@@ -3,27 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <sstream>
 #include <string>
 
-// Counts heap allocations so that the cursor's hot path can be shown to
-// allocate nothing.
-static std::atomic<long> g_allocations{0};
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "platform/testing/allocation_counter.h"
 
 namespace vellory {
 namespace {
@@ -235,7 +219,7 @@ TEST(Utf8CharClassCursor, HotPathDoesNotAllocate) {
   Utf8CharClass c;
   int64_t sum = 0;
   size_t hex_size = 0;
-  long before = g_allocations.load();
+  long before = testing::HeapAllocations();
   for (size_t pos = 0; pos < text.size();) {
     std::string_view rest = std::string_view(text).substr(pos);
     c.Utf8Char(rest);
@@ -244,13 +228,13 @@ TEST(Utf8CharClassCursor, HotPathDoesNotAllocate) {
     c.UcsChar(c.UcsChar());
     pos += static_cast<size_t>(c.Utf8CharOctets(rest));
   }
-  long after = g_allocations.load();
+  long after = testing::HeapAllocations();
   EXPECT_EQ(after - before, 0);
   EXPECT_GT(sum, 0);
 
   // The counter does see allocations.
   std::string longer(text.size(), 'x');
-  EXPECT_GT(g_allocations.load(), after);
+  EXPECT_GT(testing::HeapAllocations(), after);
   EXPECT_EQ(longer.size(), text.size());
   EXPECT_GT(hex_size, 0u);
 }
