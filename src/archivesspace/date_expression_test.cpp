@@ -1,0 +1,141 @@
+#include "archivesspace/date_expression.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vellory {
+namespace {
+
+// One expression and what the parser makes of it. `mended` marks the rows
+// where the parser reads a text that a stricter reading used to get wrong:
+// years not beginning with 1, day numbers checked against the month, short
+// end years, dates written as digits, and year-day-month points.
+struct DateCase {
+  const char* expression;
+  bool parsed;
+  const char* type;
+  const char* certainty;
+  const char* begin;
+  const char* end;
+  const char* after;  // the expression after the call
+  bool mended;
+};
+
+constexpr const char* kKept = "(kept)";
+
+const DateCase kCases[] = {
+    {"undated", true, "single", "", "", "", "undated", false},
+    {"n.d.", true, "single", "", "", "", "n.d.", false},
+    {"1950", true, "single", "", "1950", "", "", false},
+    {"ca. 1950", true, "single", "approximate", "1950", "", "", false},
+    {"(ca.) 1950", true, "single", "approximate", "1950", "", "", false},
+    {"1950?", true, "single", "uncertain", "1950", "", "", false},
+    {"ca. 1950?", true, "single", "uncertain", "1950", "", "", false},
+    {"1950-1955", true, "inclusive", "", "1950", "1955", "", false},
+    {"1950/1955", true, "inclusive", "", "1950", "1955", "", false},
+    {"1950-1950", true, "single", "", "1950", "", "", false},
+    {"March 1950", true, "single", "", "1950-03", "", "", false},
+    {"1950 March", true, "single", "", "1950-03", "", "", false},
+    {"1950 mar", true, "single", "", "1950-03", "", "", false},
+    {"January-March 1950", true, "inclusive", "", "1950-01", "1950-03", "", false},
+    {"March 5 1950", true, "single", "", "1950-03-05", "", "", false},
+    {"March 5, 1950", true, "single", "", "1950-03-05", "", "", false},
+    {"5 March 1950", true, "single", "", "1950-03-05", "", "", false},
+    {"1950 March 5", true, "single", "", "1950-03-05", "", "", false},
+    {"March   5   1950", true, "single", "", "1950-03-05", "", "", false},
+    {"1950 March 05", true, "single", "", "1950-03-05", "", "", false},
+    {"Winter 1950", true, "single", "", "1950", "", "Winter 1950", false},
+    {"Winter-Spring 1950", true, "single", "", "1950", "", "Winter 1950/Spring 1950", false},
+    {"fall 1950", true, "single", "", "1950", "", "Autumn 1950", false},
+    {"1950-Spring 1951", true, "inclusive", "", "1950", "1951", "", false},
+    {"1950s", true, "inclusive", "", "1950", "1959", "", false},
+    {"ca. 1950s", true, "inclusive", "approximate", "1950", "1959", "", false},
+    {"1955s", false, "", "", "", "", kKept, false},
+    {"-1950", false, "", "", "", "", kKept, false},
+    {"1950-", false, "", "", "", "", kKept, false},
+    {"March-1950", false, "", "", "", "", kKept, false},
+    {"1950 March 0", false, "", "", "", "", kKept, false},
+    {"1950 March 00", false, "", "", "", "", kKept, false},
+    {"sometime", false, "", "", "", "", kKept, false},
+    {"1950-12", true, "inclusive", "", "1950", "", "", false},
+    // Mended rows.
+    {"2005", true, "single", "", "2005", "", "", true},
+    {"2005-2010", true, "inclusive", "", "2005", "2010", "", true},
+    {"2000s", true, "inclusive", "", "2000", "2009", "", true},
+    {"0950", true, "single", "", "0950", "", "", true},
+    {"1950-55", true, "inclusive", "", "1950", "1955", "", true},
+    {"March 1950-55", true, "inclusive", "", "1950-03", "1955", "", true},
+    {"1950 March 35", false, "", "", "", "", kKept, true},
+    {"1950 February 30", false, "", "", "", "", kKept, true},
+    {"February 29 1952", true, "single", "", "1952-02-29", "", "", true},
+    {"February 29 1950", false, "", "", "", "", kKept, true},
+    {"April 31 1950", false, "", "", "", "", kKept, true},
+    {"1950 5 March", true, "single", "", "1950-03-05", "", "", true},
+    {"1950-03-05", true, "single", "", "1950-03-05", "", "", true},
+    {"1950-03/1950-05", true, "inclusive", "", "1950-03", "1950-05", "", true},
+    {"1950-02-30", false, "", "", "", "", kKept, true},
+};
+
+TEST(ParseDateExpression, Table) {
+  Utf8MarcRecordClass rec;
+  for (const DateCase& c : kCases) {
+    std::string type = "T", certainty = "C", begin = "B", end = "E", expression = c.expression;
+    const bool parsed = ParseDateExpression(rec, type, certainty, begin, end, expression);
+    SCOPED_TRACE(std::string(c.expression) + (c.mended ? " (mended)" : ""));
+    ASSERT_EQ(parsed, c.parsed);
+    if (!c.parsed) {
+      // Nothing is changed.
+      EXPECT_EQ(type, "T");
+      EXPECT_EQ(certainty, "C");
+      EXPECT_EQ(begin, "B");
+      EXPECT_EQ(end, "E");
+      EXPECT_EQ(expression, c.expression);
+      continue;
+    }
+    EXPECT_EQ(type, c.type);
+    EXPECT_EQ(begin, c.begin);
+    EXPECT_EQ(end, c.end);
+    EXPECT_EQ(expression, std::string(c.after) == kKept ? c.expression : c.after);
+    // Certainty is set on the paths that find one or none; a decade read
+    // after a failed range leaves it as it was.
+    EXPECT_EQ(certainty, c.certainty);
+  }
+}
+
+TEST(ParseDatePoint, MonthBorrowsTheYearOfTheOtherEnd) {
+  Utf8MarcRecordClass rec;
+  std::string display = "x";
+  EXPECT_EQ(ParseDatePoint(rec, "January", "1950-03", display), "1950-01");
+  EXPECT_EQ(display, "");
+  EXPECT_EQ(ParseDatePoint(rec, "January", "1950", display), "");
+  EXPECT_EQ(ParseDatePoint(rec, "Summer", "1950", display), "1950");
+  EXPECT_EQ(display, "Summer 1950");
+  EXPECT_EQ(ParseDatePoint(rec, "Summer", "", display), "");
+}
+
+TEST(DateWords, MonthsDaysSeasonsDecades) {
+  Utf8MarcRecordClass rec;
+  std::string v;
+  EXPECT_TRUE(MonthNumber(rec, "sept.", v));
+  EXPECT_EQ(v, "09");
+  EXPECT_TRUE(MonthNumber(rec, "JE", v));
+  EXPECT_EQ(v, "06");
+  EXPECT_FALSE(MonthNumber(rec, "13", v));
+  EXPECT_TRUE(DayNumber(rec, "007", v));
+  EXPECT_EQ(v, "07");
+  EXPECT_TRUE(DayNumber(rec, "31", v));
+  EXPECT_FALSE(DayNumber(rec, "32", v));
+  EXPECT_FALSE(DayNumber(rec, "0", v));
+  EXPECT_TRUE(SeasonName(rec, "Wint", v));
+  EXPECT_EQ(v, "Winter");
+  EXPECT_TRUE(IsFourDigitYear(rec, "2024"));
+  EXPECT_FALSE(IsFourDigitYear(rec, "195"));
+  std::string type, begin, end, display;
+  EXPECT_TRUE(DecadeRange(rec, "1890s", type, begin, end, display));
+  EXPECT_EQ(begin + "/" + end + "/" + display, "1890/1899/1890s");
+  EXPECT_FALSE(DecadeRange(rec, "1895s", type, begin, end, display));
+}
+
+}  // namespace
+}  // namespace vellory
