@@ -381,9 +381,52 @@ class Utf8CharClass {
  public:
 
   // =====================================================================
-  // MARC-8 members (Marc8Char, Marc82Utf8, TranslateMarc2Utf8OneCharacter,
-  // TranslateUtf82MarcOneCharacter, SubstituteUtf8Char,
-  // Utf8CharCategoryMarc8) are declared here by the MARC-8 side.
+  // MARC-8 (utf8_char_class_marc8.cpp, tables in marc8_tables.h). None of
+  // these raises; failures are reported through bCharacterError.
+
+  // One MARC-8 character of the graphic set sTableDesignation ("1" to "9",
+  // ":", ";", or an escape form such as "(B", ")!E", "(!E", "g", "b", "p",
+  // "(2", ")2", "(N", ")N", ")Q", "(Q", "(3", ")3", ")4", "(4", "(S", ")S",
+  // "$1") to UTF-8. A basic set designated as G1, or an extended set as G0,
+  // has its octet shifted by 0x80 first. sCharacterSetIn exactly "V" reads
+  // the Latin set as the legacy set "V". East Asian characters are three
+  // octets. bChanged: the result differs from the (shifted) character.
+  // Unknown designation or character: bCharacterError, sUtf8Character "".
+  static void TranslateMarc2Utf8OneCharacter(std::string_view sCharacterSetIn,
+                                             std::string_view sTableDesignation,
+                                             std::string_view sMarc8Character,
+                                             std::string& sUtf8Character, bool& bChanged,
+                                             bool& bCharacterError);
+  // Makes a MARC-8 character current: one octet is read in the Latin set of
+  // the legacy set "V"; a longer (or empty) value is set code, designation
+  // and character, one octet each. A character that does not translate
+  // changes nothing.
+  void Marc8Char(std::string_view value);
+
+  // One UTF-8 character to MARC-8: the octets (three for the East Asian set
+  // "9", none for the direction marks U+200E and U+200F) and the designation
+  // of the set that holds them ("1", "3", "4", "5", "6", ":", "7", ";", "8",
+  // "9"). sCharacterSetOut "V" or "O" looks in that legacy set's variant
+  // table first. No MARC-8 form: bCharacterError, sTableName "1",
+  // sMarc8Character "" (left as passed for ASCII control characters), and
+  // bChanged untouched.
+  static void TranslateUtf82MarcOneCharacter(std::string_view sCharacterSetOut,
+                                             std::string& sTableName,
+                                             std::string_view sUtf8Character,
+                                             std::string& sMarc8Character, bool& bChanged,
+                                             bool& bCharacterError);
+
+  // The MARC-8 set that can hold the current character: "1" (ASCII and the
+  // extended Latin repertoire), "3" (phonetic letters counted with Latin),
+  // "5" Hebrew, "6" Cyrillic, "7" Arabic, "8" Greek, "?" none of these.
+  std::string Utf8CharCategoryMarc8() const;
+
+  // Latin MARC-8 text (ASCII, extended Latin, and escape runs of
+  // superscripts, subscripts and Greek symbols) to UTF-8 in one pass,
+  // combining marks moved behind their base characters. Octets and escape
+  // runs without a meaning are dropped. sInputCharacterSet exactly "V"
+  // reads C0-C6 as the legacy set's superscripts.
+  static std::string Marc82Utf8(std::string_view sIn, std::string_view sInputCharacterSet);
 
  private:
   // Called whenever the current character changes (every setter). Clears
