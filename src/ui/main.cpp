@@ -1,8 +1,29 @@
-// Vellory's program entry. The window arrives with the user-interface work;
-// until then the program says what it is and where its files are.
-#include <cstdio>
+// Vellory's program entry: the main window, started up and shown. The
+// program takes no arguments. With VELLORY_SCREENSHOT set to a file name it
+// saves a picture of its window there once it is on the screen, and ends.
+#include <QApplication>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QTimer>
+#include <cstdlib>
 
-int main() {
-    std::printf("Vellory label printer: the window is not built yet.\n");
-    return 0;
+#include "ui/main_window.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Vellory");
+  vellory::MainWindow window;
+  window.Form_Load();
+  window.show();
+  if (const char* shot = std::getenv("VELLORY_SCREENSHOT"); shot && *shot) {
+    const QString file = QString::fromLocal8Bit(shot);
+    const char* tab = std::getenv("VELLORY_SCREENSHOT_TAB");
+    if (tab && *tab) window.SSTab1()->setCurrentIndex(std::atoi(tab));
+    QTimer::singleShot(500, &window, [&window, file] {
+      const bool saved = window.grab().save(file);
+      window.hooks.EndProgram = [](vellory::MainWindow&) {};
+      QApplication::exit(saved ? 0 : 1);
+    });
+  }
+  return QApplication::exec();
 }
