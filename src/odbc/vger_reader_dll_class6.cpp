@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <utility>
 
@@ -47,6 +48,16 @@ size_t Utf8PrefixOctets(const std::string& text, size_t n) {
     if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && seen++ == n) break;
   }
   return at;
+}
+
+// True when the statement's first diagnostic is a timeout (HYT00, HYT01).
+bool StatementTimedOut(SQLHANDLE stmt) {
+  SQLCHAR state[16] = {};
+  SQLINTEGER native = 0;
+  SQLCHAR message[8];
+  SQLSMALLINT length = 0;
+  if (!Ok(SQLGetDiagRec(SQL_HANDLE_STMT, stmt, 1, state, &native, message, sizeof message, &length))) return false;
+  return std::memcmp(state, "HYT0", 4) == 0;
 }
 
 [[noreturn]] void Raise(int32_t number, std::string description) {
@@ -187,9 +198,25 @@ bool VgerReaderDllClass6::ConnectToVoyager() {
 
     YieldToUi();
 
-    SQLRETURN rc = SQLConnect(dbc, Chars(dsn_), static_cast<SQLSMALLINT>(dsn_.size()), Chars(uid_),
-                              static_cast<SQLSMALLINT>(uid_.size()), Chars(pwd_),
-                              static_cast<SQLSMALLINT>(pwd_.size()));
+    if (login_timeout_ > 0)
+      SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(login_timeout_)), 0);
+    SQLRETURN rc;
+    if (ConnectionStringCarries(dsn_) && ConnectionStringCarries(uid_) && ConnectionStringCarries(pwd_)) {
+      // The timeouts reach MariaDB Connector/ODBC as connection-string
+      // keywords (a driver that does not know them ignores them). The string
+      // lives only for this call, and no completed string is asked back (the
+      // driver manager's trace would show it with the password).
+      std::string in = ConnectionString();
+      rc = SQLDriverConnect(dbc, nullptr, Chars(in), static_cast<SQLSMALLINT>(in.size()), nullptr, 0, nullptr,
+                            SQL_DRIVER_NOPROMPT);
+      std::fill(in.begin(), in.end(), '\0');
+    } else {
+      // Blanks at the ends of a value are lost in a connection string: such
+      // values are handed over as they are, with the login timeout only.
+      rc = SQLConnect(dbc, Chars(dsn_), static_cast<SQLSMALLINT>(dsn_.size()), Chars(uid_),
+                      static_cast<SQLSMALLINT>(uid_.size()), Chars(pwd_), static_cast<SQLSMALLINT>(pwd_.size()));
+    }
     if (!Ok(rc)) {
       GetOdbcErrorText();
       dbc_.Reset();
@@ -208,6 +235,81 @@ bool VgerReaderDllClass6::ConnectToVoyager() {
   retrieve_statement_ = stmt;
   connected_ = true;
   return true;
+}
+
+namespace {
+
+// A connection-string value, in braces when it holds a character that the
+// string's syntax gives a meaning (a closing brace inside is doubled).
+std::string ConnectionValue(const std::string& value) {
+  if (value.find_first_of(";{}[]()=,?*!@") == std::string::npos) return value;
+  std::string out = "{";
+  for (char c : value) {
+    out += c;
+    if (c == '}') out += '}';
+  }
+  return out + "}";
+}
+
+}  // namespace
+
+bool VgerReaderDllClass6::ConnectionStringCarries(const std::string& value) {
+  return value.empty() || (value.front() != ' ' && value.back() != ' ' && value.front() != '\t' &&
+                           value.back() != '\t' && value.find('\0') == std::string::npos);
+}
+
+std::string VgerReaderDllClass6::ConnectionString() const {
+  std::string s = "DSN=" + ConnectionValue(dsn_) + ";UID=" + ConnectionValue(uid_) + ";PWD=" + ConnectionValue(pwd_);
+  if (login_timeout_ > 0) s += ";CONN_TIMEOUT=" + Dec(login_timeout_);
+  if (query_timeout_ > 0) s += ";READ_TIMEOUT=" + Dec(query_timeout_) + ";WRITE_TIMEOUT=" + Dec(query_timeout_);
+  return s;
+}
+
+void VgerReaderDllClass6::LoginTimeout(int64_t seconds) {
+  if (seconds < 0 || seconds > 86400)
+    Raise(VgerReadErrInvalidValue, "Invalid value for LoginTimeout property (" + Dec(seconds) + ")");
+  login_timeout_ = seconds;
+}
+
+void VgerReaderDllClass6::QueryTimeout(int64_t seconds) {
+  if (seconds < 0 || seconds > 86400)
+    Raise(VgerReadErrInvalidValue, "Invalid value for QueryTimeout property (" + Dec(seconds) + ")");
+  query_timeout_ = seconds;
+}
+
+void VgerReaderDllClass6::FreeSetStatement(ResultSetRecord& set) {
+  if (set.Statement) {
+    SQLFreeStmt(set.Statement.get(), SQL_CLOSE);
+    // The reader allocated every set's statement itself, so it frees it here
+    // even on a connection supplied from outside.
+    SQLHANDLE h = set.Statement.Release();
+    SQLFreeHandle(SQL_HANDLE_STMT, h);
+  }
+  set.Released = true;
+  set.Prepared = false;
+  set.ScrollStarted = false;
+  set.EndOfData = true;
+  set.Columns = 0;
+  set.ParameterCount = 0;
+  set.BlockSize = 0;
+  set.BlockRowCount = 0;
+  set.BlockRowIndex = 0;
+  set.Headers.clear();
+  set.SqlText.clear();
+  std::vector<std::string>().swap(set.Values);
+  std::vector<int64_t>().swap(set.Lengths);
+  std::vector<ParameterRecord>().swap(set.Parameters);
+  std::vector<char>().swap(set.BlockBuffers);
+  std::vector<size_t>().swap(set.CellOffsets);
+  std::vector<size_t>().swap(set.CellBytes);
+  std::vector<SQLLEN>().swap(set.BlockIndicators);
+  std::vector<SQLUSMALLINT>().swap(set.RowStatus);
+}
+
+void VgerReaderDllClass6::ReleaseResultSet(int64_t ixSet) {
+  if (ixSet < 1 || ixSet > set_count_ || ixSet >= static_cast<int64_t>(result_sets_.size()))
+    Raise(VgerReadErrInvalidValue, "Invalid value for ResultSet property (" + Dec(ixSet) + ")");
+  FreeSetStatement(Set(ixSet));
 }
 
 void VgerReaderDllClass6::Disconnect() {
@@ -313,8 +415,11 @@ void VgerReaderDllClass6::IsRetrieval(bool b) {
 }
 
 void VgerReaderDllClass6::AssignStatementHandle() {
-  if (result_set_ >= 1 && result_set_ <= set_count_) return;
-  if (result_set_ == 0) {
+  if (result_set_ >= 1 && result_set_ <= set_count_) {
+    // A released set gets a fresh statement.
+    if (!Current().Released) return;
+    Current().Released = false;
+  } else if (result_set_ == 0) {
     ++set_count_;
     ResizeSets(set_count_ + 1);
     Set(set_count_).ColumnTypes.assign(2, 0);
@@ -431,6 +536,11 @@ void VgerReaderDllClass6::ExecuteSQL(int64_t ixSet) {
   if (sql_string_.empty()) Raise(VgerReadErrNoSqlString, "No SQLString supplied");
   (void)ConnectToVoyager();
   if (ixSet >= 0) ResultSet(ixSet);
+  // New statement text in a set that already ran one: its old statement
+  // (and what the server keeps for it) is released first.
+  if (sql_is_new_ && result_set_ >= 1 && result_set_ <= set_count_ && Current().Statement &&
+      !Current().SqlText.empty() && Current().SqlText != sql_string_)
+    FreeSetStatement(Current());
   AssignStatementHandle();
 
   ResultSetRecord& set = Current();
@@ -494,6 +604,7 @@ void VgerReaderDllClass6::MyExecuteSQL(std::string_view sSQL, SQLHANDLE lStmt,
   if (!bCameHereFromInternalExecuteSql) SQLFreeStmt(lStmt, SQL_CLOSE);
   SQLRETURN rc;
   std::string sql(sSQL);
+  const auto started = std::chrono::steady_clock::now();
   if (set.Prepared) {
     BindStatementParameters(lStmt);
     rc = SQLExecute(lStmt);
@@ -510,6 +621,11 @@ void VgerReaderDllClass6::MyExecuteSQL(std::string_view sSQL, SQLHANDLE lStmt,
   }
   GetOdbcErrorText();
   std::string handle = HandleDec(lStmt);
+  const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  if (query_timeout_ > 0 && (StatementTimedOut(lStmt) || waited >= static_cast<double>(query_timeout_) - 0.5))
+    throw VgerReadError(VgerReadErrTimeout, handle + " VgerReadDLL",
+                        "The database server did not answer within " + Dec(query_timeout_) + " seconds : " + sql +
+                            " : " + last_error_text_);
   throw VgerReadError(VgerReadErrOdbcFailure, handle + " VgerReadDLL",
                       handle + " : " + sql + " : " + last_error_text_ + "\n" + "Return: " + Dec(rc));
 }

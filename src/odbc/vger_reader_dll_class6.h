@@ -17,6 +17,12 @@
 // with CurrentRowLength -1; an empty value as "" with length 0; EndOfData()
 // tells the end of the rows apart from both, and a failed fetch raises.
 //
+// A caller that is done with a set calls ReleaseResultSet(set), which frees
+// its statement on the server too; the number stays usable. LoginTimeout and
+// QueryTimeout (seconds, set before connecting) bound how long a connection
+// attempt and a statement wait for a server that does not answer; a
+// statement that waits too long raises VgerReadErrTimeout.
+//
 // Errors are thrown as VgerReadError with the numbers below. Handles are owned
 // through RAII; handles supplied from outside (EnvironmentHandle and
 // DatabaseHandle lets) are never freed here.
@@ -47,6 +53,8 @@ inline constexpr int32_t VgerReadErrBadResultSet = kVgerApplicationErrorBase + 1
 inline constexpr int32_t VgerReadErrBadColumn = kVgerApplicationErrorBase + 1050;
 inline constexpr int32_t VgerReadErrBadParameterNumber = kVgerApplicationErrorBase + 1058;
 inline constexpr int32_t VgerReadErrParameterNotOutput = kVgerApplicationErrorBase + 1059;
+// The server did not answer a statement within QueryTimeout seconds.
+inline constexpr int32_t VgerReadErrTimeout = kVgerApplicationErrorBase + 1060;
 
 // An error raised by the reader: number, source and description; help file
 // and help context are "" and 0 throughout. what() is the description.
@@ -185,6 +193,23 @@ class VgerReaderDllClass6 {
   int64_t SetCount() const { return set_count_; }
   const std::string& ColumnSeparator() const { return column_separator_; }
 
+  // Seconds a connection attempt may wait for the server before it fails
+  // (takes effect at the next connection). 0 leaves it to the driver.
+  static constexpr int64_t kDefaultLoginTimeoutSeconds = 5;
+  int64_t LoginTimeout() const { return login_timeout_; }
+  void LoginTimeout(int64_t seconds);
+  // Seconds a statement may wait for the server's answer before it fails
+  // with VgerReadErrTimeout (takes effect at the next connection). 0 waits
+  // without limit.
+  static constexpr int64_t kDefaultQueryTimeoutSeconds = 60;
+  int64_t QueryTimeout() const { return query_timeout_; }
+  void QueryTimeout(int64_t seconds);
+  // Frees the statement of set ixSet (1..SetCount) and its rows, so the
+  // server keeps nothing for it; the number stays valid, and the next
+  // ExecuteSQL into it gets a fresh statement. Executing new statement text
+  // into a set that already ran one releases the old statement the same way.
+  void ReleaseResultSet(int64_t ixSet);
+
  private:
   struct ParameterRecord {
     bool InUse = false;
@@ -217,6 +242,7 @@ class VgerReaderDllClass6 {
     bool Prepared = false;
     bool ScrollStarted = false;
     bool EndOfData = true;
+    bool Released = false;  // statement freed by ReleaseResultSet or a new text
     int64_t BlockRowCount = 0;
     int64_t BlockRowIndex = 0;
     std::vector<ParameterRecord> Parameters;
@@ -253,6 +279,9 @@ class VgerReaderDllClass6 {
   bool ReadWholeValue(SQLHANDLE stmt, SQLUSMALLINT column, SQLSMALLINT c_type, std::string& out,
                       int64_t& length, SQLRETURN& rc);
   void ResizeSets(int64_t count);
+  void FreeSetStatement(ResultSetRecord& set);
+  std::string ConnectionString() const;
+  static bool ConnectionStringCarries(const std::string& value);
   bool OpenTraceFile();
   std::string Scrub(std::string text) const;
   [[noreturn]] void RaiseColumnReadError();
@@ -280,6 +309,8 @@ class VgerReaderDllClass6 {
   int64_t statements_submitted_ = 0;
   int64_t retrieval_requests_ = 0;
   std::vector<std::unique_ptr<ResultSetRecord>> result_sets_;
+  int64_t login_timeout_ = kDefaultLoginTimeoutSeconds;
+  int64_t query_timeout_ = kDefaultQueryTimeoutSeconds;
   std::vector<char> scratch_;  // first read of every column value
   std::vector<int64_t> set_stack_;
   int64_t set_stack_top_ = 0;

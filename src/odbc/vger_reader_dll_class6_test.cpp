@@ -2,9 +2,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -322,7 +324,7 @@ TEST(VgerReaderDllClass6Db, WrongPasswordIsReportedWithoutThePassword) {
   ASSERT_EQ(::stat(trace.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   std::string text = ReadFile(trace);
-  EXPECT_THAT(text, HasSubstr("SQLConnect"));
+  EXPECT_THAT(text, HasSubstr("SQLDriverConnect"));
   EXPECT_THAT(text, Not(HasSubstr(wrong)));
   EXPECT_THAT(text, Not(HasSubstr(Env("VELLORY_TEST_DB_PASSWORD"))));
   EXPECT_THAT(text, Not(HasSubstr(bound)));
@@ -600,6 +602,185 @@ TEST(VgerReaderDllClass6Db, ScrollingFetch) {
   r->GetNextRowScroll(SQL_FETCH_ABSOLUTE, 3);
   EXPECT_EQ(r->CurrentRow(1), "3");
   EXPECT_EQ(r->RetrievalRequestsSubmitted(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Timeouts and released sets
+
+TEST(VgerReaderDllClass6, TimeoutsHaveDefaultsAndRefuseBadValues) {
+  VgerReaderDllClass6 r;
+  EXPECT_EQ(r.LoginTimeout(), VgerReaderDllClass6::kDefaultLoginTimeoutSeconds);
+  EXPECT_EQ(r.QueryTimeout(), VgerReaderDllClass6::kDefaultQueryTimeoutSeconds);
+  r.LoginTimeout(0);
+  r.QueryTimeout(7);
+  EXPECT_EQ(r.LoginTimeout(), 0);
+  EXPECT_EQ(r.QueryTimeout(), 7);
+  EXPECT_EQ(Caught([&] { r.LoginTimeout(-1); }).Number(), VgerReadErrInvalidValue);
+  EXPECT_EQ(Caught([&] { r.QueryTimeout(86401); }).Number(), VgerReadErrInvalidValue);
+  EXPECT_EQ(r.QueryTimeout(), 7);
+  // Releasing names an existing set.
+  EXPECT_EQ(Caught([&] { r.ReleaseResultSet(1); }).Number(), VgerReadErrInvalidValue);
+  EXPECT_EQ(Caught([&] { r.ReleaseResultSet(0); }).Number(), VgerReadErrInvalidValue);
+}
+
+// Statements the server holds prepared for this session (prepares minus
+// closes), read through the session's own status counters.
+int64_t OpenPreparedStatements(VgerReaderDllClass6& r, int64_t& set) {
+  r.SQLString(
+      "SELECT SUM(CASE VARIABLE_NAME WHEN 'COM_STMT_PREPARE' THEN VARIABLE_VALUE ELSE 0 END) - "
+      "SUM(CASE VARIABLE_NAME WHEN 'COM_STMT_CLOSE' THEN VARIABLE_VALUE ELSE 0 END) "
+      "FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME IN ('COM_STMT_PREPARE', 'COM_STMT_CLOSE')");
+  r.ResultSet(set);
+  r.ExecuteSQL();
+  set = r.ResultSet();
+  r.GetNextRow();
+  return std::stoll(r.CurrentRow(1));
+}
+
+TEST(VgerReaderDllClass6Db, ReleasedSetsFreeTheirStatements) {
+  REQUIRE_TEST_DB();
+  auto r = NewReader();
+  int64_t status_set = 0;
+  const int64_t before = OpenPreparedStatements(*r, status_set);
+  // A new set per query, released after its row: the server's count of
+  // prepared statements stays where it was.
+  for (int i = 0; i < 300; ++i) {
+    r->SQLString("SELECT title FROM resource WHERE id = ?");
+    r->BindParameter(1, 4, 1, std::to_string(i % 3 + 1));
+    r->ResultSet(0);
+    r->ExecuteSQL();
+    const int64_t set = r->ResultSet();
+    r->GetNextRow();
+    ASSERT_FALSE(r->EndOfData());
+    r->ReleaseResultSet(set);
+    EXPECT_TRUE(r->EndOfData(set));
+    EXPECT_EQ(r->ColumnCount(set), 0);
+  }
+  EXPECT_LE(OpenPreparedStatements(*r, status_set) - before, 1);
+  // One set reused for alternating statement texts: each new text releases
+  // the old statement.
+  int64_t reused = 0;
+  for (int i = 0; i < 300; ++i) {
+    r->SQLString(i % 2 ? "SELECT title FROM resource WHERE id = ?" : "SELECT ead_id FROM resource WHERE id = ?");
+    r->BindParameter(1, 4, 1, std::string("1"));
+    r->ResultSet(reused);
+    r->ExecuteSQL();
+    reused = r->ResultSet();
+    r->GetNextRow();
+    ASSERT_EQ(r->CurrentRow(1), i % 2 ? "Brantholm Family Papers" : "spc-ms101");
+  }
+  EXPECT_LE(OpenPreparedStatements(*r, status_set) - before, 2);
+  // A released set runs again with a fresh statement.
+  r->ReleaseResultSet(reused);
+  r->SQLString("SELECT 'again'");
+  r->ExecuteSQL(reused);
+  r->GetNextRow();
+  EXPECT_EQ(r->CurrentRow(1), "again");
+}
+
+// The test server's process, found beside its socket.
+pid_t TestServerPid() {
+  std::filesystem::path socket = Env("VELLORY_TEST_DB_SOCKET");
+  std::ifstream in(socket.parent_path() / "mysqld.pid");
+  long pid = 0;
+  in >> pid;
+  return static_cast<pid_t>(pid);
+}
+
+// Stops the test server for as long as it lives.
+class StoppedServer {
+ public:
+  explicit StoppedServer(pid_t pid) : pid_(pid) { stopped_ = pid_ > 0 && ::kill(pid_, SIGSTOP) == 0; }
+  ~StoppedServer() {
+    if (stopped_) ::kill(pid_, SIGCONT);
+  }
+  bool stopped() const { return stopped_; }
+
+ private:
+  pid_t pid_;
+  bool stopped_ = false;
+};
+
+double SecondsSince(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+TEST(VgerReaderDllClass6Db, StoppedServerGivesTheTimeoutError) {
+  REQUIRE_TEST_DB();
+  auto r = NewReader();
+  r->QueryTimeout(2);
+  ASSERT_TRUE(r->ConnectToVoyager());
+  VgerReadError e(0, "", "");
+  double waited = 0;
+  {
+    StoppedServer stop(TestServerPid());
+    ASSERT_TRUE(stop.stopped());
+    auto t = std::chrono::steady_clock::now();
+    r->SQLString("SELECT COUNT(*) FROM archival_object");
+    r->ResultSet(0);
+    e = Caught([&] { r->ExecuteSQL(); });
+    waited = SecondsSince(t);
+  }
+  EXPECT_EQ(e.Number(), VgerReadErrTimeout);
+  EXPECT_THAT(e.Description(), StartsWith("The database server did not answer within 2 seconds"));
+  EXPECT_GE(waited, 1.5);
+  EXPECT_LT(waited, 8.0);
+  EXPECT_THAT(e.Description(), Not(HasSubstr(Env("VELLORY_TEST_DB_PASSWORD"))));
+}
+
+TEST(VgerReaderDllClass6Db, StoppedServerFailsTheLoginInTime) {
+  REQUIRE_TEST_DB();
+  auto r = NewReader();
+  r->LoginTimeout(2);
+  r->QueryTimeout(2);
+  bool connected = true;
+  double waited = 0;
+  {
+    StoppedServer stop(TestServerPid());
+    ASSERT_TRUE(stop.stopped());
+    auto t = std::chrono::steady_clock::now();
+    connected = r->ConnectToVoyager();
+    waited = SecondsSince(t);
+  }
+  EXPECT_FALSE(connected);
+  EXPECT_LT(waited, 8.0);
+  EXPECT_THAT(r->LastErrorText(), Not(HasSubstr(Env("VELLORY_TEST_DB_PASSWORD"))));
+  // With the server running again the same object connects.
+  EXPECT_TRUE(r->ConnectToVoyager());
+}
+
+// Runs statements as the server's administrator (socket authentication of
+// the user who started it); true when the client succeeded.
+bool AdminSql(const std::string& sql) {
+  std::string path = std::filesystem::temp_directory_path() / ("vellory-admin-" + Token());
+  std::ofstream(path) << sql << ";\n";
+  std::string cmd = "mariadb --no-defaults --socket='" + Env("VELLORY_TEST_DB_SOCKET") + "' --user=\"$(id -un)\" < '" +
+                    path + "' >/dev/null 2>&1";
+  int rc = std::system(cmd.c_str());
+  std::filesystem::remove(path);
+  return rc == 0;
+}
+
+TEST(VgerReaderDllClass6Db, PasswordWithConnectionStringCharacters) {
+  REQUIRE_TEST_DB();
+  // Passwords holding ; { } = (and one with blanks at its ends, which a
+  // connection string cannot carry) are handed over whole.
+  int n = 0;
+  for (const std::string password : {"a;b}}c{=d}", "{ab}", " a;b=c "}) {
+    const std::string user = "vellory_pw_" + std::to_string(::getpid()) + "_" + std::to_string(++n);
+    ASSERT_TRUE(AdminSql("CREATE USER '" + user + "'@'127.0.0.1' IDENTIFIED BY '" + password + "'; GRANT SELECT ON `" +
+                         Env("VELLORY_TEST_DB_NAME") + "`.* TO '" + user + "'@'127.0.0.1'"));
+    auto r = NewReader();
+    r->uID(user);
+    r->PWD(password);
+    EXPECT_TRUE(r->ConnectToVoyager()) << password << ": " << r->LastErrorText();
+    auto wrong = NewReader();
+    wrong->uID(user);
+    wrong->PWD(password.substr(1));
+    EXPECT_FALSE(wrong->ConnectToVoyager()) << password;
+    EXPECT_THAT(wrong->LastErrorText(), HasSubstr("Access denied"));
+    AdminSql("DROP USER '" + user + "'@'127.0.0.1'");
+  }
 }
 
 }  // namespace
