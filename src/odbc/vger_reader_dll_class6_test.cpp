@@ -2,7 +2,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -687,17 +689,26 @@ pid_t TestServerPid() {
   return static_cast<pid_t>(pid);
 }
 
-// Stops the test server for as long as it lives.
+// Stops the test server for as long as it lives. Tests that stop the
+// server take turns through a lock file beside its socket, so that one
+// test's SIGCONT never ends another's stop early.
 class StoppedServer {
  public:
-  explicit StoppedServer(pid_t pid) : pid_(pid) { stopped_ = pid_ > 0 && ::kill(pid_, SIGSTOP) == 0; }
+  explicit StoppedServer(pid_t pid) : pid_(pid) {
+    std::filesystem::path lock = std::filesystem::path(Env("VELLORY_TEST_DB_SOCKET")).parent_path() / "server-stop.lock";
+    lock_fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock_fd_ >= 0) ::flock(lock_fd_, LOCK_EX);
+    stopped_ = pid_ > 0 && ::kill(pid_, SIGSTOP) == 0;
+  }
   ~StoppedServer() {
     if (stopped_) ::kill(pid_, SIGCONT);
+    if (lock_fd_ >= 0) ::close(lock_fd_);
   }
   bool stopped() const { return stopped_; }
 
  private:
   pid_t pid_;
+  int lock_fd_ = -1;
   bool stopped_ = false;
 };
 
@@ -710,43 +721,38 @@ TEST(VgerReaderDllClass6Db, StoppedServerGivesTheTimeoutError) {
   auto r = NewReader();
   r->QueryTimeout(2);
   ASSERT_TRUE(r->ConnectToVoyager());
+  r->SQLString("SELECT COUNT(*) FROM archival_object");
+  r->ResultSet(0);
+  r->ExecuteSQL();
+  const int64_t set = r->ResultSet();
   VgerReadError e(0, "", "");
-  double waited = 0;
+  double waited = 0, login_waited = 0;
+  bool connected = true;
+  auto login = NewReader();
+  login->LoginTimeout(2);
+  login->QueryTimeout(2);
   {
     StoppedServer stop(TestServerPid());
     ASSERT_TRUE(stop.stopped());
+    // A statement on an open connection.
     auto t = std::chrono::steady_clock::now();
-    r->SQLString("SELECT COUNT(*) FROM archival_object");
-    r->ResultSet(0);
-    e = Caught([&] { r->ExecuteSQL(); });
+    e = Caught([&] { r->ExecuteSQL(set); });
     waited = SecondsSince(t);
+    // A new connection.
+    t = std::chrono::steady_clock::now();
+    connected = login->ConnectToVoyager();
+    login_waited = SecondsSince(t);
   }
   EXPECT_EQ(e.Number(), VgerReadErrTimeout);
   EXPECT_THAT(e.Description(), StartsWith("The database server did not answer within 2 seconds"));
   EXPECT_GE(waited, 1.5);
   EXPECT_LT(waited, 8.0);
   EXPECT_THAT(e.Description(), Not(HasSubstr(Env("VELLORY_TEST_DB_PASSWORD"))));
-}
-
-TEST(VgerReaderDllClass6Db, StoppedServerFailsTheLoginInTime) {
-  REQUIRE_TEST_DB();
-  auto r = NewReader();
-  r->LoginTimeout(2);
-  r->QueryTimeout(2);
-  bool connected = true;
-  double waited = 0;
-  {
-    StoppedServer stop(TestServerPid());
-    ASSERT_TRUE(stop.stopped());
-    auto t = std::chrono::steady_clock::now();
-    connected = r->ConnectToVoyager();
-    waited = SecondsSince(t);
-  }
   EXPECT_FALSE(connected);
-  EXPECT_LT(waited, 8.0);
-  EXPECT_THAT(r->LastErrorText(), Not(HasSubstr(Env("VELLORY_TEST_DB_PASSWORD"))));
+  EXPECT_LT(login_waited, 8.0);
+  EXPECT_THAT(login->LastErrorText(), Not(HasSubstr(Env("VELLORY_TEST_DB_PASSWORD"))));
   // With the server running again the same object connects.
-  EXPECT_TRUE(r->ConnectToVoyager());
+  EXPECT_TRUE(login->ConnectToVoyager()) << login->LastErrorText();
 }
 
 // Runs statements as the server's administrator (socket authentication of
