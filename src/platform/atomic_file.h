@@ -2,6 +2,12 @@
 // half-written file in its place: the bytes go to a temporary file in the
 // same folder, are flushed to disk, and the temporary file is then renamed
 // over the target. Until the rename the old file (if any) stays as it was.
+//
+// The temporary file is created without a name where the file system allows
+// it (O_TMPFILE) and only gets one, ".<name>.tmp-<pid>-<random>", just before
+// the rename; a process killed while writing leaves nothing behind. A name
+// that a killed writer left in that last moment is removed by
+// RemoveLeftoverTemps (the settings store calls it after each save).
 #pragma once
 
 #include <sys/types.h>
@@ -19,12 +25,23 @@ constexpr mode_t kPrivateFileMode = 0600;
 // Mode for ordinary output files; the process umask is applied to it.
 constexpr mode_t kOutputFileMode = 0666;
 
+// What a write does when the target name is a symbolic link.
+enum class LinkPolicy {
+    // The file the link points to is replaced and the link stays (settings
+    // files a user keeps as links elsewhere).
+    FollowLinks,
+    // The name itself is replaced: the link goes and its target is never
+    // touched (every file written into the output folder).
+    ReplaceName,
+};
+
 // Writes `bytes` to `path` atomically. The new file gets `mode` with the
-// process umask taken off. When `path` is a symbolic link, the file it points
-// to is replaced. Returns false, with a reason in *error, when anything fails;
-// the old file is then untouched and no temporary file is left behind.
+// process umask taken off. Returns false, with a reason in *error, when
+// anything fails; the old file is then untouched and no temporary file is
+// left behind.
 bool AtomicWriteFile(const std::filesystem::path& path, std::string_view bytes,
-                     mode_t mode, std::string* error = nullptr);
+                     mode_t mode, std::string* error = nullptr,
+                     LinkPolicy links = LinkPolicy::FollowLinks);
 
 // Streaming form for large output: Open, Write as often as needed, Commit.
 // Destroying the writer (or Abort) before Commit removes the temporary file
@@ -36,11 +53,16 @@ class AtomicFileWriter {
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-    bool Open(const std::filesystem::path& path, mode_t mode);
+    bool Open(const std::filesystem::path& path, mode_t mode,
+              LinkPolicy links = LinkPolicy::FollowLinks);
     bool Write(std::string_view bytes);
     // Flushes, syncs and renames over the target. False when the writer was
     // not open, a write failed, or the flush, sync or rename failed.
     bool Commit();
+    // For a set of files committed together (OutputFileSet): flushes the
+    // bytes and gives the file its temporary name without syncing it, and
+    // closes it. The caller syncs and renames. False when a write failed.
+    bool Stage(std::filesystem::path& temp);
     void Abort();
 
     bool IsOpen() const { return fd_ >= 0; }
@@ -50,14 +72,54 @@ class AtomicFileWriter {
  private:
     bool Flush();
     bool Fail(const std::string& what);
+    bool NameTemp();
 
     int fd_ = -1;
     bool failed_ = false;
+    bool unnamed_ = false;  // O_TMPFILE: no name until NameTemp
     std::filesystem::path target_;
     std::filesystem::path temp_;
     std::string buffer_;
     std::string error_;
 };
+
+// True when `name` is a temporary file name this writer gives for files
+// named `target` (".<target>.tmp-<pid>-<random>"); *pid gets the writer's
+// process id.
+bool IsTempNameOf(std::string_view name, std::string_view target, pid_t* pid = nullptr);
+// True when no process of that id runs any more.
+bool ProcessIsGone(pid_t pid);
+// Removes the temporary files of `target` that writers no longer running
+// left in its folder. Returns how many were removed.
+int RemoveLeftoverTemps(const std::filesystem::path& target);
+
+// Creates `path` for writing in place (a trace that grows while the run goes
+// on), never through a link: a symbolic link or a regular file of that name
+// is removed first and a new file created in its place; any other kind of
+// file (a folder, a pipe, a device) is refused. Returns the open descriptor,
+// or -1 with a reason in *error.
+int CreateReplacingName(const std::filesystem::path& path, mode_t mode, std::string* error);
+
+// An exclusive lock on a folder, shared by every process that takes it
+// (flock on the folder itself). Held until destroyed or Unlock.
+class FolderLock {
+ public:
+    FolderLock() = default;
+    ~FolderLock() { Unlock(); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    // Waits for the lock. False, with a reason in *error, when the folder
+    // cannot be opened.
+    bool Lock(const std::filesystem::path& folder, std::string* error = nullptr);
+    void Unlock();
+    int Descriptor() const { return fd_; }
+
+ private:
+    int fd_ = -1;
+};
+
+// Syncs a folder's entries (after names in it were created or renamed).
+bool SyncFolder(const std::filesystem::path& folder);
 
 // Test hook: called with the temporary file's path after it is written and
 // synced, just before the rename. Returning false makes the commit fail as a

@@ -56,12 +56,22 @@ bool EnsureSettingsFolder(std::string* error) {
         if (error) *error = "The settings folder " + dir.string() + " is not a folder.";
         return false;
     }
-    if (dir.has_parent_path()) fs::create_directories(dir.parent_path(), ec);
-    if (::mkdir(dir.c_str(), 0700) != 0 && !fs::is_directory(dir, ec)) {
-        if (error) *error = "The settings folder " + dir.string() + " could not be created.";
-        return false;
+    // Every folder of the path that is missing is created 0700, whatever the
+    // umask: the parents of a settings folder hold nothing for others either.
+    std::vector<fs::path> missing;
+    for (fs::path p = dir; !p.empty(); p = p.parent_path()) {
+        if (fs::exists(fs::symlink_status(p, ec)) || fs::is_directory(p, ec)) break;
+        missing.push_back(p);
+        if (p == p.parent_path()) break;
     }
-    ::chmod(dir.c_str(), 0700);  // whatever the umask
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0700) == 0) {
+            ::chmod(it->c_str(), 0700);
+        } else if (!fs::is_directory(*it, ec)) {
+            if (error) *error = "The settings folder " + dir.string() + " could not be created.";
+            return false;
+        }
+    }
     return true;
 }
 

@@ -379,6 +379,22 @@ bool EditFile(std::string_view file, std::string* error, Edit edit) {
         if (!EnsureSettingsFolder(&why)) return fail(why);
     }
     std::lock_guard lock(gCacheMutex);
+    // Another process may be saving the same file: the read, the edit and the
+    // write happen under a lock on the folder of the real file, which every
+    // save takes, so no save that returned true is lost.
+    fs::path real = path;
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+        fs::path resolved = fs::weakly_canonical(path, ec);
+        if (!ec) real = resolved;
+    }
+    FolderLock folderLock;
+    {
+        std::string why;
+        fs::path folder = real.parent_path();
+        if (!folderLock.Lock(folder.empty() ? fs::path(".") : folder, &why))
+            return fail("The settings file " + path.string() + " cannot be written (" + why + ").");
+    }
     Loaded l = LoadLocked(path);
     if (l.state == FileState::Unreadable)
         return fail("The settings file " + path.string() + " cannot be read (" + l.reason + ").");
@@ -391,6 +407,8 @@ bool EditFile(std::string_view file, std::string* error, Edit edit) {
         gCache.erase(path.string());
         return fail(why);
     }
+    // Temporary files of this file that killed writers left behind.
+    RemoveLeftoverTemps(real);
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (gCache.size() >= kMaxCachedFiles) gCache.clear();
