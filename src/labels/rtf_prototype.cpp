@@ -489,7 +489,9 @@ std::vector<std::string> ExtendColorTable(std::string& line, size_t p, Prototype
 bool RtfOutputFile::Open(const std::string& path) {
   path_ = path;
   pending_.clear();
-  return writer_.Open(std::filesystem::path(path), kOutputFileMode);
+  // The name is replaced, never written through; the temporary file is
+  // visible under its own name while the file is written.
+  return writer_.Open(std::filesystem::path(path), kOutputFileMode, LinkPolicy::ReplaceName, TempFile::Named);
 }
 
 void RtfOutputFile::WriteLine(std::string_view line) {

@@ -288,7 +288,8 @@ void ProduceFromSortedRows(RunContext& run) {
   // 8. The sorted-row dump, replacing an older one.
   std::filesystem::path dump = g.OutputFolder + run.outputBaseName + "txt";
   std::string error;
-  if (!AtomicWriteFile(dump, SortedRowDumpText(run.sortedRows), kOutputFileMode, &error)) {
+  if (!AtomicWriteFile(dump, SortedRowDumpText(run.sortedRows), kOutputFileMode, &error,
+                       LinkPolicy::ReplaceName)) {
     run.Trace("Sorted-row file not written: " + dump.string() + ": " + error);
     if (run.ui != nullptr)
       run.ui->Tell("The file of sorted rows \"" + dump.string() + "\" cannot be written (" + error +

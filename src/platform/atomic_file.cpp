@@ -175,7 +175,7 @@ bool AtomicFileWriter::Fail(const std::string& what) {
     return false;
 }
 
-bool AtomicFileWriter::Open(const fs::path& path, mode_t mode, LinkPolicy links) {
+bool AtomicFileWriter::Open(const fs::path& path, mode_t mode, LinkPolicy links, TempFile temp) {
     Abort();
     failed_ = false;
     error_.clear();
@@ -184,10 +184,10 @@ bool AtomicFileWriter::Open(const fs::path& path, mode_t mode, LinkPolicy links)
     if (fs::is_directory(fs::symlink_status(target_, ec))) return Fail(target_.string() + " is a folder.");
     fs::path folder = target_.parent_path();
     unnamed_ = false;
-    fd_ = ::open(FolderText(folder).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (temp == TempFile::Unnamed) fd_ = ::open(FolderText(folder).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd_ >= 0) {
         unnamed_ = true;
-    } else if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+    } else if (temp == TempFile::Named || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
         // No unnamed files on this file system: a named temporary file.
         for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
             temp_ = TempNameFor(target_);

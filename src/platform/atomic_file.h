@@ -35,6 +35,16 @@ enum class LinkPolicy {
     ReplaceName,
 };
 
+// How the temporary file is made.
+enum class TempFile {
+    // Without a name until just before the rename (where the file system
+    // allows it): a process killed while writing leaves nothing.
+    Unnamed,
+    // Under its temporary name from the start (a writer whose callers look
+    // for the file while it is being written).
+    Named,
+};
+
 // Writes `bytes` to `path` atomically. The new file gets `mode` with the
 // process umask taken off. Returns false, with a reason in *error, when
 // anything fails; the old file is then untouched and no temporary file is
@@ -54,7 +64,7 @@ class AtomicFileWriter {
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
     bool Open(const std::filesystem::path& path, mode_t mode,
-              LinkPolicy links = LinkPolicy::FollowLinks);
+              LinkPolicy links = LinkPolicy::FollowLinks, TempFile temp = TempFile::Unnamed);
     bool Write(std::string_view bytes);
     // Flushes, syncs and renames over the target. False when the writer was
     // not open, a write failed, or the flush, sync or rename failed.
