@@ -301,12 +301,22 @@ std::string Utf8MarcRecordClass::LCaseFirstWord(std::string_view sString) {
 
 std::string Utf8MarcRecordClass::NormString(std::string_view sCharacterString, bool bTrim,
                                             std::string_view sScheme) {
+  std::string out;
+  NormStringInto(sCharacterString, bTrim, sScheme, out);
+  return out;
+}
+
+void Utf8MarcRecordClass::NormStringInto(std::string_view sCharacterString, bool bTrim,
+                                         std::string_view sScheme, std::string& out) {
   if (!utf8_mode_) {
-    if (character_set_out_ == "V") return NormStringSingleByte(sCharacterString, bTrim, true);
-    if (character_set_out_ == "M" || character_set_out_ == "O") {
-      return NormStringSingleByte(sCharacterString, bTrim, false);
+    if (character_set_out_ == "V") {
+      out = NormStringSingleByte(sCharacterString, bTrim, true);
+    } else if (character_set_out_ == "M" || character_set_out_ == "O") {
+      out = NormStringSingleByte(sCharacterString, bTrim, false);
+    } else {
+      out.clear();
     }
-    return std::string();
+    return;
   }
 
   Utf8CharClass& cc = CharClass();
@@ -315,7 +325,9 @@ std::string Utf8MarcRecordClass::NormString(std::string_view sCharacterString, b
   std::unique_ptr<NormCache::Tables>& slot = norm_cache_->tables[key];
   if (!slot) slot = std::make_unique<NormCache::Tables>();
   NormCache::Tables& tables = *slot;
-  std::string out;
+  // The output keeps its storage: filling a stored form again allocates
+  // nothing once it has held a text as long.
+  out.clear();
   out.reserve(sCharacterString.size());
 
   // Asks the character object for the form of `ch` and keeps it in `entry`.
@@ -361,7 +373,6 @@ std::string Utf8MarcRecordClass::NormString(std::string_view sCharacterString, b
     i += ch.size();
   }
   FinishTrim(out, bTrim);
-  return out;
 }
 
 std::string Utf8MarcRecordClass::NormStringSingleByte(std::string_view text, bool bTrim,

@@ -3,8 +3,15 @@
 // This header declares the class as a whole; its members are spread over
 // source files by theme:
 //   utf8_marc_record_class.cpp  construction, character-set state, the
-//                               record's own character object, letter sets,
-//                               the current-field accessors
+//                               record's own character object
+//   record_defaults.cpp         code lists, templates and leader built at
+//                               construction
+//   record_store.h/.cpp         field and subfield slots and their chains
+//   record_switches.cpp         class switches, settings file, debugging
+//   record_leader.cpp           leader, record format, record-kind tests
+//   record_field_cursor.cpp     the field cursor and the current field
+//   record_field_add.cpp        storing fields and their subfields
+//   record_field_order.cpp      field-order rule tables
 //   record_text.cpp             octet-safe substring, search, filling
 //   record_case.cpp             case forms, comparison form, IsTrue
 //   record_delimiters.cpp       subfield-delimiter text routines
@@ -25,10 +32,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "marc/record_store.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {
+
+template <class V>
+class OrderedDictionary;
 
 class Utf8MarcRecordClass {
  public:
@@ -69,12 +81,293 @@ class Utf8MarcRecordClass {
   const std::string& CurrencySigns() const { return currency_signs_; }
   const std::string& MathSigns() const { return math_signs_; }
 
-  // The current field: its tag and its two indicators ("" when there is no
-  // current field; indicators also "" for a control field), and the record's
-  // format code letter ("B" for a new object).
-  std::string FldTag() const;
-  std::string FldInd() const;
+  const std::string& Marc8CurrencySigns() const { return currency_signs_; }
+  const std::string& Marc8MathSigns() const { return math_signs_; }
+
+  // The input character set: CurrentCharacterSet() when a read set it, else
+  // CharacterSetInDefault(). The let takes the first character unchanged;
+  // "V", "O", "M", "U" or "L" becomes the default input set, anything else
+  // throws std::invalid_argument("Invalid value for CharacterSetIn property").
+  std::string CharacterSetIn() const;
+  void CharacterSetIn(std::string_view vNewValue);
+  const std::string& CharacterSetInDefault() const { return character_set_in_default_; }
+  // The CharacterSetCode of the record last read ("" before any read).
+  const std::string& CurrentCharacterSet() const { return current_character_set_; }
+  // The set a leader/09 other than "a" selects ("V").
+  const std::string& LegacyCharacterSet() const { return legacy_character_set_; }
+  // The scheme letter of the comparison forms, "V" or "P": the let keeps the
+  // trimmed, upper-cased first letter and hands it to CharClass(); any other
+  // letter throws std::invalid_argument("Invalid value for
+  // NormalizationScheme property").
+  std::string NormalizationScheme() const { return normalization_scheme_; }
+  void NormalizationScheme(std::string_view vNewValue);
+
+  // ---------------------------------------------------------------------
+  // Code lists, templates and the default leader (record_defaults.cpp)
+
+  // One folding code of the single-byte comparison forms: the special
+  // character is first mapped to Code, and the last pass turns Code into
+  // Plain (empty: removed; Code itself for the flat).
+  struct LegacyFoldingCode {
+    std::string Role;
+    std::string Code;
+    std::string Plain;
+  };
+  // Replacement of a set-V code in the tables "V2M" and "V2O".
+  struct LegacyTranslationCode {
+    std::string SetV;
+    std::string InV2M;
+    std::string InV2O;
+  };
+  const std::vector<LegacyFoldingCode>& LegacyFoldingCodes() const { return legacy_folding_codes_; }
+  // The degree sign, sound-recording copyright, copyright, sharp, inverted
+  // question and exclamation marks as numbers: 192, 194 ... 198.
+  const std::vector<int>& LegacyFoldingIntegers() const { return legacy_folding_integers_; }
+  const std::vector<LegacyTranslationCode>& LegacyTranslationCodes() const {
+    return legacy_translation_codes_;
+  }
+  const std::string& Utf8RightHalfRing() const { return utf8_right_half_ring_; }
+  const std::string& Utf8ModifierApostrophe() const { return utf8_modifier_apostrophe_; }
+  const std::string& QuoteChar() const { return quote_char_; }
+  // The subfield delimiter followed by "6".
+  const std::string& LinkSubfieldMarker() const { return link_subfield_marker_; }
+  const std::string& OclcScreenCodes() const { return oclc_screen_codes_; }
+  const std::string& Marc8CodesForOclcScreen() const { return marc8_codes_for_oclc_screen_; }
+  const std::string& OclcScreenSubstitutes() const { return oclc_screen_substitutes_; }
+  const std::string& OclcScreenDelimiterCode() const { return oclc_screen_delimiter_code_; }
+  const std::string& LegacyGreekCodes() const { return legacy_greek_codes_; }
+  const std::string& LegacySuperscriptCodes() const { return legacy_superscript_codes_; }
+  const std::string& LegacySubscriptCodes() const { return legacy_subscript_codes_; }
+  const std::string& Marc8MarksAbove() const { return marc8_marks_above_; }
+  const std::string& Marc8MarksBelow() const { return marc8_marks_below_; }
+  const std::string& Utf8MarksAbove() const { return utf8_marks_above_; }
+  const std::string& Utf8MarksBelow() const { return utf8_marks_below_; }
+  const std::string& Marc8Diacritics() const { return marc8_diacritics_; }
+  const std::string& Marc8MarkCombiningClasses() const { return marc8_mark_combining_classes_; }
+  const std::string& Utf8MarkCombiningClasses() const { return utf8_mark_combining_classes_; }
+  // "00000n    2200000n  4500".
+  const std::string& DefaultLeader() const { return default_leader_; }
+  // The 008 template of a format letter (A, B, D, F, H, M, P, Q, S, U, W);
+  // "" for any other letter.
+  std::string Default008Template(std::string_view sFormat) const;
+  // The string-keyed rule dictionaries of the fixed-field value rules.
+  OrderedDictionary<std::string>& FfdEditRulesOtherTags() { return *ffd_edit_rules_other_tags_; }
+  OrderedDictionary<std::string>& FfdEditRules008() { return *ffd_edit_rules_008_; }
+
+  const std::string& SortYearLow() const { return sort_year_low_; }
+  const std::string& SortYearHigh() const { return sort_year_high_; }
+  int64_t SortYearHighValue() const { return sort_year_high_value_; }
+
+  // ---------------------------------------------------------------------
+  // Class switches, settings file and debugging (record_switches.cpp)
+  //
+  // Five switches live in the section [Booleans] of "MarcRecordClass.INI":
+  // construction reads the file in the settings folder, IniFilePath let
+  // rereads it from IniFilePath() + "MarcRecordClass.INI" (no separator is
+  // added). The four writing setters store their switch and, when
+  // IniFilePath() is not empty, write "True" or "False" at once; they return
+  // false when that write failed (SettingsWriteErrorText() says why), the
+  // switch keeping its new value in the object.
+
+  const std::string& IniFilePath() const { return ini_file_path_; }
+  void IniFilePath(std::string_view vNewValue);
+  // The file the switches are read from and written to.
+  std::string SettingsFileName() const;
+  const std::string& SettingsWriteErrorText() const { return settings_write_error_; }
+
+  bool RemoveDuplicateOclcNumbers() const { return remove_duplicate_oclc_numbers_; }
+  bool RemoveDuplicateOclcNumbers(bool vNewValue);
+  bool RemoveOclcAlphabeticPrefix() const { return remove_oclc_alphabetic_prefix_; }
+  bool RemoveOclcAlphabeticPrefix(bool vNewValue);
+  bool OclcNumbersHaveLeadingZeroes() const { return oclc_numbers_have_leading_zeroes_; }
+  bool OclcNumbersHaveLeadingZeroes(bool vNewValue);
+  bool RdaReCast502Fields() const { return rda_recast_502_fields_; }
+  bool RdaReCast502Fields(bool vNewValue);
+  // Read from the key "RemoveDuplicate035Fields"; its setter writes nothing.
+  bool RemoveDuplicative035Fields() const { return remove_duplicative_035_fields_; }
+  void RemoveDuplicative035Fields(bool vNewValue) { remove_duplicative_035_fields_ = vNewValue; }
+
+  bool ForceInvalidIndicatorValues() const { return force_invalid_indicator_values_; }
+  void ForceInvalidIndicatorValues(bool vNewValue) { force_invalid_indicator_values_ = vNewValue; }
+  bool ReferringToVoyagerIsOK() const { return referring_to_voyager_is_ok_; }
+  void ReferringToVoyagerIsOK(bool vNewValue) { referring_to_voyager_is_ok_ = vNewValue; }
+  bool UseDoubleWidthDiacritics() const { return use_double_width_diacritics_; }
+  void UseDoubleWidthDiacritics(bool vNewValue) { use_double_width_diacritics_ = vNewValue; }
+  bool AustralianSubdivisionPractice() const { return australian_subdivision_practice_; }
+  void AustralianSubdivisionPractice(bool vNewValue) { australian_subdivision_practice_ = vNewValue; }
+  // One character, "9" after construction; the let trims, keeps the first
+  // character and stores "9" when that is empty or not a digit.
+  const std::string& SortingIndicatorFor653Field() const { return sorting_indicator_653_; }
+  void SortingIndicatorFor653Field(std::string_view vNewValue);
+
+  bool DebugOn() const { return debug_on_; }
+  void DebugOn(bool vNewValue) { debug_on_ = vNewValue; }
+  // The folder of the debug files. A non-empty value gets a final "/" and
+  // switches DebugOn on; an empty one leaves DebugOn as it is.
+  const std::string& DebugFilePath() const { return debug_file_path_; }
+  void DebugFilePath(std::string_view vNewValue);
+
+  // The local institution code or codes, blanks trimmed and collapsed. An
+  // empty value leaves NucSubfield5Spaced() as it was.
+  const std::string& Nuc() const { return nuc_; }
+  void Nuc(std::string_view vNewValue);
+  // One $5 per code of Nuc(): delimiter "5" code, joined by blanks.
+  const std::string& NucSubfield5Spaced() const { return nuc_subfield5_spaced_; }
+
+  // The institutions whose authority records count as national, stored in
+  // comparison form (NormString(value, true, "V")).
+  const std::string& NationalAuthorityInstitutions() const { return national_authority_institutions_; }
+  void NationalAuthorityInstitutions(std::string_view vNewValue);
+
+  // Position of the last occurrence (1-based), 0 when none. ComparisonType 1
+  // compares without regard to case; any other value is Rat().
+  int64_t RatExtended(std::string_view sSourceString, std::string_view sStringToFind,
+                      int64_t ComparisonType) const;
+  // The field slots (those of sTagList, every one when it is empty) with
+  // their flags and links, and with bIncludeSubfieldDetails each subfield's
+  // links; written to the debug folder's "MarcRecordDebug.DumpArray.txt"
+  // when DebugOn is set, otherwise only returned.
+  std::string DumpArray(std::string_view sTagList, bool bIncludeSubfieldDetails);
+  void DisplayWithStack() {}
+  int32_t CountWithStack() const { return 0; }
+
+  // ---------------------------------------------------------------------
+  // Leader and record format (record_leader.cpp)
+
+  const std::string& Leader() const { return leader_; }
+  // A value of exactly 24 octets passes positions 5-9 and 17-19 through
+  // ChangeLeaderValue (with its checks and side effects) and then becomes
+  // the leader. Any other length is refused; a record without a leader then
+  // takes DefaultLeader(), so the leader is always 24 octets or empty.
+  void Leader(std::string_view vNewValue);
+  // MarcLeaderLength octets from the 0-based position; "" outside the leader.
+  std::string GetLeaderValue(int64_t MarcLeaderPosition, int64_t MarcLeaderLength) const;
+  // Writes octets into the leader: refused unless the value is not empty and
+  // fits, and at position 6 unless the new type is of the family of the old
+  // (bibliographic "acdefgijkmoprt", holdings "uvxy"; other types are
+  // frozen, a blank takes anything). At 9 switches CharacterSetOut; at 6 or
+  // 7 recomputes MarcRecordFormat.
+  void ChangeLeaderValue(int64_t iStartingPosition, std::string_view sNewLeaderValue);
+  // The RecordFormatCode of a leader (of Leader() when sMarcLeader is empty;
+  // a text shorter than 24 octets is taken as starting at leader/06).
+  std::string SetFormatCode(std::string_view sMarcLeader);
   std::string MarcRecordFormat() const;
+  bool IsAuthority() const { return is_authority_; }
+  bool SerialBibliographicRecord(std::string_view sLeader) const;
+  // True for an authority record with an 010, or an 035 $a from a national
+  // institution or with a national prefix (SH, "N ", NO, NB, NR, NS), or an
+  // 040 $a DNLM; sReturnedAuthorityStandardNumber receives the evidence.
+  bool NationalAuthorityRecord(std::string& sReturnedAuthorityStandardNumber);
+
+  // ---------------------------------------------------------------------
+  // The record store and record-level state (record_store.h)
+
+  const MarcRecordStore& Store() const { return store_; }
+  int64_t FieldCount() const { return store_.FieldCount(); }
+  int64_t FirstFieldIndex() const { return store_.FirstFieldIndex(); }
+  int64_t LastFieldIndex() const { return store_.LastFieldIndex(); }
+  int64_t Field008Index() const { return store_.Field008Index(); }
+  bool MarcRecordModified() const { return marc_record_modified_; }
+  bool FldsOutOfOrder() const { return flds_out_of_order_; }
+  bool SubfieldsOutOfOrder() const { return subfields_out_of_order_; }
+  bool FldOrderChanged() const { return fld_order_changed_; }
+  bool SfdOrderChanged() const { return sfd_order_changed_; }
+  const std::string& FldsWithSfdsOutOfOrder() const { return flds_with_sfds_out_of_order_; }
+  bool NewRecordCreated() const { return new_record_created_; }
+  bool CharactersDecomposed() const { return characters_decomposed_; }
+  const std::string& FindTag() const { return find_tag_; }
+  // Drops the record held (the arrays keep their storage) and clears the
+  // record-level state a new record starts from.
+  void ClearRecord();
+
+  // ---------------------------------------------------------------------
+  // Field cursor and current field (record_field_cursor.cpp)
+
+  int64_t FldPointer() const { return fld_pointer_; }
+  // A slot in use becomes current (its first subfield current, its subfield
+  // order selected, FldWasFound true); any other value leaves no current
+  // field and FldWasFound false.
+  void FldPointer(int64_t vNewValue);
+  bool FldWasFound() const { return fld_was_found_; }
+  bool FldAtTop() const { return fld_at_top_; }
+  bool FldAtBottom() const { return fld_at_bottom_; }
+  bool FldMoveFirst(bool bSkipDeletedFields);
+  bool FldMoveNext(bool bSkipDeletedFields);
+  bool FldMovePrev(bool bSkipDeletedFields);
+  bool FldMoveLast(bool bSkipDeletedFields);
+  // First field not deleted, and the next FldMoveNext starts at the head.
+  bool FldMoveTop();
+  // Last field not deleted, and the next FldMovePrev starts at the tail.
+  bool FldMoveBottom();
+
+  // The current field's tag; "" with no current field.
+  std::string FldTag() const;
+  // Its two indicators; "" with no current field and for a control field.
+  std::string FldInd() const;
+  // Its delimited text (a control field's content alone); "" with no
+  // current field or a broken subfield chain.
+  std::string FldText() const;
+  // An empty text deletes every subfield of the current field (the field
+  // stays and reads as ""); any other text replaces the field's text.
+  void FldText(std::string_view vNewValue);
+  // Replace the current field with a new tag (or indicators) and its text;
+  // nothing with no current field.
+  void FldTag(std::string_view vNewValue);
+  void FldInd(std::string_view vNewValue);
+  bool FldIsControl() const;
+  // Marks the current field deleted (its slot and place stay) or clears the
+  // mark; nothing with no current field. FldDeleted is true also when there
+  // is no current field, so loops treat a missing field like a deleted one.
+  void FldDelete();
+  void FldUndelete();
+  bool FldDeleted() const;
+  void FldLoadInfo(std::string& sTag, std::string& sIndicators, std::string& sField) const;
+  void FldGetInfo(std::string& sTag, std::string& sIndicators, std::string& sField) const;
+
+  // The subfield cursor's slot in the current field, -1 for none.
+  int64_t SfdPointer() const { return sfd_pointer_; }
+  void SfdPointer(int64_t vNewValue);
+  bool SfdWasFound() const { return sfd_was_found_; }
+  bool SfdAtTop() const { return sfd_at_top_; }
+  bool SfdAtBottom() const { return sfd_at_bottom_; }
+
+  // ---------------------------------------------------------------------
+  // Storing fields (record_field_add.cpp)
+
+  // Adds a field: an 880 rule for alternate-script fields, a second 008
+  // overwriting the first, the tag checked (three digits, else nothing
+  // happens), indicators made two characters, a data text without a leading
+  // delimiter taken as $a; the field is placed by the field-order rules and
+  // becomes current.
+  void FldAdd(std::string_view sNewTag, std::string_view sNewIndicators,
+              std::string_view sNewFieldText, bool bForceToFirst = false);
+  // Overwrites positions of the record's 008 from the 0-based position.
+  void Change008Value(int64_t iStartingPosition, std::string_view sNew008Value);
+
+  // ---------------------------------------------------------------------
+  // Field-order rule tables (record_field_order.cpp)
+
+  struct FieldOrderRule {
+    std::string BeginTag;
+    std::string EndTag;
+    int64_t SortMethod = 0;
+  };
+  // Empties the table of a format group (only while no record is held).
+  void ClearFldOrder(std::string_view sMarcFormat);
+  // Appends a rule (or switches 880 pairing on); only while no record is held.
+  void SetFldOrder(std::string_view sMarcFormat, std::string_view sBeginTag,
+                   std::string_view sEndTag, int64_t iSortMethod);
+  // The rules of a format group's table, in rule-number order.
+  const std::vector<FieldOrderRule>& FldOrderTable(std::string_view sMarcFormat) const;
+  bool FldPairedAuth() const { return fld_paired_auth_; }
+  bool FldPairedBib() const { return fld_paired_bib_; }
+  bool FldPairedHold() const { return fld_paired_hold_; }
+  bool FldPairedLcBib() const { return fld_paired_lc_bib_; }
+  bool OrderTablesPending() const { return order_tables_pending_; }
+  bool TestFieldOrder() const { return test_field_order_; }
+  void TestFieldOrder(bool vNewValue) { test_field_order_ = vNewValue; }
+  bool MakeNoChange() const { return make_no_change_; }
+  void MakeNoChange(bool vNewValue) { make_no_change_ = vNewValue; }
 
   // ---------------------------------------------------------------------
   // Octet-safe substring, search and filling (record_text.cpp)
@@ -139,6 +432,10 @@ class Utf8MarcRecordClass {
   // Comparison form: each character by its comparison form (sScheme "V", "P"
   // or "Q"), blank runs reduced to one, trimmed when bTrim.
   std::string NormString(std::string_view sCharacterString, bool bTrim, std::string_view sScheme);
+  // The same form written into `out` (which must not view
+  // sCharacterString), reusing its storage.
+  void NormStringInto(std::string_view sCharacterString, bool bTrim, std::string_view sScheme,
+                      std::string& out);
   // NormString(sInput, true, "V") is TRUE, YES, Y, T or 1.
   bool IsTrue(std::string_view sInput);
   // Removes the shortest leading part of sTextFromWhichToRemove whose
@@ -211,6 +508,37 @@ class Utf8MarcRecordClass {
 
  private:
   struct NormCache;
+  void BuildDefaults();
+  void ReadSettingsSwitches();
+  bool SettingsValueIsTrue(std::string_view value);
+  bool WriteSettingsSwitch(std::string_view key, bool value);
+  // The field-order group table of a format letter.
+  std::vector<FieldOrderRule>& FldOrderTableFor(std::string_view sMarcFormat);
+  bool& FldPairedFlagFor(std::string_view sMarcFormat);
+  // The sort key of a field from the rules of the record's format group,
+  // with its link part.
+  std::string ComputeFieldSortKey(std::string_view tag, std::string_view indicators,
+                                  std::string_view text);
+  // Makes the subfield-order rule of a tag current.
+  void SelectSfdOrderForTag(std::string_view tag);
+  // Replaces the subfields of the field in slot by those of its text.
+  void AddSubfieldsFromText(int64_t slot, std::string_view text);
+  // Appends one subfield to the current field with its stored forms.
+  void StoreSubfieldLast(std::string_view code, std::string_view text);
+  // The NACO form stored with a subfield.
+  void StoreNacoForm(std::string_view tag, std::string_view code, std::string_view text,
+                     std::string& out);
+  // Links the field just appended at the end of the chain into its place.
+  void PlaceNewField(int64_t slot, bool bForceToFirst);
+  // Two indicator characters: padded with blanks, invalid ones blanked when
+  // ForceInvalidIndicatorValues is set, structural octets always blanked.
+  std::string PrepareIndicators(std::string_view indicators) const;
+  // The one worker through which the current field's tag, indicators and
+  // text change: it keeps its slot when its new key still fits between its
+  // neighbours, else it is deleted and added again. A tag FldAdd would
+  // refuse changes nothing.
+  void ReplaceCurrentField(std::string_view sTag, std::string_view sIndicators, std::string_view sText);
+  bool SkipDeleted(bool forward);
   std::string NormStringSingleByte(std::string_view text, bool bTrim, bool setV) const;
   bool IsCharacterNormBlankOrEmpty(std::string_view ch);
 
@@ -229,6 +557,105 @@ class Utf8MarcRecordClass {
   std::string math_signs_;
 
   std::string marc_record_format_ = "B";
+
+  // Character settings.
+  std::string character_set_in_default_ = "U";
+  std::string current_character_set_;
+  std::string legacy_character_set_ = "V";
+  std::string normalization_scheme_ = "V";
+
+  // Code lists and templates.
+  std::vector<LegacyFoldingCode> legacy_folding_codes_;
+  std::vector<int> legacy_folding_integers_;
+  std::vector<LegacyTranslationCode> legacy_translation_codes_;
+  std::string utf8_right_half_ring_;
+  std::string utf8_modifier_apostrophe_;
+  std::string quote_char_;
+  std::string link_subfield_marker_;
+  std::string oclc_screen_codes_;
+  std::string marc8_codes_for_oclc_screen_;
+  std::string oclc_screen_substitutes_;
+  std::string oclc_screen_delimiter_code_;
+  std::string legacy_greek_codes_;
+  std::string legacy_superscript_codes_;
+  std::string legacy_subscript_codes_;
+  std::string marc8_marks_above_;
+  std::string marc8_marks_below_;
+  std::string utf8_marks_above_;
+  std::string utf8_marks_below_;
+  std::string marc8_diacritics_;
+  std::string marc8_mark_combining_classes_;
+  std::string utf8_mark_combining_classes_;
+  std::string default_leader_;
+  std::string default_008_templates_[11];
+  std::unique_ptr<OrderedDictionary<std::string>> ffd_edit_rules_other_tags_;
+  std::unique_ptr<OrderedDictionary<std::string>> ffd_edit_rules_008_;
+  std::string sort_year_low_;
+  std::string sort_year_high_;
+  int64_t sort_year_high_value_ = 0;
+
+  // Switches and policy values.
+  std::string ini_file_path_;
+  std::string settings_write_error_;
+  bool remove_duplicate_oclc_numbers_ = false;
+  bool remove_duplicative_035_fields_ = true;
+  bool remove_oclc_alphabetic_prefix_ = false;
+  bool oclc_numbers_have_leading_zeroes_ = false;
+  bool rda_recast_502_fields_ = false;
+  bool force_invalid_indicator_values_ = true;
+  bool referring_to_voyager_is_ok_ = false;
+  bool use_double_width_diacritics_ = false;
+  bool australian_subdivision_practice_ = false;
+  std::string sorting_indicator_653_ = "9";
+  bool debug_on_ = false;
+  std::string debug_file_path_;
+  std::string nuc_;
+  std::string nuc_subfield5_spaced_;
+  std::string national_authority_institutions_;
+  std::vector<std::string> national_authority_codes_;
+
+  // The record and its state.
+  MarcRecordStore store_;
+  std::string leader_;
+  bool is_authority_ = false;
+  bool marc_record_modified_ = false;
+  bool flds_out_of_order_ = false;
+  bool subfields_out_of_order_ = false;
+  bool fld_order_changed_ = false;
+  bool sfd_order_changed_ = false;
+  std::string flds_with_sfds_out_of_order_;
+  bool new_record_created_ = false;
+  bool characters_decomposed_ = false;
+  std::string find_tag_;
+  // The greatest SortKey among the fields stored since the record began: a
+  // new field whose key is not below it has no field to go before.
+  std::string max_sort_key_;
+  // Working text of FldAdd, kept so that adding fields allocates nothing
+  // once it has held a field as long.
+  std::string fld_add_text_;
+
+  // Cursors.
+  int64_t fld_pointer_ = -1;
+  int64_t sfd_pointer_ = -1;
+  bool fld_was_found_ = false;
+  bool sfd_was_found_ = false;
+  bool fld_at_top_ = false;
+  bool fld_at_bottom_ = false;
+  bool sfd_at_top_ = false;
+  bool sfd_at_bottom_ = false;
+
+  // Field order.
+  std::vector<FieldOrderRule> fld_order_auth_;
+  std::vector<FieldOrderRule> fld_order_bib_;
+  std::vector<FieldOrderRule> fld_order_hold_;
+  std::vector<FieldOrderRule> fld_order_other_;
+  bool fld_paired_auth_ = false;
+  bool fld_paired_bib_ = false;
+  bool fld_paired_hold_ = false;
+  bool fld_paired_lc_bib_ = false;
+  bool order_tables_pending_ = false;
+  bool test_field_order_ = true;
+  bool make_no_change_ = false;
 };
 
 // Decodes the character references of the module entity table (79 Latin-1

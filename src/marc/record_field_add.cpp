@@ -1,0 +1,341 @@
+// Storing fields: adding a field with its subfields and placing it by the
+// field-order rules, replacing the current field, and the record's 008.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "marc/record_internal.h"
+#include "marc/utf8_marc_record_class.h"
+
+namespace vellory {
+
+namespace {
+
+using marc_internal::kDelimiter;
+
+bool IsThreeDigitTag(std::string_view tag) {
+  if (tag.size() != 3) return false;
+  for (char c : tag)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+bool IsControlTag(std::string_view tag) { return tag.size() >= 2 && tag[0] == '0' && tag[1] == '0'; }
+
+// The structural octets of ISO 2709 (end of record, end of field, subfield
+// delimiter) can never stand in an indicator: written out they would end
+// the field early or open a subfield.
+bool IsStructural(char c) { return c == '\x1D' || c == '\x1E' || c == '\x1F'; }
+
+}  // namespace
+
+void Utf8MarcRecordClass::ClearRecord() {
+  store_.Clear();
+  fld_pointer_ = -1;
+  sfd_pointer_ = -1;
+  fld_was_found_ = false;
+  sfd_was_found_ = false;
+  fld_at_top_ = fld_at_bottom_ = sfd_at_top_ = sfd_at_bottom_ = false;
+  max_sort_key_.clear();
+}
+
+std::string Utf8MarcRecordClass::PrepareIndicators(std::string_view indicators) const {
+  std::string ind(indicators.substr(0, 2));
+  ind.append(2 - ind.size(), ' ');
+  for (char& c : ind) {
+    const bool valid = (c >= '0' && c <= '9') || c == ' ';
+    if ((force_invalid_indicator_values_ && !valid) || IsStructural(c)) c = ' ';
+  }
+  return ind;
+}
+
+void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNewIndicators,
+                                 std::string_view sNewFieldText, bool bForceToFirst) {
+  std::string tag(sNewTag);
+  // A field whose $6 names its own tag is the alternate-script field.
+  if (tag != "880") {
+    const size_t p = sNewFieldText.find(link_subfield_marker_);
+    if (p != std::string_view::npos && sNewFieldText.substr(p + 2, 3) == tag) tag = "880";
+  }
+  if (tag == "008" && store_.Field008Index() >= 0) {
+    Change008Value(0, sNewFieldText);
+    return;
+  }
+  if (!IsThreeDigitTag(tag)) return;
+
+  // A record built without a read starts with the default leader.
+  if (leader_.empty()) leader_ = default_leader_;
+
+  const std::string key = ComputeFieldSortKey(tag, sNewIndicators, sNewFieldText);
+  SelectSfdOrderForTag(tag);
+  const bool emptyText = sNewFieldText.empty();
+
+  std::string indicators;
+  std::string_view text = sNewFieldText;
+  const bool control = IsControlTag(tag);
+  if (control) {
+    if (!text.empty() && text[0] == kDelimiter) text.remove_prefix(std::min<size_t>(2, text.size()));
+    if (tag == "008") {
+      const size_t length = marc_record_format_ == "H" ? 32 : 40;
+      fld_add_text_.assign(text);
+      fld_add_text_.resize(length, ' ');
+      text = fld_add_text_;
+    }
+  } else {
+    indicators = PrepareIndicators(sNewIndicators);
+    if (!text.empty() && text[0] != kDelimiter) {
+      fld_add_text_.assign(1, kDelimiter);
+      fld_add_text_.push_back('a');
+      fld_add_text_.append(text);
+      text = fld_add_text_;
+    }
+  }
+
+  const int64_t slot = store_.NewField();
+  FieldEntry& f = *store_.Field(slot);
+  f.Tag = tag;
+  f.Indicators = indicators;
+  f.IsControl = control;
+  const size_t marker = key.find(link_subfield_marker_);
+  if (marker == std::string::npos) {
+    f.SortKey = key;
+  } else {
+    f.SortKey.assign(key, 0, marker);
+    f.LinkKey.assign(key, marker, std::string::npos);
+  }
+  f.Changed = true;
+  FldPointer(slot);
+  if (tag == "008") store_.SetField008Index(slot);
+  store_.LinkFieldLast(slot);
+  if (store_.FieldCount() > 1) PlaceNewField(slot, bForceToFirst);
+  const std::string& sortKey = store_.Field(slot)->SortKey;
+  if (sortKey > max_sort_key_) max_sort_key_ = sortKey;
+  if (!emptyText) AddSubfieldsFromText(slot, text);
+}
+
+void Utf8MarcRecordClass::PlaceNewField(int64_t slot, bool bForceToFirst) {
+  FieldEntry& nf = *store_.Field(slot);
+  const bool pairing = FldPairedFlagFor(marc_record_format_);
+  auto moveBefore = [&](int64_t x) {
+    store_.UnlinkField(slot);
+    store_.LinkFieldBefore(slot, x);
+  };
+  auto moveAfter = [&](int64_t x) {
+    if (x == nf.PrevIndex) return;
+    store_.UnlinkField(slot);
+    store_.LinkFieldAfter(slot, x);
+  };
+
+  if (!nf.LinkKey.empty()) {
+    for (int64_t i = store_.FirstFieldIndex(); const FieldEntry* x = store_.Field(i); i = x->NextIndex) {
+      if (i == slot) continue;
+      if (x->SortKey != nf.SortKey) {
+        if (x->SortKey > nf.SortKey) {
+          moveBefore(i);
+          marc_record_modified_ = fld_order_changed_ = true;
+          return;
+        }
+        continue;
+      }
+      if (x->LinkKey == nf.LinkKey) {
+        moveBefore(i);
+        marc_record_modified_ = fld_order_changed_ = true;
+        return;
+      }
+      if (!x->LinkKey.empty() && nf.LinkKey.compare(0, x->LinkKey.size(), x->LinkKey) == 0) {
+        moveAfter(i);
+        return;
+      }
+      if (!x->LinkKey.empty() && x->LinkKey > nf.LinkKey) {
+        moveBefore(i);
+        marc_record_modified_ = fld_order_changed_ = true;
+        return;
+      }
+    }
+    return;
+  }
+
+  if (nf.Tag == "880" && pairing) {
+    for (int64_t i = store_.FirstFieldIndex(); const FieldEntry* x = store_.Field(i); i = x->NextIndex) {
+      if (i == slot) continue;
+      if (!x->Deleted && x->SortKey == nf.SortKey && x->LinkKey.empty()) {
+        moveAfter(i);
+        return;
+      }
+    }
+    return;
+  }
+
+  // Rule placement. A key greater than every key stored so far has nothing
+  // to go before (and, not being equal to any, nothing to be forced ahead
+  // of), so the common case of fields arriving in order costs no walk.
+  if (nf.SortKey > max_sort_key_ || (!bForceToFirst && nf.SortKey == max_sort_key_)) return;
+  int64_t insertAt = -1;
+  for (int64_t i = store_.FirstFieldIndex(); const FieldEntry* x = store_.Field(i); i = x->NextIndex) {
+    if (i == slot) continue;
+    if ((!x->Deleted && x->SortKey > nf.SortKey) || (bForceToFirst && x->SortKey == nf.SortKey)) {
+      insertAt = i;
+      break;
+    }
+  }
+  if (insertAt < 0) return;
+  if (test_field_order_ && !make_no_change_) {
+    moveBefore(insertAt);
+    marc_record_modified_ = fld_order_changed_ = true;
+  } else {
+    flds_out_of_order_ = true;
+  }
+}
+
+void Utf8MarcRecordClass::AddSubfieldsFromText(int64_t slot, std::string_view text) {
+  FieldEntry* f = store_.Field(slot);
+  if (f == nullptr) return;
+  store_.RestartSubfields(slot);
+  const bool keep = f->Tag < "011";
+  if (f->IsControl) {
+    StoreSubfieldLast(std::string_view(), text);
+    return;
+  }
+  size_t p = text.find(kDelimiter);
+  if (p == std::string_view::npos || p + 1 >= text.size()) return;
+  std::string_view code = text.substr(p + 1, 1);
+  std::string_view rest = text.substr(p + 2);
+  while (true) {
+    std::string_view piece;
+    std::string_view nextCode;
+    const size_t d = rest.find(kDelimiter);
+    if (d == std::string_view::npos) {
+      piece = rest;
+      rest = std::string_view();
+    } else {
+      piece = rest.substr(0, d);
+      nextCode = rest.substr(d + 1, 1);
+      rest = rest.substr(std::min(rest.size(), d + 2));
+    }
+    if (keep) {
+      StoreSubfieldLast(code, piece);
+    } else {
+      StoreSubfieldLast(TrimBlanks(code), TrimBlanks(piece));
+    }
+    if (rest.empty()) break;
+    code = nextCode;
+  }
+}
+
+void Utf8MarcRecordClass::StoreSubfieldLast(std::string_view code, std::string_view text) {
+  FieldEntry* f = store_.Field(fld_pointer_);
+  if (f == nullptr) return;
+  std::string_view storedCode = code;
+  if (code.size() != 1 || code[0] == ' ') {
+    storedCode = "9";
+    if (!f->IsControl) marc_record_modified_ = true;
+  }
+  if (f->IsControl && f->SubfieldCount >= 0) {
+    SubfieldEntry* s = store_.Subfield(fld_pointer_, f->FirstSubfield);
+    if (s == nullptr) return;
+    f->Changed = true;
+    s->Text.assign(text);
+    NormStringInto(text, true, "V", s->NormText);
+    StoreNacoForm(f->Tag, "9", text, s->NacoText);
+    return;
+  }
+  // Later subfields of a data field: an empty one is not stored.
+  if (f->SubfieldCount >= 0 && text.empty() && !(f->Tag == "853" && storedCode == "a")) return;
+  const int64_t k = store_.NewSubfield(fld_pointer_);
+  f = store_.Field(fld_pointer_);
+  SubfieldEntry& s = *store_.Subfield(fld_pointer_, k);
+  s.Code.assign(storedCode);
+  s.Text.assign(text);
+  NormStringInto(text, true, "V", s.NormText);
+  StoreNacoForm(f->Tag, s.Code, text, s.NacoText);
+  store_.LinkSubfieldLast(fld_pointer_, k);
+  if (k > 0) f->Changed = true;
+  SfdPointer(k);
+}
+
+void Utf8MarcRecordClass::StoreNacoForm(std::string_view /*tag*/, std::string_view /*code*/,
+                                        std::string_view text, std::string& out) {
+  // NACO normalization hook: the NACO form proper (names keep their comma
+  // in $a, X00 $d its hyphen) takes the tag and code into account; until it
+  // is built, the stored form is the "P" comparison form of the text.
+  NormStringInto(text, true, "P", out);
+}
+
+void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view sTag, std::string_view sIndicators,
+                                              std::string_view sText) {
+  FieldEntry* f = store_.Field(fld_pointer_);
+  if (f == nullptr) return;
+  const int64_t savedSfd = sfd_pointer_;
+  std::string tag(sTag);
+  std::string indicators(sIndicators);
+  std::string text(sText);
+  if (tag.empty()) {
+    tag = f->Tag;
+    indicators = FldInd();
+    text = FldText();
+  }
+  // The new tag must be one FldAdd would take, before anything changes.
+  if (!IsThreeDigitTag(tag)) return;
+  const bool control = IsControlTag(tag);
+  if (!control) indicators = PrepareIndicators(indicators);
+
+  const std::string key = ComputeFieldSortKey(tag, indicators, text);
+  SelectSfdOrderForTag(tag);
+  std::string sortKey = key;
+  std::string linkKey;
+  const size_t marker = key.find(link_subfield_marker_);
+  if (marker != std::string::npos) {
+    sortKey.assign(key, 0, marker);
+    linkKey.assign(key, marker, std::string::npos);
+  }
+  f->Changed = true;
+
+  bool keep = false;
+  if (text.find(link_subfield_marker_) != std::string::npos) {
+    keep = true;
+    f->LinkKey = linkKey;
+  } else if (sortKey == f->SortKey && linkKey == f->LinkKey) {
+    keep = true;
+  } else if (!(!f->LinkKey.empty() && !linkKey.empty() && f->LinkKey != linkKey)) {
+    const FieldEntry* next = store_.Field(f->NextIndex);
+    const FieldEntry* prev = store_.Field(f->PrevIndex);
+    keep = (next == nullptr || next->SortKey >= sortKey) && (prev == nullptr || prev->SortKey <= sortKey);
+  }
+
+  if (keep) {
+    const int64_t slot = fld_pointer_;
+    store_.RestartSubfields(slot);
+    f->Tag = tag;
+    f->SortKey = sortKey;
+    f->IsControl = control;
+    if (control) {
+      f->Indicators.clear();
+      if (!text.empty() && text[0] == kDelimiter) text.erase(0, 2);
+    } else {
+      f->Indicators = indicators;
+    }
+    if (f->SortKey > max_sort_key_) max_sort_key_ = f->SortKey;
+    if (tag == "008") store_.SetField008Index(slot);
+    if (!text.empty()) AddSubfieldsFromText(slot, text);
+  } else {
+    const bool wasControl = f->IsControl;
+    f->Deleted = true;
+    if (store_.Field008Index() == fld_pointer_) store_.SetField008Index(-1);
+    FldAdd(tag, wasControl ? std::string_view() : std::string_view(indicators), text, false);
+    FldPointer(store_.FieldCount() - 1);
+  }
+  SfdPointer(savedSfd);
+}
+
+void Utf8MarcRecordClass::Change008Value(int64_t iStartingPosition, std::string_view sNew008Value) {
+  const int64_t n = static_cast<int64_t>(sNew008Value.size());
+  if (n == 0 || iStartingPosition < 0 || iStartingPosition > 39 || iStartingPosition + n > 40) return;
+  FieldEntry* f = store_.Field(store_.Field008Index());
+  if (f == nullptr) return;
+  SubfieldEntry* s = store_.Subfield(store_.Field008Index(), f->FirstSubfield);
+  if (s == nullptr) return;
+  s->Text = SafeStuff(s->Text, iStartingPosition + 1, n, sNew008Value);
+  f->Changed = true;
+}
+
+}  // namespace vellory

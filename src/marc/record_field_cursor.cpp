@@ -1,0 +1,208 @@
+// The field cursor: the current field, the moves along the field chain with
+// their top and bottom marks, and the accessors of the current field.
+#include <string>
+#include <string_view>
+
+#include "marc/record_internal.h"
+#include "marc/utf8_marc_record_class.h"
+
+namespace vellory {
+
+void Utf8MarcRecordClass::FldPointer(int64_t vNewValue) {
+  const FieldEntry* f = store_.Field(vNewValue);
+  if (f == nullptr) {
+    fld_pointer_ = -1;
+    fld_was_found_ = false;
+    return;
+  }
+  fld_pointer_ = vNewValue;
+  SfdPointer(f->FirstSubfield);
+  fld_was_found_ = true;
+  SelectSfdOrderForTag(f->Tag);
+}
+
+void Utf8MarcRecordClass::SfdPointer(int64_t vNewValue) {
+  const FieldEntry* f = store_.Field(fld_pointer_);
+  if (f != nullptr && vNewValue >= 0 && vNewValue <= f->SubfieldCount) {
+    sfd_pointer_ = vNewValue;
+    sfd_was_found_ = true;
+  } else {
+    sfd_pointer_ = -1;
+    sfd_was_found_ = false;
+  }
+}
+
+// Steps over deleted fields in one direction. The class's own walks never
+// yield to the window: a record is held in memory and even a long run of
+// deleted fields is passed in microseconds.
+bool Utf8MarcRecordClass::SkipDeleted(bool forward) {
+  for (const FieldEntry* f = store_.Field(fld_pointer_); f != nullptr && f->Deleted;
+       f = store_.Field(fld_pointer_)) {
+    FldPointer(forward ? f->NextIndex : f->PrevIndex);
+  }
+  return fld_was_found_;
+}
+
+namespace {
+struct ClearMarks {
+  bool& a;
+  bool& b;
+  bool& c;
+  bool& d;
+  void operator()() const { a = b = c = d = false; }
+};
+}  // namespace
+
+bool Utf8MarcRecordClass::FldMoveFirst(bool bSkipDeletedFields) {
+  FldPointer(store_.FirstFieldIndex());
+  if (bSkipDeletedFields) SkipDeleted(true);
+  ClearMarks{fld_at_top_, fld_at_bottom_, sfd_at_top_, sfd_at_bottom_}();
+  return fld_was_found_;
+}
+
+bool Utf8MarcRecordClass::FldMoveLast(bool bSkipDeletedFields) {
+  FldPointer(store_.LastFieldIndex());
+  if (bSkipDeletedFields) SkipDeleted(false);
+  ClearMarks{fld_at_top_, fld_at_bottom_, sfd_at_top_, sfd_at_bottom_}();
+  return fld_was_found_;
+}
+
+bool Utf8MarcRecordClass::FldMoveNext(bool bSkipDeletedFields) {
+  if (fld_at_top_) {
+    FldPointer(store_.FirstFieldIndex());
+  } else {
+    const FieldEntry* f = store_.Field(fld_pointer_);
+    FldPointer(f == nullptr ? -1 : f->NextIndex);
+  }
+  if (bSkipDeletedFields) SkipDeleted(true);
+  ClearMarks{fld_at_top_, fld_at_bottom_, sfd_at_top_, sfd_at_bottom_}();
+  return fld_was_found_;
+}
+
+bool Utf8MarcRecordClass::FldMovePrev(bool bSkipDeletedFields) {
+  if (fld_at_bottom_) {
+    FldPointer(store_.LastFieldIndex());
+  } else {
+    const FieldEntry* f = store_.Field(fld_pointer_);
+    FldPointer(f == nullptr ? -1 : f->PrevIndex);
+  }
+  if (bSkipDeletedFields) SkipDeleted(false);
+  ClearMarks{fld_at_top_, fld_at_bottom_, sfd_at_top_, sfd_at_bottom_}();
+  return fld_was_found_;
+}
+
+bool Utf8MarcRecordClass::FldMoveTop() {
+  const bool found = FldMoveFirst(true);
+  fld_at_top_ = found;
+  fld_at_bottom_ = false;
+  sfd_at_top_ = false;
+  sfd_at_bottom_ = false;
+  return found;
+}
+
+bool Utf8MarcRecordClass::FldMoveBottom() {
+  const bool found = FldMoveLast(true);
+  fld_at_bottom_ = found;
+  fld_at_top_ = false;
+  sfd_at_top_ = false;
+  sfd_at_bottom_ = false;
+  return found;
+}
+
+std::string Utf8MarcRecordClass::FldTag() const {
+  const FieldEntry* f = store_.Field(fld_pointer_);
+  return f == nullptr ? std::string() : f->Tag;
+}
+
+std::string Utf8MarcRecordClass::FldInd() const {
+  const FieldEntry* f = store_.Field(fld_pointer_);
+  if (f == nullptr || f->IsControl || (f->Tag.size() >= 2 && f->Tag[0] == '0' && f->Tag[1] == '0'))
+    return std::string();
+  return f->Indicators;
+}
+
+bool Utf8MarcRecordClass::FldIsControl() const {
+  const FieldEntry* f = store_.Field(fld_pointer_);
+  return f != nullptr && f->IsControl;
+}
+
+std::string Utf8MarcRecordClass::FldText() const {
+  const FieldEntry* f = store_.Field(fld_pointer_);
+  if (f == nullptr) return std::string();
+  if (f->Tag.size() >= 2 && f->Tag[0] == '0' && f->Tag[1] == '0') {
+    const SubfieldEntry* s = store_.Subfield(fld_pointer_, f->FirstSubfield);
+    return s == nullptr ? std::string() : s->Text;
+  }
+  std::string text;
+  int64_t steps = 0;
+  for (int64_t k = f->FirstSubfield; k != -1;) {
+    const SubfieldEntry* s = store_.Subfield(fld_pointer_, k);
+    // A link outside the field's slots, or a chain longer than its slots,
+    // is a broken chain: nothing is read from it.
+    if (s == nullptr || ++steps > f->SubfieldCount + 1) return std::string();
+    if (!s->Deleted) {
+      text.push_back(marc_internal::kDelimiter);
+      text += s->Code;
+      text += s->Text;
+    }
+    k = s->NextIndex;
+  }
+  return text;
+}
+
+void Utf8MarcRecordClass::FldText(std::string_view vNewValue) {
+  FieldEntry* f = store_.Field(fld_pointer_);
+  if (f == nullptr) return;
+  if (vNewValue.empty()) {
+    // Every subfield is marked deleted; the field stays and reads as "".
+    for (int64_t k = f->FirstSubfield; SubfieldEntry* s = store_.Subfield(fld_pointer_, k);
+         k = s->NextIndex) {
+      if (!s->Deleted) {
+        s->Deleted = true;
+        f->Changed = true;
+      }
+    }
+    return;
+  }
+  std::string text(vNewValue);
+  if (!f->IsControl && text[0] != marc_internal::kDelimiter) text.insert(0, std::string(1, marc_internal::kDelimiter) + "a");
+  ReplaceCurrentField(f->Tag, f->Indicators, text);
+}
+
+void Utf8MarcRecordClass::FldTag(std::string_view vNewValue) {
+  if (store_.Field(fld_pointer_) == nullptr) return;
+  ReplaceCurrentField(vNewValue, FldInd(), FldText());
+}
+
+void Utf8MarcRecordClass::FldInd(std::string_view vNewValue) {
+  const FieldEntry* f = store_.Field(fld_pointer_);
+  if (f == nullptr) return;
+  ReplaceCurrentField(f->Tag, f->IsControl ? std::string_view() : vNewValue, FldText());
+}
+
+void Utf8MarcRecordClass::FldDelete() {
+  if (FieldEntry* f = store_.Field(fld_pointer_)) f->Deleted = true;
+}
+
+void Utf8MarcRecordClass::FldUndelete() {
+  if (FieldEntry* f = store_.Field(fld_pointer_)) f->Deleted = false;
+}
+
+bool Utf8MarcRecordClass::FldDeleted() const {
+  const FieldEntry* f = store_.Field(fld_pointer_);
+  return f == nullptr || f->Deleted;
+}
+
+void Utf8MarcRecordClass::FldLoadInfo(std::string& sTag, std::string& sIndicators,
+                                      std::string& sField) const {
+  sTag = FldTag();
+  sIndicators = FldInd();
+  sField = FldText();
+}
+
+void Utf8MarcRecordClass::FldGetInfo(std::string& sTag, std::string& sIndicators,
+                                     std::string& sField) const {
+  FldLoadInfo(sTag, sIndicators, sField);
+}
+
+}  // namespace vellory

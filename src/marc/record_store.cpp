@@ -1,0 +1,291 @@
+// Slots and chains of the record store.
+#include "marc/record_store.h"
+
+#include <string>
+#include <vector>
+
+namespace vellory {
+
+namespace {
+
+void ResetField(FieldEntry& f) {
+  // clear() keeps each string's storage, so a reused slot allocates nothing
+  // for texts no longer than those it held before.
+  f.Tag.clear();
+  f.Indicators.clear();
+  f.IsControl = false;
+  f.SortKey.clear();
+  f.LinkKey.clear();
+  f.Changed = false;
+  f.Deleted = false;
+  f.Boolean1 = false;
+  f.Boolean2 = false;
+  f.DirectoryEntry.clear();
+  f.NextIndex = -1;
+  f.PrevIndex = -1;
+  f.FirstSubfield = -1;
+  f.LastSubfield = -1;
+  f.SubfieldCapacity = 0;
+  f.SubfieldCount = -1;
+}
+
+void ResetSubfield(SubfieldEntry& s) {
+  s.Code.clear();
+  s.Text.clear();
+  s.NormText.clear();
+  s.NacoText.clear();
+  s.NextIndex = -1;
+  s.PrevIndex = -1;
+  s.OrderGroup = 0;
+  s.OrderGroupType = 0;
+  s.OrderGroupLetters.clear();
+  s.Deleted = false;
+  s.Boolean1 = false;
+  s.Boolean2 = false;
+}
+
+// The chain operations on fields and subfields are the same; this template
+// works on any array of entries with NextIndex and PrevIndex, given the
+// head and tail it keeps.
+template <class Entry>
+struct Chain {
+  std::vector<Entry>& slots;
+  int64_t count;  // slots 0 .. count-1 in use
+  int64_t& head;
+  int64_t& tail;
+
+  bool InUse(int64_t i) const { return i >= 0 && i < count; }
+  bool Linked(int64_t i) const {
+    if (!InUse(i)) return false;
+    const Entry& e = slots[static_cast<size_t>(i)];
+    return head == i || e.PrevIndex != -1 || e.NextIndex != -1;
+  }
+  bool LinkLast(int64_t i) {
+    if (!InUse(i) || Linked(i)) return false;
+    Entry& e = slots[static_cast<size_t>(i)];
+    e.NextIndex = -1;
+    e.PrevIndex = tail;
+    if (InUse(tail)) {
+      slots[static_cast<size_t>(tail)].NextIndex = i;
+    } else {
+      head = i;
+    }
+    tail = i;
+    return true;
+  }
+  bool LinkBefore(int64_t i, int64_t x) {
+    if (i == x || !InUse(i) || Linked(i) || !Linked(x)) return false;
+    Entry& e = slots[static_cast<size_t>(i)];
+    Entry& ex = slots[static_cast<size_t>(x)];
+    e.NextIndex = x;
+    e.PrevIndex = ex.PrevIndex;
+    if (InUse(ex.PrevIndex)) {
+      slots[static_cast<size_t>(ex.PrevIndex)].NextIndex = i;
+    } else {
+      head = i;
+    }
+    ex.PrevIndex = i;
+    return true;
+  }
+  bool LinkAfter(int64_t i, int64_t x) {
+    if (i == x || !InUse(i) || Linked(i) || !Linked(x)) return false;
+    Entry& e = slots[static_cast<size_t>(i)];
+    Entry& ex = slots[static_cast<size_t>(x)];
+    e.PrevIndex = x;
+    e.NextIndex = ex.NextIndex;
+    if (InUse(ex.NextIndex)) {
+      slots[static_cast<size_t>(ex.NextIndex)].PrevIndex = i;
+    } else {
+      tail = i;
+    }
+    ex.NextIndex = i;
+    return true;
+  }
+  bool Unlink(int64_t i) {
+    if (!Linked(i)) return false;
+    Entry& e = slots[static_cast<size_t>(i)];
+    if (InUse(e.PrevIndex)) {
+      slots[static_cast<size_t>(e.PrevIndex)].NextIndex = e.NextIndex;
+    } else {
+      head = e.NextIndex;
+    }
+    if (InUse(e.NextIndex)) {
+      slots[static_cast<size_t>(e.NextIndex)].PrevIndex = e.PrevIndex;
+    } else {
+      tail = e.PrevIndex;
+    }
+    e.NextIndex = -1;
+    e.PrevIndex = -1;
+    return true;
+  }
+  // "" when head, tail and the links form one chain over every slot in use.
+  std::string Check(const char* what) const {
+    const std::string w(what);
+    if (count == 0) {
+      if (head != -1 || tail != -1) return w + ": empty but head or tail set";
+      return std::string();
+    }
+    if (!InUse(head) || !InUse(tail)) return w + ": head or tail outside the slots in use";
+    if (slots[static_cast<size_t>(head)].PrevIndex != -1) return w + ": head has a predecessor";
+    if (slots[static_cast<size_t>(tail)].NextIndex != -1) return w + ": tail has a successor";
+    std::vector<char> seen(static_cast<size_t>(count), 0);
+    int64_t prev = -1;
+    int64_t n = 0;
+    for (int64_t i = head; i != -1; i = slots[static_cast<size_t>(i)].NextIndex) {
+      if (!InUse(i)) return w + ": link outside the slots in use";
+      if (seen[static_cast<size_t>(i)]) return w + ": slot met twice";
+      seen[static_cast<size_t>(i)] = 1;
+      if (slots[static_cast<size_t>(i)].PrevIndex != prev) return w + ": backward link broken";
+      prev = i;
+      ++n;
+    }
+    if (prev != tail) return w + ": chain does not end at the tail";
+    if (n != count) return w + ": chain misses slots in use";
+    return std::string();
+  }
+};
+
+}  // namespace
+
+void MarcRecordStore::Clear() {
+  field_count_ = 0;
+  first_ = -1;
+  last_ = -1;
+  field008_ = -1;
+}
+
+FieldEntry* MarcRecordStore::Field(int64_t slot) {
+  if (slot < 0 || slot >= field_count_) return nullptr;
+  return &fields_[static_cast<size_t>(slot)];
+}
+
+const FieldEntry* MarcRecordStore::Field(int64_t slot) const {
+  if (slot < 0 || slot >= field_count_) return nullptr;
+  return &fields_[static_cast<size_t>(slot)];
+}
+
+SubfieldEntry* MarcRecordStore::Subfield(int64_t field, int64_t slot) {
+  FieldEntry* f = Field(field);
+  if (f == nullptr || slot < 0 || slot > f->SubfieldCount) return nullptr;
+  return &f->Subfields[static_cast<size_t>(slot)];
+}
+
+const SubfieldEntry* MarcRecordStore::Subfield(int64_t field, int64_t slot) const {
+  const FieldEntry* f = Field(field);
+  if (f == nullptr || slot < 0 || slot > f->SubfieldCount) return nullptr;
+  return &f->Subfields[static_cast<size_t>(slot)];
+}
+
+int64_t MarcRecordStore::NewField() {
+  if (static_cast<size_t>(field_count_) == fields_.size()) fields_.emplace_back();
+  FieldEntry& f = fields_[static_cast<size_t>(field_count_)];
+  ResetField(f);
+  return field_count_++;
+}
+
+bool MarcRecordStore::WithdrawLastField() {
+  const int64_t slot = field_count_ - 1;
+  if (slot < 0 || FieldIsLinked(slot)) return false;
+  if (field008_ == slot) field008_ = -1;
+  --field_count_;
+  return true;
+}
+
+bool MarcRecordStore::FieldIsLinked(int64_t slot) const {
+  Chain<FieldEntry> c{const_cast<std::vector<FieldEntry>&>(fields_), field_count_,
+                      const_cast<int64_t&>(first_), const_cast<int64_t&>(last_)};
+  return c.Linked(slot);
+}
+
+bool MarcRecordStore::LinkFieldLast(int64_t slot) {
+  return Chain<FieldEntry>{fields_, field_count_, first_, last_}.LinkLast(slot);
+}
+bool MarcRecordStore::LinkFieldBefore(int64_t slot, int64_t before) {
+  return Chain<FieldEntry>{fields_, field_count_, first_, last_}.LinkBefore(slot, before);
+}
+bool MarcRecordStore::LinkFieldAfter(int64_t slot, int64_t after) {
+  return Chain<FieldEntry>{fields_, field_count_, first_, last_}.LinkAfter(slot, after);
+}
+bool MarcRecordStore::UnlinkField(int64_t slot) {
+  return Chain<FieldEntry>{fields_, field_count_, first_, last_}.Unlink(slot);
+}
+
+int64_t MarcRecordStore::NewSubfield(int64_t field) {
+  FieldEntry* f = Field(field);
+  if (f == nullptr) return -1;
+  const int64_t slot = f->SubfieldCount + 1;
+  // The counted capacity follows the five-slot steps; the physical array
+  // may already be larger from an earlier record.
+  if (f->SubfieldCapacity == 0 || slot > f->SubfieldCapacity) f->SubfieldCapacity += 5;
+  if (static_cast<size_t>(slot) >= f->Subfields.size()) {
+    // Grow physically in the same steps, so a field's subfields are not
+    // reallocated one by one.
+    f->Subfields.reserve(static_cast<size_t>(f->SubfieldCapacity) + 1);
+    f->Subfields.emplace_back();
+  }
+  ResetSubfield(f->Subfields[static_cast<size_t>(slot)]);
+  f->SubfieldCount = slot;
+  return slot;
+}
+
+void MarcRecordStore::RestartSubfields(int64_t field) {
+  FieldEntry* f = Field(field);
+  if (f == nullptr) return;
+  f->FirstSubfield = -1;
+  f->LastSubfield = -1;
+  f->SubfieldCount = -1;
+}
+
+namespace {
+Chain<SubfieldEntry> SubfieldChain(FieldEntry& f) {
+  return Chain<SubfieldEntry>{f.Subfields, f.SubfieldCount + 1, f.FirstSubfield, f.LastSubfield};
+}
+}  // namespace
+
+bool MarcRecordStore::LinkSubfieldLast(int64_t field, int64_t slot) {
+  FieldEntry* f = Field(field);
+  return f != nullptr && SubfieldChain(*f).LinkLast(slot);
+}
+bool MarcRecordStore::LinkSubfieldBefore(int64_t field, int64_t slot, int64_t before) {
+  FieldEntry* f = Field(field);
+  return f != nullptr && SubfieldChain(*f).LinkBefore(slot, before);
+}
+bool MarcRecordStore::LinkSubfieldAfter(int64_t field, int64_t slot, int64_t after) {
+  FieldEntry* f = Field(field);
+  return f != nullptr && SubfieldChain(*f).LinkAfter(slot, after);
+}
+bool MarcRecordStore::UnlinkSubfield(int64_t field, int64_t slot) {
+  FieldEntry* f = Field(field);
+  return f != nullptr && SubfieldChain(*f).Unlink(slot);
+}
+bool MarcRecordStore::SubfieldIsLinked(int64_t field, int64_t slot) const {
+  const FieldEntry* f = Field(field);
+  return f != nullptr && SubfieldChain(const_cast<FieldEntry&>(*f)).Linked(slot);
+}
+
+std::string MarcRecordStore::CheckInvariants() const {
+  auto& self = const_cast<MarcRecordStore&>(*this);
+  std::string err = Chain<FieldEntry>{self.fields_, field_count_, self.first_, self.last_}.Check("fields");
+  if (!err.empty()) return err;
+  if (field008_ != -1) {
+    const FieldEntry* f = Field(field008_);
+    if (f == nullptr || f->Tag != "008") return "Field008Index does not name an 008";
+  }
+  for (int64_t i = 0; i < field_count_; ++i) {
+    FieldEntry& f = self.fields_[static_cast<size_t>(i)];
+    if (f.SubfieldCount < -1) return "field " + std::to_string(i) + ": SubfieldCount below -1";
+    if (static_cast<size_t>(f.SubfieldCount + 1) > f.Subfields.size())
+      return "field " + std::to_string(i) + ": SubfieldCount beyond its array";
+    if (f.SubfieldCount > f.SubfieldCapacity)
+      return "field " + std::to_string(i) + ": SubfieldCount beyond SubfieldCapacity";
+    err = SubfieldChain(f).Check(("field " + std::to_string(i) + " subfields").c_str());
+    if (!err.empty()) return err;
+    if (f.IsControl != (f.Tag.size() >= 2 && f.Tag[0] == '0' && f.Tag[1] == '0'))
+      return "field " + std::to_string(i) + ": IsControl does not match its tag";
+    if (f.IsControl && !f.Indicators.empty())
+      return "field " + std::to_string(i) + ": control field with indicators";
+  }
+  return std::string();
+}
+
+}  // namespace vellory

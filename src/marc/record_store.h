@@ -1,0 +1,124 @@
+// The record store of Utf8MarcRecordClass: one MARC record held as field
+// slots in a growable array, each with its subfield slots, ordered not by
+// the arrays but by doubly linked chains of slot indexes.
+//
+// Slots are never moved, freed or reused while a record is held: putting a
+// field or subfield elsewhere rewrites link indexes only, and deleting sets
+// a flag. Clear() keeps every array and string it has grown, so that a file
+// of records read one after another reaches a steady state in which holding
+// the next record allocates nothing.
+//
+// Every access by slot number is guarded: a slot outside the part in use
+// gives nullptr (or -1), never memory outside the arrays.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vellory {
+
+struct SubfieldEntry {
+  std::string Code;
+  std::string Text;
+  std::string NormText;
+  std::string NacoText;
+  int64_t NextIndex = -1;
+  int64_t PrevIndex = -1;
+  int64_t OrderGroup = 0;
+  int64_t OrderGroupType = 0;
+  std::string OrderGroupLetters;
+  bool Deleted = false;
+  bool Boolean1 = false;
+  bool Boolean2 = false;
+};
+
+struct FieldEntry {
+  std::string Tag;
+  std::string Indicators;
+  bool IsControl = false;
+  std::string SortKey;
+  std::string LinkKey;
+  bool Changed = false;
+  bool Deleted = false;
+  bool Boolean1 = false;
+  bool Boolean2 = false;
+  std::string DirectoryEntry;
+  int64_t NextIndex = -1;
+  int64_t PrevIndex = -1;
+  int64_t FirstSubfield = -1;
+  int64_t LastSubfield = -1;
+  // The highest slot the field's subfield array is counted to hold: 0 before
+  // the first subfield, then 5, 10, 15 ... as subfields arrive.
+  int64_t SubfieldCapacity = 0;
+  // The highest subfield slot in use (-1: none). Slots 0 to SubfieldCount
+  // are taken.
+  int64_t SubfieldCount = -1;
+  // Physical storage; may hold more entries than SubfieldCount + 1, kept from
+  // an earlier use of the slot. Only slots 0 to SubfieldCount are valid.
+  std::vector<SubfieldEntry> Subfields;
+};
+
+class MarcRecordStore {
+ public:
+  // Field slots in use, deleted ones included; 0 means no record.
+  int64_t FieldCount() const { return field_count_; }
+  int64_t FirstFieldIndex() const { return first_; }
+  int64_t LastFieldIndex() const { return last_; }
+  int64_t Field008Index() const { return field008_; }
+  void SetField008Index(int64_t slot) { field008_ = slot; }
+
+  // Drops the record: no field slot in use, empty chain, no 008. Arrays and
+  // the strings inside them keep their storage for the next record.
+  void Clear();
+
+  // The slot, or nullptr when slot is not one in use.
+  FieldEntry* Field(int64_t slot);
+  const FieldEntry* Field(int64_t slot) const;
+  // The subfield slot of a field, or nullptr when either is not in use.
+  SubfieldEntry* Subfield(int64_t field, int64_t slot);
+  const SubfieldEntry* Subfield(int64_t field, int64_t slot) const;
+
+  // Takes the next field slot (FieldCount() before the call), blank and
+  // outside the chain. The caller links it with one of the Link members.
+  int64_t NewField();
+  // Gives back the slot NewField just took while it is still outside the
+  // chain (a field that turned out not to be wanted). False otherwise.
+  bool WithdrawLastField();
+
+  // Field chain. Each keeps every invariant of the chain; a slot that is
+  // not in use, or a link to itself, is refused (false, nothing changed).
+  bool LinkFieldLast(int64_t slot);
+  bool LinkFieldBefore(int64_t slot, int64_t before);
+  bool LinkFieldAfter(int64_t slot, int64_t after);
+  // Takes a linked field out of the chain (its links become -1).
+  bool UnlinkField(int64_t slot);
+  // True when the slot is in use and part of the chain.
+  bool FieldIsLinked(int64_t slot) const;
+
+  // Takes the next subfield slot of a field (SubfieldCount + 1), blank and
+  // outside the field's chain, growing SubfieldCapacity in steps of five.
+  // -1 when the field is not in use.
+  int64_t NewSubfield(int64_t field);
+  // Forgets the field's subfields: its chain and SubfieldCount restart at
+  // -1; the next NewSubfield overwrites slot 0. Capacity stays.
+  void RestartSubfields(int64_t field);
+  bool LinkSubfieldLast(int64_t field, int64_t slot);
+  bool LinkSubfieldBefore(int64_t field, int64_t slot, int64_t before);
+  bool LinkSubfieldAfter(int64_t field, int64_t slot, int64_t after);
+  bool UnlinkSubfield(int64_t field, int64_t slot);
+  bool SubfieldIsLinked(int64_t field, int64_t slot) const;
+
+  // "" when every chain invariant holds; otherwise what is wrong. Walks
+  // everything: for tests and debugging, not for hot paths.
+  std::string CheckInvariants() const;
+
+ private:
+  std::vector<FieldEntry> fields_;  // physical slots; fields_.size() >= field_count_
+  int64_t field_count_ = 0;
+  int64_t first_ = -1;
+  int64_t last_ = -1;
+  int64_t field008_ = -1;
+};
+
+}  // namespace vellory

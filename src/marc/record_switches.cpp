@@ -1,0 +1,181 @@
+// Class switches, the settings file "MarcRecordClass.INI" and the debugging
+// members.
+#include <cctype>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "marc/record_internal.h"
+#include "marc/utf8_marc_record_class.h"
+#include "text/ini.h"
+
+namespace vellory {
+
+namespace {
+constexpr std::string_view kSettingsFile = "MarcRecordClass.INI";
+constexpr std::string_view kSection = "Booleans";
+}  // namespace
+
+std::string Utf8MarcRecordClass::SettingsFileName() const {
+  // The folder prefix is used as it stands: a prefix that does not end in
+  // "/" names a file beside the folder, not in it. Without a prefix the bare
+  // name resolves to the settings folder.
+  return ini_file_path_ + std::string(kSettingsFile);
+}
+
+// IsTrue of a settings value. The common spellings are decided at once, so
+// that reading the switches at construction needs no character object; any
+// other value goes through IsTrue itself.
+bool Utf8MarcRecordClass::SettingsValueIsTrue(std::string_view value) {
+  std::string folded(TrimBlanks(value));
+  for (char& c : folded) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (folded.empty() || folded == "FALSE" || folded == "NO" || folded == "N" || folded == "F" ||
+      folded == "0")
+    return false;
+  if (folded == "TRUE" || folded == "YES" || folded == "Y" || folded == "T" || folded == "1" ||
+      folded == "-1")
+    return true;
+  return IsTrue(value);
+}
+
+void Utf8MarcRecordClass::ReadSettingsSwitches() {
+  const std::string file = SettingsFileName();
+  auto read = [&](std::string_view key, std::string_view dflt) {
+    return SettingsValueIsTrue(ReadIniString(file, kSection, key, dflt, 15));
+  };
+  remove_duplicate_oclc_numbers_ = read("RemoveDuplicateOclcNumbers", "False");
+  remove_duplicative_035_fields_ = read("RemoveDuplicate035Fields", "True");
+  remove_oclc_alphabetic_prefix_ = read("RemoveOclcAlphabeticPrefix", "False");
+  oclc_numbers_have_leading_zeroes_ = read("OclcNumbersHaveLeadingZeroes", "False");
+  rda_recast_502_fields_ = read("RdaReCast502fields", "False");
+}
+
+void Utf8MarcRecordClass::IniFilePath(std::string_view vNewValue) {
+  ini_file_path_.assign(vNewValue);
+  ReadSettingsSwitches();
+}
+
+bool Utf8MarcRecordClass::WriteSettingsSwitch(std::string_view key, bool value) {
+  settings_write_error_.clear();
+  if (ini_file_path_.empty()) return true;
+  std::string error;
+  if (!WriteIniString(SettingsFileName(), kSection, key, value ? "True" : "False", nullptr, &error)) {
+    settings_write_error_ = "Could not write " + std::string(key) + " to " + SettingsFileName() +
+                            (error.empty() ? std::string() : ": " + error);
+    return false;
+  }
+  return true;
+}
+
+bool Utf8MarcRecordClass::RemoveDuplicateOclcNumbers(bool vNewValue) {
+  remove_duplicate_oclc_numbers_ = vNewValue;
+  return WriteSettingsSwitch("RemoveDuplicateOclcNumbers", vNewValue);
+}
+
+bool Utf8MarcRecordClass::RemoveOclcAlphabeticPrefix(bool vNewValue) {
+  remove_oclc_alphabetic_prefix_ = vNewValue;
+  return WriteSettingsSwitch("RemoveOclcAlphabeticPrefix", vNewValue);
+}
+
+bool Utf8MarcRecordClass::OclcNumbersHaveLeadingZeroes(bool vNewValue) {
+  oclc_numbers_have_leading_zeroes_ = vNewValue;
+  return WriteSettingsSwitch("OclcNumbersHaveLeadingZeroes", vNewValue);
+}
+
+bool Utf8MarcRecordClass::RdaReCast502Fields(bool vNewValue) {
+  rda_recast_502_fields_ = vNewValue;
+  return WriteSettingsSwitch("RdaReCast502fields", vNewValue);
+}
+
+void Utf8MarcRecordClass::SortingIndicatorFor653Field(std::string_view vNewValue) {
+  const std::string_view trimmed = TrimBlanks(vNewValue);
+  if (trimmed.empty() || trimmed[0] < '0' || trimmed[0] > '9') {
+    sorting_indicator_653_ = "9";
+  } else {
+    sorting_indicator_653_.assign(1, trimmed[0]);
+  }
+}
+
+void Utf8MarcRecordClass::DebugFilePath(std::string_view vNewValue) {
+  debug_file_path_.assign(vNewValue);
+  if (debug_file_path_.empty()) return;
+  if (debug_file_path_.back() != '/') debug_file_path_.push_back('/');
+  debug_on_ = true;
+}
+
+void Utf8MarcRecordClass::Nuc(std::string_view vNewValue) {
+  nuc_ = RemoveRepeatedCharacters(std::string(TrimBlanks(vNewValue)), " ");
+  if (nuc_.empty()) return;
+  const std::string delimiter(1, marc_internal::kDelimiter);
+  nuc_subfield5_spaced_ = delimiter + "5";
+  for (char c : nuc_) {
+    if (c == ' ') {
+      nuc_subfield5_spaced_ += " " + delimiter + "5";
+    } else {
+      nuc_subfield5_spaced_.push_back(c);
+    }
+  }
+}
+
+void Utf8MarcRecordClass::NationalAuthorityInstitutions(std::string_view vNewValue) {
+  national_authority_institutions_ = NormString(vNewValue, true, "V");
+  // The codes are the blank-separated words of the value as given, each in
+  // comparison form; a code whose punctuation the comparison form turns into
+  // a blank ("CMalG-V") stays one code.
+  national_authority_codes_.clear();
+  size_t i = 0;
+  while (i < vNewValue.size()) {
+    while (i < vNewValue.size() && vNewValue[i] == ' ') ++i;
+    size_t j = i;
+    while (j < vNewValue.size() && vNewValue[j] != ' ') ++j;
+    if (j > i) {
+      std::string code = NormString(vNewValue.substr(i, j - i), true, "V");
+      if (!code.empty()) national_authority_codes_.push_back(std::move(code));
+    }
+    i = j;
+  }
+}
+
+int64_t Utf8MarcRecordClass::RatExtended(std::string_view sSourceString, std::string_view sStringToFind,
+                                         int64_t ComparisonType) const {
+  if (ComparisonType != 1) return Rat(sSourceString, sStringToFind);
+  if (sStringToFind.empty() || sSourceString.empty() || sStringToFind.size() > sSourceString.size())
+    return 0;
+  auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+  for (size_t start = sSourceString.size() - sStringToFind.size() + 1; start >= 1; --start) {
+    bool match = true;
+    for (size_t k = 0; k < sStringToFind.size(); ++k) {
+      if (lower(sSourceString[start - 1 + k]) != lower(sStringToFind[k])) {
+        match = false;
+        break;
+      }
+    }
+    if (match) return static_cast<int64_t>(start);
+  }
+  return 0;
+}
+
+std::string Utf8MarcRecordClass::DumpArray(std::string_view sTagList, bool bIncludeSubfieldDetails) {
+  std::string out;
+  for (int64_t i = 0; i < store_.FieldCount(); ++i) {
+    const FieldEntry* f = store_.Field(i);
+    if (!sTagList.empty() && sTagList.find(f->Tag) == std::string_view::npos) continue;
+    out += std::to_string(i) + " " + f->Tag + " Deleted=" + (f->Deleted ? "True" : "False") +
+           " Prev=" + std::to_string(f->PrevIndex) + " Next=" + std::to_string(f->NextIndex) +
+           " FirstSubfield=" + std::to_string(f->FirstSubfield) +
+           " LastSubfield=" + std::to_string(f->LastSubfield) + "\n";
+    if (!bIncludeSubfieldDetails) continue;
+    for (int64_t k = 0; k <= f->SubfieldCount; ++k) {
+      const SubfieldEntry* s = store_.Subfield(i, k);
+      out += "   " + std::to_string(k) + " $" + s->Code + " Deleted=" + (s->Deleted ? "True" : "False") +
+             " Prev=" + std::to_string(s->PrevIndex) + " Next=" + std::to_string(s->NextIndex) + "\n";
+    }
+  }
+  if (debug_on_ && !debug_file_path_.empty()) {
+    std::ofstream file(debug_file_path_ + "MarcRecordDebug.DumpArray.txt", std::ios::app | std::ios::binary);
+    if (file) file << out;
+  }
+  return out;
+}
+
+}  // namespace vellory
