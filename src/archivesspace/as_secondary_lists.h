@@ -1,0 +1,164 @@
+// The secondary lists of a described resource or archival object: dates,
+// linked agents (each with its notes), subjects, extents and notes, kept in
+// the class's indexed-list pattern, and the fetches that fill them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "marc/utf8_marc_record_class.h"
+
+namespace vellory {
+
+class VgerReaderDllClass6;
+
+// Entries numbered from 1 with a count and a selection: Add grows the
+// storage by `step` entries when it is full and never shrinks it; Clear
+// sets the count to 0 and keeps the selection, as a fetch does; Index(n)
+// selects n when 1 <= n <= Count(), else stores 0. Selected() is null when
+// nothing is selected or the selection lies beyond the count.
+template <class T>
+class SecondaryList {
+ public:
+  int64_t Count() const { return count_; }
+  int64_t Index() const { return index_; }
+  void Index(int64_t n) { index_ = n >= 1 && n <= count_ ? n : 0; }
+  int64_t Capacity() const { return static_cast<int64_t>(entries_.size()); }
+  void Clear() { count_ = 0; }
+  T& Add(size_t step) {
+    if (static_cast<size_t>(count_) >= entries_.size()) entries_.resize(entries_.size() + step);
+    T& e = entries_[static_cast<size_t>(count_++)];
+    e = T{};
+    return e;
+  }
+  // 1-based; the caller keeps n within 1..Count().
+  const T& At(int64_t n) const { return entries_[static_cast<size_t>(n - 1)]; }
+  T& At(int64_t n) { return entries_[static_cast<size_t>(n - 1)]; }
+  const T* Selected() const { return index_ >= 1 && index_ <= count_ ? &At(index_) : nullptr; }
+  T* Selected() { return index_ >= 1 && index_ <= count_ ? &At(index_) : nullptr; }
+
+ private:
+  std::vector<T> entries_;
+  int64_t count_ = 0;
+  int64_t index_ = 0;
+};
+
+struct DateRecord {
+  std::string Begin, CalendarID, CertaintyID, TypeID, End, EraID, Expression, ID, LabelID;
+};
+
+struct NoteRecord {
+  std::string NoteType;
+  std::string NoteText;
+  std::string NoteLabel;  // always empty
+  std::string PersistentID;
+  bool Publish = false;
+  std::vector<std::string> Subnotes;
+  int64_t SubnoteCount() const { return static_cast<int64_t>(Subnotes.size()); }
+};
+
+// NoteText when the note has no subnotes, the subnote when it has one, else
+// the subnotes joined by LF.
+std::string NoteRecordText(const NoteRecord& note);
+
+struct AgentRecord {
+  std::string AgentID, Position, RoleID, SortName, AgentKind, Source;
+  SecondaryList<NoteRecord> Notes;
+};
+
+struct SubjectRecord {
+  std::string ID, Position, SubjectID, Title, SourceID;
+  // The term type of the subject's first term.
+  std::string TypeID;
+};
+
+struct ExtentRecord {
+  std::string ContainerSummary, Dimensions, ExtentTypeID, Number, PhysicalDetails, Portion;
+};
+
+// The numeric value of a stored text as the getters give it: its leading
+// decimal number, 0 when it begins with none.
+int32_t ListNumber(std::string_view text);
+
+// The notes dump "DumpAsNotes.txt": created in its folder (replacing an
+// earlier file) at the first note, kept open while the object lives.
+class NotesDump {
+ public:
+  // Empty: no dump is written.
+  void Folder(std::string folder) { folder_ = std::move(folder); }
+  const std::string& Folder() const { return folder_; }
+  // Appends an empty line, 58 asterisks, the note's text and an empty line,
+  // each ending in CR LF. Throws std::runtime_error when the file cannot be
+  // created or written.
+  void Append(std::string_view text);
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string folder_;
+  std::string path_;
+  std::ofstream file_;
+};
+
+// The fetches of the secondary lists. Each runs its statements through the
+// access class's reader with the result-set numbers it is given (each query
+// puts its statement into SQLString, binds the key, runs in its set and
+// keeps the set's number), binds the key value as a parameter, and lets the
+// window process its events once per row.
+class SecondaryFetcher {
+ public:
+  // `sets` are the access class's first to sixth result-set numbers;
+  // `enumerationValue` its cached enumeration lookup.
+  SecondaryFetcher(std::function<VgerReaderDllClass6&()> reader, std::array<int64_t, 6>& sets,
+                   std::function<std::string(const std::string&)> enumerationValue);
+
+  // Key columns are "resource_id" or "archival_object_id" (and, for notes,
+  // the four agent key columns); any other throws std::invalid_argument.
+  void FetchDates(std::string_view keyColumn, const std::string& keyValue, SecondaryList<DateRecord>& list);
+  void FetchAgents(std::string_view keyColumn, const std::string& keyValue, SecondaryList<AgentRecord>& list);
+  void FetchSubjects(std::string_view keyColumn, const std::string& keyValue,
+                     SecondaryList<SubjectRecord>& list);
+  void FetchExtents(std::string_view keyColumn, const std::string& keyValue, SecondaryList<ExtentRecord>& list);
+  // With `out`, one line per note: text1, TAB, text2, TAB, the stored text.
+  void FetchNotes(std::string_view keyColumn, const std::string& keyValue, SecondaryList<NoteRecord>& list,
+                  std::ostream* out = nullptr, std::string_view text1 = {}, std::string_view text2 = {});
+
+  // Note texts in their JSON-escaped form instead of decoded.
+  bool NoteTextNative() const { return note_text_native_; }
+  void NoteTextNative(bool b) { note_text_native_ = b; }
+  NotesDump& Dump() { return dump_; }
+  // Notes whose stored text is not a JSON object, one line each ("note N: why"),
+  // since the object was made; each is also passed to the trace hook.
+  const std::vector<std::string>& NoteErrors() const { return note_errors_; }
+  void TraceHook(std::function<void(std::string_view)> hook) { trace_ = std::move(hook); }
+
+  // The id of an enumeration value found by the enumeration's name and the
+  // value, looked up once per fetcher; `fallback` when there is none.
+  std::string EnumerationIdByName(std::string_view enumeration, std::string_view value,
+                                  std::string_view fallback);
+
+ private:
+  void Run(int which, const std::string& sql, const std::vector<std::string>& params);
+  void AddNote(const std::string& noteId, const std::string& publish, const std::string& persistentId,
+               const std::string& text, SecondaryList<NoteRecord>& list, std::ostream* out,
+               std::string_view text1, std::string_view text2);
+
+  std::function<VgerReaderDllClass6&()> reader_;
+  std::array<int64_t, 6>& sets_;
+  std::function<std::string(const std::string&)> enumeration_value_;
+  std::map<std::pair<std::string, std::string>, std::string> ids_by_name_;
+  bool note_text_native_ = false;
+  NotesDump dump_;
+  std::vector<std::string> note_errors_;
+  std::function<void(std::string_view)> trace_;
+  Utf8MarcRecordClass rec_;
+};
+
+}  // namespace vellory
