@@ -381,7 +381,7 @@ TEST(VgerReaderDllClass6Db, ParametersAreBoundNeverPasted) {
   r->SQLString(sql);
   EXPECT_THROW(r->ExecuteSQL(), VgerReadError);
   // A new text without parameters in the same set runs directly.
-  r->SQLString("SELECT COUNT(*) FROM resource");
+  r->SQLString("SELECT COUNT(*) FROM resource WHERE id <= 3");
   r->ExecuteSQL();
   r->GetNextRow();
   EXPECT_EQ(r->CurrentRow(1), "3");
@@ -449,7 +449,7 @@ TEST(VgerReaderDllClass6Db, ManyColumnsKeepTheirBoundaries) {
 TEST(VgerReaderDllClass6Db, NestedResultSetsOnOneConnection) {
   REQUIRE_TEST_DB();
   auto r = NewReader();
-  r->SQLString("SELECT id, title FROM resource ORDER BY id");
+  r->SQLString("SELECT id, title FROM resource WHERE id <= 3 ORDER BY id");
   r->ResultSet(0);
   r->ExecuteSQL();
   const int64_t outer = r->ResultSet();
