@@ -8,8 +8,10 @@
 #   *_fuzz.cpp   one LLVMFuzzerTestOneInput target each; linked to libFuzzer in a
 #                VELLORY_LIBFUZZER build, otherwise to the replay driver and run
 #                by CTest over its corpus and a fixed set of mutations.
-# Test executables may link extra targets with TEST_DEPS.
-set(VELLORY_FUZZ_DRIVER ${CMAKE_SOURCE_DIR}/src/platform/testing/fuzz_driver.cpp)
+# Tests, benchmarks and fuzz targets link the test-support library
+# (vellory_testing, src/testing) and any extra targets named in TEST_DEPS;
+# the libraries themselves never do.
+set(VELLORY_FUZZ_DRIVER ${CMAKE_SOURCE_DIR}/src/testing/fuzz_driver.cpp)
 
 function(vellory_library name)
   cmake_parse_arguments(V "" "" "DEPS;TEST_DEPS" ${ARGN})
@@ -26,7 +28,7 @@ function(vellory_library name)
       list(APPEND benches ${f})
     elseif(base MATCHES "_fuzz\\.cpp$")
       list(APPEND fuzzers ${f})
-    elseif(NOT base STREQUAL "main.cpp")
+    elseif(NOT base STREQUAL "main.cpp" AND NOT f STREQUAL VELLORY_FUZZ_DRIVER)
       list(APPEND lib_sources ${f})
     endif()
   endforeach()
@@ -45,7 +47,7 @@ function(vellory_library name)
   foreach(t ${tests})
     get_filename_component(exe ${t} NAME_WE)
     add_executable(${exe} ${t})
-    target_link_libraries(${exe} PRIVATE ${name} ${V_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${exe} PRIVATE ${name} vellory_testing ${V_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${exe} PRIVATE ${common_defs})
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "VELLORY_TESTDATA_DIR=${CMAKE_SOURCE_DIR}/testdata")
@@ -53,7 +55,7 @@ function(vellory_library name)
   foreach(b ${benches})
     get_filename_component(exe ${b} NAME_WE)
     add_executable(${exe} ${b})
-    target_link_libraries(${exe} PRIVATE ${name} ${V_TEST_DEPS} benchmark::benchmark benchmark::benchmark_main)
+    target_link_libraries(${exe} PRIVATE ${name} vellory_testing ${V_TEST_DEPS} benchmark::benchmark benchmark::benchmark_main)
     target_compile_definitions(${exe} PRIVATE ${common_defs})
   endforeach()
   foreach(fz ${fuzzers})
@@ -66,7 +68,7 @@ function(vellory_library name)
       # Corpus folder testdata/fuzz/<target>/ (optional) plus generated mutations.
       add_test(NAME ${exe} COMMAND ${exe} ${CMAKE_SOURCE_DIR}/testdata/fuzz/${exe})
     endif()
-    target_link_libraries(${exe} PRIVATE ${name} ${V_TEST_DEPS})
+    target_link_libraries(${exe} PRIVATE ${name} vellory_testing ${V_TEST_DEPS})
     target_compile_definitions(${exe} PRIVATE ${common_defs})
   endforeach()
 endfunction()

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "labels/line_length_test.h"  // the test box labels replace these in test mode
+#include "labels/line_length_labels.h"  // the test box labels replace these in test mode
 #include "labels/run_values.h"
 
 namespace vellory {

@@ -4,10 +4,10 @@
 
 #include "labels/box_label_review.h"
 #include "labels/containers.h"
-#include "labels/line_length_test.h"
+#include "labels/line_length_labels.h"
 #include "labels/produce_labels.h"
 #include "labels/rtf_prototype.h"
-#include "labels/testing/label_run_fixture.h"
+#include "testing/label_run_fixture.h"
 
 namespace vellory {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "labels/row_parser.h"
 #include "labels/run_context.h"
-#include "labels/scripted_ui_port.h"
+#include "testing/scripted_ui_port.h"
 
 namespace vellory {
 namespace {

@@ -6,7 +6,7 @@
 #include "labels/produce_labels.h"
 #include "labels/rtf_prototype.h"
 #include "labels/text_source.h"
-#include "labels/testing/label_run_fixture.h"
+#include "testing/label_run_fixture.h"
 
 namespace vellory {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "labels/folder_label_files.h"
 #include "labels/rtf_prototype.h"
-#include "labels/testing/label_run_fixture.h"
+#include "testing/label_run_fixture.h"
 #include "labels/ui_port.h"
 
 namespace vellory {

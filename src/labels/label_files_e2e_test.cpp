@@ -8,8 +8,8 @@
 
 #include "labels/produce_labels.h"
 #include "labels/rtf_prototype.h"
-#include "labels/testing/label_run_fixture.h"
-#include "labels/testing/office_harness.h"
+#include "testing/label_run_fixture.h"
+#include "testing/office_harness.h"
 
 namespace vellory {
 namespace {

@@ -68,7 +68,8 @@ void WrapCaptionGreedy(TextMeasurer& measurer, const CaptionWrapSettings& settin
 std::vector<std::string> WrapBoxLines(TextMeasurer& measurer, const CaptionWrapSettings& settings,
                                       std::string caption, int32_t maxLines);
 
-// Round half to even, as the original's conversions do.
+// A width in whole twips, halves rounded to even: the rounding the catalog's
+// line widths were measured with.
 int32_t RoundTwips(double width);
 
 }  // namespace vellory

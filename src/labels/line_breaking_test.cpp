@@ -8,7 +8,7 @@
 
 #include "labels/caption_fitting.h"
 #include "labels/run_context.h"
-#include "labels/scripted_ui_port.h"
+#include "testing/scripted_ui_port.h"
 #include "platform/text_measurer.h"
 
 namespace vellory {

@@ -1,4 +1,4 @@
-#include "labels/line_length_test.h"
+#include "labels/line_length_labels.h"
 
 #include <algorithm>
 #include <cmath>

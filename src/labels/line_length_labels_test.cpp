@@ -1,9 +1,9 @@
-#include "labels/line_length_test.h"
+#include "labels/line_length_labels.h"
 
 #include <gtest/gtest.h>
 
 #include "labels/rtf_prototype.h"
-#include "labels/testing/label_run_fixture.h"
+#include "testing/label_run_fixture.h"
 
 namespace vellory {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "labels/box_label_files.h"
 #include "labels/caption_fitting.h"
-#include "labels/line_length_test.h"
+#include "labels/line_length_labels.h"
 #include "labels/run_context.h"
 #include "labels/spreadsheet_source.h"
 #include "labels/text_source.h"

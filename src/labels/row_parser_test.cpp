@@ -6,7 +6,7 @@
 #include <map>
 
 #include "labels/run_context.h"
-#include "labels/scripted_ui_port.h"
+#include "testing/scripted_ui_port.h"
 
 namespace vellory {
 namespace {

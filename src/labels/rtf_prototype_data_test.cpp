@@ -5,8 +5,8 @@
 #include <map>
 
 #include "labels/rtf_prototype.h"
-#include "labels/testing/label_run_fixture.h"
-#include "labels/testing/office_harness.h"
+#include "testing/label_run_fixture.h"
+#include "testing/office_harness.h"
 
 namespace vellory {
 namespace {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "labels/scripted_ui_port.h"
+#include "testing/scripted_ui_port.h"
 
 namespace vellory {
 namespace {

@@ -122,7 +122,7 @@ struct RunContext {
   std::string sheetFilePart;         // gSheetFilePart
   bool sheetInFileNames = false;     // gSheetInFileNames
 
-  // Sorted rows (1-based in the Parts: row i is sortedRows[i - 1]).
+  // Sorted rows (row i, counted from 1, is sortedRows[i - 1]).
   std::vector<SourceRow> sortedRows;  // gSortedRows; gSortedRowCount is its size
 
   // --- containers ----------------------------------------------------------

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "labels/run_context.h"
-#include "labels/scripted_ui_port.h"
+#include "testing/scripted_ui_port.h"
 #include "labels/spreadsheet_source.h"
 
 namespace vellory {

@@ -11,9 +11,9 @@
 #include "labels/row_parser.h"
 #include "labels/run_context.h"
 #include "labels/spreadsheet_source.h"
-#include "labels/testing/label_run_fixture.h"
+#include "testing/label_run_fixture.h"
 #include "platform/workbook.h"
-#include "platform/workbook_testing.h"
+#include "testing/workbook_writer.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include "labels/run_context.h"
 #include "labels/produce_labels.h"
-#include "labels/scripted_ui_port.h"
-#include "labels/testing/label_run_fixture.h"
+#include "testing/scripted_ui_port.h"
+#include "testing/label_run_fixture.h"
 #include "marc/marc_record_global.h"
-#include "platform/workbook_testing.h"
+#include "testing/workbook_writer.h"
 
 namespace vellory {
 namespace {

@@ -9,7 +9,7 @@
 #include "labels/line_breaking.h"
 #include "labels/row_parser.h"
 #include "labels/run_context.h"
-#include "labels/scripted_ui_port.h"
+#include "testing/scripted_ui_port.h"
 #include "labels/text_source.h"
 #include "platform/text_measurer.h"
 

@@ -19,7 +19,7 @@
 #include "platform/folders.h"
 #include "platform/ini_file.h"
 #include "platform/output_file_set.h"
-#include "platform/testing/small_filesystem.h"
+#include "testing/small_filesystem.h"
 #include "platform/trace_file.h"
 
 namespace vellory {

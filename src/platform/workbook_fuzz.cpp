@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/workbook.h"
-#include "platform/workbook_testing.h"
+#include "testing/workbook_writer.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <map>
 
-#include "platform/workbook_testing.h"
+#include "testing/workbook_writer.h"
 
 namespace vellory {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/testing/allocation_counter.h"
+#include "testing/allocation_counter.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {

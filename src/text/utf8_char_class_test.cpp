@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/testing/allocation_counter.h"
+#include "testing/allocation_counter.h"
 
 namespace vellory {
 namespace {

@@ -1,4 +1,4 @@
-#include "labels/scripted_ui_port.h"
+#include "testing/scripted_ui_port.h"
 
 namespace vellory {
 

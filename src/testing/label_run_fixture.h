@@ -17,7 +17,7 @@
 
 #include "labels/run_context.h"
 #include "labels/run_values.h"
-#include "labels/scripted_ui_port.h"
+#include "testing/scripted_ui_port.h"
 #include "platform/text_measurer.h"
 
 namespace vellory::testing {
