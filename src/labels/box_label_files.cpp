@@ -6,7 +6,6 @@
 #include "labels/box_label_review.h"
 #include "labels/caption_fitting.h"
 #include "labels/containers.h"
-#include "labels/produce_labels.h"
 #include "labels/rtf_prototype.h"
 #include "labels/run_context.h"
 #include "labels/theme_settings.h"

@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "labels/line_length_labels.h"  // the test box labels replace these in test mode
 #include "labels/run_values.h"
 
 namespace vellory {

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "labels/caption_fitting.h"
-#include "labels/folder_label_files.h"
 #include "labels/line_breaking.h"
 #include "labels/row_parser.h"
 #include "labels/run_context.h"
@@ -11,6 +10,12 @@
 #include "platform/text_measurer.h"
 
 namespace vellory {
+
+const std::string& FolderSpacingTable::Slot(int64_t lines) const {
+  static const std::string kNone;
+  if (lines < 1 || lines > static_cast<int64_t>(slots.size())) return kNone;
+  return slots[static_cast<size_t>(lines - 1)];
+}
 
 namespace {
 

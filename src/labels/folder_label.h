@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "labels/rtf_prototype.h"
 #include "labels/source_row.h"
@@ -14,7 +15,13 @@
 namespace vellory {
 
 struct RunContext;
-struct FolderSpacingTable;
+
+// The spacing codes of slot i (1-based: slot i at [i - 1]) for a caption of i
+// lines: "\sb" + v + " \sa" + v + " ", or "" where v would be negative.
+struct FolderSpacingTable {
+  std::vector<std::string> slots;
+  const std::string& Slot(int64_t lines) const;
+};
 
 // What the folder writer keeps from one prototype line to the next (one set
 // per writer call) and the codes it prepares once.

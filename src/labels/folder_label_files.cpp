@@ -16,12 +16,6 @@
 
 namespace vellory {
 
-const std::string& FolderSpacingTable::Slot(int64_t lines) const {
-  static const std::string kNone;
-  if (lines < 1 || lines > static_cast<int64_t>(slots.size())) return kNone;
-  return slots[static_cast<size_t>(lines - 1)];
-}
-
 void AskForBlankBoxLabels(RunContext& run) {
   run.dialogAnswer.clear();
   if (!run.theme.General.BoxNumberBlank) return;

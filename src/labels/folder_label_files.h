@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace vellory {
 
@@ -24,12 +23,5 @@ void ProduceFolderLabelsFromRows(RunContext& run);
 // blank; the answer is left in run.dialogAnswer, a cancel requests the run's
 // cancel (and leaves the answer empty).
 void AskForBlankBoxLabels(RunContext& run);
-
-// The spacing codes of slot i (1-based: slot i at [i - 1]) for a caption of i
-// lines: "\sb" + v + " \sa" + v + " ", or "" where v would be negative.
-struct FolderSpacingTable {
-  std::vector<std::string> slots;
-  const std::string& Slot(int64_t lines) const;
-};
 
 }  // namespace vellory

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "labels/box_label_files.h"
-#include "labels/produce_labels.h"
 #include "labels/rtf_prototype.h"
 #include "labels/run_context.h"
 #include "labels/theme_settings.h"

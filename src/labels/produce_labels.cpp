@@ -1,12 +1,13 @@
 #include "labels/produce_labels.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "labels/box_label_files.h"
 #include "labels/caption_fitting.h"
+#include "labels/folder_label_files.h"
 #include "labels/line_length_labels.h"
 #include "labels/run_context.h"
+#include "labels/sorted_rows.h"
 #include "labels/spreadsheet_source.h"
 #include "labels/text_source.h"
 #include "platform/ascii.h"
@@ -39,6 +40,38 @@ bool FitEchoLine(RunContext& run) {
   return true;
 }
 
+// A text source: its reader, then its folder labels from the open file, then
+// the box labels.
+bool ProduceFromTextSource(RunContext& run) {
+  if (!ReadTextSource(run)) return false;
+  ProduceFolderLabels(run);
+  run.textSource.Close();
+  StartBoxLabels(run);
+  return true;
+}
+
+// A workbook source: the labels of each chosen worksheet in turn, or of the
+// sorted rows of its export-layout worksheet.
+bool ProduceFromSpreadsheetSource(RunContext& run) {
+  SpreadsheetSource source;
+  if (!source.Open(run)) return false;
+  for (;;) {
+    SpreadsheetSource::Step step = source.NextWorksheet(run);
+    if (step == SpreadsheetSource::Step::End) break;
+    if (step == SpreadsheetSource::Step::SortedRows) {
+      ProduceFromSortedRows(run);
+      source.EndWorksheet(run);
+      break;
+    }
+    ProduceFolderLabels(run);
+    StartBoxLabels(run);
+    source.EndWorksheet(run);
+    if (run.CancelRequested()) break;
+  }
+  run.worksheet = nullptr;
+  return true;
+}
+
 bool ReadSourceFile(RunContext& run) {
   const std::string& source = run.theme.General.SourceFile;
   size_t dot = source.rfind('.');
@@ -58,11 +91,11 @@ bool ReadSourceFile(RunContext& run) {
   std::string upper = UpperAscii(extension);
   if (upper == "TXT") {
     run.rowSource = RowSourceTextFile;
-    return ReadTextSource(run);
+    return ProduceFromTextSource(run);
   }
   if (upper == "XLSX") {
     run.rowSource = RowSourceSpreadsheet;
-    return ReadSpreadsheetSource(run);
+    return ProduceFromSpreadsheetSource(run);
   }
   run.ui->Tell("This program doesn't yet know how to deal with source files having the extension '" +
                    extension + "'",
@@ -87,7 +120,7 @@ bool Dispatch(RunContext& run) {
       if (!run.values.BoxLabels.empty()) run.values.BoxLabels[0].Identifier = g.SeriesNumber;
       run.outputBaseName = "BoxLabelsOnly.";
       run.rowSource = RowSourceTextFile;
-      return ReadTextSource(run);
+      return ProduceFromTextSource(run);
     case BehaviorArchivesSpace: {
       if (!run.as.ConnectToArchivesSpace || !run.as.ConnectToArchivesSpace(run)) return false;
       if (!run.as.ResolveAsResourceId || !run.as.ResolveAsResourceId(run)) return false;
@@ -103,7 +136,7 @@ bool Dispatch(RunContext& run) {
         // A walk of top containers left the ArchivesSpace data file.
         if (run.as.ApplyResourceToForm) run.as.ApplyResourceToForm(run);
         run.rowSource = RowSourceTextFile;
-        ReadTextSource(run);
+        ProduceFromTextSource(run);
       }
       return true;
     }
@@ -168,16 +201,11 @@ void StartBoxLabels(RunContext& run) {
   }
 }
 
-int32_t FolderPageCount(const RunContext& run, int32_t labels) {
-  int64_t t = static_cast<int64_t>(labels) + std::max<int16_t>(run.values.FolderFirstLabel, 0);
-  int64_t l = std::max<int64_t>(run.theme.FolderLabels.FolderLabelsPerPage, 1);
-  return static_cast<int32_t>(t % l > 0 ? (t - t % l) / l + 1 : t / l);
-}
-
-int32_t BoxPageCount(const RunContext& run, int32_t labels) {
-  int64_t t = labels;
-  int64_t l = std::max<int64_t>(run.theme.BoxLabels.BoxLabelsPerPage, 1);
-  return static_cast<int32_t>(t % l > 0 ? (t - t % l) / l + 1 : t / l);
+void ProduceFromSortedRows(RunContext& run) {
+  if (!PrepareSortedRows(run)) return;
+  ProduceFolderLabelsFromRows(run);
+  ShowBoxLabelProgress(run);
+  StartBoxLabels(run);
 }
 
 }  // namespace vellory

@@ -1,11 +1,13 @@
 // The production run: ProduceLabels sets a run up (dictionaries, trace file,
-// the upper-case switches of the ArchivesSpace side) and hands over to one
-// reader; StartBoxLabels follows every reader's folder labels.
+// the upper-case switches of the ArchivesSpace side), calls one reader, and
+// then the folder-label and box-label producers. Readers read and register,
+// and return; control never runs from a reader back up into the producers.
 #pragma once
 
-#include <cstdint>
 #include <ctime>
 #include <string>
+
+#include "labels/ui_port.h"  // the message title
 
 namespace vellory {
 
@@ -20,15 +22,11 @@ bool ProduceLabels(RunContext& run);
 // after a cancel.
 void StartBoxLabels(RunContext& run);
 
-// Pages needed for a number of labels (the folder count includes the
-// labels skipped on the first page).
-int32_t FolderPageCount(const RunContext& run, int32_t labels);
-int32_t BoxPageCount(const RunContext& run, int32_t labels);
+// Produces the labels of run.sortedRows (behaviour 3): the sorted-row reader
+// (PrepareSortedRows), then the folder labels and the box labels.
+void ProduceFromSortedRows(RunContext& run);
 
 // "VelloryDebug.yyyymmdd.hhnnss.txt" for a start time.
 std::string TraceFileName(const std::tm& start);
-
-// The title of every message of the run.
-inline constexpr const char* kPrintLabelsTitle = "Print labels";
 
 }  // namespace vellory

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <system_error>
 
-#include "labels/produce_labels.h"
 #include "labels/ui_port.h"
 #include "platform/ascii.h"
 #include "platform/encoding.h"

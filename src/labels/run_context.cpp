@@ -1,5 +1,6 @@
 #include "labels/run_context.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace vellory {
@@ -56,6 +57,18 @@ void RunContext::Trace(std::string_view line) {
   traceBuffer_.append(line);
   traceBuffer_.append("\r\n");
   if (traceBuffer_.size() >= 65536 || NowMs() - traceFlushedAt_ >= 20) FlushTrace();
+}
+
+int32_t FolderPageCount(const RunContext& run, int32_t labels) {
+  int64_t t = static_cast<int64_t>(labels) + std::max<int16_t>(run.values.FolderFirstLabel, 0);
+  int64_t l = std::max<int64_t>(run.theme.FolderLabels.FolderLabelsPerPage, 1);
+  return static_cast<int32_t>(t % l > 0 ? (t - t % l) / l + 1 : t / l);
+}
+
+int32_t BoxPageCount(const RunContext& run, int32_t labels) {
+  int64_t t = labels;
+  int64_t l = std::max<int64_t>(run.theme.BoxLabels.BoxLabelsPerPage, 1);
+  return static_cast<int32_t>(t % l > 0 ? (t - t % l) / l + 1 : t / l);
 }
 
 }  // namespace vellory

@@ -19,7 +19,7 @@
 #include "labels/label_prototype.h"
 #include "labels/run_values.h"
 #include "labels/source_row.h"
-#include "labels/text_source.h"
+#include "labels/text_source_file.h"
 #include "labels/theme_settings.h"
 #include "labels/ui_port.h"
 
@@ -185,5 +185,10 @@ struct RunContext {
   std::string traceBuffer_;
   int64_t traceFlushedAt_ = 0;  // steady clock, milliseconds
 };
+
+// Pages needed for a number of labels (the folder count includes the
+// labels skipped on the first page).
+int32_t FolderPageCount(const RunContext& run, int32_t labels);
+int32_t BoxPageCount(const RunContext& run, int32_t labels);
 
 }  // namespace vellory

@@ -4,11 +4,8 @@
 #include <filesystem>
 
 #include "labels/caption_fitting.h"
-#include "labels/folder_label_files.h"
-#include "labels/produce_labels.h"
 #include "labels/row_parser.h"
 #include "labels/run_context.h"
-#include "labels/spreadsheet_source.h"
 #include "labels/text_source.h"
 #include "platform/atomic_file.h"
 #include "text/percent.h"
@@ -239,14 +236,13 @@ void ReadAsExportSpreadsheet(RunContext& run) {
     run.ui->ProgressLabel(0, "Produce folder labels");
     run.ui->ProgressLabel(2, "0");
   }
-  // 7.
+  // 7. ProduceLabels goes on with the sorted rows.
   run.theme.General.Behavior = BehaviorSortedRows;
   run.topContainers.clear();
   run.values.BoxLabelCount = 0;
-  ProduceLabels(run);
 }
 
-void ProduceFromSortedRows(RunContext& run) {
+bool PrepareSortedRows(RunContext& run) {
   ThemeGeneralSettings& g = run.theme.General;
   // 1. The box template. A workbook in the export layout came through the
   // production of a source file, which has prepared it already; doing it
@@ -254,7 +250,7 @@ void ProduceFromSortedRows(RunContext& run) {
   if (!run.asExportWorkbook && !PrepareBoxTemplate(run)) {
     if (run.ui != nullptr) run.ui->RequestCancel();
     run.Trace("The collection name does not fit the box label; the run is cancelled");
-    return;
+    return false;
   }
   // 2.
   std::string base = OutputBaseNameOf(g.SourceFile);
@@ -262,11 +258,11 @@ void ProduceFromSortedRows(RunContext& run) {
     if (run.ui != nullptr)
       run.ui->Tell("The source file name has to have an extension (such as .txt or .xlsx) to indicate the type of file.",
                    kPrintLabelsTitle, MessageIcon::None);
-    return;
+    return false;
   }
   run.outputBaseName = base;
   // 3.
-  if (run.sortedRows.empty()) return;
+  if (run.sortedRows.empty()) return false;
   // 4.
   run.boxCaptionSet.assign(1, '*');
   run.boxCaptionList.assign(1, '\n');
@@ -295,7 +291,7 @@ void ProduceFromSortedRows(RunContext& run) {
       run.ui->Tell("The file of sorted rows \"" + dump.string() + "\" cannot be written (" + error +
                        "). No labels were produced.",
                    kPrintLabelsTitle, MessageIcon::Critical);
-    return;
+    return false;
   }
   // 9.
   if (run.ui != nullptr) {
@@ -304,14 +300,14 @@ void ProduceFromSortedRows(RunContext& run) {
     run.ui->ProgressLabelVisible(1, true);
     run.ui->ProgressLabel(2, "0");
   }
-  ProduceFolderLabelsFromRows(run);
-  // 10.
-  if (run.ui != nullptr) {
-    run.ui->ProgressLabel(0, "Produce box labels");
-    run.ui->ProgressBarVisible(false);
-    run.ui->ProgressLabelVisible(1, false);
-  }
-  StartBoxLabels(run);
+  return true;
+}
+
+void ShowBoxLabelProgress(RunContext& run) {
+  if (run.ui == nullptr) return;
+  run.ui->ProgressLabel(0, "Produce box labels");
+  run.ui->ProgressBarVisible(false);
+  run.ui->ProgressLabelVisible(1, false);
 }
 
 }  // namespace vellory

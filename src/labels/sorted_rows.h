@@ -16,11 +16,21 @@ struct RunContext;
 
 // Reads every row of the current export-layout worksheet (run.worksheet, with
 // the map, currentRow and lastDataRow the spreadsheet reader set) into
-// run.sortedRows, sorts them and hands them back to ProduceLabels with the
-// behaviour BehaviorSortedRows.
+// run.sortedRows, sorts them and switches the run to the behaviour
+// BehaviorSortedRows with an empty box register, so that ProduceLabels
+// produces the labels from the sorted rows next.
 void ReadAsExportSpreadsheet(RunContext& run);
 
-// ProduceFromSortedRows is declared in spreadsheet_source.h.
+// The reader of the sorted rows: readies the box template (unless an export
+// workbook did), the output base name, the box captions, the counts and
+// pages, and writes the sorted-row dump; then shows the progress window of
+// the folder labels. False when there is nothing to produce (no rows, no
+// extension, the collection name refused, the dump not written; a message
+// told the user where one is due).
+bool PrepareSortedRows(RunContext& run);
+
+// The progress window as the box labels of the sorted rows begin.
+void ShowBoxLabelProgress(RunContext& run);
 
 // Puts the collection name's caption lines (run.resourceCaptionLines) onto
 // the box template from the echo line on, moving the box-title lines below

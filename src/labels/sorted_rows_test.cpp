@@ -1,4 +1,5 @@
 #include "labels/sorted_rows.h"
+#include "labels/produce_labels.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

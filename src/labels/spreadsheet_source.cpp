@@ -4,8 +4,6 @@
 #include <optional>
 #include <utility>
 
-#include "labels/folder_label_files.h"
-#include "labels/produce_labels.h"
 #include "labels/sorted_rows.h"
 #include "labels/text_source.h"
 #include "marc/marc_record_global.h"
@@ -380,41 +378,38 @@ bool PrepareWorksheet(RunContext& run, WorkbookSheetCells& cells, const Spreadsh
 
 // ---- the reader ------------------------------------------------------------
 
-bool ReadSpreadsheetSource(RunContext& run) {
+bool SpreadsheetSource::Open(RunContext& run) {
   const ThemeGeneralSettings& g = run.theme.General;
   // 1. Caption collection, progress window, box-line settings.
   run.boxCaptionSet.assign(1, '*');
   run.boxCaptionList.assign(1, '\n');
   ShowWorkbookProgress(run);
-  const auto boxLineCopy = run.values.BoxLineSettings;
+  boxLineCopy_ = run.values.BoxLineSettings;
 
   // 2. Open the workbook. A workbook that cannot be read stops the run here:
   // it is never taken for an empty inventory.
-  std::optional<Workbook> workbook;
   try {
-    workbook.emplace(Workbook::Open(g.SourceFile));
+    workbook_.emplace(Workbook::Open(g.SourceFile));
   } catch (const WorkbookError& e) {
     RefuseWorkbook(run, e);
     return false;
   }
-  const std::vector<WorksheetInfo>& sheets = workbook->Sheets();
+  const std::vector<WorksheetInfo>& sheets = workbook_->Sheets();
 
   // 3. The columns of the theme's map.
-  SpreadsheetColumns cols = SpreadsheetColumnsFromMap(run.values);
+  cols_ = SpreadsheetColumnsFromMap(run.values);
 
   // 4. Export layout: the first worksheet in it decides.
   run.asExportWorkbook = false;
-  std::optional<size_t> exportSheet;
-  std::optional<Worksheet> held;  // the export sheet, read once
   try {
     for (size_t i = 0; i < sheets.size(); ++i) {
       if (sheets[i].name != "Data") continue;
-      Worksheet ws = workbook->ReadSheet(i);
+      Worksheet ws = workbook_->ReadSheet(i);
       if (!IsExportLayoutSheet(sheets[i].name, ws)) continue;
       run.asExportWorkbook = true;
-      exportSheet = i;
-      cols = MapExportHeadings(run, ws);
-      held = std::move(ws);
+      exportSheet_ = i;
+      cols_ = MapExportHeadings(run, ws);
+      held_ = std::move(ws);
       break;
     }
   } catch (const WorkbookError& e) {
@@ -424,17 +419,23 @@ bool ReadSpreadsheetSource(RunContext& run) {
 
   // 5. Derived columns (SpreadsheetColumnsFromMap took the title column).
   run.sheetInFileNames = true;
+  next_ = 0;
+  return true;
+}
 
-  SheetFilePartNamer namer;
+SpreadsheetSource::Step SpreadsheetSource::NextWorksheet(RunContext& run) {
+  const ThemeGeneralSettings& g = run.theme.General;
+  const std::vector<WorksheetInfo>& sheets = workbook_->Sheets();
   // 6. Worksheet by worksheet.
-  for (size_t i = 0; i < sheets.size(); ++i) {
+  while (next_ < sheets.size()) {
+    const size_t i = next_++;
     run.Yield();
     // 6.1
     run.currentTopContainerType.clear();
     run.currentChildType.clear();
     run.boxCaptionSet.assign(1, '*');
     run.boxCaptionList.assign(1, '\n');
-    run.values.BoxLineSettings = boxLineCopy;
+    run.values.BoxLineSettings = boxLineCopy_;
     // 6.2
     run.worksheetDisplayName = WorksheetDisplayName(sheets[i].name);
     std::string_view trimmedName = TrimBlanks(sheets[i].name);
@@ -443,36 +444,35 @@ bool ReadSpreadsheetSource(RunContext& run) {
     // 6.3 Only the chosen worksheets; in an export workbook only its export
     // sheet, which is read in the export layout.
     bool chosen = g.SourceFileWorksheets.find(Starred(Norm(run.worksheetDisplayName))) != std::string::npos;
-    if (run.asExportWorkbook && exportSheet != i) chosen = false;
+    if (run.asExportWorkbook && exportSheet_ != i) chosen = false;
     if (!chosen) {
       ClearWorksheetRegisters(run);
-      if (run.CancelRequested()) break;
+      if (run.CancelRequested()) return Step::End;
       continue;
     }
 
-    Worksheet sheet;
+    cells_.reset();
     try {
-      if (held && exportSheet == i) {
-        sheet = std::move(*held);
-        held.reset();
+      if (held_ && exportSheet_ == i) {
+        sheet_ = std::move(*held_);
+        held_.reset();
       } else {
-        sheet = workbook->ReadSheet(i);
+        sheet_ = workbook_->ReadSheet(i);
       }
     } catch (const WorkbookError& e) {
       run.Trace(std::string("Worksheet not read: ") + e.what());
       if (run.ui != nullptr) run.ui->Tell(e.what(), kPrintLabelsTitle, MessageIcon::Critical);
-      break;
+      return Step::End;
     }
-    WorkbookSheetCells cells(sheet);
-    run.worksheet = &cells;
+    cells_.emplace(sheet_);
+    run.worksheet = &*cells_;
 
     // 6.4 File part of the output names.
-    run.sheetFilePart = namer.Next(run.sheetFilePart);
+    run.sheetFilePart = namer_.Next(run.sheetFilePart);
 
     // 6.5, 6.6 Header row and pre-count.
     int64_t firstDataRow = 0;
-    if (PrepareWorksheet(run, cells, cols, firstDataRow)) {
-      const bool export_ = cols.exportLayout;
+    if (PrepareWorksheet(run, *cells_, cols_, firstDataRow)) {
       // 6.7
       run.pagesRemaining = FolderPageCount(run, static_cast<int32_t>(run.folderLabelCount));
       run.currentRow = firstDataRow;
@@ -481,26 +481,28 @@ bool ReadSpreadsheetSource(RunContext& run) {
       if (run.ui != nullptr) run.ui->CancelButtonEnabled(true);
       Progress(run, run.worksheetDisplayName + ": Read ");
 
-      // 6.8
+      // 6.8 The labels of the worksheet come next; the rows of an export
+      // sheet are collected and sorted first.
       if (!run.CancelRequested()) {
-        if (export_) {
+        if (cols_.exportLayout) {
           ReadAsExportSpreadsheet(run);
-          run.worksheet = nullptr;
-          ClearWorksheetRegisters(run);
-          break;
+          return Step::SortedRows;
         }
-        ProduceFolderLabels(run);
-        StartBoxLabels(run);
+        return Step::Worksheet;
       }
     }
     // 6.9
-    run.worksheet = nullptr;
-    ClearWorksheetRegisters(run);
-    if (run.CancelRequested()) break;
+    EndWorksheet(run);
+    if (run.CancelRequested()) return Step::End;
   }
   // 7. The workbook closes with the reader.
   run.worksheet = nullptr;
-  return true;
+  return Step::End;
+}
+
+void SpreadsheetSource::EndWorksheet(RunContext& run) {
+  run.worksheet = nullptr;
+  ClearWorksheetRegisters(run);
 }
 
 }  // namespace vellory

@@ -1,11 +1,14 @@
 // Workbook sources: the worksheet reader (plain workbooks, each chosen
-// worksheet one inventory, and the layout of an ArchivesSpace resource export)
-// and the production from sorted rows (sorted_rows.h).
+// worksheet one inventory, and the layout of an ArchivesSpace resource export,
+// whose rows are collected and sorted by sorted_rows.h).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "labels/run_context.h"
 #include "platform/workbook.h"
@@ -13,16 +16,6 @@
 namespace vellory {
 
 struct RunContext;
-
-// Reads the workbook in gTheme.General.SourceFile, worksheet by worksheet:
-// header row, pre-count, folder labels and box labels of each chosen sheet,
-// or the whole export-layout sheet through ReadAsExportSpreadsheet. False,
-// with a message (title "Print labels"), when the workbook cannot be opened:
-// the run then stops before any label is written. A worksheet that turns out
-// to be damaged also stops the reading with a message.
-bool ReadSpreadsheetSource(RunContext& run);
-// Produces the labels of run.sortedRows (behaviour 3). In sorted_rows.cpp.
-void ProduceFromSortedRows(RunContext& run);
 
 // One worksheet held in memory, as the row parser reads it. CellText gives a
 // cell in the form the engine's lines take (ASCII, every non-ASCII character
@@ -89,5 +82,43 @@ SpreadsheetColumns MapExportHeadings(RunContext& run, const Worksheet& sheet);
 // the count was cancelled.
 bool PrepareWorksheet(RunContext& run, WorkbookSheetCells& cells, const SpreadsheetColumns& cols,
                       int64_t& firstDataRow);
+
+// Reads the workbook in gTheme.General.SourceFile one chosen worksheet at a
+// time. ProduceLabels opens it, and for each worksheet that NextWorksheet
+// readies (header row, pre-count, pages, the row parser on its first row)
+// produces the folder and box labels and then calls EndWorksheet, which
+// empties the worksheet's registers. An export-layout worksheet is read whole
+// into the sorted rows instead (NextWorksheet returns SortedRows), and the
+// workbook ends with it.
+class SpreadsheetSource {
+ public:
+  enum class Step { Worksheet, SortedRows, End };
+
+  SpreadsheetSource() = default;
+  SpreadsheetSource(const SpreadsheetSource&) = delete;
+  SpreadsheetSource& operator=(const SpreadsheetSource&) = delete;
+
+  // Opens the workbook and finds an export-layout worksheet. False, with a
+  // message (title "Print labels"), when the workbook cannot be opened: the
+  // run then stops before any label is written.
+  bool Open(RunContext& run);
+  // Readies the next chosen worksheet. End when no worksheet is left, after a
+  // cancel, or when a worksheet turns out to be damaged (the user is told).
+  Step NextWorksheet(RunContext& run);
+  // After the labels of a worksheet: the worksheet is let go and its boxes,
+  // restrictions and series are forgotten.
+  void EndWorksheet(RunContext& run);
+
+ private:
+  std::optional<Workbook> workbook_;
+  SpreadsheetColumns cols_;
+  std::array<BoxLineSetting, kBoxLineCount> boxLineCopy_{};
+  std::optional<size_t> exportSheet_;
+  std::optional<Worksheet> held_;  // the export sheet, read once
+  SheetFilePartNamer namer_;
+  size_t next_ = 0;
+  Worksheet sheet_;
+  std::optional<WorkbookSheetCells> cells_;
+};
 
 }  // namespace vellory

@@ -248,7 +248,8 @@ TEST(SpreadsheetSource, AWorkbookThatCannotBeOpenedStopsTheRun) {
     run.theme.General.SourceFile = source.string();
     run.theme.General.OutputFolder = dir.string() + "/";
     run.theme.General.SourceFileWorksheets = "*SHEET1*";
-    EXPECT_FALSE(ReadSpreadsheetSource(run));
+    SpreadsheetSource reader;
+    EXPECT_FALSE(reader.Open(run));
     std::vector<std::string> told = ui.Texts(ScriptedUiPort::Kind::Tell);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find(source.filename().string()), std::string::npos) << told[0];

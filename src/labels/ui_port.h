@@ -16,6 +16,9 @@
 
 namespace vellory {
 
+// The title of every message of a production run.
+inline constexpr const char* kPrintLabelsTitle = "Print labels";
+
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageIcon { None, Information, Question, Exclamation, Critical };
 enum class MessageAnswer { Ok, Cancel, Yes, No };

@@ -1,0 +1,2 @@
+#include "cycle/b.h"
+#include "cycle/a.h"
