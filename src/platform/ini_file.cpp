@@ -452,6 +452,11 @@ bool IniFileRemoveSection(std::string_view file, std::string_view section, std::
     return EditFile(file, error, [&](IniDocument& d) { return d.RemoveSection(section) ? 1 : 0; });
 }
 
+bool IniFileEdit(std::string_view file, const std::function<bool(IniDocument&)>& edit,
+                 std::string* error) {
+    return EditFile(file, error, [&](IniDocument& d) { return edit(d) ? 1 : -1; });
+}
+
 void ClearIniCache() {
     std::lock_guard lock(gCacheMutex);
     gCache.clear();

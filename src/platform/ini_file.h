@@ -22,6 +22,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -112,6 +113,14 @@ bool IniFileRemoveKey(std::string_view file, std::string_view section, std::stri
                       std::string* error = nullptr);
 bool IniFileRemoveSection(std::string_view file, std::string_view section,
                           std::string* error = nullptr);
+
+// Several changes to one file in one write: `edit` changes the document read
+// from disk (an empty one when the file is missing) and returns false to
+// refuse; the file is then written once, atomically. False, with a reason in
+// *error, when the edit refuses, the file cannot be read or cannot be
+// written; the file on disk is then as it was.
+bool IniFileEdit(std::string_view file, const std::function<bool(IniDocument&)>& edit,
+                 std::string* error = nullptr);
 
 // Forgets every cached document (tests; a file changed behind the cache's
 // back within one clock tick).

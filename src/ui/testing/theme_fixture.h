@@ -1,0 +1,60 @@
+// A settings folder of its own for each theme test (VELLORY_CONFIG_DIR), a
+// main window held in memory with the sample prototypes, a scripted window
+// port and the theme list wired to the window. Header-only.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "labels/scripted_ui_port.h"
+#include "labels/testing/label_run_fixture.h"
+#include "platform/ini_file.h"
+#include "ui/theme_commands.h"
+#include "ui/theme_state.h"
+#include "ui/theme_window.h"
+
+namespace vellory::testing {
+
+class SettingsFolderScope {
+ public:
+  SettingsFolderScope() { Use(folder_.Path()); }
+  ~SettingsFolderScope() {
+    if (old_) ::setenv("VELLORY_CONFIG_DIR", old_->c_str(), 1);
+    else ::unsetenv("VELLORY_CONFIG_DIR");
+    ClearIniCache();
+  }
+  void Use(const fs::path& p) {
+    if (!old_ && ::getenv("VELLORY_CONFIG_DIR")) old_ = std::string(::getenv("VELLORY_CONFIG_DIR"));
+    ::setenv("VELLORY_CONFIG_DIR", p.c_str(), 1);
+    ClearIniCache();
+  }
+  const fs::path& Path() const { return folder_.Path(); }
+  std::string Read(const std::string& name) const { return ReadAll(folder_.Path() / name); }
+
+ private:
+  ScratchFolder folder_;
+  std::optional<std::string> old_;
+};
+
+struct ThemeBench {
+  ThemeState state;
+  MemoryThemeWindow window;
+  ScriptedUiPort ui;
+  ThemeCatalog catalog{state, window, ui};
+
+  ThemeBench() {
+    window.folderPrototypes = {SampleFolderPrototype()};
+    LabelPrototype box = SampleBoxPrototype();
+    box.LineWidthMinimum = 4377;
+    box.LineWidthMaximum = 6566;
+    window.boxPrototypes = {box};
+    window.handlers["lstThemes"] = [this](int) { catalog.lstThemes_Click(); };
+  }
+};
+
+}  // namespace vellory::testing

@@ -1,0 +1,75 @@
+// The theme state the main window keeps for the life of the process: the
+// working copy of the current theme and its run values, the theme list of the
+// master INI, the three stored ODBC connections and the window's flags.
+// Plain data; the theme catalog, capture, loading and commands work on it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "labels/run_values.h"
+#include "labels/theme_settings.h"
+
+namespace vellory {
+
+// One entry of the theme list: the name shown and the theme file's bare name.
+struct ThemeEntry {
+  std::string Name;
+  std::string FileName;
+  friend bool operator==(const ThemeEntry&, const ThemeEntry&) = default;
+};
+
+// One stored ODBC connection; the password is plain text in memory only.
+struct OdbcConnection {
+  std::string ConnectionName;
+  std::string Signon;
+  std::string Password;
+};
+
+// The texts the resource boxes held before the ArchivesSpace behaviour put
+// its placeholders into them, so that leaving that behaviour gives them back.
+struct ResourceTexts {
+  std::string CollectionName;   // txtGeneric(9)
+  std::string CollectionTitle;  // txtGeneric(0)
+  std::string SeriesNumber;     // txtGeneric(1)
+  std::string RepositoryName;   // txtGeneric(23)
+  bool Known = false;
+};
+
+struct ThemeState {
+  ThemeSettings theme;  // gTheme
+  RunValues values;     // gColumnMap, gDataFieldStyles, gBoxLineSettings, gBoxLabels ...
+
+  std::vector<ThemeEntry> themes;  // gThemes; gThemeLast is size() - 1
+  int32_t currentTheme = -1;       // gCurrentTheme
+  std::array<OdbcConnection, 4> odbc;  // gOdbcConnections; slot 0 unused
+
+  bool themeChanged = false;       // gThemeChanged
+  bool loadingWindow = false;      // gLoadingWindow
+  bool workbookInspected = false;  // gWorkbookInspected
+
+  ResourceTexts resourceTexts;
+
+  // The temporary source the last capture wrote ("" when none), and the
+  // private folder that holds it (made once per process, 0700).
+  std::filesystem::path temporarySource;
+  std::filesystem::path temporaryFolder;
+
+  // Problems the last capture found in settings it could not use (a range of
+  // top containers too wide to expand); listed with the validation result.
+  std::vector<std::string> captureProblems;
+
+  int32_t ThemeLast() const { return static_cast<int32_t>(themes.size()) - 1; }
+};
+
+// The master INI's bare name.
+inline constexpr const char* kMasterIni = "Vellory.INI";
+// The program's title on message boxes without one of their own.
+inline constexpr const char* kProgramTitle = "Vellory";
+// Most themes the list holds.
+inline constexpr int32_t kMaxThemes = 32767;
+
+}  // namespace vellory
