@@ -8,11 +8,13 @@
 #include <cstdlib>
 
 #include "ui/main_window.h"
+#include "ui/theme_window_qt.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Vellory");
   vellory::MainWindow window;
+  auto themes = vellory::InstallThemeHooks(window, vellory::ProgramThemeState());
   window.Form_Load();
   window.show();
   if (const char* shot = std::getenv("VELLORY_SCREENSHOT"); shot && *shot) {

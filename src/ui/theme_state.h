@@ -12,6 +12,7 @@
 
 #include "labels/run_values.h"
 #include "labels/theme_settings.h"
+#include "ui/window_state.h"
 
 namespace vellory {
 
@@ -39,17 +40,20 @@ struct ResourceTexts {
   bool Known = false;
 };
 
+// The working theme, the current index and the three flags are the window's
+// own globals (window_state.h), so that its handlers and the theme code see
+// the same values.
 struct ThemeState {
-  ThemeSettings theme;  // gTheme
-  RunValues values;     // gColumnMap, gDataFieldStyles, gBoxLineSettings, gBoxLabels ...
+  ThemeSettings& theme = gTheme;
+  RunValues values;  // gColumnMap, gDataFieldStyles, gBoxLineSettings, gBoxLabels ...
 
-  std::vector<ThemeEntry> themes;  // gThemes; gThemeLast is size() - 1
-  int32_t currentTheme = -1;       // gCurrentTheme
-  std::array<OdbcConnection, 4> odbc;  // gOdbcConnections; slot 0 unused
+  std::vector<ThemeEntry> themes;         // gThemes; gThemeLast is size() - 1
+  int32_t& currentTheme = gCurrentTheme;  // -1 while no theme is shown
+  std::array<OdbcConnection, 4> odbc;     // gOdbcConnections; slot 0 unused
 
-  bool themeChanged = false;       // gThemeChanged
-  bool loadingWindow = false;      // gLoadingWindow
-  bool workbookInspected = false;  // gWorkbookInspected
+  bool& themeChanged = gThemeChanged;
+  bool& loadingWindow = gLoadingWindow;
+  bool& workbookInspected = gWorkbookInspected;
 
   ResourceTexts resourceTexts;
 
@@ -64,6 +68,10 @@ struct ThemeState {
 
   int32_t ThemeLast() const { return static_cast<int32_t>(themes.size()) - 1; }
 };
+
+// The program's theme state: the one the window's theme hooks work on and
+// the production run reads its run values from.
+ThemeState& ProgramThemeState();
 
 // The master INI's bare name.
 inline constexpr const char* kMasterIni = "Vellory.INI";

@@ -17,6 +17,7 @@
 #include "ui/theme_commands.h"
 #include "ui/theme_state.h"
 #include "ui/theme_window.h"
+#include "ui/window_state.h"
 
 namespace vellory::testing {
 
@@ -41,7 +42,12 @@ class SettingsFolderScope {
   std::optional<std::string> old_;
 };
 
-struct ThemeBench {
+// Resets the window's globals before the state binds to them.
+struct FreshWindowState {
+  FreshWindowState() { ResetWindowState(); }
+};
+
+struct ThemeBench : FreshWindowState {
   ThemeState state;
   MemoryThemeWindow window;
   ScriptedUiPort ui;
