@@ -12,7 +12,7 @@
 #include "marc/utf8_marc_record_class.h"
 #include "platform/ini_file.h"
 #include "platform/ordered_dictionary.h"
-#include "platform/testing/allocation_counter.h"
+#include "testing/allocation_counter.h"
 #include "text/ini.h"
 
 namespace vellory {
