@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "labels/scripted_ui_port.h"
-#include "labels/testing/label_run_fixture.h"
+#include "testing/scripted_ui_port.h"
+#include "testing/label_run_fixture.h"
 #include "platform/ini_file.h"
 #include "ui/theme_commands.h"
 #include "ui/theme_state.h"
