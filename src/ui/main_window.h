@@ -39,6 +39,7 @@ namespace vellory {
 
 class TextMeasurer;
 class UpDown;
+struct LabelPrototype;
 
 class MainWindow : public QWidget {
   Q_OBJECT
@@ -107,16 +108,23 @@ class MainWindow : public QWidget {
     std::function<void(MainWindow&)> ShowWarningLineOption;
     // Locks (false) or frees (true) the resource fields for ArchivesSpace.
     std::function<void(MainWindow&, bool)> SetResourceFieldsEditable;
-    // Produce labels after a successful save: the run (dialogs, progress,
-    // the end of the program). Unset: nothing is produced.
-    std::function<void(MainWindow&)> ProduceLabels;
-    // The source-file box changed (workbook inspection).
+    // Produce labels after the save found no problem, with Produce labels
+    // disabled and Exit reading "&Cancel": the run. True when the run is over
+    // (the program then ends; the hook has deleted its temporary source),
+    // false when it was refused (the buttons come back). Unset: refused.
+    std::function<bool(MainWindow&)> ProduceLabels;
+    // Cancel pressed during a run (gCancelRequested is set already).
+    std::function<void(MainWindow&)> RequestCancel;
+    // The source-file box changed (workbook inspection). Not called while
+    // `inspecting` is set.
     std::function<void(MainWindow&)> SourceFileChanged;
     // The connections dialog (Command1(11)).
     std::function<void(MainWindow&)> OdbcConnections;
     // The starting-label dialog for a prototype and an offset ("boxlabelstab"
     // or "reviewfolder"); the offset is updated in place.
-    std::function<void(MainWindow&, const std::string& context, int16_t& offset)> ChooseStartingLabel;
+    std::function<void(MainWindow&, const std::string& context, const LabelPrototype& prototype,
+                       int16_t& offset)>
+        ChooseStartingLabel;
     // The ArchivesSpace connection caption for a connection slot (1 to 3);
     // "" when the slot has no name.
     std::function<std::string(int slot)> ConnectionName;
@@ -194,8 +202,8 @@ class MainWindow : public QWidget {
   void Connect();
   void EndProgram();
   bool AskToSaveAndExit();
-  void BoxPrototypeRows(const struct LabelPrototype& p);
-  int ComboHandlerIndex(QComboBox* combo) const;
+  void BoxPrototypeRows(const LabelPrototype& p);
+  void ApplyCatalogLists(bool keepSelection);
 
   std::map<int, QPushButton*> command1_;
   std::map<int, QLineEdit*> txtGeneric_;

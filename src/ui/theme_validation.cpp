@@ -1,0 +1,77 @@
+#include "ui/theme_validation.h"
+
+#include "platform/yield_hook.h"
+
+namespace vellory {
+
+namespace {
+
+bool Mapped(int selected) { return selected > 0 && selected < 27; }
+
+std::string Trimmed(const std::string& s) {
+  size_t b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return "";
+  size_t e = s.find_last_not_of(' ');
+  return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+std::vector<std::string> ValidateThemeMessages(const ValidationInput& in) {
+  std::vector<std::string> out;
+  auto add = [&out](const char* m) { out.emplace_back(m); };
+  const bool repositoryChosen = in.areas[0] == 3 || in.areas[1] == 3 || in.areas[2] == 3;
+  if (repositoryChosen && in.repositoryName.empty()) add("Folder labels: Repository name required");
+  if (in.collectionTooLong) add("Folder labels: Collection name is too long");
+  if (in.repositoryShown && in.repositoryTooLong) add("Folder labels: Repository name is too long");
+  if (in.boxLineTooLong) add("Box labels: Text for box line is too long");
+  if (Trimmed(in.boxCaption).empty()) add("Get started: Caption for box labels is empty");
+  if (in.fromBox > in.toBox) add("Get started: From box # higher than To box #");
+
+  bool boxNumber = in.blankBoxNumber;
+  bool folderNumber = in.blankChildNumber;
+  bool folderTitle = false;
+  for (size_t j = 0; j < in.columns.size(); ++j) {
+    YieldToUi();
+    const bool m = Mapped(in.columns[j]);
+    if (j == 4 || j == 5) boxNumber = boxNumber || m;
+    if (j == 1 || j == 2) folderNumber = folderNumber || m;
+    if (j == 6 || j == 7) folderTitle = folderTitle || m;
+  }
+
+  if (in.collectionName.empty()) add("Folder labels: Collection title is blank");
+  if (in.seriesNumber.empty()) add("Get sarted: series number is blank");
+  if (in.sourceFile.empty() && in.behavior == 0) add("Get started: source file is blank");
+  if (!boxNumber) add("Data mapping: no column for box number");
+  if (!folderNumber) add("Data mapping: no column for folder number");
+  if (!folderTitle) add("Data mapping: no column for folder title");
+
+  // The engine and the run dialogs divide by a prototype's labels per page
+  // and columns: a theme needs a chosen prototype of each kind it prints
+  // (sequential box labels print no folder labels) with at least one of each.
+  if (in.behavior != 1) {
+    if (!in.folderPrototypeChosen) add("Folder labels: no label type chosen");
+    else if (in.folderLabelsPerPage < 1 || in.folderColumnsPerPage < 1)
+      add("Folder labels: label type has fewer than 1 label per page or column");
+  }
+  if (!in.boxPrototypeChosen) add("Box labels: no label type chosen");
+  else if (in.boxLabelsPerPage < 1 || in.boxColumnsPerPage < 1)
+    add("Box labels: label type has fewer than 1 label per page or column");
+
+  const int top = in.areas[0], middle = in.areas[1], bottom = in.areas[2];
+  if (top < 0) add("Folder labels: line 1 selection invalid");
+  if (middle < 0) add("Folder labels: line 2 selection invalid");
+  else if (top == middle) add("Folder labels: line 2 selection repeats line 1");
+  if (bottom < 0) {
+    add("Folder labels: line 3 selection invalid");
+    return out;
+  }
+  if (top == bottom) {
+    add("Folder labels: line 3 selection repeats line 1");
+    return out;
+  }
+  if (middle == bottom) add("Folder labels: line 3 selection repeats line 2");
+  return out;
+}
+
+}  // namespace vellory
