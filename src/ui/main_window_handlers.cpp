@@ -693,6 +693,9 @@ void MainWindow::optBehavior_Click(int index) {
     txtGeneric(23)->setEnabled(false);
     if (hooks.LoadArchivesSpaceOptions) hooks.LoadArchivesSpaceOptions(*this);
   }
+  // The error list follows the behaviour at once (a source file is needed
+  // only when reading from one).
+  ValidateTheme();
 }
 
 void MainWindow::txtGeneric_Change(int index) {
