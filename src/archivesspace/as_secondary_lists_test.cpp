@@ -238,7 +238,7 @@ std::string PythonReading(const std::string& json) {
   const std::string scriptPath = path + ".py";
   std::ofstream(scriptPath, std::ios::binary) << script;
   std::string out;
-  FILE* p = ::popen(("python3 " + scriptPath + " " + path).c_str(), "r");
+  FILE* p = ::popen(("/usr/bin/python3 " + scriptPath + " " + path).c_str(), "r");
   if (p != nullptr) {
     char buf[4096];
     size_t n;

@@ -19,6 +19,7 @@
 //   record_references.cpp       character references to text
 //   record_rtf.cpp              MARC text to RTF
 //   record_translate.cpp        MARC-8 to UTF-8 translation of one field
+//   record_roman.cpp            Roman numerals
 //
 // Text is std::string holding octets (UTF-8 while Utf8Mode() is true, one
 // octet per character in the single-byte sets). Positions are 1-based;
@@ -498,6 +499,27 @@ class Utf8MarcRecordClass {
   std::string TranslateMarc2RTF(std::string_view sIn, bool bIncludeRtfWrapper,
                                 int64_t iFontSizeForRtfInPoints, bool bTranslateCurlyBraces,
                                 bool bTranslateBackslashes, bool bDoNotTranslateHighEnd);
+
+  // ---------------------------------------------------------------------
+  // Roman numerals (record_roman.cpp)
+
+  // Value of a string of the upper-case Roman digits I V X L C D M, blanks
+  // skipped: a digit is subtracted when a larger one stands anywhere to its
+  // right ("IIX" is 8). 0 when any other character occurs, and for "".
+  static int32_t RomanNumberValue(std::string_view sNormalizedPutativeRomanNumeral);
+  // True when the text, exactly as passed, spells the value of its
+  // comparison form in one of the accepted forms: thousands as M's, each
+  // lower place subtractive or additive ("MCMXCIV", "MDCCCCLXXXXIIII").
+  bool IsThisARomanNumeral(std::string_view sPotentialRomanNumeral);
+  // The digit builders of IsThisARomanNumeral: the spelling of one place of
+  // the value (thousands: value / 1000; the others: that place's digit).
+  static std::string RomanThousands(int32_t value);
+  static std::string RomanHundreds(int32_t value);
+  static std::string RomanHundredsAdditive(int32_t value);
+  static std::string RomanTens(int32_t value);
+  static std::string RomanTensAdditive(int32_t value);
+  static std::string RomanUnits(int32_t value);
+  static std::string RomanUnitsAdditive(int32_t value);
 
   // ---------------------------------------------------------------------
   // MARC-8 to UTF-8 translation of one field (record_translate.cpp)
