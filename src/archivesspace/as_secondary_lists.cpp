@@ -4,6 +4,8 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "archivesspace/date_expression.h"
 #include "archivesspace/note_json.h"
@@ -105,9 +107,22 @@ void NotesDump::Append(std::string_view text) {
   if (!file_) throw std::runtime_error("Cannot write the notes dump " + path_);
 }
 
+struct SecondaryFetcher::Prefetch {
+  std::string resourceId;
+  std::unordered_set<std::string> objects;
+  std::unordered_map<std::string, std::vector<DateRecord>> dates;
+  std::unordered_map<std::string, std::vector<AgentRow>> agents;
+  std::vector<std::pair<std::array<std::string, 4>, NoteRow>> agentNotes;
+  std::unordered_map<std::string, std::vector<SubjectRecord>> subjects;
+  std::unordered_map<std::string, std::vector<std::pair<ExtentRecord, std::string>>> extents;
+  std::unordered_map<std::string, std::vector<NoteRow>> notes;
+};
+
 SecondaryFetcher::SecondaryFetcher(std::function<VgerReaderDllClass6&()> reader, std::array<int64_t, 6>& sets,
                                    std::function<std::string(const std::string&)> enumerationValue)
     : reader_(std::move(reader)), sets_(sets), enumeration_value_(std::move(enumerationValue)) {}
+
+SecondaryFetcher::~SecondaryFetcher() = default;
 
 void SecondaryFetcher::Run(int which, const std::string& sql, const std::vector<std::string>& params) {
   VgerReaderDllClass6& r = reader_();
@@ -138,61 +153,263 @@ std::string SecondaryFetcher::EnumerationIdByName(std::string_view enumeration, 
   return it->second.empty() ? std::string(fallback) : it->second;
 }
 
+// ---------------------------------------------------------------------------
+// Reading rows
+
+void SecondaryFetcher::ReadDates(const std::string& group, const std::string& where,
+                                 const std::vector<std::string>& params,
+                                 const std::function<void(const std::string&, DateRecord&&)>& sink) {
+  Run(kFifth,
+      "SELECT " + group + ", d.id, d.`begin`, d.calendar_id, d.certainty_id, d.date_type_id, d.`end`, d.era_id, "
+      "d.expression, d.label_id FROM date d WHERE " + where + " ORDER BY d.id",
+      params);
+  VgerReaderDllClass6& r = reader_();
+  const int64_t set = sets_[kFifth];
+  std::vector<std::pair<std::string, DateRecord>> rows;
+  for (r.GetNextRow(set); !r.EndOfData(set); r.GetNextRow(set)) {
+    YieldToUi();
+    DateRecord d;
+    d.ID = r.CurrentRow(set, 2);
+    d.Begin = r.CurrentRow(set, 3);
+    d.CalendarID = r.CurrentRow(set, 4);
+    d.CertaintyID = r.CurrentRow(set, 5);
+    d.TypeID = r.CurrentRow(set, 6);
+    d.End = r.CurrentRow(set, 7);
+    d.EraID = r.CurrentRow(set, 8);
+    d.Expression = r.CurrentRow(set, 9);
+    d.LabelID = r.CurrentRow(set, 10);
+    rows.emplace_back(r.CurrentRow(set, 1), std::move(d));
+  }
+  // The repairs look enumeration ids up in the same result set, so they run
+  // after the rows are read.
+  for (auto& [g, d] : rows) {
+    RepairDate(d);
+    sink(g, std::move(d));
+  }
+}
+
+void SecondaryFetcher::RepairDate(DateRecord& d) {
+  if (!d.Begin.empty() || d.Expression.empty()) return;
+  if (!ParseDateExpression(rec_, d.TypeID, d.CertaintyID, d.Begin, d.End, d.Expression)) {
+    const std::string form = rec_.NormString(d.Expression, true, "V");
+    if (form == "1952 OR 1953") {
+      d.TypeID = "inclusive";
+      d.CertaintyID.clear();
+      d.Begin = "1952";
+      d.End = "1953";
+      d.Expression = "1952 or 1953";
+    } else if (form == "EARLY 1980S") {
+      d.TypeID = "inclusive";
+      d.CertaintyID.clear();
+      d.Begin = "1980";
+      d.End = "1984";
+      d.Expression = "early 1980s";
+    }
+  }
+  if (d.TypeID == "inclusive" || d.TypeID == "interval" || d.TypeID == "range")
+    d.TypeID = EnumerationIdByName("date_type", "inclusive", "1281");
+  else if (d.TypeID == "single")
+    d.TypeID = EnumerationIdByName("date_type", "single", "901");
+  if (d.CertaintyID == "approximate")
+    d.CertaintyID = EnumerationIdByName("date_certainty", "approximate", "918");
+  else if (d.CertaintyID == "uncertain" || d.CertaintyID == "questionable")
+    d.CertaintyID = EnumerationIdByName("date_certainty", "questionable", "920");
+}
+
+void SecondaryFetcher::ReadAgents(const std::string& group, const std::string& where,
+                                  const std::vector<std::string>& params,
+                                  const std::function<void(const std::string&, AgentRow&&)>& sink) {
+  // One statement for the links and the display names of their agents.
+  std::string sql = "SELECT " + group +
+                    ", l.agent_corporate_entity_id, l.agent_family_id, l.agent_person_id, l.agent_software_id, "
+                    "l.role_id, l.aspace_relationship_position";
+  for (const AgentKind& k : kAgentKinds) {
+    for (const char* field : {"sort_name", "source_id"}) {
+      sql += ", (SELECT n." + std::string(field) + " FROM " + k.nameTable + " n WHERE n." + k.keyColumn +
+             " = l." + k.keyColumn + " AND n.is_display_name = 1 ORDER BY n.id LIMIT 1)";
+    }
+  }
+  sql += " FROM linked_agents_rlshp l WHERE " + where + " ORDER BY l.aspace_relationship_position, l.id";
+  Run(kFourth, sql, params);
+  VgerReaderDllClass6& r = reader_();
+  const int64_t set = sets_[kFourth];
+  for (r.GetNextRow(set); !r.EndOfData(set); r.GetNextRow(set)) {
+    YieldToUi();
+    int kind = -1;
+    for (int k = 0; k < 4 && kind < 0; ++k)
+      if (!r.CurrentRow(set, k + 2).empty()) kind = k;
+    // A link that names no agent is passed over; the links after it are read.
+    if (kind < 0) continue;
+    AgentRow row;
+    row.agent.AgentKind = kAgentKinds[kind].kind;
+    row.agent.AgentID = r.CurrentRow(set, kind + 2);
+    row.agent.RoleID = r.CurrentRow(set, 6);
+    row.agent.Position = r.CurrentRow(set, 7);
+    row.agent.SortName = r.CurrentRow(set, 8 + 2 * kind);
+    row.sourceId = r.CurrentRow(set, 9 + 2 * kind);
+    sink(r.CurrentRow(set, 1), std::move(row));
+  }
+}
+
+void SecondaryFetcher::ReadAgentNotes(const std::string& linkWhere, const std::string& keyValue,
+                                      std::vector<std::pair<std::array<std::string, 4>, NoteRow>>& out) {
+  std::string sql = std::string("SELECT n.agent_corporate_entity_id, n.agent_family_id, n.agent_person_id, "
+                                "n.agent_software_id, ") + kNoteColumns + " FROM note n WHERE ";
+  std::vector<std::string> params;
+  for (size_t k = 0; k < 4; ++k) {
+    if (k > 0) sql += " OR ";
+    sql += std::string("n.") + kAgentKinds[k].keyColumn + " IN (SELECT l." + kAgentKinds[k].keyColumn +
+           " FROM linked_agents_rlshp l WHERE " + linkWhere + ")";
+    params.push_back(keyValue);
+  }
+  sql += " ORDER BY n.id";
+  Run(kFifth, sql, params);
+  VgerReaderDllClass6& r = reader_();
+  const int64_t set = sets_[kFifth];
+  for (r.GetNextRow(set); !r.EndOfData(set); r.GetNextRow(set)) {
+    YieldToUi();
+    std::array<std::string, 4> ids;
+    for (int k = 0; k < 4; ++k) ids[static_cast<size_t>(k)] = r.CurrentRow(set, k + 1);
+    out.emplace_back(std::move(ids), NoteRow{r.CurrentRow(set, 5), r.CurrentRow(set, 6), r.CurrentRow(set, 7),
+                                             HexToText(r.CurrentRow(set, 8))});
+  }
+}
+
+void SecondaryFetcher::ReadSubjects(const std::string& group, const std::string& where,
+                                    const std::vector<std::string>& params,
+                                    const std::function<void(const std::string&, SubjectRecord&&)>& sink) {
+  // One entry per linked subject; its type is the type of its first term.
+  Run(kFourth,
+      "SELECT " + group + ", T2.id, T1.subject_id, T1.aspace_relationship_position, T2.title, T2.source_id, "
+      "(SELECT T4.term_type_id FROM subject_term T3 JOIN term T4 ON T4.id = T3.term_id "
+      "WHERE T3.subject_id = T2.id ORDER BY T3.id LIMIT 1) "
+      "FROM subject_rlshp T1 JOIN subject T2 ON T2.id = T1.subject_id WHERE " + where +
+          " ORDER BY T1.aspace_relationship_position, T1.id",
+      params);
+  VgerReaderDllClass6& r = reader_();
+  const int64_t set = sets_[kFourth];
+  for (r.GetNextRow(set); !r.EndOfData(set); r.GetNextRow(set)) {
+    YieldToUi();
+    SubjectRecord s;
+    s.ID = r.CurrentRow(set, 2);
+    s.SubjectID = r.CurrentRow(set, 3);
+    s.Position = r.CurrentRow(set, 4);
+    s.Title = r.CurrentRow(set, 5);
+    s.SourceID = r.CurrentRow(set, 6);
+    s.TypeID = r.CurrentRow(set, 7);
+    sink(r.CurrentRow(set, 1), std::move(s));
+  }
+}
+
+void SecondaryFetcher::ReadExtents(const std::string& group, const std::string& where,
+                                   const std::vector<std::string>& params,
+                                   const std::function<void(const std::string&, ExtentRecord&&, std::string&&)>& sink) {
+  Run(kFourth,
+      "SELECT " + group + ", e.id, e.container_summary, e.dimensions, e.extent_type_id, e.number, "
+      "e.physical_details, e.portion_id FROM extent e WHERE " + where + " ORDER BY e.id",
+      params);
+  VgerReaderDllClass6& r = reader_();
+  const int64_t set = sets_[kFourth];
+  for (r.GetNextRow(set); !r.EndOfData(set); r.GetNextRow(set)) {
+    YieldToUi();
+    ExtentRecord e;
+    e.ContainerSummary = r.CurrentRow(set, 3);
+    e.Dimensions = r.CurrentRow(set, 4);
+    e.ExtentTypeID = r.CurrentRow(set, 5);
+    e.Number = r.CurrentRow(set, 6);
+    e.PhysicalDetails = r.CurrentRow(set, 7);
+    sink(r.CurrentRow(set, 1), std::move(e), r.CurrentRow(set, 8));
+  }
+}
+
+void SecondaryFetcher::ReadNotes(const std::string& group, const std::string& where,
+                                 const std::vector<std::string>& params,
+                                 const std::function<void(const std::string&, NoteRow&&)>& sink) {
+  // Every note whole, in one statement.
+  Run(kFifth, "SELECT " + group + ", " + kNoteColumns + " FROM note n WHERE " + where + " ORDER BY n.id", params);
+  VgerReaderDllClass6& r = reader_();
+  const int64_t set = sets_[kFifth];
+  for (r.GetNextRow(set); !r.EndOfData(set); r.GetNextRow(set)) {
+    YieldToUi();
+    sink(r.CurrentRow(set, 1), NoteRow{r.CurrentRow(set, 2), r.CurrentRow(set, 3), r.CurrentRow(set, 4),
+                                       HexToText(r.CurrentRow(set, 5))});
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Prefetch
+
+void SecondaryFetcher::PrefetchObjectsOf(const std::string& resourceId) {
+  auto p = std::make_unique<Prefetch>();
+  p->resourceId = resourceId;
+  VgerReaderDllClass6& r = reader_();
+  Run(kFourth, "SELECT id FROM archival_object WHERE root_record_id = ?", {resourceId});
+  for (r.GetNextRow(sets_[kFourth]); !r.EndOfData(sets_[kFourth]); r.GetNextRow(sets_[kFourth]))
+    p->objects.insert(r.CurrentRow(sets_[kFourth], 1));
+  const std::string inResource = " IN (SELECT ao.id FROM archival_object ao WHERE ao.root_record_id = ?)";
+  ReadDates("d.archival_object_id", "d.archival_object_id" + inResource, {resourceId},
+            [&](const std::string& g, DateRecord&& d) { p->dates[g].push_back(std::move(d)); });
+  ReadAgents("l.archival_object_id", "l.archival_object_id" + inResource, {resourceId},
+             [&](const std::string& g, AgentRow&& a) { p->agents[g].push_back(std::move(a)); });
+  ReadAgentNotes("l.archival_object_id" + inResource, resourceId, p->agentNotes);
+  ReadSubjects("T1.archival_object_id", "T1.archival_object_id" + inResource, {resourceId},
+               [&](const std::string& g, SubjectRecord&& s) { p->subjects[g].push_back(std::move(s)); });
+  ReadExtents("e.archival_object_id", "e.archival_object_id" + inResource, {resourceId},
+              [&](const std::string& g, ExtentRecord&& e, std::string&& portion) {
+                p->extents[g].emplace_back(std::move(e), std::move(portion));
+              });
+  ReadNotes("n.archival_object_id", "n.archival_object_id" + inResource, {resourceId},
+            [&](const std::string& g, NoteRow&& n) { p->notes[g].push_back(std::move(n)); });
+  prefetch_ = std::move(p);
+}
+
+void SecondaryFetcher::ForgetPrefetch() { prefetch_.reset(); }
+
+bool SecondaryFetcher::Prefetched(const std::string& objectId) const {
+  return prefetch_ != nullptr && prefetch_->objects.count(objectId) != 0;
+}
+
+namespace {
+
+template <class T, class Map>
+const std::vector<T>* Cached(const Map& map, const std::string& id) {
+  auto it = map.find(id);
+  return it == map.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The fetches
+
 void SecondaryFetcher::FetchDates(std::string_view keyColumn, const std::string& keyValue,
                                   SecondaryList<DateRecord>& list) {
   list.Clear();
   const std::string& column = CheckedKeyColumn(keyColumn, false);
-  Run(kFifth,
-      "SELECT id, `begin`, calendar_id, certainty_id, date_type_id, `end`, era_id, expression, label_id "
-      "FROM date WHERE " + column + " = ? ORDER BY id",
-      {keyValue});
-  VgerReaderDllClass6& r = reader_();
-  const int64_t set = sets_[kFifth];
-  std::vector<DateRecord> rows;
-  for (r.GetNextRow(set); !r.EndOfData(set); r.GetNextRow(set)) {
-    YieldToUi();
-    DateRecord d;
-    d.ID = r.CurrentRow(set, 1);
-    d.Begin = r.CurrentRow(set, 2);
-    d.CalendarID = r.CurrentRow(set, 3);
-    d.CertaintyID = r.CurrentRow(set, 4);
-    d.TypeID = r.CurrentRow(set, 5);
-    d.End = r.CurrentRow(set, 6);
-    d.EraID = r.CurrentRow(set, 7);
-    d.Expression = r.CurrentRow(set, 8);
-    d.LabelID = r.CurrentRow(set, 9);
-    rows.push_back(std::move(d));
+  if (column == "archival_object_id" && Prefetched(keyValue)) {
+    if (auto* rows = Cached<DateRecord>(prefetch_->dates, keyValue))
+      for (const DateRecord& d : *rows) list.Add(kDateStep) = d;
+    return;
   }
-  // The repairs look enumeration ids up in the same result set, so they run
-  // after the rows are read.
-  for (DateRecord& d : rows) {
-    if (d.Begin.empty() && !d.Expression.empty()) {
-      if (!ParseDateExpression(rec_, d.TypeID, d.CertaintyID, d.Begin, d.End, d.Expression)) {
-        const std::string form = rec_.NormString(d.Expression, true, "V");
-        if (form == "1952 OR 1953") {
-          d.TypeID = "inclusive";
-          d.CertaintyID.clear();
-          d.Begin = "1952";
-          d.End = "1953";
-          d.Expression = "1952 or 1953";
-        } else if (form == "EARLY 1980S") {
-          d.TypeID = "inclusive";
-          d.CertaintyID.clear();
-          d.Begin = "1980";
-          d.End = "1984";
-          d.Expression = "early 1980s";
-        }
-      }
-      if (d.TypeID == "inclusive" || d.TypeID == "interval" || d.TypeID == "range")
-        d.TypeID = EnumerationIdByName("date_type", "inclusive", "1281");
-      else if (d.TypeID == "single")
-        d.TypeID = EnumerationIdByName("date_type", "single", "901");
-      if (d.CertaintyID == "approximate")
-        d.CertaintyID = EnumerationIdByName("date_certainty", "approximate", "918");
-      else if (d.CertaintyID == "uncertain" || d.CertaintyID == "questionable")
-        d.CertaintyID = EnumerationIdByName("date_certainty", "questionable", "920");
-    }
-    list.Add(kDateStep) = std::move(d);
+  ReadDates("''", "d." + column + " = ?", {keyValue},
+            [&](const std::string&, DateRecord&& d) { list.Add(kDateStep) = std::move(d); });
+}
+
+void SecondaryFetcher::FillAgents(std::vector<AgentRow>& rows,
+                                  const std::vector<std::pair<std::array<std::string, 4>, NoteRow>>& notes,
+                                  SecondaryList<AgentRecord>& list) {
+  for (AgentRow& row : rows) {
+    AgentRecord& a = list.Add(kAgentStep);
+    a.AgentID = row.agent.AgentID;
+    a.Position = row.agent.Position;
+    a.RoleID = row.agent.RoleID;
+    a.SortName = row.agent.SortName;
+    a.AgentKind = row.agent.AgentKind;
+    a.Source = enumeration_value_(row.sourceId);
+    size_t kind = 0;
+    while (a.AgentKind != kAgentKinds[kind].kind) ++kind;
+    for (const auto& [ids, note] : notes)
+      if (ids[kind] == a.AgentID) AddNote(note, a.Notes, nullptr, {}, {});
   }
 }
 
@@ -200,130 +417,53 @@ void SecondaryFetcher::FetchAgents(std::string_view keyColumn, const std::string
                                    SecondaryList<AgentRecord>& list) {
   list.Clear();
   const std::string& column = CheckedKeyColumn(keyColumn, false);
-  // One statement for the links and the display names of their agents.
-  std::string sql =
-      "SELECT l.agent_corporate_entity_id, l.agent_family_id, l.agent_person_id, l.agent_software_id, l.id, "
-      "l.relator_id, l.role_id, l.aspace_relationship_position";
-  for (const AgentKind& k : kAgentKinds) {
-    for (const char* field : {"sort_name", "source_id"}) {
-      sql += ", (SELECT n." + std::string(field) + " FROM " + k.nameTable + " n WHERE n." + k.keyColumn +
-             " = l." + k.keyColumn + " AND n.is_display_name = 1 ORDER BY n.id LIMIT 1)";
-    }
+  if (column == "archival_object_id" && Prefetched(keyValue)) {
+    auto it = prefetch_->agents.find(keyValue);
+    if (it == prefetch_->agents.end()) return;
+    std::vector<AgentRow> rows = it->second;
+    FillAgents(rows, prefetch_->agentNotes, list);
+    return;
   }
-  sql += " FROM linked_agents_rlshp l WHERE l." + column + " = ? ORDER BY l.aspace_relationship_position, l.id";
-  Run(kFourth, sql, {keyValue});
-  VgerReaderDllClass6& r = reader_();
-  const int64_t set = sets_[kFourth];
-  struct Source {
-    size_t entry;
-    std::string sourceId;
-  };
-  std::vector<Source> sources;
-  for (r.GetNextRow(set); !r.EndOfData(set); r.GetNextRow(set)) {
-    YieldToUi();
-    int kind = -1;
-    for (int k = 0; k < 4 && kind < 0; ++k)
-      if (!r.CurrentRow(set, k + 1).empty()) kind = k;
-    // A link that names no agent is passed over; the links after it are read.
-    if (kind < 0) continue;
-    AgentRecord& a = list.Add(kAgentStep);
-    a.AgentKind = kAgentKinds[kind].kind;
-    a.AgentID = r.CurrentRow(set, kind + 1);
-    a.RoleID = r.CurrentRow(set, 7);
-    a.Position = r.CurrentRow(set, 8);
-    a.SortName = r.CurrentRow(set, 9 + 2 * kind);
-    sources.push_back({static_cast<size_t>(list.Count()), r.CurrentRow(set, 10 + 2 * kind)});
-  }
-  for (const Source& s : sources) list.At(static_cast<int64_t>(s.entry)).Source = enumeration_value_(s.sourceId);
-
+  std::vector<AgentRow> rows;
+  ReadAgents("''", "l." + column + " = ?", {keyValue},
+             [&](const std::string&, AgentRow&& a) { rows.push_back(std::move(a)); });
   // The notes of every agent of the list in one statement.
-  if (list.Count() == 0) return;
-  std::string notes = std::string("SELECT n.agent_corporate_entity_id, n.agent_family_id, n.agent_person_id, "
-                                  "n.agent_software_id, ") + kNoteColumns + " FROM note n WHERE ";
-  std::vector<std::string> params;
-  for (size_t k = 0; k < 4; ++k) {
-    if (k > 0) notes += " OR ";
-    notes += std::string("n.") + kAgentKinds[k].keyColumn + " IN (SELECT l." + kAgentKinds[k].keyColumn +
-             " FROM linked_agents_rlshp l WHERE l." + column + " = ?)";
-    params.push_back(keyValue);
-  }
-  notes += " ORDER BY n.id";
-  Run(kFifth, notes, params);
-  const int64_t noteSet = sets_[kFifth];
-  struct AgentNote {
-    std::string ids[4];
-    std::string id, publish, persistentId, text;
-  };
-  std::vector<AgentNote> read;
-  for (r.GetNextRow(noteSet); !r.EndOfData(noteSet); r.GetNextRow(noteSet)) {
-    YieldToUi();
-    AgentNote n;
-    for (int k = 0; k < 4; ++k) n.ids[k] = r.CurrentRow(noteSet, k + 1);
-    n.id = r.CurrentRow(noteSet, 5);
-    n.publish = r.CurrentRow(noteSet, 6);
-    n.persistentId = r.CurrentRow(noteSet, 7);
-    n.text = HexToText(r.CurrentRow(noteSet, 8));
-    read.push_back(std::move(n));
-  }
-  for (int64_t i = 1; i <= list.Count(); ++i) {
-    AgentRecord& a = list.At(i);
-    a.Notes.Clear();
-    int kind = 0;
-    while (a.AgentKind != kAgentKinds[kind].kind) ++kind;
-    for (const AgentNote& n : read)
-      if (n.ids[kind] == a.AgentID) AddNote(n.id, n.publish, n.persistentId, n.text, a.Notes, nullptr, {}, {});
-  }
+  std::vector<std::pair<std::array<std::string, 4>, NoteRow>> notes;
+  if (!rows.empty()) ReadAgentNotes("l." + column + " = ?", keyValue, notes);
+  FillAgents(rows, notes, list);
 }
 
 void SecondaryFetcher::FetchSubjects(std::string_view keyColumn, const std::string& keyValue,
                                      SecondaryList<SubjectRecord>& list) {
   list.Clear();
   const std::string& column = CheckedKeyColumn(keyColumn, false);
-  // One entry per linked subject; its type is the type of its first term.
-  Run(kFourth,
-      "SELECT T2.id, T1.subject_id, T1.aspace_relationship_position, T2.title, T2.source_id, "
-      "(SELECT T4.term_type_id FROM subject_term T3 JOIN term T4 ON T4.id = T3.term_id "
-      "WHERE T3.subject_id = T2.id ORDER BY T3.id LIMIT 1) "
-      "FROM subject_rlshp T1 JOIN subject T2 ON T2.id = T1.subject_id WHERE T1." + column +
-          " = ? ORDER BY T1.aspace_relationship_position, T1.id",
-      {keyValue});
-  VgerReaderDllClass6& r = reader_();
-  const int64_t set = sets_[kFourth];
-  for (r.GetNextRow(set); !r.EndOfData(set); r.GetNextRow(set)) {
-    YieldToUi();
-    SubjectRecord& s = list.Add(kSubjectStep);
-    s.ID = r.CurrentRow(set, 1);
-    s.SubjectID = r.CurrentRow(set, 2);
-    s.Position = r.CurrentRow(set, 3);
-    s.Title = r.CurrentRow(set, 4);
-    s.SourceID = r.CurrentRow(set, 5);
-    s.TypeID = r.CurrentRow(set, 6);
+  if (column == "archival_object_id" && Prefetched(keyValue)) {
+    if (auto* rows = Cached<SubjectRecord>(prefetch_->subjects, keyValue))
+      for (const SubjectRecord& s : *rows) list.Add(kSubjectStep) = s;
+    return;
   }
+  ReadSubjects("''", "T1." + column + " = ?", {keyValue},
+               [&](const std::string&, SubjectRecord&& s) { list.Add(kSubjectStep) = std::move(s); });
 }
 
 void SecondaryFetcher::FetchExtents(std::string_view keyColumn, const std::string& keyValue,
                                     SecondaryList<ExtentRecord>& list) {
   list.Clear();
   const std::string& column = CheckedKeyColumn(keyColumn, false);
-  Run(kFourth,
-      "SELECT id, container_summary, dimensions, extent_type_id, number, physical_details, portion_id "
-      "FROM extent WHERE " + column + " = ? ORDER BY id",
-      {keyValue});
-  VgerReaderDllClass6& r = reader_();
-  const int64_t set = sets_[kFourth];
-  std::vector<std::string> portions;
-  for (r.GetNextRow(set); !r.EndOfData(set); r.GetNextRow(set)) {
-    YieldToUi();
-    ExtentRecord& e = list.Add(kExtentStep);
-    e.ContainerSummary = r.CurrentRow(set, 2);
-    e.Dimensions = r.CurrentRow(set, 3);
-    e.ExtentTypeID = r.CurrentRow(set, 4);
-    e.Number = r.CurrentRow(set, 5);
-    e.PhysicalDetails = r.CurrentRow(set, 6);
-    portions.push_back(r.CurrentRow(set, 7));
+  std::vector<std::pair<ExtentRecord, std::string>> rows;
+  if (column == "archival_object_id" && Prefetched(keyValue)) {
+    if (auto* cached = Cached<std::pair<ExtentRecord, std::string>>(prefetch_->extents, keyValue)) rows = *cached;
+  } else {
+    ReadExtents("''", "e." + column + " = ?", {keyValue},
+                [&](const std::string&, ExtentRecord&& e, std::string&& portion) {
+                  rows.emplace_back(std::move(e), std::move(portion));
+                });
   }
-  for (size_t i = 0; i < portions.size(); ++i)
-    list.At(static_cast<int64_t>(i + 1)).Portion = enumeration_value_(portions[i]);
+  for (auto& [e, portion] : rows) {
+    ExtentRecord& entry = list.Add(kExtentStep);
+    entry = std::move(e);
+    entry.Portion = enumeration_value_(portion);
+  }
 }
 
 void SecondaryFetcher::FetchNotes(std::string_view keyColumn, const std::string& keyValue,
@@ -331,37 +471,32 @@ void SecondaryFetcher::FetchNotes(std::string_view keyColumn, const std::string&
                                   std::string_view text2) {
   list.Clear();
   const std::string& column = CheckedKeyColumn(keyColumn, true);
-  // Every note whole, in one statement.
-  Run(kFifth, std::string("SELECT ") + kNoteColumns + " FROM note n WHERE n." + column + " = ? ORDER BY n.id",
-      {keyValue});
-  VgerReaderDllClass6& r = reader_();
-  const int64_t set = sets_[kFifth];
-  for (r.GetNextRow(set); !r.EndOfData(set); r.GetNextRow(set)) {
-    YieldToUi();
-    AddNote(r.CurrentRow(set, 1), r.CurrentRow(set, 2), r.CurrentRow(set, 3), HexToText(r.CurrentRow(set, 4)), list,
-            out, text1, text2);
+  if (column == "archival_object_id" && Prefetched(keyValue)) {
+    if (auto* rows = Cached<NoteRow>(prefetch_->notes, keyValue))
+      for (const NoteRow& n : *rows) AddNote(n, list, out, text1, text2);
+    return;
   }
+  std::vector<NoteRow> rows;
+  ReadNotes("''", "n." + column + " = ?", {keyValue},
+            [&](const std::string&, NoteRow&& n) { rows.push_back(std::move(n)); });
+  for (const NoteRow& n : rows) AddNote(n, list, out, text1, text2);
 }
 
-void SecondaryFetcher::AddNote(const std::string& noteId, const std::string& publish,
-                               const std::string& persistentId, const std::string& text,
-                               SecondaryList<NoteRecord>& list, std::ostream* out, std::string_view text1,
-                               std::string_view text2) {
-  if (out != nullptr) {
-    *out << text1 << '\t' << text2 << '\t' << text << "\r\n";
-  }
-  dump_.Append(text);
-  ParsedNote parsed = ParseNoteJson(text, note_text_native_);
+void SecondaryFetcher::AddNote(const NoteRow& row, SecondaryList<NoteRecord>& list, std::ostream* out,
+                               std::string_view text1, std::string_view text2) {
+  if (out != nullptr) *out << text1 << '\t' << text2 << '\t' << row.text << "\r\n";
+  dump_.Append(row.text);
+  ParsedNote parsed = ParseNoteJson(row.text, note_text_native_);
   if (!parsed.Valid) {
-    std::string line = "note " + noteId + ": " + parsed.Error;
+    std::string line = "note " + row.id + ": " + parsed.Error;
     if (trace_) trace_(line);
     note_errors_.push_back(std::move(line));
   }
   NoteRecord& n = list.Add(kNoteStep);
   n.NoteType = std::move(parsed.Type);
   n.NoteText = std::move(parsed.Content);
-  n.PersistentID = persistentId;
-  n.Publish = publish == "1";
+  n.PersistentID = row.persistentId;
+  n.Publish = row.publish == "1";
   n.Subnotes = std::move(parsed.Subnotes);
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -118,6 +119,9 @@ class SecondaryFetcher {
   // `enumerationValue` its cached enumeration lookup.
   SecondaryFetcher(std::function<VgerReaderDllClass6&()> reader, std::array<int64_t, 6>& sets,
                    std::function<std::string(const std::string&)> enumerationValue);
+  ~SecondaryFetcher();
+  SecondaryFetcher(const SecondaryFetcher&) = delete;
+  SecondaryFetcher& operator=(const SecondaryFetcher&) = delete;
 
   // Key columns are "resource_id" or "archival_object_id" (and, for notes,
   // the four agent key columns); any other throws std::invalid_argument.
@@ -129,6 +133,15 @@ class SecondaryFetcher {
   // With `out`, one line per note: text1, TAB, text2, TAB, the stored text.
   void FetchNotes(std::string_view keyColumn, const std::string& keyValue, SecondaryList<NoteRecord>& list,
                   std::ostream* out = nullptr, std::string_view text1 = {}, std::string_view text2 = {});
+
+  // Reads the dates, agents (with their notes), subjects, extents and notes
+  // of every archival object of the resource in one statement each. Until
+  // ForgetPrefetch or the next prefetch, the fetches by "archival_object_id"
+  // of those objects are served from memory, with the same results and no
+  // statement; other keys are read from the database as before.
+  void PrefetchObjectsOf(const std::string& resourceId);
+  void ForgetPrefetch();
+  bool Prefetched(const std::string& objectId) const;
 
   // Note texts in their JSON-escaped form instead of decoded.
   bool NoteTextNative() const { return note_text_native_; }
@@ -145,10 +158,37 @@ class SecondaryFetcher {
                                   std::string_view fallback);
 
  private:
+  struct Prefetch;
+  struct NoteRow {
+    std::string id, publish, persistentId, text;
+  };
+  struct AgentRow {
+    AgentRecord agent;
+    std::string sourceId;
+  };
   void Run(int which, const std::string& sql, const std::vector<std::string>& params);
-  void AddNote(const std::string& noteId, const std::string& publish, const std::string& persistentId,
-               const std::string& text, SecondaryList<NoteRecord>& list, std::ostream* out,
-               std::string_view text1, std::string_view text2);
+  // Each reads the rows of one list for `where` (a condition with ? for the
+  // params) with `group` as an extra first column, and hands each row on
+  // with its group value.
+  void ReadDates(const std::string& group, const std::string& where, const std::vector<std::string>& params,
+                 const std::function<void(const std::string&, DateRecord&&)>& sink);
+  void ReadAgents(const std::string& group, const std::string& where, const std::vector<std::string>& params,
+                  const std::function<void(const std::string&, AgentRow&&)>& sink);
+  // The notes of the agents named by the link rows that `linkWhere` selects.
+  void ReadAgentNotes(const std::string& linkWhere, const std::string& keyValue,
+                      std::vector<std::pair<std::array<std::string, 4>, NoteRow>>& out);
+  void ReadSubjects(const std::string& group, const std::string& where, const std::vector<std::string>& params,
+                    const std::function<void(const std::string&, SubjectRecord&&)>& sink);
+  void ReadExtents(const std::string& group, const std::string& where, const std::vector<std::string>& params,
+                   const std::function<void(const std::string&, ExtentRecord&&, std::string&&)>& sink);
+  void ReadNotes(const std::string& group, const std::string& where, const std::vector<std::string>& params,
+                 const std::function<void(const std::string&, NoteRow&&)>& sink);
+  void RepairDate(DateRecord& d);
+  void FillAgents(std::vector<AgentRow>& rows,
+                  const std::vector<std::pair<std::array<std::string, 4>, NoteRow>>& notes,
+                  SecondaryList<AgentRecord>& list);
+  void AddNote(const NoteRow& row, SecondaryList<NoteRecord>& list, std::ostream* out, std::string_view text1,
+               std::string_view text2);
 
   std::function<VgerReaderDllClass6&()> reader_;
   std::array<int64_t, 6>& sets_;
@@ -159,6 +199,7 @@ class SecondaryFetcher {
   std::vector<std::string> note_errors_;
   std::function<void(std::string_view)> trace_;
   Utf8MarcRecordClass rec_;
+  std::unique_ptr<Prefetch> prefetch_;
 };
 
 }  // namespace vellory

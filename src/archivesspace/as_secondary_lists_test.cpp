@@ -350,6 +350,71 @@ TEST(SecondaryListsDb, NotesDumpOnlyWhenAskedIntoItsFolder) {
   std::filesystem::remove_all(dir);
 }
 
+// Everything a fetch leaves in the lists, as one text.
+template <class Fetch>
+std::string Listing(Fixture& f, Fetch fetch, const std::string& id) {
+  std::ostringstream o;
+  SecondaryList<DateRecord> dates;
+  SecondaryList<AgentRecord> agents;
+  SecondaryList<SubjectRecord> subjects;
+  SecondaryList<ExtentRecord> extents;
+  SecondaryList<NoteRecord> notes;
+  fetch(dates, agents, subjects, extents, notes, id);
+  for (int64_t i = 1; i <= dates.Count(); ++i) {
+    const DateRecord& d = dates.At(i);
+    o << "D " << d.ID << d.Begin << "|" << d.End << "|" << d.TypeID << "|" << d.CertaintyID << "|" << d.Expression
+      << "|" << d.LabelID << "\n";
+  }
+  for (int64_t i = 1; i <= agents.Count(); ++i) {
+    const AgentRecord& a = agents.At(i);
+    o << "A " << a.AgentKind << a.AgentID << "|" << a.SortName << "|" << a.Source << "|" << a.RoleID << "|"
+      << a.Position << "|" << a.Notes.Count() << "\n";
+    for (int64_t k = 1; k <= a.Notes.Count(); ++k) o << "  N " << NoteRecordText(a.Notes.At(k)) << "\n";
+  }
+  for (int64_t i = 1; i <= subjects.Count(); ++i)
+    o << "S " << subjects.At(i).ID << "|" << subjects.At(i).Title << "|" << subjects.At(i).TypeID << "\n";
+  for (int64_t i = 1; i <= extents.Count(); ++i)
+    o << "E " << extents.At(i).Number << "|" << extents.At(i).Portion << "\n";
+  for (int64_t i = 1; i <= notes.Count(); ++i)
+    o << "N " << notes.At(i).NoteType << "|" << notes.At(i).PersistentID << "|" << NoteRecordText(notes.At(i))
+      << "\n";
+  (void)f;
+  return o.str();
+}
+
+TEST(SecondaryListsDb, PrefetchedObjectsGiveTheSameListsWithoutStatements) {
+  REQUIRE_TEST_DB();
+  Fixture f;
+  auto fetchAll = [&](auto& d, auto& a, auto& s, auto& e, auto& n, const std::string& id) {
+    f.fetcher.FetchDates("archival_object_id", id, d);
+    f.fetcher.FetchAgents("archival_object_id", id, a);
+    f.fetcher.FetchSubjects("archival_object_id", id, s);
+    f.fetcher.FetchExtents("archival_object_id", id, e);
+    f.fetcher.FetchNotes("archival_object_id", id, n);
+  };
+  const std::vector<std::string> objects = {"401", "402", "403"};
+  std::vector<std::string> direct;
+  for (const std::string& id : objects) direct.push_back(Listing(f, fetchAll, id));
+  EXPECT_THAT(direct[1], HasSubstr("Lund, Peder"));
+
+  f.reader->ResetCounters();
+  f.fetcher.PrefetchObjectsOf("40");
+  const int64_t prefetchStatements = f.reader->SqlStatementsSubmitted();
+  EXPECT_LE(prefetchStatements, 12);  // a fixed handful, whatever the number of objects
+  EXPECT_TRUE(f.fetcher.Prefetched("402"));
+  EXPECT_FALSE(f.fetcher.Prefetched("2"));
+  f.reader->ResetCounters();
+  for (size_t i = 0; i < objects.size(); ++i) EXPECT_EQ(Listing(f, fetchAll, objects[i]), direct[i]) << objects[i];
+  EXPECT_EQ(f.reader->SqlStatementsSubmitted(), 0);
+  // An object of another resource is still read from the database.
+  SecondaryList<DateRecord> dates;
+  f.fetcher.FetchDates("archival_object_id", "2", dates);
+  EXPECT_EQ(dates.Count(), 1);
+  EXPECT_GT(f.reader->SqlStatementsSubmitted(), 0);
+  f.fetcher.ForgetPrefetch();
+  EXPECT_FALSE(f.fetcher.Prefetched("402"));
+}
+
 TEST(SecondaryLists, IndexRulesAndNoteText) {
   SecondaryList<NoteRecord> list;
   list.Add(5).NoteText = "a";
