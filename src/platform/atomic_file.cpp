@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 namespace vellory {
 
@@ -144,27 +145,62 @@ int CreateReplacingName(const fs::path& path, mode_t mode, std::string* error) {
     return fail("Cannot create " + path.string() + ": the name keeps being taken.");
 }
 
+namespace {
+// The folders this thread holds locked. A second lock of a folder the
+// thread holds already (a settings save inside a longer edit of the master
+// INI) shares the first one's descriptor instead of waiting for itself.
+struct HeldFolder {
+    dev_t dev;
+    ino_t ino;
+    int fd;
+    int count;
+};
+thread_local std::vector<HeldFolder> tHeldFolders;
+}  // namespace
+
 bool FolderLock::Lock(const fs::path& folder, std::string* error) {
     Unlock();
-    fd_ = ::open(FolderText(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) {
+    int fd = ::open(FolderText(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
         if (error) *error = "Cannot open the folder " + FolderText(folder) + ": " + ErrnoText();
         return false;
     }
-    while (::flock(fd_, LOCK_EX) != 0) {
+    struct stat st {};
+    const bool known = ::fstat(fd, &st) == 0;
+    if (known) {
+        for (HeldFolder& h : tHeldFolders) {
+            if (h.dev == st.st_dev && h.ino == st.st_ino) {
+                ::close(fd);
+                ++h.count;
+                fd_ = h.fd;
+                return true;
+            }
+        }
+    }
+    while (::flock(fd, LOCK_EX) != 0) {
         if (errno == EINTR) continue;
         if (error) *error = "Cannot lock the folder " + FolderText(folder) + ": " + ErrnoText();
-        Unlock();
+        ::close(fd);
         return false;
     }
+    if (known) tHeldFolders.push_back({st.st_dev, st.st_ino, fd, 1});
+    fd_ = fd;
     return true;
 }
 
 void FolderLock::Unlock() {
-    if (fd_ >= 0) {
-        ::close(fd_);  // releases the lock
+    if (fd_ < 0) return;
+    for (size_t i = 0; i < tHeldFolders.size(); ++i) {
+        if (tHeldFolders[i].fd != fd_) continue;
+        if (--tHeldFolders[i].count == 0) {
+            ::close(fd_);  // releases the lock
+            tHeldFolders.erase(tHeldFolders.begin() + static_cast<std::ptrdiff_t>(i));
+        }
         fd_ = -1;
+        return;
     }
+    ::close(fd_);
+    fd_ = -1;
 }
 
 AtomicFileWriter::~AtomicFileWriter() { Abort(); }

@@ -111,7 +111,10 @@ int RemoveLeftoverTemps(const std::filesystem::path& target);
 int CreateReplacingName(const std::filesystem::path& path, mode_t mode, std::string* error);
 
 // An exclusive lock on a folder, shared by every process that takes it
-// (flock on the folder itself). Held until destroyed or Unlock.
+// (flock on the folder itself). Held until destroyed or Unlock. A thread
+// that holds a folder's lock and locks it again (a settings write inside a
+// longer edit) does not wait for itself: the inner lock shares the outer
+// one, and the folder stays locked until the last of them is released.
 class FolderLock {
  public:
     FolderLock() = default;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -294,4 +297,40 @@ TEST_F(TempDir, RegistryValuesFromThePreferencesFile) {
 }
 
 }  // namespace
+
+// A settings write made while the same thread holds its folder's lock (an
+// edit of the master INI) shares the lock instead of waiting for itself;
+// another process still waits. Run in a child with an alarm, so a lock that
+// waits for itself fails the test instead of hanging it.
+TEST(FolderLockTest, ASecondLockInTheSameThreadDoesNotWait) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("vellory_lock_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(10);
+    FolderLock outer, inner;
+    bool ok = outer.Lock(folder) && inner.Lock(folder) && inner.Descriptor() == outer.Descriptor();
+    inner.Unlock();
+    // Still held by the outer lock: another process cannot take it.
+    pid_t grandchild = ::fork();
+    if (grandchild == 0) {
+      int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+      ::_exit(::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0);
+    }
+    int gs = 0;
+    ::waitpid(grandchild, &gs, 0);
+    ok = ok && WIFEXITED(gs) && WEXITSTATUS(gs) == 0;
+    outer.Unlock();
+    FolderLock again;
+    ok = ok && again.Lock(folder);
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(WIFEXITED(status)) << "the second lock waited for the first";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
 }  // namespace vellory

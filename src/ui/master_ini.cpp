@@ -1,10 +1,5 @@
 #include "ui/master_ini.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -50,25 +45,13 @@ bool ThemeIdAfter(std::string_view last, std::string& next) {
 
 MasterIniLock::MasterIniLock() {
   // The lock is taken on the settings folder itself, so that no lock file
-  // is left beside the settings.
+  // is left beside the settings; the settings writes made while it is held
+  // share it.
   if (!EnsureSettingsFolder()) return;
-  fd_ = ::open(SettingsFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd_ < 0) return;
-  while (::flock(fd_, LOCK_EX) != 0) {
-    if (errno != EINTR) {
-      ::close(fd_);
-      fd_ = -1;
-      return;
-    }
-  }
+  locked_ = lock_.Lock(SettingsFolder());
 }
 
-MasterIniLock::~MasterIniLock() {
-  if (fd_ >= 0) {
-    ::flock(fd_, LOCK_UN);
-    ::close(fd_);
-  }
-}
+MasterIniLock::~MasterIniLock() = default;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/atomic_file.h"
 #include "ui/theme_state.h"
 
 namespace vellory {
@@ -31,10 +32,11 @@ class MasterIniLock {
   ~MasterIniLock();
   MasterIniLock(const MasterIniLock&) = delete;
   MasterIniLock& operator=(const MasterIniLock&) = delete;
-  bool Locked() const { return fd_ >= 0; }
+  bool Locked() const { return locked_; }
 
  private:
-  int fd_ = -1;
+  FolderLock lock_;
+  bool locked_ = false;
 };
 
 // Hands out the next ThemeID and records it as [General] LastThemeID before

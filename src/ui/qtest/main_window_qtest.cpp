@@ -22,6 +22,8 @@
 #include "text/ini.h"
 #include "ui/line_width.h"
 #include "ui/main_window.h"
+#include "ui/theme_state.h"
+#include "ui/theme_window_qt.h"
 #include "ui/online_help.h"
 #include "ui/up_down.h"
 #include "ui/widget_colors.h"
@@ -474,6 +476,28 @@ class MainWindowTest : public QObject {
     }
     QVERIFY(WriteIniString("Vellory.INI", "General", "DocumentationBaseAddress", ""));
     QVERIFY(!gThemeChanged);  // help changes no setting
+  }
+
+  // The program's own start in an empty settings folder, with the theme
+  // storage wired in: start-up ends with the window enabled and the master
+  // INI and theme 0's file written.
+  void firstStartWithThemes() {
+    QTemporaryDir fresh;
+    const QByteArray saved = qgetenv("VELLORY_CONFIG_DIR");
+    qputenv("VELLORY_CONFIG_DIR", fresh.path().toLocal8Bit());
+    ResetWindowState();
+    {
+      ThemeState state;
+      MainWindow w;
+      auto themes = InstallThemeHooks(w, state);
+      w.Form_Load();
+      QVERIFY(w.isEnabled());
+      QVERIFY(QFileInfo::exists(fresh.path() + "/Vellory.INI"));
+      QCOMPARE(w.lstThemes()->count(), 1);
+      QCOMPARE(w.cmbLabelType(0)->currentText(), QString("Folder 4x1 20up"));
+      QVERIFY(!w.Command1(1)->isEnabled());  // theme 0 "Default"
+    }
+    qputenv("VELLORY_CONFIG_DIR", saved);
   }
 
   void startingLabelButtons() {
