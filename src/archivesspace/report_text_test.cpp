@@ -1,0 +1,116 @@
+#include "archivesspace/report_text.h"
+
+#include <gtest/gtest.h>
+
+namespace vellory {
+namespace {
+
+TEST(CompressContainers, Table) {
+  struct Case {
+    const char* s;
+    const char* type;
+    const char* indicator;
+    const char* result;
+  } cases[] = {
+      {"Box 1", "Box", "2", "Box 1-2"},
+      {"Box 1-2", "Box", "3", "Box 1-3"},
+      {"Box 1-3", "Box", "5", "Box 1-3; Box 5"},
+      {"Box 1-3", "Box", "3", "Box 1-3; Box 3"},
+      {"Folder 5; Box 1", "Box", "2", "Folder 5; Box 1-2"},
+      {"Box 1; Box 3-4", "Box", "5", "Box 1; Box 3-5"},
+      {"Box 1", "Folder", "2", "Box 1; Folder 2"},
+      {"Box 2a", "Box", "3", "Box 2a-3"},
+      {"Map case 3", "Map case", "4", "Map case 3; Map case 4"},
+      {"Box 1", "Box", "3", "Box 1; Box 3"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CompressContainers(c.s, c.type, c.indicator), c.result) << c.s;
+  // Box 1, Box 2, Box 3 and Folder 7 of one collection.
+  std::string s = "Box 1";
+  s = CompressContainers(s, "Box", "2");
+  s = CompressContainers(s, "Box", "3");
+  s = CompressContainers(s, "Folder", "7");
+  EXPECT_EQ(s, "Box 1-3; Folder 7");
+}
+
+TEST(LeadingNumber, LikeABasicValue) {
+  EXPECT_EQ(LeadingNumber("12abc"), 12);
+  EXPECT_EQ(LeadingNumber(" 1 2"), 12);
+  EXPECT_EQ(LeadingNumber("-3.5x"), -3.5);
+  EXPECT_EQ(LeadingNumber("a1"), 0);
+  EXPECT_EQ(LeadingNumber(""), 0);
+}
+
+TEST(AnalyseTextOddities, FlagsAndShownText) {
+  Utf8MarcRecordClass rec;
+  TextOddities t = AnalyseTextOddities(rec, "a\tb\nc\r  d  ");
+  EXPECT_EQ(t.Shown, "a<**TAB**>b<**LF**>c<**CR**> d");
+  EXPECT_FALSE(t.Unchanged);
+  EXPECT_TRUE(AnalyseTextOddities(rec, "plain").Unchanged);
+  EXPECT_TRUE(AnalyseTextOddities(rec, "x[sup]2[/sup]").Superscript);
+  EXPECT_TRUE(AnalyseTextOddities(rec, "<i>Title</i>").Formatting);
+  EXPECT_FALSE(AnalyseTextOddities(rec, "Smith &amp; Sons").BareAmpersand);
+  EXPECT_TRUE(AnalyseTextOddities(rec, "Smith & Sons").BareAmpersand);
+  EXPECT_TRUE(AnalyseTextOddities(rec, "Smith &frammis; Sons").BareAmpersand);
+  EXPECT_TRUE(AnalyseTextOddities(rec, "Smith &amp and many more words;").BareAmpersand);  // ";" too far on
+}
+
+TEST(RemoveTags, Table) {
+  EXPECT_EQ(RemoveTags("a<b>c"), "ac");
+  EXPECT_EQ(RemoveTags("a<b"), "a&lt;b");
+  EXPECT_EQ(RemoveTags("<<b>x"), "x");
+  EXPECT_EQ(RemoveTags("a>b"), "a>b");
+  EXPECT_EQ(RemoveTags("<emph render=\"italic\">T</emph> x"), "T x");
+}
+
+TEST(CsvField, QuotesAndDoubles) {
+  EXPECT_EQ(CsvField("plain"), "\"plain\"");
+  EXPECT_EQ(CsvField("a, \"b\""), "\"a, \"\"b\"\"\"");
+  EXPECT_EQ(CsvField(""), "\"\"");
+}
+
+TEST(ClassifyPerson, Table) {
+  Utf8MarcRecordClass rec;
+  auto form = [&](const char* t) { return " " + rec.NormString(t, true, "V"); };
+  struct Case {
+    const char* name;
+    const char* title;
+    const char* tag;       // finding, or "" when an oddity ended it
+    const char* oddity;    // first oddity line's tag part, or ""
+  } cases[] = {
+      {"Smith, John", "Papers of John Smith", "YepAllA", ""},
+      {"Smith, John", "Papers of John Q Smith", "YepNearA", ""},
+      {"Smith, John", "Smith family papers", "SurNoFore", ""},
+      {"Smith, John", "Jones papers", "NoSur", ""},
+      {"Smith, John, 1900-1980", "Papers of John Smith", "YepAllA", ""},
+      {"Smith, John, 2000-", "Papers of John Smith", "", "MultiCommaA/ 2000\tSmith, John, 2000-"},
+      {"Smith, John, Jr", "Papers of John Smith Jr", "YepAllB", ""},
+      {"Smith, John, Jr", "Papers of John Smith", "YepNearB", ""},
+      {"Smith", "Papers of John Smith", "", "NoCommaA\tSmith"},
+      {"Smith, 1900-1980", "Papers of John Smith", "", "NoCommaB\tSmith, 1900-1980"},
+      {"Smith, John (John Henry)", "Papers of John Smith", "YepAllA", ""},
+      {"Smith, John ", "Papers of John Smith", "YepAllA", "BadSpace\tSmith,_John_"},
+      {"Smith, John, Jr, Sir", "John Smith", "", "MultiCommaB\tSmith, John, Jr, Sir"},
+  };
+  for (const Case& c : cases) {
+    PersonFinding f = ClassifyPerson(rec, c.name, form(c.title), form("John Smith papers"), "John Smith papers");
+    EXPECT_EQ(f.Tag, c.tag) << c.name << " / " << c.title;
+    if (*c.oddity) {
+      ASSERT_FALSE(f.Oddities.empty()) << c.name;
+      EXPECT_EQ(f.Oddities[0], c.oddity);
+    }
+  }
+  // The filing title: forenames before the surname is a filing problem; a
+  // filing title without the surname is an oddity.
+  PersonFinding direct = ClassifyPerson(rec, "Smith, John", form("Papers of John Smith"), form("John Smith papers"), "x");
+  EXPECT_EQ(direct.FilingProblem, " SMITH/JOHN");
+  PersonFinding inverted =
+      ClassifyPerson(rec, "Smith, John", form("Papers of John Smith"), form("Smith, John, papers"), "x");
+  EXPECT_EQ(inverted.FilingProblem, "");
+  PersonFinding none = ClassifyPerson(rec, "Smith, John", form("Papers of John Smith"), form("Papers"), "Papers");
+  ASSERT_EQ(none.Oddities.size(), 1u);
+  EXPECT_EQ(none.Oddities[0], "FilingNoSurname\t SMITH/JOHN\tPapers");
+  EXPECT_EQ(none.Tag, "YepAllA");
+}
+
+}  // namespace
+}  // namespace vellory
