@@ -140,7 +140,7 @@ void MainWindow::Build() {
   // ---------------------------------------------------------------- beside the tabs
   SSTab1_ = Named(new QTabWidget, "SSTab1");
   lstErrors_ = Named(new QListWidget, "lstErrors");
-  lstErrors_->setMaximumHeight(110);
+  lstErrors_->setMaximumHeight(96);
   command(1, "&Produce labels", " Use the current configuration to produce a set of labels ");
   command(7, "&Save theme", " Save the current configuration ");
   command(8, "?", " Go to online help ");

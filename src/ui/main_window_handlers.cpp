@@ -125,7 +125,7 @@ void MainWindow::Form_Load() {
   Command1(7)->setEnabled(false);
   if (QScreen* screen = QApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
-    const QSize size = sizeHint().expandedTo(QSize(1180, 700)).boundedTo(area.size());
+    const QSize size = sizeHint().expandedTo(QSize(1240, 760)).boundedTo(area.size());
     resize(size);
     move(area.center() - QPoint(size.width() / 2, size.height() / 2));
   }
@@ -710,7 +710,10 @@ void MainWindow::txtGeneric_Change(int index) {
       if (hooks.SourceFileChanged) hooks.SourceFileChanged(*this);
       break;
     case 4: {
-      const bool wanted = !txtGeneric(4)->text().isEmpty() && gCurrentTheme != 0;
+      // An empty prototype folder stands for the installation folder, whose
+      // catalog is as good as any: only theme 0 "Default" keeps the button
+      // disabled.
+      const bool wanted = gCurrentTheme != 0;
       if (Enabled(Command1(1)) != wanted) Command1(1)->setEnabled(wanted);
       // A folder typed or chosen by the user brings its own catalog: the
       // prototypes of the old folder must not be used with files of the new.

@@ -202,8 +202,9 @@ class MainWindowTest : public QObject {
     gCurrentTheme = 1;
     w.txtGeneric(4)->setText("/tmp/x/");
     QVERIFY(w.Command1(1)->isEnabled());
+    // An empty folder is the installation folder: producing stays possible.
     w.txtGeneric(4)->clear();
-    QVERIFY(!w.Command1(1)->isEnabled());
+    QVERIFY(w.Command1(1)->isEnabled());
   }
 
   void produceRefusedWithProblems() {
