@@ -43,16 +43,6 @@ bool ThemeIdAfter(std::string_view last, std::string& next) {
   return true;
 }
 
-MasterIniLock::MasterIniLock() {
-  // The lock is taken on the settings folder itself, so that no lock file
-  // is left beside the settings; the settings writes made while it is held
-  // share it.
-  if (!EnsureSettingsFolder()) return;
-  locked_ = lock_.Lock(SettingsFolder());
-}
-
-MasterIniLock::~MasterIniLock() = default;
-
 namespace {
 
 // The identifier inside a theme file name "Vellory.XXX0000.INI" ("" if none).
@@ -91,20 +81,30 @@ std::string HighestIdInUse(const ThemeState& state) {
 }  // namespace
 
 std::string NextThemeId(const ThemeState& state, std::string* error) {
-  MasterIniLock lock;
-  std::string last = ReadIniString(kMasterIni, "General", "LastThemeID", "AAA0000", 15);
-  if (!IsThemeId(last)) last = HighestIdInUse(state);
-  std::string next;
-  for (;;) {
-    if (!ThemeIdAfter(last, next)) {
-      if (error) *error = "No more theme identifiers are left (the last one is ZZZ9999).";
-      return {};
-    }
-    if (!IdInUse(state, next)) break;
-    last = next;
-  }
-  if (!WriteIniString(kMasterIni, "General", "LastThemeID", next, nullptr, error)) return {};
-  return next;
+  // The read, the count and the write happen in one edit of the master INI,
+  // under the lock every settings write takes, so two running copies never
+  // hand out the same identifier.
+  std::string next, why;
+  bool exhausted = false;
+  bool written = IniFileEdit(
+      kMasterIni,
+      [&](IniDocument& doc) {
+        std::string last = doc.Value("General", "LastThemeID").value_or("AAA0000").substr(0, 14);
+        if (!IsThemeId(last)) last = HighestIdInUse(state);
+        for (;;) {
+          if (!ThemeIdAfter(last, next)) {
+            exhausted = true;
+            return false;
+          }
+          if (!IdInUse(state, next)) break;
+          last = next;
+        }
+        return doc.SetValue("General", "LastThemeID", next);
+      },
+      &why);
+  if (written) return next;
+  if (error) *error = exhausted ? "No more theme identifiers are left (the last one is ZZZ9999)." : why;
+  return {};
 }
 
 void ReadOdbcConnections(ThemeState& state) {
@@ -122,7 +122,6 @@ void ReadOdbcConnections(ThemeState& state) {
 }
 
 bool WriteOdbcConnections(const ThemeState& state, std::string* error) {
-  MasterIniLock lock;
   return IniFileEdit(
       kMasterIni,
       [&](IniDocument& doc) {
@@ -158,7 +157,6 @@ void ReadThemeList(ThemeState& state) {
 }
 
 bool SaveThemeCatalog(const ThemeState& state, std::string* error) {
-  MasterIniLock lock;
   return IniFileEdit(
       kMasterIni,
       [&](IniDocument& doc) {

@@ -2,14 +2,14 @@
 // identifier given out, the theme selected when the program last ran, the
 // theme list ([Themes] "0", "1", ... each "file name" TAB "name", ended by
 // "NONE") and the three stored ODBC connections ([ODBC] "1ConnectionName",
-// "1Signon", "1Password", ... with the password scrambled).
+// "1Signon", "1Password", ... with the password scrambled). Every change is
+// one edit of the file under the settings store's lock across processes.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "platform/atomic_file.h"
 #include "ui/theme_state.h"
 
 namespace vellory {
@@ -22,25 +22,9 @@ bool IsThemeId(std::string_view id);
 // again at 0001. False after "ZZZ9999" and for a `last` that is no ThemeID.
 bool ThemeIdAfter(std::string_view last, std::string& next);
 
-// Holds a lock across processes on the master INI while it lives, so that a
-// second running copy of the program cannot interleave its read-modify-write
-// of the identifier or the theme list. Blocks until the lock is had; without
-// a settings folder it goes on unlocked. The lock is on the settings folder.
-class MasterIniLock {
- public:
-  MasterIniLock();
-  ~MasterIniLock();
-  MasterIniLock(const MasterIniLock&) = delete;
-  MasterIniLock& operator=(const MasterIniLock&) = delete;
-  bool Locked() const { return locked_; }
-
- private:
-  FolderLock lock_;
-  bool locked_ = false;
-};
-
 // Hands out the next ThemeID and records it as [General] LastThemeID before
-// returning it. Identifiers whose theme file already exists, or that a
+// returning it, in one locked edit of the master INI (a second running copy
+// waits for it). Identifiers whose theme file already exists, or that a
 // listed theme uses, are skipped; a LastThemeID that is no ThemeID starts
 // after the highest identifier found in the list and the settings folder.
 // "" (with a reason in *error) when no identifier is left or the master INI
