@@ -1,6 +1,8 @@
 #include "ui/up_down.h"
 
+#include <QKeyEvent>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QVBoxLayout>
 
 namespace vellory {
@@ -22,6 +24,20 @@ UpDown::UpDown(QWidget* parent) : QWidget(parent) {
   connect(up_, &QToolButton::clicked, this, &UpDown::StepUp);
   connect(down_, &QToolButton::clicked, this, &UpDown::StepDown);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void UpDown::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Up) StepUp();
+  else if (event->key() == Qt::Key_Down) StepDown();
+  else QWidget::keyPressEvent(event);
+}
+
+void UpDown::wheelEvent(QWheelEvent* event) {
+  const int dy = event->angleDelta().y();
+  if (dy > 0) StepUp();
+  else if (dy < 0) StepDown();
+  event->accept();
 }
 
 bool UpDown::SetValue(int v) {

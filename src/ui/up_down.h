@@ -8,7 +8,9 @@
 
 #include <QWidget>
 
+class QKeyEvent;
 class QToolButton;
+class QWheelEvent;
 
 namespace vellory {
 
@@ -39,6 +41,11 @@ class UpDown : public QWidget {
 
  signals:
   void valueChanged(int value);
+
+ protected:
+  // Up and Down keys and the mouse wheel step as the arrows do.
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void Set(int v);

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QUrl>
 #include <QtTest>
 #include <fstream>
@@ -335,6 +336,13 @@ class MainWindowTest : public QObject {
     QVERIFY(!from->SetValue(501));
     QVERIFY(!from->SetValue(0));
     QCOMPARE(from->Value(), 1);
+    QTest::keyClick(from, Qt::Key_Down);  // at the minimum: nothing
+    QCOMPARE(from->Value(), 1);
+    QTest::mouseClick(from->UpButton(), Qt::LeftButton);
+    QTest::keyClick(from, Qt::Key_Up);
+    QCOMPARE(from->Value(), 3);
+    QCOMPARE(w.txtUpDown(11)->text(), QString("3"));
+    QVERIFY(gThemeChanged);
     QVERIFY(from->SetValue(37));
     QCOMPARE(w.txtUpDown(11)->text(), QString("37"));
     QCOMPARE(w.updUpDown(16)->Value(), 4);
