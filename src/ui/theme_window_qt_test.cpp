@@ -1,0 +1,71 @@
+// The theme list, loading and capture over the real main window (offscreen).
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "testing/scripted_ui_port.h"
+#include "text/ini.h"
+#include "ui/main_window.h"
+#include "ui/master_ini.h"
+#include "ui/testing/qt_app.h"
+#include "ui/testing/theme_fixture.h"
+#include "ui/theme_window_qt.h"
+#include "ui/window_state.h"
+
+// Fontconfig keeps a cache of its own for the life of the process, which
+// the leak checker reports at exit; it is none of this program's memory.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so"; }
+
+namespace vellory {
+namespace {
+
+TEST(ThemeWindowQt, FirstStartLoadsTheDefaultThemeIntoTheWindowAndSavesIt) {
+  testing::EnsureQtApp();
+  testing::SettingsFolderScope settings;
+  ResetWindowState();
+  ThemeState state;
+  MainWindow window;
+  ScriptedUiPort ui;
+  auto wiring = InstallThemeHooks(window, state, &ui);
+  ASSERT_TRUE(window.hooks.LoadThemeCatalog);
+  window.hooks.LoadThemeCatalog(window);
+
+  EXPECT_EQ(window.windowTitle().toStdString(), "Print Vellory - Default");
+  EXPECT_EQ(window.cmdTheme(0)->text().toStdString(), "New from \"Default\"");
+  EXPECT_EQ(window.lstThemes()->count(), 1);
+  EXPECT_EQ(window.lstThemes()->currentRow(), 0);
+  EXPECT_EQ(window.cmbColumn(1)->currentText().toStdString(), "B");
+  EXPECT_EQ(window.cmbColumn(4)->currentText().toStdString(), "A");
+  EXPECT_EQ(window.cmbColumn(0)->currentText().toStdString(), "-- NONE --");
+  EXPECT_EQ(window.txtBoxLabel(6)->text().toStdString(), "%T%");
+  EXPECT_FALSE(window.Command1(1)->isEnabled());
+  EXPECT_EQ(ReadIniString("Vellory.AAA0001.INI", "General", "SourceColumns", "", 50),
+            "0 B 0 0 A 0 C 0 0 0 0 0 0 0 0 0");
+  EXPECT_EQ(ReadIniString(kMasterIni, "Themes", "0", "", 500), "Vellory.AAA0001.INI\tDefault");
+
+  // New from the window through the button's hook.
+  // The edit marks theme 0 changed; New asks about it and is told not to save.
+  ui.inputAnswers = {"Cartons"};
+  ui.askAnswers = {MessageAnswer::No};
+  window.txtGeneric(0)->setText("Smith papers");
+  EXPECT_TRUE(state.themeChanged);
+  window.hooks.cmdTheme_Click(window, 0);  // the window is still disabled: no click reaches it
+  ASSERT_EQ(window.lstThemes()->count(), 2);
+  EXPECT_EQ(window.lstThemes()->currentRow(), 1);
+  EXPECT_FALSE(window.Command1(1)->testAttribute(Qt::WA_ForceDisabled));
+  EXPECT_EQ(ReadIniString("Vellory.AAA0002.INI", "General", "CollectionTitle", "", 200), "Smith papers");
+  EXPECT_EQ(window.txtGeneric(0)->text().toStdString(), "Smith papers");
+  EXPECT_EQ(ui.Texts(ScriptedUiPort::Kind::Ask),
+            (std::vector<std::string>{"You have made changes to the Default theme.\n\nDo you wish to save those changes?"}));
+
+  // Back to theme 0 through the list: its file knows nothing of the change.
+  window.lstThemes()->setCurrentRow(0);
+  EXPECT_EQ(state.currentTheme, 0);
+  EXPECT_EQ(window.txtGeneric(0)->text().toStdString(), "");
+}
+
+}  // namespace
+}  // namespace vellory
