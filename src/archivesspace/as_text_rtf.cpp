@@ -1,5 +1,6 @@
 #include "archivesspace/as_text_rtf.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "labels/rtf_prototype.h"
@@ -115,17 +116,19 @@ std::string Utf8TextToRtf(std::string_view in) {
   return out;
 }
 
-std::string EmphTagsToRtf(std::string_view in) {
+std::string EmphTagsToRtf(std::string_view in) { return EmphTagsWithCodes(in, EmphCodes{}); }
+
+std::string EmphTagsWithCodes(std::string_view in, const EmphCodes& codes) {
   std::string text(in);
   if (text.find('{') != std::string::npos) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
       if (text.compare(i, 4, "{i1}") == 0) {
-        out += "\\i ";
+        out += codes.MarkerOn;
         i += 4;
       } else if (text.compare(i, 4, "{i0}") == 0) {
-        out += "\\i0 ";
+        out += codes.MarkerOff;
         i += 4;
       } else {
         out.push_back(text[i++]);
@@ -142,11 +145,13 @@ std::string EmphTagsToRtf(std::string_view in) {
     const size_t close = text.find('>', tag);
     if (close == std::string::npos) break;
     const bool italic = text.substr(tag, close - tag).find("italic") != std::string::npos;
-    text.replace(tag, close - tag + 1, italic ? "\\i1 " : "\\b1 ");
+    const std::string_view on = italic ? codes.ItalicOn : codes.BoldOn;
+    text.replace(tag, close - tag + 1, on.data(), on.size());
     const size_t end = text.find("</emph", tag);
     if (end == std::string::npos) break;
-    text.replace(end, 7, italic ? "\\i0 " : "\\b0 ");
-    p = tag + 2;
+    const std::string_view off = italic ? codes.ItalicOff : codes.BoldOff;
+    text.replace(end, 7, off.data(), off.size());
+    p = tag + std::min<size_t>(2, on.size());
   }
   return text;
 }

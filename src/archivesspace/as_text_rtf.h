@@ -26,4 +26,13 @@ std::string Utf8TextToRtf(std::string_view text);
 // italic becomes "\i1 " ... "\i0 ", any other emph element "\b1 " ... "\b0 ".
 std::string EmphTagsToRtf(std::string_view text);
 
+// The texts EmphTagsWithCodes writes for the markers and elements.
+struct EmphCodes {
+  std::string_view MarkerOn = "\\i ", MarkerOff = "\\i0 ";
+  std::string_view ItalicOn = "\\i1 ", ItalicOff = "\\i0 ";
+  std::string_view BoldOn = "\\b1 ", BoldOff = "\\b0 ";
+};
+// EmphTagsToRtf with other texts for the codes.
+std::string EmphTagsWithCodes(std::string_view text, const EmphCodes& codes);
+
 }  // namespace vellory
