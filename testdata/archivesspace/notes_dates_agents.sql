@@ -132,3 +132,28 @@ VALUES (40, 40, 'sc40', 'resource', 40), (41, 41, 'ab41', 'resource', 40), (42, 
        (44, 44, 'ar44', 'resource', 40), (45, 44, 'ar44b', 'resource', 40),
        (46, 45, 'od45', 'archival_object', 403), (47, 46, 'nj46', 'archival_object', 403),
        (48, 47, 'em47', 'archival_object', 403), (49, 48, 'bh48', 'agent_person', 41);
+
+-- Resources for the agent-name comparison: 41 names its person in direct
+-- order, 42 with a middle initial between forenames and surname, 43 with a
+-- filing title in direct order and an honorific; 44 links a person whose
+-- heading has no comma.
+INSERT INTO resource (id, json_schema_version, repo_id, title, identifier, level_id, resource_type_id, publish, restrictions, ead_id, finding_aid_filing_title, create_time, system_mtime, user_mtime)
+VALUES
+ (41, 1, 2, 'Papers of Ingrid Østergaard', '["MS","141",null,null]', 889, 334, 1, 0, 'MS (141)', 'Østergaard, Ingrid, papers', '2024-04-02 10:00:00', '2024-04-02 10:00:00', '2024-04-02 10:00:00'),
+ (42, 1, 2, 'Papers of John Q Smith', '["MS","142",null,null]', 889, 334, 1, 0, 'spc-ms142', 'Smith, John Q, papers', '2024-04-02 10:00:00', '2024-04-02 10:00:00', '2024-04-02 10:00:00'),
+ (43, 1, 2, 'Letters of Peder Lund Jr', '["MS","143",null,null]', 889, 334, 1, 0, NULL, 'Peder Lund letters', '2024-04-02 10:00:00', '2024-04-02 10:00:00', '2024-04-02 10:00:00'),
+ (44, 1, 2, 'Harbour photographs', '["MS","144",null,null]', 889, 334, 1, 0, 'spc-ms144', 'Harbour photographs', '2024-04-02 10:00:00', '2024-04-02 10:00:00', '2024-04-02 10:00:00');
+INSERT INTO agent_person (id, json_schema_version, publish, create_time, system_mtime, user_mtime, agent_sha1)
+VALUES (43, 1, 1, '2024-04-02 09:00:00', '2024-04-02 09:00:00', '2024-04-02 09:00:00', 'a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a043'),
+       (44, 1, 1, '2024-04-02 09:00:00', '2024-04-02 09:00:00', '2024-04-02 09:00:00', 'a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a044'),
+       (45, 1, 1, '2024-04-02 09:00:00', '2024-04-02 09:00:00', '2024-04-02 09:00:00', 'a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a045');
+INSERT INTO name_person (id, json_schema_version, agent_person_id, primary_name, rest_of_name, name_order_id, sort_name, authorized, is_display_name, source_id, create_time, system_mtime, user_mtime)
+VALUES (44, 1, 43, 'Smith', 'John', 946, 'Smith, John', 1, 1, 236, '2024-04-02 09:00:00', '2024-04-02 09:00:00', '2024-04-02 09:00:00'),
+       (45, 1, 44, 'Lund', 'Peder', 946, 'Lund, Peder, Jr', 1, 1, 236, '2024-04-02 09:00:00', '2024-04-02 09:00:00', '2024-04-02 09:00:00'),
+       (46, 1, 45, 'Harbourmaster', NULL, 947, 'Harbourmaster', 1, 1, 236, '2024-04-02 09:00:00', '2024-04-02 09:00:00', '2024-04-02 09:00:00');
+INSERT INTO linked_agents_rlshp (id, agent_person_id, resource_id, aspace_relationship_position, create_time, system_mtime, user_mtime, role_id)
+VALUES
+ (46, 41, 41, 0, '2024-04-02 10:00:00', '2024-04-02 10:00:00', '2024-04-02 10:00:00', 878),
+ (47, 43, 42, 0, '2024-04-02 10:00:00', '2024-04-02 10:00:00', '2024-04-02 10:00:00', 878),
+ (48, 44, 43, 0, '2024-04-02 10:00:00', '2024-04-02 10:00:00', '2024-04-02 10:00:00', 878),
+ (49, 45, 44, 0, '2024-04-02 10:00:00', '2024-04-02 10:00:00', '2024-04-02 10:00:00', 879);
