@@ -182,8 +182,9 @@ void WriteBoxLabelFiles(RunContext& run, int32_t labels, std::string_view kind,
   PrototypeCache prototypes(theme.General.PrototypeFolder, run.boxPrototype.FileBaseName);
   if (!CheckPrototypesFor(ui, prototypes, run.pagesRemaining, pagesPerFile)) return;
   const std::string sheetPart = run.sheetInFileNames ? run.sheetFilePart : std::string();
-  DeleteOldOutputFiles(theme.General.OutputFolder, run.outputBaseName + sheetPart + std::string(kBoxKind),
-                       [&run] { run.Yield(); });
+  // The new files replace the earlier run's together, once all are written.
+  std::unique_ptr<OutputFileSet> set =
+      MakeOutputSet(theme.General.OutputFolder, run.outputBaseName + sheetPart + std::string(kBoxKind));
 
   while (run.pagesRemaining > 0) {
     int64_t pages;
@@ -205,6 +206,7 @@ void WriteBoxLabelFiles(RunContext& run, int32_t labels, std::string_view kind,
     ++run.outputFileNumber;
     const std::string name = OutputFileName(run.outputBaseName, sheetPart, kind, run.outputFileNumber);
     RtfOutputFile out;
+    out.JoinSet(*set);
     if (!OpenOutputWithRetry(ui, out, theme.General.OutputFolder, name)) return;
 
     std::string line;
@@ -223,6 +225,7 @@ void WriteBoxLabelFiles(RunContext& run, int32_t labels, std::string_view kind,
     }
     if (!CommitOutput(ui, out, name)) return;
   }
+  CommitOutputSet(ui, *set, theme.General.OutputFolder);
 }
 
 void ProduceBoxLabels(RunContext& run, bool review) {

@@ -141,9 +141,9 @@ void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
   // Nothing is deleted after a cancelled question.
   if (run.CancelRequested()) return;
   const std::string sheetPart = run.sheetInFileNames ? run.sheetFilePart : std::string();
-  DeleteOldOutputFiles(theme.General.OutputFolder,
-                       run.outputBaseName + sheetPart + std::string(kFolderKind),
-                       [&run] { run.Yield(); });
+  // The new files replace the earlier run's together, once all are written.
+  std::unique_ptr<OutputFileSet> set = MakeOutputSet(
+      theme.General.OutputFolder, run.outputBaseName + sheetPart + std::string(kFolderKind));
 
   const std::function<void()> yield = [&run] { run.Yield(); };
   const std::function<std::string(std::string_view)> norm = NormFont;
@@ -178,6 +178,7 @@ void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
     const std::string name =
         OutputFileName(run.outputBaseName, sheetPart, kFolderKind, run.outputFileNumber);
     RtfOutputFile out;
+    out.JoinSet(*set);
     if (!OpenOutputWithRetry(ui, out, theme.General.OutputFolder, name)) return;
 
     st.labelsFilled = 0;
@@ -217,6 +218,7 @@ void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
       return;
     }
   }
+  if (!CommitOutputSet(ui, *set, theme.General.OutputFolder)) return;
   ui.ProgressBarVisible(false);
   ui.ProgressLabelVisible(1, false);
   ui.ProgressLabel(0, "Finishing up");

@@ -188,6 +188,11 @@ bool ProduceLabels(RunContext& run) {
   if (firstEntry) {
     run.runUnderWay = false;
     run.FlushTrace();
+    // A trace cut short (a full disk) is said once, at the end of the run.
+    if (run.TraceFailed())
+      run.ui->Tell("The trace file of the run could not be written to its end:\n" + run.traceFile + "\n\n" +
+                       run.TraceFailure(),
+                   kPrintLabelsTitle, MessageIcon::Exclamation);
   }
   return result;
 }

@@ -488,30 +488,51 @@ std::vector<std::string> ExtendColorTable(std::string& line, size_t p, Prototype
 bool RtfOutputFile::Open(const std::string& path) {
   path_ = path;
   pending_.clear();
+  if (set_ != nullptr) return set_->Open(std::filesystem::path(path).filename().string());
   // The name is replaced, never written through; the temporary file is
   // visible under its own name while the file is written.
   return writer_.Open(std::filesystem::path(path), kOutputFileMode, LinkPolicy::ReplaceName, TempFile::Named);
 }
 
+bool RtfOutputFile::Put(std::string_view bytes) {
+  return set_ != nullptr ? set_->Write(bytes) : writer_.Write(bytes);
+}
+
 void RtfOutputFile::WriteLine(std::string_view line) {
   pending_.append(line).append("\r\n");
   if (pending_.size() >= (1u << 16)) {
-    writer_.Write(pending_);
+    Put(pending_);
     pending_.clear();
   }
 }
 
 bool RtfOutputFile::Commit() {
   if (!pending_.empty()) {
-    writer_.Write(pending_);
+    Put(pending_);
     pending_.clear();
   }
-  return writer_.Commit();
+  return set_ != nullptr ? set_->Close() : writer_.Commit();
 }
 
 void RtfOutputFile::Discard() {
   pending_.clear();
-  writer_.Abort();
+  if (set_ != nullptr) set_->Discard();
+  else writer_.Abort();
+}
+
+std::unique_ptr<OutputFileSet> MakeOutputSet(std::string_view folder, std::string_view prefix) {
+  std::string p(prefix);
+  return std::make_unique<OutputFileSet>(std::filesystem::path(std::string(folder)),
+                                         [p](std::string_view name) { return IsOutputFileOfSet(name, p); });
+}
+
+bool CommitOutputSet(UiPort& ui, OutputFileSet& set, std::string_view folder) {
+  if (set.Commit()) return true;
+  std::string text = "Error on writing output files in ";
+  text.append(folder).append("\n\n").append(set.Error());
+  ui.Tell(text, kPrintLabelsTitle, MessageIcon::Critical);
+  ui.RequestCancel();
+  return false;
 }
 
 bool OpenOutputWithRetry(UiPort& ui, RtfOutputFile& file, std::string_view folder,

@@ -15,11 +15,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/output_file_set.h"
 
 namespace vellory {
 
@@ -185,10 +187,17 @@ size_t AppendRtfNonAsciiAt(std::string& out, std::string_view text, size_t i);
 // folder, which is renamed to the file's name when it is complete. Destroying
 // it (or Discard) before Commit removes the temporary file and leaves any old
 // file of that name as it was.
+//
+// A file that belongs to a set (JoinSet) is written into the set instead:
+// Commit only completes it within the set, and the set's own commit puts
+// every file of the set in place together (OutputFileSet).
 class RtfOutputFile {
  public:
+  // Makes the next Open write into `set` (which must outlive the file).
+  void JoinSet(OutputFileSet& set) { set_ = &set; }
   // Creates the temporary file for `path`; false with the system's
-  // description in Error().
+  // description in Error(). In a set, the file's name is the last part of
+  // `path` and its folder the set's.
   bool Open(const std::string& path);
   // Writes the line followed by CR LF.
   void WriteLine(std::string_view line);
@@ -196,15 +205,28 @@ class RtfOutputFile {
   // flush or the rename failed; nothing is then left under either name.
   bool Commit();
   void Discard();
-  bool IsOpen() const { return writer_.IsOpen(); }
-  const std::string& Error() const { return writer_.Error(); }
+  bool IsOpen() const { return set_ != nullptr ? set_->IsOpen() : writer_.IsOpen(); }
+  const std::string& Error() const { return set_ != nullptr ? set_->Error() : writer_.Error(); }
   const std::string& Path() const { return path_; }
 
  private:
+  bool Put(std::string_view bytes);
+
   AtomicFileWriter writer_;
+  OutputFileSet* set_ = nullptr;
   std::string path_;
   std::string pending_;
 };
+
+// The set of output files whose names `prefix` begins in `folder` (ending in
+// "/"): its commit deletes the earlier run's files of that set
+// (IsOutputFileOfSet) that it does not write again.
+std::unique_ptr<OutputFileSet> MakeOutputSet(std::string_view folder, std::string_view prefix);
+
+// Commits a set of output files; when that fails, tells the user why
+// ("Error on writing output files in " + folder + ...) and requests the
+// cancel. The previous files of the set are then as they were.
+bool CommitOutputSet(UiPort& ui, OutputFileSet& set, std::string_view folder);
 
 // Opens `folder` + `name` for writing, asking again when it cannot be opened:
 // each failure counts; after the first and second the user is asked

@@ -1,7 +1,8 @@
 #include "labels/run_context.h"
 
 #include <algorithm>
-#include <chrono>
+
+#include "platform/atomic_file.h"
 
 namespace vellory {
 
@@ -14,49 +15,20 @@ RunContext::RunContext() {
   };
 }
 
-RunContext::~RunContext() { FlushTrace(); }
-
-namespace {
-int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-}  // namespace
-
-void RunContext::FlushTrace() {
-  if (!traceStream_ || traceBuffer_.empty()) return;
-  traceStream_->write(traceBuffer_.data(), static_cast<std::streamsize>(traceBuffer_.size()));
-  traceStream_->flush();
-  traceBuffer_.clear();
-  traceFlushedAt_ = NowMs();
-}
+RunContext::~RunContext() { trace_.Close(); }
 
 bool RunContext::StartTrace(const std::string& path) {
   traceOn = true;
   traceFile = path;
-  traceStream_ = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
-  if (!*traceStream_) {
-    traceStream_.reset();
-    return false;
-  }
-  *traceStream_ << std::string(37, '*') << "\r\n";
-  traceStream_->flush();
-  traceFlushedAt_ = NowMs();
+  if (!trace_.Create(path, kOutputFileMode)) return false;
+  trace_.Line(std::string(37, '*'));
+  trace_.Flush();
   return true;
 }
 
 void RunContext::StopTrace() {
-  FlushTrace();
-  traceStream_.reset();
+  trace_.Close();
   traceOn = false;
-}
-
-void RunContext::Trace(std::string_view line) {
-  if (!traceOn || !traceStream_) return;
-  traceBuffer_.append(line);
-  traceBuffer_.append("\r\n");
-  if (traceBuffer_.size() >= 65536 || NowMs() - traceFlushedAt_ >= 20) FlushTrace();
 }
 
 int32_t FolderPageCount(const RunContext& run, int32_t labels) {

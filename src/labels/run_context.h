@@ -22,6 +22,7 @@
 #include "labels/text_source_file.h"
 #include "labels/theme_settings.h"
 #include "labels/ui_port.h"
+#include "platform/trace_file.h"
 
 namespace vellory {
 
@@ -156,16 +157,24 @@ struct RunContext {
 
   // --- helpers -------------------------------------------------------------
   // Appends one line (CR LF) to the trace file while tracing is on. Lines
-  // reach the file at most 20 ms after they are traced (and at once on
-  // FlushTrace, StopTrace and the end of the run), so the trace costs no
-  // system call per line and is still complete whenever the run waits.
-  void Trace(std::string_view line);
+  // are written out in large pieces, at the latest about 20 ms after they
+  // are traced (the clock is looked at once every few hundred lines), and at
+  // once on FlushTrace, StopTrace and the end of the run, so the trace costs
+  // no system call per line and is still complete whenever the run waits.
+  void Trace(std::string_view line) {
+    if (traceOn) trace_.Line(line);
+  }
   // Writes the traced lines out now (call before a modal question).
-  void FlushTrace();
-  // Creates the trace file (replacing one of the same name) with its first
-  // line of 37 asterisks, and switches tracing on.
+  void FlushTrace() { trace_.Flush(); }
+  // Creates the trace file with its first line of 37 asterisks, and switches
+  // tracing on. A file of that name is replaced; a link there is replaced
+  // itself and its target left alone; any other kind of file is refused.
   bool StartTrace(const std::string& path);
   void StopTrace();
+  // True when a write to the trace failed (a full disk); the reason is in
+  // TraceFailure(). The lines after the failure are lost.
+  bool TraceFailed() const { return trace_.Failed(); }
+  const std::string& TraceFailure() const { return trace_.FailureReason(); }
 
   bool CancelRequested() const { return ui != nullptr && ui->CancelRequested(); }
   void Yield() {
@@ -181,9 +190,7 @@ struct RunContext {
   RunContext& operator=(const RunContext&) = delete;
 
  private:
-  std::unique_ptr<std::ofstream> traceStream_;
-  std::string traceBuffer_;
-  int64_t traceFlushedAt_ = 0;  // steady clock, milliseconds
+  TraceFile trace_;
 };
 
 // Pages needed for a number of labels (the folder count includes the

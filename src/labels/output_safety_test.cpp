@@ -1,0 +1,204 @@
+// The files a label run writes into the output folder, under hostile and
+// careless conditions: links planted at their names, a full disk, and kills
+// at random moments.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <random>
+
+#include "labels/produce_labels.h"
+#include "labels/spreadsheet_source.h"
+#include "testing/label_run_fixture.h"
+#include "platform/output_file_set.h"
+#include "testing/small_filesystem.h"
+
+namespace vellory {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::LabelRun;
+
+constexpr const char* kTraceName = "VelloryDebug.20260102.030000.txt";
+
+bool IsLabelFile(const std::string& n) { return n.size() > 4 && n.substr(n.size() - 4) == ".rtf"; }
+
+bool AnyTemp(const fs::path& dir) {
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::string n = e.path().filename().string();
+    if (n.find(".tmp-") != std::string::npos || n.rfind(".vellory-commit-", 0) == 0) return true;
+  }
+  return false;
+}
+
+TEST(OutputSafety, TheTraceReplacesALinkAtItsNameAndNeverItsTarget) {
+  LabelRun t;
+  testing::ScratchFolder outside;
+  const fs::path victim = outside.Path() / "precious.txt";
+  testing::WriteAll(victim, "keep me");
+  fs::create_symlink(victim, t.out.Path() / kTraceName);
+  t.WriteNumberedInventory(3);
+  ASSERT_TRUE(ProduceLabels(*t.run));
+  EXPECT_EQ(testing::ReadAll(victim), "keep me");
+  EXPECT_FALSE(fs::is_symlink(t.out.Path() / kTraceName));
+  EXPECT_EQ(testing::ReadAll(t.out.Path() / kTraceName).rfind(std::string(37, '*') + "\r\n", 0), 0u);
+  EXPECT_TRUE(fs::exists(t.out.Path() / "Inventory.Folder.00001.rtf"));
+}
+
+TEST(OutputSafety, TheSortedRowDumpReplacesALinkAtItsNameAndNeverItsTarget) {
+  LabelRun t;
+  testing::ScratchFolder outside;
+  const fs::path victim = outside.Path() / "precious.txt";
+  testing::WriteAll(victim, "keep me");
+  RunContext& r = *t.run;
+  r.theme.General.SourceFile = t.out.Folder() + "Export.xlsx";
+  r.asExportWorkbook = true;
+  for (int i = 1; i <= 3; ++i) {
+    SourceRow row;
+    row.TopContainerType = "Box";
+    row.TopContainerIndicator = "1";
+    row.ChildType = "Folder";
+    row.ChildIndicator = std::to_string(i);
+    row.Title = "Folder " + std::to_string(i);
+    row.SortKey = std::string(9, '0') + std::to_string(i);
+    r.sortedRows.push_back(row);
+  }
+  fs::create_symlink(victim, t.out.Path() / "Export.txt");
+  ProduceFromSortedRows(r);
+  EXPECT_EQ(testing::ReadAll(victim), "keep me");
+  EXPECT_FALSE(fs::is_symlink(t.out.Path() / "Export.txt"));
+  EXPECT_NE(testing::ReadAll(t.out.Path() / "Export.txt").find("Folder 2"), std::string::npos);
+}
+
+// The bytes of every label file in the folder, by name.
+std::map<std::string, std::string> LabelFiles(const fs::path& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::string n = e.path().filename().string();
+    if (IsLabelFile(n)) out[n] = testing::ReadAll(e.path());
+  }
+  return out;
+}
+
+// A full disk half-way through the folder labels: the run stops with a
+// message, the previous folder and box labels stay as they were, and the
+// cut trace is reported once at the end.
+TEST(OutputSafety, AFullDiskDuringARunLeavesThePreviousLabels) {
+  std::string message;
+  auto result = testing::RunOnSmallFilesystem(640 * 1024, [](const fs::path& disk) -> std::string {
+    LabelRun t;
+    auto point = [&](RunContext& r) {
+      r.theme.General.OutputFolder = disk.string() + "/";
+      r.theme.General.SourceFile = disk.string() + "/Inventory.txt";
+      r.theme.FolderLabels.PagesPerFile = 1;
+    };
+    point(*t.run);
+    t.WriteNumberedInventory(60);
+    if (!ProduceLabels(*t.run) || t.ui.CancelRequested()) return "the first run failed";
+    const auto before = LabelFiles(disk);
+    if (before.size() < 4) return "the first run wrote " + std::to_string(before.size()) + " files";
+    // Fill the disk so that only two or three of ten new folder files fit,
+    // then so that nothing fits.
+    {
+      std::string filler(16384, 'f');
+      std::ofstream fill(disk / "filler", std::ios::binary);
+      for (int i = 0; i < 1000 && fill; ++i) fill.write(filler.data(), static_cast<std::streamsize>(filler.size()));
+    }
+    const auto full = fs::file_size(disk / "filler");
+    for (int phase = 0; phase < 2; ++phase) {
+      fs::resize_file(disk / "filler", phase == 0 ? full - 100 * 1024 : full + 64 * 1024);
+      t.Reset();
+      point(*t.run);
+      t.WriteNumberedInventory(200);
+      ProduceLabels(*t.run);
+      const std::string at = phase == 0 ? "with a little room: " : "with no room: ";
+      if (!t.ui.CancelRequested()) return at + "the run on a full disk was not stopped";
+      const auto after = LabelFiles(disk);
+      if (after != before) return at + "the previous labels changed: " + std::to_string(after.size()) + " files now";
+      if (AnyTemp(disk)) return at + "temporary files were left";
+      int traceMessages = 0, writeMessages = 0;
+      for (const auto& text : t.ui.Texts(ScriptedUiPort::Kind::Tell)) {
+        if (text.find("trace file") != std::string::npos) ++traceMessages;
+        if (text.rfind("Error on writing output file", 0) == 0) ++writeMessages;
+      }
+      if (writeMessages != 1) return at + "messages about the label file: " + std::to_string(writeMessages);
+      // With no room at all the trace is cut too, and said so once.
+      if (traceMessages != (phase == 0 ? traceMessages : 1) || traceMessages > 1)
+        return at + "messages about the cut trace: " + std::to_string(traceMessages);
+    }
+    return "";
+  }, message);
+  if (result == testing::SmallFsResult::Unavailable) GTEST_SKIP() << "no small file system: " << message;
+  EXPECT_EQ(result, testing::SmallFsResult::Passed) << message;
+}
+
+// Runs killed at random moments, over and over in one output folder with
+// inventories of changing length: after the next run's recovery the label
+// files of each kind are those of one whole run, none torn, none missing,
+// and no temporary file stays.
+TEST(OutputSafety, KilledRunsLeaveTheOldOrTheNewLabelsOfEachSet) {
+  LabelRun t;
+  auto rowsOf = [](int generation) { return 25 + (generation % 5) * 20; };  // 25 to 105 rows
+  auto inventory = [&](int generation) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < rowsOf(generation); ++i)
+      lines.push_back(std::to_string(i / 10 + 1) + "\t" + std::to_string(i + 1) + "\tRun " +
+                      std::to_string(generation) + " folder " + std::to_string(i + 1));
+    return lines;
+  };
+  t.run->theme.FolderLabels.PagesPerFile = 1;
+  t.run->theme.BoxLabels.PagesPerFile = 1;
+  t.WriteInventory(inventory(0));
+  ASSERT_TRUE(ProduceLabels(*t.run));
+  std::mt19937 random(4242);
+  std::uniform_int_distribution<int> delay(0, 60000);
+  int generation = 0;
+  std::set<int> seen;
+  for (int round = 0; round < 150; ++round) {
+    pid_t c = fork();
+    ASSERT_GE(c, 0);
+    if (c == 0) {
+      for (int g = generation + 1;; ++g) {
+        t.Reset();
+        t.run->theme.FolderLabels.PagesPerFile = 1;
+        t.run->theme.BoxLabels.PagesPerFile = 1;
+        t.WriteInventory(inventory(g));
+        ProduceLabels(*t.run);
+      }
+    }
+    timespec ts{0, delay(random) * 1000L};
+    nanosleep(&ts, nullptr);
+    kill(c, SIGKILL);
+    int status = 0;
+    waitpid(c, &status, 0);
+    RecoverOutputFolder(t.out.Path());
+    ASSERT_FALSE(AnyTemp(t.out.Path())) << "round " << round;
+    // Which run each kind of label file comes from.
+    std::map<std::string, std::set<int>> runs;
+    std::map<std::string, int> counts;
+    for (const auto& [name, bytes] : LabelFiles(t.out.Path())) {
+      ASSERT_EQ(bytes.substr(bytes.size() - 3), "}\r\n") << name << " is torn, round " << round;
+      const std::string kind = name.find(".Folder.") != std::string::npos ? "folder" : "box";
+      ++counts[kind];
+      for (size_t at = bytes.find("Run "); at != std::string::npos; at = bytes.find("Run ", at + 4))
+        runs[kind].insert(std::atoi(bytes.c_str() + at + 4));
+    }
+    ASSERT_EQ(runs["folder"].size(), 1u) << "folder labels of several runs, round " << round;
+    const int g = *runs["folder"].begin();
+    ASSERT_EQ(counts["folder"], (rowsOf(g) + 19) / 20) << "round " << round;
+    ASSERT_GE(counts["box"], 1) << "round " << round;
+    seen.insert(g);
+    generation = std::max(generation, g);
+    // The inventory the child was writing may be cut: start again from a whole one.
+    t.WriteInventory(inventory(generation));
+  }
+  EXPECT_GT(seen.size(), 3u);
+}
+
+}  // namespace
+}  // namespace vellory
