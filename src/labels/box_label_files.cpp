@@ -196,13 +196,13 @@ void WriteBoxLabelFiles(RunContext& run, int32_t labels, std::string_view kind,
       run.pagesRemaining = 0;
     }
     std::string error;
-    const std::string* bytes = prototypes.Get(pages, &error);
-    if (bytes == nullptr) {
+    const PrototypeText* text = prototypes.Text(pages, &error);
+    if (text == nullptr) {
       CheckPrototypesFor(ui, prototypes, pages, pages);
       return;
     }
     PrototypeReader reader;
-    reader.OpenBytes(*bytes, prototypes.PathFor(pages));
+    reader.OpenText(*text, prototypes.PathFor(pages));
     ++run.outputFileNumber;
     const std::string name = OutputFileName(run.outputBaseName, sheetPart, kind, run.outputFileNumber);
     RtfOutputFile out;

@@ -161,13 +161,13 @@ void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
     run.labelsLeftInFile = pages * theme.FolderLabels.FolderLabelsPerPage;
 
     std::string error;
-    const std::string* bytes = prototypes.Get(pages, &error);
-    if (bytes == nullptr) {
+    const PrototypeText* text = prototypes.Text(pages, &error);
+    if (text == nullptr) {
       CheckPrototypesFor(ui, prototypes, pages, pages);  // tells the user and cancels
       return;
     }
     PrototypeReader reader;
-    reader.OpenBytes(*bytes, prototypes.PathFor(pages));
+    reader.OpenText(*text, prototypes.PathFor(pages));
     if (lookUpFonts) {
       PrototypeFontCodes codes = ReadPrototypeFontTable(reader, labelNorm, captionNorm, norm, yield);
       st.labelFontCode = std::move(codes.Label);
@@ -201,8 +201,7 @@ void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
       line.assign(view.data(), view.size());
       WriteFolderLabel(run, line, st, held);
       if (run.traceOn) run.Trace("Line 3 written");
-      held.Push(std::move(line), write);
-      line = std::string();
+      held.Exchange(line, write);
     }
     const int newest = held.newest;
     held.Drain([&out, fromRows, newest](const std::string& s, int slot) {

@@ -83,6 +83,7 @@ void DeleteOldOutputFiles(std::string_view folder, std::string_view prefix,
 
 bool PrototypeReader::Open(const std::string& path, std::string* error) {
   data_.clear();
+  text_ = nullptr;
   pos_ = 0;
   path_ = path;
   std::ifstream in(path, std::ios::binary);
@@ -105,11 +106,48 @@ bool PrototypeReader::Open(const std::string& path, std::string* error) {
 
 void PrototypeReader::OpenBytes(std::string bytes, std::string path) {
   data_ = std::move(bytes);
+  text_ = nullptr;
+  path_ = std::move(path);
+  pos_ = 0;
+}
+
+PrototypeText::PrototypeText(std::string b) : bytes(std::move(b)) {
+  const char* d = bytes.data();
+  const size_t size = bytes.size();
+  size_t pos = 0;
+  while (pos < size) {
+    // The next CR or LF: memchr for each, over the shorter distance.
+    const void* lf = std::memchr(d + pos, '\n', size - pos);
+    size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - d) : size;
+    const void* cr = std::memchr(d + pos, '\r', end - pos);
+    if (cr) end = static_cast<size_t>(static_cast<const char*>(cr) - d);
+    lines.emplace_back(pos, end - pos);
+    pos = end;
+    if (pos < size) {
+      if (d[pos] == '\r') {
+        ++pos;
+        if (pos < size && d[pos] == '\n') ++pos;
+      } else {
+        ++pos;
+      }
+    }
+  }
+}
+
+void PrototypeReader::OpenText(const PrototypeText& text, std::string path) {
+  data_.clear();
+  text_ = &text;
   path_ = std::move(path);
   pos_ = 0;
 }
 
 bool PrototypeReader::NextLine(std::string_view& line) {
+  if (text_ != nullptr) {
+    if (pos_ >= text_->lines.size()) return false;
+    const auto& [at, length] = text_->lines[pos_++];
+    line = std::string_view(text_->bytes.data() + at, length);
+    return true;
+  }
   if (pos_ >= data_.size()) return false;
   const char* begin = data_.data() + pos_;
   size_t left = data_.size() - pos_;
@@ -565,12 +603,12 @@ bool CommitOutput(UiPort& ui, RtfOutputFile& file, std::string_view name) {
 // ---------------------------------------------------------------------------
 // Prototype files
 
-const std::string* PrototypeCache::Get(int64_t pages, std::string* error) {
+const PrototypeText* PrototypeCache::Text(int64_t pages, std::string* error) {
   for (const auto& f : files_)
     if (f.first == pages) return &f.second;
   PrototypeReader r;
   if (!r.Open(PathFor(pages), error)) return nullptr;
-  files_.emplace_back(pages, r.Bytes());
+  files_.emplace_back(pages, PrototypeText(r.Bytes()));
   return &files_.back().second;
 }
 

@@ -56,10 +56,22 @@ bool IsOutputFileOfSet(std::string_view name, std::string_view prefix);
 void DeleteOldOutputFiles(std::string_view folder, std::string_view prefix,
                           const std::function<void()>& yield = {});
 
+// A prototype's bytes split into lines once (start and length of each line
+// without its line end), so every file written from it reads the lines
+// without looking for their ends again.
+struct PrototypeText {
+  std::string bytes;
+  std::vector<std::pair<size_t, size_t>> lines;
+  explicit PrototypeText(std::string b = {});
+};
+
 // Reads a prototype as lines. The whole file is held in memory (prototypes
 // are small); lines are views into it, valid until the next Open.
 class PrototypeReader {
  public:
+  // Reads the lines of a prototype split already (it must outlive the
+  // reader's use of it); nothing is copied.
+  void OpenText(const PrototypeText& text, std::string path = {});
   // Reads the file; false with the system's description in *error.
   bool Open(const std::string& path, std::string* error = nullptr);
   // Takes the bytes directly (tests, fuzzing, a cached prototype).
@@ -69,12 +81,13 @@ class PrototypeReader {
   bool NextLine(std::string_view& line);
   bool NextLine(std::string& line);
   void Rewind() { pos_ = 0; }
-  bool AtEnd() const { return pos_ >= data_.size(); }
+  bool AtEnd() const { return text_ != nullptr ? pos_ >= text_->lines.size() : pos_ >= data_.size(); }
   const std::string& Path() const { return path_; }
-  const std::string& Bytes() const { return data_; }
+  const std::string& Bytes() const { return text_ != nullptr ? text_->bytes : data_; }
 
  private:
   std::string data_;
+  const PrototypeText* text_ = nullptr;  // lines split already (then pos_ is a line index)
   std::string path_;
   size_t pos_ = 0;
 };
@@ -123,6 +136,18 @@ struct HeldLines {
   }
   // Stores the line in the slot after the newest; the line that was there (when
   // not empty) is handed to `write` first.
+  // The same, taking the line's bytes by exchange: `line` comes back empty
+  // holding the buffer of the line that left, so a writer that reuses it
+  // allocates nothing per line.
+  template <typename Write>
+  void Exchange(std::string& line, Write&& write) {
+    newest = newest >= 10 ? 1 : newest + 1;
+    std::string& slot = Slot(newest);
+    if (!slot.empty()) write(slot);
+    slot.swap(line);
+    line.clear();
+    used[static_cast<size_t>(newest - 1)] = true;
+  }
   template <typename Write>
   void Push(std::string&& line, Write&& write) {
     newest = newest >= 10 ? 1 : newest + 1;
@@ -249,12 +274,17 @@ class PrototypeCache {
   PrototypeCache(std::string folder, std::string fileBaseName)
       : folder_(std::move(folder)), base_(std::move(fileBaseName)) {}
   // The bytes of the prototype for `pages`, or nullptr with *error set.
-  const std::string* Get(int64_t pages, std::string* error);
+  const std::string* Get(int64_t pages, std::string* error) {
+    const PrototypeText* t = Text(pages, error);
+    return t != nullptr ? &t->bytes : nullptr;
+  }
+  // The prototype for `pages` split into lines, or nullptr with *error set.
+  const PrototypeText* Text(int64_t pages, std::string* error);
   std::string PathFor(int64_t pages) const { return PrototypeFileName(folder_, base_, pages); }
 
  private:
   std::string folder_, base_;
-  std::deque<std::pair<int64_t, std::string>> files_;  // stable addresses
+  std::deque<std::pair<int64_t, PrototypeText>> files_;  // stable addresses
 };
 
 // Checks, before anything is deleted or written, that the prototype file of

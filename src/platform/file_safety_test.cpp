@@ -168,6 +168,48 @@ TEST_F(FileSafety, TwoProcessesSavingOneSettingsFileLoseNoSave) {
                 << p << " " << k;
 }
 
+// A caller holding the settings folder's lock around several saves: the
+// saves take it again at once, and another process waits until the last
+// holder lets go.
+TEST_F(FileSafety, TheFolderLockIsReentrantWithinAProcessOnly) {
+    const std::string file = (dir_ / "nested.ini").string();
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    {
+        FolderLock outer;
+        ASSERT_TRUE(outer.Lock(dir_));
+        ASSERT_TRUE(IniFileSetValue(file, "A", "k", "1"));  // would wait for ever if not re-entrant
+        {
+            FolderLock inner;
+            ASSERT_TRUE(inner.Lock(dir_));
+        }
+        pid_t c = fork();
+        ASSERT_GE(c, 0);
+        if (c == 0) {
+            // A process of its own: this needs the parent to let go first.
+            FolderLock other;
+            char byte = 0;
+            if (::write(ready[1], "r", 1) != 1) _exit(2);
+            bool got = other.Lock(dir_);
+            if (::read(release[0], &byte, 1) != 1) _exit(3);  // the parent let go before
+            _exit(got && byte == 'u' ? 0 : 1);
+        }
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        timespec ts{0, 50 * 1000 * 1000};
+        nanosleep(&ts, nullptr);
+        int status = 0;
+        EXPECT_EQ(waitpid(c, &status, WNOHANG), 0) << "the other process did not wait";
+        ASSERT_EQ(::write(release[1], "u", 1), 1);
+        outer.Unlock();
+        ASSERT_EQ(waitpid(c, &status, 0), c);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+    EXPECT_EQ(IniFileValue(file, "A", "k"), "1");
+}
+
 // ---------------------------------------------------------------- kills
 
 // Settings saves killed at random moments: the file is always one whole

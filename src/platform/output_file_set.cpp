@@ -214,6 +214,8 @@ bool OutputFileSet::Commit() {
     for (auto& e : Entries(folder_))
         if (isOldOutput_ && !newNames.count(e) && isOldOutput_(e)) note.deletions.push_back(std::move(e));
     if (note.renames.empty() && note.deletions.empty()) return true;
+    // A single rename or deletion is a step of its own: no note is needed.
+    const bool needNote = note.renames.size() + note.deletions.size() > 1;
 
     // The note goes in under its own temporary name so it is never seen half
     // written; from the moment it has its name the step is decided.
@@ -222,20 +224,20 @@ bool OutputFileSet::Commit() {
     AtomicFileWriter noteWriter;
     fs::path noteTemp;
     fs::path noteName;
-    for (int attempt = 0; attempt < 16 && noteName.empty(); ++attempt) {
+    for (int attempt = 0; needNote && attempt < 16 && noteName.empty(); ++attempt) {
         char hex[16];
         std::snprintf(hex, sizeof hex, "%06lx", ::random() & 0xFFFFFFL);
         fs::path candidate = folder_ / (std::string(kNotePrefix) + tail + hex);
         struct stat st {};
         if (::lstat(candidate.c_str(), &st) != 0) noteName = candidate;
     }
-    if (noteName.empty() || !noteWriter.Open(noteName, 0600, LinkPolicy::ReplaceName) ||
-        !noteWriter.Write(NoteText(note)) || !noteWriter.Stage(noteTemp)) {
+    if (needNote && (noteName.empty() || !noteWriter.Open(noteName, 0600, LinkPolicy::ReplaceName) ||
+                     !noteWriter.Write(NoteText(note)) || !noteWriter.Stage(noteTemp))) {
         std::string e = noteWriter.Error().empty() ? "Cannot write in " + folder_.string() : noteWriter.Error();
         Abort();
         return Fail(e);
     }
-    if (::rename(noteTemp.c_str(), noteName.c_str()) != 0) {
+    if (needNote && ::rename(noteTemp.c_str(), noteName.c_str()) != 0) {
         std::string e = "Cannot write in " + folder_.string() + ": " + ErrnoText();
         ::unlink(noteTemp.c_str());
         Abort();
@@ -251,11 +253,11 @@ bool OutputFileSet::Commit() {
     };
     for (const auto& s : staged_)
         if (synced) syncOne(folder_ / s.temp);
-    if (synced) syncOne(noteName);
-    if (synced && ::fsync(lock.Descriptor()) != 0) synced = false;
+    if (synced && needNote) syncOne(noteName);
+    if (synced && needNote && ::fsync(lock.Descriptor()) != 0) synced = false;
     if (!synced) {
         std::string e = "Cannot write the files in " + folder_.string() + " to disk: " + ErrnoText();
-        ::unlink(noteName.c_str());
+        if (needNote) ::unlink(noteName.c_str());
         Abort();
         return Fail(e);
     }
@@ -276,7 +278,7 @@ bool OutputFileSet::Commit() {
     for (size_t i = renamed; i < staged_.size(); ++i) ::unlink((folder_ / staged_[i].temp).c_str());
     staged_.clear();
     SyncFolder(folder_);
-    ::unlink(noteName.c_str());
+    if (needNote) ::unlink(noteName.c_str());
     return ok;
 }
 
