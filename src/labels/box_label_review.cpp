@@ -47,6 +47,7 @@ void ShowBoxReview(RunContext& run) {
   session.FontName = run.theme.BoxLabels.FontName;
   session.FontSize = run.theme.BoxLabels.FontSize;
   session.BoxFirstLabel = &run.values.BoxFirstLabel;
+  session.MaximumLineLength = run.theme.BoxLabels.MaximumLineLength;
   run.dialogAnswer.clear();
   bool print = run.ui->ReviewBoxLabels(session);
   if (!print) {

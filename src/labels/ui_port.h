@@ -32,6 +32,7 @@ struct BoxReviewSession {
   std::string FontName;
   int16_t FontSize = 0;
   int16_t* BoxFirstLabel = nullptr;  // gBoxFirstLabel, set by "First page start at ..."
+  int32_t MaximumLineLength = 0;     // twips a box line may take; wider lines are marked
 };
 
 class UiPort {

@@ -1,0 +1,89 @@
+// "Review box labels before printing": pages through the box-label records of
+// a run, one at a time, with the fifteen lines of the label, their bold and
+// italic state, the warning line's colour, the box's container type and
+// number and a Deleted mark. Every edit goes straight into the record. The
+// user may choose the starting label of the first sheet, then print the box
+// labels or refuse to print any. No close box: Esc and the window manager's
+// close are not answers. One instance lives for the whole process.
+#pragma once
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "labels/run_values.h"
+#include "labels/ui_port.h"
+
+namespace vellory {
+
+class TextMeasurer;
+
+class BoxReviewDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit BoxReviewDialog(QWidget* parent = nullptr);
+  ~BoxReviewDialog() override;
+
+  // Prepares the dialog for the session (caption of the starting-label
+  // button, spinner range, fonts, rows laid out for the box prototype),
+  // shows record 1 and runs modally. True: print; false: "Do not print any
+  // box labels".
+  bool Review(BoxReviewSession& session);
+
+  // Shows record n (1 .. Count) of the current session.
+  void ShowRecord(int n);
+  int ShownRecord() const { return reviewed_; }
+
+  // Opens a help topic (set by the window; nothing when unset).
+  std::function<void(const std::string& anchor)> openHelp;
+  // Chooses a colour for the warning line from the given one; false when
+  // cancelled. Unset: the colour dialog. Tests replace it.
+  std::function<bool(int32_t current, int32_t& chosen)> chooseColor;
+
+  std::array<QLineEdit*, kBoxLineCount> txtBoxLabel{};
+  std::array<QCheckBox*, kBoxLineCount> chkBold{};
+  std::array<QCheckBox*, kBoxLineCount> chkItalic{};
+  std::array<QLabel*, kBoxLineCount> lineCaption{};  // Label1_23 .. Label1_30, Label1_0 .. Label1_6
+  QCheckBox* chkDeleted = nullptr;
+  QLineEdit* txtBoxNumber = nullptr;
+  QSpinBox* UpDown1 = nullptr;
+  QLabel* lblSequence = nullptr;
+  QLabel* lblTwipCount = nullptr;
+  // Indexes 0 print, 1 do not print, 2 help, 3 first page start, 6 colour.
+  std::array<QPushButton*, 7> Command1{};
+
+ protected:
+  void reject() override {}
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  BoxLabelRecord* Record();
+  void LayOut();
+  void LineEdited(int i);
+  void StyleClicked(int i, bool bold);
+  void DeletedClicked();
+  void ButtonClicked(int index);
+  void CheckLineWidth(int i);
+  void SetLinesEnabled(bool enabled);
+
+  BoxReviewSession* session_ = nullptr;
+  int reviewed_ = 0;             // gReviewedBoxLabel
+  bool loading_ = false;         // gLoadingBoxReview
+  bool print_ = true;
+  std::unique_ptr<TextMeasurer> measurer_;
+};
+
+// OLE colour (red in the low byte) to and from Qt.
+QColor OleToQColor(int32_t ole);
+int32_t QColorToOle(const QColor& c);
+
+}  // namespace vellory

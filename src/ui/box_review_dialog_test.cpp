@@ -1,0 +1,197 @@
+// The box review dialog on the records of real production runs, and a long
+// run that stays responsive and stops soon after Cancel.
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "labels/produce_labels.h"
+#include "labels/testing/label_run_fixture.h"
+#include "ui/box_review_dialog.h"
+#include "ui/qt_ui_port.h"
+#include "ui/testing/qt_test_support.h"
+
+namespace vellory {
+namespace {
+
+using testing::LabelRun;
+using testing::TestApp;
+using testing::WhenShown;
+
+template <typename T>
+T* Child(QWidget* w, const QString& name) {
+  T* c = w->findChild<T*>(name);
+  EXPECT_NE(c, nullptr) << name.toStdString();
+  return c;
+}
+
+// Box lines of the review run: line 0 the collection name, line 1 the box
+// title from column D.
+void ReviewRun(LabelRun& t) {
+  t.run->theme.BoxLabels.ReviewBoxLabels = true;
+  AddColumn(t.run->values, FieldBoxTitle1, 'D');
+  t.SetBoxLine(1, "%1%");
+  t.run->values.BoxLabels[0].BoxTitle1Line = 1;
+  t.WriteInventory({"1\t1\tLetters\tCorrespondence 1890", "2\t2\tDiaries\tDiaries 1901",
+                    "3\t3\tMaps\tMaps of the county"});
+}
+
+TEST(BoxReviewDialog, EditsReachTheRtfAndDeletedRecordsAreSkipped) {
+  TestApp();
+  LabelRun t;
+  ReviewRun(t);
+  QtUiPort port;
+  t.run->ui = &port;
+  std::string sequence, number, line1;
+  bool deletedShown = false, linesDisabled = false, colorDisabled = false;
+  std::string helped;
+  port.openHelp = [&](const std::string& a) { helped = a; };
+  WhenShown("frmBoxReview", [&](QWidget* w) {
+    auto* spin = Child<QSpinBox>(w, "UpDown1");
+    sequence = Child<QLabel>(w, "lblSequence")->text().toStdString();
+    number = Child<QLineEdit>(w, "txtBoxNumber")->text().toStdString();
+    EXPECT_EQ(spin->minimum(), 1);
+    EXPECT_EQ(spin->maximum(), 3);
+    auto* title = Child<QLineEdit>(w, "txtBoxLabel_1");
+    line1 = title->text().toStdString();
+    title->selectAll();
+    QTest::keyClicks(title, "Letters, 1890-1899");
+    // Record 2 deleted; moving away and back shows the mark and the
+    // disabled lines.
+    spin->setValue(2);
+    Child<QCheckBox>(w, "chkDeleted")->setChecked(true);
+    spin->setValue(3);
+    spin->setValue(2);
+    deletedShown = Child<QCheckBox>(w, "chkDeleted")->isChecked();
+    linesDisabled = !Child<QLineEdit>(w, "txtBoxLabel_0")->isEnabled();
+    colorDisabled = !Child<QPushButton>(w, "Command1_6")->isEnabled();
+    spin->setValue(1);
+    EXPECT_EQ(Child<QLineEdit>(w, "txtBoxLabel_1")->text(), "Letters, 1890-1899");
+    EXPECT_TRUE(Child<QLineEdit>(w, "txtBoxLabel_0")->isEnabled());
+    Child<QPushButton>(w, "Command1_2")->click();
+    QTest::keyClick(w, Qt::Key_Escape);  // no answer
+    Child<QPushButton>(w, "Command1_0")->click();
+  });
+  EXPECT_TRUE(ProduceLabels(*t.run));
+  EXPECT_FALSE(port.CancelRequested());
+  EXPECT_EQ(sequence, "Box label 1 of 3");
+  EXPECT_EQ(number, "Box 1");
+  EXPECT_EQ(line1, "Correspondence 1890");
+  EXPECT_TRUE(deletedShown);
+  EXPECT_TRUE(linesDisabled);
+  EXPECT_TRUE(colorDisabled);
+  EXPECT_EQ(helped, "divreviewingbox");
+  const std::string rtf = t.Output("Inventory.Box.00001.rtf");
+  EXPECT_NE(rtf.find("Letters, 1890-1899"), std::string::npos);
+  EXPECT_EQ(rtf.find("Correspondence 1890"), std::string::npos);
+  EXPECT_EQ(rtf.find("Diaries 1901"), std::string::npos);
+  EXPECT_NE(rtf.find("Maps of the county"), std::string::npos);
+}
+
+TEST(BoxReviewDialog, RefusingToPrintCancelsTheRunAndKeepsTheOldBoxLabels) {
+  TestApp();
+  LabelRun t;
+  ReviewRun(t);
+  QtUiPort port;
+  t.run->ui = &port;
+  testing::WriteAll(t.out.Path() / "Inventory.Box.00001.rtf", "old");
+  WhenShown("frmBoxReview", [&](QWidget* w) {
+    w->close();
+    Child<QPushButton>(w, "Command1_1")->click();
+  });
+  EXPECT_TRUE(ProduceLabels(*t.run));
+  EXPECT_TRUE(port.CancelRequested());
+  EXPECT_EQ(t.Output("Inventory.Box.00001.rtf"), "old");
+}
+
+TEST(BoxReviewDialog, WarningColourAndStartingLabel) {
+  TestApp();
+  LabelRun t;
+  ReviewRun(t);
+  const int32_t red = 0x0000FF;
+  t.SetWarning("", 0x00FF00, WarningAlways);  // a warning colour, no text
+  QtUiPort port;
+  t.run->ui = &port;
+  port.ReviewDialog().chooseColor = [&](int32_t, int32_t& chosen) {
+    chosen = red;
+    return true;
+  };
+  std::string caption;
+  std::vector<BoxLabelLine> warnings;
+  WhenShown("frmBoxReview", [&](QWidget* w) {
+    auto* spin = Child<QSpinBox>(w, "UpDown1");
+    // Typing into the empty warning line of record 3 gives it the colour.
+    spin->setValue(3);
+    QTest::keyClicks(Child<QLineEdit>(w, "txtBoxLabel_14"), "FRAGILE");
+    // Colour on record 2 alone.
+    spin->setValue(2);
+    Child<QPushButton>(w, "Command1_6")->click();
+    spin->setValue(1);
+    // Starting label 4 from the review.
+    WhenShown("frmChooseLabel", [](QWidget* d) {
+      EXPECT_EQ(Child<QPushButton>(d, "cmdCell_0")->text(), "");
+      Child<QPushButton>(d, "cmdCell_3")->click();
+      Child<QPushButton>(d, "Command1_0")->click();
+    });
+    Child<QPushButton>(w, "Command1_3")->click();
+    caption = Child<QPushButton>(w, "Command1_3")->text().toStdString();
+    for (int i = 1; i <= 3; ++i) warnings.push_back(t.run->values.BoxLabels[static_cast<size_t>(i)].Lines[kWarningLine]);
+    Child<QPushButton>(w, "Command1_0")->click();
+  });
+  EXPECT_TRUE(ProduceLabels(*t.run));
+  EXPECT_EQ(caption, "First page start at label 4");
+  EXPECT_EQ(t.run->values.BoxFirstLabel, 3);
+  ASSERT_EQ(warnings.size(), 3u);
+  EXPECT_EQ(warnings[0].Color, 0);
+  EXPECT_EQ(warnings[0].WarningColor, 0x00FF00);
+  EXPECT_EQ(warnings[1].Color, red);
+  EXPECT_EQ(warnings[2].Color, 0x00FF00);
+  EXPECT_EQ(warnings[2].WarningColor, 0);
+  EXPECT_EQ(warnings[2].Text, "FRAGILE");
+  // The coloured warning reaches the coloured box-label file.
+  const auto names = t.out.Names(".rtf");
+  ASSERT_FALSE(names.empty());
+  std::string all;
+  for (const auto& n : names) all += t.Output(n);
+  EXPECT_NE(all.find("FRAGILE"), std::string::npos);
+}
+
+TEST(LongRun, StaysResponsiveAndStopsSoonAfterCancel) {
+  TestApp();
+  LabelRun t;
+  t.WriteNumberedInventory(20000);
+  QtUiPort port;
+  t.run->ui = &port;
+  // A timer that should tick every 20 ms while the run goes on: the largest
+  // gap between its ticks is how long the window went without events.
+  QElapsedTimer clock;
+  qint64 lastTick = -1, largestGap = 0, cancelledAt = -1;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    const qint64 now = clock.elapsed();
+    if (lastTick >= 0) largestGap = std::max(largestGap, now - lastTick);
+    lastTick = now;
+    if (cancelledAt < 0 && now >= 400) {
+      cancelledAt = now;
+      port.RequestCancel();
+    }
+  });
+  clock.start();
+  ticker.start(20);
+  EXPECT_TRUE(ProduceLabels(*t.run));
+  const qint64 returnedAt = clock.elapsed();
+  ticker.stop();
+  ASSERT_GE(cancelledAt, 0) << "the run ended before Cancel";
+  EXPECT_LT(returnedAt - cancelledAt, 1000);
+  EXPECT_LT(largestGap, 500);
+  // Stopped part way: not every folder-label file of the source is there.
+  EXPECT_LT(t.out.Names(".rtf").size(), 100u);
+}
+
+}  // namespace
+}  // namespace vellory

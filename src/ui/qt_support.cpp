@@ -1,0 +1,42 @@
+#include "ui/qt_support.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "platform/yield_hook.h"
+
+namespace vellory {
+
+void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
+  w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+                 TwipsToPixels(height));
+}
+
+void SizeTwips(QWidget* w, int width, int height) {
+  w->setFixedSize(TwipsToPixels(width), TwipsToPixels(height));
+}
+
+void CenterForm(QWidget* w) {
+  QScreen* screen = w->screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  const QSize size = w->frameGeometry().size();
+  w->move(area.left() + (area.width() - size.width()) / 2,
+          area.top() + (area.height() - size.height()) / 2);
+}
+
+void SetBusyCursor(bool busy) {
+  const QCursor* current = QApplication::overrideCursor();
+  const bool isBusy = current != nullptr && current->shape() == Qt::WaitCursor;
+  if (busy == isBusy) return;
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+  }
+  QApplication::processEvents();
+}
+
+}  // namespace vellory

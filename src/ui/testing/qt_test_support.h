@@ -1,0 +1,73 @@
+// Qt in GoogleTest: one QApplication for the test process (offscreen unless
+// QT_QPA_PLATFORM says otherwise), and a way to act on a modal dialog once
+// it is on the screen, since exec() does not return until it is answered.
+#pragma once
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+// Include this header in one source file of a test program only: it also
+// defines the program's leak-check suppressions. Fontconfig keeps caches
+// that it never frees; Qt opens it for every window test.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace vellory::testing {
+
+// Qt's offscreen platform warns about window hints it cannot apply.
+inline void QuietOffscreenWarnings(QtMsgType type, const QMessageLogContext&, const QString& msg) {
+  if (msg.contains(QLatin1String("does not support propagateSizeHints"))) return;
+  const QByteArray text = msg.toLocal8Bit();
+  std::fprintf(stderr, "%s\n", text.constData());
+  if (type == QtFatalMsg) std::abort();
+}
+
+inline QApplication& TestApp() {
+  static QApplication* app = [] {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qInstallMessageHandler(&QuietOffscreenWarnings);
+    static int argc = 1;
+    static char name[] = "vellory-test";
+    static char* argv[] = {name, nullptr};
+    return new QApplication(argc, argv);
+  }();
+  return *app;
+}
+
+// The visible top-level window with this object name, or null.
+inline QWidget* ShownWindow(const QString& objectName) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible() && w->objectName() == objectName) return w;
+  }
+  return nullptr;
+}
+
+// Runs `action` once the window named `objectName` is shown (polled every
+// 10 ms, for at most `timeoutMs`). The action runs inside the dialog's own
+// event loop, so it can click its buttons.
+inline void WhenShown(const QString& objectName, std::function<void(QWidget*)> action,
+                      int timeoutMs = 10000) {
+  auto* timer = new QTimer(&TestApp());
+  auto waited = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, timer, [=] {
+    *waited += 10;
+    if (QWidget* w = ShownWindow(objectName)) {
+      timer->stop();
+      timer->deleteLater();
+      action(w);
+      return;
+    }
+    if (*waited > timeoutMs) {
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  timer->start(10);
+}
+
+}  // namespace vellory::testing
