@@ -4,12 +4,12 @@
 #include <QPushButton>
 
 #include "platform/yield_hook.h"
-#include "ui/box_review_dialog.h"
-#include "ui/choose_label_dialog.h"
-#include "ui/fake_box_labels_dialog.h"
-#include "ui/message_boxes.h"
-#include "ui/progress_window.h"
-#include "ui/qt_support.h"
+#include "ui/dialog_box_review.h"
+#include "ui/dialog_choose_label.h"
+#include "ui/dialog_blank_box.h"
+#include "ui/dialog_message_boxes.h"
+#include "ui/dialog_progress.h"
+#include "ui/dialog_support.h"
 
 namespace vellory {
 

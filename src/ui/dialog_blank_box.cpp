@@ -1,11 +1,11 @@
-#include "ui/fake_box_labels_dialog.h"
+#include "ui/dialog_blank_box.h"
 
 #include <QCloseEvent>
 #include <cmath>
 #include <cstdlib>
 
-#include "ui/message_boxes.h"
-#include "ui/qt_support.h"
+#include "ui/dialog_message_boxes.h"
+#include "ui/dialog_support.h"
 
 namespace vellory {
 

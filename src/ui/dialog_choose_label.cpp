@@ -1,11 +1,11 @@
-#include "ui/choose_label_dialog.h"
+#include "ui/dialog_choose_label.h"
 
 #include <QCloseEvent>
 #include <algorithm>
 #include <cmath>
 
-#include "ui/message_boxes.h"
-#include "ui/qt_support.h"
+#include "ui/dialog_message_boxes.h"
+#include "ui/dialog_support.h"
 
 namespace vellory {
 

@@ -12,9 +12,9 @@
 
 #include "labels/produce_labels.h"
 #include "labels/testing/label_run_fixture.h"
-#include "ui/box_review_dialog.h"
+#include "ui/dialog_box_review.h"
 #include "ui/qt_ui_port.h"
-#include "ui/testing/qt_test_support.h"
+#include "ui/testing/dialog_driver.h"
 
 namespace vellory {
 namespace {

@@ -1,10 +1,10 @@
-#include "ui/progress_window.h"
+#include "ui/dialog_progress.h"
 
 #include <QCloseEvent>
 #include <algorithm>
 #include <cstdlib>
 
-#include "ui/qt_support.h"
+#include "ui/dialog_support.h"
 
 namespace vellory {
 

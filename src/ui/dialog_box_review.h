@@ -82,8 +82,4 @@ class BoxReviewDialog : public QDialog {
   std::unique_ptr<TextMeasurer> measurer_;
 };
 
-// OLE colour (red in the low byte) to and from Qt.
-QColor OleToQColor(int32_t ole);
-int32_t QColorToOle(const QColor& c);
-
 }  // namespace vellory

@@ -1,4 +1,4 @@
-#include "ui/qt_support.h"
+#include "ui/dialog_support.h"
 
 #include <QApplication>
 #include <QGuiApplication>

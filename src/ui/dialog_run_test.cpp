@@ -14,13 +14,13 @@
 
 #include "labels/produce_labels.h"
 #include "labels/testing/label_run_fixture.h"
-#include "ui/box_review_dialog.h"
-#include "ui/choose_label_dialog.h"
-#include "ui/fake_box_labels_dialog.h"
-#include "ui/message_boxes.h"
-#include "ui/progress_window.h"
+#include "ui/dialog_box_review.h"
+#include "ui/dialog_choose_label.h"
+#include "ui/dialog_blank_box.h"
+#include "ui/dialog_message_boxes.h"
+#include "ui/dialog_progress.h"
 #include "ui/qt_ui_port.h"
-#include "ui/testing/qt_test_support.h"
+#include "ui/testing/dialog_driver.h"
 
 namespace vellory {
 namespace {

@@ -1,10 +1,10 @@
-#include "ui/message_boxes.h"
+#include "ui/dialog_message_boxes.h"
 
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "ui/qt_support.h"
+#include "ui/dialog_support.h"
 
 namespace vellory {
 

@@ -1,4 +1,4 @@
-#include "ui/box_review_dialog.h"
+#include "ui/dialog_box_review.h"
 
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -9,8 +9,9 @@
 #include "labels/box_label_review.h"
 #include "labels/caption_rtf.h"
 #include "platform/text_measurer.h"
-#include "ui/choose_label_dialog.h"
-#include "ui/qt_support.h"
+#include "ui/dialog_choose_label.h"
+#include "ui/dialog_support.h"
+#include "ui/widget_colors.h"
 
 namespace vellory {
 
@@ -45,18 +46,10 @@ std::string WithoutMarkup(std::string text) {
   return text;
 }
 
+QColor OleToQColor(int32_t ole) { return FromOleColor(static_cast<uint32_t>(ole)); }
+int32_t QColorToOle(const QColor& c) { return static_cast<int32_t>(ToOleColor(c)); }
+
 }  // namespace
-
-QColor OleToQColor(int32_t ole) {
-  const uint32_t v = static_cast<uint32_t>(ole);
-  return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
-                static_cast<int>((v >> 16) & 0xFF));
-}
-
-int32_t QColorToOle(const QColor& c) {
-  return static_cast<int32_t>(static_cast<uint32_t>(c.red()) | (static_cast<uint32_t>(c.green()) << 8) |
-                              (static_cast<uint32_t>(c.blue()) << 16));
-}
 
 BoxReviewDialog::BoxReviewDialog(QWidget* parent) : QDialog(parent, kNoControlBoxFlags) {
   setObjectName("frmBoxReview");
