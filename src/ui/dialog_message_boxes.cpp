@@ -11,7 +11,7 @@ namespace vellory {
 namespace {
 
 QString TitleOrProgram(std::string_view title) {
-  return title.empty() ? QString::fromLatin1(kProgramTitle) : ToQ(title);
+  return title.empty() ? QString::fromLatin1(kDefaultMessageTitle) : ToQ(title);
 }
 
 QMessageBox::Icon ToQtIcon(MessageIcon icon) {

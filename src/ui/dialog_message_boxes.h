@@ -14,7 +14,7 @@
 
 namespace vellory {
 
-inline constexpr const char* kProgramTitle = "Vellory";
+inline constexpr const char* kDefaultMessageTitle = "Vellory";
 
 // Object names the boxes carry, so that tests can find them.
 inline constexpr const char* kMessageBoxName = "VelloryMessageBox";

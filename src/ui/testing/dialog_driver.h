@@ -1,6 +1,6 @@
-// Qt in GoogleTest: one QApplication for the test process (offscreen unless
-// QT_QPA_PLATFORM says otherwise), and a way to act on a modal dialog once
-// it is on the screen, since exec() does not return until it is answered.
+// Driving dialogs in GoogleTest: the test program's QApplication (see
+// qt_app.h), and a way to act on a modal dialog once it is on the screen,
+// since exec() does not return until it is answered.
 #pragma once
 
 #include <QApplication>
@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+
+#include "ui/testing/qt_app.h"
 #include <memory>
 
 // Include this header in one source file of a test program only: it also
@@ -27,14 +29,11 @@ inline void QuietOffscreenWarnings(QtMsgType type, const QMessageLogContext&, co
   if (type == QtFatalMsg) std::abort();
 }
 
+// The test program's QApplication (offscreen, private settings folder).
 inline QApplication& TestApp() {
   static QApplication* app = [] {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     qInstallMessageHandler(&QuietOffscreenWarnings);
-    static int argc = 1;
-    static char name[] = "vellory-test";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
+    return &EnsureQtApp();
   }();
   return *app;
 }

@@ -1,0 +1,234 @@
+// The ODBC connections dialog: the one mark, OK and Cancel, and the
+// connection test against the real test database (scripts/test-db), also
+// with a wrong password and with a server that accepts connections and
+// never answers.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ui/dialog_connection_check.h"
+#include "ui/dialog_message_boxes.h"
+#include "ui/dialog_odbc.h"
+#include "ui/testing/dialog_driver.h"
+
+namespace vellory {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+using testing::TestApp;
+using testing::WhenShown;
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+#define REQUIRE_TEST_DB()                                                                  \
+  do {                                                                                     \
+    if (Env("VELLORY_TEST_DSN").empty())                                                   \
+      GTEST_SKIP() << "VELLORY_TEST_DSN is not set: run under scripts/test-db run -- ..."; \
+  } while (0)
+
+std::array<bool, 3> Marks(const OdbcConnectionsDialog& d) {
+  return {d.Check1[0]->isChecked(), d.Check1[1]->isChecked(), d.Check1[2]->isChecked()};
+}
+
+TEST(OdbcDialog, ExactlyOneMark) {
+  TestApp();
+  OdbcConnectionsDialog d;
+  d.Fill({OdbcSlotTexts{"A", "a", "pa"}, OdbcSlotTexts{"B", "b", "pb"}, OdbcSlotTexts{"C", "c", "pc"}}, 2);
+  EXPECT_EQ(Marks(d), (std::array<bool, 3>{false, true, false}));
+  d.Check1[2]->setChecked(true);
+  EXPECT_EQ(Marks(d), (std::array<bool, 3>{false, false, true}));
+  EXPECT_EQ(d.CheckedSlot(), 3);
+  // Unchecking slot 3 marks slot 1; unchecking slot 1 leaves it checked.
+  d.Check1[2]->setChecked(false);
+  EXPECT_EQ(Marks(d), (std::array<bool, 3>{true, false, false}));
+  d.Check1[0]->setChecked(false);
+  EXPECT_EQ(Marks(d), (std::array<bool, 3>{true, false, false}));
+  EXPECT_EQ(d.txtPassword[1]->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(d.Slots()[1].Password, "pb");
+
+  OdbcConnectionsDialog none;
+  none.Fill({}, 0);
+  EXPECT_EQ(Marks(none), (std::array<bool, 3>{true, false, false}));
+}
+
+TEST(OdbcDialog, OkAndCancelAnswerEscAndCloseDoNot) {
+  TestApp();
+  OdbcConnectionsDialog d;
+  d.Fill({}, 1);
+  bool open = false;
+  WhenShown("frmODBC", [&](QWidget* w) {
+    QTest::keyClick(w, Qt::Key_Escape);
+    w->close();
+    QCoreApplication::processEvents();
+    open = w->isVisible();
+    w->findChild<QPushButton*>("Command2_1")->click();
+  });
+  d.exec();
+  EXPECT_TRUE(open);
+  EXPECT_EQ(d.Answer(), "CANCEL");
+  WhenShown("frmODBC", [&](QWidget* w) { w->findChild<QPushButton*>("Command2_0")->click(); });
+  d.exec();
+  EXPECT_EQ(d.Answer(), "OK");
+}
+
+// Presses Test of a slot and returns the text of the message it shows.
+std::string PressTest(OdbcConnectionsDialog& d, int slot, double* seconds = nullptr) {
+  std::string shown, title;
+  WhenShown(kMessageBoxName, [&](QWidget* w) {
+    auto* box = static_cast<QMessageBox*>(w);
+    shown = box->text().toStdString();
+    title = box->windowTitle().toStdString();
+    EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+    EXPECT_EQ(box->buttons().size(), 1);
+    box->buttons().front()->click();
+  });
+  const auto t = std::chrono::steady_clock::now();
+  d.Command1[static_cast<size_t>(slot - 1)]->click();
+  if (seconds) *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+  EXPECT_EQ(title, kConnectionTestTitle);
+  return shown;
+}
+
+TEST(OdbcDialog, EmptyDataSourceFails) {
+  TestApp();
+  OdbcConnectionsDialog d;
+  d.Fill({}, 1);
+  EXPECT_THAT(PressTest(d, 1), StartsWith(kConnectionTestFailed));
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(OdbcDialogDb, TestShowsTheFirstResourceAndHidesThePassword) {
+  REQUIRE_TEST_DB();
+  TestApp();
+  const std::string password = Env("VELLORY_TEST_DB_PASSWORD");
+  OdbcConnectionsDialog d;
+  d.Fill({OdbcSlotTexts{}, OdbcSlotTexts{"NoSuchSource", "nobody", password},
+          OdbcSlotTexts{Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), password}},
+         3);
+  // The values typed, not yet confirmed, are what the test uses.
+  const std::string ok = PressTest(d, 3);
+  EXPECT_EQ(ok, "Yer results: 1 Brantholm Family Papers");
+
+  d.txtPassword[2]->setText(QString::fromStdString(password + "x"));
+  const std::string wrong = PressTest(d, 3);
+  EXPECT_THAT(wrong, StartsWith(kConnectionTestFailed));
+  EXPECT_GT(wrong.size(), std::string(kConnectionTestFailed).size()) << "the driver's diagnostic";
+  EXPECT_THAT(wrong, Not(HasSubstr(password)));
+  EXPECT_THAT(wrong, HasSubstr("Access denied"));
+
+  const std::string missing = PressTest(d, 2);
+  EXPECT_THAT(missing, StartsWith(kConnectionTestFailed));
+  EXPECT_THAT(missing, Not(HasSubstr(password)));
+
+  // Nothing the server logged carries the password either.
+  const std::string log = Env("VELLORY_TEST_DB_GENERAL_LOG");
+  if (!log.empty()) {
+    EXPECT_THAT(ReadFile(log), Not(HasSubstr(password)));
+  }
+}
+
+TEST(ConnectionCheck, Messages) {
+  // An empty `resource` table: two empty columns around one blank.
+  ConnectionCheck empty;
+  empty.succeeded = true;
+  EXPECT_EQ(ConnectionCheckMessage(empty), "Yer results:  ");
+  ConnectionCheck failed;
+  EXPECT_EQ(ConnectionCheckMessage(failed), kConnectionTestFailed);
+  failed.diagnostic = "Access denied";
+  EXPECT_EQ(ConnectionCheckMessage(failed), std::string(kConnectionTestFailed) + "\n\nAccess denied");
+}
+
+// The test server's process, found beside its socket.
+pid_t TestServerPid() {
+  std::filesystem::path socket = Env("VELLORY_TEST_DB_SOCKET");
+  std::ifstream in(socket.parent_path() / "mysqld.pid");
+  long pid = 0;
+  in >> pid;
+  return static_cast<pid_t>(pid);
+}
+
+// Stops the test server for as long as it lives; tests that stop it take
+// turns through the lock file beside its socket.
+class StoppedServer {
+ public:
+  StoppedServer() : pid_(TestServerPid()) {
+    std::filesystem::path lock = std::filesystem::path(Env("VELLORY_TEST_DB_SOCKET")).parent_path() / "server-stop.lock";
+    lock_fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock_fd_ >= 0) ::flock(lock_fd_, LOCK_EX);
+    stopped_ = pid_ > 0 && ::kill(pid_, SIGSTOP) == 0;
+  }
+  ~StoppedServer() {
+    if (stopped_) ::kill(pid_, SIGCONT);
+    if (lock_fd_ >= 0) ::close(lock_fd_);
+  }
+  bool stopped() const { return stopped_; }
+
+ private:
+  pid_t pid_;
+  int lock_fd_ = -1;
+  bool stopped_ = false;
+};
+
+TEST(OdbcDialogDb, StoppedServerEndsTheTestWithinTheTimeout) {
+  REQUIRE_TEST_DB();
+  TestApp();
+  const std::string password = Env("VELLORY_TEST_DB_PASSWORD");
+  OdbcConnectionsDialog d;
+  d.timeouts.loginSeconds = 2;
+  d.timeouts.querySeconds = 2;
+  d.Fill({OdbcSlotTexts{Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), password}, {}, {}}, 1);
+  std::string shown;
+  double seconds = 0;
+  {
+    StoppedServer stop;
+    ASSERT_TRUE(stop.stopped());
+    shown = PressTest(d, 1, &seconds);
+  }
+  EXPECT_THAT(shown, StartsWith(kConnectionTestFailed));
+  EXPECT_THAT(shown, Not(HasSubstr(password)));
+  EXPECT_LT(seconds, 8.0);
+  // With the server running again the same slot succeeds.
+  EXPECT_THAT(PressTest(d, 1), StartsWith("Yer results: 1 "));
+}
+
+TEST(OdbcTimeouts, SettingsOfTheMasterIni) {
+  TestApp();  // a private settings folder
+  const std::filesystem::path ini = std::filesystem::path(Env("VELLORY_CONFIG_DIR")) / "Vellory.INI";
+  std::filesystem::remove(ini);
+  const OdbcTimeouts defaults = ReadOdbcTimeouts();
+  EXPECT_EQ(defaults.loginSeconds, 5);
+  EXPECT_EQ(defaults.querySeconds, 10);
+  std::ofstream(ini) << "[ODBC]\r\nLoginTimeout=3\r\nQueryTimeout=soon\r\n";
+  const OdbcTimeouts set = ReadOdbcTimeouts();
+  EXPECT_EQ(set.loginSeconds, 3);
+  EXPECT_EQ(set.querySeconds, 10);
+  std::filesystem::remove(ini);
+}
+
+}  // namespace
+}  // namespace vellory
