@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "labels/produce_labels.h"
-#include "labels/testing/label_run_fixture.h"
+#include "testing/label_run_fixture.h"
 #include "ui/dialog_box_review.h"
 #include "ui/qt_ui_port.h"
 #include "ui/testing/dialog_driver.h"

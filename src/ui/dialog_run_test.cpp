@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "labels/produce_labels.h"
-#include "labels/testing/label_run_fixture.h"
+#include "testing/label_run_fixture.h"
 #include "ui/dialog_box_review.h"
 #include "ui/dialog_choose_label.h"
 #include "ui/dialog_blank_box.h"
