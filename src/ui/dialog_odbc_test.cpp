@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "ui/dialog_connection_check.h"
 #include "ui/dialog_message_boxes.h"
@@ -181,6 +182,10 @@ class StoppedServer {
     lock_fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (lock_fd_ >= 0) ::flock(lock_fd_, LOCK_EX);
     stopped_ = pid_ > 0 && ::kill(pid_, SIGSTOP) == 0;
+    // The stop reaches every thread of the server a little later; wait
+    // until all of them are stopped.
+    for (int i = 0; stopped_ && i < 300 && !AllThreadsStopped(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ~StoppedServer() {
     if (stopped_) ::kill(pid_, SIGCONT);
@@ -189,6 +194,21 @@ class StoppedServer {
   bool stopped() const { return stopped_; }
 
  private:
+  bool AllThreadsStopped() const {
+    std::error_code ec;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid_) + "/task";
+    for (const auto& t : std::filesystem::directory_iterator(tasks, ec)) {
+      std::ifstream in(t.path() / "stat");
+      std::string line;
+      std::getline(in, line);
+      const size_t paren = line.rfind(')');
+      if (paren == std::string::npos || paren + 2 >= line.size()) return false;
+      const char state = line[paren + 2];
+      if (state != 'T' && state != 't') return false;
+    }
+    return !ec;
+  }
+
   pid_t pid_;
   int lock_fd_ = -1;
   bool stopped_ = false;
