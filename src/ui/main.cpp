@@ -7,14 +7,17 @@
 #include <QTimer>
 #include <cstdlib>
 
+#include "ui/dialog_hooks.h"
 #include "ui/main_window.h"
+#include "ui/qt_ui_port.h"
 #include "ui/theme_window_qt.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Vellory");
   vellory::MainWindow window;
-  auto themes = vellory::InstallThemeHooks(window, vellory::ProgramThemeState());
+  auto dialogs = vellory::InstallDialogHooks(window, vellory::ProgramThemeState());
+  auto themes = vellory::InstallThemeHooks(window, vellory::ProgramThemeState(), dialogs->port.get());
   window.Form_Load();
   window.show();
   if (const char* shot = std::getenv("VELLORY_SCREENSHOT"); shot && *shot) {

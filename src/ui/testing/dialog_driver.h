@@ -23,7 +23,7 @@ namespace vellory::testing {
 
 // Qt's offscreen platform warns about window hints it cannot apply.
 inline void QuietOffscreenWarnings(QtMsgType type, const QMessageLogContext&, const QString& msg) {
-  if (msg.contains(QLatin1String("does not support propagateSizeHints"))) return;
+  if (msg.startsWith(QLatin1String("This plugin does not support"))) return;
   const QByteArray text = msg.toLocal8Bit();
   std::fprintf(stderr, "%s\n", text.constData());
   if (type == QtFatalMsg) std::abort();

@@ -1,0 +1,162 @@
+#include "ui/dialog_hooks.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <ctime>
+#include <vector>
+
+#include "labels/produce_labels.h"
+#include "labels/run_context.h"
+#include "ui/dialog_choose_label.h"
+#include "ui/dialog_message_boxes.h"
+#include "ui/dialog_odbc.h"
+#include "ui/dialog_support.h"
+#include "ui/dialog_workbook_inspection.h"
+#include "ui/main_window.h"
+#include "ui/online_help.h"
+#include "ui/qt_ui_port.h"
+#include "ui/theme_capture.h"
+#include "ui/theme_state.h"
+#include "ui/window_state.h"
+
+namespace vellory {
+
+DialogWiring::~DialogWiring() = default;
+
+namespace {
+
+std::tm LocalNow() {
+  std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  return local;
+}
+
+// Disables every control of the window but the Exit button (which reads
+// "&Cancel" during the run) and gives them back as they were: a save or a
+// theme switch during a run would change what the run reads.
+class SettingsLock {
+ public:
+  explicit SettingsLock(MainWindow& w) {
+    QPushButton* cancel = w.Command1(2);
+    for (QWidget* child : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (child == cancel || !child->isEnabled() || child->isWindow()) continue;
+      child->setEnabled(false);
+      locked_.push_back(child);
+    }
+  }
+  void Release() {
+    for (QWidget* w : locked_) w->setEnabled(true);
+    locked_.clear();
+  }
+  ~SettingsLock() { Release(); }
+
+ private:
+  std::vector<QWidget*> locked_;
+};
+
+StartingLabelContext ContextOf(const std::string& key) {
+  if (key == "reviewfolder") return StartingLabelContext::ReviewFolder;
+  if (key == "reviewlabels") return StartingLabelContext::ReviewLabels;
+  return StartingLabelContext::BoxLabelsTab;
+}
+
+void OpenHelp(const std::string& anchor) { OpenHelpPage(anchor); }
+
+}  // namespace
+
+bool RunProduction(MainWindow& window, ThemeState& state, DialogWiring& wiring) {
+  QtUiPort& port = *wiring.port;
+  port.ResetCancel();
+  gCancelRequested = false;
+  SettingsLock lock(window);
+
+  RunContext run;
+  run.ui = &port;
+  run.measurer = &window.Ghost();
+  run.now = LocalNow;
+  run.theme = state.theme;
+  run.values = state.values;
+  run.values.BoxFirstLabel = gBoxFirstLabel;
+  run.values.FolderFirstLabel = gFolderFirstLabel;
+  if (const LabelPrototype* p = ChosenFolderPrototype()) run.folderPrototype = *p;
+  if (const LabelPrototype* p = ChosenBoxPrototype()) run.boxPrototype = *p;
+  if (wiring.prepareRun) wiring.prepareRun(run);
+
+  const bool over = ProduceLabels(run);
+  gBoxFirstLabel = run.values.BoxFirstLabel;
+  if (!over) {
+    // Refused before any row was read: the window is usable again. A run
+    // that hid the main window shows it again.
+    lock.Release();
+    if (!window.isVisible()) window.show();
+    return false;
+  }
+  // The run is over, whether every label was written or it was cancelled:
+  // only the temporary source this program wrote is deleted.
+  DeleteTemporarySource(state);
+  return true;
+}
+
+void OpenOdbcConnections(MainWindow& window, ThemeState& state, DialogWiring& wiring) {
+  OdbcConnectionsDialog dialog(&window);
+  dialog.openHelp = OpenHelp;
+  dialog.timeouts = ReadOdbcTimeouts();
+  std::array<OdbcSlotTexts, 3> entries;
+  for (size_t s = 1; s <= 3; ++s) {
+    entries[s - 1] = OdbcSlotTexts{state.odbc[s].ConnectionName, state.odbc[s].Signon, state.odbc[s].Password};
+  }
+  dialog.Fill(entries, state.theme.General.UseThisOdbcConnection);
+  CenterForm(&dialog);
+  window.setEnabled(false);
+  dialog.setEnabled(true);
+  dialog.exec();
+  if (dialog.Answer() == "OK") {
+    const auto edited = dialog.Slots();
+    for (size_t s = 1; s <= 3; ++s) {
+      state.odbc[s].ConnectionName = edited[s - 1].ConnectionName;
+      state.odbc[s].Signon = edited[s - 1].Signon;
+      state.odbc[s].Password = edited[s - 1].Password;
+    }
+    const int16_t checked = dialog.CheckedSlot();
+    if (checked != state.theme.General.UseThisOdbcConnection) window.MarkThemeChanged();
+    state.theme.General.UseThisOdbcConnection = checked;
+    if (window.hooks.SaveTheme) window.hooks.SaveTheme(window);
+  }
+  window.setEnabled(true);
+  window.activateWindow();
+  (void)wiring;
+}
+
+std::unique_ptr<DialogWiring> InstallDialogHooks(MainWindow& window, ThemeState& state) {
+  auto wiring = std::make_unique<DialogWiring>();
+  wiring->port = std::make_unique<QtUiPort>(&window);
+  wiring->port->openHelp = OpenHelp;
+  // The progress window's Cancel is the window's cancel request too.
+  wiring->port->onCancel = [] { gCancelRequested = true; };
+  DialogWiring* w = wiring.get();
+  MainWindow::Hooks& h = window.hooks;
+  h.ProduceLabels = [&state, w](MainWindow& mw) { return RunProduction(mw, state, *w); };
+  h.RequestCancel = [w](MainWindow&) { w->port->RequestCancel(); };
+  h.ChooseStartingLabel = [](MainWindow& mw, const std::string& context, const LabelPrototype& prototype,
+                             int16_t& offset) {
+    ChooseStartingLabel(&mw, ContextOf(context), &prototype, offset, OpenHelp);
+  };
+  h.OdbcConnections = [&state, w](MainWindow& mw) { OpenOdbcConnections(mw, state, *w); };
+  h.SourceFileChanged = [](MainWindow& mw) { SourceFileChanged(mw); };
+  h.Tell = [](MainWindow& mw, const QString& text, const QString& title) {
+    ShowMessageBox(&mw, FromQ(text), FromQ(title), MessageButtons::Ok, MessageIcon::None);
+  };
+  h.AskYesNoCancel = [](MainWindow& mw, const QString& text) {
+    switch (ShowMessageBox(&mw, FromQ(text), "", MessageButtons::YesNoCancel, MessageIcon::None)) {
+      case MessageAnswer::Yes: return 1;
+      case MessageAnswer::No: return 0;
+      default: return -1;
+    }
+  };
+  return wiring;
+}
+
+}  // namespace vellory
