@@ -1,4 +1,5 @@
 #include "odbc/vger_reader_dll_class6.h"
+#include "testing/stopped_server.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -680,38 +681,6 @@ TEST(VgerReaderDllClass6Db, ReleasedSetsFreeTheirStatements) {
   EXPECT_EQ(r->CurrentRow(1), "again");
 }
 
-// The test server's process, found beside its socket.
-pid_t TestServerPid() {
-  std::filesystem::path socket = Env("VELLORY_TEST_DB_SOCKET");
-  std::ifstream in(socket.parent_path() / "mysqld.pid");
-  long pid = 0;
-  in >> pid;
-  return static_cast<pid_t>(pid);
-}
-
-// Stops the test server for as long as it lives. Tests that stop the
-// server take turns through a lock file beside its socket, so that one
-// test's SIGCONT never ends another's stop early.
-class StoppedServer {
- public:
-  explicit StoppedServer(pid_t pid) : pid_(pid) {
-    std::filesystem::path lock = std::filesystem::path(Env("VELLORY_TEST_DB_SOCKET")).parent_path() / "server-stop.lock";
-    lock_fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock_fd_ >= 0) ::flock(lock_fd_, LOCK_EX);
-    stopped_ = pid_ > 0 && ::kill(pid_, SIGSTOP) == 0;
-  }
-  ~StoppedServer() {
-    if (stopped_) ::kill(pid_, SIGCONT);
-    if (lock_fd_ >= 0) ::close(lock_fd_);
-  }
-  bool stopped() const { return stopped_; }
-
- private:
-  pid_t pid_;
-  int lock_fd_ = -1;
-  bool stopped_ = false;
-};
-
 double SecondsSince(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
@@ -731,8 +700,8 @@ TEST(VgerReaderDllClass6Db, StoppedServerGivesTheTimeoutError) {
   auto login = NewReader();
   login->LoginTimeout(2);
   login->QueryTimeout(2);
+  testing::StoppedServer stop;
   {
-    StoppedServer stop(TestServerPid());
     ASSERT_TRUE(stop.stopped());
     // A statement on an open connection.
     auto t = std::chrono::steady_clock::now();
@@ -743,6 +712,7 @@ TEST(VgerReaderDllClass6Db, StoppedServerGivesTheTimeoutError) {
     connected = login->ConnectToVoyager();
     login_waited = SecondsSince(t);
   }
+  stop.Resume();  // the lock is held to the end, so no other test stops it meanwhile
   EXPECT_EQ(e.Number(), VgerReadErrTimeout);
   EXPECT_THAT(e.Description(), StartsWith("The database server did not answer within 2 seconds"));
   EXPECT_GE(waited, 1.5);

@@ -8,22 +8,18 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "ui/dialog_connection_check.h"
 #include "ui/dialog_message_boxes.h"
 #include "ui/dialog_odbc.h"
+#include "testing/stopped_server.h"
 #include "ui/testing/dialog_driver.h"
 
 namespace vellory {
@@ -164,56 +160,6 @@ TEST(ConnectionCheck, Messages) {
   EXPECT_EQ(ConnectionCheckMessage(failed), std::string(kConnectionTestFailed) + "\n\nAccess denied");
 }
 
-// The test server's process, found beside its socket.
-pid_t TestServerPid() {
-  std::filesystem::path socket = Env("VELLORY_TEST_DB_SOCKET");
-  std::ifstream in(socket.parent_path() / "mysqld.pid");
-  long pid = 0;
-  in >> pid;
-  return static_cast<pid_t>(pid);
-}
-
-// Stops the test server for as long as it lives; tests that stop it take
-// turns through the lock file beside its socket.
-class StoppedServer {
- public:
-  StoppedServer() : pid_(TestServerPid()) {
-    std::filesystem::path lock = std::filesystem::path(Env("VELLORY_TEST_DB_SOCKET")).parent_path() / "server-stop.lock";
-    lock_fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock_fd_ >= 0) ::flock(lock_fd_, LOCK_EX);
-    stopped_ = pid_ > 0 && ::kill(pid_, SIGSTOP) == 0;
-    // The stop reaches every thread of the server a little later; wait
-    // until all of them are stopped.
-    for (int i = 0; stopped_ && i < 300 && !AllThreadsStopped(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ~StoppedServer() {
-    if (stopped_) ::kill(pid_, SIGCONT);
-    if (lock_fd_ >= 0) ::close(lock_fd_);
-  }
-  bool stopped() const { return stopped_; }
-
- private:
-  bool AllThreadsStopped() const {
-    std::error_code ec;
-    const std::filesystem::path tasks = "/proc/" + std::to_string(pid_) + "/task";
-    for (const auto& t : std::filesystem::directory_iterator(tasks, ec)) {
-      std::ifstream in(t.path() / "stat");
-      std::string line;
-      std::getline(in, line);
-      const size_t paren = line.rfind(')');
-      if (paren == std::string::npos || paren + 2 >= line.size()) return false;
-      const char state = line[paren + 2];
-      if (state != 'T' && state != 't') return false;
-    }
-    return !ec;
-  }
-
-  pid_t pid_;
-  int lock_fd_ = -1;
-  bool stopped_ = false;
-};
-
 TEST(OdbcDialogDb, StoppedServerEndsTheTestWithinTheTimeout) {
   REQUIRE_TEST_DB();
   TestApp();
@@ -224,11 +170,10 @@ TEST(OdbcDialogDb, StoppedServerEndsTheTestWithinTheTimeout) {
   d.Fill({OdbcSlotTexts{Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), password}, {}, {}}, 1);
   std::string shown;
   double seconds = 0;
-  {
-    StoppedServer stop;
-    ASSERT_TRUE(stop.stopped());
-    shown = PressTest(d, 1, &seconds);
-  }
+  testing::StoppedServer stop;
+  ASSERT_TRUE(stop.stopped());
+  shown = PressTest(d, 1, &seconds);
+  stop.Resume();
   EXPECT_THAT(shown, StartsWith(kConnectionTestFailed));
   EXPECT_THAT(shown, Not(HasSubstr(password)));
   EXPECT_LT(seconds, 8.0);

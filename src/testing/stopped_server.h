@@ -1,0 +1,81 @@
+// Stops the test database server (scripts/test-db) for as long as a test
+// needs a server that accepts connections and never answers. Tests that
+// stop the server take turns through a lock file beside its socket; the
+// lock is held until the object goes, so a test can resume the server and
+// check that it answers again before another test stops it. Header-only.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <thread>
+
+namespace vellory::testing {
+
+// The test server's process, found beside its socket; 0 when unknown.
+inline pid_t TestServerPid() {
+  const char* socket = std::getenv("VELLORY_TEST_DB_SOCKET");
+  if (socket == nullptr) return 0;
+  std::ifstream in(std::filesystem::path(socket).parent_path() / "mysqld.pid");
+  long pid = 0;
+  in >> pid;
+  return static_cast<pid_t>(pid);
+}
+
+class StoppedServer {
+ public:
+  StoppedServer() : pid_(TestServerPid()) {
+    const char* socket = std::getenv("VELLORY_TEST_DB_SOCKET");
+    if (socket != nullptr) {
+      const std::filesystem::path lock = std::filesystem::path(socket).parent_path() / "server-stop.lock";
+      lock_fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+      if (lock_fd_ >= 0) ::flock(lock_fd_, LOCK_EX);
+    }
+    stopped_ = pid_ > 0 && ::kill(pid_, SIGSTOP) == 0;
+    // The stop reaches every thread of the server a little later.
+    for (int i = 0; stopped_ && i < 300 && !AllThreadsStopped(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ~StoppedServer() {
+    Resume();
+    if (lock_fd_ >= 0) ::close(lock_fd_);
+  }
+  StoppedServer(const StoppedServer&) = delete;
+  StoppedServer& operator=(const StoppedServer&) = delete;
+
+  bool stopped() const { return stopped_; }
+  // Lets the server run again; the lock stays until the object goes.
+  void Resume() {
+    if (stopped_) ::kill(pid_, SIGCONT);
+    stopped_ = false;
+  }
+
+ private:
+  bool AllThreadsStopped() const {
+    std::error_code ec;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid_) + "/task";
+    for (const auto& t : std::filesystem::directory_iterator(tasks, ec)) {
+      std::ifstream in(t.path() / "stat");
+      std::string line;
+      std::getline(in, line);
+      const size_t paren = line.rfind(')');
+      if (paren == std::string::npos || paren + 2 >= line.size()) return false;
+      if (line[paren + 2] != 'T' && line[paren + 2] != 't') return false;
+    }
+    return !ec;
+  }
+
+  pid_t pid_;
+  int lock_fd_ = -1;
+  bool stopped_ = false;
+};
+
+}  // namespace vellory::testing
