@@ -282,6 +282,9 @@ std::unique_ptr<ThemeWiring> InstallThemeHooks(MainWindow& window, ThemeState& s
   h.SetResourceFieldsEditable = [&state, view](MainWindow&, bool editable) {
     SetResourceFieldsEditable(state, *view, editable);
   };
+  h.ConnectionName = [&state](int slot) {
+    return slot >= 1 && slot <= 3 ? state.odbc[static_cast<size_t>(slot)].ConnectionName : std::string();
+  };
   return wiring;
 }
 

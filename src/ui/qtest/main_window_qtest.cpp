@@ -505,6 +505,11 @@ class MainWindowTest : public QObject {
       QCOMPARE(w.lstThemes()->count(), 1);
       QCOMPARE(w.cmbLabelType(0)->currentText(), QString("Folder 4x1 20up"));
       QVERIFY(!w.Command1(1)->isEnabled());  // theme 0 "Default"
+      // The connection caption names the theme's stored connection.
+      state.odbc[2].ConnectionName = "Reading room";
+      gTheme.General.UseThisOdbcConnection = 2;
+      w.optBehavior(2)->setChecked(true);
+      QCOMPARE(w.Label1(95)->text(), QString("Connection: Reading room"));
     }
     qputenv("VELLORY_CONFIG_DIR", saved);
   }
