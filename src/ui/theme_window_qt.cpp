@@ -249,8 +249,22 @@ std::string QtThemeMessages::Input(std::string_view prompt, std::string_view tit
   return ok ? S(answer) : std::string();
 }
 
+ThemeWiring::~ThemeWiring() {
+  if (!window) return;
+  MainWindow::Hooks& h = window->hooks;
+  h.LoadThemeCatalog = nullptr;
+  h.SaveTheme = nullptr;
+  h.CurrentThemeName = nullptr;
+  h.lstThemes_Click = nullptr;
+  h.cmdTheme_Click = nullptr;
+  h.cmdUpDown_Click = nullptr;
+  h.ShowWarningLineOption = nullptr;
+  h.SetResourceFieldsEditable = nullptr;
+}
+
 std::unique_ptr<ThemeWiring> InstallThemeHooks(MainWindow& window, ThemeState& state, UiPort* ui) {
   auto wiring = std::make_unique<ThemeWiring>();
+  wiring->window = &window;
   wiring->view = std::make_unique<QtThemeWindow>(window);
   if (!ui) {
     wiring->ownPort = std::make_unique<QtThemeMessages>(&window);

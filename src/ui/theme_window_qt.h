@@ -94,6 +94,14 @@ class QtThemeMessages : public UiPort {
 // save, switch, moves, commands, warning option, resource fields). Lives as
 // long as the window.
 struct ThemeWiring {
+  ThemeWiring() = default;
+  ThemeWiring(const ThemeWiring&) = delete;
+  ThemeWiring& operator=(const ThemeWiring&) = delete;
+  // Takes the theme hooks out of the window again, so that nothing the
+  // window does afterwards reaches the theme list.
+  ~ThemeWiring();
+
+  MainWindow* window = nullptr;
   std::unique_ptr<QtThemeWindow> view;
   std::unique_ptr<UiPort> ownPort;
   std::unique_ptr<ThemeCatalog> catalog;

@@ -67,5 +67,44 @@ TEST(ThemeWindowQt, FirstStartLoadsTheDefaultThemeIntoTheWindowAndSavesIt) {
   EXPECT_EQ(window.txtGeneric(0)->text().toStdString(), "");
 }
 
+
+TEST(ThemeWindowQt, MoveAndDeleteKeepTheListAndTheSelectionTogether) {
+  testing::EnsureQtApp();
+  testing::SettingsFolderScope settings;
+  ResetWindowState();
+  ThemeState state;
+  MainWindow window;
+  ScriptedUiPort ui;
+  auto wiring = InstallThemeHooks(window, state, &ui);
+  window.hooks.LoadThemeCatalog(window);
+  for (const char* name : {"One", "Two", "Three"}) {
+    ui.inputAnswers = {name};
+    window.hooks.cmdTheme_Click(window, 0);
+  }
+  auto listed = [&] {
+    std::vector<std::string> v;
+    for (int i = 0; i < window.lstThemes()->count(); ++i) v.push_back(window.lstThemes()->item(i)->text().toStdString());
+    return v;
+  };
+  ASSERT_EQ(listed(), (std::vector<std::string>{"Default", "One", "Two", "Three"}));
+  EXPECT_EQ(window.lstThemes()->currentRow(), 3);
+  window.hooks.cmdUpDown_Click(window, 0);
+  EXPECT_EQ(listed(), (std::vector<std::string>{"Default", "One", "Three", "Two"}));
+  EXPECT_EQ(window.lstThemes()->currentRow(), 2);
+  EXPECT_EQ(state.currentTheme, 2);
+  EXPECT_EQ(window.windowTitle().toStdString(), "Print Vellory - Three");
+
+  ui.events.clear();
+  ui.askAnswers = {MessageAnswer::Yes};
+  window.hooks.cmdTheme_Click(window, 2);
+  EXPECT_EQ(listed(), (std::vector<std::string>{"Default", "One", "Two"}));
+  EXPECT_EQ(window.lstThemes()->currentRow(), 0);
+  EXPECT_EQ(state.currentTheme, 0);
+  EXPECT_EQ(ui.Texts(ScriptedUiPort::Kind::Ask).size(), 1u);  // only the delete question
+  EXPECT_EQ(window.windowTitle().toStdString(), "Print Vellory - Default");
+  EXPECT_EQ(ReadIniString(kMasterIni, "Themes", "2", "", 500), "Vellory.AAA0003.INI\tTwo");
+  EXPECT_EQ(ReadIniString(kMasterIni, "Themes", "3", "", 500), "NONE");
+}
+
 }  // namespace
 }  // namespace vellory
