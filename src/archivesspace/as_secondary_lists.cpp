@@ -252,7 +252,8 @@ void SecondaryFetcher::ReadAgents(const std::string& group, const std::string& w
 }
 
 void SecondaryFetcher::ReadAgentNotes(const std::string& linkWhere, const std::string& keyValue,
-                                      std::vector<std::pair<std::array<std::string, 4>, NoteRow>>& out) {
+                                      std::vector<std::pair<std::array<std::string, 4>, NoteRow>>& out,
+                                      bool bindKey) {
   std::string sql = std::string("SELECT n.agent_corporate_entity_id, n.agent_family_id, n.agent_person_id, "
                                 "n.agent_software_id, ") + kNoteColumns + " FROM note n WHERE ";
   std::vector<std::string> params;
@@ -260,7 +261,7 @@ void SecondaryFetcher::ReadAgentNotes(const std::string& linkWhere, const std::s
     if (k > 0) sql += " OR ";
     sql += std::string("n.") + kAgentKinds[k].keyColumn + " IN (SELECT l." + kAgentKinds[k].keyColumn +
            " FROM linked_agents_rlshp l WHERE " + linkWhere + ")";
-    params.push_back(keyValue);
+    if (bindKey) params.push_back(keyValue);
   }
   sql += " ORDER BY n.id";
   Run(kFifth, sql, params);
@@ -364,6 +365,22 @@ void SecondaryFetcher::PrefetchObjectsOf(const std::string& resourceId) {
 }
 
 void SecondaryFetcher::ForgetPrefetch() { prefetch_.reset(); }
+
+void SecondaryFetcher::PrefetchAgentNotes(const std::string& linkWhere) {
+  agent_notes_.clear();
+  ReadAgentNotes(linkWhere, "", agent_notes_, false);
+}
+
+void SecondaryFetcher::NotesOfAgent(std::string_view kind, const std::string& agentId,
+                                    SecondaryList<NoteRecord>& list, std::ostream* out, std::string_view text1,
+                                    std::string_view text2) {
+  list.Clear();
+  size_t k = 0;
+  while (k < 4 && kind != kAgentKinds[k].kind) ++k;
+  if (k == 4) return;
+  for (const auto& [ids, note] : agent_notes_)
+    if (ids[k] == agentId) AddNote(note, list, out, text1, text2);
+}
 
 bool SecondaryFetcher::Prefetched(const std::string& objectId) const {
   return prefetch_ != nullptr && prefetch_->objects.count(objectId) != 0;

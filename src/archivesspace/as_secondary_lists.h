@@ -143,6 +143,15 @@ class SecondaryFetcher {
   void ForgetPrefetch();
   bool Prefetched(const std::string& objectId) const;
 
+  // Reads, in one statement, the notes of every agent named by the link
+  // rows that `linkWhere` selects (a fixed condition on the alias l of
+  // linked_agents_rlshp, without parameters); NotesOfAgent then fills an
+  // agent's list from them as FetchNotes would, without a statement.
+  void PrefetchAgentNotes(const std::string& linkWhere);
+  // kind: "corporate", "family", "person" or "software".
+  void NotesOfAgent(std::string_view kind, const std::string& agentId, SecondaryList<NoteRecord>& list,
+                    std::ostream* out = nullptr, std::string_view text1 = {}, std::string_view text2 = {});
+
   // Note texts in their JSON-escaped form instead of decoded.
   bool NoteTextNative() const { return note_text_native_; }
   void NoteTextNative(bool b) { note_text_native_ = b; }
@@ -175,8 +184,9 @@ class SecondaryFetcher {
   void ReadAgents(const std::string& group, const std::string& where, const std::vector<std::string>& params,
                   const std::function<void(const std::string&, AgentRow&&)>& sink);
   // The notes of the agents named by the link rows that `linkWhere` selects.
+  // With bindKey, each of the four uses of linkWhere binds keyValue.
   void ReadAgentNotes(const std::string& linkWhere, const std::string& keyValue,
-                      std::vector<std::pair<std::array<std::string, 4>, NoteRow>>& out);
+                      std::vector<std::pair<std::array<std::string, 4>, NoteRow>>& out, bool bindKey = true);
   void ReadSubjects(const std::string& group, const std::string& where, const std::vector<std::string>& params,
                     const std::function<void(const std::string&, SubjectRecord&&)>& sink);
   void ReadExtents(const std::string& group, const std::string& where, const std::vector<std::string>& params,
@@ -200,6 +210,7 @@ class SecondaryFetcher {
   std::function<void(std::string_view)> trace_;
   Utf8MarcRecordClass rec_;
   std::unique_ptr<Prefetch> prefetch_;
+  std::vector<std::pair<std::array<std::string, 4>, NoteRow>> agent_notes_;
 };
 
 }  // namespace vellory

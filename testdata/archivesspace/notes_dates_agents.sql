@@ -157,3 +157,27 @@ VALUES
  (47, 43, 42, 0, '2024-04-02 10:00:00', '2024-04-02 10:00:00', '2024-04-02 10:00:00', 878),
  (48, 44, 43, 0, '2024-04-02 10:00:00', '2024-04-02 10:00:00', '2024-04-02 10:00:00', 878),
  (49, 45, 44, 0, '2024-04-02 10:00:00', '2024-04-02 10:00:00', '2024-04-02 10:00:00', 879);
+
+-- For the agents report: corporate agent 41 is linked to fifteen published
+-- resources (41, 42 and 45 to 57; 43 too, which has no EAD identifier and is not shown), so its entry shows ten of them and
+-- "And 5 more"; twice to resource 45, as creator and as source, which gives
+-- one line with both roles. Person 46 has the comparison form of person 41
+-- and a note of its own, so the two get two files of their own.
+INSERT INTO resource (id, json_schema_version, repo_id, title, identifier, level_id, resource_type_id, publish, restrictions, ead_id, create_time, system_mtime, user_mtime)
+SELECT seq, 1, 2, CONCAT('Harbour Office files ', seq), CONCAT('["PO","', seq, '",null,null]'), 889, 334, 1, 0, CONCAT('spc-po', seq), '2024-04-03 10:00:00', '2024-04-03 10:00:00', '2024-04-03 10:00:00' FROM seq_45_to_57;
+INSERT INTO agent_corporate_entity (id, json_schema_version, publish, create_time, system_mtime, user_mtime, agent_sha1)
+VALUES (41, 1, 1, '2024-04-03 09:00:00', '2024-04-03 09:00:00', '2024-04-03 09:00:00', 'c0c0c0c0c0c0c0c0c0c0c0c0c0c0c0c0c0c0c041');
+INSERT INTO name_corporate_entity (id, json_schema_version, agent_corporate_entity_id, primary_name, sort_name, authorized, is_display_name, source_id, create_time, system_mtime, user_mtime)
+VALUES (42, 1, 41, 'Fjordhaven Port Office', 'Fjordhaven Port Office', 1, 1, 236, '2024-04-03 09:00:00', '2024-04-03 09:00:00', '2024-04-03 09:00:00');
+INSERT INTO linked_agents_rlshp (id, agent_corporate_entity_id, resource_id, aspace_relationship_position, create_time, system_mtime, user_mtime, role_id)
+SELECT 100 + seq, 41, seq, 1, '2024-04-03 10:00:00', '2024-04-03 10:00:00', '2024-04-03 10:00:00', 878 FROM seq_41_to_57 WHERE seq <> 44;
+INSERT INTO linked_agents_rlshp (id, agent_corporate_entity_id, resource_id, aspace_relationship_position, create_time, system_mtime, user_mtime, role_id)
+VALUES (200, 41, 45, 2, '2024-04-03 10:00:00', '2024-04-03 10:00:00', '2024-04-03 10:00:00', 879);
+INSERT INTO agent_person (id, json_schema_version, publish, create_time, system_mtime, user_mtime, agent_sha1)
+VALUES (46, 1, 1, '2024-04-03 09:00:00', '2024-04-03 09:00:00', '2024-04-03 09:00:00', 'a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a046');
+INSERT INTO name_person (id, json_schema_version, agent_person_id, primary_name, rest_of_name, name_order_id, sort_name, authorized, is_display_name, source_id, create_time, system_mtime, user_mtime)
+VALUES (47, 1, 46, 'Ostergaard', 'Ingrid', 946, 'Ostergaard, Ingrid, 1870-1951', 1, 1, 236, '2024-04-03 09:00:00', '2024-04-03 09:00:00', '2024-04-03 09:00:00');
+INSERT INTO linked_agents_rlshp (id, agent_person_id, resource_id, aspace_relationship_position, create_time, system_mtime, user_mtime, role_id)
+VALUES (201, 46, 44, 1, '2024-04-03 10:00:00', '2024-04-03 10:00:00', '2024-04-03 10:00:00', 880);
+INSERT INTO note (id, agent_person_id, publish, notes_json_schema_version, notes, create_time, system_mtime, user_mtime)
+VALUES (50, 46, 1, 1, '{"jsonmodel_type":"note_bioghist","subnotes":[{"jsonmodel_type":"note_text","content":"Another Ingrid."}]}', '2024-04-03 09:00:00', '2024-04-03 09:00:00', '2024-04-03 09:00:00');
