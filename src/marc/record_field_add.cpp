@@ -241,6 +241,17 @@ void Utf8MarcRecordClass::StoreSubfieldLast(std::string_view code, std::string_v
   }
   // Later subfields of a data field: an empty one is not stored.
   if (f->SubfieldCount >= 0 && text.empty() && !(f->Tag == "853" && storedCode == "a")) return;
+  // A later subfield goes after the last one; a repeated letter of the rule
+  // that follows a $t belongs with the $t's group.
+  bool tPrecedes = false;
+  if (f->SubfieldCount >= 0 && CurrentSfdOrderRule().RepeatedLetters.find(storedCode) != std::string::npos) {
+    for (int64_t j = f->FirstSubfield; const SubfieldEntry* e = store_.Subfield(fld_pointer_, j); j = e->NextIndex) {
+      if (!e->Deleted && e->Code == "t") {
+        tPrecedes = true;
+        break;
+      }
+    }
+  }
   const int64_t k = store_.NewSubfield(fld_pointer_);
   f = store_.Field(fld_pointer_);
   SubfieldEntry& s = *store_.Subfield(fld_pointer_, k);
@@ -248,9 +259,11 @@ void Utf8MarcRecordClass::StoreSubfieldLast(std::string_view code, std::string_v
   s.Text.assign(text);
   NormStringInto(text, true, "V", s.NormText);
   StoreNacoForm(f->Tag, s.Code, text, s.NacoText);
+  FindSfdOrderGroup(s.Code, s.OrderGroup, s.OrderGroupType, s.OrderGroupLetters, sfd_hits_, tPrecedes);
   store_.LinkSubfieldLast(fld_pointer_, k);
   if (k > 0) f->Changed = true;
   SfdPointer(k);
+  if (k > 0) PlaceNewSubfield(k);
 }
 
 void Utf8MarcRecordClass::StoreNacoForm(std::string_view /*tag*/, std::string_view /*code*/,

@@ -54,6 +54,7 @@ void Utf8MarcRecordClass::ClearFldOrder(std::string_view sMarcFormat) {
   } else {
     fld_order_other_.clear();
   }
+  for (bool& valid : fld_rule_cache_valid_) valid = false;
 }
 
 void Utf8MarcRecordClass::SetFldOrder(std::string_view sMarcFormat, std::string_view sBeginTag,
@@ -67,37 +68,247 @@ void Utf8MarcRecordClass::SetFldOrder(std::string_view sMarcFormat, std::string_
     method = 2;
   }
   FldOrderTableFor(sMarcFormat).push_back(FieldOrderRule{std::string(sBeginTag), std::string(sEndTag), method});
+  for (bool& valid : fld_rule_cache_valid_) valid = false;
 }
 
-std::string Utf8MarcRecordClass::ComputeFieldSortKey(std::string_view tag, std::string_view indicators,
-                                                     std::string_view /*text*/) {
-  SelectSfdOrderForTag(tag);
-  const std::vector<FieldOrderRule>& table = FldOrderTableFor(marc_record_format_);
-  if (table.empty()) return std::string();
-  int64_t number = 0;
-  int64_t method = 0;
-  for (size_t i = 0; i < table.size(); ++i) {
-    if (table[i].BeginTag <= tag && tag <= table[i].EndTag) {
-      number = static_cast<int64_t>(i) + 1;
-      method = table[i].SortMethod;
-      break;
+namespace {
+
+size_t FldTableIndex(std::string_view f) {
+  if (f == "A") return 0;
+  if (IsBibliographicGroup(f)) return 1;
+  if (f == "H") return 2;
+  return 3;
+}
+
+bool IsThreeDigits(std::string_view tag) {
+  return tag.size() == 3 && tag[0] >= '0' && tag[0] <= '9' && tag[1] >= '0' && tag[1] <= '9' &&
+         tag[2] >= '0' && tag[2] <= '9';
+}
+
+// The value of the first subfield $code of a delimited text (up to the next
+// delimiter); false when the text holds none.
+bool SubfieldValue(std::string_view text, char code, std::string_view& value, size_t* at = nullptr) {
+  for (size_t p = text.find(marc_internal::kDelimiter); p != std::string_view::npos;
+       p = text.find(marc_internal::kDelimiter, p + 1)) {
+    if (p + 1 < text.size() && text[p + 1] == code) {
+      const size_t end = text.find(marc_internal::kDelimiter, p + 2);
+      value = text.substr(p + 2, end == std::string_view::npos ? std::string_view::npos : end - p - 2);
+      if (at != nullptr) *at = p;
+      return true;
     }
   }
-  if (number == 0) {
-    number = static_cast<int64_t>(table.size()) + (&table == &fld_order_other_ ? 1 : 0);
-    method = table.back().SortMethod;
+  return false;
+}
+
+// The occurrence number a $6 text begins with after the linked tag: sign
+// and decimal digits, the sign dropped; 0 when there is none.
+int64_t OccurrenceNumber(std::string_view occ) {
+  size_t i = 0;
+  if (i < occ.size() && (occ[i] == '-' || occ[i] == '+')) ++i;
+  int64_t n = 0;
+  for (; i < occ.size() && occ[i] >= '0' && occ[i] <= '9'; ++i) {
+    if (n < 1000000000) n = n * 10 + (occ[i] - '0');
   }
+  return n;
+}
+
+}  // namespace
+
+std::string Utf8MarcRecordClass::ComputeFieldSortKey(std::string_view tag, std::string_view indicators,
+                                                     std::string_view text) {
+  SelectSfdOrderForTag(tag);
+  const bool pairing = FldPairedFlagFor(marc_record_format_);
+  std::string link;
+  std::string_view keyTag = tag;
+  std::string lcIndicators;
+  const size_t marker = pairing && !text.empty() ? text.find(link_subfield_marker_) : std::string_view::npos;
+  if (marker != std::string_view::npos) {
+    const std::string_view v = TrimBlanks(text.substr(marker + 2));
+    std::string_view occ = v.size() > 3 ? v.substr(3) : std::string_view();
+    occ = occ.substr(0, occ.find(marc_internal::kDelimiter));
+    const int64_t n = OccurrenceNumber(occ);
+    std::string number;
+    if (n == 0) {
+      number = "00";
+    } else {
+      number = "000" + std::to_string(n);
+      number.erase(0, number.size() - 3);
+    }
+    if (tag != "880") {
+      if (!occ.empty()) link = link_subfield_marker_ + number;
+    } else {
+      keyTag = v.substr(0, 3);
+      if (IsBibliographicGroup(marc_record_format_) && fld_paired_lc_bib_ && !keyTag.empty() && keyTag[0] == '6' &&
+          indicators.size() >= 2 && indicators[1] == '4') {
+        lcIndicators = std::string(indicators.substr(0, 1)) + "0";
+        indicators = lcIndicators;
+      }
+      if (!occ.empty()) link = link_subfield_marker_ + number + " G";
+    }
+  }
+
+  const size_t which = FldTableIndex(marc_record_format_);
+  const std::vector<FieldOrderRule>& table = FldOrderTableFor(marc_record_format_);
+  std::string part;
+  if (!table.empty()) {
+    int64_t number = 0;
+    if (IsThreeDigits(keyTag)) {
+      std::vector<int32_t>& cache = fld_rule_cache_[which];
+      if (!fld_rule_cache_valid_[which]) {
+        cache.assign(1000, 0);
+        for (int t = 0; t < 1000; ++t) {
+          char buf[4] = {static_cast<char>('0' + t / 100), static_cast<char>('0' + t / 10 % 10),
+                         static_cast<char>('0' + t % 10), 0};
+          const std::string_view tv(buf, 3);
+          for (size_t i = 0; i < table.size(); ++i) {
+            if (table[i].BeginTag <= tv && tv <= table[i].EndTag) {
+              cache[static_cast<size_t>(t)] = static_cast<int32_t>(i) + 1;
+              break;
+            }
+          }
+        }
+        fld_rule_cache_valid_[which] = true;
+      }
+      number = cache[static_cast<size_t>((keyTag[0] - '0') * 100 + (keyTag[1] - '0') * 10 + (keyTag[2] - '0'))];
+    } else {
+      for (size_t i = 0; i < table.size(); ++i) {
+        if (table[i].BeginTag <= keyTag && keyTag <= table[i].EndTag) {
+          number = static_cast<int64_t>(i) + 1;
+          break;
+        }
+      }
+    }
+    int64_t method = 0;
+    if (number > 0) {
+      method = table[static_cast<size_t>(number - 1)].SortMethod;
+    } else {
+      // A tag no rule covers sorts by the last rule, after its fields (in
+      // the other group after every field of the last rule).
+      number = static_cast<int64_t>(table.size()) + (which == 3 ? 1 : 0);
+      method = table.back().SortMethod;
+    }
+    part = FldSortKeyForMethod(number, method, keyTag, indicators, text);
+  }
+  if (part == "*") return part;
+  return part + link;
+}
+
+std::string Utf8MarcRecordClass::FldSortKeyForMethod(int64_t ruleNumber, int64_t method, std::string_view tag,
+                                                     std::string_view indicators, std::string_view text) {
   if (method == 9) return "*";
-  std::string key = RuleNumber(number);
+  std::string key = RuleNumber(ruleNumber);
+  const std::string delimiter(1, marc_internal::kDelimiter);
+  std::string_view value;
   switch (method) {
+    case 1:
+      key += SubfieldValue(text, 't', value) ? "7T" : "7 ";
+      break;
     case 2:
       key += tag.substr(0, 1);
       break;
+    case 3: {
+      if (indicators.size() >= 2) {
+        const char ind2 = indicators[1];
+        if (ind2 == ' ') {
+          key += tag == "653" ? sorting_indicator_653_ : std::string(1, '\xFF');
+        } else {
+          key.push_back(ind2);
+        }
+      }
+      const bool thesaurus = tag == "654" || (indicators.size() >= 2 && indicators[1] == '7');
+      if (thesaurus && SubfieldValue(text, '2', value)) {
+        if (value == "lcsh") {
+          key += "0";
+        } else if (value == "lcshac") {
+          key += "1";
+        } else if (value == "mesh") {
+          key += "2";
+        } else if (value == "nal") {
+          key += "3";
+        } else if (value == "cash") {
+          key += "5";
+        } else if (value == "rvm") {
+          key += "6";
+        } else {
+          key += value;
+        }
+      }
+      break;
+    }
+    case 4: {
+      key += tag;
+      if (nuc_.empty()) break;
+      const std::string_view marker = "\x1F" "5";
+      const size_t p = text.rfind(marker);
+      if (p == std::string_view::npos) {
+        key += "9";
+        break;
+      }
+      std::string_view v = TrimBlanks(text.substr(p + 2));
+      v = TrimBlanks(v.substr(0, v.find(marc_internal::kDelimiter)));
+      const std::string_view beforeDash = v.substr(0, v.find('-'));
+      if (nuc_.find("(" + std::string(v) + ")") != std::string::npos) {
+        key += "5";
+      } else if (nuc_subfield5_spaced_.find(delimiter + "5" + std::string(beforeDash)) != std::string::npos) {
+        key += "6";
+      } else {
+        key += "9";
+      }
+      break;
+    }
+    case 5: {
+      key += tag.substr(0, 1);
+      size_t wAt = 0;
+      const bool hasW = SubfieldValue(text, 'w', value, &wAt);
+      key += hasW ? std::string(value.substr(0, 1)) : std::string("n");
+      std::string_view heading = text;
+      if (hasW) {
+        if (wAt == 0) {
+          const size_t next = text.find(marc_internal::kDelimiter, 2);
+          heading = next == std::string_view::npos ? text.substr(2) : text.substr(next);
+        } else {
+          heading = text.substr(0, wAt);
+        }
+      }
+      const size_t five = heading.find("\x1F" "5");
+      if (five != std::string_view::npos && five >= 1) heading = heading.substr(0, five);
+      key += NormString(RemoveDelimiters(heading, "", ""), true, "V");
+      break;
+    }
     case 6:
       key += tag;
       break;
+    case 7: {
+      std::string v = "0";
+      if (SubfieldValue(text, '8', value)) v = std::string(TrimBlanks(value));
+      const size_t dot = v.find('.');
+      if (dot == std::string::npos) {
+        if (v.size() < 3) v.insert(0, 3 - v.size(), '0');
+        key += v;
+      } else if (dot == 0) {
+        key += "000" + v + std::string(tag);
+      } else if (dot == 1) {
+        key += "00" + v + std::string(tag);
+      } else if (dot == 2) {
+        key += "0" + v + std::string(tag);
+      } else {
+        key += v + std::string(tag);
+      }
+      break;
+    }
     case 11:
       key += indicators.substr(0, 1);
+      break;
+    case 12:
+      key += SubfieldValue(text, '3', value) ? NormString(value, true, "V") : std::string("*");
+      key += tag;
+      break;
+    case 13:
+      key += SubfieldValue(text, 'c', value) ? std::string(value) : std::string("00000000");
+      break;
+    case 14:
+      key += SubfieldValue(text, '2', value) ? std::string(TrimBlanks(value)) : std::string("0");
+      key += tag;
       break;
     default:
       break;
@@ -105,8 +316,83 @@ std::string Utf8MarcRecordClass::ComputeFieldSortKey(std::string_view tag, std::
   return key;
 }
 
-void Utf8MarcRecordClass::SelectSfdOrderForTag(std::string_view /*tag*/) {
-  // The subfield-order rules select the rule of the tag here.
+void Utf8MarcRecordClass::AppendGenericFldOrder(std::vector<FieldOrderRule>& table) {
+  if (!table.empty() && table.back().BeginTag == "001" && table.back().EndTag == "999") return;
+  table.push_back(FieldOrderRule{"001", "999", 2});
+  for (bool& valid : fld_rule_cache_valid_) valid = false;
+}
+
+void Utf8MarcRecordClass::SetDefaultFldOrderAuth() {
+  if (store_.FieldCount() != 0) return;
+  ClearFldOrder("A");
+  static const FieldOrderRule kRules[] = {
+      {"001", "399", 6}, {"400", "499", 5}, {"500", "599", 5}, {"600", "641", 6},
+      {"642", "642", 4}, {"643", "643", 6}, {"644", "644", 4}, {"645", "645", 4},
+      {"646", "646", 4}, {"647", "699", 6}, {"700", "799", 3}, {"800", "999", 6},
+  };
+  for (const FieldOrderRule& r : kRules) SetFldOrder("A", r.BeginTag, r.EndTag, r.SortMethod);
+  SetFldOrder("A", "880", "880", 8);
+}
+
+void Utf8MarcRecordClass::SetDefaultFldOrderBib() {
+  if (store_.FieldCount() != 0) return;
+  ClearFldOrder("B");
+  static const FieldOrderRule kRules[] = {
+      {"001", "399", 6}, {"400", "599", 2}, {"600", "655", 3}, {"652", "699", 6}, {"700", "700", 1},
+      {"710", "711", 1}, {"730", "740", 6}, {"741", "799", 2}, {"800", "840", 2}, {"850", "999", 2},
+  };
+  for (const FieldOrderRule& r : kRules) SetFldOrder("B", r.BeginTag, r.EndTag, r.SortMethod);
+  SetFldOrder("B", "880", "880", 8);
+}
+
+void Utf8MarcRecordClass::SetDefaultFldOrderHold() {
+  if (store_.FieldCount() != 0) return;
+  ClearFldOrder("H");
+  SetFldOrder("H", "001", "852", 6);
+  SetFldOrder("H", "853", "869", 7);
+  SetFldOrder("H", "870", "999", 6);
+  SetFldOrder("H", "880", "880", 8);
+}
+
+void Utf8MarcRecordClass::SetDefaultFldOrderOther() {
+  if (store_.FieldCount() != 0) return;
+  ClearFldOrder("O");
+  SetFldOrder("O", "001", "009", 6);
+  SetFldOrder("O", "010", "999", 2);
+  SetFldOrder("H", "880", "880", 8);
+}
+
+void Utf8MarcRecordClass::PrepareFieldOrderTable(std::string_view sMarcFormat) {
+  std::vector<FieldOrderRule>& table = FldOrderTableFor(sMarcFormat);
+  if (!table.empty()) {
+    AppendGenericFldOrder(table);
+  } else if (sMarcFormat == "A") {
+    SetDefaultFldOrderAuth();
+  } else if (sMarcFormat == "H") {
+    SetDefaultFldOrderHold();
+  } else if (IsBibliographicGroup(sMarcFormat)) {
+    SetDefaultFldOrderBib();
+  } else {
+    SetDefaultFldOrderOther();
+  }
+}
+
+void Utf8MarcRecordClass::PrepareOrderTablesForRead(std::string_view sMarcFormat) {
+  if (!order_tables_pending_) return;
+  order_tables_pending_ = false;
+  PrepareFieldOrderTable(sMarcFormat);
+  SfdOrderTable& table = SfdOrderTableFor(sMarcFormat);
+  if (table.count > 0) {
+    CompleteSfdOrderTable(table);
+  } else if (sMarcFormat == "A") {
+    SetDefaultSfdOrderAuth();
+  } else if (sMarcFormat == "H") {
+    SetDefaultSfdOrderHold();
+  } else if (IsBibliographicGroup(sMarcFormat)) {
+    SetDefaultSfdOrderBib();
+  } else {
+    SetDefaultSfdOrderOther();
+  }
 }
 
 }  // namespace vellory

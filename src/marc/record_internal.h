@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "marc/utf8_marc_record_class.h"
 #include "platform/ascii.h"
@@ -16,6 +17,16 @@ namespace vellory::marc_internal {
 
 constexpr char kDelimiter = '\x1F';
 constexpr char kEscape = '\x1B';
+
+// The lines of every section of that name in an order file, in file order,
+// each trimmed of surrounding blanks; blank lines left out. A missing file
+// or section gives none.
+std::vector<std::string> ReadOrderFileSection(const std::string& path, std::string_view section);
+// A line of an order file that holds a key: its first character (upper-
+// cased) is one of "_|A-Z0-9" and it holds an "=".
+bool OrderFileKeyLine(std::string_view line);
+// The folder trace files go to when no debug folder is set.
+std::string DefaultDebugFolder();
 
 }  // namespace vellory::marc_internal
 
@@ -36,6 +47,25 @@ struct Utf8MarcRecordClass::NormCache {
     std::array<Entry, 32 * 256> two_octet;  // lead C0-DF x second octet
   };
   std::array<std::unique_ptr<Tables>, 4> tables;  // made when first needed
+};
+
+}  // namespace vellory
+
+#include <map>
+#include <vector>
+
+namespace vellory {
+
+// One subfield-order table: rules in slots 1 to count (slot 0 never holds a
+// rule), with an index from tag to slot so that a field's rule is found
+// without scanning. Rules are shared with the current-rule pointer; a rule
+// that changes is replaced by a new object, so a selected rule never
+// changes under its reader.
+struct Utf8MarcRecordClass::SfdOrderTable {
+  std::vector<std::shared_ptr<const SubfieldOrderRule>> slots{1};
+  int64_t count = 0;
+  int64_t capacity = 0;
+  std::map<std::string, int64_t, std::less<>> index;  // tag -> first slot holding it
 };
 
 }  // namespace vellory

@@ -47,6 +47,7 @@ Utf8MarcRecordClass::Utf8MarcRecordClass()
   marc_record_format_ = "B";
   NormalizationScheme("V");
   legacy_character_set_ = "V";
+  SetDefaultSfdOrders();
 }
 
 Utf8MarcRecordClass::~Utf8MarcRecordClass() = default;

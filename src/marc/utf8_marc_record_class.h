@@ -29,6 +29,7 @@
 // std::invalid_argument.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -369,6 +370,78 @@ class Utf8MarcRecordClass {
   void TestFieldOrder(bool vNewValue) { test_field_order_ = vNewValue; }
   bool MakeNoChange() const { return make_no_change_; }
   void MakeNoChange(bool vNewValue) { make_no_change_ = vNewValue; }
+  // The built-in orders (they clear the group first; only while no record
+  // is held).
+  void SetDefaultFldOrderAuth();
+  void SetDefaultFldOrderBib();
+  void SetDefaultFldOrderHold();
+  // Prepares the field-order and subfield-order tables of a format group for
+  // the record about to be read (when the tables are pending) or created:
+  // a table with rules gets its catch-all rule, an empty one its group's
+  // built-in order.
+  void PrepareOrderTablesForRead(std::string_view sMarcFormat);
+  void PrepareFieldOrderTable(std::string_view sMarcFormat);
+
+  // ---------------------------------------------------------------------
+  // Order configuration files (record_order_files.cpp)
+
+  // The folder of "bibsup.cfg", "holdsup.cfg" and "authsup.cfg" (always
+  // ending in "/" once set). Setting another folder while no record is held
+  // reloads the field and subfield orders of the three groups from them.
+  const std::string& FldOrderFolder() const { return fld_order_folder_; }
+  void FldOrderFolder(std::string_view vNewValue);
+  // The rules of the "A", "B" or "H" table in words, one line each, joined
+  // by CR LF; "" for any other letter.
+  std::string SummarizeFieldOrderInstructions(std::string_view sType);
+  // The method number a keyword of the order files selects (2 for any word
+  // not in the table).
+  static int64_t FldSortMethodCode(std::string_view sWord);
+  // Lines an order file gave that could not be used, since the folder was
+  // last set: "file: line" each.
+  const std::vector<std::string>& OrderFileProblems() const { return order_file_problems_; }
+
+  // ---------------------------------------------------------------------
+  // Subfield order rules (record_subfield_order.cpp)
+
+  struct SubfieldOrderGroup {
+    int64_t GroupType = 0;
+    std::string Letters;
+  };
+  struct SubfieldOrderRule {
+    std::string Tag;
+    std::vector<SubfieldOrderGroup> Groups;  // Groups.size() == GroupCount + 1
+    int64_t GroupCount = -1;
+    int64_t GroupCapacity = 0;
+    std::string RepeatedLetters;
+    // For the placement test, per one-octet code: the first group before
+    // the last that holds it (the last group when none does), and the same
+    // among groups that also hold "t". Made when the rule is made.
+    std::array<int32_t, 256> PlacementGroup{};
+    std::array<int32_t, 256> PlacementGroupWithT{};
+  };
+  // Empties a format group's subfield-order table (also while a record is
+  // held); the tables become pending.
+  void ClearSfdOrder(std::string_view sMarcFormat);
+  // Parses an instruction into the tag's rule of the format group's table;
+  // only while no record is held.
+  void SetSfdOrder(std::string_view sMarcFormat, std::string_view sTag, std::string_view sInstruction);
+  // Rules in the bibliographic table.
+  int64_t SfdMax() const;
+  bool TestSubfieldOrder() const { return test_subfield_order_; }
+  void TestSubfieldOrder(bool vNewValue) { test_subfield_order_ = vNewValue; }
+  bool IgnoreSfdOrder() const { return ignore_sfd_order_; }
+  void IgnoreSfdOrder(bool vNewValue) { ignore_sfd_order_ = vNewValue; }
+  // The rules of a format group's table, in slot order (slot 1 first).
+  std::vector<SubfieldOrderRule> SfdOrderRules(std::string_view sMarcFormat) const;
+  // The rule selected for the current field (shared with its table).
+  const SubfieldOrderRule& CurrentSfdOrderRule() const;
+  // The group of a code in the current rule: group index, type, letters.
+  // With bTPrecedes a repeated letter goes to a group that holds "t".
+  void FindSfdOrderGroup(std::string_view sCode, int64_t& iGroup, int64_t& iGroupType,
+                         std::string& sLetters, int64_t& iHits, bool bTPrecedes) const;
+  // -1 when subfield slot s of the current field belongs further left, 1
+  // further right, 0 when it is in place.
+  int64_t SfdPlacementDirection(int64_t s) const;
 
   // ---------------------------------------------------------------------
   // Octet-safe substring, search and filling (record_text.cpp)
@@ -543,6 +616,28 @@ class Utf8MarcRecordClass {
                                   std::string_view text);
   // Makes the subfield-order rule of a tag current.
   void SelectSfdOrderForTag(std::string_view tag);
+  struct SfdOrderTable;
+  SfdOrderTable& SfdOrderTableFor(std::string_view sMarcFormat);
+  const SfdOrderTable& SfdOrderTableFor(std::string_view sMarcFormat) const;
+  void ParseSfdOrderInstruction(SfdOrderTable& table, std::string_view tag, std::string_view instruction);
+  void CompleteSfdOrderTable(SfdOrderTable& table);
+  void SetDefaultSfdOrders();
+  void SetDefaultSfdOrderAuth();
+  void SetDefaultSfdOrderBib();
+  void SetDefaultSfdOrderHold();
+  void SetDefaultSfdOrderOther();
+  void SetDefaultFldOrderOther();
+  void AppendGenericFldOrder(std::vector<FieldOrderRule>& table);
+  std::string FldSortKeyForMethod(int64_t ruleNumber, int64_t method, std::string_view tag,
+                                  std::string_view indicators, std::string_view text);
+  void SetFldOrderFromFile(std::string_view group, const std::string& path);
+  void SetSfdOrderFromFile(std::string_view group, const std::string& path);
+  static std::string DescribeFldOrderTable(const std::vector<FieldOrderRule>& table);
+  // Places the subfield just appended to the current field by the rule.
+  void PlaceNewSubfield(int64_t slot);
+  bool SubfieldBeforeHasCodeT(int64_t slot) const;
+  int64_t GroupOfCodeForPlacement(std::string_view code, bool tFlag) const;
+  void NoteTagWithSubfieldsOutOfOrder(std::string_view tag, bool trim);
   // Replaces the subfields of the field in slot by those of its text.
   void AddSubfieldsFromText(int64_t slot, std::string_view text);
   // Appends one subfield to the current field with its stored forms.
@@ -678,6 +773,20 @@ class Utf8MarcRecordClass {
   bool order_tables_pending_ = false;
   bool test_field_order_ = true;
   bool make_no_change_ = false;
+  std::string fld_order_folder_;
+  std::vector<std::string> order_file_problems_;
+  // Rule number (1-based, 0: none) of each three-digit tag in a field-order
+  // table, built when first needed after the table changes.
+  std::vector<int32_t> fld_rule_cache_[4];
+  bool fld_rule_cache_valid_[4] = {false, false, false, false};
+
+  // Subfield order.
+  std::unique_ptr<SfdOrderTable> sfd_order_tables_[4];  // auth, bib, hold, other
+  std::shared_ptr<const SubfieldOrderRule> current_sfd_order_rule_;
+  bool test_subfield_order_ = true;
+  bool ignore_sfd_order_ = false;
+  int64_t sfd_order_debug_file_number_ = 0;
+  int64_t sfd_hits_ = 0;
 };
 
 // Decodes the character references of the module entity table (79 Latin-1

@@ -1,0 +1,387 @@
+// Subfield-order rules: the instruction parser, the four rule tables and
+// their completion, the selection of a field's rule, the group of a code,
+// the placement test, and the placement of a new subfield.
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "marc/record_internal.h"
+#include "marc/utf8_marc_record_class.h"
+
+namespace vellory {
+
+namespace {
+
+constexpr std::string_view kCatchAllLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+bool IsBibliographicGroup(std::string_view f) {
+  return f.size() == 1 && std::string_view("BDFMPSU").find(f[0]) != std::string_view::npos;
+}
+
+size_t TableIndex(std::string_view f) {
+  if (f == "A") return 0;
+  if (IsBibliographicGroup(f)) return 1;
+  if (f == "H") return 2;
+  return 3;
+}
+
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+const std::shared_ptr<const Utf8MarcRecordClass::SubfieldOrderRule>& EmptyRule() {
+  static const auto rule = std::make_shared<const Utf8MarcRecordClass::SubfieldOrderRule>();
+  return rule;
+}
+
+void PreparePlacementIndex(Utf8MarcRecordClass::SubfieldOrderRule& rule) {
+  const int32_t last = static_cast<int32_t>(rule.GroupCount);
+  rule.PlacementGroup.fill(last);
+  rule.PlacementGroupWithT.fill(last);
+  for (int32_t g = last - 1; g >= 0; --g) {
+    const std::string& letters = rule.Groups[static_cast<size_t>(g)].Letters;
+    const bool withT = letters.find('t') != std::string::npos;
+    for (unsigned char c : letters) {
+      rule.PlacementGroup[c] = g;
+      if (withT) rule.PlacementGroupWithT[c] = g;
+    }
+  }
+}
+
+void AddSfdOrderGroup(Utf8MarcRecordClass::SubfieldOrderRule& rule, int64_t& type, std::string& letters) {
+  ++rule.GroupCount;
+  if (rule.GroupCount > rule.GroupCapacity || rule.GroupCapacity == 0) rule.GroupCapacity += 2;
+  rule.Groups.push_back(Utf8MarcRecordClass::SubfieldOrderGroup{type, letters});
+  letters.clear();
+  type = 0;
+}
+
+}  // namespace
+
+Utf8MarcRecordClass::SfdOrderTable& Utf8MarcRecordClass::SfdOrderTableFor(std::string_view sMarcFormat) {
+  auto& t = sfd_order_tables_[TableIndex(sMarcFormat)];
+  if (!t) t = std::make_unique<SfdOrderTable>();
+  return *t;
+}
+
+const Utf8MarcRecordClass::SfdOrderTable& Utf8MarcRecordClass::SfdOrderTableFor(
+    std::string_view sMarcFormat) const {
+  return const_cast<Utf8MarcRecordClass*>(this)->SfdOrderTableFor(sMarcFormat);
+}
+
+void Utf8MarcRecordClass::ClearSfdOrder(std::string_view sMarcFormat) {
+  SfdOrderTable& t = SfdOrderTableFor(sMarcFormat);
+  t.count = 0;
+  t.index.clear();
+  order_tables_pending_ = true;
+}
+
+void Utf8MarcRecordClass::SetSfdOrder(std::string_view sMarcFormat, std::string_view sTag,
+                                      std::string_view sInstruction) {
+  if (store_.FieldCount() != 0) return;
+  ParseSfdOrderInstruction(SfdOrderTableFor(sMarcFormat), sTag, sInstruction);
+}
+
+int64_t Utf8MarcRecordClass::SfdMax() const { return SfdOrderTableFor("B").count; }
+
+std::vector<Utf8MarcRecordClass::SubfieldOrderRule> Utf8MarcRecordClass::SfdOrderRules(
+    std::string_view sMarcFormat) const {
+  const SfdOrderTable& t = SfdOrderTableFor(sMarcFormat);
+  std::vector<SubfieldOrderRule> out;
+  for (int64_t i = 1; i <= t.count; ++i) out.push_back(*t.slots[static_cast<size_t>(i)]);
+  return out;
+}
+
+const Utf8MarcRecordClass::SubfieldOrderRule& Utf8MarcRecordClass::CurrentSfdOrderRule() const {
+  return current_sfd_order_rule_ ? *current_sfd_order_rule_ : *EmptyRule();
+}
+
+void Utf8MarcRecordClass::ParseSfdOrderInstruction(SfdOrderTable& table, std::string_view tag,
+                                                   std::string_view instruction) {
+  int64_t slot = -1;
+  if (auto it = table.index.find(tag); it != table.index.end() && it->second <= table.count) slot = it->second;
+  if (slot < 0) {
+    ++table.count;
+    if (table.count > table.capacity || table.capacity == 0) {
+      table.capacity += 5;
+      table.slots.resize(static_cast<size_t>(table.capacity) + 1);
+    }
+    slot = table.count;
+    table.index.emplace(std::string(tag), slot);
+  }
+  auto rule = std::make_shared<SubfieldOrderRule>();
+  rule->Tag.assign(tag);
+
+  bool inGroup = false;
+  std::string buffer;
+  int64_t type = 0;
+  std::string seen, repeated, at;
+  size_t i = 0;
+  // The scan runs at least once: an empty instruction is one empty
+  // character, which becomes an empty group.
+  do {
+    const std::string_view c = i < instruction.size() ? instruction.substr(i++, 1) : std::string_view();
+    bool asLetter = false;
+    if (c == "{") {
+      inGroup = true;
+      if (!buffer.empty()) AddSfdOrderGroup(*rule, type, buffer);
+      const char next = i < instruction.size() ? instruction[i] : '\0';
+      if (next == '#') {
+        ++i;
+        type = 1;
+      } else if (next == '!') {
+        ++i;
+        type = 2;
+      } else if (next == '^') {
+        ++i;
+        type = 3;
+      } else if (next == '@') {
+        ++i;
+        type = 4;
+        if (i < instruction.size() && at.find(instruction[i]) == std::string::npos) at.push_back(instruction[i]);
+      } else {
+        asLetter = true;
+      }
+    } else if (c == "}") {
+      if (!buffer.empty()) AddSfdOrderGroup(*rule, type, buffer);
+      inGroup = false;
+    } else if (!inGroup) {
+      std::string single(c);
+      AddSfdOrderGroup(*rule, type, single);
+    } else {
+      asLetter = true;
+    }
+    if (asLetter) {
+      buffer += c;
+      if (Contains(seen, c)) {
+        repeated += c;
+      } else {
+        seen += c;
+      }
+    }
+  } while (i < instruction.size());
+  if (!buffer.empty()) AddSfdOrderGroup(*rule, type, buffer);
+  rule->RepeatedLetters = repeated;
+  for (char x : at) {
+    for (int64_t g = rule->GroupCount; g >= 1; --g) {
+      SubfieldOrderGroup& grp = rule->Groups[static_cast<size_t>(g)];
+      if (grp.GroupType == 4 && grp.Letters.find(x) != std::string::npos) {
+        grp.GroupType = 5;
+        break;
+      }
+    }
+  }
+  PreparePlacementIndex(*rule);
+  table.slots[static_cast<size_t>(slot)] = std::move(rule);
+}
+
+void Utf8MarcRecordClass::CompleteSfdOrderTable(SfdOrderTable& table) {
+  if (table.count > 0 && table.slots[static_cast<size_t>(table.count)]->Tag == "XXX") return;
+  for (int64_t i = 1; i <= table.count; ++i) {
+    const SubfieldOrderRule& old = *table.slots[static_cast<size_t>(i)];
+    if (old.GroupCount >= 0 && old.Groups[static_cast<size_t>(old.GroupCount)].Letters == kCatchAllLetters)
+      continue;
+    auto rule = std::make_shared<SubfieldOrderRule>(old);
+    rule->Groups.push_back(SubfieldOrderGroup{1, std::string(kCatchAllLetters)});
+    ++rule->GroupCount;
+    if (rule->GroupCount > rule->GroupCapacity) rule->GroupCapacity = rule->GroupCount;
+    PreparePlacementIndex(*rule);
+    table.slots[static_cast<size_t>(i)] = std::move(rule);
+  }
+  ++table.count;
+  if (table.count > table.capacity || table.capacity == 0) {
+    table.capacity = table.count;
+    table.slots.resize(static_cast<size_t>(table.capacity) + 1);
+  }
+  auto all = std::make_shared<SubfieldOrderRule>();
+  all->Tag = "XXX";
+  all->Groups.push_back(SubfieldOrderGroup{1, std::string(kCatchAllLetters)});
+  all->GroupCount = 0;
+  PreparePlacementIndex(*all);
+  table.slots[static_cast<size_t>(table.count)] = std::move(all);
+  table.index.emplace("XXX", table.count);
+}
+
+void Utf8MarcRecordClass::SelectSfdOrderForTag(std::string_view tag) {
+  const size_t which = TableIndex(marc_record_format_);
+  SfdOrderTable& table = SfdOrderTableFor(marc_record_format_);
+  if (which != 3 && table.count == 0) CompleteSfdOrderTable(table);
+  if (table.count == 0) {
+    // An emptied other-formats table offers no rule: a rule without groups
+    // keeps every subfield where it is put.
+    current_sfd_order_rule_ = EmptyRule();
+    return;
+  }
+  int64_t slot = table.count;
+  if (auto it = table.index.find(tag); it != table.index.end() && it->second < table.count) slot = it->second;
+  if (current_sfd_order_rule_ != table.slots[static_cast<size_t>(slot)])
+    current_sfd_order_rule_ = table.slots[static_cast<size_t>(slot)];
+}
+
+void Utf8MarcRecordClass::FindSfdOrderGroup(std::string_view sCode, int64_t& iGroup, int64_t& iGroupType,
+                                            std::string& sLetters, int64_t& iHits, bool bTPrecedes) const {
+  iGroup = 1;
+  iGroupType = 2;
+  iHits = 0;
+  if (ignore_sfd_order_) return;
+  const SubfieldOrderRule& rule = CurrentSfdOrderRule();
+  const bool repeatedLetter = Contains(rule.RepeatedLetters, sCode);
+  int64_t alternative = 0;
+  for (int64_t i = 0; i <= rule.GroupCount; ++i) {
+    const SubfieldOrderGroup& g = rule.Groups[static_cast<size_t>(i)];
+    if (!Contains(g.Letters, sCode)) continue;
+    if (repeatedLetter && bTPrecedes && !Contains(g.Letters, "t")) {
+      alternative = i;
+      continue;
+    }
+    if (++iHits == 1) {
+      iGroup = i;
+      iGroupType = g.GroupType;
+      sLetters = g.Letters;
+    }
+  }
+  if (iHits == 0 && alternative > 0) {
+    const SubfieldOrderGroup& g = rule.Groups[static_cast<size_t>(alternative)];
+    iGroup = alternative;
+    iGroupType = g.GroupType;
+    sLetters = g.Letters;
+  }
+}
+
+bool Utf8MarcRecordClass::SubfieldBeforeHasCodeT(int64_t slot) const {
+  const FieldEntry* f = store_.Field(fld_pointer_);
+  if (f == nullptr) return false;
+  for (int64_t k = f->FirstSubfield; const SubfieldEntry* s = store_.Subfield(fld_pointer_, k); k = s->NextIndex) {
+    if (k == slot) break;
+    if (!s->Deleted && s->Code == "t") return true;
+  }
+  return false;
+}
+
+int64_t Utf8MarcRecordClass::GroupOfCodeForPlacement(std::string_view code, bool tFlag) const {
+  const SubfieldOrderRule& rule = CurrentSfdOrderRule();
+  if (code.size() != 1) {
+    for (int64_t g = 0; g < rule.GroupCount; ++g)
+      if (Contains(rule.Groups[static_cast<size_t>(g)].Letters, code)) return g;
+    return rule.GroupCount;
+  }
+  const unsigned char c = static_cast<unsigned char>(code[0]);
+  // A repeated letter after a $t belongs to a group that holds "t" too.
+  if (tFlag && Contains(rule.RepeatedLetters, code)) return rule.PlacementGroupWithT[c];
+  return rule.PlacementGroup[c];
+}
+
+int64_t Utf8MarcRecordClass::SfdPlacementDirection(int64_t s) const {
+  if (ignore_sfd_order_) return 0;
+  const SubfieldOrderRule& rule = CurrentSfdOrderRule();
+  const SubfieldEntry* cur = store_.Subfield(fld_pointer_, s);
+  if (cur == nullptr || rule.GroupCount < 0) return 0;
+  const bool tFlag = Contains(rule.RepeatedLetters, cur->Code) && SubfieldBeforeHasCodeT(s);
+  const SubfieldEntry* prev = store_.Subfield(fld_pointer_, cur->PrevIndex);
+  const SubfieldEntry* next = store_.Subfield(fld_pointer_, cur->NextIndex);
+  const int64_t gCur = GroupOfCodeForPlacement(cur->Code, tFlag);
+  const SubfieldOrderGroup& group = rule.Groups[static_cast<size_t>(gCur)];
+  auto position = [&](const std::string& code) -> int64_t {
+    const size_t p = group.Letters.find(code);
+    return p == std::string::npos ? 0 : static_cast<int64_t>(p) + 1;
+  };
+  const std::string lead = group.Letters.substr(0, 1);
+  if (prev != nullptr) {
+    const int64_t gPrev = GroupOfCodeForPlacement(prev->Code, tFlag);
+    if (gCur < gPrev) return -1;
+    if (gCur == gPrev && gCur > 0) {
+      if (group.GroupType == 0 && position(cur->Code) < position(prev->Code)) return -1;
+      if (group.GroupType == 2 && cur->Code != prev->Code && cur->Code == lead) return -1;
+    }
+  }
+  if (next != nullptr) {
+    const int64_t gNext = GroupOfCodeForPlacement(next->Code, tFlag);
+    if (gCur > gNext) return 1;
+    if (gCur == gNext && gCur > 0) {
+      if (group.GroupType == 0 && position(cur->Code) > position(next->Code)) return 1;
+      if (group.GroupType == 2 && cur->Code != next->Code && next->Code == lead) return 1;
+    }
+  }
+  return 0;
+}
+
+void Utf8MarcRecordClass::NoteTagWithSubfieldsOutOfOrder(std::string_view tag, bool trim) {
+  if (flds_with_sfds_out_of_order_.find(tag) == std::string::npos) {
+    flds_with_sfds_out_of_order_ += ' ';
+    flds_with_sfds_out_of_order_ += tag;
+  }
+  if (trim) flds_with_sfds_out_of_order_ = std::string(TrimBlanks(flds_with_sfds_out_of_order_));
+}
+
+void Utf8MarcRecordClass::PlaceNewSubfield(int64_t slot) {
+  while (true) {
+    const int64_t d = SfdPlacementDirection(slot);
+    if (d == 0) return;
+    const SubfieldEntry* s = store_.Subfield(fld_pointer_, slot);
+    if (s == nullptr || (d < 0 && s->PrevIndex == -1) || (d > 0 && s->NextIndex == -1)) return;
+    const bool counts = s->Code != "w";
+    const std::string tag = store_.Field(fld_pointer_)->Tag;
+    if (make_no_change_ || !test_subfield_order_) {
+      if (counts) {
+        subfields_out_of_order_ = true;
+        NoteTagWithSubfieldsOutOfOrder(tag, d < 0);
+      }
+      return;
+    }
+    if (d < 0) {
+      // Shift left and settle: on past every neighbour it belongs before.
+      do {
+        const int64_t p = store_.Subfield(fld_pointer_, slot)->PrevIndex;
+        store_.UnlinkSubfield(fld_pointer_, slot);
+        store_.LinkSubfieldBefore(fld_pointer_, slot, p);
+      } while (store_.Subfield(fld_pointer_, slot)->PrevIndex != -1 && SfdPlacementDirection(slot) < 0);
+    } else {
+      const int64_t n = s->NextIndex;
+      store_.UnlinkSubfield(fld_pointer_, slot);
+      store_.LinkSubfieldAfter(fld_pointer_, slot, n);
+      if (SfdPlacementDirection(slot) < 0) {
+        store_.UnlinkSubfield(fld_pointer_, slot);
+        store_.LinkSubfieldBefore(fld_pointer_, slot, n);
+      }
+    }
+    if (counts) {
+      sfd_order_changed_ = true;
+      NoteTagWithSubfieldsOutOfOrder(tag, d < 0);
+    }
+  }
+}
+
+void Utf8MarcRecordClass::SetSfdOrderFromFile(std::string_view group, const std::string& path) {
+  SfdOrderTable& table = SfdOrderTableFor(group);
+  table.count = 0;
+  table.index.clear();
+  std::ofstream trace;
+  if (debug_on_) {
+    ++sfd_order_debug_file_number_;
+    const std::string folder = !debug_file_path_.empty() ? debug_file_path_ : marc_internal::DefaultDebugFolder();
+    trace.open(folder + "MarcRecordDebug.SetSfdOrderFromFile." + LeftPadNumber(sfd_order_debug_file_number_, 3, "0") +
+                   ".txt",
+               std::ios::binary | std::ios::trunc);
+    if (!trace) debug_on_ = false;
+  }
+  const std::vector<std::string> lines = marc_internal::ReadOrderFileSection(path, "SubfieldOrder");
+  if (trace) {
+    trace << "****************************\r\n"
+          << "Read section SubfieldOrder from " << path << "\r\n"
+          << "Received:\r\n";
+    for (const std::string& line : lines) trace << line << "\r\n";
+  }
+  for (const std::string& line : lines) {
+    if (!marc_internal::OrderFileKeyLine(line)) {
+      if (line[0] != ';') order_file_problems_.push_back(path + ": " + line);
+      continue;
+    }
+    if (line.find('=') != 3) {
+      order_file_problems_.push_back(path + ": " + line);
+      continue;
+    }
+    SetSfdOrder(group, std::string_view(line).substr(0, 3), std::string_view(line).substr(4));
+  }
+}
+
+}  // namespace vellory
