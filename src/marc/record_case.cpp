@@ -103,6 +103,18 @@ inline void AppendCollapsed(std::string& out, std::string_view piece, bool trim)
   }
 }
 
+// Position after the escape sequence that starts at `at`: the escape, its
+// intermediate octets (0x20-0x2F, as in "(", ")", "$", "!") and its final
+// octet, so that the final of a designation such as ESC "(" "B" is never read
+// as a letter.
+inline size_t SkipEscapeSequence(std::string_view text, size_t at) {
+  size_t i = at + 1;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) >= 0x20 &&
+         static_cast<unsigned char>(text[i]) <= 0x2F)
+    ++i;
+  return i < text.size() ? i + 1 : i;
+}
+
 inline void FinishTrim(std::string& out, bool trim) {
   if (trim && !out.empty() && out.back() == ' ') out.pop_back();
 }
@@ -308,6 +320,12 @@ std::string Utf8MarcRecordClass::NormString(std::string_view sCharacterString, b
 
 void Utf8MarcRecordClass::NormStringInto(std::string_view sCharacterString, bool bTrim,
                                          std::string_view sScheme, std::string& out) {
+  NormStringCore(sCharacterString, bTrim, sScheme, false, false, out);
+}
+
+void Utf8MarcRecordClass::NormStringCore(std::string_view sCharacterString, bool bTrim,
+                                         std::string_view sScheme, bool keep_first_comma,
+                                         bool keep_hyphens, std::string& out) {
   if (!utf8_mode_) {
     if (character_set_out_ == "V") {
       out = NormStringSingleByte(sCharacterString, bTrim, true);
@@ -353,9 +371,18 @@ void Utf8MarcRecordClass::NormStringInto(std::string_view sCharacterString, bool
   };
 
   const size_t n = sCharacterString.size();
+  bool comma_kept = false;
   for (size_t i = 0; i < n;) {
     const unsigned char c = static_cast<unsigned char>(sCharacterString[i]);
     if (c < 0x80) {
+      // The NACO form keeps the first comma of a name and the hyphens of its
+      // dates as they are.
+      if ((c == ',' && keep_first_comma && !comma_kept) || (c == '-' && keep_hyphens)) {
+        comma_kept |= c == ',';
+        out.push_back(static_cast<char>(c));
+        ++i;
+        continue;
+      }
       append_entry(tables.ascii[c], sCharacterString.substr(i, 1));
       ++i;
       continue;
@@ -404,10 +431,10 @@ std::string Utf8MarcRecordClass::NormStringSingleByte(std::string_view text, boo
         if (g == 'c') AppendCollapsed(out, "G", bTrim);
         ++i;
       }
-      if (i < n && text[i] == kEscape) i += 2;
+      if (i < n && text[i] == kEscape) i = SkipEscapeSequence(text, i);
       continue;
     }
-    i += 2;  // any other escape and the octet after it
+    i = SkipEscapeSequence(text, i);
   }
   FinishTrim(out, bTrim);
   return out;

@@ -14,6 +14,9 @@
 //   record_field_order.cpp      field-order rule tables
 //   record_text.cpp             octet-safe substring, search, filling
 //   record_case.cpp             case forms, comparison form, IsTrue
+//   record_normalize.cpp        NACO and whole-field normal forms
+//   record_nonfiling.cpp        nonfiling characters
+//   record_checks.cpp           record checks
 //   record_delimiters.cpp       subfield-delimiter text routines
 //   record_special_chars.cpp    special characters by name
 //   record_references.cpp       character references to text
@@ -518,6 +521,96 @@ class Utf8MarcRecordClass {
                            bool bRemoveAdditionalNulls);
 
   // ---------------------------------------------------------------------
+  // NACO and whole-field normal forms (record_normalize.cpp)
+
+  // The NACO comparison form of one subfield text: each character by its
+  // comparison form under sScheme ("P" keeps "@"; any other letter works as
+  // "Q"), blank runs collapsed, trimmed. With "P" in formats "A" and "B" the
+  // first comma of a name heading's $a stays (dropped again when it ends
+  // the text), and the hyphens of an X00 $d stay when the date is open
+  // ("1950-", "-1980"). Outside UTF-8 mode the single-byte comparison form.
+  std::string NormStringNaco(std::string_view sCharacterString, bool bTrim, std::string_view sScheme,
+                             std::string_view sRecordFormat, std::string_view sTag,
+                             std::string_view sSfdCode);
+  // The normal form of a whole field from the subfields that take part for
+  // the format and tag: "V" the comparison form (subfield forms joined by
+  // blanks), "P" the NACO form (each subfield's delimiter and code before
+  // its form), "Q" the NACO form with the comma rule for name headings
+  // only. sReturnedSubfieldsOfInterestButNotNormalized receives the
+  // subfields that took part, as they were. NormalizationScheme() is the
+  // same afterwards as before.
+  std::string NormalizeWholeField(std::string_view sNormalizationScheme, std::string_view sMarcFormat,
+                                  std::string_view sTag, std::string_view sIndicators,
+                                  std::string_view sInputText,
+                                  std::string& sReturnedSubfieldsOfInterestButNotNormalized);
+  // The codes of the subfields that take part in normalization.
+  std::string ListSubfieldsForNormalization(std::string_view sFormat, std::string_view sTag) const;
+  // The current field's forms ("V", "P", "Q"); "" with no current field.
+  std::string FldNorm();
+  std::string FldNormNaco();
+  std::string FldNormNacoAlmost();
+  // The current field's taking-part subfields as delimited text.
+  std::string FldTextNormalizable() const;
+  void FldLoadInfoNormalizable(std::string& sTag, std::string& sIndicators, std::string& sField) const;
+  // The NACO form of a heading given as delimited text, read as an
+  // authority heading of the tag.
+  std::string GenerateNacoFormFromRaw(std::string_view sTag, std::string_view sField);
+
+  // ---------------------------------------------------------------------
+  // Nonfiling characters (record_nonfiling.cpp)
+
+  // The text without its nonfiling part: the stretches between non-sort
+  // marks when there are any, else as many characters at the start of the
+  // $a (or of the text) as the tag's nonfiling indicator says; that
+  // indicator becomes "0".
+  std::string RemoveNonfilingCharacters(std::string_view sRecordType, std::string_view sTag,
+                                        std::string& sIndicators, std::string_view sField,
+                                        bool bUppercaseFirstWord);
+  // Removes every stretch between non-sort marks (a mark without its
+  // partner reaches to the subfield's end or start); true when it removed
+  // anything.
+  bool RemoveNonfilingZone(std::string& sTextIn);
+
+  // ---------------------------------------------------------------------
+  // Record checks (record_checks.cpp). None of them moves the cursors.
+
+  // The tags the empty-subfield test looks at; "*" (stored as "") means
+  // every field.
+  std::string FieldsToTestForEmptySubfieldsAuth() const;
+  void FieldsToTestForEmptySubfieldsAuth(std::string_view vNewValue);
+  std::string FieldsToTestForEmptySubfieldsBib() const;
+  void FieldsToTestForEmptySubfieldsBib(std::string_view vNewValue);
+  std::string FieldsToTestForEmptySubfieldsHold() const;
+  void FieldsToTestForEmptySubfieldsHold(std::string_view vNewValue);
+  // Each returns true when it found something, with one line per finding in
+  // sReturnMessages (lines joined by CR LF). The last two read the record
+  // text last read (MarcRecordIn()).
+  bool TestRecordForEmptySubfields(std::string& sReturnMessages) const;
+  bool TestRecordForLeadingSubfield(std::string& sReturnMessages) const;
+  bool TestRecordForBlankSubfieldCodes(std::string& sReturnMessages) const;
+  // For an authority 4XX or 5XX: its first $w says the reference is not
+  // displayed (position 3) or the heading is an earlier form (position 2).
+  bool FldIsSuppressedReference() const;
+  bool FldIsFormerHeading() const;
+  // True when the first 040 has a $e "rda" (authority records only with
+  // 008/10 "z").
+  bool RdaRecord() const;
+
+  // ---------------------------------------------------------------------
+  // Order and replacement switches
+
+  // Replacing a field's text keeps its leading numeric subfields that the
+  // new text lacks.
+  bool PreserveLeadingNumericSubfields() const { return preserve_leading_numeric_subfields_; }
+  void PreserveLeadingNumericSubfields(bool vNewValue) { preserve_leading_numeric_subfields_ = vNewValue; }
+  // The subfield-order rules are not consulted.
+  bool IgnoreSfdOrder() const { return ignore_sfd_order_; }
+  void IgnoreSfdOrder(bool vNewValue) { ignore_sfd_order_ = vNewValue; }
+
+  // The record text last read; "" before a read.
+  const std::string& MarcRecordIn() const { return marc_record_in_; }
+
+  // ---------------------------------------------------------------------
   // Subfield-delimiter text routines (record_delimiters.cpp)
 
   std::string AddSpacesAroundDelimiters(std::string_view sInputMarcString) const;
@@ -603,6 +696,9 @@ class Utf8MarcRecordClass {
 
  private:
   struct NormCache;
+  // NormStringInto, optionally keeping the first comma or every hyphen.
+  void NormStringCore(std::string_view sCharacterString, bool bTrim, std::string_view sScheme,
+                      bool keep_first_comma, bool keep_hyphens, std::string& out);
   void BuildDefaults();
   void ReadSettingsSwitches();
   bool SettingsValueIsTrue(std::string_view value);
@@ -731,7 +827,15 @@ class Utf8MarcRecordClass {
   std::string national_authority_institutions_;
   std::vector<std::string> national_authority_codes_;
 
+  // Normalization settings.
+  std::string fields_to_test_auth_;
+  std::string fields_to_test_bib_;
+  std::string fields_to_test_hold_;
+  bool preserve_leading_numeric_subfields_ = false;
+  bool ignore_sfd_order_ = false;
+
   // The record and its state.
+  std::string marc_record_in_;
   MarcRecordStore store_;
   std::string leader_;
   bool is_authority_ = false;

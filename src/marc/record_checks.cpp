@@ -1,0 +1,233 @@
+// Utf8MarcRecordClass: read-only checks of the record held (subfields that
+// normalize to nothing, headings that begin with the wrong subfield, blank
+// subfield codes, suppressed references, RDA records). They walk the
+// record store directly and leave both cursors where they are.
+#include <string>
+#include <string_view>
+
+#include "marc/record_internal.h"
+
+namespace vellory {
+
+using marc_internal::kDelimiter;
+
+namespace {
+
+void AddLine(std::string& messages, std::string_view line) {
+  if (!messages.empty()) messages += "\r\n";
+  messages.append(line);
+}
+
+// Leader and directory numbers: blanks skipped, reading stops at the first
+// other non-digit; no digits read as 0.
+int64_t ReadNumber(std::string_view s) {
+  int64_t v = 0;
+  for (char c : s) {
+    if (c == ' ') continue;
+    if (c < '0' || c > '9') break;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+struct RawField {
+  std::string_view tag;
+  int64_t length = 0;
+  std::string_view content;  // after the indicators, without the end of field
+};
+
+// Calls `each` for every directory entry of an ISO 2709 record. Entries,
+// lengths and starting positions that do not fit the record are cut to
+// what it holds; nothing outside the record is read.
+template <class F>
+void ForEachRawField(std::string_view raw, F each) {
+  if (raw.size() < 25) return;
+  const int64_t base = ReadNumber(raw.substr(12, 5));
+  if (base < 25 || base > static_cast<int64_t>(raw.size())) return;
+  const std::string_view directory = raw.substr(24, static_cast<size_t>(base - 1 - 24));
+  const std::string_view data = raw.substr(static_cast<size_t>(base), raw.size() - 1 - static_cast<size_t>(base));
+  for (size_t e = 0; e + 12 <= directory.size(); e += 12) {
+    RawField f;
+    f.tag = directory.substr(e, 3);
+    f.length = ReadNumber(directory.substr(e + 3, 4));
+    const int64_t start = ReadNumber(directory.substr(e + 7, 5)) + 2;
+    const int64_t want = f.length - 3;
+    if (want > 0 && start < static_cast<int64_t>(data.size()))
+      f.content = data.substr(static_cast<size_t>(start),
+                              static_cast<size_t>(std::min<int64_t>(want, static_cast<int64_t>(data.size()) - start)));
+    each(f);
+  }
+}
+
+bool Between(std::string_view tag, std::string_view lo, std::string_view hi) { return tag >= lo && tag <= hi; }
+
+}  // namespace
+
+std::string Utf8MarcRecordClass::FieldsToTestForEmptySubfieldsAuth() const {
+  return fields_to_test_auth_.empty() ? "*" : fields_to_test_auth_;
+}
+void Utf8MarcRecordClass::FieldsToTestForEmptySubfieldsAuth(std::string_view v) {
+  fields_to_test_auth_ = v == "*" ? std::string() : std::string(v);
+}
+std::string Utf8MarcRecordClass::FieldsToTestForEmptySubfieldsBib() const {
+  return fields_to_test_bib_.empty() ? "*" : fields_to_test_bib_;
+}
+void Utf8MarcRecordClass::FieldsToTestForEmptySubfieldsBib(std::string_view v) {
+  fields_to_test_bib_ = v == "*" ? std::string() : std::string(v);
+}
+std::string Utf8MarcRecordClass::FieldsToTestForEmptySubfieldsHold() const {
+  return fields_to_test_hold_.empty() ? "*" : fields_to_test_hold_;
+}
+void Utf8MarcRecordClass::FieldsToTestForEmptySubfieldsHold(std::string_view v) {
+  fields_to_test_hold_ = v == "*" ? std::string() : std::string(v);
+}
+
+bool Utf8MarcRecordClass::TestRecordForEmptySubfields(std::string& sReturnMessages) const {
+  sReturnMessages.clear();
+  const std::string format = MarcRecordFormat();
+  const std::string list = format == "A"   ? FieldsToTestForEmptySubfieldsAuth()
+                           : format == "H" ? FieldsToTestForEmptySubfieldsHold()
+                                           : FieldsToTestForEmptySubfieldsBib();
+  int64_t field_steps = 0;
+  for (int64_t k = store_.FirstFieldIndex(); k != -1;) {
+    const int64_t slot = k;
+    const FieldEntry* f = store_.Field(slot);
+    if (f == nullptr || ++field_steps > store_.FieldCount()) break;  // a broken chain ends the walk
+    k = f->NextIndex;
+    if (f->Deleted || (f->Tag.size() >= 2 && f->Tag[0] == '0' && f->Tag[1] == '0')) continue;
+    if (list.size() >= 3 && list.find(f->Tag) == std::string::npos) continue;
+    int64_t steps = 0;
+    for (int64_t s = f->FirstSubfield; s != -1;) {
+      const SubfieldEntry* e = store_.Subfield(slot, s);
+      if (e == nullptr || ++steps > f->SubfieldCount + 1) break;
+      if (!e->Deleted && e->NormText.empty())
+        AddLine(sReturnMessages, f->Tag + " $" + e->Code + " normalizes to nothing");
+      s = e->NextIndex;
+    }
+  }
+  return !sReturnMessages.empty();
+}
+
+bool Utf8MarcRecordClass::TestRecordForLeadingSubfield(std::string& sReturnMessages) const {
+  sReturnMessages.clear();
+  const std::string format = MarcRecordFormat();
+  if (marc_record_in_.empty() || format.size() != 1 ||
+      std::string_view("ABDFMPSU").find(format[0]) == std::string_view::npos)
+    return false;
+  const bool authority = format == "A";
+  ForEachRawField(marc_record_in_, [&](const RawField& f) {
+    if (f.length <= 3 || f.tag.size() < 3) return;
+    std::string_view allowed;
+    char expected = 'a';
+    if (!authority) {
+      if (f.tag.substr(0, 2) == "00") return;
+      const std::string_view t = f.tag;
+      if (Between(t, "100", "130") || t == "222" || t == "240" || t == "245" || Between(t, "400", "440") ||
+          Between(t, "600", "651") || t == "655" || Between(t, "800", "830"))
+        allowed = "68";
+      else if (Between(t, "700", "740"))
+        allowed = "68i";
+      else
+        return;
+    } else {
+      if (f.tag[0] == '1') allowed = "68";
+      else if (f.tag[0] == '4' || f.tag[0] == '5') allowed = "wi68";
+      else return;
+      const std::string_view rest = f.tag.substr(1, 2);
+      expected = rest == "80" ? 'x' : rest == "81" ? 'z' : rest == "82" ? 'y' : rest == "85" ? 'v' : 'a';
+    }
+    const std::string_view c = f.content;
+    if (c.size() < 2) return;
+    if (c[1] == expected) return;
+    const char pair[2] = {kDelimiter, expected};
+    const size_t at = c.find(std::string_view(pair, 2));
+    char reported = 0;
+    if (at == std::string_view::npos) {
+      reported = c[1];
+    } else {
+      for (size_t i = 0; i < at; ++i) {
+        if (c[i] != kDelimiter || i + 1 >= c.size()) continue;
+        if (allowed.find(c[i + 1]) == std::string_view::npos) {
+          reported = c[i + 1];
+          break;
+        }
+      }
+    }
+    if (reported != 0)
+      AddLine(sReturnMessages, std::string(f.tag) + " began with unexpected subfield $" + reported);
+  });
+  return !sReturnMessages.empty();
+}
+
+bool Utf8MarcRecordClass::TestRecordForBlankSubfieldCodes(std::string& sReturnMessages) const {
+  sReturnMessages.clear();
+  if (marc_record_in_.empty()) return false;
+  ForEachRawField(marc_record_in_, [&](const RawField& f) {
+    if (f.length <= 1 || f.tag.substr(0, 2) == "00") return;
+    if (f.content.find("\x1F ") != std::string_view::npos)
+      AddLine(sReturnMessages, std::string(f.tag) + " has 'blank' subfield");
+  });
+  return !sReturnMessages.empty();
+}
+
+namespace {
+
+// The character at the 0-based position of the current authority
+// reference's first $w, padded with "n"; 'n' when there is none.
+char ReferenceCode(const MarcRecordStore& store, int64_t field, const std::string& format, size_t position) {
+  const FieldEntry* f = store.Field(field);
+  if (format != "A" || f == nullptr || f->Tag.empty() || (f->Tag[0] != '4' && f->Tag[0] != '5')) return 'n';
+  int64_t steps = 0;
+  for (int64_t s = f->FirstSubfield; s != -1;) {
+    const SubfieldEntry* e = store.Subfield(field, s);
+    if (e == nullptr || ++steps > f->SubfieldCount + 1) break;
+    if (!e->Deleted && e->Code == "w") {
+      const std::string padded = e->Text + "nnnn";
+      return position < padded.size() ? padded[position] : 'n';
+    }
+    s = e->NextIndex;
+  }
+  return 'n';
+}
+
+}  // namespace
+
+bool Utf8MarcRecordClass::FldIsSuppressedReference() const {
+  return ReferenceCode(store_, fld_pointer_, MarcRecordFormat(), 3) != 'n';
+}
+
+bool Utf8MarcRecordClass::FldIsFormerHeading() const {
+  return ReferenceCode(store_, fld_pointer_, MarcRecordFormat(), 2) != 'n';
+}
+
+bool Utf8MarcRecordClass::RdaRecord() const {
+  // An authority record: read as one, or built with an authority leader.
+  if (IsAuthority() || MarcRecordFormat() == "A") {
+    const FieldEntry* f008 = store_.Field(store_.Field008Index());
+    const SubfieldEntry* text = f008 == nullptr ? nullptr : store_.Subfield(store_.Field008Index(), f008->FirstSubfield);
+    if (text == nullptr || text->Text.size() <= 10 || text->Text[10] != 'z') return false;
+  }
+  int64_t field_steps = 0;
+  for (int64_t k = store_.FirstFieldIndex(); k != -1;) {
+    const FieldEntry* f = store_.Field(k);
+    if (f == nullptr || ++field_steps > store_.FieldCount()) return false;
+    if (!f->Deleted && f->Tag == "040") {
+      // The $e after the field's first subfield, as a search continued from
+      // the first subfield finds them.
+      int64_t steps = 0;
+      bool first = true;
+      for (int64_t s = f->FirstSubfield; s != -1;) {
+        const SubfieldEntry* e = store_.Subfield(k, s);
+        if (e == nullptr || ++steps > f->SubfieldCount + 1) break;
+        if (!first && !e->Deleted && e->Code == "e" && e->NormText == "RDA") return true;
+        first = false;
+        s = e->NextIndex;
+      }
+      return false;  // only the first 040 counts
+    }
+    k = f->NextIndex;
+  }
+  return false;
+}
+
+}  // namespace vellory

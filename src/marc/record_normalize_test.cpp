@@ -1,0 +1,334 @@
+// NACO and whole-field normal forms, nonfiling characters, record checks
+// and the order switches.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "marc/utf8_marc_record_class.h"
+
+namespace vellory {
+namespace {
+
+const std::string D = "\x1F";
+const std::string E = "\x1B";
+const std::string B = "\xC2\x98";  // non-sort begin (UTF-8)
+const std::string EndMark = "\xC2\x9C";
+const std::string kAuthorityLeader = "00000nz   2200000n  4500";
+
+class NormalizeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("vellory-norm-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    setenv("VELLORY_CONFIG_DIR", dir_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("VELLORY_CONFIG_DIR");
+    std::filesystem::remove_all(dir_);
+  }
+  std::filesystem::path dir_;
+};
+
+struct NacoCase {
+  std::string text;
+  bool trim;
+  const char* scheme;
+  const char* format;
+  const char* tag;
+  const char* code;
+  std::string want;
+};
+
+TEST_F(NormalizeTest, NormStringNacoTable) {
+  Utf8MarcRecordClass r;
+  const NacoCase cases[] = {
+      {"Smith, John, 1900-", true, "P", "A", "100", "a", "SMITH, JOHN 1900"},
+      {"Smith,", true, "P", "A", "100", "a", "SMITH"},
+      {"Smith, John", true, "Q", "A", "100", "a", "SMITH JOHN"},
+      {"Smith, John", true, "V", "A", "100", "a", "SMITH JOHN"},
+      {"Smith, John", true, "P", "S", "100", "a", "SMITH JOHN"},
+      {"Smith, John", true, "P", "B", "700", "a", "SMITH, JOHN"},
+      {"Smith, John", true, "P", "B", "300", "a", "SMITH JOHN"},
+      {"Smith, John", true, "p", "A", "100", "a", "SMITH JOHN"},  // the letter is compared exactly
+      {"1900-1980", true, "P", "A", "100", "d", "1900 1980"},
+      {"1950-", true, "P", "A", "100", "d", "1950-"},
+      {"-1980", true, "P", "A", "100", "d", "-1980"},
+      {"1950-", true, "P", "A", "110", "d", "1950"},
+      {"-1980", true, "P", "A", "100", "a", "1980"},
+      {" 1950- ", false, "P", "A", "100", "d", "1950"},
+      {"a@b", true, "P", "A", "100", "a", "A@B"},
+      {"a@b", true, "V", "A", "100", "a", "A B"},
+      {"a@b", true, "Q", "A", "100", "a", "A B"},
+      {"", true, "P", "A", "100", "a", ""},
+      {"  Caf\xC3\xA9   au  lait ", true, "P", "B", "245", "a", "CAFE AU LAIT"},
+      {"O'Brien [sic] #1 & +", true, "P", "B", "245", "a", "OBRIEN SIC #1 & +"},
+  };
+  for (const NacoCase& c : cases)
+    EXPECT_EQ(r.NormStringNaco(c.text, c.trim, c.scheme, c.format, c.tag, c.code), c.want)
+        << c.text << " " << c.scheme << c.format << c.tag << c.code;
+}
+
+TEST_F(NormalizeTest, NormStringNacoSingleByteSets) {
+  Utf8MarcRecordClass r;
+  r.CharacterSetOut("M");
+  EXPECT_EQ(r.NormStringNaco(E + "ga" + E + "s", true, "P", "A", "100", "a"), "A");
+  EXPECT_EQ(r.NormStringNaco("ab" + D + "cde", true, "P", "A", "100", "a"), "AB DE");
+  // A designation of three octets is skipped whole: its final "B" is no letter.
+  EXPECT_EQ(r.NormStringNaco("x" + E + "(B" + "y", true, "P", "A", "100", "a"), "XY");
+  EXPECT_EQ(r.NormString("x" + E + "$1" + "y", true, "V"), "XY");
+  EXPECT_EQ(r.NormString(E + "gab" + E + "(By", true, "V"), "ABY");
+  r.CharacterSetOut("V");
+  EXPECT_EQ(r.NormStringNaco(E + "sx", true, "P", "A", "100", "a"), "X");
+  r.CharacterSetOut("L");
+  EXPECT_EQ(r.NormStringNaco("Smith", true, "P", "A", "100", "a"), "");
+}
+
+TEST_F(NormalizeTest, NormalizationSchemeLet) {
+  Utf8MarcRecordClass r;
+  r.NormalizationScheme(" p ");
+  EXPECT_EQ(r.NormalizationScheme(), "P");
+  EXPECT_EQ(r.CharClass().NormalizationScheme(), "P");
+  EXPECT_THROW(r.NormalizationScheme("Q"), std::invalid_argument);
+  EXPECT_THROW(r.NormalizationScheme(""), std::invalid_argument);
+  EXPECT_EQ(r.NormalizationScheme(), "P");
+  try {
+    r.NormalizationScheme("Q");
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "Invalid value for NormalizationScheme property");
+  }
+}
+
+TEST_F(NormalizeTest, WholeFieldForms) {
+  Utf8MarcRecordClass r;
+  std::string part;
+  const std::string field = D + "6880-01" + D + "aSmith, John," + D + "d1900-1980.";
+  EXPECT_EQ(r.NormalizeWholeField("V", "B", "100", "1 ", field, part), "SMITH JOHN 1900 1980");
+  EXPECT_EQ(part, D + "aSmith, John," + D + "d1900-1980.");
+  EXPECT_EQ(r.NormalizeWholeField("P", "B", "100", "1 ", field, part), D + "aSMITH, JOHN" + D + "d1900 1980");
+  EXPECT_EQ(r.NormalizeWholeField("Q", "B", "100", "1 ", field, part), D + "aSMITH, JOHN" + D + "d1900 1980");
+  EXPECT_EQ(r.NormalizeWholeField("P", "A", "100", "1 ", field, part), D + "aSMITH, JOHN" + D + "d1900 1980");
+
+  EXPECT_EQ(r.NormalizeWholeField("P", "B", "245", "10", D + "aParis, a history", part), D + "aPARIS, A HISTORY");
+  EXPECT_EQ(r.NormalizeWholeField("Q", "B", "245", "10", D + "aParis, a history", part), D + "aPARIS A HISTORY");
+  EXPECT_EQ(r.NormalizeWholeField("P", "B", "100", "1 ", D + "aSmith,", part), D + "aSMITH");
+  EXPECT_EQ(r.NormalizeWholeField("Q", "B", "100", "1 ", D + "aSmith,", part), D + "aSMITH");
+  // Nonfiling characters of the $a; the caller's indicators stay.
+  const std::string ind = "04";
+  EXPECT_EQ(r.NormalizeWholeField("V", "B", "245", ind, D + "aThe cat", part), "CAT");
+  EXPECT_EQ(ind, "04");
+  // $w of an authority field takes part in comparison mode only; in "H"
+  // in every mode.
+  const std::string w = D + "aParis" + D + "wnnnb";
+  EXPECT_EQ(r.NormalizeWholeField("V", "A", "260", "  ", w, part), "PARIS NNNB");
+  EXPECT_EQ(r.NormalizeWholeField("P", "A", "260", "  ", w, part), D + "aPARIS");
+  EXPECT_EQ(r.NormalizeWholeField("P", "H", "260", "  ", w, part), D + "aPARIS" + D + "wNNNB");
+  // Text before the first delimiter counts as $a; subfields outside the list
+  // do not take part; a last code alone is not read.
+  EXPECT_EQ(r.NormalizeWholeField("V", "B", "650", " 0",
+                                  "History" + D + "xParis" + D + "2lcsh" + D + "zFrance" + D + "e", part),
+            "HISTORY PARIS FRANCE");
+  EXPECT_EQ(r.NormalizeWholeField("V", "B", "650", " 0", "", part), "");
+  // The scheme is put back afterwards.
+  EXPECT_EQ(r.NormalizationScheme(), "V");
+  r.NormalizationScheme("P");
+  r.NormalizeWholeField("V", "B", "100", "1 ", field, part);
+  EXPECT_EQ(r.NormalizationScheme(), "P");
+}
+
+TEST_F(NormalizeTest, SubfieldListsForNormalization) {
+  Utf8MarcRecordClass r;
+  const std::string all = "abcdefghijklmnopqrstuvwxyz";
+  EXPECT_EQ(r.ListSubfieldsForNormalization("A", "180"), "vxyz");
+  EXPECT_EQ(r.ListSubfieldsForNormalization("A", "100"), "abcdfgklmnoprsqtvxyz");
+  EXPECT_EQ(r.ListSubfieldsForNormalization("A", "260"), all);
+  EXPECT_EQ(r.ListSubfieldsForNormalization("B", "650"), "abcdvxyz");
+  EXPECT_EQ(r.ListSubfieldsForNormalization("B", "653"), all + "vxyz");
+  EXPECT_EQ(r.ListSubfieldsForNormalization("S", "245"), "abnp");
+  EXPECT_EQ(r.ListSubfieldsForNormalization("H", "852"), all);
+  EXPECT_EQ(r.ListSubfieldsForNormalization("W", "100"), all);
+}
+
+TEST_F(NormalizeTest, CurrentFieldForms) {
+  Utf8MarcRecordClass r;
+  EXPECT_EQ(r.FldNorm(), "");
+  EXPECT_EQ(r.FldNormNaco(), "");
+  EXPECT_EQ(r.FldNormNacoAlmost(), "");
+  EXPECT_EQ(r.FldTextNormalizable(), "");
+  r.FldAdd("100", "1 ", D + "aSmith, John," + D + "d1900-1980." + D + "4aut");
+  EXPECT_EQ(r.FldNorm(), "SMITH JOHN 1900 1980");
+  EXPECT_EQ(r.FldNormNaco(), D + "aSMITH, JOHN" + D + "d1900 1980");
+  EXPECT_EQ(r.FldTextNormalizable(), D + "aSmith, John," + D + "d1900-1980.");
+  std::string tag, ind, text;
+  r.FldLoadInfoNormalizable(tag, ind, text);
+  EXPECT_EQ(tag, "100");
+  EXPECT_EQ(ind, "1 ");
+  EXPECT_EQ(text, D + "aSmith, John," + D + "d1900-1980.");
+  r.FldAdd("001", "", "ocm123");
+  EXPECT_EQ(r.FldTextNormalizable(), "ocm123");
+}
+
+TEST_F(NormalizeTest, NacoFormFromRaw) {
+  Utf8MarcRecordClass r;
+  EXPECT_EQ(r.GenerateNacoFormFromRaw("400", D + "iSee also" + D + "aSmith, John"), D + "aSMITH, JOHN");
+  EXPECT_EQ(r.GenerateNacoFormFromRaw("100", D + "aSmith, John" + D + "d1950-"), D + "aSMITH, JOHN" + D + "d1950-");
+  EXPECT_EQ(r.GenerateNacoFormFromRaw("100", "Smith, John" + D + "0(x)1" + D + "wa" + D + "cSir"),
+            D + "aSMITH, JOHN" + D + "cSIR");
+  EXPECT_EQ(r.GenerateNacoFormFromRaw("100", ""), "");
+  EXPECT_EQ(r.GenerateNacoFormFromRaw("100", D + "aSmith" + D + "c"), D + "aSMITH");
+  EXPECT_EQ(r.GenerateNacoFormFromRaw("100", D + "aSmith" + D + "c" + D + "dx"), D + "aSMITH" + D + "c" + D + "dX");
+}
+
+struct NonfilingCase {
+  const char* type;
+  const char* tag;
+  std::string indicators;
+  std::string text;
+  bool upper;
+  std::string want;
+  std::string want_indicators;
+};
+
+TEST_F(NormalizeTest, RemoveNonfilingCharactersTable) {
+  Utf8MarcRecordClass r;
+  const NonfilingCase cases[] = {
+      {"B", "245", "04", D + "aThe cat", true, D + "aCat", "00"},
+      {"B", "245", "04", D + "aThe cat", false, D + "acat", "00"},
+      {"B", "130", "0 ", D + "aThe cat", true, D + "aThe cat", "0 "},
+      {"A", "130", "0 ", D + "aThe cat", true, D + "aThe cat", "00"},
+      {"H", "245", "04", D + "aThe cat", true, D + "aThe cat", "04"},
+      {"B", "245", "05", D + "aAn", true, D + "a", "00"},
+      {"B", "245", "02", "L'\xC3\xA9t\xC3\xA9", true, "\xC3\x89t\xC3\xA9", "00"},
+      {"B", "245", "04", D + "a" + B + "The " + EndMark + "cat", true, D + "aCat", "00"},
+      {"B", "500", "  ", D + "a" + B + "The " + EndMark + "cat", true, D + "aCat", "  "},
+      {"B", "245", "0 ", D + "a" + B + "The " + EndMark + "cat", true, D + "aCat", "0 "},
+      {"Q", "245", "04", D + "aThe cat", true, D + "aCat", "00"},
+      {"B", "630", "4 ", D + "aThe cat", true, D + "aCat", "0 "},
+  };
+  for (const NonfilingCase& c : cases) {
+    std::string ind = c.indicators;
+    EXPECT_EQ(r.RemoveNonfilingCharacters(c.type, c.tag, ind, c.text, c.upper), c.want) << c.type << c.tag << c.text;
+    EXPECT_EQ(ind, c.want_indicators) << c.type << c.tag << c.text;
+  }
+}
+
+TEST_F(NormalizeTest, RemoveNonfilingZoneTable) {
+  Utf8MarcRecordClass r;
+  const std::pair<std::string, std::string> removed[] = {
+      {D + "a" + B + "The " + EndMark + "cat", D + "aCat"},
+      {"The " + EndMark + "cat", "Cat"},
+      {D + "aThe " + EndMark + "cat", D + "aCat"},
+      {D + "a" + B + "The cat" + D + "bsub", D + "a" + D + "bsub"},
+      {D + "aThe " + B + "cat", D + "aThe "},
+      {B + "Le " + EndMark + "chat " + B + "et le " + EndMark + "chien", "Chat chien"},
+      {D + "a" + B + "Der " + EndMark + "Hund" + D + "b" + B + "die " + EndMark + "Katze", D + "aHund" + D + "bKatze"},
+  };
+  for (const auto& [in, want] : removed) {
+    std::string text = in;
+    EXPECT_TRUE(r.RemoveNonfilingZone(text)) << in;
+    EXPECT_EQ(text, want) << in;
+  }
+  std::string plain = D + "aThe cat";
+  EXPECT_FALSE(r.RemoveNonfilingZone(plain));
+  EXPECT_EQ(plain, D + "aThe cat");
+  // The single-octet marks outside UTF-8 mode.
+  r.CharacterSetOut("M");
+  std::string m = D + "a\x88The \x89" "cat";
+  EXPECT_TRUE(r.RemoveNonfilingZone(m));
+  EXPECT_EQ(m, D + "aCat");
+}
+
+TEST_F(NormalizeTest, EmptySubfieldsCheck) {
+  Utf8MarcRecordClass r;
+  std::string messages = "junk";
+  EXPECT_FALSE(r.TestRecordForEmptySubfields(messages));
+  EXPECT_EQ(messages, "");
+  r.FldAdd("245", "10", D + "aTitle" + D + "b:");
+  r.FldAdd("650", " 0", D + "a--" + D + "xHistory");
+  EXPECT_TRUE(r.TestRecordForEmptySubfields(messages));
+  EXPECT_EQ(messages, "245 $b normalizes to nothing\r\n650 $a normalizes to nothing");
+  r.FieldsToTestForEmptySubfieldsBib("100 650");
+  EXPECT_TRUE(r.TestRecordForEmptySubfields(messages));
+  EXPECT_EQ(messages, "650 $a normalizes to nothing");
+  r.FieldsToTestForEmptySubfieldsBib("100,245");
+  EXPECT_TRUE(r.TestRecordForEmptySubfields(messages));
+  EXPECT_EQ(messages, "245 $b normalizes to nothing");
+  r.FieldsToTestForEmptySubfieldsBib("100");
+  EXPECT_FALSE(r.TestRecordForEmptySubfields(messages));
+  r.FieldsToTestForEmptySubfieldsBib("*");
+  EXPECT_EQ(r.FieldsToTestForEmptySubfieldsBib(), "*");
+  r.FieldsToTestForEmptySubfieldsBib("");
+  EXPECT_EQ(r.FieldsToTestForEmptySubfieldsBib(), "*");
+  EXPECT_EQ(r.FieldsToTestForEmptySubfieldsAuth(), "*");
+  EXPECT_EQ(r.FieldsToTestForEmptySubfieldsHold(), "*");
+}
+
+TEST_F(NormalizeTest, ReferenceTestsOfAuthorityFields) {
+  Utf8MarcRecordClass r;
+  r.Leader(kAuthorityLeader);
+  ASSERT_EQ(r.MarcRecordFormat(), "A");
+  const std::pair<std::string, std::pair<bool, bool>> cases[] = {
+      {D + "wnnna" + D + "aParis", {true, false}},
+      {D + "wnne" + D + "aParis", {false, true}},
+      {D + "wn" + D + "aParis", {false, false}},
+      {D + "aParis", {false, false}},
+  };
+  for (const auto& [text, want] : cases) {
+    r.FldAdd("400", "  ", text);
+    const int64_t sfd = r.SfdPointer();
+    EXPECT_EQ(r.FldIsSuppressedReference(), want.first) << text;
+    EXPECT_EQ(r.FldIsFormerHeading(), want.second) << text;
+    EXPECT_EQ(r.SfdPointer(), sfd);
+  }
+  r.FldAdd("100", "1 ", D + "wnnna" + D + "aParis");
+  EXPECT_FALSE(r.FldIsSuppressedReference());
+  Utf8MarcRecordClass bib;
+  bib.FldAdd("400", "  ", D + "wnnna" + D + "aParis");
+  EXPECT_FALSE(bib.FldIsSuppressedReference());
+}
+
+TEST_F(NormalizeTest, RdaRecord) {
+  Utf8MarcRecordClass bib;
+  EXPECT_FALSE(bib.RdaRecord());
+  bib.FldAdd("040", "  ", D + "aDLC" + D + "beng" + D + "erda" + D + "cDLC");
+  bib.FldAdd("245", "10", D + "aTitle");
+  const int64_t fld = bib.FldPointer();
+  EXPECT_TRUE(bib.RdaRecord());
+  EXPECT_EQ(bib.FldPointer(), fld);
+
+  Utf8MarcRecordClass aacr;
+  aacr.FldAdd("040", "  ", D + "aDLC" + D + "beng" + D + "cDLC");
+  aacr.FldAdd("040", "  ", D + "aDLC" + D + "erda");
+  EXPECT_FALSE(aacr.RdaRecord());  // only the first 040 counts
+
+  Utf8MarcRecordClass auth;
+  auth.Leader(kAuthorityLeader);
+  auth.FldAdd("008", "", "860211n| anannaabn          |a aaa      ");
+  auth.FldAdd("040", "  ", D + "aDLC" + D + "beng" + D + "erda" + D + "cDLC");
+  EXPECT_FALSE(auth.RdaRecord());
+  auth.Change008Value(10, "z");
+  EXPECT_TRUE(auth.RdaRecord());
+}
+
+TEST_F(NormalizeTest, OrderSwitches) {
+  Utf8MarcRecordClass r;
+  EXPECT_EQ(r.SortingIndicatorFor653Field(), "9");
+  EXPECT_FALSE(r.PreserveLeadingNumericSubfields());
+  EXPECT_FALSE(r.IgnoreSfdOrder());
+  r.SortingIndicatorFor653Field(" 4 ");
+  EXPECT_EQ(r.SortingIndicatorFor653Field(), "4");
+  r.SortingIndicatorFor653Field("45");
+  EXPECT_EQ(r.SortingIndicatorFor653Field(), "4");
+  r.SortingIndicatorFor653Field("x");
+  EXPECT_EQ(r.SortingIndicatorFor653Field(), "9");
+  r.SortingIndicatorFor653Field("");
+  EXPECT_EQ(r.SortingIndicatorFor653Field(), "9");
+  r.PreserveLeadingNumericSubfields(true);
+  r.IgnoreSfdOrder(true);
+  EXPECT_TRUE(r.PreserveLeadingNumericSubfields());
+  EXPECT_TRUE(r.IgnoreSfdOrder());
+}
+
+}  // namespace
+}  // namespace vellory
