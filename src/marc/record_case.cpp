@@ -370,34 +370,49 @@ void Utf8MarcRecordClass::NormStringCore(std::string_view sCharacterString, bool
     }
   };
 
-  const size_t n = sCharacterString.size();
-  bool comma_kept = false;
-  for (size_t i = 0; i < n;) {
-    const unsigned char c = static_cast<unsigned char>(sCharacterString[i]);
-    if (c < 0x80) {
-      // The NACO form keeps the first comma of a name and the hyphens of its
-      // dates as they are.
-      if ((c == ',' && keep_first_comma && !comma_kept) || (c == '-' && keep_hyphens)) {
-        comma_kept |= c == ',';
-        out.push_back(static_cast<char>(c));
+  // One loop serves both forms; the NACO form's hyphens of dates are kept by
+  // the loop with the extra test, its first comma by running the plain loop
+  // on either side of it.
+  const auto run = [&]<bool kKeepHyphens>(std::string_view text) {
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+      const unsigned char c = static_cast<unsigned char>(text[i]);
+      if (c < 0x80) {
+        if constexpr (kKeepHyphens) {
+          if (c == '-') {
+            out.push_back('-');
+            ++i;
+            continue;
+          }
+        }
+        append_entry(tables.ascii[c], text.substr(i, 1));
         ++i;
         continue;
       }
-      append_entry(tables.ascii[c], sCharacterString.substr(i, 1));
-      ++i;
-      continue;
+      const size_t len = Utf8LeadOctets(c);
+      if (len == 2 && i + 1 < n) {
+        const unsigned char second = static_cast<unsigned char>(text[i + 1]);
+        append_entry(tables.two_octet[(c - 0xC0u) * 256u + second], text.substr(i, 2));
+        i += 2;
+        continue;
+      }
+      const std::string_view ch = text.substr(i, len);
+      cc.Utf8Char(ch);
+      AppendCollapsed(out, cc.Utf8CharNorm(sScheme), bTrim);
+      i += ch.size();
     }
-    const size_t len = Utf8LeadOctets(c);
-    if (len == 2 && i + 1 < n) {
-      const unsigned char second = static_cast<unsigned char>(sCharacterString[i + 1]);
-      append_entry(tables.two_octet[(c - 0xC0u) * 256u + second], sCharacterString.substr(i, 2));
-      i += 2;
-      continue;
-    }
-    const std::string_view ch = sCharacterString.substr(i, len);
-    cc.Utf8Char(ch);
-    AppendCollapsed(out, cc.Utf8CharNorm(sScheme), bTrim);
-    i += ch.size();
+  };
+  const auto run_part = [&](std::string_view text) {
+    if (keep_hyphens) run.template operator()<true>(text);
+    else run.template operator()<false>(text);
+  };
+  const size_t comma = keep_first_comma ? sCharacterString.find(',') : std::string_view::npos;
+  if (comma == std::string_view::npos) {
+    run_part(sCharacterString);
+  } else {
+    run_part(sCharacterString.substr(0, comma));
+    out.push_back(',');
+    run_part(sCharacterString.substr(comma + 1));
   }
   FinishTrim(out, bTrim);
 }

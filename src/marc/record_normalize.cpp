@@ -71,12 +71,22 @@ std::string Utf8MarcRecordClass::NormStringNaco(std::string_view sCharacterStrin
   }
   std::string out;
   NormStringCore(sCharacterString, bTrim, sScheme, keep_comma, keep_hyphen, out);
-  if (keep_comma && !out.empty() && out.back() == ',') out.pop_back();
-  if (keep_hyphen && !out.empty() && out.front() != '-' && out.back() != '-') {
-    for (char& c : out)
-      if (c == '-') c = ' ';
+  // The core's form is collapsed, and trimmed when bTrim; only what the
+  // comma and hyphen steps change needs collapsing again.
+  bool changed = !bTrim;
+  if (keep_comma && !out.empty() && out.back() == ',') {
+    out.pop_back();
+    changed = true;
   }
-  CollapseAndTrim(out);
+  if (keep_hyphen && !out.empty() && out.front() != '-' && out.back() != '-') {
+    for (char& c : out) {
+      if (c == '-') {
+        c = ' ';
+        changed = true;
+      }
+    }
+  }
+  if (changed) CollapseAndTrim(out);
   return out;
 }
 

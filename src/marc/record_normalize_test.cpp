@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "marc/utf8_marc_record_class.h"
+#include "platform/encoding.h"
+#include "testing/allocation_counter.h"
 
 namespace vellory {
 namespace {
@@ -68,6 +72,17 @@ TEST_F(NormalizeTest, NormStringNacoTable) {
   for (const NacoCase& c : cases)
     EXPECT_EQ(r.NormStringNaco(c.text, c.trim, c.scheme, c.format, c.tag, c.code), c.want)
         << c.text << " " << c.scheme << c.format << c.tag << c.code;
+}
+
+TEST_F(NormalizeTest, NormStringNacoAllocatesNothingPerCharacter) {
+  Utf8MarcRecordClass r;
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "M\xC3\xBCller, J\xC3\xBCrgen, 1950-. ";
+  r.NormStringNaco(text, true, "P", "A", "100", "a");  // the form memo is filled once
+  const long before = testing::HeapAllocations();
+  const std::string form = r.NormStringNaco(text, true, "P", "A", "100", "a");
+  EXPECT_LE(testing::HeapAllocations() - before, 2);
+  EXPECT_EQ(form.substr(0, 26), "MULLER, JURGEN 1950 MULLER");
 }
 
 TEST_F(NormalizeTest, NormStringNacoSingleByteSets) {
@@ -328,6 +343,56 @@ TEST_F(NormalizeTest, OrderSwitches) {
   r.IgnoreSfdOrder(true);
   EXPECT_TRUE(r.PreserveLeadingNumericSubfields());
   EXPECT_TRUE(r.IgnoreSfdOrder());
+}
+
+}  // namespace
+}  // namespace vellory
+
+namespace vellory {
+namespace {
+
+std::string HexOf(std::string_view s) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : s) {
+    out.push_back(digits[c >> 4]);
+    out.push_back(digits[c & 15]);
+  }
+  return out;
+}
+
+// Every character of Unicode 3.0's Basic Multilingual Plane, set between
+// "A" and "B" so that a blank shows, against the forms an independent
+// computation over Python's Unicode 3.2.0 database gives
+// (tools/naco_expected_forms.py). The characters on which the two differ
+// are exactly those of testdata/naco_form_differences.txt: rows of the
+// character model's own.
+TEST_F(NormalizeTest, NacoFormOfEveryCharacterAgainstAnIndependentTable) {
+  const std::string out = std::string(VELLORY_BINARY_DIR) + "/naco_expected_forms.txt";
+  const std::string command = "python3 " + std::string(VELLORY_SOURCE_DIR) + "/tools/naco_expected_forms.py > " + out;
+  if (std::system(command.c_str()) != 0) GTEST_SKIP() << "the Unicode Character Database (unicode-data) is missing";
+  std::ifstream in(out);
+  Utf8MarcRecordClass r;
+  std::string line, differences;
+  int64_t lines = 0;
+  while (std::getline(in, line)) {
+    const size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos);
+    const uint32_t cp = static_cast<uint32_t>(std::stoul(line.substr(0, tab), nullptr, 16));
+    std::string probe = "A";
+    AppendUtf8(probe, cp);
+    probe += "B";
+    const std::string ours = HexOf(r.NormStringNaco(probe, true, "P", "B", "500", "a"));
+    if (ours != line.substr(tab + 1)) differences += line.substr(0, tab) + "\t" + ours + "\t" + line.substr(tab + 1) + "\n";
+    ++lines;
+  }
+  EXPECT_GT(lines, 50000);
+  std::ifstream expected_file(std::string(VELLORY_TESTDATA_DIR) + "/naco_form_differences.txt");
+  std::string expected, row;
+  while (std::getline(expected_file, row))
+    if (!row.empty() && row[0] != '#') expected += row + "\n";
+  EXPECT_EQ(differences, expected);
+  if (differences != expected) std::ofstream(std::string(VELLORY_BINARY_DIR) + "/naco_form_differences.txt") << differences;
 }
 
 }  // namespace
