@@ -1,7 +1,9 @@
 // The theme list, loading and capture over the real main window (offscreen).
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include "ui/testing/qt_app.h"
 #include "ui/testing/theme_fixture.h"
 #include "ui/theme_window_qt.h"
+#include "ui/up_down.h"
 #include "ui/window_state.h"
 
 // Fontconfig keeps a cache of its own for the life of the process, which
@@ -104,6 +107,58 @@ TEST(ThemeWindowQt, MoveAndDeleteKeepTheListAndTheSelectionTogether) {
   EXPECT_EQ(window.windowTitle().toStdString(), "Print Vellory - Default");
   EXPECT_EQ(ReadIniString(kMasterIni, "Themes", "2", "", 500), "Vellory.AAA0003.INI\tTwo");
   EXPECT_EQ(ReadIniString(kMasterIni, "Themes", "3", "", 500), "NONE");
+}
+
+
+TEST(ThemeWindowQt, ASavedThemeLoadsAndSavesToTheSameBytes) {
+  testing::EnsureQtApp();
+  testing::SettingsFolderScope settings;
+  std::string first;
+  {
+    ResetWindowState();
+    ThemeState state;
+    MainWindow window;
+    ScriptedUiPort ui;
+    auto wiring = InstallThemeHooks(window, state, &ui);
+    window.hooks.LoadThemeCatalog(window);
+    ui.inputAnswers = {"Cartons"};
+    window.hooks.cmdTheme_Click(window, 0);
+    window.txtGeneric(0)->setText("Smith papers");
+    window.txtGeneric(1)->setText("MS 12");
+    window.txtGeneric(10)->setText(" - ");
+    window.txtBoxLabel(2)->setText("Box %1%");
+    window.chkItalic(2)->setChecked(true);
+    window.chkBaseBold(3)->setChecked(true);
+    window.optTruncateCaption(0)->setChecked(true);
+    window.optSeparateBox(1)->setChecked(true);
+    window.cmbColumn(9)->setCurrentIndex(5);
+    ASSERT_TRUE(window.updUpDown(13)->SetValue(4));
+    window.hooks.SaveTheme(window);
+    ClearIniCache();
+    first = settings.Read("Vellory.AAA0002.INI");
+    window.hooks.SaveTheme(window);
+    ClearIniCache();
+    EXPECT_EQ(settings.Read("Vellory.AAA0002.INI"), first);
+    EXPECT_NE(first.find("BoxFolderSeparator=#-#\n"), std::string::npos);
+    EXPECT_NE(first.find("BoxLabelItalic=NNYNNNNNNNNNNNN\n"), std::string::npos);
+    EXPECT_NE(first.find("SourceColumns=0 B 0 0 A 0 C 0 0 E 0 0 0 0 0 0\n"), std::string::npos);
+    EXPECT_NE(first.find("TemplateSelection="), std::string::npos);
+    EXPECT_TRUE(state.theme.BoxLabels.ReviewBoxLabels);  // box title 1 is mapped
+  }
+  // A second start shows the theme and saves it unchanged.
+  ResetWindowState();
+  ThemeState state;
+  MainWindow window;
+  ScriptedUiPort ui;
+  auto wiring = InstallThemeHooks(window, state, &ui);
+  window.hooks.LoadThemeCatalog(window);
+  EXPECT_EQ(state.currentTheme, 1);
+  EXPECT_EQ(window.txtGeneric(10)->text().toStdString(), "#-#");
+  EXPECT_TRUE(window.chkItalic(2)->isChecked());
+  EXPECT_EQ(window.cmbColumn(9)->currentText().toStdString(), "E");
+  window.hooks.SaveTheme(window);
+  ClearIniCache();
+  EXPECT_EQ(settings.Read("Vellory.AAA0002.INI"), first);
 }
 
 }  // namespace
