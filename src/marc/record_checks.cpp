@@ -108,14 +108,14 @@ bool Utf8MarcRecordClass::TestRecordForEmptySubfields(std::string& sReturnMessag
   return !sReturnMessages.empty();
 }
 
-bool Utf8MarcRecordClass::TestRecordForLeadingSubfield(std::string& sReturnMessages) const {
+bool marc_internal::TestRawRecordForLeadingSubfield(std::string_view raw, std::string_view format,
+                                                  std::string& sReturnMessages) {
   sReturnMessages.clear();
-  const std::string format = MarcRecordFormat();
-  if (marc_record_in_.empty() || format.size() != 1 ||
+  if (raw.empty() || format.size() != 1 ||
       std::string_view("ABDFMPSU").find(format[0]) == std::string_view::npos)
     return false;
   const bool authority = format == "A";
-  ForEachRawField(marc_record_in_, [&](const RawField& f) {
+  ForEachRawField(raw, [&](const RawField& f) {
     if (f.length <= 3 || f.tag.size() < 3) return;
     std::string_view allowed;
     char expected = 'a';
@@ -159,15 +159,23 @@ bool Utf8MarcRecordClass::TestRecordForLeadingSubfield(std::string& sReturnMessa
   return !sReturnMessages.empty();
 }
 
-bool Utf8MarcRecordClass::TestRecordForBlankSubfieldCodes(std::string& sReturnMessages) const {
+bool marc_internal::TestRawRecordForBlankSubfieldCodes(std::string_view raw, std::string& sReturnMessages) {
   sReturnMessages.clear();
-  if (marc_record_in_.empty()) return false;
-  ForEachRawField(marc_record_in_, [&](const RawField& f) {
+  if (raw.empty()) return false;
+  ForEachRawField(raw, [&](const RawField& f) {
     if (f.length <= 1 || f.tag.substr(0, 2) == "00") return;
     if (f.content.find("\x1F ") != std::string_view::npos)
       AddLine(sReturnMessages, std::string(f.tag) + " has 'blank' subfield");
   });
   return !sReturnMessages.empty();
+}
+
+bool Utf8MarcRecordClass::TestRecordForLeadingSubfield(std::string& sReturnMessages) const {
+  return marc_internal::TestRawRecordForLeadingSubfield(marc_record_in_, MarcRecordFormat(), sReturnMessages);
+}
+
+bool Utf8MarcRecordClass::TestRecordForBlankSubfieldCodes(std::string& sReturnMessages) const {
+  return marc_internal::TestRawRecordForBlankSubfieldCodes(marc_record_in_, sReturnMessages);
 }
 
 namespace {

@@ -18,6 +18,15 @@ namespace vellory::marc_internal {
 constexpr char kDelimiter = '\x1F';
 constexpr char kEscape = '\x1B';
 
+// The checks of the record text last read (an ISO 2709 record), on any text:
+// heading fields that begin with an unexpected subfield (format is the
+// record's format letter), and delimiters followed by a blank. Each finding
+// is a line; lines are joined by CR LF. Directory entries that do not fit
+// the record are cut to what it holds.
+bool TestRawRecordForLeadingSubfield(std::string_view raw, std::string_view format,
+                                     std::string& sReturnMessages);
+bool TestRawRecordForBlankSubfieldCodes(std::string_view raw, std::string& sReturnMessages);
+
 // The lines of every section of that name in an order file, in file order,
 // each trimmed of surrounding blanks; blank lines left out. A missing file
 // or section gives none.

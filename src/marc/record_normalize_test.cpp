@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "marc/record_internal.h"
 #include "marc/utf8_marc_record_class.h"
 #include "platform/encoding.h"
 #include "testing/allocation_counter.h"
@@ -393,6 +397,100 @@ TEST_F(NormalizeTest, NacoFormOfEveryCharacterAgainstAnIndependentTable) {
     if (!row.empty() && row[0] != '#') expected += row + "\n";
   EXPECT_EQ(differences, expected);
   if (differences != expected) std::ofstream(std::string(VELLORY_BINARY_DIR) + "/naco_form_differences.txt") << differences;
+}
+
+}  // namespace
+}  // namespace vellory
+
+namespace vellory {
+namespace {
+
+// An ISO 2709 record of the given type (leader/06) from tag and field text
+// pairs (data fields begin with their indicators).
+std::string Iso2709(char type, const std::vector<std::pair<std::string, std::string>>& fields) {
+  std::string directory, data;
+  for (const auto& [tag, text] : fields) {
+    const std::string field = text + "\x1E";
+    char entry[13];
+    std::snprintf(entry, sizeof entry, "%3s%04zu%05zu", tag.c_str(), field.size(), data.size());
+    directory += entry;
+    data += field;
+  }
+  directory += "\x1E";
+  const size_t base = 24 + directory.size();
+  const size_t length = base + data.size() + 1;
+  char leader[25];
+  std::snprintf(leader, sizeof leader, "%05zun%cm a22%05zu i 4500", length, type, base);
+  return std::string(leader) + directory + data + "\x1D";
+}
+
+TEST_F(NormalizeTest, LeadingSubfieldCheckOfTheRecordText) {
+  using marc_internal::TestRawRecordForLeadingSubfield;
+  struct Case {
+    char type;
+    const char* format;
+    const char* tag;
+    std::string text;
+    std::string want;
+  };
+  const Case cases[] = {
+      {'a', "B", "650", " 0" + D + "xHistory" + D + "aParis", "650 began with unexpected subfield $x"},
+      {'a', "B", "650", " 0" + D + "6880-01" + D + "aParis", ""},
+      {'a', "B", "700", "1 " + D + "iContainer of:" + D + "aSmith", ""},
+      {'a', "B", "100", "1 " + D + "6880-01" + D + "xHistory" + D + "aSmith", "100 began with unexpected subfield $x"},
+      {'a', "B", "100", "1 " + D + "bJunior", "100 began with unexpected subfield $b"},
+      {'a', "B", "500", "  " + D + "xNote", ""},  // not a heading field
+      {'z', "A", "180", "  " + D + "xHistory", ""},
+      {'z', "A", "180", "  " + D + "aHistory", "180 began with unexpected subfield $a"},
+      {'z', "A", "450", "  " + D + "wnnnb" + D + "aParis", ""},
+      {'z', "A", "150", "  " + D + "wnnnb" + D + "aParis", "150 began with unexpected subfield $w"},
+      {'z', "A", "185", "  " + D + "vCorrespondence", ""},
+  };
+  for (const Case& c : cases) {
+    std::string messages = "junk";
+    const std::string raw = Iso2709(c.type, {{"001", "ocm1"}, {c.tag, c.text}});
+    EXPECT_EQ(TestRawRecordForLeadingSubfield(raw, c.format, messages), !c.want.empty()) << c.tag << c.text;
+    EXPECT_EQ(messages, c.want) << c.tag << c.text;
+  }
+  // Several findings, one line each; holdings records are not checked.
+  std::string messages;
+  const std::string two = Iso2709('a', {{"100", "1 " + D + "bJunior"}, {"650", " 0" + D + "xHistory"}});
+  EXPECT_TRUE(TestRawRecordForLeadingSubfield(two, "B", messages));
+  EXPECT_EQ(messages, "100 began with unexpected subfield $b\r\n650 began with unexpected subfield $x");
+  EXPECT_FALSE(TestRawRecordForLeadingSubfield(two, "H", messages));
+  EXPECT_FALSE(TestRawRecordForLeadingSubfield("", "B", messages));
+}
+
+TEST_F(NormalizeTest, BlankSubfieldCodeCheckOfTheRecordText) {
+  using marc_internal::TestRawRecordForBlankSubfieldCodes;
+  std::string messages;
+  const std::string raw = Iso2709('a', {{"001", "x" + D + " y"},
+                                        {"245", "10" + D + "aTitle" + D + " one" + D + " two"},
+                                        {"500", "  " + D + "aFine"}});
+  EXPECT_TRUE(TestRawRecordForBlankSubfieldCodes(raw, messages));
+  EXPECT_EQ(messages, "245 has 'blank' subfield");
+  EXPECT_FALSE(TestRawRecordForBlankSubfieldCodes("", messages));
+}
+
+TEST_F(NormalizeTest, RecordTextChecksNeverReadOutsideTheRecord) {
+  using marc_internal::TestRawRecordForBlankSubfieldCodes;
+  using marc_internal::TestRawRecordForLeadingSubfield;
+  std::string good = Iso2709('a', {{"245", "10" + D + " x"}, {"650", " 0" + D + "xHistory"}});
+  std::string messages;
+  // Every cut of the record, a base address past its end, lengths and
+  // starting positions that point beyond the data.
+  for (size_t n = 0; n <= good.size(); ++n) {
+    TestRawRecordForLeadingSubfield(good.substr(0, n), "B", messages);
+    TestRawRecordForBlankSubfieldCodes(good.substr(0, n), messages);
+  }
+  std::string bad = good;
+  bad.replace(12, 5, "99999");
+  EXPECT_FALSE(TestRawRecordForLeadingSubfield(bad, "B", messages));
+  bad = good;
+  bad.replace(24 + 3, 4, "9999");  // first field's length
+  bad.replace(24 + 12 + 7, 5, "99999");  // second field's start
+  TestRawRecordForLeadingSubfield(bad, "B", messages);
+  EXPECT_TRUE(TestRawRecordForBlankSubfieldCodes(bad, messages));
 }
 
 }  // namespace

@@ -603,9 +603,6 @@ class Utf8MarcRecordClass {
   // new text lacks.
   bool PreserveLeadingNumericSubfields() const { return preserve_leading_numeric_subfields_; }
   void PreserveLeadingNumericSubfields(bool vNewValue) { preserve_leading_numeric_subfields_ = vNewValue; }
-  // The subfield-order rules are not consulted.
-  bool IgnoreSfdOrder() const { return ignore_sfd_order_; }
-  void IgnoreSfdOrder(bool vNewValue) { ignore_sfd_order_ = vNewValue; }
 
   // The record text last read; "" before a read.
   const std::string& MarcRecordIn() const { return marc_record_in_; }
@@ -832,7 +829,6 @@ class Utf8MarcRecordClass {
   std::string fields_to_test_bib_;
   std::string fields_to_test_hold_;
   bool preserve_leading_numeric_subfields_ = false;
-  bool ignore_sfd_order_ = false;
 
   // The record and its state.
   std::string marc_record_in_;
