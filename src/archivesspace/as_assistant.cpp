@@ -1,0 +1,157 @@
+#include "archivesspace/as_assistant.h"
+
+#include "archivesspace/as_assistant_internal.h"
+#include "marc/utf8_marc_record_class.h"
+#include "odbc/vger_reader_dll_class6.h"
+#include "text/utf8_char_class.h"
+
+namespace vellory {
+
+std::string AsTrim(std::string_view s) {
+  size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return "";
+  size_t e = s.find_last_not_of(' ');
+  return std::string(s.substr(b, e - b + 1));
+}
+
+bool AsIsId(std::string_view s) {
+  if (s.empty() || s.size() > 20) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+AsAssistant::AsAssistant() = default;
+
+AsAssistant::~AsAssistant() = default;
+
+void AsAssistant::OdbcDsn(std::string_view value) { odbc_dsn_ = AsTrim(value); }
+void AsAssistant::OdbcUserID(std::string_view value) { odbc_user_id_ = AsTrim(value); }
+
+bool AsAssistant::EnsureConnected() {
+  if (connected_) return true;
+  if (odbc_dsn_.empty() || odbc_user_id_.empty() || odbc_user_password_.empty()) {
+    last_connection_error_ = "The ArchivesSpace connection has no data source, user or password.";
+    return false;
+  }
+  if (!reader_) reader_ = std::make_unique<VgerReaderDllClass6>();
+  reader_->DSN(odbc_dsn_);
+  reader_->uID(odbc_user_id_);
+  reader_->PWD(odbc_user_password_);
+  reader_->LoginTimeout(login_timeout_);
+  reader_->QueryTimeout(query_timeout_);
+  if (!reader_->ConnectToVoyager()) {
+    last_connection_error_ = reader_->LastErrorText();
+    return false;
+  }
+  last_connection_error_.clear();
+  connected_ = true;
+  return true;
+}
+
+void AsAssistant::Disconnect() {
+  if (!connected_) return;
+  reader_->Disconnect();
+  connected_ = false;
+  // The reader's sets ended with its connection: the next connection starts
+  // its sets again, and the prefetched resource and the by-name ids belong
+  // to the old connection.
+  for (auto& n : rs_) n = 0;
+  prefetch_rs_ = 0;
+  prefetch_.reset();
+  enumeration_ids_.clear();
+  enumeration_ids_loaded_ = false;
+}
+
+void AsAssistant::SkipSecondaryFetches(bool b) {
+  skip_secondary_fetches_ = b;
+  skip_dates_ = false;
+  skip_instances_ = false;
+  skip_agents_ = b;
+  skip_subjects_ = b;
+  skip_extents_ = b;
+  skip_notes_ = b;
+  skip_digital_objects_ = b;
+}
+
+int64_t AsAssistant::QueryCount() const { return reader_ ? reader_->SqlStatementsSubmitted() : 0; }
+
+void AsAssistant::ResetQueryCount() {
+  if (reader_) reader_->ResetCounters();
+}
+
+Utf8MarcRecordClass& AsAssistant::Marc() {
+  if (!marc_) marc_ = std::make_unique<Utf8MarcRecordClass>();
+  return *marc_;
+}
+
+// ---------------------------------------------------------------------------
+// Query helpers
+
+void AsAssistant::Run(int64_t& set_number, std::string_view sql, const std::vector<std::string>& params) {
+  reader_->SQLString(sql);
+  for (size_t i = 0; i < params.size(); ++i)
+    reader_->BindParameter(static_cast<int64_t>(i) + 1, 4, 1, params[i]);
+  reader_->ResultSet(set_number);
+  reader_->ExecuteSQL();
+  set_number = reader_->ResultSet();
+}
+
+bool AsAssistant::Next(int64_t set_number) {
+  reader_->GetNextRow(set_number);
+  return !reader_->EndOfData(set_number);
+}
+
+std::string AsAssistant::Col(int64_t set_number, int64_t c) { return reader_->CurrentRow(set_number, c); }
+
+// ---------------------------------------------------------------------------
+// Enumeration values
+
+void AsAssistant::LoadEnumerations() {
+  // All values at once: the table is small, and one query serves every
+  // getter of the object's life.
+  enumerations_loaded_ = true;
+  const int64_t keep = reader_->ResultSet();
+  Run(rs_[4],
+      "SELECT V.id, hex(V.value), hex(E.name) FROM enumeration_value V "
+      "JOIN enumeration E ON E.id = V.enumeration_id");
+  while (Next(rs_[4])) {
+    std::string id = Col(rs_[4], 1);
+    std::string value = HexToText(Col(rs_[4], 2));
+    std::string name = HexToText(Col(rs_[4], 3));
+    if (!enumeration_cache_.Exists(id)) enumeration_cache_.Add(id, value);
+    enumeration_ids_.emplace(name + '\t' + value, id);
+  }
+  enumeration_ids_loaded_ = true;
+  reader_->ResultSet(keep);
+}
+
+std::string AsAssistant::EnumerationValue(const std::string& id) {
+  if (id.empty()) return "";
+  if (enumeration_cache_.Exists(id)) return enumeration_cache_.Item(id);
+  if (!connected_) return "";
+  if (!enumerations_loaded_) LoadEnumerations();
+  // Every value was read at once: an id not among them names no value, and
+  // is cached as "" so that it costs nothing next time.
+  if (!enumeration_cache_.Exists(id)) enumeration_cache_.Add(id, "");
+  return enumeration_cache_.Item(id);
+}
+
+std::string AsAssistant::EnumerationId(std::string_view enumeration_name, std::string_view value_name,
+                                       std::string_view fallback_id) {
+  if (!enumeration_ids_loaded_) {
+    if (!EnsureConnected()) return std::string(fallback_id);
+    LoadEnumerations();
+  }
+  std::string key(enumeration_name);
+  key += '\t';
+  key += value_name;
+  auto it = enumeration_ids_.find(key);
+  return it == enumeration_ids_.end() ? std::string(fallback_id) : it->second;
+}
+
+std::string AsAssistant::UpperFirstWordIf(bool on, const std::string& value) {
+  return on && !value.empty() ? Marc().UCaseFirstWord(value, false) : value;
+}
+
+}  // namespace vellory

@@ -1,0 +1,421 @@
+// AsAssistant: read-only access to an ArchivesSpace database.
+//
+// Callers describe one resource or one archival object at a time, list the
+// children of an object or the top containers of a resource, and read what
+// was found through getters. Every list has the IndexedList shape: a fetch
+// fills it, ...Count gives its size, ...Index selects an entry (any value
+// outside 1..count stores 0), and the field getters read the selected entry
+// (empty text, 0 or false with nothing selected).
+//
+// The class talks to the database only through its own VgerReaderDllClass6,
+// created and connected by the first member that needs the database
+// (EnsureConnected). Every value that comes from outside (an id, an
+// indicator, a typed value) reaches SQL as a bound parameter; statement text
+// holds only fixed names and ids the class read from the database itself.
+// Columns that may hold non-ASCII text are read as hex and decoded, so they
+// arrive as UTF-8 octets.
+//
+// PrefetchResource(id) reads a whole resource's objects, instances,
+// containers, locations and digital objects in a fixed handful of queries;
+// afterwards DescribeObject, ListChildren, TopContainerListObjects and the
+// instance getters serve that resource from memory, with the same results as
+// the per-object queries.
+//
+// The members are spread over files by theme:
+//   as_assistant.cpp             state, connection, enumeration values,
+//                                switches, the query helpers
+//   as_assistant_resources.cpp   DescribeResource, DescribeObject,
+//                                ListChildren, CleanUpResourceIdentifier
+//   as_assistant_instances.cpp   instances, containers, locations, digital
+//                                objects
+//   as_assistant_containers.cpp  top containers of a resource
+//   as_assistant_prefetch.cpp    PrefetchResource
+//   as_assistant_dump.cpp        dump folder and record addresses
+//   as_assistant_pending.cpp     the secondary fetches (dates, agents,
+//                                subjects, extents, notes) until they are built
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "archivesspace/indexed_list.h"
+#include "platform/ordered_dictionary.h"
+
+namespace vellory {
+
+class VgerReaderDllClass6;
+class Utf8MarcRecordClass;
+
+// The program-wide dump folder: where the class writes its dump and report
+// files. Set by the ArchivesSpace label run (the theme's output folder);
+// empty until then, and while it is empty no such file is written.
+extern std::string gDumpFolder;
+
+// The full path of a dump file named file_name in gDumpFolder, in path.
+// False, with the reason in error, when the dump folder is not set or the
+// name is not a plain file name (empty, a separator, "." or "..", a control
+// character, longer than 200 octets).
+bool DumpFilePath(std::string_view file_name, std::string& path, std::string& error);
+
+// A digital object linked to an instance.
+struct DigitalObjectRecord {
+  std::string ID;
+  std::string TextualIdentifier;
+  bool Publish = false;
+  std::string Title;
+};
+
+// One instance with its container hierarchy and digital objects.
+struct InstanceRecord {
+  std::string InstanceTypeID;
+  std::string TopContainerTypeID;
+  std::string TopContainerIndicator;
+  std::string LocationID;
+  std::string LocationName;
+  std::string LocationNameSort;
+  std::string ChildTypeID;
+  std::string ChildIndicator;
+  std::string GrandchildTypeID;
+  std::string GrandchildIndicator;
+  std::string TopContainerBarcode;
+  // The top container's database id (not a getter of the Parts; the walks
+  // match boxes by it).
+  std::string TopContainerID;
+  IndexedList<DigitalObjectRecord> DigitalObjects{5};
+};
+
+// One top container of a resource.
+struct TopContainerRecord {
+  std::string ID;
+  std::string TypeID;
+  std::string TypeName;
+  std::string Indicator;
+  std::string Barcode;
+  std::string SortKey;
+};
+
+// One thing (archival object or resource) in a top container.
+struct TopContainerObjectRecord {
+  std::string ArchivalObjectID;
+  std::string ResourceID;
+  std::string ChildIndicator;
+  std::string ChildTypeName;
+  std::string SortKey;
+};
+
+// Whose list a secondary fetch fills.
+enum class AsListOwner { Resource, Object };
+
+class AsAssistant {
+ public:
+  AsAssistant();
+  ~AsAssistant();
+  AsAssistant(const AsAssistant&) = delete;
+  AsAssistant& operator=(const AsAssistant&) = delete;
+
+  // ----- Connection and switches (as_assistant.cpp) -----------------------
+  const std::string& OdbcDsn() const { return odbc_dsn_; }
+  void OdbcDsn(std::string_view value);
+  const std::string& OdbcUserID() const { return odbc_user_id_; }
+  void OdbcUserID(std::string_view value);
+  // The password is kept as given and handed only to the class's reader; it
+  // has no getter and appears in no message, trace or file.
+  void OdbcUserPassword(std::string_view value) { odbc_user_password_ = value; }
+  bool OdbcUserPasswordSet() const { return !odbc_user_password_.empty(); }
+  // Timeouts (seconds) handed to the class's reader before it connects.
+  int64_t LoginTimeout() const { return login_timeout_; }
+  void LoginTimeout(int64_t seconds) { login_timeout_ = seconds; }
+  int64_t QueryTimeout() const { return query_timeout_; }
+  void QueryTimeout(int64_t seconds) { query_timeout_ = seconds; }
+
+  // The connection step: true when connected (connecting first if needed);
+  // false when a connection value is missing or the connection fails, with
+  // the reason in LastConnectionError().
+  bool EnsureConnected();
+  bool Connected() const { return connected_; }
+  const std::string& LastConnectionError() const { return last_connection_error_; }
+  void Disconnect();
+  void CANCEL() { cancel_ = true; }
+  bool Cancelled() const { return cancel_; }
+
+  bool UCaseTopContainerType() const { return ucase_top_container_type_; }
+  void UCaseTopContainerType(bool b) { ucase_top_container_type_ = b; }
+  bool UCaseChildType() const { return ucase_child_type_; }
+  void UCaseChildType(bool b) { ucase_child_type_ = b; }
+  bool UCaseGrandchildType() const { return ucase_grandchild_type_; }
+  void UCaseGrandchildType(bool b) { ucase_grandchild_type_ = b; }
+  const std::string& NoSuchCaptionLabel() const { return no_such_caption_label_; }
+  void NoSuchCaptionLabel(std::string_view s) { no_such_caption_label_ = s; }
+  bool SkipSecondaryFetches() const { return skip_secondary_fetches_; }
+  void SkipSecondaryFetches(bool b);
+  bool SkipDatesFetch() const { return skip_dates_; }
+  void SkipDatesFetch(bool b) { skip_dates_ = b; }
+  bool SkipInstancesFetch() const { return skip_instances_; }
+  void SkipInstancesFetch(bool b) { skip_instances_ = b; }
+  bool SkipAgentsFetch() const { return skip_agents_; }
+  void SkipAgentsFetch(bool b) { skip_agents_ = b; }
+  bool SkipSubjectsFetch() const { return skip_subjects_; }
+  void SkipSubjectsFetch(bool b) { skip_subjects_ = b; }
+  bool SkipExtentsFetch() const { return skip_extents_; }
+  void SkipExtentsFetch(bool b) { skip_extents_ = b; }
+  bool SkipNotesFetch() const { return skip_notes_; }
+  void SkipNotesFetch(bool b) { skip_notes_ = b; }
+  bool SkipDigitalObjectsFetch() const { return skip_digital_objects_; }
+  void SkipDigitalObjectsFetch(bool b) { skip_digital_objects_ = b; }
+
+  const std::string& GeneralReturnParameterString01() const { return general_return_parameter_string_01_; }
+
+  // The value of an enumeration id ("" for "" or an unknown id); each id is
+  // read from the database at most once per object.
+  std::string EnumerationValue(const std::string& id);
+  // The id of the value named value_name of the enumeration named
+  // enumeration_name, read by name once per connection; fallback_id when the
+  // database has no such value (or no connection).
+  std::string EnumerationId(std::string_view enumeration_name, std::string_view value_name,
+                            std::string_view fallback_id);
+
+  // Queries sent to the server by the class's reader since it was created
+  // (or since ResetQueryCount).
+  int64_t QueryCount() const;
+  void ResetQueryCount();
+
+  // ----- Resources and archival objects (as_assistant_resources.cpp) ------
+  // True when no connection can be made; otherwise false (also for an id
+  // with no row, whose fields come back empty).
+  bool DescribeResource(const std::string& sResourceID, bool bStopAfterMainResourceStuff);
+  bool DescribeObject(const std::string& sObjectID);
+  bool ListChildren(const std::string& sParentID, bool bTopLevel);
+  int64_t ChildCount() const { return children_.Count(); }
+  int64_t ChildIndex() const { return children_.Index(); }
+  void ChildIndex(int64_t n) { children_.Index(n); }
+  std::string ChildID() const;
+
+  std::string ResourceEadID() const { return resource_.EadID; }
+  std::string ResourceCaption() const { return resource_.Caption; }
+  std::string ResourceIdentifier();
+  std::string ResourceLevel();
+  std::string FindingAidAuthor() const { return resource_.FindingAidAuthor; }
+  std::string FindingAidDate() const { return resource_.FindingAidDate; }
+  std::string FindingAidTitle() const { return resource_.FindingAidTitle; }
+  std::string FindingAidSubtitle() const { return resource_.FindingAidSubtitle; }
+  std::string FindingAidFilingTitle() const { return resource_.FindingAidFilingTitle; }
+  std::string FindingAidNote() const { return resource_.FindingAidNote; }
+  bool ResourceRestrictions() const { return resource_.Restrictions; }
+  bool ResourcePublish() const { return resource_.Publish; }
+  std::string ResourceRepositoryProcessingNote() const { return resource_.RepositoryProcessingNote; }
+  std::string FindingAidStatus();
+  std::string ResourceRepositoryName() const { return resource_.RepositoryName; }
+  int32_t ResourceChildObjects() const { return resource_child_objects_; }
+
+  std::string ObjectID() const { return object_.ID; }
+  std::string ObjectComponentID() const { return object_.ComponentID; }
+  std::string ObjectCreateTime() const { return object_.CreateTime; }
+  std::string ObjectCreatedBy() const { return object_.CreatedBy; }
+  std::string ObjectDisplayString() const { return object_.DisplayString; }
+  std::string ObjectLastModifiedBy() const { return object_.LastModifiedBy; }
+  std::string ObjectLevelID() const { return object_.LevelID; }
+  std::string ObjectLevelName();
+  std::string ObjectOtherLevel() const { return object_.OtherLevel; }
+  std::string ObjectParentID() const { return object_.ParentID; }
+  std::string ObjectParentName() const { return object_.ParentName; }
+  std::string ObjectPosition() const { return object_.Position; }
+  bool ObjectPublish() const { return object_.Publish; }
+  std::string ObjectRefID() const { return object_.RefID; }
+  std::string ObjectRepositoryProcessingNote() const { return object_.RepositoryProcessingNote; }
+  bool ObjectRestrictionsApply() const { return object_.RestrictionsApply == "1"; }
+  std::string ObjectRootRecordID() const { return object_.RootRecordID; }
+  std::string ObjectSuppressed() const { return object_.Suppressed; }
+  std::string ObjectSystemMTime() const { return object_.SystemMTime; }
+  std::string ObjectTitle() const { return object_.Title; }
+  std::string ObjectUserMTime() const { return object_.UserMTime; }
+  std::string ObjectLanguageID() const { return object_.LanguageID; }
+  std::string ObjectLanguageCode();
+
+  // Display form of a stored identifier; the adjusted form goes to
+  // sAdjustedIdentifier (left alone for an identifier that is not an array).
+  std::string CleanUpResourceIdentifier(std::string_view sIn, std::string_view sDoubleQuote, bool bAccession,
+                                        std::string& sAdjustedIdentifier);
+
+  // ----- Instances, containers, locations (as_assistant_instances.cpp) ----
+  int64_t ObjectInstanceCount() const { return object_instances_.Count(); }
+  int64_t ObjectInstanceIndex() const { return object_instances_.Index(); }
+  void ObjectInstanceIndex(int64_t n) { object_instances_.Index(n); }
+  std::string ObjectInstanceType();
+  std::string ObjectInstanceTopContainerType();
+  std::string ObjectInstanceTopContainerNumber() const;
+  std::string ObjectInstanceChildType();
+  std::string ObjectInstanceChildNumber() const;
+  std::string ObjectInstanceGrandchildType();
+  std::string ObjectInstanceGrandchildNumber() const;
+  std::string ObjectInstanceTopContainerBarcode() const;
+  void ObjectInstanceTopContainerBarcode(std::string_view value);
+  std::string ObjectInstanceTopContainerLocationID() const;
+  std::string ObjectInstanceTopContainerLocationName() const;
+  std::string ObjectInstanceTopContainerLocationNameSort() const;
+  // The selected instance's top-container id (for matching boxes by id).
+  std::string ObjectInstanceTopContainerID() const;
+  int64_t ObjectInstanceDigitalObjectCount() const;
+  int64_t ObjectInstanceDigitalObjectIndex() const;
+  void ObjectInstanceDigitalObjectIndex(int64_t n);
+  std::string ObjectInstanceDigitalObjectID() const;
+  std::string ObjectInstanceDigitalObjectTextualIdentifier() const;
+  std::string ObjectInstanceDigitalObjectTitle() const;
+  bool ObjectInstanceDigitalObjectPublish() const;
+
+  int64_t ResourceInstanceCount() const { return resource_instances_.Count(); }
+  void ResourceInstanceIndex(int64_t n) { resource_instances_.Index(n); }
+  std::string ResourceInstanceType() const;
+  std::string ResourceInstanceLevel1Type();
+  std::string ResourceInstanceLevel1Number() const;
+  std::string ResourceInstanceLevel2Type();
+  std::string ResourceInstanceLevel2Number() const;
+  std::string ResourceInstanceLevel3Type();
+  std::string ResourceInstanceLevel3Number() const;
+  std::string ResourceInstanceBarcode() const;
+
+  // ----- Top containers of a resource (as_assistant_containers.cpp) -------
+  int32_t ResourceListTopContainers(const std::string& sArchivesSpaceResourceID,
+                                    const std::string& sTopContainersOfInterest);
+  int64_t ResourceTopContainerCount() const { return top_containers_.Count(); }
+  int64_t ResourceTopContainerIndex() const { return top_containers_.Index(); }
+  void ResourceTopContainerIndex(int64_t n) { top_containers_.Index(n); }
+  std::string ResourceTopContainerID() const;
+  std::string ResourceTopContainerType() const;
+  std::string ResourceTopContainerTypeNumericValue() const;
+  std::string ResourceTopContainerIndicator() const;
+  std::string ResourceTopContainerBarcode() const;
+  int32_t TopContainerListObjects(const std::string& sTopContainerID);
+  int64_t TopContainerObjectCount() const { return top_container_objects_.Count(); }
+  int64_t TopContainerObjectIndex() const { return top_container_objects_.Index(); }
+  void TopContainerObjectIndex(int64_t n) { top_container_objects_.Index(n); }
+  std::string TopContainerArchivalObjectID() const;
+  std::string TopContainerResourceID() const;
+  std::string TopContainerObjectType() const;
+  std::string TopContainerObjectIndicator() const;
+  std::string ListTopContainersForResource(const std::string& sResourceID);
+  int32_t ZZZ_ResourceCountTopContainers(const std::string&) { return 0; }
+  // The type-and-indicator sort key of a type name and an indicator.
+  std::string TypeAndIndicatorKey(std::string_view type_name, std::string_view indicator);
+
+  // ----- Prefetch (as_assistant_prefetch.cpp) -----------------------------
+  // Reads the whole resource (objects, instances, containers, locations,
+  // digital objects, the things in its top containers) in a fixed number of
+  // queries. True when no connection can be made. Kept until the next
+  // PrefetchResource, ForgetPrefetch or Disconnect.
+  bool PrefetchResource(const std::string& sResourceID);
+  void ForgetPrefetch();
+  const std::string& PrefetchedResourceID() const;
+  // True when the object belongs to the prefetched resource.
+  bool Prefetched(const std::string& sObjectID) const;
+
+  // ----- Dump folder and record addresses (as_assistant_dump.cpp) ---------
+  const std::string& StaffInterfaceBaseUrl() const { return staff_interface_base_url_; }
+  void StaffInterfaceBaseUrl(std::string_view s) { staff_interface_base_url_ = s; }
+  const std::string& PublicInterfaceBaseUrl() const { return public_interface_base_url_; }
+  void PublicInterfaceBaseUrl(std::string_view s) { public_interface_base_url_ = s; }
+  std::string BuildRecordUrl(std::string_view resource_id, std::string_view archival_object_id,
+                             std::string_view repository_id) const;
+
+ private:
+  friend class AsAssistantTestAccess;
+
+  // The described resource, as read.
+  struct ResourceFields {
+    std::string EadID, Caption, Identifier, LevelID, FindingAidAuthor, FindingAidDate, FindingAidTitle,
+        FindingAidSubtitle, FindingAidFilingTitle, FindingAidNote, RepositoryProcessingNote, FindingAidStatusID,
+        RepositoryName;
+    bool Restrictions = false;
+    bool Publish = false;
+  };
+  // The described archival object, as read (also one prefetched row).
+  struct ObjectFields {
+    std::string ID, ComponentID, CreateTime, CreatedBy, DisplayString, LastModifiedBy, LevelID, OtherLevel,
+        ParentID, ParentName, Position, RefID, RepositoryProcessingNote, RestrictionsApply, RootRecordID,
+        Suppressed, SystemMTime, Title, UserMTime, LanguageID;
+    bool Publish = false;
+  };
+  struct Prefetch;
+
+  // ----- query helpers (as_assistant.cpp) ---------------------------------
+  // Runs sql in the set numbered by set_number (0: a new set, whose number is
+  // stored back), binding each of params in order as a character value.
+  void Run(int64_t& set_number, std::string_view sql, const std::vector<std::string>& params = {});
+  // Fetches the next row of the set; false at the end of the rows. A NULL or
+  // empty first column is a row like any other.
+  bool Next(int64_t set_number);
+  // Column c of the set's current row ("" for NULL).
+  std::string Col(int64_t set_number, int64_t c);
+  Utf8MarcRecordClass& Marc();
+  // The 19 object columns (kAsObjectColumns) of the set's row, from column
+  // first on.
+  void ReadObjectRow(int64_t set, int64_t first, ObjectFields& o);
+  void LoadEnumerations();
+  std::string UpperFirstWordIf(bool on, const std::string& value);
+
+  // ----- secondary fetches --------------------------------------------------
+  void FetchInstances(AsListOwner owner, const std::string& key_value, IndexedList<InstanceRecord>& list);
+  // The location's display name, its sorting form in sort; cached per id.
+  std::string LocationDisplayName(const std::string& location_id, std::string& sort, int64_t& set_number);
+  // Location ids of top containers, by top-container id ("" for none).
+  std::string HousedAtLocation(const std::string& top_container_id);
+  void FillLocation(InstanceRecord& r);
+  void CountChildObjects(const std::string& resource_id);
+  // Built in as_assistant_pending.cpp until their own files take them over.
+  void FetchDates(AsListOwner owner, const std::string& key_value);
+  void FetchAgents(AsListOwner owner, const std::string& key_value);
+  void FetchSubjects(AsListOwner owner, const std::string& key_value);
+  void FetchExtents(AsListOwner owner, const std::string& key_value);
+  void FetchNotes(AsListOwner owner, const std::string& key_value);
+  // Clears the selections of the object's lists (a describe call): the
+  // instances here, the others in ClearSecondaryObjectSelections.
+  void ClearObjectListSelections();
+  void ClearSecondaryObjectSelections();
+  // Called by PrefetchResource after its own queries, for the secondary lists.
+  void PrefetchSecondaryLists(const std::string& resource_id);
+
+  // ----- state ------------------------------------------------------------
+  std::string odbc_dsn_, odbc_user_id_, odbc_user_password_;
+  int64_t login_timeout_ = 5;
+  int64_t query_timeout_ = 60;
+  bool connected_ = false;
+  std::string last_connection_error_;
+  std::unique_ptr<VgerReaderDllClass6> reader_;
+  std::unique_ptr<Utf8MarcRecordClass> marc_;
+  OrderedDictionary<std::string> enumeration_cache_;
+  bool enumerations_loaded_ = false;
+  // (enumeration name + "\t" + value) -> id, read once per connection.
+  std::unordered_map<std::string, std::string> enumeration_ids_;
+  bool enumeration_ids_loaded_ = false;
+  OrderedDictionary<std::string> location_cache_;
+  // Top-container id -> location id of its first housed-at row.
+  std::unordered_map<std::string, std::string> housed_at_cache_;
+  bool cancel_ = false;
+  bool ucase_top_container_type_ = false, ucase_child_type_ = false, ucase_grandchild_type_ = false;
+  bool skip_secondary_fetches_ = false;
+  bool skip_dates_ = false, skip_instances_ = false, skip_agents_ = false, skip_subjects_ = false,
+       skip_extents_ = false, skip_notes_ = false, skip_digital_objects_ = false;
+  std::string no_such_caption_label_ = "No such caption";
+  std::string general_return_parameter_string_01_;
+  std::string staff_interface_base_url_, public_interface_base_url_;
+  // The six result-set numbers (index 1..6) and the prefetch's own.
+  int64_t rs_[7] = {0, 0, 0, 0, 0, 0, 0};
+  int64_t prefetch_rs_ = 0;
+
+  ResourceFields resource_;
+  int32_t resource_child_objects_ = 0;
+  ObjectFields object_;
+  IndexedList<std::string> children_{25};
+  IndexedList<InstanceRecord> object_instances_{5};
+  IndexedList<InstanceRecord> resource_instances_{5};
+  IndexedList<TopContainerRecord> top_containers_{10};
+  IndexedList<TopContainerObjectRecord> top_container_objects_{10};
+  std::unique_ptr<Prefetch> prefetch_;
+};
+
+}  // namespace vellory

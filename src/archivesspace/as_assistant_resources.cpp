@@ -1,0 +1,227 @@
+// Resources and archival objects: describing one, listing children, and the
+// display form of stored identifiers.
+#include "archivesspace/as_assistant.h"
+#include "archivesspace/as_assistant_internal.h"
+#include "marc/utf8_marc_record_class.h"
+#include "odbc/vger_reader_dll_class6.h"
+#include "platform/yield_hook.h"
+#include "text/utf8_char_class.h"
+
+namespace vellory {
+
+namespace {
+
+const char kResourceQuery[] =
+    "SELECT T1.ead_id, T1.title, T1.identifier, T1.level_id, T1.finding_aid_author, T1.finding_aid_date, "
+    "hex(T1.finding_aid_title), hex(T1.finding_aid_subtitle), hex(T1.finding_aid_filing_title), "
+    "hex(T1.finding_aid_note), T1.restrictions, T1.publish, T1.repository_processing_note, "
+    "T1.finding_aid_status_id, T2.name FROM resource T1 JOIN repository T2 ON T2.id = T1.repo_id "
+    "WHERE T1.id = ?";
+
+}  // namespace
+
+// The 19 columns of an object row, in the order the object query reads them.
+const char kAsObjectColumns[] =
+    "component_id, create_time, created_by, display_string, last_modified_by, level_id, other_level, "
+    "parent_id, parent_name, position, publish, ref_id, repository_processing_note, restrictions_apply, "
+    "root_record_id, suppressed, system_mtime, hex(title), user_mtime";
+
+void AsAssistant::ClearObjectListSelections() {
+  object_instances_.Reset();
+  ClearSecondaryObjectSelections();
+}
+
+bool AsAssistant::DescribeResource(const std::string& sResourceID, bool bStopAfterMainResourceStuff) {
+  if (!EnsureConnected()) return true;
+  ClearObjectListSelections();
+  resource_child_objects_ = 0;
+
+  Run(rs_[0], kResourceQuery, {sResourceID});
+  ResourceFields r;
+  if (Next(rs_[0])) {
+    r.EadID = Col(rs_[0], 1);
+    r.Caption = Col(rs_[0], 2);
+    r.Identifier = Col(rs_[0], 3);
+    r.LevelID = Col(rs_[0], 4);
+    r.FindingAidAuthor = Col(rs_[0], 5);
+    r.FindingAidDate = Col(rs_[0], 6);
+    r.FindingAidTitle = HexToText(Col(rs_[0], 7));
+    r.FindingAidSubtitle = HexToText(Col(rs_[0], 8));
+    r.FindingAidFilingTitle = HexToText(Col(rs_[0], 9));
+    r.FindingAidNote = HexToText(Col(rs_[0], 10));
+    r.Restrictions = Col(rs_[0], 11) == "1";
+    r.Publish = Col(rs_[0], 12) == "1";
+    r.RepositoryProcessingNote = Col(rs_[0], 13);
+    r.FindingAidStatusID = Col(rs_[0], 14);
+    r.RepositoryName = Col(rs_[0], 15);
+  }
+  resource_ = std::move(r);
+  if (bStopAfterMainResourceStuff) return false;
+
+  if (!skip_dates_) FetchDates(AsListOwner::Resource, sResourceID);
+  if (!skip_instances_) FetchInstances(AsListOwner::Resource, sResourceID, resource_instances_);
+  if (!skip_agents_) FetchAgents(AsListOwner::Resource, sResourceID);
+  if (!skip_subjects_) FetchSubjects(AsListOwner::Resource, sResourceID);
+  if (!skip_extents_) FetchExtents(AsListOwner::Resource, sResourceID);
+  if (!skip_notes_) FetchNotes(AsListOwner::Resource, sResourceID);
+  CountChildObjects(sResourceID);
+  return false;
+}
+
+void AsAssistant::CountChildObjects(const std::string& resource_id) {
+  if (prefetch_ && prefetch_->ResourceID == resource_id) {
+    resource_child_objects_ = static_cast<int32_t>(prefetch_->Objects.size());
+    return;
+  }
+  Run(rs_[3], "SELECT COUNT(id) FROM archival_object WHERE root_record_id = ?", {resource_id});
+  std::string n = Next(rs_[3]) ? Col(rs_[3], 1) : "";
+  resource_child_objects_ = n.empty() ? 0 : static_cast<int32_t>(std::stol(n));
+}
+
+void AsAssistant::ReadObjectRow(int64_t set, int64_t first, ObjectFields& o) {
+  auto c = [&](int64_t n) { return Col(set, first + n - 1); };
+  o.ComponentID = c(1);
+  o.CreateTime = c(2);
+  o.CreatedBy = c(3);
+  o.DisplayString = c(4);
+  o.LastModifiedBy = c(5);
+  o.LevelID = c(6);
+  o.OtherLevel = c(7);
+  o.ParentID = c(8);
+  o.ParentName = c(9);
+  o.Position = c(10);
+  o.Publish = c(11) == "1";
+  o.RefID = c(12);
+  o.RepositoryProcessingNote = c(13);
+  o.RestrictionsApply = c(14);
+  o.RootRecordID = c(15);
+  o.Suppressed = c(16);
+  o.SystemMTime = c(17);
+  o.Title = HexToText(c(18));
+  o.UserMTime = c(19);
+}
+
+bool AsAssistant::DescribeObject(const std::string& sObjectID) {
+  if (!EnsureConnected()) return true;
+  ClearObjectListSelections();
+
+  ObjectFields o;
+  bool from_prefetch = false;
+  if (prefetch_) {
+    auto it = prefetch_->Objects.find(sObjectID);
+    if (it != prefetch_->Objects.end()) {
+      o = it->second;
+      from_prefetch = true;
+    }
+  }
+  if (!from_prefetch) {
+    Run(rs_[0], std::string("SELECT ") + kAsObjectColumns + " FROM archival_object WHERE id = ?", {sObjectID});
+    if (Next(rs_[0])) ReadObjectRow(rs_[0], 1, o);
+  }
+  o.ID = sObjectID;
+  object_ = std::move(o);
+
+  if (!skip_dates_) FetchDates(AsListOwner::Object, sObjectID);
+  FetchInstances(AsListOwner::Object, sObjectID, object_instances_);
+  if (!skip_agents_) FetchAgents(AsListOwner::Object, sObjectID);
+  if (!skip_subjects_) FetchSubjects(AsListOwner::Object, sObjectID);
+  if (!skip_extents_) FetchExtents(AsListOwner::Object, sObjectID);
+  if (!skip_notes_) FetchNotes(AsListOwner::Object, sObjectID);
+  return false;
+}
+
+bool AsAssistant::ListChildren(const std::string& sParentID, bool bTopLevel) {
+  if (!EnsureConnected()) return true;
+  children_.Clear();
+  if (prefetch_ && (bTopLevel ? prefetch_->ResourceID == sParentID : prefetch_->Objects.count(sParentID) > 0)) {
+    auto it = prefetch_->Children.find(bTopLevel ? std::string() : sParentID);
+    if (it != prefetch_->Children.end())
+      for (const std::string& id : it->second) children_.Append() = id;
+    return false;
+  }
+  if (bTopLevel)
+    Run(rs_[0],
+        "SELECT id, position FROM archival_object WHERE parent_id IS NULL AND root_record_id = ? "
+        "ORDER BY position",
+        {sParentID});
+  else
+    Run(rs_[0], "SELECT id, position FROM archival_object WHERE parent_id = ? ORDER BY position", {sParentID});
+  for (;;) {
+    YieldToUi();
+    if (!Next(rs_[0])) break;
+    children_.Append() = Col(rs_[0], 1);
+  }
+  return false;
+}
+
+std::string AsAssistant::ChildID() const {
+  const std::string* id = children_.Selected();
+  return id ? *id : std::string();
+}
+
+std::string AsAssistant::ResourceIdentifier() {
+  std::string adjusted;
+  return CleanUpResourceIdentifier(resource_.Identifier, "\"", false, adjusted);
+}
+
+std::string AsAssistant::ResourceLevel() { return EnumerationValue(resource_.LevelID); }
+
+std::string AsAssistant::FindingAidStatus() {
+  std::string v = EnumerationValue(resource_.FindingAidStatusID);
+  return v.empty() ? v : Marc().ReplaceCharacters(v, "_", " ", false);
+}
+
+std::string AsAssistant::ObjectLevelName() { return EnumerationValue(object_.LevelID); }
+std::string AsAssistant::ObjectLanguageCode() { return EnumerationValue(object_.LanguageID); }
+
+std::string AsAssistant::CleanUpResourceIdentifier(std::string_view sIn, std::string_view sDoubleQuote,
+                                                   bool bAccession, std::string& sAdjustedIdentifier) {
+  if (sIn.empty() || sIn[0] != '[') return AsTrim(sIn);
+  Utf8MarcRecordClass& m = Marc();
+  std::string s(sIn.substr(1));
+  if (!s.empty() && s.back() == ']') {
+    s.pop_back();
+    s = m.ReplaceCharacters(s, ",null", "", false);
+    if (!sDoubleQuote.empty()) s = m.ReplaceCharacters(s, sDoubleQuote, "", false);
+  }
+  s = AsTrim(s);
+  const size_t comma = s.find(',');
+  if (comma == std::string::npos) {
+    sAdjustedIdentifier = (bAccession ? "-" : "/") + s;
+    return s;
+  }
+  // p is the 1-based position of the first comma.
+  const int64_t p = static_cast<int64_t>(comma) + 1;
+  std::string display = m.SafeStuff(s, p, 1, " (") + ")";
+  sAdjustedIdentifier = display;
+  if (!bAccession) {
+    sAdjustedIdentifier = "/" + display;
+  } else {
+    std::string head = display.substr(0, comma);
+    std::string rest = display.substr(comma);
+    const size_t dash = head.find('-');
+    auto pad_after_fifth = [&](std::string& h) {
+      // What follows the fifth character, left-padded with "0" to 4.
+      std::string tail = h.size() > 5 ? h.substr(5) : "";
+      h = h.substr(0, std::min<size_t>(5, h.size())) + m.LeftPad(tail, 4, "0");
+    };
+    if (dash == 2) {
+      int first_two = 0;
+      if (head.size() >= 2 && std::isdigit(static_cast<unsigned char>(head[0])) &&
+          std::isdigit(static_cast<unsigned char>(head[1])))
+        first_two = (head[0] - '0') * 10 + (head[1] - '0');
+      else if (head.size() >= 1 && std::isdigit(static_cast<unsigned char>(head[0])))
+        first_two = head[0] - '0';
+      head = (first_two >= 60 ? "19" : "20") + head;
+      if (head.size() < 9) pad_after_fifth(head);
+      sAdjustedIdentifier = head + rest;
+    } else if (dash == 4) {
+      if (head.rfind("20", 0) == 0 && head.size() < 11) pad_after_fifth(head);
+      sAdjustedIdentifier = head + rest;
+    }
+    sAdjustedIdentifier = "-" + sAdjustedIdentifier;
+  }
+  return AsTrim(display);
+}
+
+}  // namespace vellory
