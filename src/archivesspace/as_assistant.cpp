@@ -21,7 +21,9 @@ bool AsIsId(std::string_view s) {
   return true;
 }
 
-AsAssistant::AsAssistant() = default;
+AsAssistant::AsAssistant()
+    : secondary_([this]() -> VgerReaderDllClass6& { return *reader_; }, rs_,
+                 [this](const std::string& id) { return EnumerationValue(id); }) {}
 
 AsAssistant::~AsAssistant() = default;
 

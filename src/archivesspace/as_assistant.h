@@ -31,10 +31,12 @@
 //   as_assistant_containers.cpp  top containers of a resource
 //   as_assistant_prefetch.cpp    PrefetchResource
 //   as_assistant_dump.cpp        dump folder and record addresses
-//   as_assistant_pending.cpp     the secondary fetches (dates, agents,
-//                                subjects, extents, notes) until they are built
+//   as_assistant_secondary.cpp   the secondary fetches of the describe calls
+//                                (dates, agents, subjects, extents, notes),
+//                                through SecondaryFetcher
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -44,6 +46,7 @@
 #include <utility>
 #include <vector>
 
+#include "archivesspace/as_secondary_lists.h"
 #include "archivesspace/indexed_list.h"
 #include "platform/ordered_dictionary.h"
 
@@ -366,7 +369,7 @@ class AsAssistant {
   std::string HousedAtLocation(const std::string& top_container_id);
   void FillLocation(InstanceRecord& r);
   void CountChildObjects(const std::string& resource_id);
-  // Built in as_assistant_pending.cpp until their own files take them over.
+  // The secondary fetches (as_assistant_secondary.cpp).
   void FetchDates(AsListOwner owner, const std::string& key_value);
   void FetchAgents(AsListOwner owner, const std::string& key_value);
   void FetchSubjects(AsListOwner owner, const std::string& key_value);
@@ -403,8 +406,9 @@ class AsAssistant {
   std::string no_such_caption_label_ = "No such caption";
   std::string general_return_parameter_string_01_;
   std::string staff_interface_base_url_, public_interface_base_url_;
-  // The six result-set numbers (index 1..6) and the prefetch's own.
-  int64_t rs_[7] = {0, 0, 0, 0, 0, 0, 0};
+  // The first to the sixth result-set number (rs_[0] .. rs_[5]) and the
+  // prefetch's own.
+  std::array<int64_t, 6> rs_{};
   int64_t prefetch_rs_ = 0;
 
   ResourceFields resource_;
@@ -416,6 +420,15 @@ class AsAssistant {
   IndexedList<TopContainerRecord> top_containers_{10};
   IndexedList<TopContainerObjectRecord> top_container_objects_{10};
   std::unique_ptr<Prefetch> prefetch_;
+
+  // The secondary lists (as_secondary_lists.h) and their fetcher, which
+  // runs its queries through the class's reader and result-set numbers.
+  SecondaryList<DateRecord> object_dates_, resource_dates_;
+  SecondaryList<AgentRecord> object_agents_, resource_agents_;
+  SecondaryList<SubjectRecord> object_subjects_, resource_subjects_;
+  SecondaryList<ExtentRecord> object_extents_, resource_extents_;
+  SecondaryList<NoteRecord> object_notes_, resource_notes_;
+  SecondaryFetcher secondary_;
 };
 
 }  // namespace vellory

@@ -534,6 +534,10 @@ int64_t VgerReaderDllClass6::RowsPerFetch() const {
 
 void VgerReaderDllClass6::ExecuteSQL(int64_t ixSet) {
   if (sql_string_.empty()) Raise(VgerReadErrNoSqlString, "No SQLString supplied");
+  // The wait for the server counts from here: preparing a statement asks
+  // the server too.
+  execute_started_ = std::chrono::steady_clock::now();
+  execute_timed_ = true;
   (void)ConnectToVoyager();
   if (ixSet >= 0) ResultSet(ixSet);
   // New statement text in a set that already ran one: its old statement
@@ -585,6 +589,7 @@ void VgerReaderDllClass6::ExecuteSQL(int64_t ixSet) {
     }
     pending_parameter_count_ = 0;
     if (h == SQL_NULL_HANDLE) {
+      execute_timed_ = false;
       set.Columns = 0;
       set.Headers.clear();
       return;
@@ -604,7 +609,8 @@ void VgerReaderDllClass6::MyExecuteSQL(std::string_view sSQL, SQLHANDLE lStmt,
   if (!bCameHereFromInternalExecuteSql) SQLFreeStmt(lStmt, SQL_CLOSE);
   SQLRETURN rc;
   std::string sql(sSQL);
-  const auto started = std::chrono::steady_clock::now();
+  const auto started = execute_timed_ ? execute_started_ : std::chrono::steady_clock::now();
+  execute_timed_ = false;
   if (set.Prepared) {
     BindStatementParameters(lStmt);
     rc = SQLExecute(lStmt);

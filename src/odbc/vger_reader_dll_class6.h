@@ -31,6 +31,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -311,6 +312,8 @@ class VgerReaderDllClass6 {
   std::vector<std::unique_ptr<ResultSetRecord>> result_sets_;
   int64_t login_timeout_ = kDefaultLoginTimeoutSeconds;
   int64_t query_timeout_ = kDefaultQueryTimeoutSeconds;
+  std::chrono::steady_clock::time_point execute_started_{};
+  bool execute_timed_ = false;
   std::vector<char> scratch_;  // first read of every column value
   std::vector<int64_t> set_stack_;
   int64_t set_stack_top_ = 0;

@@ -1,0 +1,599 @@
+#include "archivesspace/as_assistant.h"
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "odbc/vger_reader_dll_class6.h"
+
+namespace vellory {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+#define REQUIRE_TEST_DB()                                                                   \
+  do {                                                                                      \
+    if (Env("VELLORY_TEST_DSN").empty())                                                    \
+      GTEST_SKIP() << "VELLORY_TEST_DSN is not set: run under scripts/test-db run -- ...";  \
+  } while (0)
+
+std::unique_ptr<AsAssistant> Connected() {
+  auto a = std::make_unique<AsAssistant>();
+  a->OdbcDsn(Env("VELLORY_TEST_DSN"));
+  a->OdbcUserID(Env("VELLORY_TEST_DB_USER"));
+  a->OdbcUserPassword(Env("VELLORY_TEST_DB_PASSWORD"));
+  return a;
+}
+
+// ---------------------------------------------------------------------------
+// Without a database
+
+TEST(AsAssistant, FreshStateAndSwitches) {
+  AsAssistant a;
+  EXPECT_EQ(a.NoSuchCaptionLabel(), "No such caption");
+  EXPECT_FALSE(a.Connected());
+  a.OdbcDsn("  Vellory DSN  ");
+  a.OdbcUserID(" reader ");
+  EXPECT_EQ(a.OdbcDsn(), "Vellory DSN");
+  EXPECT_EQ(a.OdbcUserID(), "reader");
+  a.SkipAgentsFetch(true);
+  a.SkipDatesFetch(true);
+  a.SkipSecondaryFetches(false);
+  EXPECT_FALSE(a.SkipAgentsFetch());
+  EXPECT_FALSE(a.SkipDatesFetch());
+  a.SkipSecondaryFetches(true);
+  EXPECT_TRUE(a.SkipSecondaryFetches());
+  EXPECT_FALSE(a.SkipDatesFetch());
+  EXPECT_FALSE(a.SkipInstancesFetch());
+  EXPECT_TRUE(a.SkipAgentsFetch());
+  EXPECT_TRUE(a.SkipSubjectsFetch());
+  EXPECT_TRUE(a.SkipExtentsFetch());
+  EXPECT_TRUE(a.SkipNotesFetch());
+  EXPECT_TRUE(a.SkipDigitalObjectsFetch());
+  a.CANCEL();
+  EXPECT_TRUE(a.Cancelled());
+  // Without a password nothing connects and no reader is made.
+  EXPECT_TRUE(a.DescribeResource("1", false));
+  EXPECT_TRUE(a.DescribeObject("1"));
+  EXPECT_TRUE(a.ListChildren("1", true));
+  EXPECT_EQ(a.ResourceListTopContainers("1", ""), -1);
+  EXPECT_EQ(a.TopContainerListObjects("1"), -1);
+  EXPECT_EQ(a.ListTopContainersForResource("1"), "");
+  EXPECT_EQ(a.QueryCount(), 0);
+  EXPECT_EQ(a.EnumerationValue(""), "");
+  a.Disconnect();  // nothing to do
+  EXPECT_EQ(a.ZZZ_ResourceCountTopContainers("1"), 0);
+}
+
+TEST(AsAssistant, CleanUpResourceIdentifier) {
+  AsAssistant a;
+  struct Case {
+    const char* in;
+    bool accession;
+    const char* display;
+    const char* adjusted;
+  } cases[] = {
+      {R"(["MS","123",null,null])", false, "MS (123)", "/MS (123)"},
+      {R"(["MS",null,null,null])", false, "MS", "/MS"},
+      {R"(["UA","17","003",null])", false, "UA (17,003)", "/UA (17,003)"},
+      {R"(["85-12","3",null,null])", true, "85-12 (3)", "-1985-0012 (3)"},
+      {R"(["05-7","3",null,null])", true, "05-7 (3)", "-2005-0007 (3)"},
+      {R"(["2005-7","1",null,null])", true, "2005-7 (1)", "-2005-0007 (1)"},
+      {R"(["1999-7","1",null,null])", true, "1999-7 (1)", "-1999-7 (1)"},
+      {R"(["2005-12345","1",null,null])", true, "2005-12345 (1)", "-2005-2345 (1)"},
+      {R"(["X12","1",null,null])", true, "X12 (1)", "-X12 (1)"},
+      {R"(["ACC 1",null,null,null])", true, "ACC 1", "-ACC 1"},
+  };
+  for (const Case& c : cases) {
+    std::string adjusted = "untouched";
+    EXPECT_EQ(a.CleanUpResourceIdentifier(c.in, "\"", c.accession, adjusted), c.display) << c.in;
+    EXPECT_EQ(adjusted, c.adjusted) << c.in;
+  }
+  std::string adjusted = "untouched";
+  EXPECT_EQ(a.CleanUpResourceIdentifier("  MS 101  ", "\"", false, adjusted), "MS 101");
+  EXPECT_EQ(adjusted, "untouched");
+}
+
+TEST(AsAssistant, TypeAndIndicatorKeys) {
+  AsAssistant a;
+  const std::string box = a.TypeAndIndicatorKey("Box", "");
+  EXPECT_EQ(box.substr(box.size() - 6), " 00000");
+  std::vector<std::string> keys;
+  for (const char* i : {"10", "1A", "2", "100000", "20000", "B3", "12a"}) keys.push_back(a.TypeAndIndicatorKey("Box", i));
+  EXPECT_THAT(keys[0], testing::EndsWith(" 00010"));
+  EXPECT_THAT(keys[1], testing::EndsWith(" 00001A"));
+  EXPECT_THAT(keys[2], testing::EndsWith(" 00002"));
+  EXPECT_THAT(keys[3], testing::EndsWith(" 100000"));
+  EXPECT_THAT(keys[4], testing::EndsWith(" 20000"));
+  EXPECT_THAT(keys[5], testing::EndsWith(" 000B3"));
+  EXPECT_THAT(keys[6], testing::EndsWith(" 00012a"));
+  EXPECT_LT(keys[1], keys[2]);  // 1A before 2
+  EXPECT_LT(keys[2], keys[0]);  // 2 before 10
+  EXPECT_LT(keys[3], keys[4]);  // 100000 before 20000, as text
+  EXPECT_LT(a.TypeAndIndicatorKey("Box", "99"), a.TypeAndIndicatorKey("Folder", "1"));
+}
+
+TEST(AsAssistant, RecordAddressesAndDumpFiles) {
+  AsAssistant a;
+  a.StaffInterfaceBaseUrl("https://staff.example.edu");
+  a.PublicInterfaceBaseUrl("https://public.example.edu");
+  EXPECT_EQ(a.BuildRecordUrl("", "5", "2"), "");
+  EXPECT_EQ(a.BuildRecordUrl("10", "104", "2"), "https://staff.example.edu/resources/10/edit#tree::archival_object_104");
+  EXPECT_EQ(a.BuildRecordUrl("10", "", ""), "https://staff.example.edu/resources/10/edit#tree::resource_10");
+  EXPECT_EQ(a.BuildRecordUrl("10", "", "2"), "https://public.example.edu/repositories/2/resources/10");
+
+  std::string path, error;
+  gDumpFolder.clear();
+  EXPECT_FALSE(DumpFilePath("DumpAsNotes.txt", path, error));
+  EXPECT_THAT(error, HasSubstr("No dump folder"));
+  gDumpFolder = "/tmp/out/";
+  EXPECT_TRUE(DumpFilePath("DumpAsNotes.txt", path, error));
+  EXPECT_EQ(path, "/tmp/out/DumpAsNotes.txt");
+  gDumpFolder = "/tmp/out";
+  EXPECT_TRUE(DumpFilePath("a.txt", path, error));
+  EXPECT_EQ(path, "/tmp/out/a.txt");
+  for (const std::string& bad : std::vector<std::string>{"", ".", "..", "../x.txt", "sub/x.txt", "a\\b", "a\nb", std::string(201, 'x')}) {
+    EXPECT_FALSE(DumpFilePath(bad, path, error)) << bad;
+    EXPECT_EQ(path, "");
+  }
+  gDumpFolder.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Against the test database
+
+TEST(AsAssistantDb, DescribesTheResource) {
+  REQUIRE_TEST_DB();
+  auto a = Connected();
+  EXPECT_FALSE(a->DescribeResource("10", true));
+  EXPECT_EQ(a->ResourceEadID(), "spc-ms123");
+  EXPECT_EQ(a->ResourceCaption(), "Hålogaland Shipping Papers");
+  EXPECT_EQ(a->ResourceIdentifier(), "MS (123)");
+  EXPECT_EQ(a->ResourceLevel(), "collection");
+  EXPECT_EQ(a->FindingAidTitle(), "Guide to the Hålogaland Shipping Papers");
+  EXPECT_EQ(a->FindingAidSubtitle(), "A “finding” aid");
+  EXPECT_EQ(a->FindingAidNote(), "Über <emph render=\"italic\">notes</emph>");
+  EXPECT_EQ(a->FindingAidAuthor(), "Åse Lindqvist");
+  EXPECT_EQ(a->FindingAidStatus(), "in progress");
+  EXPECT_EQ(a->ResourceRepositoryName(), "Special Collections");
+  EXPECT_EQ(a->ResourceRepositoryProcessingNote(), "Rehoused 2024");
+  EXPECT_TRUE(a->ResourceRestrictions());
+  EXPECT_TRUE(a->ResourcePublish());
+  EXPECT_EQ(a->ResourceChildObjects(), 0);  // not counted when stopping early
+  EXPECT_EQ(a->ResourceInstanceCount(), 0);
+
+  EXPECT_FALSE(a->DescribeResource("10", false));
+  EXPECT_EQ(a->ResourceChildObjects(), 29);
+  ASSERT_EQ(a->ResourceInstanceCount(), 1);
+  a->ResourceInstanceIndex(1);
+  EXPECT_EQ(a->ResourceInstanceType(), "353");
+  EXPECT_EQ(a->ResourceInstanceLevel1Type(), "box");
+  EXPECT_EQ(a->ResourceInstanceLevel1Number(), "10");
+  EXPECT_EQ(a->ResourceInstanceLevel2Type(), "folder");
+  EXPECT_EQ(a->ResourceInstanceLevel2Number(), "9");
+  EXPECT_EQ(a->ResourceInstanceLevel3Type(), "");
+  EXPECT_EQ(a->ResourceInstanceBarcode(), "");
+  a->ResourceInstanceIndex(2);
+  EXPECT_EQ(a->ResourceInstanceLevel1Number(), "");
+
+  // A resource with no row: empty fields, still "connected".
+  EXPECT_FALSE(a->DescribeResource("987654", false));
+  EXPECT_EQ(a->ResourceEadID(), "");
+  EXPECT_EQ(a->ResourceIdentifier(), "");
+  EXPECT_FALSE(a->ResourcePublish());
+  EXPECT_EQ(a->ResourceChildObjects(), 0);
+  // An id that is not a number reaches the server as a value, never as SQL.
+  EXPECT_FALSE(a->DescribeResource("0 OR 1=1", true));
+  EXPECT_EQ(a->ResourceEadID(), "");
+}
+
+TEST(AsAssistantDb, DescribesObjectsWithInstancesLocationsAndDigitalObjects) {
+  REQUIRE_TEST_DB();
+  auto a = Connected();
+  a->ObjectInstanceIndex(1);
+  EXPECT_FALSE(a->DescribeObject("103"));
+  EXPECT_EQ(a->ObjectInstanceIndex(), 0);
+  EXPECT_EQ(a->ObjectID(), "103");
+  EXPECT_EQ(a->ObjectTitle(), "Letters to «Jean»");
+  EXPECT_FALSE(a->ObjectPublish());
+  EXPECT_EQ(a->ObjectParentID(), "101");
+  EXPECT_EQ(a->ObjectRootRecordID(), "10");
+  EXPECT_EQ(a->ObjectLevelName(), "file");
+  EXPECT_EQ(a->ObjectPosition(), "1");
+  EXPECT_EQ(a->ObjectLanguageCode(), "");
+  // One instance in box 10 through two sub-containers: two entries.
+  ASSERT_EQ(a->ObjectInstanceCount(), 2);
+  a->ObjectInstanceIndex(1);
+  EXPECT_EQ(a->ObjectInstanceType(), "mixed_materials");
+  EXPECT_EQ(a->ObjectInstanceTopContainerType(), "box");
+  EXPECT_EQ(a->ObjectInstanceTopContainerNumber(), "10");
+  EXPECT_EQ(a->ObjectInstanceChildType(), "folder");
+  EXPECT_EQ(a->ObjectInstanceChildNumber(), "1");
+  EXPECT_EQ(a->ObjectInstanceGrandchildType(), "object");
+  EXPECT_EQ(a->ObjectInstanceGrandchildNumber(), "b");
+  EXPECT_EQ(a->ObjectInstanceTopContainerBarcode(), "");
+  EXPECT_EQ(a->ObjectInstanceTopContainerLocationID(), "10");
+  EXPECT_EQ(a->ObjectInstanceTopContainerLocationName(), "Main, 3. Range 12, Shelf 4");
+  EXPECT_THAT(a->ObjectInstanceTopContainerLocationNameSort(), testing::EndsWith(" Range 0012 Shelf 0004"));
+  EXPECT_EQ(a->ObjectInstanceTopContainerID(), "11");
+  EXPECT_EQ(a->ObjectInstanceDigitalObjectCount(), 0);
+  a->UCaseChildType(true);
+  a->UCaseTopContainerType(true);
+  EXPECT_EQ(a->ObjectInstanceChildType(), "Folder");
+  EXPECT_EQ(a->ObjectInstanceTopContainerType(), "Box");
+  a->ObjectInstanceTopContainerBarcode("X1");
+  EXPECT_EQ(a->ObjectInstanceTopContainerBarcode(), "X1");
+  a->ObjectInstanceIndex(2);
+  EXPECT_EQ(a->ObjectInstanceChildNumber(), "2");
+  EXPECT_EQ(a->ObjectInstanceGrandchildType(), "");
+  for (int64_t bad : {0, -1, 3}) {
+    a->ObjectInstanceIndex(bad);
+    EXPECT_EQ(a->ObjectInstanceIndex(), 0);
+    EXPECT_EQ(a->ObjectInstanceChildNumber(), "");
+    EXPECT_EQ(a->ObjectInstanceType(), "");
+    EXPECT_EQ(a->ObjectInstanceDigitalObjectCount(), 0);
+    a->ObjectInstanceDigitalObjectIndex(1);
+    EXPECT_EQ(a->ObjectInstanceDigitalObjectIndex(), 0);
+  }
+
+  // Object 104: box 1A at the first of its two housed-at rows (location 11,
+  // only coordinate 1), and a digital-object instance with two objects.
+  EXPECT_FALSE(a->DescribeObject("104"));
+  ASSERT_EQ(a->ObjectInstanceCount(), 2);
+  a->ObjectInstanceIndex(1);
+  EXPECT_EQ(a->ObjectInstanceTopContainerNumber(), "1A");
+  EXPECT_EQ(a->ObjectInstanceTopContainerLocationName(), "Range 12");
+  EXPECT_EQ(a->ObjectInstanceTopContainerLocationNameSort(), "Range 0012");
+  a->ObjectInstanceIndex(2);
+  EXPECT_EQ(a->ObjectInstanceTopContainerNumber(), "");
+  EXPECT_EQ(a->ObjectInstanceDigitalObjectCount(), 2);
+  a->ObjectInstanceDigitalObjectIndex(1);
+  EXPECT_EQ(a->ObjectInstanceDigitalObjectID(), "10");
+  EXPECT_EQ(a->ObjectInstanceDigitalObjectTextualIdentifier(), "dao-104");
+  EXPECT_EQ(a->ObjectInstanceDigitalObjectTitle(), "Postcard — recto");
+  EXPECT_TRUE(a->ObjectInstanceDigitalObjectPublish());
+  a->ObjectInstanceDigitalObjectIndex(2);
+  EXPECT_FALSE(a->ObjectInstanceDigitalObjectPublish());
+  a->ObjectInstanceDigitalObjectIndex(3);
+  EXPECT_EQ(a->ObjectInstanceDigitalObjectIndex(), 0);
+  EXPECT_EQ(a->ObjectInstanceDigitalObjectID(), "");
+
+  // The switches: no container pass, only the digital-object entries; both
+  // off, nothing.
+  a->SkipInstancesFetch(true);
+  a->DescribeObject("104");
+  EXPECT_EQ(a->ObjectInstanceCount(), 1);
+  a->SkipDigitalObjectsFetch(true);
+  a->DescribeObject("104");
+  EXPECT_EQ(a->ObjectInstanceCount(), 0);
+
+  // A location with three coordinates and a long indicator, which the
+  // sorting form keeps whole.
+  a->SkipInstancesFetch(false);
+  a->DescribeObject("110");
+  a->ObjectInstanceIndex(1);
+  EXPECT_EQ(a->ObjectInstanceTopContainerLocationName(), "Annex, Vault ü. Range 12345, Shelf 2, Slot 7");
+  EXPECT_THAT(a->ObjectInstanceTopContainerLocationNameSort(), testing::EndsWith(" Range 12345 Shelf 0002 Slot 0007"));
+  // A top container without a location, and one without a housed-at row.
+  a->DescribeObject("107");
+  a->ObjectInstanceIndex(1);
+  EXPECT_EQ(a->ObjectInstanceTopContainerNumber(), "100001");
+  EXPECT_EQ(a->ObjectInstanceTopContainerLocationName(), "");
+  EXPECT_EQ(a->ObjectInstanceTopContainerBarcode(), "39001000100001");
+}
+
+TEST(AsAssistantDb, ARepeatedLocationCostsNoQuery) {
+  REQUIRE_TEST_DB();
+  // Objects 102 (box 2) and 103 (box 10) sit at the same location.
+  auto fresh = Connected();
+  fresh->SkipSecondaryFetches(true);
+  fresh->DescribeObject("102");
+  fresh->ResetQueryCount();
+  fresh->DescribeObject("103");
+  const int64_t after_seen = fresh->QueryCount();
+
+  auto cold = Connected();
+  cold->SkipSecondaryFetches(true);
+  cold->DescribeObject("108");  // connects and reads the enumerations
+  cold->ResetQueryCount();
+  cold->DescribeObject("103");
+  const int64_t cold_count = cold->QueryCount();
+  EXPECT_EQ(cold_count - after_seen, 1);
+  // And the same top container again costs neither its housed-at row nor
+  // its location.
+  fresh->ResetQueryCount();
+  fresh->DescribeObject("103");
+  EXPECT_EQ(fresh->QueryCount(), after_seen - 1);
+}
+
+TEST(AsAssistantDb, ListsChildrenInPositionOrder) {
+  REQUIRE_TEST_DB();
+  auto a = Connected();
+  EXPECT_FALSE(a->ListChildren("10", true));
+  ASSERT_EQ(a->ChildCount(), 2);
+  EXPECT_EQ(a->ChildID(), "");
+  a->ChildIndex(1);
+  EXPECT_EQ(a->ChildID(), "100");
+  a->ChildIndex(2);
+  EXPECT_EQ(a->ChildID(), "106");
+  a->ListChildren("106", false);
+  EXPECT_EQ(a->ChildIndex(), 2);  // the selection stays
+  a->ChildIndex(1);
+  EXPECT_EQ(a->ChildID(), "108");  // position 0
+  a->ListChildren("105", false);
+  EXPECT_EQ(a->ChildCount(), 20);
+  a->ListChildren("104", false);
+  EXPECT_EQ(a->ChildCount(), 0);
+  EXPECT_EQ(a->ChildID(), "");
+}
+
+TEST(AsAssistantDb, TopContainersOfAResource) {
+  REQUIRE_TEST_DB();
+  auto a = Connected();
+  ASSERT_EQ(a->ResourceListTopContainers("10", ""), 6);
+  std::vector<std::string> seen;
+  for (int64_t i = 1; i <= a->ResourceTopContainerCount(); ++i) {
+    a->ResourceTopContainerIndex(i);
+    seen.push_back(a->ResourceTopContainerIndicator() + "|" + a->ResourceTopContainerBarcode() + "|" +
+                   a->ResourceTopContainerType() + "|" + a->ResourceTopContainerTypeNumericValue());
+  }
+  // Box 20 with twenty folders is listed once; 1A before 2 before 10, and
+  // box 100001 is not box 1.
+  EXPECT_EQ(seen, (std::vector<std::string>{"1||box|317", "1A||box|317", "2|39001000100002|box|317", "10||box|317",
+                                            "20|39001000100020|box|317", "100001|39001000100001|box|317"}));
+  EXPECT_EQ(a->ResourceListTopContainers("10", "'2', '10'"), 2);
+  EXPECT_EQ(a->ResourceListTopContainers("10", "'1'"), 1);
+  a->ResourceTopContainerIndex(1);
+  EXPECT_EQ(a->ResourceTopContainerID(), "15");
+  EXPECT_EQ(a->ResourceListTopContainers("10", "1A"), 1);
+  EXPECT_EQ(a->ResourceListTopContainers("10", "'x'' OR ''1''=''1'"), 0);
+  for (int64_t bad : {0, -1, 2}) {
+    a->ResourceTopContainerIndex(bad);
+    EXPECT_EQ(a->ResourceTopContainerIndex(), 0);
+    EXPECT_EQ(a->ResourceTopContainerID(), "");
+  }
+
+  // Box 10 holds object 103 (twice: folders 1 and 2, listed once) and a
+  // resource-level instance of resource 10.
+  ASSERT_EQ(a->TopContainerListObjects("11"), 2);
+  a->TopContainerObjectIndex(1);
+  EXPECT_EQ(a->TopContainerArchivalObjectID(), "103");
+  EXPECT_EQ(a->TopContainerResourceID(), "");
+  EXPECT_EQ(a->TopContainerObjectType(), "folder");
+  EXPECT_EQ(a->TopContainerObjectIndicator(), "1");
+  a->TopContainerObjectIndex(2);
+  EXPECT_EQ(a->TopContainerArchivalObjectID(), "");
+  EXPECT_EQ(a->TopContainerResourceID(), "10");
+  EXPECT_EQ(a->TopContainerObjectIndicator(), "9");
+  EXPECT_EQ(a->TopContainerListObjects("13"), 20);
+  EXPECT_EQ(a->ResourceTopContainerCount(), 0);  // the other list is untouched (last call found none)
+
+  EXPECT_EQ(a->ListTopContainersForResource("11"), "5");
+  std::string all = a->ListTopContainersForResource("10");
+  for (const char* i : {"1", "1A", "2", "10", "20", "100001"}) EXPECT_THAT(" " + all + " ", HasSubstr(std::string(" ") + i + " "));
+}
+
+TEST(AsAssistantDb, EnumerationValuesAreReadOnce) {
+  REQUIRE_TEST_DB();
+  auto a = Connected();
+  ASSERT_TRUE(a->EnsureConnected());
+  a->ResetQueryCount();
+  EXPECT_EQ(a->EnumerationValue("317"), "box");
+  EXPECT_EQ(a->EnumerationValue("999999"), "");
+  const int64_t first = a->QueryCount();
+  EXPECT_LE(first, 1);
+  EXPECT_EQ(a->EnumerationValue("999999"), "");
+  EXPECT_EQ(a->EnumerationValue("320"), "folder");
+  EXPECT_EQ(a->QueryCount(), first);
+  EXPECT_EQ(a->EnumerationId("container_type", "box", "0"), "317");
+  EXPECT_EQ(a->EnumerationId("container_type", "crate", "77"), "77");
+}
+
+TEST(AsAssistantDb, WrongPasswordFailsWithoutShowingIt) {
+  REQUIRE_TEST_DB();
+  auto a = Connected();
+  const std::string wrong = "Wr0ng-" + std::to_string(::getpid());
+  a->OdbcUserPassword(wrong);
+  EXPECT_TRUE(a->DescribeResource("10", false));
+  EXPECT_FALSE(a->Connected());
+  EXPECT_THAT(a->LastConnectionError(), HasSubstr("Access denied"));
+  EXPECT_THAT(a->LastConnectionError(), Not(HasSubstr(wrong)));
+  // Connecting later with the right password works.
+  a->OdbcUserPassword(Env("VELLORY_TEST_DB_PASSWORD"));
+  EXPECT_FALSE(a->DescribeResource("10", true));
+  EXPECT_TRUE(a->Connected());
+  // After Disconnect the object starts its result sets again.
+  a->Disconnect();
+  EXPECT_FALSE(a->Connected());
+  EXPECT_FALSE(a->DescribeResource("10", true));
+  EXPECT_EQ(a->ResourceEadID(), "spc-ms123");
+}
+
+// Everything the getters of an object give, as one text.
+std::string ObjectDump(AsAssistant& a) {
+  std::ostringstream out;
+  out << a.ObjectID() << "|" << a.ObjectTitle() << "|" << a.ObjectParentID() << "|" << a.ObjectLevelName() << "|"
+      << a.ObjectComponentID() << "|" << a.ObjectPublish() << "|" << a.ObjectRestrictionsApply() << "|"
+      << a.ObjectPosition() << "|" << a.ObjectRefID() << "|" << a.ObjectOtherLevel() << "\n";
+  for (int64_t i = 1; i <= a.ObjectInstanceCount(); ++i) {
+    a.ObjectInstanceIndex(i);
+    out << "  " << a.ObjectInstanceType() << "|" << a.ObjectInstanceTopContainerType() << "|"
+        << a.ObjectInstanceTopContainerNumber() << "|" << a.ObjectInstanceChildType() << "|"
+        << a.ObjectInstanceChildNumber() << "|" << a.ObjectInstanceGrandchildNumber() << "|"
+        << a.ObjectInstanceTopContainerBarcode() << "|" << a.ObjectInstanceTopContainerLocationName() << "|"
+        << a.ObjectInstanceTopContainerLocationNameSort() << "|" << a.ObjectInstanceTopContainerID();
+    for (int64_t d = 1; d <= a.ObjectInstanceDigitalObjectCount(); ++d) {
+      a.ObjectInstanceDigitalObjectIndex(d);
+      out << "|" << a.ObjectInstanceDigitalObjectID() << "," << a.ObjectInstanceDigitalObjectTitle() << ","
+          << a.ObjectInstanceDigitalObjectPublish();
+    }
+    out << "\n";
+  }
+  return out.str();
+}
+
+// Walks the resource's tree depth first, describing every object.
+std::string WalkDump(AsAssistant& a, const std::string& resource_id) {
+  std::string out;
+  std::vector<std::pair<std::string, bool>> todo{{resource_id, true}};
+  while (!todo.empty()) {
+    auto [id, top] = todo.back();
+    todo.pop_back();
+    a.ListChildren(id, top);
+    std::vector<std::string> kids;
+    for (int64_t i = 1; i <= a.ChildCount(); ++i) {
+      a.ChildIndex(i);
+      kids.push_back(a.ChildID());
+    }
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) todo.emplace_back(*it, false);
+    for (const std::string& k : kids) {
+      a.DescribeObject(k);
+      out += ObjectDump(a);
+    }
+  }
+  for (int64_t n = a.ResourceListTopContainers(resource_id, ""), i = 1; i <= n; ++i) {
+    a.ResourceTopContainerIndex(i);
+    std::string tc = a.ResourceTopContainerID();
+    out += "box " + a.ResourceTopContainerIndicator() + ":";
+    for (int64_t m = a.TopContainerListObjects(tc), j = 1; j <= m; ++j) {
+      a.TopContainerObjectIndex(j);
+      out += " " + a.TopContainerArchivalObjectID() + "/" + a.TopContainerResourceID() + "/" +
+             a.TopContainerObjectIndicator();
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+TEST(AsAssistantDb, PrefetchGivesTheSameAnswers) {
+  REQUIRE_TEST_DB();
+  for (const char* resource : {"10", "1"}) {
+    auto plain = Connected();
+    auto fetched = Connected();
+    EXPECT_FALSE(fetched->PrefetchResource(resource));
+    EXPECT_EQ(fetched->PrefetchedResourceID(), resource);
+    const std::string expected = WalkDump(*plain, resource);
+    EXPECT_EQ(WalkDump(*fetched, resource), expected) << resource;
+    EXPECT_THAT(expected, HasSubstr("Range"));
+  }
+}
+
+TEST(AsAssistantDb, LargeResourceTakesAFixedNumberOfQueries) {
+  REQUIRE_TEST_DB();
+  auto a = Connected();
+  a->SkipSecondaryFetches(true);
+  a->SkipDatesFetch(true);
+  ASSERT_TRUE(a->EnsureConnected());
+  a->ResetQueryCount();
+  ASSERT_FALSE(a->PrefetchResource("9000"));
+  const int64_t prefetch_queries = a->QueryCount();
+  EXPECT_LE(prefetch_queries, 10);
+  a->ResetQueryCount();
+  a->DescribeResource("9000", false);
+  EXPECT_EQ(a->ResourceChildObjects(), 22110);
+  // Every object of the tree, described from memory.
+  int64_t objects = 0, folders = 0;
+  std::vector<std::pair<std::string, bool>> todo{{"9000", true}};
+  std::vector<std::string> kids;
+  while (!todo.empty()) {
+    auto [id, top] = todo.back();
+    todo.pop_back();
+    a->ListChildren(id, top);
+    kids.clear();
+    for (int64_t i = 1; i <= a->ChildCount(); ++i) {
+      a->ChildIndex(i);
+      kids.push_back(a->ChildID());
+    }
+    for (const std::string& k : kids) {
+      a->DescribeObject(k);
+      ++objects;
+      folders += a->ObjectInstanceCount();
+      todo.emplace_back(k, false);
+    }
+  }
+  EXPECT_EQ(objects, 22110);
+  EXPECT_EQ(folders, 20000);
+  EXPECT_EQ(a->ResourceListTopContainers("9000", ""), 300);
+  for (int64_t i = 1; i <= 300; i += 37) {
+    a->ResourceTopContainerIndex(i);
+    EXPECT_GE(a->TopContainerListObjects(a->ResourceTopContainerID()), 66);
+  }
+  // The resource query, its instances and count, and the box list: the same
+  // handful whatever the number of objects.
+  EXPECT_LE(a->QueryCount(), 8);
+}
+
+// The test server's process, found beside its socket, stopped for as long
+// as a StoppedServer lives (tests that stop it take turns through a lock).
+pid_t TestServerPid() {
+  std::filesystem::path socket = Env("VELLORY_TEST_DB_SOCKET");
+  std::ifstream in(socket.parent_path() / "mysqld.pid");
+  long pid = 0;
+  in >> pid;
+  return static_cast<pid_t>(pid);
+}
+
+class StoppedServer {
+ public:
+  explicit StoppedServer(pid_t pid) : pid_(pid) {
+    std::filesystem::path lock = std::filesystem::path(Env("VELLORY_TEST_DB_SOCKET")).parent_path() / "server-stop.lock";
+    lock_fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock_fd_ >= 0) ::flock(lock_fd_, LOCK_EX);
+    stopped_ = pid_ > 0 && ::kill(pid_, SIGSTOP) == 0;
+  }
+  ~StoppedServer() {
+    if (stopped_) ::kill(pid_, SIGCONT);
+    if (lock_fd_ >= 0) ::close(lock_fd_);
+  }
+  bool stopped() const { return stopped_; }
+
+ private:
+  pid_t pid_;
+  int lock_fd_ = -1;
+  bool stopped_ = false;
+};
+
+TEST(AsAssistantDb, AStoppedServerGivesTheTimeoutError) {
+  REQUIRE_TEST_DB();
+  auto a = Connected();
+  a->QueryTimeout(2);
+  ASSERT_FALSE(a->DescribeResource("10", true));
+  int32_t number = 0;
+  std::string text;
+  double waited = 0;
+  {
+    StoppedServer stop(TestServerPid());
+    ASSERT_TRUE(stop.stopped());
+    auto t = std::chrono::steady_clock::now();
+    try {
+      a->DescribeResource("10", true);
+    } catch (const VgerReadError& e) {
+      number = e.Number();
+      text = e.Description();
+    }
+    waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+  }
+  EXPECT_EQ(number, VgerReadErrTimeout);
+  EXPECT_THAT(text, StartsWith("The database server did not answer within 2 seconds"));
+  EXPECT_THAT(text, Not(HasSubstr(Env("VELLORY_TEST_DB_PASSWORD"))));
+  EXPECT_LT(waited, 8.0);
+}
+
+}  // namespace
+}  // namespace vellory
