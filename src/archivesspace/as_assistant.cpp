@@ -60,7 +60,7 @@ void AsAssistant::Disconnect() {
   // to the old connection.
   for (auto& n : rs_) n = 0;
   prefetch_rs_ = 0;
-  prefetch_.reset();
+  ForgetPrefetch();
   enumeration_ids_.clear();
   enumeration_ids_loaded_ = false;
 }

@@ -38,11 +38,14 @@ bool AsAssistant::Prefetched(const std::string& sObjectID) const {
   return prefetch_ && prefetch_->Objects.count(sObjectID) > 0;
 }
 
-void AsAssistant::ForgetPrefetch() { prefetch_.reset(); }
+void AsAssistant::ForgetPrefetch() {
+  prefetch_.reset();
+  secondary_.ForgetPrefetch();
+}
 
 bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
   if (!EnsureConnected()) return true;
-  prefetch_.reset();
+  ForgetPrefetch();
   auto p = std::make_unique<Prefetch>();
   p->ResourceID = sResourceID;
   const int64_t before = reader_->SqlStatementsSubmitted();

@@ -43,8 +43,7 @@ void AsAssistant::ClearSecondaryObjectSelections() {
   object_notes_.Index(0);
 }
 
-// The secondary lists are read per object for now (one query each per
-// describe call); a resource-wide read of them belongs here.
-void AsAssistant::PrefetchSecondaryLists(const std::string&) {}
+// The secondary lists of every object of the resource, one statement each.
+void AsAssistant::PrefetchSecondaryLists(const std::string& resource_id) { secondary_.PrefetchObjectsOf(resource_id); }
 
 }  // namespace vellory

@@ -1,10 +1,7 @@
 #include "archivesspace/as_assistant.h"
 
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,10 +11,12 @@
 #include <sstream>
 
 #include "odbc/vger_reader_dll_class6.h"
+#include "testing/stopped_server.h"
 
 namespace vellory {
 namespace {
 
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
@@ -116,13 +115,13 @@ TEST(AsAssistant, TypeAndIndicatorKeys) {
   EXPECT_EQ(box.substr(box.size() - 6), " 00000");
   std::vector<std::string> keys;
   for (const char* i : {"10", "1A", "2", "100000", "20000", "B3", "12a"}) keys.push_back(a.TypeAndIndicatorKey("Box", i));
-  EXPECT_THAT(keys[0], testing::EndsWith(" 00010"));
-  EXPECT_THAT(keys[1], testing::EndsWith(" 00001A"));
-  EXPECT_THAT(keys[2], testing::EndsWith(" 00002"));
-  EXPECT_THAT(keys[3], testing::EndsWith(" 100000"));
-  EXPECT_THAT(keys[4], testing::EndsWith(" 20000"));
-  EXPECT_THAT(keys[5], testing::EndsWith(" 000B3"));
-  EXPECT_THAT(keys[6], testing::EndsWith(" 00012a"));
+  EXPECT_THAT(keys[0], EndsWith(" 00010"));
+  EXPECT_THAT(keys[1], EndsWith(" 00001A"));
+  EXPECT_THAT(keys[2], EndsWith(" 00002"));
+  EXPECT_THAT(keys[3], EndsWith(" 100000"));
+  EXPECT_THAT(keys[4], EndsWith(" 20000"));
+  EXPECT_THAT(keys[5], EndsWith(" 000B3"));
+  EXPECT_THAT(keys[6], EndsWith(" 00012a"));
   EXPECT_LT(keys[1], keys[2]);  // 1A before 2
   EXPECT_LT(keys[2], keys[0]);  // 2 before 10
   EXPECT_LT(keys[3], keys[4]);  // 100000 before 20000, as text
@@ -230,7 +229,7 @@ TEST(AsAssistantDb, DescribesObjectsWithInstancesLocationsAndDigitalObjects) {
   EXPECT_EQ(a->ObjectInstanceTopContainerBarcode(), "");
   EXPECT_EQ(a->ObjectInstanceTopContainerLocationID(), "10");
   EXPECT_EQ(a->ObjectInstanceTopContainerLocationName(), "Main, 3. Range 12, Shelf 4");
-  EXPECT_THAT(a->ObjectInstanceTopContainerLocationNameSort(), testing::EndsWith(" Range 0012 Shelf 0004"));
+  EXPECT_THAT(a->ObjectInstanceTopContainerLocationNameSort(), EndsWith(" Range 0012 Shelf 0004"));
   EXPECT_EQ(a->ObjectInstanceTopContainerID(), "11");
   EXPECT_EQ(a->ObjectInstanceDigitalObjectCount(), 0);
   a->UCaseChildType(true);
@@ -289,7 +288,7 @@ TEST(AsAssistantDb, DescribesObjectsWithInstancesLocationsAndDigitalObjects) {
   a->DescribeObject("110");
   a->ObjectInstanceIndex(1);
   EXPECT_EQ(a->ObjectInstanceTopContainerLocationName(), "Annex, Vault ü. Range 12345, Shelf 2, Slot 7");
-  EXPECT_THAT(a->ObjectInstanceTopContainerLocationNameSort(), testing::EndsWith(" Range 12345 Shelf 0002 Slot 0007"));
+  EXPECT_THAT(a->ObjectInstanceTopContainerLocationNameSort(), EndsWith(" Range 12345 Shelf 0002 Slot 0007"));
   // A top container without a location, and one without a housed-at row.
   a->DescribeObject("107");
   a->ObjectInstanceIndex(1);
@@ -497,13 +496,13 @@ TEST(AsAssistantDb, PrefetchGivesTheSameAnswers) {
 TEST(AsAssistantDb, LargeResourceTakesAFixedNumberOfQueries) {
   REQUIRE_TEST_DB();
   auto a = Connected();
+  // As the label run reads: dates and instances.
   a->SkipSecondaryFetches(true);
-  a->SkipDatesFetch(true);
   ASSERT_TRUE(a->EnsureConnected());
   a->ResetQueryCount();
   ASSERT_FALSE(a->PrefetchResource("9000"));
   const int64_t prefetch_queries = a->QueryCount();
-  EXPECT_LE(prefetch_queries, 10);
+  EXPECT_LE(prefetch_queries, 16);
   a->ResetQueryCount();
   a->DescribeResource("9000", false);
   EXPECT_EQ(a->ResourceChildObjects(), 22110);
@@ -539,36 +538,6 @@ TEST(AsAssistantDb, LargeResourceTakesAFixedNumberOfQueries) {
   EXPECT_LE(a->QueryCount(), 8);
 }
 
-// The test server's process, found beside its socket, stopped for as long
-// as a StoppedServer lives (tests that stop it take turns through a lock).
-pid_t TestServerPid() {
-  std::filesystem::path socket = Env("VELLORY_TEST_DB_SOCKET");
-  std::ifstream in(socket.parent_path() / "mysqld.pid");
-  long pid = 0;
-  in >> pid;
-  return static_cast<pid_t>(pid);
-}
-
-class StoppedServer {
- public:
-  explicit StoppedServer(pid_t pid) : pid_(pid) {
-    std::filesystem::path lock = std::filesystem::path(Env("VELLORY_TEST_DB_SOCKET")).parent_path() / "server-stop.lock";
-    lock_fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock_fd_ >= 0) ::flock(lock_fd_, LOCK_EX);
-    stopped_ = pid_ > 0 && ::kill(pid_, SIGSTOP) == 0;
-  }
-  ~StoppedServer() {
-    if (stopped_) ::kill(pid_, SIGCONT);
-    if (lock_fd_ >= 0) ::close(lock_fd_);
-  }
-  bool stopped() const { return stopped_; }
-
- private:
-  pid_t pid_;
-  int lock_fd_ = -1;
-  bool stopped_ = false;
-};
-
 TEST(AsAssistantDb, AStoppedServerGivesTheTimeoutError) {
   REQUIRE_TEST_DB();
   auto a = Connected();
@@ -578,7 +547,7 @@ TEST(AsAssistantDb, AStoppedServerGivesTheTimeoutError) {
   std::string text;
   double waited = 0;
   {
-    StoppedServer stop(TestServerPid());
+    testing::StoppedServer stop;
     ASSERT_TRUE(stop.stopped());
     auto t = std::chrono::steady_clock::now();
     try {

@@ -1,0 +1,165 @@
+#include "archivesspace/as_label_source.h"
+
+#include "odbc/vger_reader_dll_class6.h"
+
+namespace vellory {
+
+AsLabelSource::AsLabelSource() = default;
+AsLabelSource::~AsLabelSource() = default;
+
+bool AsIsNumber(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+namespace {
+
+void Tell(RunContext& run, const std::string& text) {
+  if (run.ui != nullptr) run.ui->Tell(text, kAsMessageTitle);
+}
+
+}  // namespace
+
+bool ConnectToArchivesSpace(RunContext& run, AsLabelSource& as) {
+  const int16_t n = run.theme.General.UseThisOdbcConnection;
+  // A slot outside 0..3 (a hand-edited theme) is no connection.
+  static const OdbcConnectionSlot kNone;
+  const OdbcConnectionSlot& slot = n >= 0 && n <= 3 ? as.connections[static_cast<size_t>(n)] : kNone;
+  as.dsn = slot.ConnectionName;
+  if (as.dsn.empty()) {
+    Tell(run, "You must complete the ODBC connection information. Data source name is missing");
+    return false;
+  }
+  as.userId = slot.Signon;
+  if (as.userId.empty()) {
+    Tell(run, "You must complete the ODBC connection information. Read-only user ID is missing");
+    return false;
+  }
+  as.password = slot.Password;
+  if (as.password.empty()) {
+    Tell(run, "You must complete the ODBC connection information. Read-only password is missing");
+    return false;
+  }
+  ArchivesSpaceOptions& o = run.theme.AsOptions;
+  o.URL = run.asResourceId;
+  if (as.saveOptions) as.saveOptions(o);
+
+  as.reader = std::make_unique<VgerReaderDllClass6>();
+  as.resultSet = 0;
+  as.reader->DSN(as.dsn);
+  as.reader->uID(as.userId);
+  as.reader->PWD(as.password);
+  as.reader->LoginTimeout(as.loginTimeout);
+  as.reader->QueryTimeout(as.queryTimeout);
+  if (as.reader->ConnectToVoyager()) {
+    as.connected = true;
+    // The access class opens its own connection with the same values.
+    as.assistant.OdbcDsn(as.dsn);
+    as.assistant.OdbcUserID(as.userId);
+    as.assistant.OdbcUserPassword(as.password);
+    as.assistant.LoginTimeout(as.loginTimeout);
+    as.assistant.QueryTimeout(as.queryTimeout);
+    return true;
+  }
+  Tell(run, "For one reason or another, your SQL connection information didn't work. Please try again\n" + as.dsn +
+                "\n" + as.userId);
+  return false;
+}
+
+void DisconnectFromArchivesSpace(AsLabelSource& as) {
+  if (!as.connected) return;
+  as.connected = false;
+  as.reader->Disconnect();
+}
+
+namespace {
+
+// The number after marker in text (cut at the first "/" and "#" when cut is
+// set); false with the message told when it is empty or not a number.
+bool NumberAfter(RunContext& run, const std::string& rest_in, const char* marker, bool cut, std::string& number) {
+  std::string rest = rest_in;
+  const std::string empty_message =
+      std::string("The identifier in your URL following '") + marker + "' appears to be empty. Please try again";
+  if (cut) {
+    size_t slash = rest.find('/');
+    if (slash != std::string::npos) rest.resize(slash);
+    if (rest.empty()) {
+      Tell(run, empty_message);
+      return false;
+    }
+    size_t hash = rest.find('#');
+    if (hash != std::string::npos) rest.resize(hash);
+  }
+  if (rest.empty()) {
+    Tell(run, empty_message);
+    return false;
+  }
+  if (!AsIsNumber(rest)) {
+    Tell(run, "The identifier '" + rest + " following '" + marker + "' must only contain numerals. Please try again");
+    return false;
+  }
+  number = rest;
+  return true;
+}
+
+}  // namespace
+
+bool ResolveAsResourceId(RunContext& run, AsLabelSource& as) {
+  ThemeGeneralSettings& g = run.theme.General;
+  std::string number;
+  if (!g.AsSourceEadIdentifier.empty()) {
+    if (!as.reader) return false;
+    VgerReaderDllClass6& r = *as.reader;
+    r.SQLString("SELECT id, ead_id FROM resource WHERE ead_id = ? ORDER BY id");
+    r.BindParameter(1, 4, 1, g.AsSourceEadIdentifier);
+    r.ResultSet(as.resultSet);
+    r.ExecuteSQL();
+    as.resultSet = r.ResultSet();
+    r.GetNextRow(as.resultSet);
+    if (r.EndOfData(as.resultSet) || r.CurrentRow(as.resultSet, 1).empty()) {
+      Tell(run, "Can't find a match for your EAD identifier (" + g.AsSourceEadIdentifier + ") in ArchivesSpace");
+      return false;
+    }
+    g.AsSourceEadIdentifier = r.CurrentRow(as.resultSet, 2);
+    number = r.CurrentRow(as.resultSet, 1);
+  } else {
+    const std::string& s = g.AsSourceIdentifier;
+    if (s.empty()) {
+      Tell(run, "You must supply the ArchivesSpace resource ID, or URL, for the resource");
+      return false;
+    }
+    const size_t resources = s.find("/resources/");
+    const size_t resource_ = s.rfind("resource_");
+    if (resources != std::string::npos) {
+      if (!NumberAfter(run, s.substr(resources + 11), "/resources/", true, number)) return false;
+    } else if (resource_ != std::string::npos) {
+      if (!NumberAfter(run, s.substr(resource_ + 9), "resource_", false, number)) return false;
+    } else if (AsIsNumber(s)) {
+      number = s;
+    } else {
+      Tell(run, "It looks like you're supply just the ID for a resource, not a URL. This ID must only contain numerals");
+      return false;
+    }
+  }
+  g.AsSourceIdentifier = number;
+  run.asResourceId = number;
+  return true;
+}
+
+void AsLabelSource::Install(RunContext& run) {
+  run.as.ConnectToArchivesSpace = [this](RunContext& r) { return vellory::ConnectToArchivesSpace(r, *this); };
+  run.as.ResolveAsResourceId = [this](RunContext& r) { return vellory::ResolveAsResourceId(r, *this); };
+  run.as.ResourceEadId = [this](RunContext&, const std::string& id) {
+    if (assistant.DescribeResource(id, false)) return std::string();
+    return assistant.ResourceEadID();
+  };
+  run.as.SetUpperCaseSwitches = [this](bool top, bool child, bool grandchild) {
+    assistant.UCaseTopContainerType(top);
+    assistant.UCaseChildType(child);
+    assistant.UCaseGrandchildType(grandchild);
+  };
+}
+
+}  // namespace vellory

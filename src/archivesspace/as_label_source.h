@@ -1,0 +1,65 @@
+// The ArchivesSpace side of a label run: connecting with the theme's stored
+// connection, identifying the resource, and the hooks through which the
+// production engine calls them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "archivesspace/as_assistant.h"
+#include "labels/run_context.h"
+
+namespace vellory {
+
+class VgerReaderDllClass6;
+
+// One stored ODBC connection (slots 1 to 3; slot 0 stays empty).
+struct OdbcConnectionSlot {
+  std::string ConnectionName;  // the data source name
+  std::string Signon;          // the read-only user id
+  std::string Password;        // the read-only password (memory only)
+};
+
+// State of the ArchivesSpace side for the life of the program.
+struct AsLabelSource {
+  AsLabelSource();
+  ~AsLabelSource();
+
+  std::array<OdbcConnectionSlot, 4> connections;  // gOdbcConnections
+  // Writes the theme's [ODBC] options (SaveArchivesSpaceOptions); unset
+  // writes nothing.
+  std::function<void(const ArchivesSpaceOptions&)> saveOptions;
+  // Seconds the connection attempt and each statement may wait.
+  int64_t loginTimeout = 5;
+  int64_t queryTimeout = 60;
+
+  std::unique_ptr<VgerReaderDllClass6> reader;  // gOdbcReader
+  bool connected = false;                       // gAsConnected
+  std::string dsn, userId, password;            // gAsDsn, gAsUserId, gAsPassword
+  int64_t resultSet = 0;                        // gAsResultSet
+  AsAssistant assistant;                        // gAsAssistant
+
+  // Points the run's hooks at this object.
+  void Install(RunContext& run);
+};
+
+// The messages of the connection and the identification (title "Vellory").
+inline constexpr const char* kAsMessageTitle = "Vellory";
+
+// Opens the program-wide reader with the theme's chosen slot; false (after
+// its message) when a value is missing or the connection fails.
+bool ConnectToArchivesSpace(RunContext& run, AsLabelSource& as);
+void DisconnectFromArchivesSpace(AsLabelSource& as);
+
+// Turns the theme's resource URL, "resource_" identifier, number or EAD
+// identifier into the resource number (run.asResourceId); false (after its
+// message) when it cannot.
+bool ResolveAsResourceId(RunContext& run, AsLabelSource& as);
+
+// True when text is not empty and holds only the digits 0 to 9.
+bool AsIsNumber(std::string_view text);
+
+}  // namespace vellory

@@ -1,0 +1,140 @@
+#include "archivesspace/as_label_source.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "odbc/vger_reader_dll_class6.h"
+#include "testing/scripted_ui_port.h"
+
+namespace vellory {
+namespace {
+
+using ::testing::ElementsAre;
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+struct Fixture {
+  ScriptedUiPort ui;
+  RunContext run;
+  AsLabelSource as;
+  Fixture() { run.ui = &ui; }
+  std::vector<std::string> Told() const { return ui.Texts(ScriptedUiPort::Kind::Tell); }
+};
+
+TEST(AsLabelSource, IdentifierForms) {
+  struct Case {
+    const char* typed;
+    const char* number;   // "" when refused
+    const char* message;  // the refusal
+  } cases[] = {
+      {"https://aspace.example.edu/repositories/2/resources/1234#tree::resource_1234", "1234", ""},
+      {"https://aspace.example.edu/resources/77/edit", "77", ""},
+      {"https://aspace.example.edu/resources/", "",
+       "The identifier in your URL following '/resources/' appears to be empty. Please try again"},
+      {"https://aspace.example.edu/resources/#x", "",
+       "The identifier in your URL following '/resources/' appears to be empty. Please try again"},
+      {"https://aspace.example.edu/resources/12a", "",
+       "The identifier '12a following '/resources/' must only contain numerals. Please try again"},
+      {"resource_77", "77", ""},
+      {"tree::resource_12_resource_88", "88", ""},
+      {"resource_77/x", "", "The identifier '77/x following 'resource_' must only contain numerals. Please try again"},
+      {"resource_", "", "The identifier in your URL following 'resource_' appears to be empty. Please try again"},
+      {"4321", "4321", ""},
+      {" 4321", "",
+       "It looks like you're supply just the ID for a resource, not a URL. This ID must only contain numerals"},
+      {"12; DROP TABLE resource", "",
+       "It looks like you're supply just the ID for a resource, not a URL. This ID must only contain numerals"},
+      {"", "", "You must supply the ArchivesSpace resource ID, or URL, for the resource"},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.run.theme.General.AsSourceIdentifier = c.typed;
+    f.run.asResourceId = "kept";
+    const bool ok = ResolveAsResourceId(f.run, f.as);
+    if (*c.number) {
+      EXPECT_TRUE(ok) << c.typed;
+      EXPECT_EQ(f.run.asResourceId, c.number);
+      EXPECT_EQ(f.run.theme.General.AsSourceIdentifier, c.number);
+      EXPECT_TRUE(f.Told().empty());
+    } else {
+      EXPECT_FALSE(ok) << c.typed;
+      EXPECT_EQ(f.run.asResourceId, "kept");
+      EXPECT_EQ(f.run.theme.General.AsSourceIdentifier, c.typed);
+      EXPECT_THAT(f.Told(), ElementsAre(c.message)) << c.typed;
+      ASSERT_EQ(f.ui.events.size(), 1u);
+      EXPECT_EQ(f.ui.events[0].title, "Vellory");
+    }
+  }
+}
+
+TEST(AsLabelSource, MissingConnectionValues) {
+  struct Case {
+    int16_t slot;
+    OdbcConnectionSlot values;
+    const char* message;
+  } cases[] = {
+      {0, {}, "You must complete the ODBC connection information. Data source name is missing"},
+      {7, {}, "You must complete the ODBC connection information. Data source name is missing"},
+      {1, {"dsn", "", "pw"}, "You must complete the ODBC connection information. Read-only user ID is missing"},
+      {1, {"dsn", "user", ""}, "You must complete the ODBC connection information. Read-only password is missing"},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    bool saved = false;
+    f.as.saveOptions = [&](const ArchivesSpaceOptions&) { saved = true; };
+    f.as.connections[1] = c.values;
+    f.run.theme.General.UseThisOdbcConnection = c.slot;
+    EXPECT_FALSE(ConnectToArchivesSpace(f.run, f.as));
+    EXPECT_THAT(f.Told(), ElementsAre(c.message));
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(f.as.reader, nullptr);
+  }
+}
+
+#define REQUIRE_TEST_DB()                                                                   \
+  do {                                                                                      \
+    if (Env("VELLORY_TEST_DSN").empty())                                                    \
+      GTEST_SKIP() << "VELLORY_TEST_DSN is not set: run under scripts/test-db run -- ...";  \
+  } while (0)
+
+TEST(AsLabelSourceDb, ConnectsAndFindsTheResourceByEadIdentifier) {
+  REQUIRE_TEST_DB();
+  Fixture f;
+  f.as.connections[2] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), "wrong-" + Env("VELLORY_TEST_DB_PASSWORD")};
+  f.run.theme.General.UseThisOdbcConnection = 2;
+  int saves = 0;
+  f.as.saveOptions = [&](const ArchivesSpaceOptions&) { ++saves; };
+  EXPECT_FALSE(ConnectToArchivesSpace(f.run, f.as));
+  EXPECT_THAT(f.Told(), ElementsAre("For one reason or another, your SQL connection information didn't work. Please "
+                                    "try again\n" + Env("VELLORY_TEST_DSN") + "\n" + Env("VELLORY_TEST_DB_USER")));
+  EXPECT_EQ(saves, 1);  // written before the attempt
+
+  f.as.connections[2].Password = Env("VELLORY_TEST_DB_PASSWORD");
+  ASSERT_TRUE(ConnectToArchivesSpace(f.run, f.as));
+  EXPECT_TRUE(f.as.connected);
+  // The EAD identifier wins over a URL, and is replaced by the stored one.
+  f.run.theme.General.AsSourceIdentifier = "https://x/resources/1";
+  f.run.theme.General.AsSourceEadIdentifier = "spc-ms123";
+  EXPECT_TRUE(ResolveAsResourceId(f.run, f.as));
+  EXPECT_EQ(f.run.asResourceId, "10");
+  EXPECT_EQ(f.run.theme.General.AsSourceEadIdentifier, "spc-ms123");
+  // A quote in the identifier is a value like any other.
+  f.run.theme.General.AsSourceEadIdentifier = "x' OR '1'='1";
+  EXPECT_FALSE(ResolveAsResourceId(f.run, f.as));
+  EXPECT_EQ(f.Told().back(), "Can't find a match for your EAD identifier (x' OR '1'='1) in ArchivesSpace");
+  EXPECT_EQ(f.run.asResourceId, "10");
+  // The hook reads the resource's EAD identifier through the access class.
+  f.as.Install(f.run);
+  EXPECT_EQ(f.run.as.ResourceEadId(f.run, "10"), "spc-ms123");
+  DisconnectFromArchivesSpace(f.as);
+  EXPECT_FALSE(f.as.connected);
+  DisconnectFromArchivesSpace(f.as);
+}
+
+}  // namespace
+}  // namespace vellory
