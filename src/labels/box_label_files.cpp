@@ -41,8 +41,11 @@ const DataFieldStyle& Style(const RunContext& run, int k) {
 }
 
 void EnsureCapacity(RunValues& v, int64_t count) {
-  if (static_cast<int64_t>(v.BoxLabels.size()) <= count)
-    v.BoxLabels.resize(static_cast<size_t>(count + 25));
+  if (static_cast<int64_t>(v.BoxLabels.size()) <= count) {
+    const size_t size = static_cast<size_t>(count + 25);
+    if (v.BoxLabels.capacity() < size) v.BoxLabels.reserve(size + v.BoxLabels.size() / 2);
+    v.BoxLabels.resize(size);
+  }
 }
 
 bool IsEmptyWarningText(const std::string& text) { return text.empty() || text == "\\b \\b0 "; }

@@ -95,7 +95,19 @@ int32_t AddBoxRecord(RunContext& run, std::string_view type, std::string_view in
   std::vector<BoxLabelRecord>& boxes = run.values.BoxLabels;
   if (boxes.empty()) boxes.resize(26);  // the template and 25 records
   ++run.values.BoxLabelCount;
-  if (run.values.BoxLabelCount >= static_cast<int32_t>(boxes.size())) boxes.resize(boxes.size() + 25);
+  if (run.values.BoxLabelCount >= static_cast<int32_t>(boxes.size())) {
+    // The records grow 25 at a time. Room for them is reserved once for as
+    // many boxes as the source has rows (the pre-scan counted them; at most
+    // 262,144): a reservation the records do not use costs address space,
+    // not memory, and the records are never moved. Beyond it room grows by
+    // half.
+    if (boxes.capacity() < boxes.size() + 25) {
+      size_t room = boxes.size() + 25 + boxes.size() / 2;
+      const size_t rows = static_cast<size_t>(std::clamp<int64_t>(run.folderLabelCount, 0, 1 << 18)) + 26;
+      boxes.reserve(std::max(room, rows));
+    }
+    boxes.resize(boxes.size() + 25);
+  }
   BoxLabelRecord& r = boxes[static_cast<size_t>(run.values.BoxLabelCount)];
   r = boxes[0];
   r.TopContainerType = std::string(type);

@@ -44,6 +44,13 @@ using testing::LabelRun;
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
+// Processor time of the process (the work without the waits for the disk).
+double CpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 // The inventory: "box TAB folder TAB title TAB access" lines, a series
 // directive before each series, every 37th box restricted.
 std::string Inventory(int rows) {
@@ -84,7 +91,7 @@ std::string Inventory(int rows) {
 }
 
 struct RunResult {
-  double seconds = 0;
+  double seconds = 0, cpu = 0;
   int64_t folderLabels = 0, boxLabels = 0;
   std::map<std::string, std::string> files;  // name -> bytes (sets and trace)
 };
@@ -111,9 +118,11 @@ RunResult Run(LabelRun& t, const std::string& inventory, bool keepFiles) {
   for (const auto& n : t.out.Names())
     if (n != "Inventory.txt") fs::remove(t.out.Path() / n);
   auto a = Clock::now();
+  double c = CpuSeconds();
   bool ok = ProduceLabels(*t.run);
   RunResult res;
   res.seconds = Seconds(a, Clock::now());
+  res.cpu = CpuSeconds() - c;
   if (!ok || t.ui.CancelRequested()) {
     std::fprintf(stderr, "the run did not complete\n");
     return res;
@@ -129,8 +138,9 @@ RunResult Run(LabelRun& t, const std::string& inventory, bool keepFiles) {
 
 // The same files as the run wrote: each kind of label file as one set, the
 // trace created in place.
-double Floor(const fs::path& folder, const std::map<std::string, std::string>& files) {
+std::pair<double, double> Floor(const fs::path& folder, const std::map<std::string, std::string>& files) {
   auto a = Clock::now();
+  double c = CpuSeconds();
   OutputFileSet folders(folder, [](std::string_view) { return false; });
   OutputFileSet boxes(folder, [](std::string_view) { return false; });
   for (const auto& [name, bytes] : files) {
@@ -150,13 +160,13 @@ double Floor(const fs::path& folder, const std::map<std::string, std::string>& f
   }
   folders.Commit();
   boxes.Commit();
-  return Seconds(a, Clock::now());
+  return {Seconds(a, Clock::now()), CpuSeconds() - c};
 }
 
 int64_t ProcessPeakKb(int rows);
 
 struct SizeResult {
-  double run = 0, floor = 0, labelsPerSecond = 0;
+  double run = 0, floor = 0, runCpu = 0, floorCpu = 0, labelsPerSecond = 0;
   int64_t labels = 0, files = 0, peakKb = 0;
 };
 
@@ -165,13 +175,15 @@ SizeResult Measure(int rows, int repeats) {
   testing::ScratchFolder floorFolder;
   const std::string inventory = Inventory(rows);
   SizeResult best;
-  best.run = best.floor = 1e30;
+  best.run = best.floor = best.runCpu = best.floorCpu = 1e30;
   for (int i = 0; i < repeats; ++i) {
     RunResult r = Run(t, inventory, true);
     for (const auto& n : floorFolder.Names()) fs::remove(floorFolder.Path() / n);
-    double f = Floor(floorFolder.Path(), r.files);
+    auto [f, fc] = Floor(floorFolder.Path(), r.files);
     best.run = std::min(best.run, r.seconds);
     best.floor = std::min(best.floor, f);
+    best.runCpu = std::min(best.runCpu, r.cpu);
+    best.floorCpu = std::min(best.floorCpu, fc);
     best.labels = r.folderLabels + r.boxLabels;
     best.files = static_cast<int64_t>(r.files.size());
   }
@@ -190,6 +202,7 @@ void Report(benchmark::State& state, const char* prefix, const SizeResult& r) {
   state.counters[p + "floor_ms"] = r.floor * 1000.0;
   state.counters[p + "labels_per_s"] = r.labelsPerSecond;
   state.counters[p + "ratio_to_floor"] = r.run / r.floor;
+  state.counters[p + "cpu_ratio_to_floor"] = r.runCpu / r.floorCpu;
   state.counters[p + "peak_MiB"] = static_cast<double>(r.peakKb) / 1024.0;
 }
 
@@ -204,7 +217,8 @@ void BM_WholeLabelRun(benchmark::State& state) {
   Report(state, "2k_", r2);
   Report(state, "20k_", r20);
   Report(state, "80k_", r80);
-  state.counters["time_80k_to_20k"] = r80.run / r20.run;                                              // goal <= 4.2
+  state.counters["time_80k_to_20k"] = r80.run / r20.run;  // goal <= 4.2
+  state.counters["cpu_80k_to_20k"] = r80.runCpu / r20.runCpu;
   state.counters["peak_80k_to_20k"] = static_cast<double>(r80.peakKb) / static_cast<double>(r20.peakKb);  // goal <= 1.5
 }
 BENCHMARK(BM_WholeLabelRun)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -220,7 +234,7 @@ int RunAsProcess(int rows, const std::string& folder, bool reportPeak) {
   r.theme.General.SourceFile = inv.string();
   r.theme.General.OutputFolder = folder + "/";
   AddColumn(r.values, FieldRestrictionsFlag, 'D');
-  testing::WriteAll(inv, Inventory(rows));
+  if (!fs::exists(inv)) testing::WriteAll(inv, Inventory(rows));
   bool ok = ProduceLabels(r);
   if (reportPeak) std::printf("%lld\n", static_cast<long long>(PeakKb()));
   return ok && !t.ui.CancelRequested() ? 0 : 1;
@@ -229,6 +243,8 @@ int RunAsProcess(int rows, const std::string& folder, bool reportPeak) {
 // The peak memory of a whole process running `rows` rows, in KiB.
 int64_t ProcessPeakKb(int rows) {
   testing::ScratchFolder folder;
+  // The inventory is written here, so its making is not in the child's peak.
+  testing::WriteAll(folder.Path() / "Inventory.txt", Inventory(rows));
   std::string command = "/proc/" + std::to_string(::getpid()) + "/exe --run-as-process " + std::to_string(rows) +
                         " " + folder.Path().string() + " peak";
   FILE* p = ::popen(command.c_str(), "r");
