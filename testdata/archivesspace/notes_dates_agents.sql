@@ -181,3 +181,18 @@ INSERT INTO linked_agents_rlshp (id, agent_person_id, resource_id, aspace_relati
 VALUES (201, 46, 44, 1, '2024-04-03 10:00:00', '2024-04-03 10:00:00', '2024-04-03 10:00:00', 880);
 INSERT INTO note (id, agent_person_id, publish, notes_json_schema_version, notes, create_time, system_mtime, user_mtime)
 VALUES (50, 46, 1, 1, '{"jsonmodel_type":"note_bioghist","subnotes":[{"jsonmodel_type":"note_text","content":"Another Ingrid."}]}', '2024-04-03 09:00:00', '2024-04-03 09:00:00', '2024-04-03 09:00:00');
+
+-- Resource 56 has two top containers attached to the resource record itself:
+-- Box 10 (barcode A100) and Box 2, through instances of the resource.
+INSERT INTO top_container (id, repo_id, json_schema_version, barcode, indicator, type_id, create_time, system_mtime, user_mtime)
+VALUES (40, 2, 1, 'A100', '10', 317, '2024-04-03 11:00:00', '2024-04-03 11:00:00', '2024-04-03 11:00:00'),
+       (41, 2, 1, NULL, '2', 317, '2024-04-03 11:00:00', '2024-04-03 11:00:00', '2024-04-03 11:00:00');
+INSERT INTO instance (id, json_schema_version, resource_id, archival_object_id, instance_type_id, create_time, system_mtime, user_mtime)
+VALUES (40, 1, 56, NULL, 353, '2024-04-03 11:10:00', '2024-04-03 11:10:00', '2024-04-03 11:10:00'),
+       (41, 1, 56, NULL, 353, '2024-04-03 11:10:00', '2024-04-03 11:10:00', '2024-04-03 11:10:00');
+INSERT INTO sub_container (id, json_schema_version, instance_id, create_time, system_mtime, user_mtime)
+VALUES (40, 1, 40, '2024-04-03 11:20:00', '2024-04-03 11:20:00', '2024-04-03 11:20:00'),
+       (41, 1, 41, '2024-04-03 11:20:00', '2024-04-03 11:20:00', '2024-04-03 11:20:00');
+INSERT INTO top_container_link_rlshp (id, top_container_id, sub_container_id, aspace_relationship_position, system_mtime, user_mtime)
+VALUES (40, 40, 40, 0, '2024-04-03 11:30:00', '2024-04-03 11:30:00'),
+       (41, 41, 41, 0, '2024-04-03 11:30:00', '2024-04-03 11:30:00');
