@@ -256,7 +256,7 @@ TEST(WorkbookInspectionInTheWindow, AnUnreadableWorkbookGivesTheReadersMessage) 
   EXPECT_NE(told.find("Broken.xlsx"), std::string::npos) << told;
   EXPECT_EQ(w.lstGeneric(0)->count(), 0);
   EXPECT_TRUE(gWorkbookInspected);
-  EXPECT_EQ(gTheme.General.SourceFileWorksheetStatus, InspectionWorkbook);
+  EXPECT_EQ(gTheme.General.SourceFileWorksheetStatus, InspectionNone);  // not stored as inspected
   auto* loading = w.findChild<QWidget*>("frmLoading");
   ASSERT_NE(loading, nullptr);
   EXPECT_FALSE(loading->isVisible());

@@ -37,7 +37,9 @@ bool Inspect(MainWindow& w, const std::string& path, bool first, bool& exportFou
   auto& g = gTheme.General;
   QListWidget* list = w.lstGeneric(0);
   gWorkbookInspected = true;
-  g.SourceFileWorksheetStatus = InspectionWorkbook;
+  // Recorded as inspected only once the workbook was read; a failed
+  // inspection leaves it not inspected.
+  g.SourceFileWorksheetStatus = InspectionNone;
   LoadingWindow& loading = Loading(w);
   loading.show();
   CenterForm(&loading);
@@ -58,6 +60,7 @@ bool Inspect(MainWindow& w, const std::string& path, bool first, bool& exportFou
     ShowMessageBox(&w, found.error, "", MessageButtons::Ok, MessageIcon::Exclamation);
     return false;
   }
+  g.SourceFileWorksheetStatus = InspectionWorkbook;
   for (size_t i = 0; i < found.sheets.size(); ++i) {
     YieldToUi();
     list->addItem(ToQ(found.sheets[i]));

@@ -188,9 +188,9 @@ void MainWindow::Command1_Click(int index) {
         if (hooks.RequestCancel) hooks.RequestCancel(*this);
         return;
       }
-      if (gWorkbookInspected) {
-        if (hooks.SaveTheme) hooks.SaveTheme(*this);
-      } else if (gThemeChanged) {
+      // A workbook inspection counts as a change: asked about, never saved
+      // behind the user's back.
+      if (gThemeChanged || gWorkbookInspected) {
         const std::string name = hooks.CurrentThemeName ? hooks.CurrentThemeName() : std::string("Default");
         const QString text = Q("You have made changes to the " + name + " theme.\n\nDo you wish to save those changes?");
         int answer;

@@ -259,15 +259,16 @@ class MainWindowTest : public QObject {
     w.Command1_Click(2);  // the question is cancelled: the window stays
     QCOMPARE(asked, 1);
     QCOMPARE(ended_, 1);
+    gThemeChanged = false;
     gWorkbookInspected = true;
-    w.Command1_Click(2);  // saved without asking
-    QCOMPARE(asked, 1);
-    QCOMPARE(saved, 1);
-    QCOMPARE(ended_, 2);
+    w.Command1_Click(2);  // an inspection counts as a change: asked, not saved silently
+    QCOMPARE(asked, 2);
+    QCOMPARE(saved, 0);
+    QCOMPARE(ended_, 1);
     w.Command1(2)->setText("&Cancel");
     w.Command1_Click(2);
     QVERIFY(gCancelRequested);
-    QCOMPARE(ended_, 2);
+    QCOMPARE(ended_, 1);
   }
 
   void handlersRunOnProgrammaticChanges() {
