@@ -1,0 +1,179 @@
+// The programmer-defined routines of the ArchivesSpace access side: a
+// dispatcher by keyword, a dump of an SQL statement's rows, and the
+// data-quality checks (dates, titles, identifier matching from a workbook,
+// text searches) that write listings into the dump folder for the person who
+// cleans the data.
+//
+// A SpecialRoutines object works on a reader that its owner has connected;
+// it keeps its own result-set numbers and caches. Every value that comes
+// from outside (or from a row) reaches SQL as a bound parameter, lists of
+// ids go out as one statement with one parameter per id (an empty list makes
+// no statement), and every loop ends when the reader reports the end of the
+// rows. Files are written only into the dump folder under names checked to
+// stay there. A routine returns to its caller when it is done, also when no
+// row matches; reader failures and file failures reach the caller as
+// exceptions (VgerReadError, SpecialRoutineError), with the lines written
+// before them left in the file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vellory {
+
+class VgerReaderDllClass6;
+class Utf8MarcRecordClass;
+
+// A routine that cannot go on: a refused statement or file name, a workbook
+// that cannot be read or written. what() is a sentence fit to show the user.
+class SpecialRoutineError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Any caption-bearing thing of the caller's window (a label of a dialog, a
+// line of the terminal). The routines set its text; the processing-note dump
+// also reads it back.
+class CaptionLabel {
+ public:
+  virtual ~CaptionLabel() = default;
+  virtual void Caption(std::string_view text) = 0;
+  virtual std::string Caption() const = 0;
+};
+
+// A caption that only keeps its text (for hosts without a window, and tests).
+class TextCaptionLabel : public CaptionLabel {
+ public:
+  void Caption(std::string_view text) override { text_ = text; }
+  std::string Caption() const override { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// Settings of the routines that name fixed records of one installation; the
+// defaults are the values the routines were written for.
+struct SpecialRoutineSettings {
+  std::string dump_folder;              // where every file goes; must be set
+  std::string staff_interface_base_url;
+  std::string public_interface_base_url;
+  std::string object_caption_resource_id = "1191";  // the resource of "ObjectCaptionText"
+};
+
+// What the routines need of their owner beyond the reader.
+struct SpecialRoutineHooks {
+  // Connects when needed; false: no connection (the dispatcher then returns).
+  std::function<bool()> ensure_connected;
+  // The resource identifier column as people read it (["MS","12",null,null]
+  // gives MS-12); without a hook the column is shown as stored.
+  std::function<std::string(std::string_view)> clean_identifier;
+  // Set when the user asked the running routine to stop.
+  std::function<bool()> cancel_requested;
+  // A message for the user (the host shows it; without a hook it is kept in
+  // LastMessage only).
+  std::function<void(std::string_view)> message_box;
+};
+
+// The dump path of a plain file name in the dump folder, or an error: the
+// folder must be set and the name must not be empty, ".", "..", hold a path
+// separator or a control character, or be longer than 200 octets.
+bool CheckedDumpPath(const std::string& dump_folder, std::string_view file_name, std::string& path,
+                     std::string& error);
+
+// True when the statement may run on the raw-SQL path: one statement that
+// only reads (SELECT, WITH, SHOW, DESCRIBE, DESC, EXPLAIN first), with no
+// INTO (no file or variable written), FOR UPDATE or LOCK IN SHARE MODE and
+// no second statement after a ";" outside quotes and comments.
+bool IsReadOnlyStatement(std::string_view sql, std::string& why);
+
+// The keywords of ProgrammerDefinedRoutine, in the order they are tested.
+const std::vector<std::string>& SpecialRoutineKeywords();
+
+class SpecialRoutines {
+ public:
+  // `reader` stays the owner's; it is connected through hooks.ensure_connected.
+  SpecialRoutines(VgerReaderDllClass6& reader, SpecialRoutineSettings settings, SpecialRoutineHooks hooks);
+  ~SpecialRoutines();
+  SpecialRoutines(const SpecialRoutines&) = delete;
+  SpecialRoutines& operator=(const SpecialRoutines&) = delete;
+
+  SpecialRoutineSettings& Settings() { return settings_; }
+  // The last message given to the user (also when a hook showed it).
+  const std::string& LastMessage() const { return last_message_; }
+  // Statements run by the routines since construction.
+  int64_t StatementCount() const { return statements_; }
+
+  // With an empty routine name: DumpSql. With a keyword: its routine. With
+  // anything else: the message "Your special routine NAME not defined".
+  // Returns without doing anything when there is no connection.
+  void ProgrammerDefinedRoutine(const std::string& sSQL, int16_t iColumnsInResultSet,
+                                const std::string& sSpecialRoutine, CaptionLabel* lblLabelForStepMessage,
+                                CaptionLabel* lblLabelForPercentage, std::string sOptionalParm1,
+                                std::string sOptionalParm2, std::string sOptionalParm3, bool bBooleanParm);
+
+  // The rows of a read-only statement into dump folder + file root + ".txt":
+  // per row the first iColumns values joined by TAB, or with bNumbered
+  // "Row N 1:v1 2:v2 ...". A column labelled exactly "identifier" is shown
+  // cleaned. The statement runs in a read-only transaction.
+  void DumpSql(const std::string& sSQL, int16_t iColumns, const std::string& sFileRoot, bool bNumbered);
+
+  // Date checks: "AsThingsWithFunnyDates.txt" and "AsThingsWithBadExpressions.txt".
+  void FindResourcesWithFunnyDates(CaptionLabel* step, CaptionLabel* percent);
+  void YYY_DatesWithRedundantExpressions(CaptionLabel* step, CaptionLabel* percent);
+
+  // Title checks: "AsThingsWithBadTitles.txt", "AsThingsWithEadLocation.txt",
+  // "FilingTitleDiscrepancy.txt".
+  void FindResourcesWithBadTitles(CaptionLabel* step, CaptionLabel* percent);
+  void ListResourcesWithEadLocation(CaptionLabel* step, CaptionLabel* percent);
+  void YYY_FilingTitleDiscrepancy(CaptionLabel* step, CaptionLabel* percent);
+
+  // The record address a person opens (staff interface for an object or a
+  // resource without repository, public interface for a resource with one).
+  std::string BuildRecordUrl(std::string_view resource_id, std::string_view object_id,
+                             std::string_view repository_id) const;
+  // The value text of an enumeration value id ("" for an empty or unknown id);
+  // the whole table is read once.
+  std::string EnumerationValue(const std::string& id);
+
+ private:
+  friend class SpecialRoutinesTestAccess;
+  enum Slot { kFirst = 0, kSecond, kThird, kFourth, kFifth, kSixth };
+
+  void Run(Slot slot, std::string_view sql, const std::vector<std::string>& params = {});
+  bool Fetch(Slot slot);
+  std::string Col(Slot slot, int64_t column);
+  int32_t CountOf(Slot slot, std::string_view sql, const std::vector<std::string>& params = {});
+  std::ofstream OpenDump(std::string_view file_name, bool append = false);
+  std::string CleanIdentifier(std::string_view stored) const;
+  std::string RunRepositoryCode(std::unordered_map<std::string, std::string>& cache, const std::string& repo_id);
+  bool Cancelled() const;
+  void Message(std::string_view text);
+  Utf8MarcRecordClass& Record();
+  void DateCheck(bool redundant, CaptionLabel* step, CaptionLabel* percent);
+
+  VgerReaderDllClass6& reader_;
+  SpecialRoutineSettings settings_;
+  SpecialRoutineHooks hooks_;
+  std::array<int64_t, 6> sets_{};
+  int64_t statements_ = 0;
+  std::string last_message_;
+  bool enumeration_loaded_ = false;
+  std::unordered_map<std::string, std::string> enumeration_values_;
+  std::unique_ptr<Utf8MarcRecordClass> record_;
+};
+
+// Sets a caption when the caller gave a label.
+inline void SetCaption(CaptionLabel* label, std::string_view text) {
+  if (label != nullptr) label->Caption(text);
+}
+
+}  // namespace vellory

@@ -1,0 +1,392 @@
+#include "archivesspace/special_routines.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "odbc/vger_reader_dll_class6.h"
+
+namespace vellory {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v == nullptr ? "" : v;
+}
+
+#define REQUIRE_TEST_DB()                                                                   \
+  do {                                                                                      \
+    if (Env("VELLORY_TEST_DSN").empty())                                                    \
+      GTEST_SKIP() << "VELLORY_TEST_DSN is not set: run under scripts/test-db run -- ...";  \
+  } while (0)
+
+std::string Token() {
+  std::random_device rd;
+  return std::to_string(rd()) + std::to_string(rd());
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Lines of a dump file (ended by CR LF, which every line must carry).
+std::vector<std::string> Lines(const fs::path& p) {
+  const std::string text = ReadFile(p);
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = text.find("\r\n", at);
+    EXPECT_NE(end, std::string::npos) << "line without CR LF in " << p;
+    if (end == std::string::npos) break;
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> f(1);
+  for (char c : line) {
+    if (c == '\t') f.emplace_back();
+    else f.back() += c;
+  }
+  return f;
+}
+
+// The lines whose field `n` (0-based) satisfies `keep`.
+template <typename Pred>
+std::vector<std::string> Keep(const std::vector<std::string>& lines, Pred keep) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines)
+    if (keep(Fields(l))) out.push_back(l);
+  return out;
+}
+
+std::string Cleaned(std::string_view stored) {
+  // ["RTN","60",null,null] -> RTN-60 (the access class does the real work).
+  std::string out, part;
+  bool in = false;
+  for (char c : stored) {
+    if (c == '"') {
+      if (in && !part.empty()) out += (out.empty() ? "" : "-") + part;
+      part.clear();
+      in = !in;
+    } else if (in) {
+      part += c;
+    }
+  }
+  return out;
+}
+
+struct Db {
+  fs::path folder = fs::temp_directory_path() / ("vellory-routines-" + Token());
+  VgerReaderDllClass6 reader;
+  bool connect_ok = true;
+  int connect_calls = 0;
+  bool cancel = false;
+  std::vector<std::string> messages;
+  std::unique_ptr<SpecialRoutines> routines;
+  TextCaptionLabel step, pct;
+
+  Db() {
+    fs::create_directories(folder);
+    reader.DSN(Env("VELLORY_TEST_DSN"));
+    reader.uID(Env("VELLORY_TEST_DB_USER"));
+    reader.PWD(Env("VELLORY_TEST_DB_PASSWORD"));
+    SpecialRoutineSettings settings;
+    settings.dump_folder = folder.string() + "/";
+    settings.staff_interface_base_url = "https://staff.example.edu";
+    settings.public_interface_base_url = "https://public.example.edu";
+    SpecialRoutineHooks hooks;
+    hooks.ensure_connected = [this] {
+      ++connect_calls;
+      return connect_ok && (reader.Connected() || reader.ConnectToVoyager());
+    };
+    hooks.clean_identifier = Cleaned;
+    hooks.cancel_requested = [this] { return cancel; };
+    hooks.message_box = [this](std::string_view m) { messages.emplace_back(m); };
+    routines = std::make_unique<SpecialRoutines>(reader, settings, hooks);
+  }
+  ~Db() {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+  void Keyword(const std::string& k, const std::string& p1 = "", bool b = false) {
+    routines->ProgrammerDefinedRoutine("", 0, k, &step, &pct, p1, "", "", b);
+  }
+};
+
+std::string MariadbBatch(const std::string& sql) {
+  const std::string path = (fs::temp_directory_path() / ("vellory-sql-" + Token())).string();
+  std::ofstream(path) << sql << ";\n";
+  const std::string cmd = "mariadb --defaults-file='" + Env("VELLORY_TEST_DB_CLIENT_CNF") + "' -B -N < '" + path + "'";
+  std::string out;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  char buf[65536];
+  for (size_t n; p && (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  EXPECT_EQ(p ? ::pclose(p) : -1, 0);
+  fs::remove(path);
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Without a database
+
+TEST(SpecialRoutinesNames, DumpPathsStayInTheDumpFolder) {
+  struct Case {
+    std::string folder, name;
+    bool ok;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"/tmp/d/", "AsThings.txt", true, "/tmp/d/AsThings.txt"},
+      {"/tmp/d", "x.txt", true, "/tmp/d/x.txt"},
+      {"/tmp/d/", ".txt", true, "/tmp/d/.txt"},
+      {"", "x.txt", false, ""},
+      {"/tmp/d/", "", false, ""},
+      {"/tmp/d/", "..", false, ""},
+      {"/tmp/d/", "../etc/passwd", false, ""},
+      {"/tmp/d/", "a/b.txt", false, ""},
+      {"/tmp/d/", "a\\b.txt", false, ""},
+      {"/tmp/d/", "a\nb.txt", false, ""},
+      {"/tmp/d/", std::string(201, 'a'), false, ""},
+  };
+  for (const Case& c : cases) {
+    std::string path, error;
+    EXPECT_EQ(CheckedDumpPath(c.folder, c.name, path, error), c.ok) << c.name;
+    EXPECT_EQ(path, c.path) << c.name;
+    if (!c.ok) {
+      EXPECT_FALSE(error.empty());
+    }
+  }
+}
+
+TEST(SpecialRoutinesNames, OnlyReadingStatementsMayBeDumped) {
+  const std::pair<std::string, bool> cases[] = {
+      {"SELECT id FROM resource", true},
+      {"  select id from resource where title = 'into; drop'", true},
+      {"WITH x AS (SELECT 1) SELECT * FROM x", true},
+      {"SHOW TABLES", true},
+      {"SELECT 1;", true},
+      {"SELECT `into` FROM t", true},
+      {"SELECT 1 -- ; DELETE FROM resource\n", true},
+      {"DELETE FROM resource", false},
+      {"UPDATE resource SET title = ''", false},
+      {"SELECT 1; DELETE FROM resource", false},
+      {"SELECT * FROM resource INTO OUTFILE '/tmp/x'", false},
+      {"SELECT id INTO @v FROM resource", false},
+      {"SELECT * FROM resource FOR UPDATE", false},
+      {"SELECT * FROM resource LOCK IN SHARE MODE", false},
+      {"SELECT 1 /*! ; DELETE FROM resource */", false},
+      {"", false},
+      {"  -- nothing", false},
+  };
+  for (const auto& [sql, ok] : cases) {
+    std::string why;
+    EXPECT_EQ(IsReadOnlyStatement(sql, why), ok) << sql;
+    if (!ok) {
+      EXPECT_FALSE(why.empty()) << sql;
+    }
+  }
+}
+
+TEST(SpecialRoutinesNames, TwentyFiveKeywordsInTheirOrder) {
+  const auto& k = SpecialRoutineKeywords();
+  ASSERT_EQ(k.size(), 25u);
+  EXPECT_EQ(k.front(), "OutputBrantholmSpeeches");
+  EXPECT_EQ(k[8], "FindIdentifier");
+  EXPECT_EQ(k[16], "NoteText");
+  EXPECT_EQ(k.back(), "ListDigitalObjects");
+  EXPECT_EQ(std::set<std::string>(k.begin(), k.end()).size(), 25u);
+}
+
+// ---------------------------------------------------------------------------
+// Against the test server
+
+TEST(SpecialRoutinesDb, UnknownKeywordGivesTheRefusalAndReturns) {
+  REQUIRE_TEST_DB();
+  Db db;
+  db.Keyword("notetext");
+  EXPECT_THAT(db.messages, ElementsAre("Your special routine notetext not defined"));
+  EXPECT_EQ(db.routines->StatementCount(), 0);
+  EXPECT_TRUE(fs::is_empty(db.folder));
+}
+
+TEST(SpecialRoutinesDb, NoConnectionDoesNothing) {
+  REQUIRE_TEST_DB();
+  Db db;
+  db.connect_ok = false;
+  db.routines->ProgrammerDefinedRoutine("SELECT 1", 1, "", &db.step, &db.pct, "dump", "", "", false);
+  db.Keyword("notetext");
+  EXPECT_EQ(db.connect_calls, 2);
+  EXPECT_THAT(db.messages, IsEmpty());
+  EXPECT_TRUE(fs::is_empty(db.folder));
+}
+
+TEST(SpecialRoutinesDb, SqlDumpEqualsTheClientsBatchOutput) {
+  REQUIRE_TEST_DB();
+  Db db;
+  const std::string sql =
+      "SELECT id, ead_id, repo_id, hex(title), publish FROM resource WHERE id BETWEEN 60 AND 69 ORDER BY id";
+  db.routines->ProgrammerDefinedRoutine(sql, 5, "", &db.step, &db.pct, "rtn-dump", "", "", false);
+  std::string expected = MariadbBatch(sql);
+  ASSERT_FALSE(expected.empty());
+  std::string got = ReadFile(db.folder / "rtn-dump.txt");
+  std::string got_lf;
+  for (size_t i = 0; i < got.size(); ++i)
+    if (!(got[i] == '\r' && i + 1 < got.size() && got[i + 1] == '\n')) got_lf += got[i];
+  EXPECT_EQ(got_lf, expected);
+}
+
+TEST(SpecialRoutinesDb, SqlDumpNumbersRowsAndCleansTheIdentifierColumn) {
+  REQUIRE_TEST_DB();
+  Db db;
+  db.routines->ProgrammerDefinedRoutine(
+      "SELECT id, identifier, ead_id AS Identifier FROM resource WHERE id IN (60, 61) ORDER BY id", 3, "", &db.step,
+      &db.pct, "numbered", "", "", true);
+  EXPECT_THAT(Lines(db.folder / "numbered.txt"),
+              ElementsAre("Row 1 1:60 2:RTN-60 3:rtn-60", "Row 2 1:61 2:RTN-61 3:rtn-61"));
+  db.routines->ProgrammerDefinedRoutine("SELECT id, ead_id FROM resource WHERE id = 60", 0, "", &db.step, &db.pct,
+                                        "nocolumns", "", "", false);
+  EXPECT_THAT(Lines(db.folder / "nocolumns.txt"), ElementsAre(""));
+  // A NULL first value is a value like any other: the rows after it are kept.
+  db.routines->ProgrammerDefinedRoutine(
+      "SELECT ead_location, ead_id FROM resource WHERE id IN (60, 61, 62) ORDER BY id DESC", 2, "", &db.step,
+      &db.pct, "nulls", "", "", false);
+  EXPECT_THAT(Lines(db.folder / "nulls.txt"),
+              ElementsAre("\trtn-62", "\trtn-61", "https://ead.example.edu/rtn-60.xml\trtn-60"));
+}
+
+TEST(SpecialRoutinesDb, SqlDumpRefusesWritesAndNamesOutsideTheFolder) {
+  REQUIRE_TEST_DB();
+  Db db;
+  EXPECT_THROW(db.routines->ProgrammerDefinedRoutine("DELETE FROM resource WHERE id = 60", 1, "", &db.step,
+                                                     &db.pct, "x", "", "", false),
+               SpecialRoutineError);
+  EXPECT_THROW(db.routines->ProgrammerDefinedRoutine("SELECT 1", 1, "", &db.step, &db.pct, "../escape", "", "",
+                                                     false),
+               SpecialRoutineError);
+  EXPECT_THROW(db.routines->ProgrammerDefinedRoutine("SELECT 1 INTO OUTFILE '/tmp/x'", 1, "", &db.step, &db.pct,
+                                                     "x", "", "", false),
+               SpecialRoutineError);
+  EXPECT_TRUE(fs::is_empty(db.folder));
+  EXPECT_FALSE(fs::exists(db.folder.parent_path() / "escape.txt"));
+  // A statement the server refuses reaches the caller.
+  EXPECT_THROW(db.routines->ProgrammerDefinedRoutine("SELECT nosuchcolumn FROM resource", 1, "", &db.step,
+                                                     &db.pct, "bad", "", "", false),
+               VgerReadError);
+}
+
+bool MyDate(const std::vector<std::string>& f, size_t n) {
+  return f.size() > n && f[n].size() == 3 && f[n] >= "600" && f[n] <= "619";
+}
+
+TEST(SpecialRoutinesDb, FunnyDatesFindExactlyTheFixtureFaults) {
+  REQUIRE_TEST_DB();
+  Db db;
+  db.Keyword("FindResourcesWithFunnyDates");
+  EXPECT_EQ(db.step.Caption(), "Resources with funny dates");
+  const auto lines = Lines(db.folder / "AsThingsWithFunnyDates.txt");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(Fields(lines.front())[0], "PRELIMINARY");
+  const std::string s = "https://staff.example.edu/resources/";
+  EXPECT_THAT(
+      Keep(lines, [](const auto& f) { return f[0] != "PRELIMINARY" && MyDate(f, 2); }),
+      ElementsAre(
+          "circa 1920\tsingle\t600\trtn-60\tBrantholm Papers [sup]2[/sup]\t\t" + s +
+              "60/edit#tree::resource_60\t\t60",
+          "1920 - 1925\tinclusive\t601\trtn-60\tBrantholm Papers [sup]2[/sup]\tLetter to <b>Holm</b>\t" + s +
+              "60/edit#tree::archival_object_600\t600\t60",
+          "ca. 1930\tsingle\t602\trtn-60\tBrantholm Papers [sup]2[/sup]\tDiary\t" + s +
+              "60/edit#tree::archival_object_601\t601\t60",
+          "undated\tsingle\t603\t???\tFRAMMIS\tFRAMMIS\t" + s + "0/edit#tree::archival_object_649\t649\t0",
+          "about 1940\tsingle\t604\trtn-61\tLetters of Ida Holm\tSmith & Sons\t" + s +
+              "61/edit#tree::archival_object_602\t602\t60"));
+  EXPECT_THAT(Keep(Lines(db.folder / "AsThingsWithBadExpressions.txt"),
+                   [](const auto& f) { return f.size() > 1 && f[1] == "rtn-60"; }),
+              ElementsAre("1920 - 1925\trtn-60\tBrantholm Papers [sup]2[/sup]\t60\t600\tLetter to <b>Holm</b>"));
+}
+
+TEST(SpecialRoutinesDb, RedundantExpressionsShowBeginAndEnd) {
+  REQUIRE_TEST_DB();
+  Db db;
+  // The other check's files are replaced.
+  db.Keyword("FindResourcesWithFunnyDates");
+  db.Keyword("FindDatesWithRedundantExpressions");
+  const std::string s = "https://staff.example.edu/resources/";
+  EXPECT_THAT(Keep(Lines(db.folder / "AsThingsWithFunnyDates.txt"),
+                   [](const auto& f) { return f[0] != "PRELIMINARY" && MyDate(f, 4); }),
+              ElementsAre("1950-1960\t1950\t1960\tinclusive\t605\trtn-62\tHarbour maps\t\t" + s +
+                              "62/edit#tree::resource_62",
+                          "1970\t1970\t\tsingle\t606\trtn-62\tHarbour maps\tMap “North” – 1900\t" + s +
+                              "62/edit#tree::archival_object_605"));
+  EXPECT_THAT(Keep(Lines(db.folder / "AsThingsWithBadExpressions.txt"),
+                   [](const auto& f) { return f.size() > 1 && f[1].rfind("rtn-", 0) == 0; }),
+              IsEmpty());
+}
+
+TEST(SpecialRoutinesDb, BadTitlesFindExactlyTheFixtureFaults) {
+  REQUIRE_TEST_DB();
+  Db db;
+  db.Keyword("FindResourcesWithBadTitles");
+  const std::string s = "https://staff.example.edu/resources/";
+  const auto mine = Keep(Lines(db.folder / "AsThingsWithBadTitles.txt"), [](const auto& f) {
+    return f.size() == 5 && (f[3].rfind("rtn-", 0) == 0 || f[2].find("_604") != std::string::npos);
+  });
+  EXPECT_THAT(mine, ElementsAre("RESOURCE SUP\tRTN\t" + s + "60/edit#tree::resource_60\trtn-60\tBrantholm Papers [sup]2[/sup]",
+                                "OBJECT TAB FMT\tRTN\t" + s +
+                                    "60/edit#tree::archival_object_600\trtn-60\tLetter<**TAB**>to <b>Holm</b>",
+                                "OBJECT AMP\tRTN\t" + s + "61/edit#tree::archival_object_602\trtn-61\tSmith & Sons",
+                                "OBJECT FMT\t???\t" + s + "0/edit#tree::archival_object_604\t???\tLoose <i>leaf</i>"));
+}
+
+TEST(SpecialRoutinesDb, EadLocationsAndFilingTitles) {
+  REQUIRE_TEST_DB();
+  Db db;
+  db.Keyword("EadLocation");
+  const std::string s = "https://staff.example.edu/resources/";
+  EXPECT_THAT(Keep(Lines(db.folder / "AsThingsWithEadLocation.txt"),
+                   [](const auto& f) { return f.size() == 5 && f[3].rfind("rtn-", 0) == 0; }),
+              ElementsAre("RTN\thttps://ead.example.edu/rtn-60.xml\t" + s + "60/edit#tree::resource_60\trtn-60\t"
+                          "Brantholm Papers [sup]2[/sup]",
+                          "frammis\thttps://ead.example.edu/rtn-63.xml\t" + s + "63/edit#tree::resource_63\trtn-63\t"
+                          "Ships and boats"));
+
+  db.Keyword("FilingTitleDiscrepancy");
+  EXPECT_EQ(db.step.Caption(), "Filing title discrepancies");
+  const auto mine = Keep(Lines(db.folder / "FilingTitleDiscrepancy.txt"),
+                         [](const auto& f) { return f.size() == 8 && f[2].rfind("rtn-", 0) == 0; });
+  // 60: the same words in another order; 61: "of" once too often; 62: no
+  // filing title; 63: the TAB's mark reads as a tag and joins two words.
+  ASSERT_EQ(mine.size(), 3u);
+  EXPECT_EQ(mine[0], "RTN\tRTN-61\trtn-61\t\t\tLetters of Ida Holm\tOF\tLetters of of Ida Holm");
+  EXPECT_EQ(mine[1], "RTN\tRTN-62\trtn-62\tHARBOUR / MAPS\t484152424F5552202F204D415053\tHarbour maps\t\t");
+  EXPECT_EQ(Fields(mine[2])[0], "frammis");
+}
+
+TEST(SpecialRoutinesDb, FilingTitleCheckStopsWhenCancelled) {
+  REQUIRE_TEST_DB();
+  Db db;
+  db.cancel = true;
+  db.Keyword("FilingTitleDiscrepancy");
+  EXPECT_EQ(ReadFile(db.folder / "FilingTitleDiscrepancy.txt"), "");
+}
+
+}  // namespace
+}  // namespace vellory

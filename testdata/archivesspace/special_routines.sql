@@ -1,0 +1,42 @@
+-- Sample rows for the data-quality routines: repository 60, resources 60 to
+-- 64, archival objects 600 to 649 and dates 600 to 619, each showing one
+-- fault the date and title checks look for (or one they must pass over).
+-- Loaded after data.sql. date_type single 901, inclusive 903; date_label
+-- creation 906. Repository 69 does not exist (resource 63 names it).
+SET NAMES utf8mb4;
+SET FOREIGN_KEY_CHECKS=0;
+
+INSERT INTO repository (id, json_schema_version, repo_code, name, hidden, create_time, system_mtime, user_mtime, publish, position)
+VALUES (60, 1, 'RTN', 'Routine Checks Collection', 0, '2024-05-01 09:00:00', '2024-05-01 09:00:00', '2024-05-01 09:00:00', 1, 60);
+
+INSERT INTO resource (id, json_schema_version, repo_id, title, identifier, level_id, resource_type_id, publish, restrictions, ead_id, ead_location, finding_aid_title, finding_aid_filing_title, create_time, system_mtime, user_mtime)
+VALUES
+ (60, 1, 60, 'Brantholm Papers [sup]2[/sup]', '["RTN","60",null,null]', 889, 334, 1, 0, 'rtn-60', 'https://ead.example.edu/rtn-60.xml', 'Guide to the Brantholm Papers', '[sup]2[/sup] Papers Brantholm', '2024-05-01 10:00:00', '2024-05-01 10:00:00', '2024-05-01 10:00:00'),
+ (61, 1, 60, 'Letters of Ida Holm', '["RTN","61",null,null]', 889, 334, 1, 0, 'rtn-61', NULL, NULL, 'Letters of of Ida Holm', '2024-05-01 10:00:00', '2024-05-01 10:00:00', '2024-05-01 10:00:00'),
+ (62, 1, 60, 'Harbour maps', '["RTN","62",null,null]', 889, 334, 0, 0, 'rtn-62', NULL, NULL, NULL, '2024-05-01 10:00:00', '2024-05-01 10:00:00', '2024-05-01 10:00:00'),
+ (63, 1, 69, 'Ships\tand boats', '["RTN","63",null,null]', 889, 334, 1, 0, 'rtn-63', 'https://ead.example.edu/rtn-63.xml', NULL, 'Ships and boats', '2024-05-01 10:00:00', '2024-05-01 10:00:00', '2024-05-01 10:00:00');
+
+INSERT INTO archival_object (id, json_schema_version, repo_id, root_record_id, parent_id, position, publish, ref_id, title, level_id, create_time, system_mtime, user_mtime)
+VALUES
+ (600, 1, 60, 60, NULL, 0, 1, 'rtn_ref_600', 'Letter\tto <b>Holm</b>', 890, '2024-05-01 10:05:00', '2024-05-01 10:05:00', '2024-05-01 10:05:00'),
+ (601, 1, 60, 60, NULL, 1, 1, 'rtn_ref_601', 'Diary', 890, '2024-05-01 10:05:00', '2024-05-01 10:05:00', '2024-05-01 10:05:00'),
+ (602, 1, 60, 61, NULL, 0, 1, 'rtn_ref_602', 'Smith & Sons', 890, '2024-05-01 10:05:00', '2024-05-01 10:05:00', '2024-05-01 10:05:00'),
+ (603, 1, 60, 61, NULL, 1, 1, 'rtn_ref_603', 'Smith &amp; Sons', 890, '2024-05-01 10:05:00', '2024-05-01 10:05:00', '2024-05-01 10:05:00'),
+ (604, 1, 60, NULL, NULL, 0, 1, 'rtn_ref_604', 'Loose <i>leaf</i>', 890, '2024-05-01 10:05:00', '2024-05-01 10:05:00', '2024-05-01 10:05:00'),
+ (605, 1, 60, 62, NULL, 0, 1, 'rtn_ref_605', 'Map “North” – 1900', 890, '2024-05-01 10:05:00', '2024-05-01 10:05:00', '2024-05-01 10:05:00'),
+ (606, 1, 60, 63, NULL, 0, 1, 'rtn_ref_606', 'Deck plans', 890, '2024-05-01 10:05:00', '2024-05-01 10:05:00', '2024-05-01 10:05:00');
+
+-- 600-604 have an expression only (604 names resource 60 but belongs to
+-- object 602 of resource 61; 603 names an object that does not exist);
+-- 605 and 606 have an expression beside a begin; 607 and 608 are neither.
+INSERT INTO date (id, json_schema_version, archival_object_id, resource_id, date_type_id, label_id, expression, begin, end, create_time, system_mtime, user_mtime)
+VALUES
+ (600, 1, NULL, 60, 901, 906, 'circa 1920', NULL, NULL, '2024-05-01 10:00:00', '2024-05-01 10:00:00', '2024-05-01 10:00:00'),
+ (601, 1, 600, NULL, 903, 906, '1920 -\n1925', NULL, NULL, '2024-05-01 10:00:00', '2024-05-01 10:00:00', '2024-05-01 10:00:00'),
+ (602, 1, 601, NULL, 901, 906, 'ca.  1930', NULL, NULL, '2024-05-01 10:00:00', '2024-05-01 10:00:00', '2024-05-01 10:00:00'),
+ (603, 1, 649, NULL, 901, 906, 'undated', NULL, NULL, '2024-05-01 10:00:00', '2024-05-01 10:00:00', '2024-05-01 10:00:00'),
+ (604, 1, 602, 60, 901, 906, 'about 1940', NULL, NULL, '2024-05-01 10:00:00', '2024-05-01 10:00:00', '2024-05-01 10:00:00'),
+ (605, 1, NULL, 62, 903, 906, '1950-1960', '1950', '1960', '2024-05-01 10:00:00', '2024-05-01 10:00:00', '2024-05-01 10:00:00'),
+ (606, 1, 605, NULL, 901, 906, '1970', '1970', NULL, '2024-05-01 10:00:00', '2024-05-01 10:00:00', '2024-05-01 10:00:00'),
+ (607, 1, NULL, 60, 901, 906, NULL, '1900', NULL, '2024-05-01 10:00:00', '2024-05-01 10:00:00', '2024-05-01 10:00:00'),
+ (608, 1, NULL, 60, 901, 906, 'c. 1910', NULL, '1911', '2024-05-01 10:00:00', '2024-05-01 10:00:00', '2024-05-01 10:00:00');
