@@ -263,8 +263,6 @@ void SpecialRoutines::ProgrammerDefinedRoutine(const std::string& sSQL, int16_t 
                                                CaptionLabel* lblLabelForPercentage, std::string sOptionalParm1,
                                                std::string sOptionalParm2, std::string sOptionalParm3,
                                                bool bBooleanParm) {
-  (void)sOptionalParm2;
-  (void)sOptionalParm3;
   if (hooks_.ensure_connected && !hooks_.ensure_connected()) return;
   if (sSpecialRoutine.empty()) {
     DumpSql(sSQL, iColumnsInResultSet, sOptionalParm1, bBooleanParm);
@@ -281,6 +279,7 @@ void SpecialRoutines::ProgrammerDefinedRoutine(const std::string& sSQL, int16_t 
   }
   if (k == "EadLocation") return ListResourcesWithEadLocation(step, pct);
   if (k == "FilingTitleDiscrepancy") return YYY_FilingTitleDiscrepancy(step, pct);
+  if (k == "FindIdentifier") return YYY_FindIdentifier(step, pct, sOptionalParm1, sOptionalParm2, sOptionalParm3);
   if (k == "FindDatesWithRedundantExpressions") return YYY_DatesWithRedundantExpressions(step, pct);
   if (k == "FindResourcesWithFunnyDates") return FindResourcesWithFunnyDates(step, pct);
   if (k == "FindResourcesWithBadTitles") return FindResourcesWithBadTitles(step, pct);

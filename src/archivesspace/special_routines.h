@@ -95,6 +95,10 @@ bool CheckedDumpPath(const std::string& dump_folder, std::string_view file_name,
 // no second statement after a ";" outside quotes and comments.
 bool IsReadOnlyStatement(std::string_view sql, std::string& why);
 
+// The box/folder key of identifier matching: each number padded on the left
+// with zeros to five characters (a longer one kept whole), joined by "/".
+std::string BoxFolderKey(std::string_view box, std::string_view folder);
+
 // The keywords of ProgrammerDefinedRoutine, in the order they are tested.
 const std::vector<std::string>& SpecialRoutineKeywords();
 
@@ -135,6 +139,16 @@ class SpecialRoutines {
   void FindResourcesWithBadTitles(CaptionLabel* step, CaptionLabel* percent);
   void ListResourcesWithEadLocation(CaptionLabel* step, CaptionLabel* percent);
   void YYY_FilingTitleDiscrepancy(CaptionLabel* step, CaptionLabel* percent);
+
+  // Identifier matching: the rows of the first worksheet of sSourceSpreadsheet
+  // (A digital object, C title, D box, E folder, F passed on) matched by box
+  // and folder with the archival objects of the resource sEadID, written from
+  // row 6 of the worksheet "Data" of a copy of sSpreadsheetTemplate, named
+  // sEadID + ".xlsx" in the source's folder; rows without a match and pairs
+  // used again go to sEadID + ".Scratch.txt" there. An unknown sEadID gives
+  // the message "Frammis!" and writes no workbook.
+  void YYY_FindIdentifier(CaptionLabel* step, CaptionLabel* percent, const std::string& sEadID,
+                          const std::string& sSourceSpreadsheet, const std::string& sSpreadsheetTemplate);
 
   // The record address a person opens (staff interface for an object or a
   // resource without repository, public interface for a resource with one).

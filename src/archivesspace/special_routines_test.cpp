@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "odbc/vger_reader_dll_class6.h"
+#include "platform/workbook.h"
 
 namespace vellory {
 namespace {
@@ -309,18 +310,18 @@ TEST(SpecialRoutinesDb, FunnyDatesFindExactlyTheFixtureFaults) {
   EXPECT_THAT(
       Keep(lines, [](const auto& f) { return f[0] != "PRELIMINARY" && MyDate(f, 2); }),
       ElementsAre(
-          "circa 1920\tsingle\t600\trtn-60\tBrantholm Papers [sup]2[/sup]\t\t" + s +
+          "circa 1920\tsingle\t600\trtn-60\tHolmgaard Papers [sup]2[/sup]\t\t" + s +
               "60/edit#tree::resource_60\t\t60",
-          "1920 - 1925\tinclusive\t601\trtn-60\tBrantholm Papers [sup]2[/sup]\tLetter to <b>Holm</b>\t" + s +
+          "1920 - 1925\tinclusive\t601\trtn-60\tHolmgaard Papers [sup]2[/sup]\tLetter to <b>Holm</b>\t" + s +
               "60/edit#tree::archival_object_600\t600\t60",
-          "ca. 1930\tsingle\t602\trtn-60\tBrantholm Papers [sup]2[/sup]\tDiary\t" + s +
+          "ca. 1930\tsingle\t602\trtn-60\tHolmgaard Papers [sup]2[/sup]\tDiary\t" + s +
               "60/edit#tree::archival_object_601\t601\t60",
           "undated\tsingle\t603\t???\tFRAMMIS\tFRAMMIS\t" + s + "0/edit#tree::archival_object_649\t649\t0",
           "about 1940\tsingle\t604\trtn-61\tLetters of Ida Holm\tSmith & Sons\t" + s +
               "61/edit#tree::archival_object_602\t602\t60"));
   EXPECT_THAT(Keep(Lines(db.folder / "AsThingsWithBadExpressions.txt"),
                    [](const auto& f) { return f.size() > 1 && f[1] == "rtn-60"; }),
-              ElementsAre("1920 - 1925\trtn-60\tBrantholm Papers [sup]2[/sup]\t60\t600\tLetter to <b>Holm</b>"));
+              ElementsAre("1920 - 1925\trtn-60\tHolmgaard Papers [sup]2[/sup]\t60\t600\tLetter to <b>Holm</b>"));
 }
 
 TEST(SpecialRoutinesDb, RedundantExpressionsShowBeginAndEnd) {
@@ -349,7 +350,7 @@ TEST(SpecialRoutinesDb, BadTitlesFindExactlyTheFixtureFaults) {
   const auto mine = Keep(Lines(db.folder / "AsThingsWithBadTitles.txt"), [](const auto& f) {
     return f.size() == 5 && (f[3].rfind("rtn-", 0) == 0 || f[2].find("_604") != std::string::npos);
   });
-  EXPECT_THAT(mine, ElementsAre("RESOURCE SUP\tRTN\t" + s + "60/edit#tree::resource_60\trtn-60\tBrantholm Papers [sup]2[/sup]",
+  EXPECT_THAT(mine, ElementsAre("RESOURCE SUP\tRTN\t" + s + "60/edit#tree::resource_60\trtn-60\tHolmgaard Papers [sup]2[/sup]",
                                 "OBJECT TAB FMT\tRTN\t" + s +
                                     "60/edit#tree::archival_object_600\trtn-60\tLetter<**TAB**>to <b>Holm</b>",
                                 "OBJECT AMP\tRTN\t" + s + "61/edit#tree::archival_object_602\trtn-61\tSmith & Sons",
@@ -364,7 +365,7 @@ TEST(SpecialRoutinesDb, EadLocationsAndFilingTitles) {
   EXPECT_THAT(Keep(Lines(db.folder / "AsThingsWithEadLocation.txt"),
                    [](const auto& f) { return f.size() == 5 && f[3].rfind("rtn-", 0) == 0; }),
               ElementsAre("RTN\thttps://ead.example.edu/rtn-60.xml\t" + s + "60/edit#tree::resource_60\trtn-60\t"
-                          "Brantholm Papers [sup]2[/sup]",
+                          "Holmgaard Papers [sup]2[/sup]",
                           "frammis\thttps://ead.example.edu/rtn-63.xml\t" + s + "63/edit#tree::resource_63\trtn-63\t"
                           "Ships and boats"));
 
@@ -373,11 +374,12 @@ TEST(SpecialRoutinesDb, EadLocationsAndFilingTitles) {
   const auto mine = Keep(Lines(db.folder / "FilingTitleDiscrepancy.txt"),
                          [](const auto& f) { return f.size() == 8 && f[2].rfind("rtn-", 0) == 0; });
   // 60: the same words in another order; 61: "of" once too often; 62: no
-  // filing title; 63: the TAB's mark reads as a tag and joins two words.
-  ASSERT_EQ(mine.size(), 3u);
+  // filing title (nor 64); 63: the TAB's mark reads as a tag and joins two words.
+  ASSERT_EQ(mine.size(), 4u);
   EXPECT_EQ(mine[0], "RTN\tRTN-61\trtn-61\t\t\tLetters of Ida Holm\tOF\tLetters of of Ida Holm");
   EXPECT_EQ(mine[1], "RTN\tRTN-62\trtn-62\tHARBOUR / MAPS\t484152424F5552202F204D415053\tHarbour maps\t\t");
-  EXPECT_EQ(Fields(mine[2])[0], "frammis");
+  EXPECT_EQ(Fields(mine[2])[3], "HOLM / FAMILY / PHOTOGRAPHS");
+  EXPECT_EQ(Fields(mine[3])[0], "frammis");
 }
 
 TEST(SpecialRoutinesDb, FilingTitleCheckStopsWhenCancelled) {
@@ -386,6 +388,110 @@ TEST(SpecialRoutinesDb, FilingTitleCheckStopsWhenCancelled) {
   db.cancel = true;
   db.Keyword("FilingTitleDiscrepancy");
   EXPECT_EQ(ReadFile(db.folder / "FilingTitleDiscrepancy.txt"), "");
+}
+
+}  // namespace
+}  // namespace vellory
+
+namespace vellory {
+namespace {
+
+struct OfficeCsv {
+  int exit_code = -1;
+  std::string text;
+};
+
+// The worksheet `sheet` (1-based) of a workbook as the office suite's CSV
+// export writes it (UTF-8, comma, double quotes).
+OfficeCsv OfficeSheetCsv(const fs::path& workbook, int sheet, const fs::path& work) {
+  const fs::path out = work / "csv";
+  fs::create_directories(out);
+  const std::string filter = "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false," +
+                             std::to_string(sheet);
+  const std::string cmd = "timeout 180 soffice -env:UserInstallation=file://" + (work / "profile").string() +
+                          " --headless --norestore --convert-to '" + filter + "' --outdir '" + out.string() + "' '" +
+                          workbook.string() + "' >/dev/null 2>&1";
+  OfficeCsv r;
+  r.exit_code = std::system(cmd.c_str());
+  for (const auto& e : fs::directory_iterator(out))
+    if (e.path().extension() == ".csv") r.text = ReadFile(e.path());
+  return r;
+}
+
+TEST(SpecialRoutinesDb, IdentifierMatchingWritesAWorkbookBothReadersOpen) {
+  REQUIRE_TEST_DB();
+  Db db;
+  const fs::path wb = fs::path(VELLORY_TESTDATA_DIR) / "archivesspace" / "workbooks";
+  const fs::path work = db.folder / "matching";
+  fs::create_directories(work);
+  fs::copy_file(wb / "identifier_source.xlsx", work / "identifier_source.xlsx");
+  db.routines->ProgrammerDefinedRoutine("", 0, "FindIdentifier", &db.step, &db.pct, "rtn-64",
+                                        (work / "identifier_source.xlsx").string(),
+                                        (wb / "identifier_template.xlsx").string(), false);
+  EXPECT_THAT(db.messages, IsEmpty());
+  EXPECT_THAT(Lines(work / "rtn-64.Scratch.txt"),
+              ElementsAre("B/F 00012/00003 used multiple times; title Diary pages",
+                          "B/F 00012/00003 used multiple times; title Letter to Holm, again",
+                          "SAME DIGITIAL OBJECT IDENTIFIER!!!", "No B/F for 00099/00001\tNot in any box"));
+
+  // The project's reader.
+  Workbook out = Workbook::Open(work / "rtn-64.xlsx");
+  ASSERT_EQ(out.Sheets().size(), 3u);
+  const Worksheet data = out.ReadSheet(*out.FindSheet("Data"));
+  const std::vector<std::vector<std::string>> expected = {
+      {"64", "rtn-64", "", "rtn_ref_640", "dig-001", "Letter to Holm", "True", "image/tiff", "image/tiff"},
+      {"64", "rtn-64", "", "rtn_ref_640", "dig-002", "Diary pages", "True", "image/jpeg", "image/jpeg"},
+      {"64", "rtn-64", "", "rtn_ref_640", "dig-001", "Letter to Holm, again", "True", "image/tiff", "image/tiff"},
+      {"64", "rtn-64", "", "rtn_ref_642", "dig-004", "Landscapes “north”", "True", "007", "007"},
+      {"64", "rtn-64", "", "rtn_ref_643", "dig-005", "Oversize", "True", "image/tiff", "image/tiff"},
+  };
+  for (size_t r = 0; r < expected.size(); ++r)
+    for (size_t c = 0; c < expected[r].size(); ++c)
+      EXPECT_EQ(data.Cell(static_cast<int64_t>(r + 6), static_cast<int64_t>(c + 2)), expected[r][c])
+          << "row " << r + 6 << " column " << c + 2;
+  EXPECT_EQ(data.Kind("B6"), CellKind::Number);
+  EXPECT_EQ(data.Kind("I9"), CellKind::Text);  // digits stay text
+  EXPECT_EQ(data.Kind("H6"), CellKind::Boolean);
+  EXPECT_EQ(data.Cell("B5"), "Resource id");  // the template's heading stays
+  EXPECT_EQ(data.LastRow(), 10);
+
+  // The office suite.
+  const OfficeCsv csv = OfficeSheetCsv(work / "rtn-64.xlsx", 2, db.folder);
+  ASSERT_EQ(csv.exit_code, 0);
+  std::vector<std::string> rows;
+  std::istringstream in(csv.text);
+  for (std::string line; std::getline(in, line);) rows.push_back(line);
+  ASSERT_GE(rows.size(), 10u) << csv.text;
+  EXPECT_EQ(rows[5], ",64,rtn-64,,rtn_ref_640,dig-001,Letter to Holm,TRUE,image/tiff,image/tiff");
+  EXPECT_EQ(rows[8], ",64,rtn-64,,rtn_ref_642,dig-004,Landscapes “north”,TRUE,007,007");
+}
+
+TEST(SpecialRoutinesDb, IdentifierMatchingOfAnUnknownResourceWritesNoWorkbook) {
+  REQUIRE_TEST_DB();
+  Db db;
+  const fs::path wb = fs::path(VELLORY_TESTDATA_DIR) / "archivesspace" / "workbooks";
+  const fs::path src = db.folder / "identifier_source.xlsx";
+  fs::copy_file(wb / "identifier_source.xlsx", src);
+  // An identifier holding quotes is looked up as it is.
+  db.routines->ProgrammerDefinedRoutine("", 0, "FindIdentifier", &db.step, &db.pct, "rtn-' OR '1'='1", src.string(),
+                                        (wb / "identifier_template.xlsx").string(), false);
+  EXPECT_THAT(db.messages, ElementsAre("Frammis!"));
+  db.messages.clear();
+  db.routines->ProgrammerDefinedRoutine("", 0, "FindIdentifier", &db.step, &db.pct, "no-such-ead", src.string(),
+                                        (wb / "identifier_template.xlsx").string(), false);
+  EXPECT_THAT(db.messages, ElementsAre("Frammis!"));
+  EXPECT_FALSE(fs::exists(db.folder / "no-such-ead.xlsx"));
+  // An identifier that would name a file elsewhere is refused.
+  EXPECT_THROW(db.routines->YYY_FindIdentifier(&db.step, &db.pct, "../rtn-64", src.string(),
+                                               (wb / "identifier_template.xlsx").string()),
+               SpecialRoutineError);
+}
+
+TEST(SpecialRoutinesNames, BoxFolderKeysArePaddedNotCut) {
+  EXPECT_EQ(BoxFolderKey("12", "3"), "00012/00003");
+  EXPECT_EQ(BoxFolderKey("012", "3"), "00012/00003");
+  EXPECT_EQ(BoxFolderKey("100012", "3"), "100012/00003");
+  EXPECT_EQ(BoxFolderKey("", ""), "00000/00000");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ VALUES (60, 1, 'RTN', 'Routine Checks Collection', 0, '2024-05-01 09:00:00', '20
 
 INSERT INTO resource (id, json_schema_version, repo_id, title, identifier, level_id, resource_type_id, publish, restrictions, ead_id, ead_location, finding_aid_title, finding_aid_filing_title, create_time, system_mtime, user_mtime)
 VALUES
- (60, 1, 60, 'Brantholm Papers [sup]2[/sup]', '["RTN","60",null,null]', 889, 334, 1, 0, 'rtn-60', 'https://ead.example.edu/rtn-60.xml', 'Guide to the Brantholm Papers', '[sup]2[/sup] Papers Brantholm', '2024-05-01 10:00:00', '2024-05-01 10:00:00', '2024-05-01 10:00:00'),
+ (60, 1, 60, 'Holmgaard Papers [sup]2[/sup]', '["RTN","60",null,null]', 889, 334, 1, 0, 'rtn-60', 'https://ead.example.edu/rtn-60.xml', 'Guide to the Holmgaard Papers', '[sup]2[/sup] Papers Holmgaard', '2024-05-01 10:00:00', '2024-05-01 10:00:00', '2024-05-01 10:00:00'),
  (61, 1, 60, 'Letters of Ida Holm', '["RTN","61",null,null]', 889, 334, 1, 0, 'rtn-61', NULL, NULL, 'Letters of of Ida Holm', '2024-05-01 10:00:00', '2024-05-01 10:00:00', '2024-05-01 10:00:00'),
  (62, 1, 60, 'Harbour maps', '["RTN","62",null,null]', 889, 334, 0, 0, 'rtn-62', NULL, NULL, NULL, '2024-05-01 10:00:00', '2024-05-01 10:00:00', '2024-05-01 10:00:00'),
  (63, 1, 69, 'Ships\tand boats', '["RTN","63",null,null]', 889, 334, 1, 0, 'rtn-63', 'https://ead.example.edu/rtn-63.xml', NULL, 'Ships and boats', '2024-05-01 10:00:00', '2024-05-01 10:00:00', '2024-05-01 10:00:00');
@@ -40,3 +40,42 @@ VALUES
  (606, 1, 605, NULL, 901, 906, '1970', '1970', NULL, '2024-05-01 10:00:00', '2024-05-01 10:00:00', '2024-05-01 10:00:00'),
  (607, 1, NULL, 60, 901, 906, NULL, '1900', NULL, '2024-05-01 10:00:00', '2024-05-01 10:00:00', '2024-05-01 10:00:00'),
  (608, 1, NULL, 60, 901, 906, 'c. 1910', NULL, '1911', '2024-05-01 10:00:00', '2024-05-01 10:00:00', '2024-05-01 10:00:00');
+
+-- Identifier matching: resource 64 (rtn-64) with objects 640 and 641 in box
+-- 12, folder 3 (640 comes first and wins), 642 in box 12, folder 4, and 643
+-- in box 100012, folder 3 (a box number longer than the key's five digits).
+INSERT INTO resource (id, json_schema_version, repo_id, title, identifier, level_id, resource_type_id, publish, restrictions, ead_id, create_time, system_mtime, user_mtime)
+VALUES (64, 1, 60, 'Holm family photographs', '["RTN","64",null,null]', 889, 334, 1, 0, 'rtn-64', '2024-05-01 10:00:00', '2024-05-01 10:00:00', '2024-05-01 10:00:00');
+
+INSERT INTO archival_object (id, json_schema_version, repo_id, root_record_id, parent_id, position, publish, ref_id, title, level_id, create_time, system_mtime, user_mtime)
+VALUES
+ (640, 1, 60, 64, NULL, 0, 1, 'rtn_ref_640', 'Portraits', 890, '2024-05-01 10:05:00', '2024-05-01 10:05:00', '2024-05-01 10:05:00'),
+ (641, 1, 60, 64, NULL, 1, 1, 'rtn_ref_641', 'Portraits, duplicates', 890, '2024-05-01 10:05:00', '2024-05-01 10:05:00', '2024-05-01 10:05:00'),
+ (642, 1, 60, 64, NULL, 2, 1, 'rtn_ref_642', 'Landscapes', 890, '2024-05-01 10:05:00', '2024-05-01 10:05:00', '2024-05-01 10:05:00'),
+ (643, 1, 60, 64, NULL, 3, 1, 'rtn_ref_643', 'Oversize', 890, '2024-05-01 10:05:00', '2024-05-01 10:05:00', '2024-05-01 10:05:00');
+
+INSERT INTO top_container (id, repo_id, json_schema_version, indicator, type_id, create_time, system_mtime, user_mtime)
+VALUES
+ (640, 60, 1, '12', 317, '2024-05-01 10:05:00', '2024-05-01 10:05:00', '2024-05-01 10:05:00'),
+ (641, 60, 1, '100012', 317, '2024-05-01 10:05:00', '2024-05-01 10:05:00', '2024-05-01 10:05:00');
+
+INSERT INTO instance (id, json_schema_version, resource_id, archival_object_id, instance_type_id, create_time, system_mtime, user_mtime)
+VALUES
+ (640, 1, NULL, 640, 353, '2024-05-01 10:05:00', '2024-05-01 10:05:00', '2024-05-01 10:05:00'),
+ (641, 1, NULL, 641, 353, '2024-05-01 10:05:00', '2024-05-01 10:05:00', '2024-05-01 10:05:00'),
+ (642, 1, NULL, 642, 353, '2024-05-01 10:05:00', '2024-05-01 10:05:00', '2024-05-01 10:05:00'),
+ (643, 1, NULL, 643, 353, '2024-05-01 10:05:00', '2024-05-01 10:05:00', '2024-05-01 10:05:00');
+
+INSERT INTO sub_container (id, json_schema_version, instance_id, type_2_id, indicator_2, type_3_id, indicator_3, create_time, system_mtime, user_mtime)
+VALUES
+ (640, 1, 640, 320, '3', NULL, NULL, '2024-05-01 10:05:00', '2024-05-01 10:05:00', '2024-05-01 10:05:00'),
+ (641, 1, 641, 320, '3', NULL, NULL, '2024-05-01 10:05:00', '2024-05-01 10:05:00', '2024-05-01 10:05:00'),
+ (642, 1, 642, 320, '4', NULL, NULL, '2024-05-01 10:05:00', '2024-05-01 10:05:00', '2024-05-01 10:05:00'),
+ (643, 1, 643, 320, '3', NULL, NULL, '2024-05-01 10:05:00', '2024-05-01 10:05:00', '2024-05-01 10:05:00');
+
+INSERT INTO top_container_link_rlshp (id, top_container_id, sub_container_id, aspace_relationship_position, system_mtime, user_mtime)
+VALUES
+ (640, 640, 640, 0, '2024-05-01 10:05:00', '2024-05-01 10:05:00'),
+ (641, 640, 641, 0, '2024-05-01 10:05:00', '2024-05-01 10:05:00'),
+ (642, 640, 642, 0, '2024-05-01 10:05:00', '2024-05-01 10:05:00'),
+ (643, 641, 643, 0, '2024-05-01 10:05:00', '2024-05-01 10:05:00');
