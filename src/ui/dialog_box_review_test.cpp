@@ -12,7 +12,9 @@
 
 #include "labels/produce_labels.h"
 #include "testing/label_run_fixture.h"
+#include "labels/box_label_review.h"
 #include "ui/dialog_box_review.h"
+#include "ui/dialog_support.h"
 #include "ui/qt_ui_port.h"
 #include "ui/testing/dialog_driver.h"
 
@@ -159,6 +161,57 @@ TEST(BoxReviewDialog, WarningColourAndStartingLabel) {
   std::string all;
   for (const auto& n : names) all += t.Output(n);
   EXPECT_NE(all.find("FRAGILE"), std::string::npos);
+}
+
+TEST(BoxReviewDialog, RowsFollowTheBoxPrototype) {
+  TestApp();
+  std::vector<BoxLabelRecord> records(2);
+  records[1].TopContainerType = "Box";
+  records[1].TopContainerIndicator = "7";
+  records[1].Lines[0].Text = "First line";
+  records[1].Lines[2].Bold = true;
+  LabelPrototype eight;
+  eight.LinesAvailable = 8;
+  eight.WarningLinePresent = true;
+  eight.WarningLabelFontSize = 18;
+  eight.LabelsPerPage = 6;
+  eight.ColumnsPerPage = 2;
+  int16_t first = 3;
+  BoxReviewSession session;
+  session.Records = &records;
+  session.Count = 1;
+  session.BoxPrototype = &eight;
+  session.FontName = "Times New Roman";
+  session.FontSize = 12;
+  session.BoxFirstLabel = &first;
+  session.MaximumLineLength = 5472;
+  BoxReviewDialog dialog;
+  std::string caption, number, sequence;
+  std::vector<bool> rows;
+  int warningTop = 0, line8Top = 0;
+  bool boldShown = false;
+  WhenShown("frmBoxReview", [&](QWidget* w) {
+    caption = Child<QPushButton>(w, "Command1_3")->text().toStdString();
+    number = Child<QLineEdit>(w, "txtBoxNumber")->text().toStdString();
+    sequence = Child<QLabel>(w, "lblSequence")->text().toStdString();
+    for (int i = 0; i < 15; ++i) rows.push_back(!Child<QLineEdit>(w, QString("txtBoxLabel_%1").arg(i))->isHidden());
+    warningTop = Child<QLineEdit>(w, "txtBoxLabel_14")->y();
+    line8Top = Child<QLineEdit>(w, "txtBoxLabel_8")->y();
+    boldShown = Child<QCheckBox>(w, "chkBold_2")->isChecked() && Child<QLineEdit>(w, "txtBoxLabel_2")->font().bold();
+    Child<QPushButton>(w, "Command1_0")->click();
+  });
+  EXPECT_TRUE(dialog.Review(session));
+  EXPECT_EQ(caption, "First page start at label 4");
+  EXPECT_EQ(number, "Box 7");
+  EXPECT_EQ(sequence, "Box label 1 of 1");
+  EXPECT_EQ(rows, (std::vector<bool>{true, true, true, true, true, true, true, true, false, false, false, false,
+                                      false, false, true}));
+  // The warning row stands just under line 8 (100 twips below where line 9 would be).
+  EXPECT_EQ(warningTop, TwipsToPixels(kReviewRowTops[8] + 100));
+  EXPECT_NE(warningTop, line8Top);
+  EXPECT_TRUE(boldShown);
+  EXPECT_EQ(records[1].Lines[0].Text, "First line");  // showing a record changes nothing
+  EXPECT_TRUE(records[1].Lines[2].Bold);
 }
 
 TEST(LongRun, StaysResponsiveAndStopsSoonAfterCancel) {

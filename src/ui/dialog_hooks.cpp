@@ -72,6 +72,10 @@ bool RunProduction(MainWindow& window, ThemeState& state, DialogWiring& wiring) 
   port.ResetCancel();
   gCancelRequested = false;
   SettingsLock lock(window);
+  // The hourglass over the main window while the run works; Cancel and the
+  // dialogs keep the arrow.
+  window.setCursor(Qt::WaitCursor);
+  if (QPushButton* cancel = window.Command1(2)) cancel->setCursor(Qt::ArrowCursor);
 
   RunContext run;
   run.ui = &port;
@@ -91,6 +95,8 @@ bool RunProduction(MainWindow& window, ThemeState& state, DialogWiring& wiring) 
     // Refused before any row was read: the window is usable again. A run
     // that hid the main window shows it again.
     lock.Release();
+    window.unsetCursor();
+    if (QPushButton* cancel = window.Command1(2)) cancel->unsetCursor();
     if (!window.isVisible()) window.show();
     return false;
   }
