@@ -202,6 +202,8 @@ class AsAssistant {
   std::string ResourceEadID() const { return resource_.EadID; }
   std::string ResourceCaption() const { return resource_.Caption; }
   std::string ResourceIdentifier();
+  // The identifier as stored (the array text).
+  const std::string& ResourceIdentifierStored() const { return resource_.Identifier; }
   std::string ResourceLevel();
   std::string FindingAidAuthor() const { return resource_.FindingAidAuthor; }
   std::string FindingAidDate() const { return resource_.FindingAidDate; }
@@ -305,6 +307,12 @@ class AsAssistant {
   int32_t ZZZ_ResourceCountTopContainers(const std::string&) { return 0; }
   // The type-and-indicator sort key of a type name and an indicator.
   std::string TypeAndIndicatorKey(std::string_view type_name, std::string_view indicator);
+
+  // The first date of the described object (or resource): false when it has
+  // none; otherwise its expression, begin, end and certainty name.
+  bool ObjectFirstDate(std::string& expression, std::string& begin, std::string& end, std::string& certainty_name);
+  bool ResourceFirstDate(std::string& expression, std::string& begin, std::string& end,
+                         std::string& certainty_name);
 
   // ----- Prefetch (as_assistant_prefetch.cpp) -----------------------------
   // Reads the whole resource (objects, instances, containers, locations,

@@ -35,6 +35,35 @@ void AsAssistant::FetchNotes(AsListOwner owner, const std::string& key) {
   secondary_.FetchNotes(KeyColumn(owner), key, owner == AsListOwner::Resource ? resource_notes_ : object_notes_);
 }
 
+namespace {
+
+bool FirstDate(const SecondaryList<DateRecord>& dates, AsAssistant& a, std::string& expression, std::string& begin,
+               std::string& end, std::string& certainty_name) {
+  expression.clear();
+  begin.clear();
+  end.clear();
+  certainty_name.clear();
+  if (dates.Count() < 1) return false;
+  const DateRecord& d = dates.At(1);
+  expression = d.Expression;
+  begin = d.Begin;
+  end = d.End;
+  certainty_name = a.EnumerationValue(d.CertaintyID);
+  return true;
+}
+
+}  // namespace
+
+bool AsAssistant::ObjectFirstDate(std::string& expression, std::string& begin, std::string& end,
+                                  std::string& certainty_name) {
+  return FirstDate(object_dates_, *this, expression, begin, end, certainty_name);
+}
+
+bool AsAssistant::ResourceFirstDate(std::string& expression, std::string& begin, std::string& end,
+                                    std::string& certainty_name) {
+  return FirstDate(resource_dates_, *this, expression, begin, end, certainty_name);
+}
+
 void AsAssistant::ClearSecondaryObjectSelections() {
   object_dates_.Index(0);
   object_agents_.Index(0);

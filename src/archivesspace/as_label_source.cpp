@@ -1,5 +1,6 @@
 #include "archivesspace/as_label_source.h"
 
+#include "archivesspace/fancy_quotes.h"
 #include "odbc/vger_reader_dll_class6.h"
 
 namespace vellory {
@@ -154,6 +155,15 @@ void AsLabelSource::Install(RunContext& run) {
   run.as.ResourceEadId = [this](RunContext&, const std::string& id) {
     if (assistant.DescribeResource(id, false)) return std::string();
     return assistant.ResourceEadID();
+  };
+  run.as.FetchAsLabelData = [this](RunContext& r, bool& walk) { vellory::FetchAsLabelData(r, *this, walk); };
+  run.as.CleanTitle = [](std::string_view title) {
+    static const FancyQuoteTable table = [] {
+      FancyQuoteTable t;
+      t.Build();
+      return t;
+    }();
+    return table.Clean(title, true, nullptr);
   };
   run.as.SetUpperCaseSwitches = [this](bool top, bool child, bool grandchild) {
     assistant.UCaseTopContainerType(top);

@@ -59,6 +59,16 @@ void DisconnectFromArchivesSpace(AsLabelSource& as);
 // message) when it cannot.
 bool ResolveAsResourceId(RunContext& run, AsLabelSource& as);
 
+// The run proper (the engine's FetchAsLabelData hook): the resource summary,
+// the walk of the resource's objects into the sorted rows, and the
+// hand-over to the engine. A run that cannot read its resource stops with a
+// message and the cancel flag.
+void FetchAsLabelData(RunContext& run, AsLabelSource& as, bool& walk);
+// The summary; false when the run must stop (after its message).
+bool FetchResourceSummary(RunContext& run, AsLabelSource& as, std::string& ead_id, std::string& resource_name,
+                          int32_t& list_count, int32_t& child_objects, bool& restricted, bool& walk,
+                          const std::string& list);
+
 // True when text is not empty and holds only the digits 0 to 9.
 bool AsIsNumber(std::string_view text);
 

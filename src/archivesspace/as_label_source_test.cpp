@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "odbc/vger_reader_dll_class6.h"
+#include "labels/produce_labels.h"
+#include "testing/label_run_fixture.h"
 #include "testing/scripted_ui_port.h"
 
 namespace vellory {
@@ -134,6 +136,69 @@ TEST(AsLabelSourceDb, ConnectsAndFindsTheResourceByEadIdentifier) {
   DisconnectFromArchivesSpace(f.as);
   EXPECT_FALSE(f.as.connected);
   DisconnectFromArchivesSpace(f.as);
+}
+
+TEST(AsLabelSourceDb, FolderLabelsOfTheResourceTree) {
+  REQUIRE_TEST_DB();
+  testing::LabelRun lr;
+  RunContext& run = *lr.run;
+  AsLabelSource as;
+  as.connections[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
+  as.Install(run);
+  ThemeGeneralSettings& g = run.theme.General;
+  g.Behavior = BehaviorArchivesSpace;
+  g.UseThisOdbcConnection = 1;
+  g.AsSourceIdentifier = "https://aspace.example.edu/repositories/2/resources/10#tree::resource_10";
+  g.AsSourceEadIdentifier = "";
+  run.theme.FolderLabels.DateRangeSeparator = DateRangeHyphen;
+  run.theme.FolderLabels.LabelFontBold = false;
+  run.theme.FolderLabels.LabelFontItalic = false;
+  ASSERT_TRUE(ProduceLabels(run)) << ::testing::PrintToString(lr.ui.Texts(ScriptedUiPort::Kind::Tell));
+  EXPECT_EQ(run.asResourceId, "10");
+  EXPECT_EQ(g.AsSourceEadIdentifier, "spc-ms123");
+  EXPECT_EQ(g.SeriesNumber, "spc-ms123");
+  // One row per container link of every object, and one for the resource's
+  // own instance; captions joined as sentences from the top level down.
+  std::vector<std::string> rows;
+  for (const SourceRow& r : run.sortedRows) rows.push_back(r.SortKey + " | " + r.Title);
+  EXPECT_THAT(rows, ::testing::Contains(::testing::StartsWith("Box:00010 Folder:00001 Object:0000b | ")));
+  bool found_letters = false, found_ledger = false;
+  for (const SourceRow& r : run.sortedRows) {
+    if (r.SortKey == "Box:00002 Folder:00001") {
+      EXPECT_THAT(r.Title, ::testing::StartsWith("Correspondence. Family letters. Letters, "));
+      EXPECT_TRUE(r.Restricted);
+      found_letters = true;
+    }
+    if (r.SortKey == "Box:00020 Folder:00020") {
+      EXPECT_EQ(r.Title, "Correspondence. Business letters. Ledger letters 20");
+      found_ledger = true;
+    }
+    EXPECT_EQ(r.Title.find_first_of("\x80\xff"), std::string::npos);
+  }
+  EXPECT_THAT(rows, ::testing::Contains("box:00010 folder:00009 | H\\u229?logaland Shipping Papers"));
+  EXPECT_THAT(rows, ::testing::Contains(::testing::HasSubstr("Letters to \\u171?Jean\\u187?")));
+  EXPECT_TRUE(found_letters);
+  EXPECT_TRUE(found_ledger);
+  EXPECT_EQ(run.sortedRows.size(), 27u);  // 26 object containers and the resource's own
+  EXPECT_FALSE(lr.out.Names(".rtf").empty());
+}
+
+TEST(AsLabelSourceDb, AResourceThatCannotBeReadStopsTheRun) {
+  REQUIRE_TEST_DB();
+  testing::LabelRun lr;
+  RunContext& run = *lr.run;
+  AsLabelSource as;
+  as.connections[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
+  as.Install(run);
+  run.theme.General.Behavior = BehaviorArchivesSpace;
+  run.theme.General.UseThisOdbcConnection = 1;
+  run.theme.General.AsSourceIdentifier = "987654";
+  run.theme.General.AsSourceEadIdentifier = "";
+  ProduceLabels(run);
+  EXPECT_THAT(lr.ui.Texts(ScriptedUiPort::Kind::Tell),
+              ::testing::Contains("Can't find the resource 987654 in ArchivesSpace"));
+  EXPECT_TRUE(lr.out.Names(".rtf").empty());
+  EXPECT_TRUE(run.sortedRows.empty());
 }
 
 }  // namespace

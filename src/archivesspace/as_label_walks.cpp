@@ -1,0 +1,405 @@
+// The ArchivesSpace label run: the resource summary, the walk of the
+// resource's tree of archival objects, and the hand-over of the rows to the
+// production engine.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "archivesspace/as_label_captions.h"
+#include "archivesspace/as_label_source.h"
+#include "archivesspace/as_text_rtf.h"
+#include "archivesspace/fancy_quotes.h"
+#include "labels/caption_fitting.h"
+#include "labels/containers.h"
+#include "labels/produce_labels.h"
+#include "marc/marc_record_global.h"
+#include "marc/utf8_marc_record_class.h"
+#include "text/module_utils.h"
+#include "text/percent.h"
+
+namespace vellory {
+
+namespace {
+
+const FancyQuoteTable& Quotes() {
+  static FancyQuoteTable table = [] {
+    FancyQuoteTable t;
+    t.Build();
+    return t;
+  }();
+  return table;
+}
+
+std::string CleanQuotes(std::string_view title) { return Quotes().Clean(title, true, nullptr); }
+
+void Tell(RunContext& run, const std::string& text) {
+  if (run.ui != nullptr) run.ui->Tell(text, kAsMessageTitle);
+}
+
+void Progress(RunContext& run, int index, std::string_view text) {
+  if (run.ui != nullptr) run.ui->ProgressLabel(index, text);
+}
+
+// The run stops: the message, then the cancel flag, so the engine writes
+// nothing and the previous labels stay.
+void Refuse(RunContext& run, const std::string& text) {
+  Tell(run, text);
+  if (run.ui != nullptr) run.ui->RequestCancel();
+}
+
+std::string Styled(const std::string& title, bool bold, bool italic) {
+  std::string t = title;
+  if (bold && t.find("\\b") == std::string::npos) t = "\\b " + t + "\\b0 ";
+  if (italic && t.find("\\i") == std::string::npos) t = "\\i " + t + "\\i0 ";
+  return t;
+}
+
+std::string LevelKey(const std::string& type, const std::string& indicator) {
+  return type + ":" + PadLeftTo(indicator, 5, "0");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Resource summary
+
+bool FetchResourceSummary(RunContext& run, AsLabelSource& as, std::string& ead_id, std::string& resource_name,
+                          int32_t& list_count, int32_t& child_objects, bool& restricted, bool& walk,
+                          const std::string& list) {
+  AsAssistant& a = as.assistant;
+  a.NoSuchCaptionLabel("$$NO SUCH CAPTION$$");
+  a.SkipAgentsFetch(true);
+  a.SkipDatesFetch(false);
+  a.SkipDigitalObjectsFetch(true);
+  a.SkipExtentsFetch(true);
+  a.SkipInstancesFetch(false);
+  a.SkipNotesFetch(true);
+  a.SkipSubjectsFetch(true);
+  const std::string& id = run.asResourceId;
+  if (a.DescribeResource(id, false)) {
+    Refuse(run, "The ArchivesSpace resource " + id + " could not be read: " + a.LastConnectionError());
+    return false;
+  }
+  if (a.ResourceCaption().empty() && a.ResourceEadID().empty()) {
+    Refuse(run, "Can't find the resource " + id + " in ArchivesSpace");
+    return false;
+  }
+  ThemeGeneralSettings& g = run.theme.General;
+  FolderLabelSettings& f = run.theme.FolderLabels;
+  ead_id = a.ResourceEadID();
+  g.SeriesNumber = ead_id;
+  run.values.RepositoryCaption = a.ResourceRepositoryName();
+  restricted = a.ResourceRestrictions();
+
+  Utf8MarcRecordClass& m = gMarcRecord();
+  std::string cleaned = CleanQuotes(Utf8TextToRtf(StripTagsAndUnescape(m, a.ResourceCaption())));
+  resource_name = cleaned;
+  g.CollectionTitle = Styled(cleaned, f.LabelFontBold, f.LabelFontItalic);
+  if (!FitCaptionToLabel(run, resource_name, "resource name", "folder", f.LabelFontBold, f.LabelFontItalic, true))
+    return false;
+  run.values.BoxResourceName = resource_name;
+
+  if (run.topContainerListSet) {
+    const int32_t n = a.ResourceListTopContainers(id, list);
+    if (walk || (n > 0 && static_cast<double>(list_count) / n < 20)) {
+      walk = true;
+      list_count = n;
+      return true;
+    }
+  }
+  run.values.AsResourceIdentifier = ead_id;
+  if (!run.values.BoxLabels.empty()) run.values.BoxLabels[0].Identifier = ead_id;
+  // A stored identifier ["MS 12",...] gives MS 12 for the labels; the
+  // template keeps the EAD identifier.
+  {
+    std::string stored = a.ResourceIdentifierStored();
+    if (stored.size() >= 2 && stored[0] == '[' && stored[1] == '"') {
+      std::string first = stored.substr(2);
+      size_t quote = first.find('"');
+      if (quote != std::string::npos) first.resize(quote);
+      if (!first.empty()) run.values.AsResourceIdentifier = first;
+    }
+  }
+  child_objects = a.ResourceChildObjects();
+
+  for (int64_t i = 1; i <= a.ResourceInstanceCount(); ++i) {
+    a.ResourceInstanceIndex(i);
+    run.Yield();
+    const std::string type1 = a.ResourceInstanceLevel1Type();
+    if (type1.empty()) continue;
+    const std::string ind1 = a.ResourceInstanceLevel1Number();
+    if (run.topContainerListSet &&
+        g.AsOnlyTheseTopContainers.find("\t" + ind1 + "\t") == std::string::npos) {
+      run.Trace("Item for top container " + ind1 + " is excluded");
+      continue;
+    }
+    std::string key = LevelKey(type1, ind1);
+    if (restricted) run.restrictedContainers.emplace(key, 1);
+    const std::string type2 = a.ResourceInstanceLevel2Type(), type3 = a.ResourceInstanceLevel3Type();
+    if (!type2.empty()) {
+      key += " " + LevelKey(type2, a.ResourceInstanceLevel2Number());
+      if (!type3.empty()) key += " " + LevelKey(type3, a.ResourceInstanceLevel3Number());
+    }
+    run.Trace("Ready to create new element for >" + key + "<");
+    SourceRow row;
+    row.SortKey = key;
+    row.TopContainerType = type1;
+    row.TopContainerIndicator = ind1;
+    row.ChildType = type2;
+    row.ChildIndicator = a.ResourceInstanceLevel2Number();
+    row.GrandchildType = type3;
+    row.GrandchildIndicator = a.ResourceInstanceLevel3Number();
+    // The resource's title as the labels show it (the stored text would
+    // put its markup and non-ASCII octets into the RTF).
+    row.Title = cleaned;
+    run.sortedRows.push_back(std::move(row));
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Object-tree walk
+
+namespace {
+
+struct TreeWalk {
+  int32_t depth = 0;
+  int64_t visited = 0;
+  int64_t total = 0;
+  std::string lastProgress;
+  std::vector<std::string> captions;  // level L at [L - 1]
+  std::string seriesTitle;
+  bool rowIsSeries = false;
+};
+
+std::string Separator(int32_t style) {
+  switch (style) {
+    case DateRangeHyphen: return "-";
+    case DateRangeSpacedHyphen: return " - ";
+    case DateRangeSlash: return "/";
+    case DateRangeSpacedSlash: return " / ";
+    default: return " to ";
+  }
+}
+
+std::string LevelCaption(RunContext& run, AsAssistant& a) {
+  Utf8MarcRecordClass& m = gMarcRecord();
+  const int32_t style = run.theme.FolderLabels.DateRangeSeparator;
+  std::string expression, begin, end, certainty;
+  const bool has_dates = a.ObjectFirstDate(expression, begin, end, certainty);
+  const std::string title = a.ObjectTitle();
+  std::string caption;
+  if (!title.empty()) {
+    caption = CleanQuotes(DecodeCharacterReferences(m.UCaseFirstWord(title, false), m.CharClass(), m));
+    if (has_dates) {
+      if (!expression.empty()) {
+        caption += ", " + expression;
+      } else if (!begin.empty()) {
+        std::string prefix, suffix;
+        std::string lower = certainty;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower.find("question") != std::string::npos)
+          suffix = "?";
+        else if (lower.find("approx") != std::string::npos)
+          prefix = "approximately ";
+        if (end.empty())
+          caption += ", " + prefix + begin + suffix;
+        else if (style == DateRangeFromTo)
+          caption += ", from " + begin + suffix + " to " + end + suffix;
+        else
+          caption += ", " + begin + suffix + Separator(style) + end + suffix;
+      }
+    }
+  } else if (has_dates) {
+    if (!expression.empty())
+      caption = expression;
+    else if (!begin.empty())
+      caption = end.empty() ? begin
+                            : (style == DateRangeFromTo ? "From " + begin + " to " + end : begin + Separator(style) + end);
+  } else {
+    // No title and no date: the level says so instead of keeping the caption
+    // of the object before it.
+    caption = "Caption missing";
+  }
+  const std::string component = a.ObjectComponentID();
+  const int32_t option = run.theme.General.ComponentIdentifierOption;
+  if (!component.empty() && (!title.empty() || has_dates)) {
+    if (option == ComponentIdBeforeCaption) caption = "(" + component + ") " + caption;
+    if (option == ComponentIdAfterCaption) caption += " (" + component + ")";
+  }
+  return caption;
+}
+
+void FetchObjectTree(RunContext& run, AsLabelSource& as, TreeWalk& w, const std::string& object_id,
+                     const std::string& parent_id, bool restricted) {
+  AsAssistant& a = as.assistant;
+  ThemeGeneralSettings& g = run.theme.General;
+  run.Trace("ENTRY into FetchData_31_ for object " + object_id + " (attached to: " + parent_id + ")");
+  if (run.topContainerListSet) {
+    std::string shown;
+    for (char c : g.AsOnlyTheseTopContainers) shown += c == '\t' ? std::string("<TAB>") : std::string(1, c);
+    run.Trace("Limited to these top containers: " + shown);
+  } else {
+    run.Trace("All top containers are included");
+  }
+  ++w.depth;
+  ++w.visited;
+  if (a.ListChildren(object_id, parent_id.empty())) {
+    --w.depth;
+    return;
+  }
+  std::vector<std::string> children;
+  children.reserve(static_cast<size_t>(a.ChildCount()));
+  for (int64_t i = 1; i <= a.ChildCount(); ++i) {
+    a.ChildIndex(i);
+    children.push_back(a.ChildID());
+  }
+  if (run.CancelRequested()) {
+    --w.depth;
+    return;
+  }
+  w.captions.emplace_back();
+  const size_t level = w.captions.size();
+  const int64_t n_levels = std::max<int64_t>(1, run.theme.FolderLabels.NoMoreThanThisManyLevels);
+  for (const std::string& child : children) {
+    run.Yield();
+    if (run.CancelRequested()) break;
+    a.DescribeObject(child);
+    if (run.values.BoxText1Used && w.depth == 1) {
+      w.seriesTitle = CleanQuotes(a.ObjectTitle());
+      std::string level_name = a.ObjectLevelName();
+      for (char& c : level_name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      w.rowIsSeries = level_name == "SERIES";
+      run.rowIsSeries = w.rowIsSeries;
+    }
+    FixedDecimal p = RoundedPercent(w.visited, std::max<int64_t>(w.total, 1), 1);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", p.ToDouble());
+    if (w.lastProgress != text) {
+      w.lastProgress = text;
+      std::string whole = text;
+      whole.resize(whole.find('.'));
+      Progress(run, 2, whole);
+      Progress(run, 0, a.ObjectTitle());
+    }
+    w.captions[level - 1] = LevelCaption(run, a);
+    std::string caption;
+    for (size_t l = static_cast<size_t>(std::max<int64_t>(1, static_cast<int64_t>(level) - n_levels + 1)); l <= level;
+         ++l)
+      caption = caption.empty() ? w.captions[l - 1] : AppendSentence(caption, w.captions[l - 1]);
+    const std::string title = Utf8TextToRtf(caption);
+    const bool object_restricted = a.ObjectRestrictionsApply();
+    for (int64_t i = 1; i <= a.ObjectInstanceCount(); ++i) {
+      a.ObjectInstanceIndex(i);
+      const std::string type1 = a.ObjectInstanceTopContainerType();
+      if (type1.empty()) continue;
+      const std::string ind1 = a.ObjectInstanceTopContainerNumber();
+      if (run.topContainerListSet && g.AsOnlyTheseTopContainers.find("\t" + ind1 + "\t") == std::string::npos) {
+        run.Trace("Item for top container " + ind1 + " is excluded");
+        continue;
+      }
+      std::string key = LevelKey(type1, ind1);
+      if (run.values.BoxText1Used && w.rowIsSeries) {
+        auto [it, added] = run.containerSeriesIndex.emplace(key, static_cast<int32_t>(run.containerSeries.size() + 1));
+        if (added) {
+          run.containerSeries.emplace_back();
+          run.containerSeries.back().ContainerKey = key;
+        }
+        auto& titles = run.containerSeries[static_cast<size_t>(it->second - 1)].SeriesTitles;
+        if (std::find(titles.begin(), titles.end(), w.seriesTitle) == titles.end()) titles.push_back(w.seriesTitle);
+      }
+      if (restricted || object_restricted) run.restrictedContainers.emplace(key, 1);
+      SourceRow row;
+      row.TopContainerType = type1;
+      row.TopContainerIndicator = ind1;
+      row.ChildType = a.ObjectInstanceChildType();
+      row.ChildIndicator = a.ObjectInstanceChildNumber();
+      row.GrandchildType = a.ObjectInstanceGrandchildType();
+      row.GrandchildIndicator = a.ObjectInstanceGrandchildNumber();
+      if (!row.ChildType.empty()) {
+        key += " " + LevelKey(row.ChildType, row.ChildIndicator);
+        if (!row.GrandchildType.empty()) key += " " + LevelKey(row.GrandchildType, row.GrandchildIndicator);
+      }
+      run.Trace("Ready to create new element for >" + key + "<");
+      row.SortKey = key;
+      row.Title = title;
+      row.Restricted = object_restricted;
+      row.ComponentId = a.ObjectComponentID();
+      run.sortedRows.push_back(std::move(row));
+    }
+    FetchObjectTree(run, as, w, child, object_id, restricted || object_restricted);
+  }
+  w.captions.pop_back();
+  --w.depth;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The run
+
+void FetchAsLabelData(RunContext& run, AsLabelSource& as, bool& walk) {
+  ThemeGeneralSettings& g = run.theme.General;
+  const int16_t kept_first_label = run.values.FolderFirstLabel;
+  run.textSourceKind = TextSourceAsDataFile;
+  std::string list;
+  int32_t count = 0;
+  ParseTopContainerList(run, walk, list, count);
+  gDumpFolder = g.OutputFolder;
+  run.Trace(std::string(41, '*'));
+  run.Trace("Entry into FetchData_30_BoxAndFolderLabels");
+  run.Trace(std::string(41, '*'));
+  run.Trace("");
+  run.Trace("ResourceID: >" + run.asResourceId + "<");
+  run.asDataFile.clear();
+  run.Trace("Objects created, container types listed, etc.");
+
+  std::string ead_id, resource_name;
+  int32_t child_objects = 0;
+  bool restricted = false;
+  if (!FetchResourceSummary(run, as, ead_id, resource_name, count, child_objects, restricted, walk, list)) {
+    walk = false;
+    return;
+  }
+  if (run.ui != nullptr) {
+    run.ui->ProgressWindowVisible(true);
+    run.ui->MainWindowVisible(false);
+  }
+  run.Yield();
+  if (walk) {
+    // The walk of the listed top containers is not built yet: refused, so
+    // that no labels are made from rows that were never read.
+    walk = false;
+    Refuse(run, "Labels for a list of top containers cannot be made from ArchivesSpace yet; clear the list of top "
+                "containers to make labels for the whole resource");
+    return;
+  }
+  // The whole resource in a fixed handful of queries, then the walk from
+  // memory.
+  as.assistant.PrefetchResource(run.asResourceId);
+  as.assistant.DescribeResource(run.asResourceId, true);
+  TreeWalk w;
+  w.total = child_objects + 1;
+  FetchObjectTree(run, as, w, run.asResourceId, "", restricted);
+  run.Trace("On return from _31_, we have 0 items in the box/folder file");
+  if (run.ui != nullptr) {
+    run.ui->ProgressBarVisible(false);
+    run.ui->ProgressLabelVisible(1, false);
+  }
+  Progress(run, 0, "Sort raw data into production order");
+  run.Yield();
+  run.Yield();
+  run.outputBaseName = "ArchivesSpaceData." + run.asResourceId + ".";
+  Progress(run, 0, "Produce folder labels");
+  if (run.ui != nullptr) run.ui->ProgressLabelVisible(0, true);
+  Progress(run, 2, "0");
+  g.Behavior = BehaviorSortedRows;
+  run.topContainers.clear();
+  run.values.BoxLabelCount = 0;
+  g.SourceFile = g.OutputFolder + "ArchivesSpaceData." + run.asResourceId + ".txt";
+  run.values.FolderFirstLabel = kept_first_label;
+  if (run.CancelRequested()) return;
+  ProduceLabels(run);
+}
+
+}  // namespace vellory
