@@ -34,11 +34,19 @@
 //   as_assistant_secondary.cpp   the secondary fetches of the describe calls
 //                                (dates, agents, subjects, extents, notes),
 //                                through SecondaryFetcher
+//   as_assistant_lists.cpp       the getters of dates, agents, subjects and
+//                                extents
+//   as_assistant_notes.cpp       the note getters, the notes dump switch and
+//                                the quote cleaner
+//   as_assistant_reports.cpp     reports (agent-name comparison) and the
+//                                shared report routines
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +55,7 @@
 #include <vector>
 
 #include "archivesspace/as_secondary_lists.h"
+#include "archivesspace/fancy_quotes.h"
 #include "archivesspace/indexed_list.h"
 #include "platform/ordered_dictionary.h"
 
@@ -333,6 +342,166 @@ class AsAssistant {
   std::string BuildRecordUrl(std::string_view resource_id, std::string_view archival_object_id,
                              std::string_view repository_id) const;
 
+  // ----- Dates, agents, subjects, extents (as_assistant_lists.cpp) --------
+  // The selected entry of each list; with nothing selected, empty text, 0
+  // or false. ...Name, ...Type, ...RoleName, ...VocabularyName and
+  // ...Portion-like getters give enumeration values.
+  int64_t ObjectDateCount() const { return object_dates_.Count(); }
+  int64_t ObjectDateIndex() const { return object_dates_.Index(); }
+  void ObjectDateIndex(int64_t n) { object_dates_.Index(n); }
+  std::string ObjectDateBegin() const;
+  std::string ObjectDateEnd() const;
+  std::string ObjectDateExpression() const;
+  std::string ObjectDateCalendarID() const;
+  std::string ObjectDateCalendarName();
+  std::string ObjectDateCertaintyID() const;
+  std::string ObjectDateCertaintyName();
+  std::string ObjectDateTypeID() const;
+  std::string ObjectDateTypeName();
+  std::string ObjectDateEraID() const;
+  std::string ObjectDateEraName();
+  std::string ObjectDateLabelID() const;
+  std::string ObjectDateLabelName();
+  int64_t ResourceDateCount() const { return resource_dates_.Count(); }
+  int64_t ResourceDateIndex() const { return resource_dates_.Index(); }
+  void ResourceDateIndex(int64_t n) { resource_dates_.Index(n); }
+  std::string ResourceDateBegin() const;
+  std::string ResourceDateEnd() const;
+  std::string ResourceDateExpression() const;
+  std::string ResourceDateCalendarID() const;
+  std::string ResourceDateCalendarName();
+  std::string ResourceDateCertaintyID() const;
+  std::string ResourceDateCertaintyName();
+  std::string ResourceDateTypeID() const;
+  std::string ResourceDateTypeName();
+  std::string ResourceDateEraID() const;
+  std::string ResourceDateEraName();
+  std::string ResourceDateLabelID() const;
+  std::string ResourceDateLabelName();
+
+  int64_t ObjectAgentCount() const { return object_agents_.Count(); }
+  int64_t ObjectAgentIndex() const { return object_agents_.Index(); }
+  void ObjectAgentIndex(int64_t n) { object_agents_.Index(n); }
+  int32_t ObjectAgentID() const;
+  int32_t ObjectAgentPosition() const;
+  std::string ObjectAgentSortName() const;
+  std::string ObjectAgentType() const;
+  std::string ObjectAgentSource() const;
+  std::string ObjectAgentRoleName();
+  int64_t ResourceAgentCount() const { return resource_agents_.Count(); }
+  int64_t ResourceAgentIndex() const { return resource_agents_.Index(); }
+  void ResourceAgentIndex(int64_t n) { resource_agents_.Index(n); }
+  int32_t ResourceAgentID() const;
+  int32_t ResourceAgentPosition() const;
+  std::string ResourceAgentSortName() const;
+  std::string ResourceAgentType() const;
+  std::string ResourceAgentSource() const;
+  std::string ResourceAgentRoleName();
+  // The notes of the selected resource agent.
+  int64_t ResourceAgentNoteCount() const;
+  int64_t ResourceAgentNoteIndex() const;
+  void ResourceAgentNoteIndex(int64_t n);
+  std::string ResourceAgentNoteType() const;
+  std::string ResourceAgentNoteText() const;
+
+  int64_t ObjectSubjectCount() const { return object_subjects_.Count(); }
+  int64_t ObjectSubjectIndex() const { return object_subjects_.Index(); }
+  void ObjectSubjectIndex(int64_t n) { object_subjects_.Index(n); }
+  int32_t ObjectSubjectID() const;
+  std::string ObjectSubjectTitle() const;
+  std::string ObjectSubjectVocabularyName();
+  // The type of the subject's first term.
+  std::string ObjectSubjectType();
+  int64_t ResourceSubjectCount() const { return resource_subjects_.Count(); }
+  int64_t ResourceSubjectIndex() const { return resource_subjects_.Index(); }
+  void ResourceSubjectIndex(int64_t n) { resource_subjects_.Index(n); }
+  int32_t ResourceSubjectID() const;
+  std::string ResourceSubjectTitle() const;
+  std::string ResourceSubjectVocabularyName();
+  std::string ResourceSubjectType();
+
+  int64_t ObjectExtentCount() const { return object_extents_.Count(); }
+  int64_t ObjectExtentIndex() const { return object_extents_.Index(); }
+  void ObjectExtentIndex(int64_t n) { object_extents_.Index(n); }
+  std::string ObjectExtentContainerSummary() const;
+  std::string ObjectExtentDimensions() const;
+  std::string ObjectExtentNumber() const;
+  std::string ObjectExtentPhysicalDetails() const;
+  std::string ObjectExtentPortion() const;
+  std::string ObjectExtentType();
+  int64_t ResourceExtentCount() const { return resource_extents_.Count(); }
+  int64_t ResourceExtentIndex() const { return resource_extents_.Index(); }
+  void ResourceExtentIndex(int64_t n) { resource_extents_.Index(n); }
+  std::string ResourceExtentContainerSummary() const;
+  std::string ResourceExtentDimensions() const;
+  std::string ResourceExtentNumber() const;
+  std::string ResourceExtentPhysicalDetails() const;
+  std::string ResourceExtentPortion() const;
+  std::string ResourceExtentType();
+
+  // ----- Notes and the quote cleaner (as_assistant_notes.cpp) -------------
+  int64_t ObjectNoteCount() const { return object_notes_.Count(); }
+  int64_t ObjectNoteIndex() const { return object_notes_.Index(); }
+  void ObjectNoteIndex(int64_t n) { object_notes_.Index(n); }
+  // "odd" is given as "general".
+  std::string ObjectNoteType() const;
+  // The note's text, its one subnote, or its subnotes joined by LF.
+  std::string ObjectNoteText() const;
+  bool ObjectNotePublish() const;
+  std::string ObjectNotePersistentID() const;
+  std::string ObjectNoteLabel() const;
+  int64_t ResourceNoteCount() const { return resource_notes_.Count(); }
+  int64_t ResourceNoteIndex() const { return resource_notes_.Index(); }
+  void ResourceNoteIndex(int64_t n) { resource_notes_.Index(n); }
+  std::string ResourceNoteType() const;
+  std::string ResourceNoteText() const;
+  bool ResourceNotePublish() const;
+  // Note texts kept in their JSON-escaped form (a quote as backslash-quote).
+  bool NoteTextNative() const { return secondary_.NoteTextNative(); }
+  void NoteTextNative(bool b) { secondary_.NoteTextNative(b); }
+  // Every backslash-quote pair of the text as a quote.
+  std::string Prv_16_Z_ProcessNoteText(std::string_view sText);
+  // Cuts sMainThing at its first comma outside a quoted string into sPiece
+  // and the rest.
+  void Prv_19_JsonBreakAtComma(std::string& sMainThing, std::string& sPiece);
+  // The notes dump "DumpAsNotes.txt" in the dump folder: off until asked
+  // for. True when it is on; false, with the reason in error, when the dump
+  // folder is not set.
+  bool DumpNotes(bool on, std::string& error);
+  // Notes whose stored text is not a JSON object ("note N: why"); their
+  // stored text is given as their text.
+  const std::vector<std::string>& NoteErrors() const { return secondary_.NoteErrors(); }
+
+  // Cleans typographic quotes, dashes and the ellipsis of sTitle into
+  // sCleanTitle. Unless bSkipAngleBracketTest, only a title holding "<" is
+  // cleaned. With iOut, one line per replacement: repository, resource id,
+  // object id, identifier, EAD identifier, type, the character's name, 40
+  // octets of the cleaned title from there and the record's address.
+  void YYY_FancyQuotes_OneString(std::ostream* iOut, std::string_view sType, std::string& sRepository,
+                                 std::string_view sResourceID, std::string_view sObjectID,
+                                 std::string_view sIdentifier, std::string_view sEadID, std::string_view sTitle,
+                                 std::string& sCleanTitle, bool bSkipAngleBracketTest);
+
+  // ----- Reports (as_assistant_reports.cpp) -------------------------------
+  // The file the agent-name comparison writes the resources whose EAD
+  // identifier is missing or differs from their identifier into; empty:
+  // "NonharmonicAgents.EadProblems.txt" in the dump folder.
+  const std::string& EadProblemsFilePath() const { return ead_problems_file_path_; }
+  void EadProblemsFilePath(std::string_view path) { ead_problems_file_path_ = path; }
+  // Compares the persons linked to every resource with its title and filing
+  // title and writes "NonharmonicAgents.Oddities.txt", ".Matches.txt",
+  // ".NonMatches.txt", ".FilingTitleProblems.txt" and the EAD-problems file.
+  // step and percent receive the progress texts (either may be empty).
+  // True when every file was written; false, with the reason in error.
+  bool YYY_NonharmonicAgents(const std::function<void(const std::string&)>& step,
+                             const std::function<void(const std::string&)>& percent, std::string& error);
+  // The holdings statement with one more container ("Box 1" + Box 2 gives
+  // "Box 1-2").
+  std::string Shelflist_CompressContainers(std::string_view sCurrentStatement, std::string_view sNewType,
+                                           std::string_view sNewIndicator);
+  // The text without markup tags.
+  std::string XXX_RemoveTags(std::string_view sIn);
+
  private:
   friend class AsAssistantTestAccess;
 
@@ -437,6 +606,10 @@ class AsAssistant {
   SecondaryList<ExtentRecord> object_extents_, resource_extents_;
   SecondaryList<NoteRecord> object_notes_, resource_notes_;
   SecondaryFetcher secondary_;
+  // The quote cleaner's table, built on first use; the agent-name
+  // comparison's EAD-problems file.
+  FancyQuoteTable fancy_quotes_;
+  std::string ead_problems_file_path_;
 };
 
 }  // namespace vellory

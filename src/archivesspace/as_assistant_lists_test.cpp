@@ -1,0 +1,233 @@
+// The access class's secondary-list getters, the notes switches, the quote
+// cleaner and the agent-name comparison, against the test database.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "archivesspace/as_assistant.h"
+
+namespace vellory {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+#define REQUIRE_TEST_DB()                                                                   \
+  do {                                                                                      \
+    if (Env("VELLORY_TEST_DSN").empty())                                                    \
+      GTEST_SKIP() << "VELLORY_TEST_DSN is not set: run under scripts/test-db run -- ...";  \
+  } while (0)
+
+std::unique_ptr<AsAssistant> Connected() {
+  auto a = std::make_unique<AsAssistant>();
+  a->OdbcDsn(Env("VELLORY_TEST_DSN"));
+  a->OdbcUserID(Env("VELLORY_TEST_DB_USER"));
+  a->OdbcUserPassword(Env("VELLORY_TEST_DB_PASSWORD"));
+  return a;
+}
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// A dump folder of its own for one test.
+struct DumpFolder {
+  std::filesystem::path dir;
+  std::string saved = gDumpFolder;
+  DumpFolder() {
+    dir = std::filesystem::temp_directory_path() / ("vellory-aspace2-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    gDumpFolder = dir.string();
+  }
+  ~DumpFolder() {
+    gDumpFolder = saved;
+    std::filesystem::remove_all(dir);
+  }
+};
+
+TEST(AsAssistantLists, NothingSelectedGivesEmptyValues) {
+  AsAssistant a;
+  EXPECT_EQ(a.ObjectDateCount(), 0);
+  a.ObjectDateIndex(1);
+  EXPECT_EQ(a.ObjectDateIndex(), 0);
+  EXPECT_EQ(a.ObjectDateBegin(), "");
+  EXPECT_EQ(a.ResourceAgentID(), 0);
+  EXPECT_EQ(a.ResourceAgentNoteCount(), 0);
+  EXPECT_EQ(a.ResourceAgentNoteText(), "");
+  EXPECT_EQ(a.ObjectSubjectTitle(), "");
+  EXPECT_EQ(a.ResourceExtentPortion(), "");
+  EXPECT_EQ(a.ObjectNoteText(), "");
+  EXPECT_FALSE(a.ObjectNotePublish());
+  EXPECT_EQ(a.Prv_16_Z_ProcessNoteText("say \\\"hi\\\""), "say \"hi\"");
+  std::string text = "\"a,b\",c", piece;
+  a.Prv_19_JsonBreakAtComma(text, piece);
+  EXPECT_EQ(piece, "\"a,b\"");
+  EXPECT_EQ(text, "c");
+}
+
+TEST(AsAssistantLists, DescribedResourceAndObject) {
+  REQUIRE_TEST_DB();
+  auto a = Connected();
+  ASSERT_FALSE(a->DescribeResource("40", false));
+  ASSERT_EQ(a->ResourceDateCount(), 2);
+  a->ResourceDateIndex(1);
+  EXPECT_EQ(a->ResourceDateBegin(), "1890");
+  EXPECT_EQ(a->ResourceDateEnd(), "1940");
+  EXPECT_EQ(a->ResourceDateTypeName(), "inclusive");
+  EXPECT_EQ(a->ResourceDateLabelName(), "creation");
+  EXPECT_EQ(a->ResourceDateCalendarName(), "gregorian");
+  EXPECT_EQ(a->ResourceDateEraName(), "ce");
+  a->ResourceDateIndex(2);
+  EXPECT_EQ(a->ResourceDateCertaintyName(), "approximate");
+
+  ASSERT_EQ(a->ResourceAgentCount(), 4);
+  a->ResourceAgentIndex(2);
+  EXPECT_EQ(a->ResourceAgentType(), "person");
+  EXPECT_EQ(a->ResourceAgentID(), 41);
+  EXPECT_EQ(a->ResourceAgentPosition(), 1);
+  EXPECT_EQ(a->ResourceAgentSortName(), "\xC3\x98stergaard, Ingrid, 1870-1951");
+  EXPECT_EQ(a->ResourceAgentSource(), "naf");
+  EXPECT_EQ(a->ResourceAgentRoleName(), "subject");
+  ASSERT_EQ(a->ResourceAgentNoteCount(), 1);
+  a->ResourceAgentNoteIndex(1);
+  EXPECT_EQ(a->ResourceAgentNoteType(), "bioghist");
+  EXPECT_EQ(a->ResourceAgentNoteText(), "Ingrid \xC3\x98stergaard kept the minutes from 1901.");
+  a->ResourceAgentNoteIndex(2);
+  EXPECT_EQ(a->ResourceAgentNoteIndex(), 0);
+
+  ASSERT_EQ(a->ResourceSubjectCount(), 3);
+  a->ResourceSubjectIndex(1);
+  EXPECT_EQ(a->ResourceSubjectTitle(), "Harbors -- Norway -- History");
+  EXPECT_EQ(a->ResourceSubjectVocabularyName(), "lcsh");
+  EXPECT_EQ(a->ResourceSubjectType(), "topical");
+  EXPECT_EQ(a->ResourceSubjectID(), 40);
+
+  ASSERT_EQ(a->ResourceExtentCount(), 2);
+  a->ResourceExtentIndex(1);
+  EXPECT_EQ(a->ResourceExtentNumber(), "4.5");
+  EXPECT_EQ(a->ResourceExtentType(), "linear_feet");
+  EXPECT_EQ(a->ResourceExtentPortion(), "whole");
+  EXPECT_EQ(a->ResourceExtentContainerSummary(), "9 boxes");
+
+  ASSERT_EQ(a->ResourceNoteCount(), 5);
+  a->ResourceNoteIndex(1);
+  EXPECT_EQ(a->ResourceNoteType(), "scopecontent");
+  EXPECT_THAT(a->ResourceNoteText(), HasSubstr("\"Harbour Board\" meetings.\nBound by year.\nCaf\xC3\xA9"));
+  EXPECT_TRUE(a->ResourceNotePublish());
+
+  ASSERT_FALSE(a->DescribeObject("403"));
+  ASSERT_EQ(a->ObjectNoteCount(), 3);
+  a->ObjectNoteIndex(1);
+  EXPECT_EQ(a->ObjectNoteType(), "general");  // "odd"
+  EXPECT_EQ(a->ObjectNotePersistentID(), "od45");
+  EXPECT_EQ(a->ObjectNoteText(), "Found in a drawer.");
+  ASSERT_EQ(a->NoteErrors().size(), 1u);
+  EXPECT_THAT(a->NoteErrors()[0], HasSubstr("note 46"));
+  a->ObjectNoteIndex(4);
+  EXPECT_EQ(a->ObjectNoteIndex(), 0);
+
+  ASSERT_FALSE(a->DescribeObject("402"));
+  EXPECT_EQ(a->ObjectDateIndex(), 0);
+  ASSERT_EQ(a->ObjectDateCount(), 19);
+  a->ObjectDateIndex(4);
+  EXPECT_EQ(a->ObjectDateTypeName(), "inclusive");
+  EXPECT_EQ(a->ObjectDateBegin(), "1950");
+  EXPECT_EQ(a->ObjectDateEnd(), "1955");
+  a->ObjectAgentIndex(1);
+  EXPECT_EQ(a->ObjectAgentSortName(), "Lund, Peder");
+  a->ObjectSubjectIndex(1);
+  EXPECT_EQ(a->ObjectSubjectTitle(), "Shipping");
+  a->ObjectExtentIndex(1);
+  EXPECT_EQ(a->ObjectExtentType(), "cubic_feet");
+}
+
+TEST(AsAssistantLists, NotesDumpOnlyWhenAskedAndOnlyIntoTheDumpFolder) {
+  REQUIRE_TEST_DB();
+  std::string error;
+  {
+    const std::string saved = gDumpFolder;
+    gDumpFolder.clear();
+    AsAssistant a;
+    EXPECT_FALSE(a.DumpNotes(true, error));
+    EXPECT_THAT(error, HasSubstr("DumpAsNotes.txt"));
+    gDumpFolder = saved;
+  }
+  DumpFolder dump;
+  auto a = Connected();
+  ASSERT_FALSE(a->DescribeObject("403"));
+  EXPECT_TRUE(std::filesystem::is_empty(dump.dir));  // not asked for
+  ASSERT_TRUE(a->DumpNotes(true, error)) << error;
+  ASSERT_FALSE(a->DescribeObject("403"));
+  ASSERT_FALSE(a->DescribeResource("40", false));
+  a.reset();
+  const std::string text = ReadFile(dump.dir / "DumpAsNotes.txt");
+  EXPECT_THAT(text, ::testing::StartsWith("\r\n" + std::string(58, '*') + "\r\n{\"jsonmodel_type\":\"note_singlepart\""));
+  EXPECT_THAT(text, HasSubstr("\r\nMinutes kept loose, not bound.\r\n\r\n"));
+  EXPECT_THAT(text, HasSubstr("Ledger pages. Ends.x"));
+}
+
+TEST(AsAssistantLists, QuoteCleaner) {
+  AsAssistant a;
+  a.StaffInterfaceBaseUrl("https://aspace.example.edu/staff");
+  std::string repo = "SPC", clean;
+  a.YYY_FancyQuotes_OneString(nullptr, "", repo, "", "", "", "", "1952\xE2\x80\x94" "1960", clean, true);
+  EXPECT_EQ(clean, "1952--1960");
+  std::ostringstream out;
+  a.YYY_FancyQuotes_OneString(&out, "title", repo, "1", "7", "MS 101", "spc-ms101",
+                              "<emph>\xE2\x80\x9CSunday\xE2\x80\x9D</emph> series", clean, false);
+  EXPECT_EQ(clean, "<emph>\"Sunday\"</emph> series");
+  std::istringstream lines(out.str());
+  std::string first, second;
+  std::getline(lines, first);
+  std::getline(lines, second);
+  EXPECT_THAT(first, ::testing::StartsWith("SPC\t1\t7\tMS 101\tspc-ms101\ttitle\tright double quote\t\"</emph> series\t"));
+  EXPECT_THAT(first, HasSubstr("https://aspace.example.edu/staff"));
+  EXPECT_THAT(second, HasSubstr("left double quote\t\"Sunday\"</emph> series\t"));
+  // Without a resource id the address is empty.
+  std::ostringstream none;
+  a.YYY_FancyQuotes_OneString(&none, "t", repo, "", "", "", "", "a\xE2\x80\xA6", clean, true);
+  EXPECT_THAT(none.str(), ::testing::EndsWith("\t\r\n"));
+}
+
+TEST(AsAssistantReports, NonharmonicAgents) {
+  REQUIRE_TEST_DB();
+  DumpFolder dump;
+  auto a = Connected();
+  std::vector<std::string> steps;
+  std::string error;
+  ASSERT_TRUE(a->YYY_NonharmonicAgents([&](const std::string& s) { steps.push_back(s); }, {}, error)) << error;
+  EXPECT_EQ(steps.front(), "Nonharmonic agents");
+  const std::string matches = ReadFile(dump.dir / "NonharmonicAgents.Matches.txt");
+  const std::string nonMatches = ReadFile(dump.dir / "NonharmonicAgents.NonMatches.txt");
+  const std::string oddities = ReadFile(dump.dir / "NonharmonicAgents.Oddities.txt");
+  const std::string filing = ReadFile(dump.dir / "NonharmonicAgents.FilingTitleProblems.txt");
+  const std::string ead = ReadFile(dump.dir / "NonharmonicAgents.EadProblems.txt");
+  EXPECT_THAT(matches, HasSubstr("YepAllA\tMS (141)\tMS (141)\tPapers of Ingrid \xC3\x98stergaard\t"
+                                 "\xC3\x98stergaard, Ingrid, 1870-1951\r\n"));
+  EXPECT_THAT(matches, HasSubstr("YepNearA\tMS (142)\tspc-ms142\tPapers of John Q Smith\tSmith, John\r\n"));
+  EXPECT_THAT(matches, HasSubstr("YepAllB\tMS (143)\t\tLetters of Peder Lund Jr\tLund, Peder, Jr\r\n"));
+  EXPECT_THAT(matches, HasSubstr("SurNoFore\tMS 101\tspc-ms101\tBrantholm Family Papers\t"));
+  EXPECT_THAT(nonMatches, HasSubstr("NoSur\tMS (140)\tspc-ms140\t"));
+  EXPECT_THAT(oddities, HasSubstr("NoCommaA\tHarbourmaster\r\n"));
+  EXPECT_EQ(filing, "MS (143)\t\t LUND/PEDER\tPeder Lund letters\r\n");
+  EXPECT_THAT(ead, HasSubstr("SPC\tMS (143)\t\t"));
+  EXPECT_THAT(ead, Not(HasSubstr("MS (141)")));
+}
+
+}  // namespace
+}  // namespace vellory
