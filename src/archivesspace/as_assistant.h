@@ -495,6 +495,18 @@ class AsAssistant {
   // True when every file was written; false, with the reason in error.
   bool YYY_NonharmonicAgents(const std::function<void(const std::string&)>& step,
                              const std::function<void(const std::string&)>& percent, std::string& error);
+  // The agents of published resources as RTF documents in the dump folder:
+  // per kind "ArchiveSpaceAgentDump.<kind>.NoNotes.rtf" for the agents
+  // without notes and, for those with notes, "ArchiveSpaceAgentDump.<kind>.
+  // Notes.rtf" (bAllAgentsInOneFile) or one "ArchiveSpaceAgent.<name>.rtf"
+  // each; the notes' stored texts in "ArchiveSpaceAgentDump.RawNotes.txt".
+  // title receives the progress texts. True when every file was written;
+  // false, with the reason in error.
+  bool ListAgentsForPublishedResources(const std::function<void(const std::string&)>& title,
+                                       bool bAllAgentsInOneFile, std::string& error);
+  // The first and the last line of an agents-report document.
+  void ListAgentsForPublishedResources_StartRtf(std::ostream& out);
+  void ListAgentsForPublishedResources_EndRtf(std::ostream& out);
   // The holdings statement with one more container ("Box 1" + Box 2 gives
   // "Box 1-2").
   std::string Shelflist_CompressContainers(std::string_view sCurrentStatement, std::string_view sNewType,

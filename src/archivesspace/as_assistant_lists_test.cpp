@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "archivesspace/as_assistant.h"
+#include "testing/office_harness.h"
 
 namespace vellory {
 namespace {
@@ -227,6 +229,56 @@ TEST(AsAssistantReports, NonharmonicAgents) {
   EXPECT_EQ(filing, "MS (143)\t\t LUND/PEDER\tPeder Lund letters\r\n");
   EXPECT_THAT(ead, HasSubstr("SPC\tMS (143)\t\t"));
   EXPECT_THAT(ead, Not(HasSubstr("MS (141)")));
+}
+
+TEST(AsAssistantReports, AgentsOfPublishedResources) {
+  REQUIRE_TEST_DB();
+  DumpFolder dump;
+  auto a = Connected();
+  std::vector<std::string> titles;
+  std::string error;
+  ASSERT_TRUE(a->ListAgentsForPublishedResources([&](const std::string& t) { titles.push_back(t); }, true, error))
+      << error;
+  EXPECT_EQ(titles.front(), "List published resources");
+  EXPECT_EQ(titles.back(), "Output other");
+  const std::string corporate = ReadFile(dump.dir / "ArchiveSpaceAgentDump.corporate.Notes.rtf");
+  const std::string corporateNoNotes = ReadFile(dump.dir / "ArchiveSpaceAgentDump.corporate.NoNotes.rtf");
+  const std::string person = ReadFile(dump.dir / "ArchiveSpaceAgentDump.person.Notes.rtf");
+  const std::string personNoNotes = ReadFile(dump.dir / "ArchiveSpaceAgentDump.person.NoNotes.rtf");
+  EXPECT_THAT(corporate, HasSubstr("\\b1 Fjordhaven Harbour Society [corporate; appears in 1 resource]\\b0 "));
+  EXPECT_THAT(corporate, HasSubstr("Founded 1888."));
+  EXPECT_THAT(corporateNoNotes, HasSubstr("Fjordhaven Port Office [corporate; appears in 15 resources]"));
+  EXPECT_THAT(corporateNoNotes, HasSubstr("And 5 more\\par }"));
+  EXPECT_THAT(corporateNoNotes, HasSubstr("SPC ID: PO,45 EAD: spc-po45 creator and source in: Harbour Office files 45"));
+  EXPECT_THAT(person, HasSubstr("\\u216?stergaard, Ingrid, 1870-1951 [person; appears in 2 resources]"));
+  EXPECT_THAT(person, HasSubstr("Ingrid \\u216?stergaard kept the minutes from 1901."));
+  EXPECT_THAT(personNoNotes, HasSubstr("Brantholm, Anna, 1865-1941 [person; appears in 1 resource]"));
+  EXPECT_FALSE(std::filesystem::exists(dump.dir / "ArchiveSpaceAgentDump.family.Notes.rtf"));
+  EXPECT_TRUE(std::filesystem::exists(dump.dir / "ArchiveSpaceAgentDump.family.NoNotes.rtf"));
+  const std::string raw = ReadFile(dump.dir / "ArchiveSpaceAgentDump.RawNotes.txt");
+  EXPECT_THAT(raw, HasSubstr("41\t\xC3\x98stergaard, Ingrid, 1870-1951\t{\"jsonmodel_type\":\"note_bioghist\""));
+
+  // One file per agent with notes; equal comparison forms do not collide.
+  DumpFolder perAgent;
+  ASSERT_TRUE(a->ListAgentsForPublishedResources({}, false, error)) << error;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(perAgent.dir))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_THAT(names, ::testing::IsSupersetOf({"ArchiveSpaceAgent.FJORDHAVEN_HARBOUR_SOCIETY.rtf",
+                                              "ArchiveSpaceAgent.OSTERGAARD_INGRID_1870_1951.rtf",
+                                              "ArchiveSpaceAgent.OSTERGAARD_INGRID_1870_1951.person46.rtf"}));
+  EXPECT_FALSE(std::filesystem::exists(perAgent.dir / "ArchiveSpaceAgentDump.person.Notes.rtf"));
+
+  if (testing::ToolAvailable("soffice") && testing::ToolAvailable("pdftotext")) {
+    const std::string path = (perAgent.dir / "ArchiveSpaceAgentDump.corporate.NoNotes.rtf").string();
+    ASSERT_TRUE(testing::ConvertToPdf({path}, perAgent.dir.string(), (perAgent.dir / "profile").string()));
+    std::string text;
+    for (const std::string& page :
+         testing::PdfPageTexts((perAgent.dir / "ArchiveSpaceAgentDump.corporate.NoNotes.pdf").string()))
+      text += page;
+    EXPECT_THAT(text, HasSubstr("And 5 more"));
+  }
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // Reports of the access class: the agent-name comparison and the shared
 // report routines that need the class.
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <sstream>
+#include <unordered_map>
 
+#include "archivesspace/agents_report_rtf.h"
 #include "archivesspace/as_assistant.h"
 #include "archivesspace/report_text.h"
 #include "marc/utf8_marc_record_class.h"
@@ -29,8 +33,11 @@ class ReportFile {
     return true;
   }
   void Line(std::string_view text) {
+    Append(text);
+    Append("\r\n");
+  }
+  void Append(std::string_view text) {
     buffer_.append(text);
-    buffer_ += "\r\n";
     if (buffer_.size() > (1 << 16)) Flush();
   }
   bool Commit(std::string& error) {
@@ -173,6 +180,184 @@ bool AsAssistant::YYY_NonharmonicAgents(const std::function<void(const std::stri
   bool ok = true;
   for (ReportFile& file : files) ok = file.Commit(error) && ok;
   return ok;
+}
+
+}  // namespace vellory
+
+// ---------------------------------------------------------------------------
+// Agents report
+
+namespace vellory {
+
+namespace {
+
+// A file name part made of the comparison form: blanks as "_", and nothing
+// that could leave the folder or that a file system refuses.
+std::string AgentFileNamePart(const std::string& form) {
+  std::string out;
+  for (char c : form) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == ' ')
+      out.push_back('_');
+    else if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F || c == ':' || c == '*' || c == '?' || c == '"' ||
+             c == '<' || c == '>' || c == '|')
+      out.push_back('_');
+    else
+      out.push_back(c);
+  }
+  while (out.find("..") != std::string::npos) out.replace(out.find(".."), 2, "_");
+  if (out.size() > 150) out.resize(150);
+  return out;
+}
+
+}  // namespace
+
+void AsAssistant::ListAgentsForPublishedResources_StartRtf(std::ostream& out) {
+  out << AgentReportRtfStart() << "\r\n";
+}
+
+void AsAssistant::ListAgentsForPublishedResources_EndRtf(std::ostream& out) {
+  out << AgentReportRtfEnd() << "\r\n";
+}
+
+bool AsAssistant::ListAgentsForPublishedResources(const std::function<void(const std::string&)>& title,
+                                                  bool bAllAgentsInOneFile, std::string& error) {
+  error.clear();
+  if (!EnsureConnected()) {
+    error = LastConnectionError();
+    return false;
+  }
+  std::string rawPath;
+  if (!DumpFilePath("ArchiveSpaceAgentDump.RawNotes.txt", rawPath, error)) return false;
+  ReportFile raw;
+  if (!raw.Open(rawPath, error)) return false;
+  Tell(title, "List published resources");
+
+  static const char* const kKinds[] = {"corporate", "family", "person", "software"};
+  static const char* const kNameTables[] = {"name_corporate_entity", "name_family", "name_person", "name_software"};
+  static const char* const kKeys[] = {"agent_corporate_entity_id", "agent_family_id", "agent_person_id",
+                                      "agent_software_id"};
+  const std::string published = "l.resource_id IN (SELECT id FROM resource WHERE publish = 1)";
+  secondary_.PrefetchAgentNotes(published);
+
+  Run(rs_[0],
+      "SELECT COUNT(T1.id) FROM linked_agents_rlshp T1, resource T2 WHERE T1.resource_id IS NOT NULL AND "
+      "T2.id = T1.resource_id AND T2.publish = 1");
+  const int64_t total = Next(rs_[0]) ? ListNumber(Col(rs_[0], 1)) : 0;
+  // The links to published resources with the agents' display names, the
+  // resources and their repositories, in one statement.
+  std::string sql =
+      "SELECT l.id, l.agent_corporate_entity_id, l.agent_family_id, l.agent_person_id, l.agent_software_id, "
+      "l.relator_id, l.role_id, l.resource_id, R.ead_id, R.identifier, hex(R.title), R.repo_id, P.repo_code";
+  for (int k = 0; k < 4; ++k)
+    sql += std::string(", (SELECT hex(n.sort_name) FROM ") + kNameTables[k] + " n WHERE n." + kKeys[k] + " = l." +
+           kKeys[k] + " AND n.is_display_name = 1 ORDER BY n.id LIMIT 1)";
+  sql +=
+      " FROM linked_agents_rlshp l JOIN resource R ON R.id = l.resource_id AND R.publish = 1 "
+      "LEFT JOIN repository P ON P.id = R.repo_id "
+      "ORDER BY l.agent_corporate_entity_id, l.agent_family_id, l.agent_person_id, l.agent_software_id, l.id";
+  Run(rs_[0], sql);
+
+  Utf8MarcRecordClass& rec = Marc();
+  std::vector<AgentReportEntry> agents;
+  std::unordered_map<std::string, size_t> index;
+  std::ostringstream rawText;
+  int64_t count = 0;
+  while (Next(rs_[0])) {
+    YieldToUi();
+    ++count;
+    Tell(title, "Agent: " + std::to_string(count) + " of " + std::to_string(total));
+    int kind = -1;
+    for (int k = 0; k < 4 && kind < 0; ++k)
+      if (!Col(rs_[0], k + 2).empty()) kind = k;
+    if (kind < 0) continue;  // a link that names no agent
+    const std::string agentId = Col(rs_[0], kind + 2);
+    const std::string key = std::string(kKinds[kind]) + agentId;
+    auto it = index.find(key);
+    if (it == index.end()) {
+      AgentReportEntry e;
+      e.AgentID = agentId;
+      e.RelatorID = Col(rs_[0], 6);
+      e.RoleID = Col(rs_[0], 7);
+      e.SortName = HexToText(Col(rs_[0], 14 + kind));
+      e.ComparisonForm = rec.NormString(e.SortName, true, "V");
+      e.Kind = kKinds[kind];
+      SecondaryList<NoteRecord> notes;
+      secondary_.NotesOfAgent(e.Kind, agentId, notes, &rawText, agentId, e.SortName);
+      for (int64_t n = 1; n <= notes.Count(); ++n) e.Notes.push_back(notes.At(n));
+      it = index.emplace(key, agents.size()).first;
+      agents.push_back(std::move(e));
+    }
+    AgentReportEntry& e = agents[it->second];
+    const std::string eadId = Col(rs_[0], 9);
+    if (eadId.empty()) continue;  // a published resource without an EAD identifier is not shown
+    const std::string identifier = Col(rs_[0], 10);
+    const std::string role = EnumerationValue(Col(rs_[0], 7));
+    bool found = false;
+    for (AgentResourceLine& r : e.Resources) {
+      if (r.Identifier == identifier) {
+        r.Roles += " and " + role;
+        found = true;
+        break;
+      }
+    }
+    if (found) continue;
+    ++e.ResourceCount;
+    if (e.ResourceCount >= 15) {
+      e.Truncated = true;
+      continue;
+    }
+    const std::string repoId = Col(rs_[0], 12);
+    std::string code = Col(rs_[0], 13);
+    if (code.empty()) code = "Unknown";
+    e.Resources.push_back({identifier, eadId, HexToText(Col(rs_[0], 11)), code, role});
+  }
+  raw.Append(rawText.str());
+  if (!raw.Commit(error)) return false;
+
+  Tell(title, "Sort agents");
+  std::stable_sort(agents.begin(), agents.end(), [](const AgentReportEntry& a, const AgentReportEntry& b) {
+    return a.ComparisonForm < b.ComparisonForm;
+  });
+
+  std::unordered_map<std::string, int> usedNames;
+  for (const char* kind : {"person", "corporate", "family", "software"}) {
+    Tell(title, std::string("Output ") + kind);
+    std::string notesDoc, noNotesDoc;
+    std::vector<std::pair<std::string, std::string>> perAgent;  // file name, document
+    for (const AgentReportEntry& e : agents) {
+      if (e.Kind != kind) continue;
+      YieldToUi();
+      if (!e.Notes.empty()) {
+        if (bAllAgentsInOneFile) {
+          if (notesDoc.empty()) notesDoc = AgentReportRtfStart() + "\r\n";
+          notesDoc += AgentEntryRtf(e, true);
+        } else {
+          // Two agents with the same comparison form get two files.
+          std::string name = "ArchiveSpaceAgent." + AgentFileNamePart(e.ComparisonForm);
+          if (usedNames[name]++ > 0) name += "." + std::string(kind) + e.AgentID;
+          perAgent.emplace_back(name + ".rtf", AgentReportRtfStart() + "\r\n" + AgentEntryRtf(e, true) +
+                                                   AgentReportRtfEnd() + "\r\n");
+        }
+      } else {
+        if (noNotesDoc.empty()) noNotesDoc = AgentReportRtfStart() + "\r\n";
+        noNotesDoc += AgentEntryRtf(e, false);
+      }
+    }
+    if (!notesDoc.empty())
+      perAgent.emplace_back(std::string("ArchiveSpaceAgentDump.") + kind + ".Notes.rtf",
+                            notesDoc + AgentReportRtfEnd() + "\r\n");
+    if (!noNotesDoc.empty())
+      perAgent.emplace_back(std::string("ArchiveSpaceAgentDump.") + kind + ".NoNotes.rtf",
+                            noNotesDoc + AgentReportRtfEnd() + "\r\n");
+    for (const auto& [name, doc] : perAgent) {
+      std::string path;
+      if (!DumpFilePath(name, path, error)) return false;
+      if (!AtomicWriteFile(path, doc, kOutputFileMode, &error, LinkPolicy::ReplaceName)) return false;
+    }
+  }
+  Tell(title, "Output other");
+  return true;
 }
 
 }  // namespace vellory
