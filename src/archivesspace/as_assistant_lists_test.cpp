@@ -281,5 +281,26 @@ TEST(AsAssistantReports, AgentsOfPublishedResources) {
   }
 }
 
+TEST(VelloryReport, RunsAReportEndToEndAndRefusesAPasswordArgument) {
+  const std::string exe = std::string(VELLORY_BINARY_DIR) + "/src/archivesspace/vellory-report";
+  ASSERT_TRUE(std::filesystem::exists(exe));
+  EXPECT_EQ(testing::RunCommand({exe, "--dsn", "x", "--user", "y", "--password", "secret", "--dump-folder", "/tmp",
+                                 "Agents"})
+                .exitCode,
+            2);
+  EXPECT_EQ(testing::RunCommand({exe, "--dsn", "x", "--user", "y", "Agents"}).exitCode, 2);  // no dump folder
+  REQUIRE_TEST_DB();
+  DumpFolder dump;
+  ::setenv("VELLORY_REPORT_PASSWORD", Env("VELLORY_TEST_DB_PASSWORD").c_str(), 1);
+  const testing::CommandResult run =
+      testing::RunCommand({exe, "--dsn", Env("VELLORY_TEST_DSN"), "--user", Env("VELLORY_TEST_DB_USER"),
+                           "--dump-folder", dump.dir.string(), "NonharmonicAgents"},
+                          60);
+  ::unsetenv("VELLORY_REPORT_PASSWORD");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_THAT(ReadFile(dump.dir / "NonharmonicAgents.Matches.txt"), HasSubstr("YepAllA\tMS (141)"));
+  EXPECT_TRUE(std::filesystem::exists(dump.dir / "NonharmonicAgents.EadProblems.txt"));
+}
+
 }  // namespace
 }  // namespace vellory

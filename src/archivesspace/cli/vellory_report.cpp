@@ -1,0 +1,145 @@
+// vellory-report: runs a report of the ArchivesSpace access class from the
+// command line, with its progress on the terminal.
+//
+//   vellory-report [connection] [options] ROUTINE [PARAMETER...]
+//
+// Connection: --slot N (1 to 3, a connection stored in the settings' master
+// INI) or --dsn NAME --user NAME. The password comes from the stored slot,
+// the environment variable VELLORY_REPORT_PASSWORD, or a prompt on the
+// terminal; never from the command line.
+// Options: --dump-folder DIR (where the files go; required),
+//          --staff-url URL, --public-url URL (record addresses).
+// Routines: Agents [per-agent] | NonharmonicAgents [EAD-PROBLEMS-FILE]
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "archivesspace/as_assistant.h"
+#include "text/ini.h"
+#include "text/password.h"
+
+namespace {
+
+int Usage() {
+  std::cerr << "usage: vellory-report (--slot N | --dsn NAME --user NAME) --dump-folder DIR\n"
+               "                     [--staff-url URL] [--public-url URL] ROUTINE [PARAMETER...]\n"
+               "routines: Agents [per-agent]\n"
+               "          NonharmonicAgents [EAD-PROBLEMS-FILE]\n"
+               "The password is read from VELLORY_REPORT_PASSWORD or asked for; it is never an argument.\n";
+  return 2;
+}
+
+// The password typed on the terminal, without echo.
+std::string AskPassword() {
+  FILE* tty = std::fopen("/dev/tty", "r+");
+  if (tty == nullptr) return "";
+  std::fputs("Password: ", tty);
+  std::fflush(tty);
+  termios old{};
+  const bool hide = tcgetattr(fileno(tty), &old) == 0;
+  if (hide) {
+    termios quiet = old;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(fileno(tty), TCSAFLUSH, &quiet);
+  }
+  std::string password;
+  for (int c; (c = std::fgetc(tty)) != EOF && c != '\n';) password.push_back(static_cast<char>(c));
+  if (hide) tcsetattr(fileno(tty), TCSAFLUSH, &old);
+  std::fputs("\n", tty);
+  std::fclose(tty);
+  return password;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace vellory;
+  std::string slot, dsn, user, dumpFolder, staffUrl, publicUrl;
+  std::vector<std::string> rest;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc) return false;
+      into = argv[++i];
+      return true;
+    };
+    if (a == "--slot") {
+      if (!value(slot)) return Usage();
+    } else if (a == "--dsn") {
+      if (!value(dsn)) return Usage();
+    } else if (a == "--user") {
+      if (!value(user)) return Usage();
+    } else if (a == "--dump-folder") {
+      if (!value(dumpFolder)) return Usage();
+    } else if (a == "--staff-url") {
+      if (!value(staffUrl)) return Usage();
+    } else if (a == "--public-url") {
+      if (!value(publicUrl)) return Usage();
+    } else if (a == "--password" || a.rfind("--password=", 0) == 0) {
+      std::cerr << "vellory-report: a password is never taken from the command line; "
+                   "set VELLORY_REPORT_PASSWORD or type it when asked\n";
+      return 2;
+    } else if (a.rfind("--", 0) == 0) {
+      return Usage();
+    } else {
+      rest.push_back(a);
+    }
+  }
+  if (rest.empty() || dumpFolder.empty()) return Usage();
+
+  std::string password;
+  if (!slot.empty()) {
+    if (slot != "1" && slot != "2" && slot != "3") return Usage();
+    dsn = ReadIniStringOrEmpty("Vellory.INI", "ODBC", slot + "ConnectionName", 100);
+    user = ReadIniStringOrEmpty("Vellory.INI", "ODBC", slot + "Signon", 100);
+    password = UnscramblePassword(ReadIniStringOrEmpty("Vellory.INI", "ODBC", slot + "Password", 4096));
+    if (dsn.empty()) {
+      std::cerr << "vellory-report: connection slot " << slot << " is empty in the settings\n";
+      return 1;
+    }
+  }
+  if (dsn.empty() || user.empty()) return Usage();
+  if (password.empty()) {
+    const char* env = std::getenv("VELLORY_REPORT_PASSWORD");
+    password = env != nullptr ? env : AskPassword();
+  }
+
+  gDumpFolder = dumpFolder;
+  AsAssistant as;
+  as.OdbcDsn(dsn);
+  as.OdbcUserID(user);
+  as.OdbcUserPassword(password);
+  if (!staffUrl.empty()) as.StaffInterfaceBaseUrl(staffUrl);
+  if (!publicUrl.empty()) as.PublicInterfaceBaseUrl(publicUrl);
+
+  auto progress = [](const std::string& text) { std::cerr << text << "\n"; };
+  std::string error;
+  bool ok = false;
+  try {
+    const std::string& routine = rest[0];
+    if (routine == "Agents") {
+      const bool perAgent = rest.size() > 1 && rest[1] == "per-agent";
+      ok = as.ListAgentsForPublishedResources(progress, !perAgent, error);
+    } else if (routine == "NonharmonicAgents") {
+      if (rest.size() > 1) as.EadProblemsFilePath(rest[1]);
+      ok = as.YYY_NonharmonicAgents(progress, progress, error);
+    } else {
+      std::cerr << "vellory-report: no routine named " << routine << "\n";
+      return Usage();
+    }
+  } catch (const std::exception& e) {
+    error = e.what();
+    ok = false;
+  }
+  if (!ok) {
+    std::cerr << "vellory-report: " << (error.empty() ? "the report failed" : error) << "\n";
+    return 1;
+  }
+  std::cerr << "Done: the files are in " << dumpFolder << "\n";
+  return 0;
+}
