@@ -507,6 +507,24 @@ class AsAssistant {
   // The first and the last line of an agents-report document.
   void ListAgentsForPublishedResources_StartRtf(std::ostream& out);
   void ListAgentsForPublishedResources_EndRtf(std::ostream& out);
+  // The item barcodes ListUnattachedContainers looks up, separated by
+  // blanks; no built-in value.
+  const std::string& UnattachedContainerBarcodes() const { return unattached_container_barcodes_; }
+  void UnattachedContainerBarcodes(std::string_view s) { unattached_container_barcodes_ = s; }
+  // Looks up the top container of each barcode; title receives the caption.
+  // The ids found are not kept. False when no connection can be made.
+  bool ListUnattachedContainers(const std::function<void(const std::string&)>& title);
+  // "ResourcesWithInstances.txt": the resources with top containers attached
+  // to the resource record itself, one line each.
+  bool FindResourcesWithInstances(std::string& error);
+  // "PublishedWithNoObjectOrContainer.txt": the published resources with
+  // neither archival objects nor instances.
+  bool FindPublishedWithNoObjectOrContainer(const std::function<void(const std::string&)>& step,
+                                            const std::function<void(const std::string&)>& percent,
+                                            std::string& error);
+  // The distinct building names of the locations, ascending, joined by TAB;
+  // "" when no connection can be made.
+  std::string ListBuildings();
   // The holdings statement with one more container ("Box 1" + Box 2 gives
   // "Box 1-2").
   std::string Shelflist_CompressContainers(std::string_view sCurrentStatement, std::string_view sNewType,
@@ -622,6 +640,7 @@ class AsAssistant {
   // comparison's EAD-problems file.
   FancyQuoteTable fancy_quotes_;
   std::string ead_problems_file_path_;
+  std::string unattached_container_barcodes_;
 };
 
 }  // namespace vellory

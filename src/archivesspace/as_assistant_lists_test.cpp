@@ -302,5 +302,29 @@ TEST(VelloryReport, RunsAReportEndToEndAndRefusesAPasswordArgument) {
   EXPECT_TRUE(std::filesystem::exists(dump.dir / "NonharmonicAgents.EadProblems.txt"));
 }
 
+TEST(AsAssistantReports, ContainerAndPublicationChecks) {
+  REQUIRE_TEST_DB();
+  DumpFolder dump;
+  auto a = Connected();
+  std::string error;
+  ASSERT_TRUE(a->FindResourcesWithInstances(error)) << error;
+  EXPECT_THAT(ReadFile(dump.dir / "ResourcesWithInstances.txt"),
+              HasSubstr("56\tSPC\tspc-po56\tHarbour Office files 56\t0\tbox 2; box 10 (A100)\r\n"));
+  std::vector<std::string> percents;
+  ASSERT_TRUE(a->FindPublishedWithNoObjectOrContainer({}, [&](const std::string& p) { percents.push_back(p); }, error))
+      << error;
+  const std::string published = ReadFile(dump.dir / "PublishedWithNoObjectOrContainer.txt");
+  EXPECT_THAT(published, HasSubstr("SPC\tspc-po45\t"));
+  EXPECT_THAT(published, HasSubstr("\tHarbour Office files 45\r\n"));
+  EXPECT_THAT(published, Not(HasSubstr("spc-po56")));  // has instances
+  EXPECT_THAT(published, Not(HasSubstr("spc-ms140")));  // has archival objects
+  EXPECT_EQ(percents.back(), "100");
+  a->UnattachedContainerBarcodes("A100 39001000000011");
+  std::string caption;
+  EXPECT_TRUE(a->ListUnattachedContainers([&](const std::string& t) { caption = t; }));
+  EXPECT_EQ(caption, "List the unattached");
+  EXPECT_THAT(a->ListBuildings(), HasSubstr("Annex\tHarbour Store"));
+}
+
 }  // namespace
 }  // namespace vellory

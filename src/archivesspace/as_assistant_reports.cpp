@@ -14,6 +14,7 @@
 #include "platform/atomic_file.h"
 #include "platform/yield_hook.h"
 #include "text/percent.h"
+#include "text/module_utils.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {
@@ -358,6 +359,118 @@ bool AsAssistant::ListAgentsForPublishedResources(const std::function<void(const
   }
   Tell(title, "Output other");
   return true;
+}
+
+}  // namespace vellory
+
+// ---------------------------------------------------------------------------
+// Container and publication checks, building list
+
+namespace vellory {
+
+bool AsAssistant::ListUnattachedContainers(const std::function<void(const std::string&)>& title) {
+  if (!EnsureConnected()) return false;
+  Tell(title, "List the unattached");
+  std::string rest = unattached_container_barcodes_;
+  while (!rest.empty()) {
+    YieldToUi();
+    std::string barcode;
+    SplitOffHead(rest, barcode, " ");
+    Run(rs_[0], "SELECT id FROM top_container WHERE barcode = ?", {barcode});
+    while (Next(rs_[0])) {
+    }
+  }
+  return true;
+}
+
+bool AsAssistant::FindResourcesWithInstances(std::string& error) {
+  error.clear();
+  if (!EnsureConnected()) {
+    error = LastConnectionError();
+    return false;
+  }
+  std::string path;
+  ReportFile out;
+  if (!DumpFilePath("ResourcesWithInstances.txt", path, error) || !out.Open(path, error)) return false;
+  // The repository codes come with the rows (one statement for all).
+  Run(rs_[3],
+      "SELECT T6.id, T6.ead_id, T6.title, T6.suppressed, T5.indicator, T5.type_id, T5.barcode, T6.repo_id, "
+      "T9.repo_code FROM instance T2 JOIN sub_container T3 ON T3.instance_id = T2.id "
+      "JOIN top_container_link_rlshp T4 ON T4.sub_container_id = T3.id "
+      "JOIN top_container T5 ON T5.id = T4.top_container_id JOIN resource T6 ON T6.id = T2.resource_id "
+      "LEFT JOIN repository T9 ON T9.id = T6.repo_id "
+      "ORDER BY T6.id, CAST(T5.indicator AS UNSIGNED), T5.indicator, T5.id");
+  std::string current, line;
+  std::vector<std::array<std::string, 3>> containers;
+  std::vector<std::string> rows;
+  while (Next(rs_[3])) {
+    YieldToUi();
+    const std::string id = Col(rs_[3], 1);
+    if (id != current) {
+      if (!current.empty()) rows.push_back(line);
+      current = id;
+      std::string code = Col(rs_[3], 9);
+      if (code.empty()) code = "frammis";
+      line = id + "\t" + code + "\t" + Col(rs_[3], 2) + "\t" + Col(rs_[3], 3) + "\t" + Col(rs_[3], 4) + "\t";
+      containers.clear();
+    }
+    containers.push_back({Col(rs_[3], 6), Col(rs_[3], 5), Col(rs_[3], 7)});
+    // The container texts need enumeration values, which run in another set;
+    // each is read from the database once.
+    auto& c = containers.back();
+    std::string text = EnumerationValue(c[0]) + " " + c[1];
+    size_t a = 0, b = text.size();
+    while (a < b && text[a] == ' ') ++a;
+    while (b > a && text[b - 1] == ' ') --b;
+    text = text.substr(a, b - a);
+    if (!c[2].empty()) text += " (" + c[2] + ")";
+    if (containers.size() > 1) line += "; ";
+    line += text;
+  }
+  if (!current.empty()) rows.push_back(line);
+  for (const std::string& l : rows) out.Line(l);
+  return out.Commit(error);
+}
+
+bool AsAssistant::FindPublishedWithNoObjectOrContainer(const std::function<void(const std::string&)>& step,
+                                                       const std::function<void(const std::string&)>& percent,
+                                                       std::string& error) {
+  error.clear();
+  if (!EnsureConnected()) {
+    error = LastConnectionError();
+    return false;
+  }
+  Tell(step, "Find published with no detail");
+  const std::string condition =
+      "WHERE T1.publish = 1 AND (SELECT COUNT(T2.id) FROM archival_object T2 WHERE T2.root_record_id = T1.id) = 0 "
+      "AND (SELECT COUNT(T3.id) FROM instance T3 WHERE T3.resource_id = T1.id) = 0";
+  Run(rs_[3], "SELECT COUNT(T1.id) FROM resource T1 " + condition);
+  const int64_t total = Next(rs_[3]) ? ListNumber(Col(rs_[3], 1)) : 0;
+  std::string path;
+  ReportFile out;
+  if (!DumpFilePath("PublishedWithNoObjectOrContainer.txt", path, error) || !out.Open(path, error)) return false;
+  Run(rs_[3], "SELECT T1.id, T1.ead_id, T1.title, T9.repo_code FROM resource T1 JOIN repository T9 ON T9.id = "
+              "T1.repo_id " + condition + " ORDER BY T1.id");
+  Utf8MarcRecordClass& rec = Marc();
+  int64_t done = 0;
+  while (Next(rs_[3])) {
+    YieldToUi();
+    Tell(percent, std::to_string(WholePercent(++done, total)));
+    out.Line(Col(rs_[3], 4) + "\t" + Col(rs_[3], 2) + "\t" + BuildRecordUrl(Col(rs_[3], 1), "", "") + "\t" +
+             AnalyseTextOddities(rec, Col(rs_[3], 3)).Shown);
+  }
+  return out.Commit(error);
+}
+
+std::string AsAssistant::ListBuildings() {
+  if (!EnsureConnected()) return "";
+  Run(rs_[0], "SELECT DISTINCT building FROM location WHERE building IS NOT NULL AND building <> '' ORDER BY building");
+  std::string out;
+  while (Next(rs_[0])) {
+    if (!out.empty()) out.push_back('\t');
+    out += Col(rs_[0], 1);
+  }
+  return out;
 }
 
 }  // namespace vellory
