@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -206,6 +207,54 @@ void WriteExportWorkbook(const std::string& path) {
     worksheet_write_string(ws, 5, 2, "spc-ms101", nullptr);
   }
   ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+}
+
+// A plain workbook inventory: a header row, then box, folder and title.
+void WriteInventoryWorkbook(const std::string& path, int rows) {
+  lxw_workbook* wb = workbook_new(path.c_str());
+  ASSERT_NE(wb, nullptr);
+  lxw_worksheet* ws = workbook_add_worksheet(wb, "Inventory");
+  worksheet_write_string(ws, 0, 0, "Box", nullptr);
+  worksheet_write_string(ws, 0, 1, "Folder", nullptr);
+  worksheet_write_string(ws, 0, 2, "Title", nullptr);
+  for (int i = 0; i < rows; ++i) {
+    worksheet_write_number(ws, static_cast<lxw_row_t>(i + 1), 0, i / 10 + 1, nullptr);
+    worksheet_write_number(ws, static_cast<lxw_row_t>(i + 1), 1, i + 1, nullptr);
+    worksheet_write_string(ws, static_cast<lxw_row_t>(i + 1), 2, ("Folder title " + std::to_string(i + 1)).c_str(),
+                           nullptr);
+  }
+  ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+}
+
+TEST(ProductionFromTheWindow, ProgressWindowCancelStopsAWorkbookRun) {
+  Program p;
+  MainWindow& w = *p.window;
+  p.NewTheme("Workbook");
+  const std::string path = p.out.Folder() + "Inventory.xlsx";
+  WriteInventoryWorkbook(path, 3000);
+  p.FillTheme(p.WriteInventory(1));
+  w.hooks.OpenFileDialog = [&](MainWindow&, const QString&, const QString&, QString& chosen) {
+    chosen = QString::fromStdString(path);
+    return true;
+  };
+  w.Command1(0)->click();
+  ASSERT_EQ(w.lstGeneric(0)->count(), 1);
+  ASSERT_EQ(p.Errors(), std::vector<std::string>{});
+  bool mainHidden = false;
+  std::string status;
+  WhenShown("frmAsSplash", [&](QWidget* progress) {
+    mainHidden = !w.isVisible();
+    status = Child<QLabel>(progress, "Label1_0")->text().toStdString();
+    Child<QPushButton>(progress, "Command1_0")->click();
+  });
+  w.Command1(1)->click();
+  EXPECT_TRUE(mainHidden);
+  EXPECT_FALSE(status.empty());
+  EXPECT_EQ(p.ended, 1);
+  EXPECT_TRUE(gCancelRequested);
+  EXPECT_TRUE(p.dialogs->port->CancelRequested());
+  // Stopped before the box labels, which follow all the folder labels.
+  for (const std::string& name : p.out.Names(".rtf")) EXPECT_EQ(name.find(".Box."), std::string::npos) << name;
 }
 
 TEST(WorkbookInspectionInTheWindow, ExportWorkbookListsFiveSheetsWithDataAloneSelected) {
