@@ -62,16 +62,16 @@ void TitleAndWarning(RunContext& run, BoxLabelRecord& rec, bool& coloredRun) {
   auto& lines = rec.Lines;
   if (run.values.BoxText1Used) {
     const int32_t first = std::clamp<int32_t>(rec.BoxTitle1Line, 0, kBoxLineCount - 1);
-    auto found = run.containerSeriesIndex.find(rec.ContainerKey);
-    int32_t index = found == run.containerSeriesIndex.end() ? 0 : found->second;
-    if (index >= 1 && index <= static_cast<int32_t>(run.containerSeries.size())) {
+    auto found = run.rows.containerSeriesIndex.find(rec.ContainerKey);
+    int32_t index = found == run.rows.containerSeriesIndex.end() ? 0 : found->second;
+    if (index >= 1 && index <= static_cast<int32_t>(run.rows.containerSeries.size())) {
       std::string title;
-      for (const auto& t : run.containerSeries[static_cast<size_t>(index - 1)].SeriesTitles)
+      for (const auto& t : run.rows.containerSeries[static_cast<size_t>(index - 1)].SeriesTitles)
         title = AppendSentence(title, t);
       WrapBoxCaption(run, title, lines[static_cast<size_t>(first)].Bold,
                      lines[static_cast<size_t>(first)].Italic);
-      const int32_t n = std::min<int32_t>(run.boxCaptionLineCount,
-                                          static_cast<int32_t>(run.boxCaptionLines.size()));
+      const int32_t n = std::min<int32_t>(run.captions.boxCaptionLineCount,
+                                          static_cast<int32_t>(run.captions.boxCaptionLines.size()));
       if (n == 1) {
         lines[static_cast<size_t>(first)].Text = title;
       } else if (n > 1) {
@@ -80,7 +80,7 @@ void TitleAndWarning(RunContext& run, BoxLabelRecord& rec, bool& coloredRun) {
         int32_t L = first;
         for (int32_t k = 1; k <= limit && L < kBoxLineCount; ++k, ++L) {
           BoxLabelLine copy = model;
-          copy.Text = run.boxCaptionLines[static_cast<size_t>(k - 1)];
+          copy.Text = run.captions.boxCaptionLines[static_cast<size_t>(k - 1)];
           if (n > rec.BoxTitleLines && k == limit) {
             size_t blank = copy.Text.rfind(' ');
             if (blank != std::string::npos)
@@ -115,7 +115,7 @@ void TitleAndWarning(RunContext& run, BoxLabelRecord& rec, bool& coloredRun) {
       break;
     case WarningIfRestricted: {
       const std::string key = TopContainerKey(rec.TopContainerType, rec.TopContainerIndicator);
-      if (run.restrictedContainers.find(key) == run.restrictedContainers.end()) {
+      if (run.rows.restrictedContainers.find(key) == run.rows.restrictedContainers.end()) {
         warning.Text.clear();
         coloredRun = false;
       }
@@ -150,7 +150,7 @@ std::string BoxSeparator(RunContext& run, bool tabAllowed) {
     m.FontBold(true);
     m.FontItalic(false);
     const std::string head = run.theme.General.SeriesLabelForBoxes + " " + run.theme.General.SeriesNumber;
-    const std::string tail = run.currentTopContainerType + " 000";
+    const std::string tail = run.rows.currentTopContainerType + " 000";
     count = BlanksThatFit(run, head, tail, count, run.boxPrototype.LineWidthActual);
   }
   return std::string(static_cast<size_t>(count), ' ');
@@ -158,8 +158,8 @@ std::string BoxSeparator(RunContext& run, bool tabAllowed) {
 
 void ForEachBlankBoxRow(RunContext& run,
                         const std::function<void(const std::string& caption, int64_t count)>& row) {
-  std::string answer = std::move(run.dialogAnswer);
-  run.dialogAnswer.clear();
+  std::string answer = std::move(run.output.dialogAnswer);
+  run.output.dialogAnswer.clear();
   std::string line, caption, countText;
   while (!answer.empty()) {
     run.Yield();
@@ -179,24 +179,24 @@ void WriteBoxLabelFiles(RunContext& run, int32_t labels, std::string_view kind,
                         const std::function<void(std::string& line, PrototypeReader& reader)>& edit) {
   const auto& theme = run.theme;
   UiPort& ui = *run.ui;
-  run.outputFileNumber = 0;
-  run.pagesRemaining = BoxPageCount(run, labels);
+  run.output.outputFileNumber = 0;
+  run.output.pagesRemaining = BoxPageCount(run, labels);
   const int16_t pagesPerFile = std::max<int16_t>(1, theme.BoxLabels.PagesPerFile);
   PrototypeCache prototypes(theme.General.PrototypeFolder, run.boxPrototype.FileBaseName);
-  if (!CheckPrototypesFor(ui, prototypes, run.pagesRemaining, pagesPerFile)) return;
-  const std::string sheetPart = run.sheetInFileNames ? run.sheetFilePart : std::string();
+  if (!CheckPrototypesFor(ui, prototypes, run.output.pagesRemaining, pagesPerFile)) return;
+  const std::string sheetPart = run.source.sheetInFileNames ? run.source.sheetFilePart : std::string();
   // The new files replace the earlier run's together, once all are written.
   std::unique_ptr<OutputFileSet> set =
-      MakeOutputSet(theme.General.OutputFolder, run.outputBaseName + sheetPart + std::string(kBoxKind));
+      MakeOutputSet(theme.General.OutputFolder, run.output.outputBaseName + sheetPart + std::string(kBoxKind));
 
-  while (run.pagesRemaining > 0) {
+  while (run.output.pagesRemaining > 0) {
     int64_t pages;
-    if (run.pagesRemaining >= pagesPerFile) {
+    if (run.output.pagesRemaining >= pagesPerFile) {
       pages = pagesPerFile;
-      run.pagesRemaining -= pagesPerFile;
+      run.output.pagesRemaining -= pagesPerFile;
     } else {
-      pages = run.pagesRemaining;
-      run.pagesRemaining = 0;
+      pages = run.output.pagesRemaining;
+      run.output.pagesRemaining = 0;
     }
     std::string error;
     const PrototypeText* text = prototypes.Text(pages, &error);
@@ -206,8 +206,8 @@ void WriteBoxLabelFiles(RunContext& run, int32_t labels, std::string_view kind,
     }
     PrototypeReader reader;
     reader.OpenText(*text, prototypes.PathFor(pages));
-    ++run.outputFileNumber;
-    const std::string name = OutputFileName(run.outputBaseName, sheetPart, kind, run.outputFileNumber);
+    ++run.output.outputFileNumber;
+    const std::string name = OutputFileName(run.output.outputBaseName, sheetPart, kind, run.output.outputFileNumber);
     RtfOutputFile out;
     out.JoinSet(*set);
     if (!OpenOutputWithRetry(ui, out, theme.General.OutputFolder, name)) return;
@@ -220,7 +220,7 @@ void WriteBoxLabelFiles(RunContext& run, int32_t labels, std::string_view kind,
       if (!reader.NextLine(view)) break;
       ++lineCount;
       if (lineCount % 1000 == 0)
-        run.Caption("For box label output file " + std::to_string(run.outputFileNumber) + " read " +
+        run.Caption("For box label output file " + std::to_string(run.output.outputFileNumber) + " read " +
                     std::to_string(lineCount) + " lines");
       line.assign(view.data(), view.size());
       edit(line, reader);
@@ -241,7 +241,7 @@ void ProduceBoxLabels(RunContext& run, bool review) {
   bool coloredRun = false;
   bool blankMode = false;
 
-  if (!run.dialogAnswer.empty()) {
+  if (!run.output.dialogAnswer.empty()) {
     // Boxes with blank numbers, in the order of the answer's rows.
     blankMode = true;
     std::string blankNumber = " ";

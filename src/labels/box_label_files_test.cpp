@@ -42,7 +42,7 @@ struct BoxRun : LabelRun {
     run->boxPrototype.FileBaseName = "TinyBox";
     run->theme.BoxLabels.BoxLabelsPerPage = static_cast<int16_t>(perPage);
     run->theme.BoxLabels.PagesPerFile = 3;
-    run->outputBaseName = "Inv.";
+    run->output.outputBaseName = "Inv.";
   }
   void Box(std::string indicator) {
     AddTopContainer(*run, "Box", 0, "", "", "", std::move(indicator));
@@ -64,7 +64,7 @@ struct BoxRun : LabelRun {
 TEST(BoxLabelFiles, BlankNumberAnswerGivesItsBoxesInOrder) {
   BoxRun t(6);
   t.Box("7");  // a registered box is not printed in blank-number mode
-  t.run->dialogAnswer = "Box\t3 labels\nCarton\t1 label";
+  t.run->output.dialogAnswer = "Box\t3 labels\nCarton\t1 label";
   ProduceBoxLabels(*t.run, false);
   auto labels = t.Labels("Inv.Box.00001.rtf");
   ASSERT_EQ(labels.size(), 6u);
@@ -76,7 +76,7 @@ TEST(BoxLabelFiles, BlankNumberAnswerGivesItsBoxesInOrder) {
   EXPECT_NE(labels[3].find("\\tab Carton " + blank), std::string::npos);
   EXPECT_EQ(labels[4].find("Series"), std::string::npos);
   EXPECT_EQ(labels[0].find("Box 7"), std::string::npos);
-  EXPECT_EQ(t.run->dialogAnswer, "");
+  EXPECT_EQ(t.run->output.dialogAnswer, "");
 }
 
 TEST(BoxLabelFiles, RedWarningAddsItsColourTableEntryAndCfRuns) {
@@ -98,7 +98,7 @@ TEST(BoxLabelFiles, RedWarningAddsItsColourTableEntryAndCfRuns) {
 TEST(BoxLabelFiles, ColourAlreadyInTheTableIsReused) {
   LabelRun t;  // the sample stock's table holds red as entry 6
   t.SetWarning("RESTRICTED", 255, WarningAlways);
-  t.run->outputBaseName = "Inv.";
+  t.run->output.outputBaseName = "Inv.";
   AddTopContainer(*t.run, "Box", 0, "", "", "", "1");
   ProduceBoxLabels(*t.run, false);
   std::string rtf = t.Output("Inv.Box.Color.00001.rtf");
@@ -202,8 +202,8 @@ TEST(BoxLabelFiles, WarningIfRestrictedKeepsTheLineOnRestrictedBoxesOnly) {
   // registers them: "2024-117" must not be confused with "4-117".
   t.Box("2024-117");
   t.Box("4-117");
-  t.run->restrictedContainers[TopContainerKey("Box", "12")] = 1;
-  t.run->restrictedContainers[TopContainerKey("Box", "2024-117")] = 1;
+  t.run->rows.restrictedContainers[TopContainerKey("Box", "12")] = 1;
+  t.run->rows.restrictedContainers[TopContainerKey("Box", "2024-117")] = 1;
   ProduceBoxLabels(*t.run, false);
   auto labels = t.Labels("Inv.Box.00001.rtf");
   ASSERT_GE(labels.size(), 4u);
@@ -228,7 +228,7 @@ TEST(BoxLabelFiles, WarningConditionAppliesToBlankNumberBoxes) {
   for (int16_t condition : {WarningNever, WarningAlways}) {
     BoxRun t;
     t.SetWarning("RESTRICTED", 0, condition);
-    t.run->dialogAnswer = "Box\t1 label";
+    t.run->output.dialogAnswer = "Box\t1 label";
     ProduceBoxLabels(*t.run, false);
     auto labels = t.Labels("Inv.Box.00001.rtf");
     EXPECT_EQ(labels[0].find("RESTRICTED") != std::string::npos, condition == WarningAlways);

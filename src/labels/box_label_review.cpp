@@ -48,10 +48,10 @@ void ShowBoxReview(RunContext& run) {
   session.FontSize = run.theme.BoxLabels.FontSize;
   session.BoxFirstLabel = &run.values.BoxFirstLabel;
   session.MaximumLineLength = run.theme.BoxLabels.MaximumLineLength;
-  run.dialogAnswer.clear();
+  run.output.dialogAnswer.clear();
   bool print = run.ui->ReviewBoxLabels(session);
   if (!print) {
-    run.dialogAnswer = "CANCEL";
+    run.output.dialogAnswer = "CANCEL";
     run.ui->RequestCancel();
   }
 }

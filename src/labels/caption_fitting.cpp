@@ -21,8 +21,8 @@ void SetFont(RunContext& run, const std::string& name, double size, bool bold, b
   m.FontBold(bold);
   m.FontItalic(italic);
   std::string face = m.FaceUsed();
-  if (face != run.tracedMeasuringFace) {
-    run.tracedMeasuringFace = face;
+  if (face != run.captions.tracedMeasuringFace) {
+    run.captions.tracedMeasuringFace = face;
     run.Trace("Measuring font " + name + " " + std::to_string(static_cast<int>(size)) +
               (bold ? " bold" : "") + (italic ? " italic" : "") + ": " +
               (face.empty() ? std::string("no face found") : face));
@@ -108,13 +108,13 @@ void TraceMeasuringFace(RunContext& run, const std::string& fontName, double siz
 
 void WrapResourceCaption(RunContext& run, std::string_view caption, bool fontBold, bool fontItalic) {
   WrapForBox(run, caption, fontBold, fontItalic, run.boxPrototype.CaptionLinesMaximum,
-             run.resourceCaptionLines, run.resourceCaptionLineCount);
+             run.captions.resourceCaptionLines, run.captions.resourceCaptionLineCount);
 }
 
 void WrapBoxCaption(RunContext& run, std::string_view caption, bool fontBold, bool fontItalic) {
   int32_t lines = run.values.BoxLabels.empty() ? 1 : run.values.BoxLabels[0].BoxTitleLines;
-  WrapForBox(run, caption, fontBold, fontItalic, lines, run.boxCaptionLines,
-             run.boxCaptionLineCount);
+  WrapForBox(run, caption, fontBold, fontItalic, lines, run.captions.boxCaptionLines,
+             run.captions.boxCaptionLineCount);
 }
 
 std::string TruncateToWidth(RunContext& run, std::string_view input, const BoxLabelRecord& box,

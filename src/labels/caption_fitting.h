@@ -14,10 +14,10 @@ namespace vellory {
 struct RunContext;
 
 // Divides the collection name into the box prototype's caption lines
-// (run.resourceCaptionLines / resourceCaptionLineCount).
+// (run.captions.resourceCaptionLines / resourceCaptionLineCount).
 void WrapResourceCaption(RunContext& run, std::string_view caption, bool fontBold, bool fontItalic);
 // Divides a box title into the template's BoxTitleLines lines
-// (run.boxCaptionLines / boxCaptionLineCount).
+// (run.captions.boxCaptionLines / boxCaptionLineCount).
 void WrapBoxCaption(RunContext& run, std::string_view caption, bool fontBold, bool fontItalic);
 
 // The text of line lineIndex (0 to 14) of a box record, shortened to the box

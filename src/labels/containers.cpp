@@ -43,22 +43,22 @@ bool SplitCaptionPlusNumber(std::string& combined, std::string& type, std::strin
 
 void AddSeriesTitle(RunContext& run, const std::string& type, const std::string& indicator) {
   std::string key = TopContainerKey(type, indicator);
-  auto it = run.containerSeriesIndex.find(key);
+  auto it = run.rows.containerSeriesIndex.find(key);
   int32_t index;
-  if (it == run.containerSeriesIndex.end()) {
-    run.containerSeries.push_back(ContainerSeriesList{{}, key});
-    index = static_cast<int32_t>(run.containerSeries.size());
-    run.containerSeriesIndex.emplace(key, index);
+  if (it == run.rows.containerSeriesIndex.end()) {
+    run.rows.containerSeries.push_back(ContainerSeriesList{{}, key});
+    index = static_cast<int32_t>(run.rows.containerSeries.size());
+    run.rows.containerSeriesIndex.emplace(key, index);
   } else {
     index = it->second;
   }
-  if (index < 1 || index > static_cast<int32_t>(run.containerSeries.size())) return;
-  std::vector<std::string>& titles = run.containerSeries[static_cast<size_t>(index - 1)].SeriesTitles;
+  if (index < 1 || index > static_cast<int32_t>(run.rows.containerSeries.size())) return;
+  std::vector<std::string>& titles = run.rows.containerSeries[static_cast<size_t>(index - 1)].SeriesTitles;
   for (const std::string& t : titles) {
     run.Yield();
-    if (t == run.cleanTitle) return;
+    if (t == run.rows.cleanTitle) return;
   }
-  titles.push_back(run.cleanTitle);
+  titles.push_back(run.rows.cleanTitle);
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ int32_t AddBoxRecord(RunContext& run, std::string_view type, std::string_view in
     // half.
     if (boxes.capacity() < boxes.size() + 25) {
       size_t room = boxes.size() + 25 + boxes.size() / 2;
-      const size_t rows = static_cast<size_t>(std::clamp<int64_t>(run.folderLabelCount, 0, 1 << 18)) + 26;
+      const size_t rows = static_cast<size_t>(std::clamp<int64_t>(run.source.folderLabelCount, 0, 1 << 18)) + 26;
       boxes.reserve(std::max(room, rows));
     }
     boxes.resize(boxes.size() + 25);
@@ -123,16 +123,16 @@ void AddTopContainer(RunContext& run, std::string type, int32_t boxTitleCount,
                      std::string boxTitle1, std::string boxTitle2, std::string boxTitle3,
                      std::string indicator) {
   if (TrimBlanks(indicator).empty()) return;
-  run.currentTopContainerType = std::string(TrimBlanks(run.currentTopContainerType));
+  run.rows.currentTopContainerType = std::string(TrimBlanks(run.rows.currentTopContainerType));
   type = std::string(TrimBlanks(type));
   std::string padded = PadLeftTo(indicator, 8, "0");
   // Escaped letters are compared as letters, so "Bo\\u238?te" and
   // "BO\\u206?TE" name one box as "Box" and "BOX" do.
   std::string key = gMarcRecord().NormString(RtfEscapesToUtf8(type), true, "V") + " " + padded;
-  if (run.topContainers.find(key) != run.topContainers.end()) return;
-  if (boxTitleCount == 2 && boxTitle1.empty() && !boxTitle2.empty()) boxTitle1 = run.lastBoxText1;
-  run.lastBoxText1 = boxTitle1;
-  run.topContainers.emplace(key, type + " " + padded);
+  if (run.rows.topContainers.find(key) != run.rows.topContainers.end()) return;
+  if (boxTitleCount == 2 && boxTitle1.empty() && !boxTitle2.empty()) boxTitle1 = run.rows.lastBoxText1;
+  run.rows.lastBoxText1 = boxTitle1;
+  run.rows.topContainers.emplace(key, type + " " + padded);
   int32_t added = AddBoxRecord(run, type, indicator, false, boxTitle1, boxTitle2, boxTitle3);
   if (added > 0) {
     BoxLabelRecord& r = run.values.BoxLabels[static_cast<size_t>(added)];
@@ -148,10 +148,10 @@ bool BuildContainerFields(RunContext& run, SourceRow& row, bool filterActive, Ro
   if (filterActive &&
       g.AsOnlyTheseTopContainers.find("\t" + work.TopIndicator + "\t") == std::string::npos)
     return true;
-  run.rowTopContainerIsFolder = false;
+  run.rows.rowTopContainerIsFolder = false;
   row.BoxOnly = false;
 
-  const bool topIsFolder = run.currentTopContainerType == "Folder";
+  const bool topIsFolder = run.rows.currentTopContainerType == "Folder";
   if (g.GrandchildNumberBlank) {
     work.GrandchildIndicator = kThreeNbsp;
   } else if (work.GrandchildIndicator == "0" ||
@@ -167,8 +167,8 @@ bool BuildContainerFields(RunContext& run, SourceRow& row, bool filterActive, Ro
   }
   if (g.BoxNumberBlank) {
     int32_t n = std::clamp<int32_t>(g.BoxLabelBlankSpace, 0, kMostBlankSpaces);
-    if (n != g.BoxLabelBlankSpace && !run.tracedOversizedBlankSpace) {
-      run.tracedOversizedBlankSpace = true;
+    if (n != g.BoxLabelBlankSpace && !run.captions.tracedOversizedBlankSpace) {
+      run.captions.tracedOversizedBlankSpace = true;
       run.Trace("Blanks for a blank box number: " + std::to_string(g.BoxLabelBlankSpace) +
                 " is outside 0 to " + std::to_string(kMostBlankSpaces) + "; " + std::to_string(n) +
                 " used");
@@ -185,23 +185,23 @@ bool BuildContainerFields(RunContext& run, SourceRow& row, bool filterActive, Ro
   };
 
   if (!work.TopCaptionPlusNumber.empty()) {
-    SplitCaptionPlusNumber(work.TopCaptionPlusNumber, run.currentTopContainerType, work.TopIndicator);
+    SplitCaptionPlusNumber(work.TopCaptionPlusNumber, run.rows.currentTopContainerType, work.TopIndicator);
   } else {
     if (!work.TopIndicator.empty()) {
-      run.lastTopContainerNumber = work.TopIndicator;
+      run.rows.lastTopContainerNumber = work.TopIndicator;
     } else if (!work.ChildIndicator.empty()) {
-      work.TopIndicator = run.lastTopContainerNumber;
+      work.TopIndicator = run.rows.lastTopContainerNumber;
     } else {
       return emptyRow();
     }
   }
-  SplitCaptionPlusNumber(work.GrandchildCaptionPlusNumber, run.currentGrandchildType,
+  SplitCaptionPlusNumber(work.GrandchildCaptionPlusNumber, run.rows.currentGrandchildType,
                          work.GrandchildIndicator);
-  SplitCaptionPlusNumber(work.ChildCaptionPlusNumber, run.currentChildType, work.ChildIndicator);
+  SplitCaptionPlusNumber(work.ChildCaptionPlusNumber, run.rows.currentChildType, work.ChildIndicator);
 
   if (row.Title.empty()) {
     if (work.BoxTitleCount > 0) {
-      AddTopContainer(run, run.currentTopContainerType, work.BoxTitleCount, work.BoxTitle1,
+      AddTopContainer(run, run.rows.currentTopContainerType, work.BoxTitleCount, work.BoxTitle1,
                       work.BoxTitle2, work.BoxTitle3, work.TopIndicator);
       return false;
     }
@@ -210,12 +210,12 @@ bool BuildContainerFields(RunContext& run, SourceRow& row, bool filterActive, Ro
 
   if (g.TopContainerIsAFolderOption && work.ChildIndicator.empty() &&
       g.TopContainerIsAFolderList.find(
-          " " + gMarcRecord().NormString(RtfEscapesToUtf8(run.currentTopContainerType), true, "V") +
+          " " + gMarcRecord().NormString(RtfEscapesToUtf8(run.rows.currentTopContainerType), true, "V") +
               " ") !=
           std::string::npos) {
-    run.rowTopContainerIsFolder = true;
+    run.rows.rowTopContainerIsFolder = true;
   } else {
-    AddTopContainer(run, run.currentTopContainerType, work.BoxTitleCount, work.BoxTitle1,
+    AddTopContainer(run, run.rows.currentTopContainerType, work.BoxTitleCount, work.BoxTitle1,
                     work.BoxTitle2, work.BoxTitle3, work.TopIndicator);
   }
   const FolderLabelSettings& f = theme.FolderLabels;
@@ -238,18 +238,18 @@ bool BuildContainerFields(RunContext& run, SourceRow& row, bool filterActive, Ro
     line = top + sep + child;
     if (!grand.empty()) line += sep + grand;
   } else if (!top.empty()) {
-    line = top + sep + Styled(run, 3, run.currentChildType) + " " + Styled(run, 4, work.ChildIndicator);
+    line = top + sep + Styled(run, 3, run.rows.currentChildType) + " " + Styled(run, 4, work.ChildIndicator);
   } else if (!child.empty()) {
-    line = Styled(run, 1, run.currentTopContainerType) + " " + Styled(run, 2, work.TopIndicator) +
+    line = Styled(run, 1, run.rows.currentTopContainerType) + " " + Styled(run, 2, work.TopIndicator) +
            sep + child;
   } else {
-    if (run.values.BoxText1Used && run.rowIsSeries)
-      AddSeriesTitle(run, run.currentTopContainerType, work.TopIndicator);
+    if (run.values.BoxText1Used && run.rows.rowIsSeries)
+      AddSeriesTitle(run, run.rows.currentTopContainerType, work.TopIndicator);
     work.ContainerLookupKey =
-        ContainerSortKey(run.currentTopContainerType, work.TopIndicator, run.currentChildType,
-                         work.ChildIndicator, run.currentGrandchildType, work.GrandchildIndicator);
-    auto res = run.containerResources.find(work.ContainerLookupKey);
-    if (res != run.containerResources.end()) {
+        ContainerSortKey(run.rows.currentTopContainerType, work.TopIndicator, run.rows.currentChildType,
+                         work.ChildIndicator, run.rows.currentGrandchildType, work.GrandchildIndicator);
+    auto res = run.rows.containerResources.find(work.ContainerLookupKey);
+    if (res != run.rows.containerResources.end()) {
       size_t tab = res->second.find('\t');
       std::string id = res->second.substr(0, tab);
       std::string name = tab == std::string::npos ? std::string() : res->second.substr(tab + 1);
@@ -259,30 +259,30 @@ bool BuildContainerFields(RunContext& run, SourceRow& row, bool filterActive, Ro
         g.CollectionTitle = name;
       }
     }
-    row.ContainerKey = TopContainerKey(run.currentTopContainerType, work.TopIndicator);
-    if (run.asExportWorkbook) {
+    row.ContainerKey = TopContainerKey(run.rows.currentTopContainerType, work.TopIndicator);
+    if (run.source.asExportWorkbook) {
       Utf8MarcRecordClass& m = gMarcRecord();
-      line = Styled(run, 1, UCaseFirstWordRtf(run.currentTopContainerType)) + " " + work.TopIndicator;
-      row.SortKey = m.NormString(run.currentTopContainerType, true, "V") + " " +
+      line = Styled(run, 1, UCaseFirstWordRtf(run.rows.currentTopContainerType)) + " " + work.TopIndicator;
+      row.SortKey = m.NormString(run.rows.currentTopContainerType, true, "V") + " " +
                     PadLeftTo(work.TopIndicator, 10, "0");
       if (!work.ChildIndicator.empty() || !work.GrandchildIndicator.empty()) {
-        line += ", " + Styled(run, 3, UCaseFirstWordRtf(run.currentChildType)) + " " +
+        line += ", " + Styled(run, 3, UCaseFirstWordRtf(run.rows.currentChildType)) + " " +
                 work.ChildIndicator;
-        row.SortKey += " " + m.NormString(run.currentChildType, true, "V") + " " +
+        row.SortKey += " " + m.NormString(run.rows.currentChildType, true, "V") + " " +
                        PadLeftTo(work.ChildIndicator, 10, "0");
       }
       if (!work.GrandchildIndicator.empty()) {
-        line += ", " + Styled(run, 8, UCaseFirstWordRtf(run.currentGrandchildType)) + " " +
+        line += ", " + Styled(run, 8, UCaseFirstWordRtf(run.rows.currentGrandchildType)) + " " +
                 work.GrandchildIndicator;
-        row.SortKey += " " + m.NormString(run.currentGrandchildType, true, "V") + " " +
+        row.SortKey += " " + m.NormString(run.rows.currentGrandchildType, true, "V") + " " +
                        PadLeftTo(work.GrandchildIndicator, 10, "0");
       }
     } else {
-      line = Styled(run, 1, run.currentTopContainerType) + " " + Styled(run, 2, work.TopIndicator);
+      line = Styled(run, 1, run.rows.currentTopContainerType) + " " + Styled(run, 2, work.TopIndicator);
       if (!(work.ChildIndicator.empty() || work.ChildNumberBlank)) {
-        line += sep + Styled(run, 3, run.currentChildType) + " " + Styled(run, 4, work.ChildIndicator);
+        line += sep + Styled(run, 3, run.rows.currentChildType) + " " + Styled(run, 4, work.ChildIndicator);
         if (!(work.GrandchildIndicator.empty() || work.GrandchildNumberBlank)) {
-          line += sep + Styled(run, 8, run.currentGrandchildType) + " " +
+          line += sep + Styled(run, 8, run.rows.currentGrandchildType) + " " +
                   Styled(run, 9, work.GrandchildIndicator);
         }
       }
@@ -290,10 +290,10 @@ bool BuildContainerFields(RunContext& run, SourceRow& row, bool filterActive, Ro
   }
 
   // A line that ends in a child type without a number loses its child part.
-  if (!run.currentChildType.empty()) {
-    int64_t p = gMarcRecord().Rat(line, run.currentChildType);
+  if (!run.rows.currentChildType.empty()) {
+    int64_t p = gMarcRecord().Rat(line, run.rows.currentChildType);
     if (p > 0) {
-      std::string after = line.substr(static_cast<size_t>(p - 1) + run.currentChildType.size());
+      std::string after = line.substr(static_cast<size_t>(p - 1) + run.rows.currentChildType.size());
       size_t slash = line.find('/');
       if (TrimBlanks(EntitiesToRtf(after)).empty() && slash != std::string::npos) {
         line.resize(slash);
@@ -311,7 +311,7 @@ void ParseTopContainerList(RunContext& run, bool& topContainerWalk, std::string&
   if (m.NormString(sqlList, true, "V") == "TEXT1") sqlList.clear();
   std::string& setting = run.theme.General.AsOnlyTheseTopContainers;
   if (setting.empty()) return;
-  run.topContainerListSet = true;
+  run.rows.topContainerListSet = true;
   std::string lookup;
   if (setting[0] == '\t') {
     // Already in its lookup form (the ArchivesSpace fetch parsed it first):

@@ -16,7 +16,7 @@ struct ContainersTest : ::testing::Test {
 
   // A row through the container step with the given work values.
   bool Build(SourceRow& row, RowWorkValues& work) {
-    return BuildContainerFields(run, row, run.rowParser.FilterActive, work);
+    return BuildContainerFields(run, row, run.source.rowParser.FilterActive, work);
   }
 };
 
@@ -56,8 +56,8 @@ TEST_F(ContainersTest, TopContainerListLookupFormAndCount) {
 TEST_F(ContainersTest, FilterTakesExactIndicatorsOnly) {
   run.theme.General.AsOnlyTheseTopContainers = "1 2 10";
   bool walk = false;
-  ParseTopContainerList(run, walk, run.rowParser.TopContainerSqlList, run.rowParser.ListedTopContainerCount);
-  run.rowParser.FilterActive = true;
+  ParseTopContainerList(run, walk, run.source.rowParser.TopContainerSqlList, run.source.rowParser.ListedTopContainerCount);
+  run.source.rowParser.FilterActive = true;
   for (const char* box : {"2", "10", "3", "02"}) {
     SourceRow row;
     row.Title = "Letters";
@@ -74,7 +74,7 @@ TEST_F(ContainersTest, KeysPadAndNeverMergeLongIndicators) {
   EXPECT_EQ(ContainerSortKey("box", "3", "folder", "12", "", ""), "BOX:00003 FOLDER:00012");
   EXPECT_EQ(ContainerSortKey("box", "3", "", "", "item", "4"), "BOX:00003");
   // Boxes that agree in their last 8 (and 5) characters stay two boxes.
-  run.currentTopContainerType = "Box";
+  run.rows.currentTopContainerType = "Box";
   AddTopContainer(run, "Box", 0, "", "", "", "123456789");
   AddTopContainer(run, "Box", 0, "", "", "", "23456789");
   AddTopContainer(run, "Box", 0, "", "", "", "23456789");
@@ -86,7 +86,7 @@ TEST_F(ContainersTest, KeysPadAndNeverMergeLongIndicators) {
   // A "Folder" top container is registered but gets no box record.
   AddTopContainer(run, "Folder", 0, "", "", "", "5");
   EXPECT_EQ(run.values.BoxLabelCount, 2);
-  EXPECT_EQ(run.topContainers.size(), 3u);
+  EXPECT_EQ(run.rows.topContainers.size(), 3u);
   // The restriction key of a row keeps the whole indicator too.
   SourceRow row;
   row.Title = "Papers";
@@ -98,7 +98,7 @@ TEST_F(ContainersTest, KeysPadAndNeverMergeLongIndicators) {
 
 TEST_F(ContainersTest, BoxRecordsGrowAndCarryBoxTitle) {
   run.values.BoxLabels[0].Lines[0].Text = "template line";
-  run.currentTopContainerType = "Box";
+  run.rows.currentTopContainerType = "Box";
   AddTopContainer(run, "Box", 2, "Series A", "Letters", "", "1");
   AddTopContainer(run, "Box", 2, "", "Diaries", "", "2");
   EXPECT_EQ(run.values.BoxLabels[2].BoxTitle1, "Series A");
@@ -137,8 +137,8 @@ TEST_F(ContainersTest, ContainerLines) {
     work.TopIndicator = c.top;
     work.ChildIndicator = c.child;
     work.ChildColumnPresent = true;
-    run.currentTopContainerType = "Box";
-    run.currentChildType = c.childType;
+    run.rows.currentTopContainerType = "Box";
+    run.rows.currentChildType = c.childType;
     EXPECT_FALSE(Build(row, work));
     EXPECT_TRUE(work.Accepted) << c.title;
     EXPECT_EQ(row.ContainerLine, c.line) << c.title;
@@ -150,14 +150,14 @@ TEST_F(ContainersTest, ContainerLines) {
   RowWorkValues work;
   work.TopCaptionPlusNumber = "Carton 12";
   Build(row, work);
-  EXPECT_EQ(run.currentTopContainerType, "Carton");
-  EXPECT_TRUE(run.topContainers.count("CARTON 00000 12"));
+  EXPECT_EQ(run.rows.currentTopContainerType, "Carton");
+  EXPECT_TRUE(run.rows.topContainers.count("CARTON 00000 12"));
 }
 
 TEST_F(ContainersTest, ExportLayoutLineAndSortKey) {
-  run.asExportWorkbook = true;
-  run.currentTopContainerType = "box";
-  run.currentChildType = "folder";
+  run.source.asExportWorkbook = true;
+  run.rows.currentTopContainerType = "box";
+  run.rows.currentChildType = "folder";
   SourceRow row;
   row.Title = "Minutes";
   RowWorkValues work;
@@ -167,7 +167,7 @@ TEST_F(ContainersTest, ExportLayoutLineAndSortKey) {
   EXPECT_EQ(row.ContainerLine, "Box 3, Folder 12");
   EXPECT_EQ(row.SortKey, "BOX 0000000003 FOLDER 0000000012");
   // A type with an escaped first letter keeps its escape whole.
-  run.currentTopContainerType = "\\u233?crin";
+  run.rows.currentTopContainerType = "\\u233?crin";
   SourceRow second;
   second.Title = "Minutes";
   RowWorkValues more;

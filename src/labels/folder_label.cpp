@@ -202,7 +202,7 @@ void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& st, 
     // The label's row. Labels beyond the file's page count and labels left
     // blank at the start of the first page take no row, so no row is lost.
     while (true) {
-      if (run.labelsLeftInFile <= 0) {
+      if (run.output.labelsLeftInFile <= 0) {
         st.row.EndOfData = true;
         break;
       }
@@ -212,14 +212,14 @@ void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& st, 
         break;
       }
       ReadNextSourceRow(run, st.row);
-      if (run.traceOn)
+      if (run.output.traceOn)
         run.Trace("One set of data bits: " + std::string(st.row.BoxOnly ? "True" : "False") + " >" +
                   st.row.ContainerLine + "< caption: >" + st.row.Title + "<");
       st.row.Title = FolderCaptionToRtf(st.row.Title, st.fromSortedRows);
-      if (st.row.EndOfData || !st.row.BoxOnly || run.rowTopContainerIsFolder) break;
+      if (st.row.EndOfData || !st.row.BoxOnly || run.rows.rowTopContainerIsFolder) break;
       run.Yield();
     }
-    if (run.traceOn) run.Trace(st.row.EndOfData ? "Blank label? True" : "Blank label? False");
+    if (run.output.traceOn) run.Trace(st.row.EndOfData ? "Blank label? True" : "Blank label? False");
 
     if (st.row.EndOfData) {
       st.captionLineCount = 0;
@@ -238,7 +238,7 @@ void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& st, 
       }
     }
 
-    --run.labelsLeftInFile;
+    --run.output.labelsLeftInFile;
     if (st.row.EndOfData) {
       ReplaceMarker(line, kFolderMarker1, "");
       ReplaceMarker(line, kFolderMarker2, "");
@@ -259,7 +259,7 @@ void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& st, 
       FillArea(run, line, kFolderMarker1, st, LabelArea(folder, 0), true);
     }
   }
-  if (run.traceOn) run.Trace("Top line written");
+  if (run.output.traceOn) run.Trace("Top line written");
   theme.General.SeriesNumber = st.labelSeriesNumber;
   if (line.find(kFolderMarker2) != std::string::npos) {
     if (st.row.EndOfData)
@@ -267,7 +267,7 @@ void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& st, 
     else
       FillArea(run, line, kFolderMarker2, st, LabelArea(folder, 1), false);
   }
-  if (run.traceOn) run.Trace("Line 2 written");
+  if (run.output.traceOn) run.Trace("Line 2 written");
   theme.General.SeriesNumber = st.labelSeriesNumber;
   if (line.find(kFolderMarker3) != std::string::npos) {
     if (st.row.EndOfData)

@@ -17,10 +17,10 @@
 namespace vellory {
 
 void AskForBlankBoxLabels(RunContext& run) {
-  run.dialogAnswer.clear();
+  run.output.dialogAnswer.clear();
   if (!run.theme.General.BoxNumberBlank) return;
   std::vector<std::string> rows;
-  std::string list = run.boxCaptionList.empty() ? std::string() : run.boxCaptionList.substr(1);
+  std::string list = run.rows.boxCaptionList.empty() ? std::string() : run.rows.boxCaptionList.substr(1);
   const std::string count = std::to_string(run.theme.BoxLabels.BoxLabelsPerPage) + " labels";
   std::string caption;
   while (!list.empty()) {
@@ -30,10 +30,10 @@ void AskForBlankBoxLabels(RunContext& run) {
   if (rows.empty()) return;
   std::string answer = run.ui->BlankBoxLabels(rows);
   if (answer == "CANCEL") {
-    run.dialogAnswer.clear();
+    run.output.dialogAnswer.clear();
     run.ui->RequestCancel();
   } else {
-    run.dialogAnswer = std::move(answer);
+    run.output.dialogAnswer = std::move(answer);
   }
 }
 
@@ -53,7 +53,7 @@ void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
   PrototypeCache prototypes(theme.General.PrototypeFolder, proto.FileBaseName);
   // Every prototype the files need must be there before anything is asked,
   // deleted or written.
-  if (!CheckPrototypesFor(ui, prototypes, run.pagesRemaining, pagesPerFile)) return;
+  if (!CheckPrototypesFor(ui, prototypes, run.output.pagesRemaining, pagesPerFile)) return;
 
   FolderSpacingTable spacing;
   spacing.slots.assign(static_cast<size_t>(std::max<int>(0, proto.LinesAvailable) + 10), "");
@@ -61,7 +61,7 @@ void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
   const std::string savedTitle = theme.General.CollectionTitle;
   const std::string savedEad = theme.General.AsSourceEadIdentifier;
   theme.General.SeriesNumber = savedEad;
-  if (run.traceOn) run.Trace("Entry into Vellory_10_");
+  if (run.output.traceOn) run.Trace("Entry into Vellory_10_");
 
   const int32_t middle = LabelArea(theme.FolderLabels, 1);
   const int32_t bottom = LabelArea(theme.FolderLabels, 2);
@@ -74,9 +74,9 @@ void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
     areaLines = proto.LinesAvailable;
   }
 
-  run.lastTopContainerNumber = "0";
+  run.rows.lastTopContainerNumber = "0";
   AskForBlankBoxLabels(run);
-  run.boxCaptionList.clear();
+  run.rows.boxCaptionList.clear();
 
   FolderLabelState st;
   st.fromSortedRows = fromRows;
@@ -92,8 +92,8 @@ void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
     m.FontBold(true);
     m.FontItalic(false);
     const std::string head = theme.General.SeriesLabel + " " + theme.General.SeriesNumber;
-    const std::string tail = run.currentTopContainerType + " 000" +
-                             theme.FolderLabels.BoxFolderSeparator + run.currentChildType + " 000";
+    const std::string tail = run.rows.currentTopContainerType + " 000" +
+                             theme.FolderLabels.BoxFolderSeparator + run.rows.currentChildType + " 000";
     st.blanks.assign(static_cast<size_t>(BlanksThatFit(run, head, tail, setting, proto.LineWidthActual)), ' ');
   }
 
@@ -140,25 +140,25 @@ void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
 
   // Nothing is deleted after a cancelled question.
   if (run.CancelRequested()) return;
-  const std::string sheetPart = run.sheetInFileNames ? run.sheetFilePart : std::string();
+  const std::string sheetPart = run.source.sheetInFileNames ? run.source.sheetFilePart : std::string();
   // The new files replace the earlier run's together, once all are written.
   std::unique_ptr<OutputFileSet> set = MakeOutputSet(
-      theme.General.OutputFolder, run.outputBaseName + sheetPart + std::string(kFolderKind));
+      theme.General.OutputFolder, run.output.outputBaseName + sheetPart + std::string(kFolderKind));
 
   const std::function<void()> yield = [&run] { run.Yield(); };
   const std::function<std::string(std::string_view)> norm = NormFont;
-  while (run.pagesRemaining > 0) {
+  while (run.output.pagesRemaining > 0) {
     run.Yield();
     if (run.CancelRequested()) return;
     int64_t pages;
-    if (run.pagesRemaining < pagesPerFile) {
-      pages = run.pagesRemaining;
-      run.pagesRemaining = 0;
+    if (run.output.pagesRemaining < pagesPerFile) {
+      pages = run.output.pagesRemaining;
+      run.output.pagesRemaining = 0;
     } else {
       pages = pagesPerFile;
-      run.pagesRemaining -= pagesPerFile;
+      run.output.pagesRemaining -= pagesPerFile;
     }
-    run.labelsLeftInFile = pages * theme.FolderLabels.FolderLabelsPerPage;
+    run.output.labelsLeftInFile = pages * theme.FolderLabels.FolderLabelsPerPage;
 
     std::string error;
     const PrototypeText* text = prototypes.Text(pages, &error);
@@ -174,9 +174,9 @@ void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
       st.captionFontCode = std::move(codes.Caption);
     }
 
-    ++run.outputFileNumber;
+    ++run.output.outputFileNumber;
     const std::string name =
-        OutputFileName(run.outputBaseName, sheetPart, kFolderKind, run.outputFileNumber);
+        OutputFileName(run.output.outputBaseName, sheetPart, kFolderKind, run.output.outputFileNumber);
     RtfOutputFile out;
     out.JoinSet(*set);
     if (!OpenOutputWithRetry(ui, out, theme.General.OutputFolder, name)) return;
@@ -200,7 +200,7 @@ void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
       theme.General.SeriesNumber = savedEad;
       line.assign(view.data(), view.size());
       WriteFolderLabel(run, line, st, held);
-      if (run.traceOn) run.Trace("Line 3 written");
+      if (run.output.traceOn) run.Trace("Line 3 written");
       held.Exchange(line, write);
     }
     const int newest = held.newest;

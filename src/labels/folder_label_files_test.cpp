@@ -47,8 +47,8 @@ struct TinyRun : LabelRun {
   }
   // Pre-scan and folder labels only (no box labels).
   void Folders() {
-    run->outputBaseName = "Inventory.";
-    run->rowSource = RowSourceTextFile;
+    run->output.outputBaseName = "Inventory.";
+    run->source.rowSource = RowSourceTextFile;
     ASSERT_TRUE(PrescanTextSource(*run));
     ProduceFolderLabels(*run);
   }
@@ -120,10 +120,10 @@ TEST(FolderLabelFiles, AFileThatWouldHoldNoLabelIsNotLeftBehind) {
   TinyRun t({1});
   t.run->theme.FolderLabels.PagesPerFile = 1;
   t.WriteNumberedInventory(3);
-  t.run->outputBaseName = "Inventory.";
-  t.run->rowSource = RowSourceTextFile;
+  t.run->output.outputBaseName = "Inventory.";
+  t.run->source.rowSource = RowSourceTextFile;
   ASSERT_TRUE(PrescanTextSource(*t.run));
-  t.run->pagesRemaining = 5;  // more pages than the rows fill
+  t.run->output.pagesRemaining = 5;  // more pages than the rows fill
   ProduceFolderLabels(*t.run);
   EXPECT_EQ(t.out.Names(".rtf"),
             (std::vector<std::string>{"Inventory.Folder.00001.rtf", "Inventory.Folder.00002.rtf",
@@ -179,7 +179,7 @@ TEST(FolderLabelFiles, CancelledBlankBoxQuestionLeavesThePreviousLabels) {
   WriteAll(t.out.Path() / "Inventory.Folder.00001.rtf", "old");
   t.Folders();
   EXPECT_TRUE(t.ui.CancelRequested());
-  EXPECT_EQ(t.run->dialogAnswer, "");
+  EXPECT_EQ(t.run->output.dialogAnswer, "");
   ASSERT_EQ(t.ui.Texts(ScriptedUiPort::Kind::BlankBoxLabels).size(), 1u);
   EXPECT_EQ(t.ui.Texts(ScriptedUiPort::Kind::BlankBoxLabels)[0], "Box\t6 labels");
   EXPECT_EQ(t.Output("Inventory.Folder.00001.rtf"), "old");
@@ -258,10 +258,10 @@ TEST(FolderLabelFiles, SortedRowsAreFollowedByTwoEmptyLines) {
   SourceRow b = a;
   b.ChildIndicator = "2";
   b.Title = "Caf\xC3\xA9";
-  t.run->sortedRows = {a, b};
-  t.run->rowSource = RowSourceSortedRows;
-  t.run->outputBaseName = "Sorted.";
-  t.run->pagesRemaining = 1;
+  t.run->source.sortedRows = {a, b};
+  t.run->source.rowSource = RowSourceSortedRows;
+  t.run->output.outputBaseName = "Sorted.";
+  t.run->output.pagesRemaining = 1;
   ProduceFolderLabelsFromRows(*t.run);
   std::string out = t.Output("Sorted.Folder.00001.rtf");
   EXPECT_NE(out.find("First caption"), std::string::npos);

@@ -131,7 +131,7 @@ RunResult Run(LabelRun& t, const std::string& inventory, bool keepFiles) {
     if (n == "Inventory.txt") continue;
     if (keepFiles) res.files[n] = testing::ReadAll(t.out.Path() / n);
   }
-  res.folderLabels = t.run->folderLabelCount;
+  res.folderLabels = t.run->source.folderLabelCount;
   res.boxLabels = t.run->values.BoxLabelCount;
   return res;
 }

@@ -253,33 +253,33 @@ struct BoxFittingTest : ::testing::Test {
 
 TEST_F(BoxFittingTest, ResourceCaptionLines) {
   WrapResourceCaption(run, "Smith papers", false, false);
-  EXPECT_EQ(run.resourceCaptionLineCount, 1);
-  EXPECT_EQ(run.resourceCaptionLines[0], "Smith papers");
+  EXPECT_EQ(run.captions.resourceCaptionLineCount, 1);
+  EXPECT_EQ(run.captions.resourceCaptionLines[0], "Smith papers");
   // Slightly wider than the line: divided near its middle.
   std::string name = "The papers of the Smith family of Vermont";
   run.boxPrototype.LineWidthActual = static_cast<int16_t>(Width("Liberation Serif", 12, false, name) - 50);
   WrapResourceCaption(run, name, false, false);
-  EXPECT_EQ(run.resourceCaptionLineCount, 2);
-  EXPECT_EQ(run.resourceCaptionLines[0], "The papers of the Smith");
-  EXPECT_EQ(run.resourceCaptionLines[1], "family of Vermont");
+  EXPECT_EQ(run.captions.resourceCaptionLineCount, 2);
+  EXPECT_EQ(run.captions.resourceCaptionLines[0], "The papers of the Smith");
+  EXPECT_EQ(run.captions.resourceCaptionLines[1], "family of Vermont");
   // With room for one line only, the name is cut with "..." instead of
   // losing its second half.
   run.boxPrototype.CaptionLinesMaximum = 1;
   WrapResourceCaption(run, name, false, false);
-  EXPECT_EQ(run.resourceCaptionLineCount, 1);
-  EXPECT_EQ(run.resourceCaptionLines[0].substr(run.resourceCaptionLines[0].size() - 3), "...");
+  EXPECT_EQ(run.captions.resourceCaptionLineCount, 1);
+  EXPECT_EQ(run.captions.resourceCaptionLines[0].substr(run.captions.resourceCaptionLines[0].size() - 3), "...");
   run.boxPrototype.CaptionLinesMaximum = 3;
   // An escaped backslash before an emphasis code becomes a backslash again.
   run.boxPrototype.LineWidthActual = 3000;
   WrapResourceCaption(run, "\\u92?b1 Smith\\u92?b0 ", false, false);
-  EXPECT_EQ(run.resourceCaptionLines[0], "\\b1 Smith\\b0");
+  EXPECT_EQ(run.captions.resourceCaptionLines[0], "\\b1 Smith\\b0");
   // A box title needing more lines than allowed ends with "...".
   run.values.BoxLabels[0].BoxTitleLines = 2;
   run.boxPrototype.LineWidthActual = 1500;
   WrapBoxCaption(run, "Correspondence with publishers and printers of the society, arranged by year",
                  false, false);
-  EXPECT_EQ(run.boxCaptionLineCount, 2);
-  EXPECT_EQ(run.boxCaptionLines[1].substr(run.boxCaptionLines[1].size() - 3), "...");
+  EXPECT_EQ(run.captions.boxCaptionLineCount, 2);
+  EXPECT_EQ(run.captions.boxCaptionLines[1].substr(run.captions.boxCaptionLines[1].size() - 3), "...");
 }
 
 TEST_F(BoxFittingTest, TruncateToWidth) {

@@ -33,7 +33,7 @@ struct TestRun : LabelRun {
     run->theme.BoxLabels.BoxLabelsPerPage = 3;
     run->theme.BoxLabels.PagesPerFile = 2;
     run->theme.General.SeriesNumber = "Test";
-    run->outputBaseName = "LineLengthTest.";
+    run->output.outputBaseName = "LineLengthTest.";
   }
   std::vector<std::string> Labels(const std::string& name) const {
     std::string rtf = Output(name);
@@ -56,8 +56,8 @@ struct TestRun : LabelRun {
 
 TEST(LineLengthLabels, RunsOfGrowingLengthWithTheirWidths) {
   TestRun t;
-  t.run->topContainers["BOX 00000001"] = "Box 00000001";
-  t.run->topContainers["BOX 00000002"] = "Box 00000002";
+  t.run->rows.topContainers["BOX 00000001"] = "Box 00000001";
+  t.run->rows.topContainers["BOX 00000002"] = "Box 00000002";
   ProduceLineTestBoxLabels(*t.run);
   auto labels = t.Labels("LineLengthTest.Box.00001.rtf");
   ASSERT_EQ(labels.size(), 3u);
@@ -78,7 +78,7 @@ TEST(LineLengthLabels, SmallerTypeStartsWithLongerRuns) {
   for (auto [size, first] : {std::pair<int16_t, int>{8, 82}, {10, 72}}) {
     TestRun t;
     t.run->theme.BoxLabels.FontSize = size;
-    t.run->topContainers["K"] = "I";
+    t.run->rows.topContainers["K"] = "I";
     ProduceLineTestBoxLabels(*t.run);
     std::string rtf = t.Output("LineLengthTest.Box.00001.rtf");
     EXPECT_NE(rtf.find(" " + std::string(static_cast<size_t>(first), 'i') + "\\par"), std::string::npos) << size;
@@ -88,9 +88,9 @@ TEST(LineLengthLabels, SmallerTypeStartsWithLongerRuns) {
 
 TEST(LineLengthLabels, EntriesInItemOrderAfterTheStartingOffset) {
   TestRun t;
-  t.run->topContainers["kb"] = "B";
-  t.run->topContainers["ka"] = "A";
-  t.run->topContainers["kc"] = "C";
+  t.run->rows.topContainers["kb"] = "B";
+  t.run->rows.topContainers["ka"] = "A";
+  t.run->rows.topContainers["kc"] = "C";
   t.run->values.BoxFirstLabel = 2;
   ProduceLineTestBoxLabels(*t.run);
   EXPECT_EQ(t.run->values.BoxFirstLabel, 0);
@@ -117,7 +117,7 @@ TEST(LineLengthLabels, WarningColourOnlyWithAColourTable) {
     TestRun t(table);
     t.SetWarning("RESTRICTED", 255, WarningAlways);
     t.run->values.WarningColorRtf = "\\red255\\green0\\blue0;";
-    t.run->topContainers["K"] = "I";
+    t.run->rows.topContainers["K"] = "I";
     ProduceLineTestBoxLabels(*t.run);
     ASSERT_EQ(t.out.Names(".rtf"), std::vector<std::string>{"LineLengthTest.Box.Color.00001.rtf"});
     std::string rtf = t.Output("LineLengthTest.Box.Color.00001.rtf");

@@ -57,7 +57,7 @@ TEST(OutputSafety, TheSortedRowDumpReplacesALinkAtItsNameAndNeverItsTarget) {
   testing::WriteAll(victim, "keep me");
   RunContext& r = *t.run;
   r.theme.General.SourceFile = t.out.Folder() + "Export.xlsx";
-  r.asExportWorkbook = true;
+  r.source.asExportWorkbook = true;
   for (int i = 1; i <= 3; ++i) {
     SourceRow row;
     row.TopContainerType = "Box";
@@ -66,7 +66,7 @@ TEST(OutputSafety, TheSortedRowDumpReplacesALinkAtItsNameAndNeverItsTarget) {
     row.ChildIndicator = std::to_string(i);
     row.Title = "Folder " + std::to_string(i);
     row.SortKey = std::string(9, '0') + std::to_string(i);
-    r.sortedRows.push_back(row);
+    r.source.sortedRows.push_back(row);
   }
   fs::create_symlink(victim, t.out.Path() / "Export.txt");
   ProduceFromSortedRows(r);

@@ -45,7 +45,7 @@ bool FitEchoLine(RunContext& run) {
 bool ProduceFromTextSource(RunContext& run) {
   if (!ReadTextSource(run)) return false;
   ProduceFolderLabels(run);
-  run.textSource.Close();
+  run.source.textSource.Close();
   StartBoxLabels(run);
   return true;
 }
@@ -68,7 +68,7 @@ bool ProduceFromSpreadsheetSource(RunContext& run) {
     source.EndWorksheet(run);
     if (run.CancelRequested()) break;
   }
-  run.worksheet = nullptr;
+  run.source.worksheet = nullptr;
   return true;
 }
 
@@ -78,7 +78,7 @@ bool ReadSourceFile(RunContext& run) {
   std::string base(TrimBlanks(dot == std::string::npos ? std::string_view{} : std::string_view(source).substr(0, dot + 1)));
   size_t slash = base.find_last_of("/\\");
   if (slash != std::string::npos) base = std::string(TrimBlanks(std::string_view(base).substr(slash + 1)));
-  run.outputBaseName = base;
+  run.output.outputBaseName = base;
   run.FlushTrace();
   if (dot == std::string::npos) {
     run.ui->Tell(
@@ -90,11 +90,11 @@ bool ReadSourceFile(RunContext& run) {
   std::string extension = source.substr(dot + 1);
   std::string upper = UpperAscii(extension);
   if (upper == "TXT") {
-    run.rowSource = RowSourceTextFile;
+    run.source.rowSource = RowSourceTextFile;
     return ProduceFromTextSource(run);
   }
   if (upper == "XLSX") {
-    run.rowSource = RowSourceSpreadsheet;
+    run.source.rowSource = RowSourceSpreadsheet;
     return ProduceFromSpreadsheetSource(run);
   }
   run.ui->Tell("This program doesn't yet know how to deal with source files having the extension '" +
@@ -118,8 +118,8 @@ bool Dispatch(RunContext& run) {
     case BehaviorSequentialBoxes:
       FillCollectionNameLines(run);
       if (!run.values.BoxLabels.empty()) run.values.BoxLabels[0].Identifier = g.SeriesNumber;
-      run.outputBaseName = "BoxLabelsOnly.";
-      run.rowSource = RowSourceTextFile;
+      run.output.outputBaseName = "BoxLabelsOnly.";
+      run.source.rowSource = RowSourceTextFile;
       return ProduceFromTextSource(run);
     case BehaviorArchivesSpace: {
       if (!run.as.ConnectToArchivesSpace || !run.as.ConnectToArchivesSpace(run)) return false;
@@ -135,7 +135,7 @@ bool Dispatch(RunContext& run) {
       if (walk) {
         // A walk of top containers left the ArchivesSpace data file.
         if (run.as.ApplyResourceToForm) run.as.ApplyResourceToForm(run);
-        run.rowSource = RowSourceTextFile;
+        run.source.rowSource = RowSourceTextFile;
         ProduceFromTextSource(run);
       }
       return true;
@@ -161,10 +161,10 @@ bool ProduceLabels(RunContext& run) {
   const bool firstEntry = !run.runUnderWay;
   if (firstEntry) {
     run.runUnderWay = true;
-    run.topContainers.clear();
-    run.containerResources.clear();
-    run.containerSeriesIndex.clear();
-    run.restrictedContainers.clear();
+    run.rows.topContainers.clear();
+    run.rows.containerResources.clear();
+    run.rows.containerSeriesIndex.clear();
+    run.rows.restrictedContainers.clear();
     std::string path = run.theme.General.OutputFolder + TraceFileName(run.now());
     if (!run.StartTrace(path)) {
       run.ui->Tell("The trace file of the run could not be created:\n" + path, kPrintLabelsTitle,
@@ -190,7 +190,7 @@ bool ProduceLabels(RunContext& run) {
     run.FlushTrace();
     // A trace cut short (a full disk) is said once, at the end of the run.
     if (run.TraceFailed())
-      run.ui->Tell("The trace file of the run could not be written to its end:\n" + run.traceFile + "\n\n" +
+      run.ui->Tell("The trace file of the run could not be written to its end:\n" + run.output.traceFile + "\n\n" +
                        run.TraceFailure(),
                    kPrintLabelsTitle, MessageIcon::Exclamation);
   }

@@ -134,7 +134,7 @@ TEST_F(ProduceLabelsTest, TextRunWritesTraceAndLabelFiles) {
   run.values.BoxLabels[0].Lines[0].Text = "%T%";
   run.values.BoxLabels[0].Lines[1].Text = "%T% and more";
   ASSERT_TRUE(ProduceLabels(run));
-  EXPECT_EQ(run.outputBaseName, "Inventory.");
+  EXPECT_EQ(run.output.outputBaseName, "Inventory.");
   EXPECT_EQ(run.values.BoxLabels[0].Lines[0].Text, "Smith papers");
   EXPECT_EQ(run.values.BoxLabels[0].Lines[1].Text, "%T% and more");
   std::vector<std::string> all = ReadLines(TraceFile());
@@ -244,23 +244,23 @@ TEST_F(ProduceLabelsTest, ArchivesSpaceTopContainerWalkReadsTheDataFile) {
   run.as.ConnectToArchivesSpace = [](RunContext&) { return true; };
   run.as.ResolveAsResourceId = [](RunContext& r) {
     r.theme.General.AsSourceIdentifier = "77";
-    r.asResourceId = "77";
+    r.source.asResourceId = "77";
     return true;
   };
   run.as.ResourceEadId = [](RunContext&, const std::string& id) { return "MS " + id; };
   int entries = 0;
   run.as.FetchAsLabelData = [&](RunContext& r, bool& walk) {
     walk = true;
-    r.textSourceKind = TextSourceAsDataFile;
+    r.source.textSourceKind = TextSourceAsDataFile;
     r.values.FolderFirstLabel = 0;  // the fetch puts it back itself
     fs::path data = out / "ArchivesSpaceData.77.txt";
     std::ofstream(data, std::ios::binary)
         << "r1\tBox\t1\tFolder\t1\t\t\tLetters\r\n"
         << "r1\tBox\t2\tFolder\t1\t\t\t$$NO SUCH CAPTION$$\r\n";
     r.theme.General.SourceFile = data.string();
-    r.outputBaseName = "ArchivesSpaceData.77.";
-    r.rowsHaveResourceKey = true;
-    r.resourceCaptions["r1"] = "Smith papers\tMS 77";
+    r.output.outputBaseName = "ArchivesSpaceData.77.";
+    r.source.rowsHaveResourceKey = true;
+    r.rows.resourceCaptions["r1"] = "Smith papers\tMS 77";
     ++entries;
   };
   ASSERT_TRUE(ProduceLabels(run));
@@ -279,7 +279,7 @@ TEST_F(ProduceLabelsTest, ObjectTreeWalkHandsRowsBackWithinTheSameRun) {
   int produced = 0;
   run.as.FetchAsLabelData = [&](RunContext& r, bool& walk) {
     walk = false;
-    r.containerResources["BOX:00001 FOLDER:00001"] = "MS 9\tSmith papers";
+    r.rows.containerResources["BOX:00001 FOLDER:00001"] = "MS 9\tSmith papers";
     for (int i = 1; i <= 3; ++i) {
       SourceRow s;
       s.TopContainerType = "Box";
@@ -287,18 +287,18 @@ TEST_F(ProduceLabelsTest, ObjectTreeWalkHandsRowsBackWithinTheSameRun) {
       s.ChildType = "Folder";
       s.ChildIndicator = std::to_string(i);
       s.Title = "Row " + std::to_string(i);
-      r.sortedRows.push_back(s);
+      r.source.sortedRows.push_back(s);
     }
     r.theme.General.Behavior = BehaviorSortedRows;
     r.theme.General.SourceFile = (out / "ArchivesSpaceData.9.txt").string();
-    r.outputBaseName = "ArchivesSpaceData.9.";
+    r.output.outputBaseName = "ArchivesSpaceData.9.";
     EXPECT_TRUE(ProduceLabels(r));  // the hand-back entry
     ++produced;
   };
   ASSERT_TRUE(ProduceLabels(run));
   EXPECT_EQ(produced, 1);
   // One run: the set-up ran once, so what the fetch registered stayed.
-  EXPECT_EQ(run.containerResources.size(), 1u);
+  EXPECT_EQ(run.rows.containerResources.size(), 1u);
   std::vector<std::string> lines = ReadLines(TraceFile());
   EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(37, '*')), 1);
   EXPECT_FALSE(run.runUnderWay);

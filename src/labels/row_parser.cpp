@@ -78,7 +78,7 @@ void UseTextValue(RunContext& run, SourceRow& row, RowWorkValues& work, int16_t 
   const ThemeGeneralSettings& g = run.theme.General;
   switch (field) {
     case FieldChildType:
-      run.currentChildType = TypeValue(value, g.DefaultFolderCaption, g.FolderLabelUCase);
+      run.rows.currentChildType = TypeValue(value, g.DefaultFolderCaption, g.FolderLabelUCase);
       break;
     case FieldChildIndicator:
       work.ChildColumnPresent = true;
@@ -86,7 +86,7 @@ void UseTextValue(RunContext& run, SourceRow& row, RowWorkValues& work, int16_t 
       break;
     case FieldChildCaptionPlusNumber: work.ChildCaptionPlusNumber = value; break;
     case FieldTopContainerType:
-      run.currentTopContainerType = TypeValue(value, g.DefaultBoxCaption, g.BoxLabelUCase);
+      run.rows.currentTopContainerType = TypeValue(value, g.DefaultBoxCaption, g.BoxLabelUCase);
       break;
     case FieldTopContainerIndicator: work.TopIndicator = value; break;
     case FieldTopContainerCaptionPlusNumber: work.TopCaptionPlusNumber = value; break;
@@ -106,7 +106,7 @@ void UseTextValue(RunContext& run, SourceRow& row, RowWorkValues& work, int16_t 
       work.GrandchildIndicator = value;
       break;
     case FieldGrandchildType:
-      run.currentGrandchildType =
+      run.rows.currentGrandchildType =
           TypeValue(value, g.DefaultGrandchildCaption, g.GrandchildLabelUCase);
       break;
     case FieldRestrictionsFlag: row.Restricted = IsRestrictedFlag(value); break;
@@ -117,7 +117,7 @@ void UseTextValue(RunContext& run, SourceRow& row, RowWorkValues& work, int16_t 
 // The row and the container step's answer: true when the call is done
 // (the row taken or, for text and sorted sources, refused).
 bool ContainerStep(RunContext& run, SourceRow& row, RowWorkValues& work, bool worksheet) {
-  bool refused = BuildContainerFields(run, row, run.rowParser.FilterActive, work);
+  bool refused = BuildContainerFields(run, row, run.source.rowParser.FilterActive, work);
   if (!refused && work.Accepted) return true;
   if (worksheet) return false;
   row.EndOfData = true;
@@ -126,8 +126,8 @@ bool ContainerStep(RunContext& run, SourceRow& row, RowWorkValues& work, bool wo
 
 void ExitStep(RunContext& run, const SourceRow& row) {
   if (row.Restricted && !row.ContainerKey.empty() &&
-      run.restrictedContainers.find(row.ContainerKey) == run.restrictedContainers.end()) {
-    run.restrictedContainers.emplace(row.ContainerKey, 0);
+      run.rows.restrictedContainers.find(row.ContainerKey) == run.rows.restrictedContainers.end()) {
+    run.rows.restrictedContainers.emplace(row.ContainerKey, 0);
   }
 }
 
@@ -136,25 +136,25 @@ void TextStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
   row.ContainerLine.clear();
   row.ResourceIdentifier.clear();
   row.ResourceName.clear();
-  TextSourceFile& file = run.textSource;
+  TextSourceFile& file = run.source.textSource;
   std::string line;
   for (;;) {
     if (!file.IsOpen() || file.AtEnd()) {
       row.EndOfData = true;
       return;
     }
-    ++run.currentRow;
-    if (run.currentRow > 5 && run.currentRow % 50 == 0) {
-      run.Caption("Folder " + std::to_string(run.currentRow) + "/" + std::to_string(run.lastDataRow));
+    ++run.source.currentRow;
+    if (run.source.currentRow > 5 && run.source.currentRow % 50 == 0) {
+      run.Caption("Folder " + std::to_string(run.source.currentRow) + "/" + std::to_string(run.source.lastDataRow));
     }
     std::string_view raw = file.NextLine();
-    if (run.rowsHaveResourceKey) {
+    if (run.source.rowsHaveResourceKey) {
       size_t tab = raw.find('\t');
       std::string key(raw.substr(0, tab));
       raw = tab == std::string_view::npos ? std::string_view{} : raw.substr(tab + 1);
       if (!key.empty()) {
-        auto it = run.resourceCaptions.find(key);
-        if (it != run.resourceCaptions.end()) {
+        auto it = run.rows.resourceCaptions.find(key);
+        if (it != run.rows.resourceCaptions.end()) {
           size_t t = it->second.find('\t');
           row.ResourceName = it->second.substr(0, t);
           row.ResourceIdentifier = t == std::string::npos ? std::string() : it->second.substr(t + 1);
@@ -170,13 +170,13 @@ void TextStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
         std::string value = line.substr(tab + 1);
         bool directive = true;
         if (name == "%%RESOURCE_NAME") {
-          run.directiveResourceName = value;
+          run.source.directiveResourceName = value;
         } else if (name == "%%SERIES_NUMBER") {
-          run.directiveSeriesNumber = value;
+          run.source.directiveSeriesNumber = value;
           if (!run.theme.General.SeriesNumber.empty() && run.theme.General.SeriesNumber[0] == '%')
             run.theme.General.SeriesNumber = value;
         } else if (name == "%%REPOSITORY_NAME") {
-          run.directiveRepositoryName = value;
+          run.source.directiveRepositoryName = value;
         } else {
           directive = false;
         }
@@ -198,35 +198,35 @@ void TextStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
         line.resize(tab);
       }
     }
-    if (run.textNumberColumnLow > 0 && run.textNumberColumnHigh > 0 &&
-        IsBoxOnlyLine(run, line, run.textTypeColumn, run.textNumberColumnLow,
-                      run.textNumberColumnHigh)) {
+    if (run.source.textNumberColumnLow > 0 && run.source.textNumberColumnHigh > 0 &&
+        IsBoxOnlyLine(run, line, run.source.textTypeColumn, run.source.textNumberColumnLow,
+                      run.source.textNumberColumnHigh)) {
       continue;
     }
     break;
   }
 
-  if (run.textSourceKind == TextSourceAsDataFile) {
+  if (run.source.textSourceKind == TextSourceAsDataFile) {
     std::string f[9];
     PackRowFields(2, line, f);
-    run.currentTopContainerType = f[0];
+    run.rows.currentTopContainerType = f[0];
     work.TopIndicator = f[1];
-    run.currentChildType = f[2];
+    run.rows.currentChildType = f[2];
     work.ChildIndicator = f[3];
-    run.currentGrandchildType = f[4];
+    run.rows.currentGrandchildType = f[4];
     work.GrandchildIndicator = f[5];
     row.Title = f[6];
     // A component identifier in the ninth field; one already cut from the
     // end of the line stays when that field is empty.
     if (!f[8].empty() || !run.componentIdInSeriesLine) row.ComponentId = f[8];
     row.Restricted = !f[7].empty() && gMarcRecord().IsTrue(f[7]);
-    row.ContainerKey = TopContainerKey(run.currentTopContainerType, work.TopIndicator);
+    row.ContainerKey = TopContainerKey(run.rows.currentTopContainerType, work.TopIndicator);
     ContainerStep(run, row, work, false);
     return;
   }
 
   std::vector<std::string> fields;
-  SplitSourceFields(line, run.textSourceTabbed, HighestMappedColumn(run), fields);
+  SplitSourceFields(line, run.source.textSourceTabbed, HighestMappedColumn(run), fields);
   static const std::string kEmpty;
   for (int32_t i = 0; i <= run.values.ColumnMapLast && i < kColumnMapSize; ++i) {
     const ColumnMapEntry& e = run.values.ColumnMap[static_cast<size_t>(i)];
@@ -243,13 +243,13 @@ void TextStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
 bool EntryCell(RunContext& run, int index, std::string& text) {
   text.clear();
   const ColumnMapEntry& e = run.values.ColumnMap[static_cast<size_t>(index)];
-  if (e.ColumnLetter.empty() || run.worksheet == nullptr) return true;
-  return run.worksheet->CellText(e.ColumnLetter, run.currentRow, text);
+  if (e.ColumnLetter.empty() || run.source.worksheet == nullptr) return true;
+  return run.source.worksheet->CellText(e.ColumnLetter, run.source.currentRow, text);
 }
 
 // The hierarchy step of the export layout. False when the row is passed over.
 bool HierarchyStep(RunContext& run, SourceRow& row, bool& datesConsumed, bool& rowIsSeriesFlag) {
-  RowParserState& st = run.rowParser;
+  RowParserState& st = run.source.rowParser;
   const FolderLabelSettings& f = run.theme.FolderLabels;
   rowIsSeriesFlag = false;
   std::string depthText, piece, level, begin, end, expr;
@@ -261,7 +261,7 @@ bool HierarchyStep(RunContext& run, SourceRow& row, bool& datesConsumed, bool& r
   double rounded = std::nearbyint(depth);
   if (stop == depthTrim.c_str() || !std::isfinite(depth) || rounded < 0 ||
       rounded >= kExportLevelCount) {
-    run.Trace("Row " + std::to_string(run.currentRow) + " passed over: hierarchy depth >" +
+    run.Trace("Row " + std::to_string(run.source.currentRow) + " passed over: hierarchy depth >" +
               depthTrim + "< is outside 0 to " + std::to_string(kExportLevelCount - 1));
     return false;
   }
@@ -323,10 +323,10 @@ bool HierarchyStep(RunContext& run, SourceRow& row, bool& datesConsumed, bool& r
   datesConsumed = true;
   if (st.CurrentLevel == 1) {
     if (rowIsSeriesFlag) {
-      run.cleanTitle = run.as.CleanTitle ? run.as.CleanTitle(lv.Text) : lv.Text;
-      run.rowIsSeries = true;
+      run.rows.cleanTitle = run.as.CleanTitle ? run.as.CleanTitle(lv.Text) : lv.Text;
+      run.rows.rowIsSeries = true;
     } else {
-      run.rowIsSeries = false;
+      run.rows.rowIsSeries = false;
     }
   }
   // Levels shown: from 1, or from the level that leaves exactly the most
@@ -360,9 +360,9 @@ void WorksheetStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
   int lastIndicator = 0;  // 1 child, 2 grandchild indicator visited in this call
   for (;;) {
     row.Title.clear();
-    run.currentTopContainerType.clear();
-    run.currentChildType.clear();
-    run.currentGrandchildType.clear();
+    run.rows.currentTopContainerType.clear();
+    run.rows.currentChildType.clear();
+    run.rows.currentGrandchildType.clear();
     work.TopIndicator.clear();
     work.ChildIndicator.clear();
     work.GrandchildIndicator.clear();
@@ -375,29 +375,29 @@ void WorksheetStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
     std::string dateBegin, dateEnd, dateExpr;
 
     run.Yield();
-    ++run.currentRow;
-    row.RowRef = std::to_string(run.currentRow);
-    if (run.currentRow > run.lastDataRow) {
+    ++run.source.currentRow;
+    row.RowRef = std::to_string(run.source.currentRow);
+    if (run.source.currentRow > run.source.lastDataRow) {
       row.EndOfData = true;
-      run.spreadsheetEnded = true;
+      run.source.spreadsheetEnded = true;
       return;
     }
-    if (run.currentRow > 5 && run.currentRow % 50 == 0) {
-      run.Caption(run.worksheetDisplayName + ": Read " + std::to_string(run.currentRow) + "/" +
-                  std::to_string(run.lastDataRow));
+    if (run.source.currentRow > 5 && run.source.currentRow % 50 == 0) {
+      run.Caption(run.source.worksheetDisplayName + ": Read " + std::to_string(run.source.currentRow) + "/" +
+                  std::to_string(run.source.lastDataRow));
     }
     bool passOver = false;
     std::string value;
     for (int i = 0; i < kColumnMapSize && !passOver; ++i) {
       const ColumnMapEntry& e = run.values.ColumnMap[static_cast<size_t>(i)];
       if (e.ColumnLetter.empty()) continue;
-      if (run.asExportWorkbook && e.DataField == FieldTitlePart1) {
+      if (run.source.asExportWorkbook && e.DataField == FieldTitlePart1) {
         bool series = false;
         if (!HierarchyStep(run, row, datesConsumed, series)) passOver = true;
         continue;
       }
-      bool readable = run.worksheet != nullptr &&
-                      run.worksheet->CellText(e.ColumnLetter, run.currentRow, value);
+      bool readable = run.source.worksheet != nullptr &&
+                      run.source.worksheet->CellText(e.ColumnLetter, run.source.currentRow, value);
       if (!readable) {
         value.clear();
         if (e.DataField == FieldChildIndicator || (lastIndicator == 1 && e.DataField != FieldGrandchildIndicator)) {
@@ -417,7 +417,7 @@ void WorksheetStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
         continue;  // an unreadable cell before the indicator columns is taken as empty
       }
       switch (e.DataField) {
-        case FieldChildType: run.currentChildType = value; row.ChildType = value; break;
+        case FieldChildType: run.rows.currentChildType = value; row.ChildType = value; break;
         case FieldChildIndicator:
           work.ChildIndicator = value;
           row.ChildIndicator = value;
@@ -425,7 +425,7 @@ void WorksheetStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
           lastIndicator = 1;
           break;
         case FieldChildCaptionPlusNumber: work.ChildCaptionPlusNumber = value; break;
-        case FieldTopContainerType: run.currentTopContainerType = value; row.TopContainerType = value; break;
+        case FieldTopContainerType: run.rows.currentTopContainerType = value; row.TopContainerType = value; break;
         case FieldTopContainerIndicator: work.TopIndicator = value; row.TopContainerIndicator = value; break;
         case FieldTopContainerCaptionPlusNumber: work.TopCaptionPlusNumber = value; break;
         case FieldTitlePart1:
@@ -446,7 +446,7 @@ void WorksheetStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
           work.GrandchildColumnPresent = true;
           lastIndicator = 2;
           break;
-        case FieldGrandchildType: run.currentGrandchildType = value; row.GrandchildType = value; break;
+        case FieldGrandchildType: run.rows.currentGrandchildType = value; row.GrandchildType = value; break;
         case FieldRestrictionsFlag: row.Restricted = IsRestrictedFlag(value); break;
         case FieldDateBegin: dateBegin = value; break;
         case FieldDateEnd: dateEnd = value; break;
@@ -455,9 +455,9 @@ void WorksheetStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
       }
     }
     if (passOver) continue;
-    if (run.currentTopContainerType.empty()) run.currentTopContainerType = g.DefaultBoxCaption;
-    if (run.currentChildType.empty()) run.currentChildType = g.DefaultFolderCaption;
-    if (run.currentGrandchildType.empty()) run.currentGrandchildType = g.DefaultGrandchildCaption;
+    if (run.rows.currentTopContainerType.empty()) run.rows.currentTopContainerType = g.DefaultBoxCaption;
+    if (run.rows.currentChildType.empty()) run.rows.currentChildType = g.DefaultFolderCaption;
+    if (run.rows.currentGrandchildType.empty()) run.rows.currentGrandchildType = g.DefaultGrandchildCaption;
     if (!datesConsumed) {
       if (!dateExpr.empty()) {
         row.Title += ", " + dateExpr;
@@ -471,14 +471,14 @@ void WorksheetStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
         }
       }
     }
-    if (run.asExportWorkbook && work.TopIndicator.empty()) continue;
+    if (run.source.asExportWorkbook && work.TopIndicator.empty()) continue;
     if (ContainerStep(run, row, work, true)) return;
   }
 }
 
 void SortedRowStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
-  RowParserState& st = run.rowParser;
-  const int64_t count = static_cast<int64_t>(run.sortedRows.size());
+  RowParserState& st = run.source.rowParser;
+  const int64_t count = static_cast<int64_t>(run.source.sortedRows.size());
   ++st.SortedRowIndex;
   if (st.SortedRowIndex > count) {
     row.EndOfData = true;
@@ -499,7 +499,7 @@ void SortedRowStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
       if (run.ui != nullptr) run.ui->ProgressLabel(2, t.substr(0, p));
     }
   }
-  const SourceRow& s = run.sortedRows[static_cast<size_t>(st.SortedRowIndex - 1)];
+  const SourceRow& s = run.source.sortedRows[static_cast<size_t>(st.SortedRowIndex - 1)];
   row.TopContainerType = s.TopContainerType;
   row.TopContainerIndicator = s.TopContainerIndicator;
   row.ChildType = s.ChildType;
@@ -509,21 +509,21 @@ void SortedRowStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
   row.Restricted = s.Restricted;
   row.ComponentId = s.ComponentId;
   row.Title = MarkupToRtf(s.Title);
-  run.currentTopContainerType = s.TopContainerType;
-  run.currentChildType = s.ChildType;
-  run.currentGrandchildType = s.GrandchildType;
+  run.rows.currentTopContainerType = s.TopContainerType;
+  run.rows.currentChildType = s.ChildType;
+  run.rows.currentGrandchildType = s.GrandchildType;
   work.TopIndicator = s.TopContainerIndicator;
   work.ChildIndicator = s.ChildIndicator;
   work.GrandchildIndicator = s.GrandchildIndicator;
   work.ChildColumnPresent = true;
   work.GrandchildColumnPresent = !s.GrandchildType.empty();
   const ThemeGeneralSettings& g = run.theme.General;
-  if (run.currentTopContainerType.empty() && !work.TopIndicator.empty())
-    run.currentTopContainerType = g.DefaultBoxCaption;
-  if (run.currentChildType.empty() && !work.ChildIndicator.empty())
-    run.currentChildType = g.DefaultFolderCaption;
-  if (run.currentGrandchildType.empty() && !work.GrandchildIndicator.empty())
-    run.currentGrandchildType = g.DefaultGrandchildCaption;
+  if (run.rows.currentTopContainerType.empty() && !work.TopIndicator.empty())
+    run.rows.currentTopContainerType = g.DefaultBoxCaption;
+  if (run.rows.currentChildType.empty() && !work.ChildIndicator.empty())
+    run.rows.currentChildType = g.DefaultFolderCaption;
+  if (run.rows.currentGrandchildType.empty() && !work.GrandchildIndicator.empty())
+    run.rows.currentGrandchildType = g.DefaultGrandchildCaption;
   ContainerStep(run, row, work, false);
 }
 
@@ -573,7 +573,7 @@ bool IsBoxOnlyLine(RunContext& run, std::string_view line, int32_t typeColumn, i
   while (n < need && !ended) {
     run.Yield();
     // Next field.
-    if (run.textSourceTabbed) {
+    if (run.source.textSourceTabbed) {
       size_t tab = view.find('\t');
       if (tab == std::string_view::npos) {
         field.assign(view);
@@ -629,7 +629,7 @@ bool IsRestrictedFlag(std::string_view text) {
 }
 
 void ReadNextSourceRow(RunContext& run, SourceRow& row) {
-  RowParserState& st = run.rowParser;
+  RowParserState& st = run.source.rowParser;
   if (!st.ListParsed) {
     st.ListParsed = true;
     ParseTopContainerList(run, st.TopContainerWalk, st.TopContainerSqlList, st.ListedTopContainerCount);
@@ -637,7 +637,7 @@ void ReadNextSourceRow(RunContext& run, SourceRow& row) {
   }
   ClearSourceRow(row);
   RowWorkValues work;
-  switch (run.rowSource) {
+  switch (run.source.rowSource) {
     case RowSourceTextFile: TextStep(run, row, work); break;
     case RowSourceSpreadsheet: WorksheetStep(run, row, work); break;
     case RowSourceSortedRows: SortedRowStep(run, row, work); break;

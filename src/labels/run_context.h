@@ -1,9 +1,10 @@
-// The state of one production run: the theme and run values the window hands
-// over, the chosen prototypes, the registers and dictionaries of the run, the
-// reader and parser state, the wrapped caption lines, the trace file and the
-// ports to the window, the measurer, a worksheet and the ArchivesSpace side.
-// A run owns one RunContext; a second run in the same process starts from a
-// fresh one, so nothing leaks from one run into the next.
+// The state of one production run, in parts: the settings the window hands
+// over (RunSettings), the source and the reader's position (SourceState), what
+// the rows register (RowsAndContainers), the wrapped captions (CaptionState)
+// and the output files and trace (OutputState), beside the ports to the
+// window, the measurer and the ArchivesSpace side. A run owns one RunContext;
+// a second run in the same process starts from a fresh one, so nothing leaks
+// from one run into the next.
 #pragma once
 
 #include <cstdint>
@@ -61,99 +62,128 @@ struct ContainerSeriesList {
   std::string ContainerKey;
 };
 
-struct RunContext {
-  // --- ports -------------------------------------------------------------
-  UiPort* ui = nullptr;              // required
-  TextMeasurer* measurer = nullptr;  // required for fitting and wrapping
-  WorksheetCells* worksheet = nullptr;  // gWorksheet, set by the workbook reader
-  ArchivesSpaceHooks as;
-  // The clock for the trace file's name (local time). Tests may fix it.
-  std::function<std::tm()> now;
-
-  // --- handed over by the window ------------------------------------------
-  ThemeSettings theme;        // gTheme (the run changes some fields)
-  RunValues values;           // column map, styles, box lines, box records ...
+// What the window hands over for a run: the theme, the run values and the
+// chosen prototypes. The run changes some theme fields (the behaviour of a
+// hand-back, for one); nothing else of the run lives here.
+struct RunSettings {
+  ThemeSettings theme;             // gTheme
+  RunValues values;                // column map, styles, box lines, box records ...
   LabelPrototype folderPrototype;  // gFolderPrototypes(gFolderPrototypeIndex)
   LabelPrototype boxPrototype;     // gBoxPrototypes(gBoxPrototypeIndex)
+  bool componentIdInSeriesLine = false;  // gComponentIdInSeriesLine, from the theme
+};
 
-  // --- run set-up --------------------------------------------------------
-  bool runUnderWay = false;  // set by the first entry of ProduceLabels
-  bool traceOn = false;      // gTraceOn
-  std::string traceFile;     // gTraceFile
-  bool componentIdInSeriesLine = false;  // gComponentIdInSeriesLine
-  std::string outputBaseName;            // gOutputBaseName
-
-  // Dictionaries of the run (string keys, exact compare).
-  std::unordered_map<std::string, std::string> topContainers;       // gTopContainers
-  std::unordered_map<std::string, std::string> containerResources;  // gContainerResources
-  std::unordered_map<std::string, int32_t> containerSeriesIndex;    // gContainerSeriesIndex (1-based)
-  std::unordered_map<std::string, int32_t> restrictedContainers;    // gRestrictedContainers
-  std::unordered_map<std::string, std::string> resourceCaptions;    // gResourceCaptions
-
-  // --- readers -----------------------------------------------------------
+// Where the rows come from and how far the reader has got: the kind of
+// source, the open text file or worksheet, the counts of the pre-scan, the
+// row parser's state and the sorted rows.
+struct SourceState {
   int16_t rowSource = RowSourceNone;         // gRowSource
   int16_t textSourceKind = TextSourcePlain;  // gTextSourceKind
   bool textSourceTabbed = false;             // gTextSourceTabbed
   int16_t textTypeColumn = 0;                // gTextTypeColumn
   int16_t textNumberColumnLow = 0;           // gTextNumberColumnLow
   int16_t textNumberColumnHigh = 0;          // gTextNumberColumnHigh
-  std::string boxCaptionSet;                 // gBoxCaptionSet
-  std::string boxCaptionList;                // gBoxCaptionList
   int64_t folderLabelCount = 0;              // gFolderLabelCount
   int64_t lastDataRow = 0;                   // gLastDataRow
-  int64_t pagesRemaining = 0;                // gPagesRemaining
   TextSourceFile textSource;                 // gTextSourceFileNumber
   int64_t currentRow = 0;                    // gCurrentRow
   bool rowsHaveResourceKey = false;          // gRowsHaveResourceKey
   std::string directiveResourceName;         // gDirectiveResourceName
   std::string directiveSeriesNumber;         // gDirectiveSeriesNumber
   std::string directiveRepositoryName;       // gDirectiveRepositoryName
-
-  // Row types of the current row (read by the writers).
-  std::string currentTopContainerType;   // gCurrentTopContainerType
-  std::string currentChildType;          // gCurrentChildType
-  std::string currentGrandchildType;     // gCurrentGrandchildType
-
-  RowParserState rowParser;  // RowParserState
+  RowParserState rowParser;                  // RowParserState
 
   // Worksheet reading (set by the workbook reader).
-  std::string worksheetDisplayName;  // gWorksheetDisplayName
-  bool asExportWorkbook = false;     // gAsExportWorkbook
-  bool spreadsheetEnded = false;     // gSpreadsheetEnded
-  std::string sheetFilePart;         // gSheetFilePart
-  bool sheetInFileNames = false;     // gSheetInFileNames
+  WorksheetCells* worksheet = nullptr;  // gWorksheet
+  std::string worksheetDisplayName;     // gWorksheetDisplayName
+  bool asExportWorkbook = false;        // gAsExportWorkbook
+  bool spreadsheetEnded = false;        // gSpreadsheetEnded
+  std::string sheetFilePart;            // gSheetFilePart
+  bool sheetInFileNames = false;        // gSheetInFileNames
 
   // Sorted rows (row i, counted from 1, is sortedRows[i - 1]).
   std::vector<SourceRow> sortedRows;  // gSortedRows; gSortedRowCount is its size
 
-  // --- containers ----------------------------------------------------------
+  // The ArchivesSpace resource of the run and the data file its walk left.
+  std::string asResourceId;  // gAsResourceId
+  std::string asDataFile;    // gAsDataFile
+};
+
+// What the rows register: the run's dictionaries of boxes, restrictions,
+// series and resources, the container types of the current row, the box
+// captions collected for the blank-number dialog and the per-row flags of
+// the container step.
+struct RowsAndContainers {
+  // Dictionaries of the run (string keys, exact compare).
+  std::unordered_map<std::string, std::string> topContainers;       // gTopContainers
+  std::unordered_map<std::string, std::string> containerResources;  // gContainerResources
+  std::unordered_map<std::string, int32_t> containerSeriesIndex;    // gContainerSeriesIndex (1-based)
+  std::unordered_map<std::string, int32_t> restrictedContainers;    // gRestrictedContainers
+  std::unordered_map<std::string, std::string> resourceCaptions;    // gResourceCaptions
   std::vector<ContainerSeriesList> containerSeries;  // gContainerSeries (entry i at [i - 1])
-  std::string lastTopContainerNumber;  // gLastTopContainerNumber
-  std::string lastBoxText1;            // gLastBoxText1
+
+  // Row types of the current row (read by the writers).
+  std::string currentTopContainerType;  // gCurrentTopContainerType
+  std::string currentChildType;         // gCurrentChildType
+  std::string currentGrandchildType;    // gCurrentGrandchildType
+
+  // Box captions collected for the blank-number dialog.
+  std::string boxCaptionSet;   // gBoxCaptionSet
+  std::string boxCaptionList;  // gBoxCaptionList
+
+  std::string lastTopContainerNumber;    // gLastTopContainerNumber
+  std::string lastBoxText1;              // gLastBoxText1
   bool rowTopContainerIsFolder = false;  // gRowTopContainerIsFolder
   bool topContainerListSet = false;      // gTopContainerListSet
   bool rowIsSeries = false;              // gRowIsSeries
   std::string cleanTitle;                // gCleanTitle
+};
 
-  // --- caption wrappers (line i, 1-based, is [i - 1]) -----------------------
+// Captions and fitting: the wrapped caption lines of the box labels (line i,
+// counted from 1, is [i - 1]) and what the fitting has traced once.
+struct CaptionState {
   std::vector<std::string> resourceCaptionLines;  // gResourceCaptionLines
   int32_t resourceCaptionLineCount = 0;           // gResourceCaptionLineCount
   std::vector<std::string> boxCaptionLines;       // gBoxCaptionLines
   int32_t boxCaptionLineCount = 0;                // gBoxCaptionLineCount
-
-  // --- writers -------------------------------------------------------------
-  std::string dialogAnswer;       // gDialogAnswer
-  int64_t outputFileNumber = 0;   // gOutputFileNumber
-  int64_t labelsLeftInFile = 0;   // gLabelsLeftInFile
-
-  // --- ArchivesSpace -------------------------------------------------------
-  std::string asResourceId;  // gAsResourceId
-  std::string asDataFile;    // gAsDataFile
-
   // The measuring face last written to the trace (each change is traced).
   std::string tracedMeasuringFace;
   // Settings outside what the labels can hold are traced once per run.
   bool tracedOversizedBlankSpace = false;
+};
+
+// Output files and trace: the names and numbering of the label files, the
+// pages still to write, the blank-number answer the box files use, and
+// whether the run traces (the trace writer itself is the run's).
+struct OutputState {
+  std::string outputBaseName;    // gOutputBaseName
+  int64_t outputFileNumber = 0;  // gOutputFileNumber
+  int64_t labelsLeftInFile = 0;  // gLabelsLeftInFile
+  int64_t pagesRemaining = 0;    // gPagesRemaining
+  std::string dialogAnswer;      // gDialogAnswer
+  bool traceOn = false;          // gTraceOn
+  std::string traceFile;         // gTraceFile
+};
+
+// The state of one run: the ports to the window and the other sides, the
+// settings the window handed over (RunSettings, whose fields the run reaches
+// directly), and one part per step of the run. A function is given the part
+// it works on where one part is all it needs.
+struct RunContext : RunSettings {
+  // --- ports -------------------------------------------------------------
+  UiPort* ui = nullptr;              // required
+  TextMeasurer* measurer = nullptr;  // required for fitting and wrapping
+  ArchivesSpaceHooks as;
+  // The clock for the trace file's name (local time). Tests may fix it.
+  std::function<std::tm()> now;
+
+  // --- parts -------------------------------------------------------------
+  SourceState source;
+  RowsAndContainers rows;
+  CaptionState captions;
+  OutputState output;
+
+  bool runUnderWay = false;  // set by the first entry of ProduceLabels
 
   // --- helpers -------------------------------------------------------------
   // Appends one line (CR LF) to the trace file while tracing is on. Lines
@@ -162,7 +192,7 @@ struct RunContext {
   // once on FlushTrace, StopTrace and the end of the run, so the trace costs
   // no system call per line and is still complete whenever the run waits.
   void Trace(std::string_view line) {
-    if (traceOn) trace_.Line(line);
+    if (output.traceOn) trace_.Line(line);
   }
   // Writes the traced lines out now (call before a modal question).
   void FlushTrace() { trace_.Flush(); }
@@ -195,7 +225,7 @@ struct RunContext {
 
 // Pages needed for a number of labels (the folder count includes the
 // labels skipped on the first page).
-int32_t FolderPageCount(const RunContext& run, int32_t labels);
-int32_t BoxPageCount(const RunContext& run, int32_t labels);
+int32_t FolderPageCount(const RunSettings& run, int32_t labels);
+int32_t BoxPageCount(const RunSettings& run, int32_t labels);
 
 }  // namespace vellory

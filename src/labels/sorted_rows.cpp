@@ -128,11 +128,11 @@ std::string SortedRowDumpText(const std::vector<SourceRow>& rows) {
   return out;
 }
 
-void PlaceResourceCaptionLines(RunContext& run) {
+void PlaceResourceCaptionLines(RunSettings& run, const CaptionState& captions) {
   const int32_t e = run.theme.General.CollectionEchoLine;
   if (e < 0) return;
   BoxLabelRecord& t = run.values.BoxLabels[0];
-  const int32_t n = run.resourceCaptionLineCount;
+  const int32_t n = captions.resourceCaptionLineCount;
   const int32_t L = run.boxPrototype.LinesAvailable;
   auto lineAt = [&](int32_t i) -> BoxLabelLine& { return t.Lines[static_cast<size_t>(i)]; };
   auto onTemplate = [&](int32_t i) { return i >= 0 && i < kBoxLineCount; };
@@ -181,9 +181,9 @@ void PlaceResourceCaptionLines(RunContext& run) {
   const BoxLabelLine style = lineAt(e);
   for (int32_t k = 1; k <= n; ++k) {
     int32_t i = e + k - 1;
-    if (!onTemplate(i) || static_cast<size_t>(k - 1) >= run.resourceCaptionLines.size()) break;
+    if (!onTemplate(i) || static_cast<size_t>(k - 1) >= captions.resourceCaptionLines.size()) break;
     BoxLabelLine& line = lineAt(i);
-    line.Text = run.resourceCaptionLines[static_cast<size_t>(k - 1)];
+    line.Text = captions.resourceCaptionLines[static_cast<size_t>(k - 1)];
     if (k > 1) {
       line.Bold = style.Bold;
       line.Italic = style.Italic;
@@ -201,7 +201,7 @@ void ReadAsExportSpreadsheet(RunContext& run) {
   }
   run.Yield();
   // 2.
-  PlaceResourceCaptionLines(run);
+  PlaceResourceCaptionLines(run, run.captions);
   // 3.
   if (run.ui != nullptr) {
     run.ui->ProgressLabel(0, "Read the spreadsheet");
@@ -211,16 +211,16 @@ void ReadAsExportSpreadsheet(RunContext& run) {
   run.Yield();
   // 4.
   PercentLabel percent(run);
-  run.spreadsheetEnded = false;
-  run.sortedRows.clear();
+  run.source.spreadsheetEnded = false;
+  run.source.sortedRows.clear();
   SourceRow row;
   while (true) {
     run.Yield();
     ReadNextSourceRow(run, row);
-    if (run.spreadsheetEnded) break;
-    percent.Show(run.currentRow, run.lastDataRow);
+    if (run.source.spreadsheetEnded) break;
+    percent.Show(run.source.currentRow, run.source.lastDataRow);
     if (row.BoxOnly || row.EndOfData) continue;
-    run.sortedRows.push_back(KeptRow(row));
+    run.source.sortedRows.push_back(KeptRow(row));
   }
   // 5. A stable sort gives the order of the insertion sort, without its
   // quadratic cost on rows far out of order.
@@ -229,7 +229,7 @@ void ReadAsExportSpreadsheet(RunContext& run) {
     run.ui->ProgressLabel(2, "0");
   }
   run.Yield();
-  SortRowsByKey(run.sortedRows);
+  SortRowsByKey(run.source.sortedRows);
   run.Yield();
   // 6.
   if (run.ui != nullptr) {
@@ -238,7 +238,7 @@ void ReadAsExportSpreadsheet(RunContext& run) {
   }
   // 7. ProduceLabels goes on with the sorted rows.
   run.theme.General.Behavior = BehaviorSortedRows;
-  run.topContainers.clear();
+  run.rows.topContainers.clear();
   run.values.BoxLabelCount = 0;
 }
 
@@ -247,7 +247,7 @@ bool PrepareSortedRows(RunContext& run) {
   // 1. The box template. A workbook in the export layout came through the
   // production of a source file, which has prepared it already; doing it
   // again would ask the user a second time to shorten the collection name.
-  if (!run.asExportWorkbook && !PrepareBoxTemplate(run)) {
+  if (!run.source.asExportWorkbook && !PrepareBoxTemplate(run)) {
     if (run.ui != nullptr) run.ui->RequestCancel();
     run.Trace("The collection name does not fit the box label; the run is cancelled");
     return false;
@@ -260,31 +260,31 @@ bool PrepareSortedRows(RunContext& run) {
                    kPrintLabelsTitle, MessageIcon::None);
     return false;
   }
-  run.outputBaseName = base;
+  run.output.outputBaseName = base;
   // 3.
-  if (run.sortedRows.empty()) return false;
+  if (run.source.sortedRows.empty()) return false;
   // 4.
-  run.boxCaptionSet.assign(1, '*');
-  run.boxCaptionList.assign(1, '\n');
-  const SourceRow& first = run.sortedRows.front();
-  run.currentTopContainerType = first.TopContainerType.empty() ? g.DefaultBoxCaption : first.TopContainerType;
-  run.currentChildType = first.ChildType.empty() ? g.DefaultFolderCaption : first.ChildType;
-  CollectBoxCaption(run, run.currentTopContainerType);
+  run.rows.boxCaptionSet.assign(1, '*');
+  run.rows.boxCaptionList.assign(1, '\n');
+  const SourceRow& first = run.source.sortedRows.front();
+  run.rows.currentTopContainerType = first.TopContainerType.empty() ? g.DefaultBoxCaption : first.TopContainerType;
+  run.rows.currentChildType = first.ChildType.empty() ? g.DefaultFolderCaption : first.ChildType;
+  CollectBoxCaption(run.rows, run.rows.currentTopContainerType);
   // 5.
   run.Trace("Box label column: 0; box number: 0; folder number: 0");
   // 6.
-  const int64_t count = static_cast<int64_t>(run.sortedRows.size());
-  run.folderLabelCount = count;
-  run.lastDataRow = count;
+  const int64_t count = static_cast<int64_t>(run.source.sortedRows.size());
+  run.source.folderLabelCount = count;
+  run.source.lastDataRow = count;
   run.Yield();
-  run.pagesRemaining = FolderPageCount(run, static_cast<int32_t>(count));
-  run.rowSource = RowSourceSortedRows;
+  run.output.pagesRemaining = FolderPageCount(run, static_cast<int32_t>(count));
+  run.source.rowSource = RowSourceSortedRows;
   // 7. Rows from the export reader are in order already; a walk's may not be.
-  SortRowsByKey(run.sortedRows);
+  SortRowsByKey(run.source.sortedRows);
   // 8. The sorted-row dump, replacing an older one.
-  std::filesystem::path dump = g.OutputFolder + run.outputBaseName + "txt";
+  std::filesystem::path dump = g.OutputFolder + run.output.outputBaseName + "txt";
   std::string error;
-  if (!AtomicWriteFile(dump, SortedRowDumpText(run.sortedRows), kOutputFileMode, &error,
+  if (!AtomicWriteFile(dump, SortedRowDumpText(run.source.sortedRows), kOutputFileMode, &error,
                        LinkPolicy::ReplaceName)) {
     run.Trace("Sorted-row file not written: " + dump.string() + ": " + error);
     if (run.ui != nullptr)

@@ -13,10 +13,14 @@
 namespace vellory {
 
 struct RunContext;
+struct RunSettings;
+struct CaptionState;
+struct RunSettings;
+struct CaptionState;
 
-// Reads every row of the current export-layout worksheet (run.worksheet, with
+// Reads every row of the current export-layout worksheet (run.source.worksheet, with
 // the map, currentRow and lastDataRow the spreadsheet reader set) into
-// run.sortedRows, sorts them and switches the run to the behaviour
+// run.source.sortedRows, sorts them and switches the run to the behaviour
 // BehaviorSortedRows with an empty box register, so that ProduceLabels
 // produces the labels from the sorted rows next.
 void ReadAsExportSpreadsheet(RunContext& run);
@@ -32,10 +36,10 @@ bool PrepareSortedRows(RunContext& run);
 // The progress window as the box labels of the sorted rows begin.
 void ShowBoxLabelProgress(RunContext& run);
 
-// Puts the collection name's caption lines (run.resourceCaptionLines) onto
-// the box template from the echo line on, moving the box-title lines below
-// them when the caption would reach them.
-void PlaceResourceCaptionLines(RunContext& run);
+// Puts the collection name's caption lines (captions.resourceCaptionLines)
+// onto the box template from the echo line on, moving the box-title lines
+// below them when the caption would reach them.
+void PlaceResourceCaptionLines(RunSettings& run, const CaptionState& captions);
 
 // Sorts rows by SortKey, comparing octet by octet; rows with equal keys keep
 // their order. The same order an insertion sort gives, in O(n log n).

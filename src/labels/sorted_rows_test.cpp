@@ -89,8 +89,8 @@ class CaptionLines : public ::testing::Test {
   }
   BoxLabelRecord& Template() { return run.values.BoxLabels[0]; }
   void Caption(std::vector<std::string> lines) {
-    run.resourceCaptionLineCount = static_cast<int32_t>(lines.size());
-    run.resourceCaptionLines = std::move(lines);
+    run.captions.resourceCaptionLineCount = static_cast<int32_t>(lines.size());
+    run.captions.resourceCaptionLines = std::move(lines);
   }
   RunContext run;
 };
@@ -100,7 +100,7 @@ TEST_F(CaptionLines, EchoLineZeroWithoutCaptionOnlySetsTheTitleLines) {
   Template().BoxTitle1Line = 4;
   Caption({});
   auto before = Template().Lines;
-  PlaceResourceCaptionLines(run);
+  PlaceResourceCaptionLines(run, run.captions);
   EXPECT_EQ(Template().BoxTitleLines, 6);
   EXPECT_EQ(Template().BoxTitle1Line, 4);
   for (int i = 0; i < kBoxLineCount; ++i) EXPECT_EQ(Template().Lines[i].Text, before[i].Text);
@@ -111,7 +111,7 @@ TEST_F(CaptionLines, NegativeEchoLineDoesNothing) {
   Template().BoxTitle1Line = 4;
   Template().BoxTitleLines = 99;
   Caption({"a", "b"});
-  PlaceResourceCaptionLines(run);
+  PlaceResourceCaptionLines(run, run.captions);
   EXPECT_EQ(Template().BoxTitleLines, 99);
   EXPECT_EQ(Template().Lines[0].Text, "line 0");
 }
@@ -129,7 +129,7 @@ TEST_F(CaptionLines, BoxTitlesMoveBelowATwoLineCaptionKeepingTheirOrder) {
   t.BoxTitle2Line = 6;
   t.BoxTitle3Line = 7;
   Caption({"Papers of", "Jane Smith"});
-  PlaceResourceCaptionLines(run);
+  PlaceResourceCaptionLines(run, run.captions);
   EXPECT_EQ(t.Lines[3].Text, "Papers of");
   EXPECT_EQ(t.Lines[4].Text, "Jane Smith");
   EXPECT_TRUE(t.Lines[4].Bold);
@@ -154,7 +154,7 @@ TEST_F(CaptionLines, TitlesThatWouldLeaveTheLabelAreDropped) {
   t.BoxTitle1Line = 5;
   t.BoxTitle2Line = 6;
   Caption({"One", "Two", "Three"});  // caption on lines 3 to 5; box title 1 to line 6
-  PlaceResourceCaptionLines(run);
+  PlaceResourceCaptionLines(run, run.captions);
   EXPECT_EQ(t.BoxTitle1Line, 6);
   EXPECT_EQ(t.Lines[6].Text, "%1%");
   EXPECT_EQ(t.BoxTitle2Line, 0);
@@ -168,7 +168,7 @@ TEST_F(CaptionLines, TitlesAboveTheCaptionStayAndLinesPastTheLastAreNotWritten) 
   t.Lines[2].Text = "%1%";
   t.BoxTitle1Line = 2;
   Caption({"a", "b", "c"});
-  PlaceResourceCaptionLines(run);
+  PlaceResourceCaptionLines(run, run.captions);
   EXPECT_EQ(t.Lines[13].Text, "a");
   EXPECT_EQ(t.Lines[14].Text, "b");
   EXPECT_EQ(t.LastCaptionLine, 14);
@@ -183,11 +183,11 @@ TEST(SortedRows, NoSortedRowsWriteNothing) {
   ScriptedUiPort ui;
   RunContext run;
   run.ui = &ui;
-  run.asExportWorkbook = true;
+  run.source.asExportWorkbook = true;
   run.theme.General.SourceFile = "/inv/Smith.xlsx";
   run.theme.General.OutputFolder = dir.string() + "/";
   ProduceFromSortedRows(run);
-  EXPECT_EQ(run.outputBaseName, "Smith.");
+  EXPECT_EQ(run.output.outputBaseName, "Smith.");
   EXPECT_TRUE(fs::is_empty(dir));
   // A source without an extension is refused with the run's message.
   run.theme.General.SourceFile = "/inv/Smith";

@@ -112,13 +112,13 @@ void Progress(RunContext& run, std::string_view text) {
 // Empties the registers of one worksheet, so that its boxes, restrictions and
 // series never reach the labels of the next worksheet.
 void ClearWorksheetRegisters(RunContext& run) {
-  run.outputFileNumber = 0;
-  run.topContainers.clear();
+  run.output.outputFileNumber = 0;
+  run.rows.topContainers.clear();
   run.values.BoxLabelCount = 0;
-  run.restrictedContainers.clear();
-  run.containerSeriesIndex.clear();
-  run.containerSeries.clear();
-  run.lastBoxText1.clear();
+  run.rows.restrictedContainers.clear();
+  run.rows.containerSeriesIndex.clear();
+  run.rows.containerSeries.clear();
+  run.rows.lastBoxText1.clear();
 }
 
 }  // namespace
@@ -225,8 +225,8 @@ bool IsExportLayoutSheet(std::string_view name, const Worksheet& sheet) {
   return a3.find(AsciiUpper(kExportMark)) != std::string::npos;
 }
 
-SpreadsheetColumns MapExportHeadings(RunContext& run, const Worksheet& sheet) {
-  auto& map = run.values.ColumnMap;
+SpreadsheetColumns MapExportHeadings(RunValues& values, const Worksheet& sheet) {
+  auto& map = values.ColumnMap;
   // Every slot is rebuilt from the headings, so no column of the theme's own
   // map stays behind in a slot the headings did not fill.
   for (ColumnMapEntry& e : map) e = ColumnMapEntry{};
@@ -250,10 +250,10 @@ SpreadsheetColumns MapExportHeadings(RunContext& run, const Worksheet& sheet) {
     map[static_cast<size_t>(slot)].ColumnLetter.clear();
     map[static_cast<size_t>(slot)].ColumnNumber = 0;
   }
-  run.values.ColumnMapLast = kColumnMapSize - 1;
+  values.ColumnMapLast = kColumnMapSize - 1;
   // The box titles, the second title part and the caption-plus-number fields
   // are not read from an export workbook.
-  SpreadsheetColumns c = SpreadsheetColumnsFromMap(run.values);
+  SpreadsheetColumns c = SpreadsheetColumnsFromMap(values);
   c.exportLayout = true;
   c.ead = eadColumn;
   return c;
@@ -288,49 +288,49 @@ bool PrepareWorksheet(RunContext& run, WorkbookSheetCells& cells, const Spreadsh
       caption = cell(cols.box, 1);
       if (HasDigit(raw(cols.box, 1))) caption.clear();
     }
-    run.currentTopContainerType = caption;
+    run.rows.currentTopContainerType = caption;
     if (cols.topCaptionPlusNumber) {
       if (cols.childCaptionPlusNumber) {
         firstDataRow = 0;  // row 1 is a data row
       } else {
-        run.currentChildType = g.DefaultFolderCaption;
+        run.rows.currentChildType = g.DefaultFolderCaption;
         firstDataRow = caption.empty() ? 0 : 1;
       }
     } else if (cols.childCaptionPlusNumber) {
       if (caption.empty()) {
-        run.currentTopContainerType = g.DefaultBoxCaption;
+        run.rows.currentTopContainerType = g.DefaultBoxCaption;
         firstDataRow = 0;
       } else {
         firstDataRow = 1;
       }
     } else if (caption.empty()) {
-      run.currentTopContainerType = g.DefaultBoxCaption;
-      run.currentChildType = g.DefaultFolderCaption;
+      run.rows.currentTopContainerType = g.DefaultBoxCaption;
+      run.rows.currentChildType = g.DefaultFolderCaption;
       firstDataRow = 0;
     } else {
-      run.currentChildType = cols.child.empty() ? g.DefaultFolderCaption : cell(cols.child, 1);
+      run.rows.currentChildType = cols.child.empty() ? g.DefaultFolderCaption : cell(cols.child, 1);
       firstDataRow = 1;
     }
   }
-  run.folderLabelCount = 0;
-  run.pagesRemaining = 0;
-  run.lastDataRow = 0;
-  run.currentRow = firstDataRow;
-  CollectBoxCaption(run, run.currentTopContainerType);
+  run.source.folderLabelCount = 0;
+  run.output.pagesRemaining = 0;
+  run.source.lastDataRow = 0;
+  run.source.currentRow = firstDataRow;
+  CollectBoxCaption(run.rows, run.rows.currentTopContainerType);
 
   // Pre-count, row by row.
   int emptyRun = 0;
   int emptyEadRun = 0;
   const int64_t lastRow = std::max<int64_t>(cells.Sheet().LastRow(), firstDataRow);
   while (true) {
-    const int64_t row = ++run.currentRow;
+    const int64_t row = ++run.source.currentRow;
     run.Yield();
     if (run.CancelRequested()) return false;
-    if (row > 10 && row % 250 == 0) Progress(run, run.sheetFilePart + ": Preparing at line " + std::to_string(row));
+    if (row > 10 && row % 250 == 0) Progress(run, run.source.sheetFilePart + ": Preparing at line " + std::to_string(row));
     // Past the sheet's last cell every row is empty: the run of empty rows
     // would end the count there, so it ends without walking those rows.
     if (row > lastRow) break;
-    if (g.BoxNumberBlank && !cols.type.empty()) CollectBoxCaption(run, cell(cols.type, row));
+    if (g.BoxNumberBlank && !cols.type.empty()) CollectBoxCaption(run.rows, cell(cols.type, row));
     if (cols.exportLayout) {
       if (TrimBlanks(raw(cols.ead, row)).empty()) {
         if (++emptyEadRun > kExportEmptyEadEnd) break;
@@ -363,11 +363,11 @@ bool PrepareWorksheet(RunContext& run, WorkbookSheetCells& cells, const Spreadsh
       boxOnly = true;
     }
     if (counts) {
-      ++run.folderLabelCount;
-      run.lastDataRow = row;
+      ++run.source.folderLabelCount;
+      run.source.lastDataRow = row;
       emptyRun = 0;
     } else if (boxOnly) {
-      run.lastDataRow = row;
+      run.source.lastDataRow = row;
       emptyRun = 0;
     } else if (++emptyRun > kPlainEmptyRowsEnd && !cols.exportLayout) {
       break;
@@ -381,8 +381,8 @@ bool PrepareWorksheet(RunContext& run, WorkbookSheetCells& cells, const Spreadsh
 bool SpreadsheetSource::Open(RunContext& run) {
   const ThemeGeneralSettings& g = run.theme.General;
   // 1. Caption collection, progress window, box-line settings.
-  run.boxCaptionSet.assign(1, '*');
-  run.boxCaptionList.assign(1, '\n');
+  run.rows.boxCaptionSet.assign(1, '*');
+  run.rows.boxCaptionList.assign(1, '\n');
   ShowWorkbookProgress(run);
   boxLineCopy_ = run.values.BoxLineSettings;
 
@@ -400,15 +400,15 @@ bool SpreadsheetSource::Open(RunContext& run) {
   cols_ = SpreadsheetColumnsFromMap(run.values);
 
   // 4. Export layout: the first worksheet in it decides.
-  run.asExportWorkbook = false;
+  run.source.asExportWorkbook = false;
   try {
     for (size_t i = 0; i < sheets.size(); ++i) {
       if (sheets[i].name != "Data") continue;
       Worksheet ws = workbook_->ReadSheet(i);
       if (!IsExportLayoutSheet(sheets[i].name, ws)) continue;
-      run.asExportWorkbook = true;
+      run.source.asExportWorkbook = true;
       exportSheet_ = i;
-      cols_ = MapExportHeadings(run, ws);
+      cols_ = MapExportHeadings(run.values, ws);
       held_ = std::move(ws);
       break;
     }
@@ -418,7 +418,7 @@ bool SpreadsheetSource::Open(RunContext& run) {
   }
 
   // 5. Derived columns (SpreadsheetColumnsFromMap took the title column).
-  run.sheetInFileNames = true;
+  run.source.sheetInFileNames = true;
   next_ = 0;
   return true;
 }
@@ -431,20 +431,20 @@ SpreadsheetSource::Step SpreadsheetSource::NextWorksheet(RunContext& run) {
     const size_t i = next_++;
     run.Yield();
     // 6.1
-    run.currentTopContainerType.clear();
-    run.currentChildType.clear();
-    run.boxCaptionSet.assign(1, '*');
-    run.boxCaptionList.assign(1, '\n');
+    run.rows.currentTopContainerType.clear();
+    run.rows.currentChildType.clear();
+    run.rows.boxCaptionSet.assign(1, '*');
+    run.rows.boxCaptionList.assign(1, '\n');
     run.values.BoxLineSettings = boxLineCopy_;
     // 6.2
-    run.worksheetDisplayName = WorksheetDisplayName(sheets[i].name);
+    run.source.worksheetDisplayName = WorksheetDisplayName(sheets[i].name);
     std::string_view trimmedName = TrimBlanks(sheets[i].name);
-    run.sheetFilePart = trimmedName.empty() ? std::string("Sheet") : std::string(trimmedName);
+    run.source.sheetFilePart = trimmedName.empty() ? std::string("Sheet") : std::string(trimmedName);
 
     // 6.3 Only the chosen worksheets; in an export workbook only its export
     // sheet, which is read in the export layout.
-    bool chosen = g.SourceFileWorksheets.find(Starred(Norm(run.worksheetDisplayName))) != std::string::npos;
-    if (run.asExportWorkbook && exportSheet_ != i) chosen = false;
+    bool chosen = g.SourceFileWorksheets.find(Starred(Norm(run.source.worksheetDisplayName))) != std::string::npos;
+    if (run.source.asExportWorkbook && exportSheet_ != i) chosen = false;
     if (!chosen) {
       ClearWorksheetRegisters(run);
       if (run.CancelRequested()) return Step::End;
@@ -465,21 +465,21 @@ SpreadsheetSource::Step SpreadsheetSource::NextWorksheet(RunContext& run) {
       return Step::End;
     }
     cells_.emplace(sheet_);
-    run.worksheet = &*cells_;
+    run.source.worksheet = &*cells_;
 
     // 6.4 File part of the output names.
-    run.sheetFilePart = namer_.Next(run.sheetFilePart);
+    run.source.sheetFilePart = namer_.Next(run.source.sheetFilePart);
 
     // 6.5, 6.6 Header row and pre-count.
     int64_t firstDataRow = 0;
     if (PrepareWorksheet(run, *cells_, cols_, firstDataRow)) {
       // 6.7
-      run.pagesRemaining = FolderPageCount(run, static_cast<int32_t>(run.folderLabelCount));
-      run.currentRow = firstDataRow;
-      run.labelsLeftInFile = 0;
-      run.spreadsheetEnded = false;
+      run.output.pagesRemaining = FolderPageCount(run, static_cast<int32_t>(run.source.folderLabelCount));
+      run.source.currentRow = firstDataRow;
+      run.output.labelsLeftInFile = 0;
+      run.source.spreadsheetEnded = false;
       if (run.ui != nullptr) run.ui->CancelButtonEnabled(true);
-      Progress(run, run.worksheetDisplayName + ": Read ");
+      Progress(run, run.source.worksheetDisplayName + ": Read ");
 
       // 6.8 The labels of the worksheet come next; the rows of an export
       // sheet are collected and sorted first.
@@ -496,12 +496,12 @@ SpreadsheetSource::Step SpreadsheetSource::NextWorksheet(RunContext& run) {
     if (run.CancelRequested()) return Step::End;
   }
   // 7. The workbook closes with the reader.
-  run.worksheet = nullptr;
+  run.source.worksheet = nullptr;
   return Step::End;
 }
 
 void SpreadsheetSource::EndWorksheet(RunContext& run) {
-  run.worksheet = nullptr;
+  run.source.worksheet = nullptr;
   ClearWorksheetRegisters(run);
 }
 

@@ -49,25 +49,25 @@ void BM_WorkbookIntoSourceRows(benchmark::State& state) {
     Workbook wb = Workbook::Open(path);
     Worksheet sheet = wb.ReadSheet(0);
     WorkbookSheetCells cells(sheet);
-    run.worksheet = &cells;
-    run.rowSource = RowSourceSpreadsheet;
-    run.boxCaptionSet = "*";
-    run.boxCaptionList = "\n";
+    run.source.worksheet = &cells;
+    run.source.rowSource = RowSourceSpreadsheet;
+    run.rows.boxCaptionSet = "*";
+    run.rows.boxCaptionList = "\n";
     int64_t first = 0;
     if (!PrepareWorksheet(run, cells, SpreadsheetColumnsFromMap(run.values), first)) {
       state.SkipWithError("worksheet passed over");
       break;
     }
-    run.currentRow = first;
-    run.spreadsheetEnded = false;
+    run.source.currentRow = first;
+    run.source.spreadsheetEnded = false;
     SourceRow row;
     int64_t produced = 0;
     while (true) {
       ReadNextSourceRow(run, row);
-      if (run.spreadsheetEnded) break;
+      if (run.source.spreadsheetEnded) break;
       if (!row.EndOfData) ++produced;
     }
-    run.worksheet = nullptr;
+    run.source.worksheet = nullptr;
     benchmark::DoNotOptimize(produced);
     if (produced != kRows) {
       state.SkipWithError(("rows produced: " + std::to_string(produced)).c_str());

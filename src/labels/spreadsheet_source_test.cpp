@@ -74,8 +74,8 @@ class PlainSheet : public ::testing::Test {
   void SetUp() override {
     run.ui = &ui;
     ui.recordProgress = false;
-    run.boxCaptionSet = "*";
-    run.boxCaptionList = "\n";
+    run.rows.boxCaptionSet = "*";
+    run.rows.boxCaptionList = "\n";
   }
   // Box number in A, folder number in B, title in C.
   void MapBoxFolderTitle() {
@@ -86,7 +86,7 @@ class PlainSheet : public ::testing::Test {
   bool Prepare(const Rows& rows, int64_t& first) {
     sheet = SheetOf(rows);
     cells.emplace(sheet);
-    run.worksheet = &*cells;
+    run.source.worksheet = &*cells;
     return PrepareWorksheet(run, *cells, SpreadsheetColumnsFromMap(run.values), first);
   }
   ScriptedUiPort ui;
@@ -106,11 +106,11 @@ TEST_F(PlainSheet, SixEmptyRowsEndTheDataAndFiveDoNot) {
   int64_t first = -1;
   ASSERT_TRUE(Prepare(five, first));
   EXPECT_EQ(first, 1);
-  EXPECT_EQ(run.folderLabelCount, 3);
-  EXPECT_EQ(run.lastDataRow, 9);
+  EXPECT_EQ(run.source.folderLabelCount, 3);
+  EXPECT_EQ(run.source.lastDataRow, 9);
   ASSERT_TRUE(Prepare(six, first));
-  EXPECT_EQ(run.folderLabelCount, 2);
-  EXPECT_EQ(run.lastDataRow, 3);
+  EXPECT_EQ(run.source.folderLabelCount, 2);
+  EXPECT_EQ(run.source.lastDataRow, 3);
 }
 
 TEST_F(PlainSheet, HeaderRowGivesTheCaptions) {
@@ -119,24 +119,24 @@ TEST_F(PlainSheet, HeaderRowGivesTheCaptions) {
   // «Box», «Folder», «Title» with the box number in A and no type column.
   ASSERT_TRUE(Prepare({{"Box", "Folder", "Title"}, {"1", "1", "Letters"}}, first));
   EXPECT_EQ(first, 1);
-  EXPECT_EQ(run.currentTopContainerType, "Box");
-  EXPECT_EQ(run.currentChildType, "Folder");
-  EXPECT_EQ(run.boxCaptionList, "\nBox\n");
+  EXPECT_EQ(run.rows.currentTopContainerType, "Box");
+  EXPECT_EQ(run.rows.currentChildType, "Folder");
+  EXPECT_EQ(run.rows.boxCaptionList, "\nBox\n");
   // An accented header is still a header, and the blank-number dialog's
   // list shows its letters, not RTF escapes.
-  run.boxCaptionSet = "*";
-  run.boxCaptionList = "\n";
+  run.rows.boxCaptionSet = "*";
+  run.rows.boxCaptionList = "\n";
   ASSERT_TRUE(Prepare({{"Bo\xC3\xAEte", "Folder", "Title"}, {"1", "1", "Letters"}}, first));
   EXPECT_EQ(first, 1);
-  EXPECT_EQ(run.boxCaptionList, "\nBo\xC3\xAEte\n");
+  EXPECT_EQ(run.rows.boxCaptionList, "\nBo\xC3\xAEte\n");
   // No header: row 1 is data and the captions are the theme's defaults.
   run.theme.General.DefaultBoxCaption = "Carton";
-  run.boxCaptionSet = "*";
-  run.boxCaptionList = "\n";
+  run.rows.boxCaptionSet = "*";
+  run.rows.boxCaptionList = "\n";
   ASSERT_TRUE(Prepare({{"1", "1", "Letters"}, {"1", "2", "Minutes"}}, first));
   EXPECT_EQ(first, 0);
-  EXPECT_EQ(run.currentTopContainerType, "Carton");
-  EXPECT_EQ(run.folderLabelCount, 2);
+  EXPECT_EQ(run.rows.currentTopContainerType, "Carton");
+  EXPECT_EQ(run.source.folderLabelCount, 2);
   // A header caption with a digit in it is no caption.
   ASSERT_TRUE(Prepare({{"Box 1", "Folder", "Title"}, {"1", "1", "Letters"}}, first));
   EXPECT_EQ(first, 0);
@@ -148,7 +148,7 @@ TEST_F(PlainSheet, TypeColumnWithAnEmptyHeaderCellPassesTheSheetOver) {
   int64_t first = -1;
   EXPECT_FALSE(Prepare({{"Box", "Folder", "Title"}, {"1", "1", "Letters", "Box"}}, first));
   ASSERT_TRUE(Prepare({{"Box", "Folder", "Title", "Container"}, {"1", "1", "Letters", "Carton"}}, first));
-  EXPECT_EQ(run.currentTopContainerType, "Container");
+  EXPECT_EQ(run.rows.currentTopContainerType, "Container");
   EXPECT_EQ(first, 1);
 }
 
@@ -159,12 +159,12 @@ TEST_F(PlainSheet, RowsWithoutFolderNumberCountOnlyWhenTheyMakeBoxLabels) {
   rows.push_back({"9", "1", "After the boxes"});
   int64_t first = -1;
   ASSERT_TRUE(Prepare(rows, first));
-  EXPECT_EQ(run.folderLabelCount, 2);
-  EXPECT_EQ(run.lastDataRow, 10);  // seven such rows do not end the sheet
+  EXPECT_EQ(run.source.folderLabelCount, 2);
+  EXPECT_EQ(run.source.lastDataRow, 10);  // seven such rows do not end the sheet
   run.theme.General.FolderBlankProduceOnlyBoxLabel = true;
   ASSERT_TRUE(Prepare(rows, first));
-  EXPECT_EQ(run.folderLabelCount, 9);
-  EXPECT_EQ(run.lastDataRow, 10);
+  EXPECT_EQ(run.source.folderLabelCount, 9);
+  EXPECT_EQ(run.source.lastDataRow, 10);
 }
 
 // An export-layout sheet: mark in A3, headings in row 4, data from row 6.
@@ -192,13 +192,13 @@ TEST_F(PlainSheet, ExportLayoutEndsAfterElevenEmptyEadCells) {
     sheet = SheetOf(ExportRows(20, count));
     ASSERT_TRUE(IsExportLayoutSheet("Data", sheet));
     EXPECT_FALSE(IsExportLayoutSheet("data", sheet));
-    SpreadsheetColumns cols = MapExportHeadings(run, sheet);
+    SpreadsheetColumns cols = MapExportHeadings(run.values, sheet);
     cells.emplace(sheet);
     int64_t first = -1;
     ASSERT_TRUE(PrepareWorksheet(run, *cells, cols, first));
     EXPECT_EQ(first, 5);
-    EXPECT_EQ(run.lastDataRow, expectedLast);
-    EXPECT_EQ(run.folderLabelCount, expectedLabels);
+    EXPECT_EQ(run.source.lastDataRow, expectedLast);
+    EXPECT_EQ(run.source.folderLabelCount, expectedLabels);
   }
 }
 
@@ -219,7 +219,7 @@ TEST_F(PlainSheet, ExportHeadingsReplaceTheThemesMap) {
   rows[3][29] = "Box title";  // no such heading
   Worksheet ws = SheetOf(rows);
   ASSERT_TRUE(IsExportLayoutSheet("Data", ws));
-  SpreadsheetColumns cols = MapExportHeadings(run, ws);
+  SpreadsheetColumns cols = MapExportHeadings(run.values, ws);
   const auto& map = run.values.ColumnMap;
   EXPECT_EQ(map[FieldHierarchyLevel].ColumnLetter, "A");
   EXPECT_EQ(map[FieldTitlePart1].ColumnLetter, "D");
@@ -392,7 +392,7 @@ TEST(SpreadsheetRun, SortedRowsOfAWalkAreSortedDumpedAndProduced) {
     r.SortKey = "BOX " + std::string(10 - box.size(), '0') + box + " FOLDER " + std::string(10 - folder.size(), '0') + folder;
     return r;
   };
-  t.run->sortedRows = {row("2", "1", "Later"), row("1", "2", "Second"), row("1", "1", "First")};
+  t.run->source.sortedRows = {row("2", "1", "Later"), row("1", "2", "Second"), row("1", "1", "First")};
   ASSERT_TRUE(ProduceLabels(*t.run));
   EXPECT_EQ(t.Output("AsData.txt"),
             "Box\t1\tFolder\t1\t\t\tFirst\r\nBox\t1\tFolder\t2\t\t\tSecond\r\nBox\t2\tFolder\t1\t\t\tLater\r\n");

@@ -41,35 +41,35 @@ bool IsDirectiveLine(std::string_view line) {
 // The line without the resource key that begins every line of the
 // ArchivesSpace data file written by a top-container walk.
 std::string_view WithoutResourceKey(const RunContext& run, std::string_view line) {
-  if (run.textSourceKind != TextSourceAsDataFile || !run.rowsHaveResourceKey) return line;
+  if (run.source.textSourceKind != TextSourceAsDataFile || !run.source.rowsHaveResourceKey) return line;
   size_t tab = line.find('\t');
   return tab == std::string_view::npos ? std::string_view{} : line.substr(tab + 1);
 }
 
 }  // namespace
 
-void CollectBoxCaption(RunContext& run, std::string_view caption) {
+void CollectBoxCaption(RowsAndContainers& rows, std::string_view caption) {
   // Escaped letters are compared as the letters they are ("Bo\\u238?te" and
   // "BO\\u206?TE" are one caption).
   std::string c = gMarcRecord().NormString(RtfEscapesToUtf8(caption), true, "V");
   if (c.empty()) return;
   std::string probe = "*" + c + "*";
-  if (run.boxCaptionSet.find(probe) != std::string::npos) return;
-  run.boxCaptionSet += c;
-  run.boxCaptionSet += '*';
+  if (rows.boxCaptionSet.find(probe) != std::string::npos) return;
+  rows.boxCaptionSet += c;
+  rows.boxCaptionSet += '*';
   // The list is shown in the blank-number dialog: letters, not escapes.
-  run.boxCaptionList += RtfEscapesToUtf8(caption);
-  run.boxCaptionList += '\n';
+  rows.boxCaptionList += RtfEscapesToUtf8(caption);
+  rows.boxCaptionList += '\n';
 }
 
 bool PrescanTextSource(RunContext& run) {
-  run.boxCaptionSet = "*";
-  run.boxCaptionList = "\n";
+  run.rows.boxCaptionSet = "*";
+  run.rows.boxCaptionList = "\n";
   run.Trace("Entry into Vellory_02_");
-  run.Trace("File type: " + std::to_string(run.textSourceKind) + " versus 1");
+  run.Trace("File type: " + std::to_string(run.source.textSourceKind) + " versus 1");
 
   int32_t type = 0, box = 0, child = 0;
-  if (run.textSourceKind == TextSourceAsDataFile) {
+  if (run.source.textSourceKind == TextSourceAsDataFile) {
     type = 1;
     box = 2;
     child = 4;
@@ -84,12 +84,12 @@ bool PrescanTextSource(RunContext& run) {
   bool bothMapped = box > 0 && child > 0;
   int32_t low = box, high = child;
   if (bothMapped && box > child) std::swap(low, high);
-  run.textTypeColumn = static_cast<int16_t>(type);
-  run.textNumberColumnLow = static_cast<int16_t>(low);
-  run.textNumberColumnHigh = static_cast<int16_t>(high);
+  run.source.textTypeColumn = static_cast<int16_t>(type);
+  run.source.textNumberColumnLow = static_cast<int16_t>(low);
+  run.source.textNumberColumnHigh = static_cast<int16_t>(high);
   bool typeMapped = type > 0;
 
-  TextSourceFile& file = run.textSource;
+  TextSourceFile& file = run.source.textSource;
   if (!file.IsOpen() && !file.Open(run.theme.General.SourceFile)) {
     run.FlushTrace();
     run.ui->Tell("The source file could not be read:\n" + run.theme.General.SourceFile,
@@ -97,8 +97,8 @@ bool PrescanTextSource(RunContext& run) {
     return false;
   }
 
-  run.folderLabelCount = 0;
-  run.textSourceTabbed = false;
+  run.source.folderLabelCount = 0;
+  run.source.textSourceTabbed = false;
   bool header = false;
   bool firstCounted = false;
   int64_t headerLine = 0;
@@ -109,7 +109,7 @@ bool PrescanTextSource(RunContext& run) {
     lineNumber = 1;
     bool directivesOnly = false;
     if (first.find('\t') != std::string_view::npos) {
-      run.textSourceTabbed = true;
+      run.source.textSourceTabbed = true;
       while (first.substr(0, 2) == "%%" && !file.AtEnd()) {
         first = file.NextLine();
         ++lineNumber;
@@ -122,11 +122,11 @@ bool PrescanTextSource(RunContext& run) {
     std::string_view firstFields = WithoutResourceKey(run, first);
     if (!directivesOnly &&
         !(bothMapped && IsBoxOnlyLine(run, firstFields, type, low, high))) {
-      run.folderLabelCount = 1;
+      run.source.folderLabelCount = 1;
       firstCounted = true;
     }
-    int32_t last = SplitSourceFields(firstFields, run.textSourceTabbed, 26, fields) - 1;
-    if (run.textSourceKind != TextSourceAsDataFile) {
+    int32_t last = SplitSourceFields(firstFields, run.source.textSourceTabbed, 26, fields) - 1;
+    if (run.source.textSourceKind != TextSourceAsDataFile) {
       run.Trace("iPiece for the first line from the file: " + std::to_string(first.empty() ? -1 : last));
       for (int32_t i = 0; i <= run.values.ColumnMapLast && i < kColumnMapSize; ++i) {
         const ColumnMapEntry& e = run.values.ColumnMap[static_cast<size_t>(i)];
@@ -136,18 +136,18 @@ bool PrescanTextSource(RunContext& run) {
           return fields[static_cast<size_t>(e.ColumnNumber - 1)];
         };
         if (e.DataField == FieldChildType) {
-          run.currentChildType = cell();
+          run.rows.currentChildType = cell();
         } else if (e.DataField == FieldTopContainerType) {
-          run.currentTopContainerType.clear();
-          run.currentChildType.clear();
+          run.rows.currentTopContainerType.clear();
+          run.rows.currentChildType.clear();
           header = false;
           break;
         } else if (e.DataField == FieldTopContainerIndicator) {
-          run.currentTopContainerType = cell();
-          if (!run.currentTopContainerType.empty()) {
-            if (HasDigit(run.currentTopContainerType)) {
-              run.currentTopContainerType.clear();
-              run.currentChildType.clear();
+          run.rows.currentTopContainerType = cell();
+          if (!run.rows.currentTopContainerType.empty()) {
+            if (HasDigit(run.rows.currentTopContainerType)) {
+              run.rows.currentTopContainerType.clear();
+              run.rows.currentChildType.clear();
               header = false;
               break;
             }
@@ -161,9 +161,9 @@ bool PrescanTextSource(RunContext& run) {
   // An empty file goes straight to the end of the pre-scan: no default
   // captions, no caption collected, no column trace.
   if (lineNumber > 0) {
-    if (run.currentTopContainerType.empty()) run.currentTopContainerType = run.theme.General.DefaultBoxCaption;
-    if (run.currentChildType.empty()) run.currentChildType = run.theme.General.DefaultFolderCaption;
-    if (!run.currentTopContainerType.empty()) CollectBoxCaption(run, run.currentTopContainerType);
+    if (run.rows.currentTopContainerType.empty()) run.rows.currentTopContainerType = run.theme.General.DefaultBoxCaption;
+    if (run.rows.currentChildType.empty()) run.rows.currentChildType = run.theme.General.DefaultFolderCaption;
+    if (!run.rows.currentTopContainerType.empty()) CollectBoxCaption(run.rows, run.rows.currentTopContainerType);
     run.Trace("Box label column: " + std::to_string(type) + "; box number: " + std::to_string(low) +
               "; folder number: " + std::to_string(high));
   }
@@ -171,39 +171,39 @@ bool PrescanTextSource(RunContext& run) {
   bool collectTypes = run.theme.General.BoxNumberBlank && typeMapped;
   // The first line is a row like the others when it is no header: its box
   // caption belongs in the collection too.
-  if (collectTypes && !header && run.folderLabelCount == 1 &&
+  if (collectTypes && !header && run.source.folderLabelCount == 1 &&
       static_cast<int32_t>(fields.size()) >= type) {
-    CollectBoxCaption(run, fields[static_cast<size_t>(type - 1)]);
+    CollectBoxCaption(run.rows, fields[static_cast<size_t>(type - 1)]);
   }
   while (!file.AtEnd()) {
     run.Yield();
     std::string_view line = file.NextLine();
     // Directive lines later in a TAB-delimited file become no label.
-    if (run.textSourceTabbed && IsDirectiveLine(line)) continue;
+    if (run.source.textSourceTabbed && IsDirectiveLine(line)) continue;
     std::string_view rest = WithoutResourceKey(run, line);
     if (bothMapped && IsBoxOnlyLine(run, rest, type, low, high)) continue;
     run.Trace("Line has both numbers");
     if (collectTypes) {
-      if (SplitSourceFields(rest, run.textSourceTabbed, type, fields) >= type) {
-        CollectBoxCaption(run, fields[static_cast<size_t>(type - 1)]);
+      if (SplitSourceFields(rest, run.source.textSourceTabbed, type, fields) >= type) {
+        CollectBoxCaption(run.rows, fields[static_cast<size_t>(type - 1)]);
       }
     }
-    ++run.folderLabelCount;
-    if (run.folderLabelCount % 250 == 0) run.Caption("Preparing at " + std::to_string(run.folderLabelCount));
+    ++run.source.folderLabelCount;
+    if (run.source.folderLabelCount % 250 == 0) run.Caption("Preparing at " + std::to_string(run.source.folderLabelCount));
   }
-  run.lastDataRow = run.folderLabelCount;
+  run.source.lastDataRow = run.source.folderLabelCount;
   // A header line is no label; it is discounted only when it was counted (a
   // header whose second number cell is empty was passed over as box-only).
-  if (header && firstCounted) --run.folderLabelCount;
+  if (header && firstCounted) --run.source.folderLabelCount;
   run.Yield();
-  run.pagesRemaining = FolderPageCount(run, static_cast<int32_t>(run.folderLabelCount));
+  run.output.pagesRemaining = FolderPageCount(run, static_cast<int32_t>(run.source.folderLabelCount));
   run.Trace("Ready now for the REAL ACTION");
 
   // Second opening, positioned on the first row: the header line is passed
   // over, directive lines before it stay for the row parser.
   file.Rewind();
   if (header) file.SkipLineNumber(headerLine);
-  run.currentRow = header ? 1 : 0;
+  run.source.currentRow = header ? 1 : 0;
   return true;
 }
 

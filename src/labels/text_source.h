@@ -10,6 +10,7 @@
 namespace vellory {
 
 struct RunContext;
+struct RowsAndContainers;
 
 // Reads the inventory in gTheme.General.SourceFile: the pre-scan, then the
 // progress window is readied for the folder labels, which ProduceLabels
@@ -20,11 +21,11 @@ bool ReadTextSource(RunContext& run);
 // Adds a box caption to the run's caption collection (set and list) once per
 // comparison form; the list, shown in the blank-number dialog, holds letters,
 // not RTF escapes. Text and workbook sources both collect through it.
-void CollectBoxCaption(RunContext& run, std::string_view caption);
+void CollectBoxCaption(RowsAndContainers& rows, std::string_view caption);
 
 // The pre-scan alone (steps up to the second opening): leaves the counts,
 // captions and columns in the context and the source positioned on the first
-// row. Reads run.textSource when it is already open (tests), otherwise opens
+// row. Reads run.source.textSource when it is already open (tests), otherwise opens
 // gTheme.General.SourceFile. False when the file cannot be read.
 bool PrescanTextSource(RunContext& run);
 

@@ -70,7 +70,7 @@ Timing ParseAndFit(int rows) {
   AddColumn(run.values, FieldTopContainerIndicator, 'A');
   AddColumn(run.values, FieldTitlePart1, 'C');
   AddColumn(run.values, FieldTitlePart2, 'D');
-  run.rowSource = RowSourceTextFile;
+  run.source.rowSource = RowSourceTextFile;
   auto start = std::chrono::steady_clock::now();
   if (gTraceInBench) run.StartTrace((fs::path(VELLORY_BINARY_DIR) / "bench_trace.txt").string());
   PrescanTextSource(run);
@@ -84,7 +84,7 @@ Timing ParseAndFit(int rows) {
   Timing t;
   for (;;) {
     ReadNextSourceRow(run, row);
-    if (row.EndOfData && run.textSource.AtEnd()) break;
+    if (row.EndOfData && run.source.textSource.AtEnd()) break;
     std::string caption = row.Title;
     int32_t count = 0, width = 0;
     bool truncated = false;

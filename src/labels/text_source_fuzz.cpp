@@ -35,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (options & 0x20) g.AsOnlyTheseTopContainers = "1 2 B_3 * 10";
   g.BoxLabelBlankSpace = static_cast<int16_t>((options & 0x40) ? 32767 : 3);
   if (options & 0x80) {
-    run.textSourceKind = TextSourceAsDataFile;
-    run.rowsHaveResourceKey = (options & 0x01) != 0;
-    run.resourceCaptions["r1"] = "Name\tId";
+    run.source.textSourceKind = TextSourceAsDataFile;
+    run.source.rowsHaveResourceKey = (options & 0x01) != 0;
+    run.rows.resourceCaptions["r1"] = "Name\tId";
   } else {
     AddColumn(run.values, FieldChildType, 'E');
     AddColumn(run.values, FieldChildIndicator, 'B');
@@ -54,9 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AddColumn(run.values, FieldRestrictionsFlag, 'Z');
   }
   run.values.BoxText1Used = true;
-  run.rowIsSeries = true;
-  run.rowSource = RowSourceTextFile;
-  run.textSource.OpenFromOctets(octets);
+  run.rows.rowIsSeries = true;
+  run.source.rowSource = RowSourceTextFile;
+  run.source.textSource.OpenFromOctets(octets);
   if (!PrescanTextSource(run)) return 0;
   measurer.FontName("Calibri");
   measurer.FontSize(11);
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     caption = row.Title;
     WrapCaptionGreedy(measurer, s, caption, count, width, 2, 12, truncated);
     (void)TextForMeasuring(row.ContainerLine);
-    if (row.EndOfData && run.textSource.AtEnd()) break;
+    if (row.EndOfData && run.source.textSource.AtEnd()) break;
   }
   // The reader's own texts through the caption routines.
   (void)EntitiesToRtf(octets);

@@ -51,7 +51,7 @@ std::string ParseToTsv(const std::string& file, const std::function<void(RunCont
   run.theme.FolderLabels.TitlePart2IsSentence = false;
   run.theme.FolderLabels.TitlePart2Lead = ", ";
   run.theme.FolderLabels.TitlePart2Follow = "";
-  run.rowSource = RowSourceTextFile;
+  run.source.rowSource = RowSourceTextFile;
   setUp(run);
   EXPECT_TRUE(PrescanTextSource(run)) << file;
   std::ostringstream out;
@@ -63,8 +63,8 @@ std::string ParseToTsv(const std::string& file, const std::function<void(RunCont
     out << call << '\t' << B(row.EndOfData) << '\t' << B(row.BoxOnly) << '\t' << B(row.Restricted)
         << '\t' << row.ContainerKey << '\t' << row.ContainerLine << '\t' << row.Title << '\t'
         << row.ComponentId << '\t' << row.ResourceIdentifier << '\t' << row.ResourceName << '\t'
-        << run.currentTopContainerType << '\t' << run.currentChildType << '\n';
-    if (row.EndOfData && run.textSource.AtEnd()) break;
+        << run.rows.currentTopContainerType << '\t' << run.rows.currentChildType << '\n';
+    if (row.EndOfData && run.source.textSource.AtEnd()) break;
   }
   out << "#box\tType\tIndicator\tSortKey\tContainerKey\tBoxTitle1\n";
   for (int32_t i = 1; i <= run.values.BoxLabelCount; ++i) {
@@ -73,14 +73,14 @@ std::string ParseToTsv(const std::string& file, const std::function<void(RunCont
         << b.SortKey << '\t' << b.ContainerKey << '\t' << b.BoxTitle1 << '\n';
   }
   std::vector<std::string> restricted;
-  for (const auto& [key, item] : run.restrictedContainers) restricted.push_back(key);
+  for (const auto& [key, item] : run.rows.restrictedContainers) restricted.push_back(key);
   std::sort(restricted.begin(), restricted.end());
   for (const std::string& k : restricted) out << "#restricted\t" << k << '\n';
-  out << "#counts\tfolder labels " << run.folderLabelCount << "\tdata rows " << run.lastDataRow
-      << "\tpages " << run.pagesRemaining << "\ttabbed " << B(run.textSourceTabbed) << '\n';
-  out << "#captions\t" << Escaped(run.boxCaptionList) << '\t' << run.boxCaptionSet << '\n';
-  out << "#directives\t" << run.directiveResourceName << '\t' << run.directiveSeriesNumber << '\t'
-      << run.directiveRepositoryName << "\tseries number " << run.theme.General.SeriesNumber << '\n';
+  out << "#counts\tfolder labels " << run.source.folderLabelCount << "\tdata rows " << run.source.lastDataRow
+      << "\tpages " << run.output.pagesRemaining << "\ttabbed " << B(run.source.textSourceTabbed) << '\n';
+  out << "#captions\t" << Escaped(run.rows.boxCaptionList) << '\t' << run.rows.boxCaptionSet << '\n';
+  out << "#directives\t" << run.source.directiveResourceName << '\t' << run.source.directiveSeriesNumber << '\t'
+      << run.source.directiveRepositoryName << "\tseries number " << run.theme.General.SeriesNumber << '\n';
   return out.str();
 }
 
@@ -164,13 +164,13 @@ TEST(TextSourceTest, EmptyAndDirectiveOnlySources) {
     RunContext run;
     run.ui = &ui;
     run.theme.General.SourceFile = path.string();
-    run.rowSource = RowSourceTextFile;
+    run.source.rowSource = RowSourceTextFile;
     BoxFolderTitle(run);
     ASSERT_TRUE(PrescanTextSource(run));
-    EXPECT_EQ(run.folderLabelCount, 0) << content;
-    EXPECT_EQ(run.pagesRemaining, 0);
+    EXPECT_EQ(run.source.folderLabelCount, 0) << content;
+    EXPECT_EQ(run.output.pagesRemaining, 0);
     // The empty file collects no box caption (not even the default one).
-    EXPECT_EQ(run.boxCaptionList, *content == '\0' ? "\n" : "\nBox\n") << content;
+    EXPECT_EQ(run.rows.boxCaptionList, *content == '\0' ? "\n" : "\nBox\n") << content;
     SourceRow row;
     ReadNextSourceRow(run, row);
     EXPECT_TRUE(row.EndOfData);
@@ -210,13 +210,13 @@ TEST(TextSourceTest, PrescanCountsAndCaptionProgress) {
   run.values.FolderFirstLabel = 2;
   BoxFolderTitle(run);
   ASSERT_TRUE(PrescanTextSource(run));
-  EXPECT_EQ(run.folderLabelCount, 500);
-  EXPECT_EQ(run.lastDataRow, 501);
-  EXPECT_EQ(run.pagesRemaining, 84);  // (500 + 2) / 6 rounded up
+  EXPECT_EQ(run.source.folderLabelCount, 500);
+  EXPECT_EQ(run.source.lastDataRow, 501);
+  EXPECT_EQ(run.output.pagesRemaining, 84);  // (500 + 2) / 6 rounded up
   std::vector<std::string> captions = ui.Texts(ScriptedUiPort::Kind::MainCaption);
   EXPECT_EQ(captions, (std::vector<std::string>{"Preparing at 250", "Preparing at 500"}));
-  EXPECT_EQ(run.currentTopContainerType, "Box");
-  EXPECT_EQ(run.currentChildType, "Folder");
+  EXPECT_EQ(run.rows.currentTopContainerType, "Box");
+  EXPECT_EQ(run.rows.currentChildType, "Folder");
 }
 
 // A header whose folder cell is empty is passed over as box-only: it is not
@@ -229,11 +229,11 @@ TEST(TextSourceTest, BoxOnlyHeaderIsNotDiscountedTwice) {
   run.ui = &ui;
   run.theme.General.SourceFile = path.string();
   run.theme.FolderLabels.FolderLabelsPerPage = 6;
-  run.rowSource = RowSourceTextFile;
+  run.source.rowSource = RowSourceTextFile;
   BoxFolderTitle(run);
   ASSERT_TRUE(PrescanTextSource(run));
-  EXPECT_EQ(run.folderLabelCount, 1);
-  EXPECT_EQ(run.pagesRemaining, 1);
+  EXPECT_EQ(run.source.folderLabelCount, 1);
+  EXPECT_EQ(run.output.pagesRemaining, 1);
   SourceRow row;
   ReadNextSourceRow(run, row);
   EXPECT_EQ(row.Title, "Letters");
@@ -248,11 +248,11 @@ TEST(TextSourceTest, AccentedHeaderIsAHeader) {
   RunContext run;
   run.ui = &ui;
   run.theme.General.SourceFile = path.string();
-  run.rowSource = RowSourceTextFile;
+  run.source.rowSource = RowSourceTextFile;
   BoxFolderTitle(run);
   ASSERT_TRUE(PrescanTextSource(run));
-  EXPECT_EQ(run.folderLabelCount, 1);
-  EXPECT_EQ(run.currentTopContainerType, "Bo\\u238?te");
+  EXPECT_EQ(run.source.folderLabelCount, 1);
+  EXPECT_EQ(run.rows.currentTopContainerType, "Bo\\u238?te");
   SourceRow row;
   ReadNextSourceRow(run, row);
   EXPECT_EQ(row.Title, "Lettres");
@@ -269,17 +269,17 @@ TEST(TextSourceTest, AccentedTypeTreatedAsAFolder) {
   run.theme.General.SourceFile = path.string();
   run.theme.General.TopContainerIsAFolderOption = true;
   run.theme.General.TopContainerIsAFolderList = " BOITE ";
-  run.rowSource = RowSourceTextFile;
+  run.source.rowSource = RowSourceTextFile;
   AddColumn(run.values, FieldChildIndicator, 'C');
   AddColumn(run.values, FieldTopContainerType, 'A');
   AddColumn(run.values, FieldTopContainerIndicator, 'B');
   AddColumn(run.values, FieldTitlePart1, 'D');
   ASSERT_TRUE(PrescanTextSource(run));
-  EXPECT_EQ(run.folderLabelCount, 1);  // not a box-only line
+  EXPECT_EQ(run.source.folderLabelCount, 1);  // not a box-only line
   SourceRow row;
   ReadNextSourceRow(run, row);
   EXPECT_EQ(row.Title, "Un dossier");
-  EXPECT_TRUE(run.rowTopContainerIsFolder);
+  EXPECT_TRUE(run.rows.rowTopContainerIsFolder);
   EXPECT_EQ(run.values.BoxLabelCount, 0);
 }
 
@@ -292,7 +292,7 @@ TEST(TextSourceTest, UpperCasedTypeKeepsItsEscapes) {
   run.ui = &ui;
   run.theme.General.SourceFile = path.string();
   run.theme.General.BoxLabelUCase = true;
-  run.rowSource = RowSourceTextFile;
+  run.source.rowSource = RowSourceTextFile;
   AddColumn(run.values, FieldChildIndicator, 'C');
   AddColumn(run.values, FieldTopContainerType, 'A');
   AddColumn(run.values, FieldTopContainerIndicator, 'B');
@@ -300,7 +300,7 @@ TEST(TextSourceTest, UpperCasedTypeKeepsItsEscapes) {
   ASSERT_TRUE(PrescanTextSource(run));
   SourceRow row;
   ReadNextSourceRow(run, row);
-  EXPECT_EQ(run.currentTopContainerType, "\\u201?crin");
+  EXPECT_EQ(run.rows.currentTopContainerType, "\\u201?crin");
 }
 
 TEST(TextSourceTest, ComponentIdentifiersLeaveDirectivesWhole) {
@@ -310,12 +310,12 @@ TEST(TextSourceTest, ComponentIdentifiersLeaveDirectivesWhole) {
   run.theme.General.SourceFile = (kDir / "directives.txt").string();
   run.theme.General.SeriesNumber = "%";
   run.componentIdInSeriesLine = true;
-  run.rowSource = RowSourceTextFile;
+  run.source.rowSource = RowSourceTextFile;
   BoxFolderTitle(run);
   ASSERT_TRUE(PrescanTextSource(run));
   SourceRow row;
   ReadNextSourceRow(run, row);
-  EXPECT_EQ(run.directiveResourceName, "Papers of the Family");
+  EXPECT_EQ(run.source.directiveResourceName, "Papers of the Family");
   EXPECT_EQ(run.theme.General.SeriesNumber, "MS 12");
   EXPECT_EQ(row.ComponentId, "First folder");  // the text after the last TAB
 }
@@ -334,9 +334,9 @@ TEST(TextSourceTest, BlankBoxNumbersCollectEachCaptionOnce) {
   AddColumn(run.values, FieldTopContainerType, 'A');
   AddColumn(run.values, FieldTitlePart1, 'C');
   ASSERT_TRUE(PrescanTextSource(run));
-  EXPECT_EQ(run.boxCaptionList, "\nBox\nCarton\nOversize box\nBo\xC3\xAEte\n");
-  EXPECT_EQ(run.boxCaptionSet, "*BOX*CARTON*OVERSIZE BOX*BOITE*");
-  EXPECT_EQ(run.folderLabelCount, 6);
+  EXPECT_EQ(run.rows.boxCaptionList, "\nBox\nCarton\nOversize box\nBo\xC3\xAEte\n");
+  EXPECT_EQ(run.rows.boxCaptionSet, "*BOX*CARTON*OVERSIZE BOX*BOITE*");
+  EXPECT_EQ(run.source.folderLabelCount, 6);
 }
 
 }  // namespace

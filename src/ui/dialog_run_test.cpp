@@ -129,7 +129,7 @@ TEST(BlankBoxDialog, CancelInARunSetsTheCancelFlagAndWritesNoFile) {
   EXPECT_TRUE(ProduceLabels(*t.run));
   EXPECT_EQ(rows, std::vector<std::string>{"Box\t6 labels"});
   EXPECT_TRUE(port.CancelRequested());
-  EXPECT_EQ(t.run->dialogAnswer, "");
+  EXPECT_EQ(t.run->output.dialogAnswer, "");
   EXPECT_EQ(t.out.Names(".rtf"), std::vector<std::string>{"Inventory.Folder.00001.rtf"});
   EXPECT_EQ(t.Output("Inventory.Folder.00001.rtf"), "old");
 }
