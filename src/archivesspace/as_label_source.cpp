@@ -44,7 +44,7 @@ bool ConnectToArchivesSpace(RunContext& run, AsLabelSource& as) {
     return false;
   }
   ArchivesSpaceOptions& o = run.theme.AsOptions;
-  o.URL = run.asResourceId;
+  o.URL = run.source.asResourceId;
   if (as.saveOptions) as.saveOptions(o);
 
   as.reader = std::make_unique<VgerReaderDllClass6>();
@@ -145,7 +145,7 @@ bool ResolveAsResourceId(RunContext& run, AsLabelSource& as) {
     }
   }
   g.AsSourceIdentifier = number;
-  run.asResourceId = number;
+  run.source.asResourceId = number;
   return true;
 }
 

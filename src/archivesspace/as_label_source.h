@@ -55,7 +55,7 @@ bool ConnectToArchivesSpace(RunContext& run, AsLabelSource& as);
 void DisconnectFromArchivesSpace(AsLabelSource& as);
 
 // Turns the theme's resource URL, "resource_" identifier, number or EAD
-// identifier into the resource number (run.asResourceId); false (after its
+// identifier into the resource number (run.source.asResourceId); false (after its
 // message) when it cannot.
 bool ResolveAsResourceId(RunContext& run, AsLabelSource& as);
 

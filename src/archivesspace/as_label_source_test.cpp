@@ -56,16 +56,16 @@ TEST(AsLabelSource, IdentifierForms) {
   for (const Case& c : cases) {
     Fixture f;
     f.run.theme.General.AsSourceIdentifier = c.typed;
-    f.run.asResourceId = "kept";
+    f.run.source.asResourceId = "kept";
     const bool ok = ResolveAsResourceId(f.run, f.as);
     if (*c.number) {
       EXPECT_TRUE(ok) << c.typed;
-      EXPECT_EQ(f.run.asResourceId, c.number);
+      EXPECT_EQ(f.run.source.asResourceId, c.number);
       EXPECT_EQ(f.run.theme.General.AsSourceIdentifier, c.number);
       EXPECT_TRUE(f.Told().empty());
     } else {
       EXPECT_FALSE(ok) << c.typed;
-      EXPECT_EQ(f.run.asResourceId, "kept");
+      EXPECT_EQ(f.run.source.asResourceId, "kept");
       EXPECT_EQ(f.run.theme.General.AsSourceIdentifier, c.typed);
       EXPECT_THAT(f.Told(), ElementsAre(c.message)) << c.typed;
       ASSERT_EQ(f.ui.events.size(), 1u);
@@ -123,13 +123,13 @@ TEST(AsLabelSourceDb, ConnectsAndFindsTheResourceByEadIdentifier) {
   f.run.theme.General.AsSourceIdentifier = "https://x/resources/1";
   f.run.theme.General.AsSourceEadIdentifier = "spc-ms123";
   EXPECT_TRUE(ResolveAsResourceId(f.run, f.as));
-  EXPECT_EQ(f.run.asResourceId, "10");
+  EXPECT_EQ(f.run.source.asResourceId, "10");
   EXPECT_EQ(f.run.theme.General.AsSourceEadIdentifier, "spc-ms123");
   // A quote in the identifier is a value like any other.
   f.run.theme.General.AsSourceEadIdentifier = "x' OR '1'='1";
   EXPECT_FALSE(ResolveAsResourceId(f.run, f.as));
   EXPECT_EQ(f.Told().back(), "Can't find a match for your EAD identifier (x' OR '1'='1) in ArchivesSpace");
-  EXPECT_EQ(f.run.asResourceId, "10");
+  EXPECT_EQ(f.run.source.asResourceId, "10");
   // The hook reads the resource's EAD identifier through the access class.
   f.as.Install(f.run);
   EXPECT_EQ(f.run.as.ResourceEadId(f.run, "10"), "spc-ms123");
