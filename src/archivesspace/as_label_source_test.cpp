@@ -154,16 +154,16 @@ TEST(AsLabelSourceDb, FolderLabelsOfTheResourceTree) {
   run.theme.FolderLabels.LabelFontBold = false;
   run.theme.FolderLabels.LabelFontItalic = false;
   ASSERT_TRUE(ProduceLabels(run)) << ::testing::PrintToString(lr.ui.Texts(ScriptedUiPort::Kind::Tell));
-  EXPECT_EQ(run.asResourceId, "10");
+  EXPECT_EQ(run.source.asResourceId, "10");
   EXPECT_EQ(g.AsSourceEadIdentifier, "spc-ms123");
   EXPECT_EQ(g.SeriesNumber, "spc-ms123");
   // One row per container link of every object, and one for the resource's
   // own instance; captions joined as sentences from the top level down.
   std::vector<std::string> rows;
-  for (const SourceRow& r : run.sortedRows) rows.push_back(r.SortKey + " | " + r.Title);
+  for (const SourceRow& r : run.source.sortedRows) rows.push_back(r.SortKey + " | " + r.Title);
   EXPECT_THAT(rows, ::testing::Contains(::testing::StartsWith("Box:00010 Folder:00001 Object:0000b | ")));
   bool found_letters = false, found_ledger = false;
-  for (const SourceRow& r : run.sortedRows) {
+  for (const SourceRow& r : run.source.sortedRows) {
     if (r.SortKey == "Box:00002 Folder:00001") {
       EXPECT_THAT(r.Title, ::testing::StartsWith("Correspondence. Family letters. Letters, "));
       EXPECT_TRUE(r.Restricted);
@@ -179,7 +179,7 @@ TEST(AsLabelSourceDb, FolderLabelsOfTheResourceTree) {
   EXPECT_THAT(rows, ::testing::Contains(::testing::HasSubstr("Letters to \\u171?Jean\\u187?")));
   EXPECT_TRUE(found_letters);
   EXPECT_TRUE(found_ledger);
-  EXPECT_EQ(run.sortedRows.size(), 27u);  // 26 object containers and the resource's own
+  EXPECT_EQ(run.source.sortedRows.size(), 27u);  // 26 object containers and the resource's own
   EXPECT_FALSE(lr.out.Names(".rtf").empty());
 }
 
@@ -198,7 +198,7 @@ TEST(AsLabelSourceDb, AResourceThatCannotBeReadStopsTheRun) {
   EXPECT_THAT(lr.ui.Texts(ScriptedUiPort::Kind::Tell),
               ::testing::Contains("Can't find the resource 987654 in ArchivesSpace"));
   EXPECT_TRUE(lr.out.Names(".rtf").empty());
-  EXPECT_TRUE(run.sortedRows.empty());
+  EXPECT_TRUE(run.source.sortedRows.empty());
 }
 
 }  // namespace

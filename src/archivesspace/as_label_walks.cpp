@@ -75,7 +75,7 @@ bool FetchResourceSummary(RunContext& run, AsLabelSource& as, std::string& ead_i
   a.SkipInstancesFetch(false);
   a.SkipNotesFetch(true);
   a.SkipSubjectsFetch(true);
-  const std::string& id = run.asResourceId;
+  const std::string& id = run.source.asResourceId;
   if (a.DescribeResource(id, false)) {
     Refuse(run, "The ArchivesSpace resource " + id + " could not be read: " + a.LastConnectionError());
     return false;
@@ -99,7 +99,7 @@ bool FetchResourceSummary(RunContext& run, AsLabelSource& as, std::string& ead_i
     return false;
   run.values.BoxResourceName = resource_name;
 
-  if (run.topContainerListSet) {
+  if (run.rows.topContainerListSet) {
     const int32_t n = a.ResourceListTopContainers(id, list);
     if (walk || (n > 0 && static_cast<double>(list_count) / n < 20)) {
       walk = true;
@@ -128,13 +128,13 @@ bool FetchResourceSummary(RunContext& run, AsLabelSource& as, std::string& ead_i
     const std::string type1 = a.ResourceInstanceLevel1Type();
     if (type1.empty()) continue;
     const std::string ind1 = a.ResourceInstanceLevel1Number();
-    if (run.topContainerListSet &&
+    if (run.rows.topContainerListSet &&
         g.AsOnlyTheseTopContainers.find("\t" + ind1 + "\t") == std::string::npos) {
       run.Trace("Item for top container " + ind1 + " is excluded");
       continue;
     }
     std::string key = LevelKey(type1, ind1);
-    if (restricted) run.restrictedContainers.emplace(key, 1);
+    if (restricted) run.rows.restrictedContainers.emplace(key, 1);
     const std::string type2 = a.ResourceInstanceLevel2Type(), type3 = a.ResourceInstanceLevel3Type();
     if (!type2.empty()) {
       key += " " + LevelKey(type2, a.ResourceInstanceLevel2Number());
@@ -152,7 +152,7 @@ bool FetchResourceSummary(RunContext& run, AsLabelSource& as, std::string& ead_i
     // The resource's title as the labels show it (the stored text would
     // put its markup and non-ASCII octets into the RTF).
     row.Title = cleaned;
-    run.sortedRows.push_back(std::move(row));
+    run.source.sortedRows.push_back(std::move(row));
   }
   return true;
 }
@@ -235,7 +235,7 @@ void FetchObjectTree(RunContext& run, AsLabelSource& as, TreeWalk& w, const std:
   AsAssistant& a = as.assistant;
   ThemeGeneralSettings& g = run.theme.General;
   run.Trace("ENTRY into FetchData_31_ for object " + object_id + " (attached to: " + parent_id + ")");
-  if (run.topContainerListSet) {
+  if (run.rows.topContainerListSet) {
     std::string shown;
     for (char c : g.AsOnlyTheseTopContainers) shown += c == '\t' ? std::string("<TAB>") : std::string(1, c);
     run.Trace("Limited to these top containers: " + shown);
@@ -270,7 +270,7 @@ void FetchObjectTree(RunContext& run, AsLabelSource& as, TreeWalk& w, const std:
       std::string level_name = a.ObjectLevelName();
       for (char& c : level_name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       w.rowIsSeries = level_name == "SERIES";
-      run.rowIsSeries = w.rowIsSeries;
+      run.rows.rowIsSeries = w.rowIsSeries;
     }
     FixedDecimal p = RoundedPercent(w.visited, std::max<int64_t>(w.total, 1), 1);
     char text[32];
@@ -294,21 +294,21 @@ void FetchObjectTree(RunContext& run, AsLabelSource& as, TreeWalk& w, const std:
       const std::string type1 = a.ObjectInstanceTopContainerType();
       if (type1.empty()) continue;
       const std::string ind1 = a.ObjectInstanceTopContainerNumber();
-      if (run.topContainerListSet && g.AsOnlyTheseTopContainers.find("\t" + ind1 + "\t") == std::string::npos) {
+      if (run.rows.topContainerListSet && g.AsOnlyTheseTopContainers.find("\t" + ind1 + "\t") == std::string::npos) {
         run.Trace("Item for top container " + ind1 + " is excluded");
         continue;
       }
       std::string key = LevelKey(type1, ind1);
       if (run.values.BoxText1Used && w.rowIsSeries) {
-        auto [it, added] = run.containerSeriesIndex.emplace(key, static_cast<int32_t>(run.containerSeries.size() + 1));
+        auto [it, added] = run.rows.containerSeriesIndex.emplace(key, static_cast<int32_t>(run.rows.containerSeries.size() + 1));
         if (added) {
-          run.containerSeries.emplace_back();
-          run.containerSeries.back().ContainerKey = key;
+          run.rows.containerSeries.emplace_back();
+          run.rows.containerSeries.back().ContainerKey = key;
         }
-        auto& titles = run.containerSeries[static_cast<size_t>(it->second - 1)].SeriesTitles;
+        auto& titles = run.rows.containerSeries[static_cast<size_t>(it->second - 1)].SeriesTitles;
         if (std::find(titles.begin(), titles.end(), w.seriesTitle) == titles.end()) titles.push_back(w.seriesTitle);
       }
-      if (restricted || object_restricted) run.restrictedContainers.emplace(key, 1);
+      if (restricted || object_restricted) run.rows.restrictedContainers.emplace(key, 1);
       SourceRow row;
       row.TopContainerType = type1;
       row.TopContainerIndicator = ind1;
@@ -325,7 +325,7 @@ void FetchObjectTree(RunContext& run, AsLabelSource& as, TreeWalk& w, const std:
       row.Title = title;
       row.Restricted = object_restricted;
       row.ComponentId = a.ObjectComponentID();
-      run.sortedRows.push_back(std::move(row));
+      run.source.sortedRows.push_back(std::move(row));
     }
     FetchObjectTree(run, as, w, child, object_id, restricted || object_restricted);
   }
@@ -341,7 +341,7 @@ void FetchObjectTree(RunContext& run, AsLabelSource& as, TreeWalk& w, const std:
 void FetchAsLabelData(RunContext& run, AsLabelSource& as, bool& walk) {
   ThemeGeneralSettings& g = run.theme.General;
   const int16_t kept_first_label = run.values.FolderFirstLabel;
-  run.textSourceKind = TextSourceAsDataFile;
+  run.source.textSourceKind = TextSourceAsDataFile;
   std::string list;
   int32_t count = 0;
   ParseTopContainerList(run, walk, list, count);
@@ -350,8 +350,8 @@ void FetchAsLabelData(RunContext& run, AsLabelSource& as, bool& walk) {
   run.Trace("Entry into FetchData_30_BoxAndFolderLabels");
   run.Trace(std::string(41, '*'));
   run.Trace("");
-  run.Trace("ResourceID: >" + run.asResourceId + "<");
-  run.asDataFile.clear();
+  run.Trace("ResourceID: >" + run.source.asResourceId + "<");
+  run.source.asDataFile.clear();
   run.Trace("Objects created, container types listed, etc.");
 
   std::string ead_id, resource_name;
@@ -376,11 +376,11 @@ void FetchAsLabelData(RunContext& run, AsLabelSource& as, bool& walk) {
   }
   // The whole resource in a fixed handful of queries, then the walk from
   // memory.
-  as.assistant.PrefetchResource(run.asResourceId);
-  as.assistant.DescribeResource(run.asResourceId, true);
+  as.assistant.PrefetchResource(run.source.asResourceId);
+  as.assistant.DescribeResource(run.source.asResourceId, true);
   TreeWalk w;
   w.total = child_objects + 1;
-  FetchObjectTree(run, as, w, run.asResourceId, "", restricted);
+  FetchObjectTree(run, as, w, run.source.asResourceId, "", restricted);
   run.Trace("On return from _31_, we have 0 items in the box/folder file");
   if (run.ui != nullptr) {
     run.ui->ProgressBarVisible(false);
@@ -389,14 +389,14 @@ void FetchAsLabelData(RunContext& run, AsLabelSource& as, bool& walk) {
   Progress(run, 0, "Sort raw data into production order");
   run.Yield();
   run.Yield();
-  run.outputBaseName = "ArchivesSpaceData." + run.asResourceId + ".";
+  run.output.outputBaseName = "ArchivesSpaceData." + run.source.asResourceId + ".";
   Progress(run, 0, "Produce folder labels");
   if (run.ui != nullptr) run.ui->ProgressLabelVisible(0, true);
   Progress(run, 2, "0");
   g.Behavior = BehaviorSortedRows;
-  run.topContainers.clear();
+  run.rows.topContainers.clear();
   run.values.BoxLabelCount = 0;
-  g.SourceFile = g.OutputFolder + "ArchivesSpaceData." + run.asResourceId + ".txt";
+  g.SourceFile = g.OutputFolder + "ArchivesSpaceData." + run.source.asResourceId + ".txt";
   run.values.FolderFirstLabel = kept_first_label;
   if (run.CancelRequested()) return;
   ProduceLabels(run);
