@@ -76,7 +76,12 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
   if (control) {
     if (!text.empty() && text[0] == kDelimiter) text.remove_prefix(std::min<size_t>(2, text.size()));
     if (tag == "008") {
-      const size_t length = marc_record_format_ == "H" ? 32 : 40;
+      // The 008 of each format has its own length: 32 in holdings, 15 in
+      // community information, 14 in classification records, else 40.
+      const size_t length = marc_record_format_ == "H" ? 32
+                            : marc_record_format_ == "Q" ? 15
+                            : marc_record_format_ == "W" ? 14
+                                                         : 40;
       fld_add_text_.assign(text);
       fld_add_text_.resize(length, ' ');
       text = fld_add_text_;
@@ -192,8 +197,14 @@ void Utf8MarcRecordClass::AddSubfieldsFromText(int64_t slot, std::string_view te
   if (f == nullptr) return;
   store_.RestartSubfields(slot);
   const bool keep = f->Tag < "011";
+  struct Adding {
+    bool& flag;
+    Adding(bool& f) : flag(f) { flag = true; }
+    ~Adding() { flag = false; }
+  };
   if (f->IsControl) {
-    StoreSubfieldLast(std::string_view(), text);
+    Adding adding(adding_subfields_from_text_);
+    SfdAdd(std::string_view(), text);
     return;
   }
   size_t p = text.find(kDelimiter);
@@ -212,58 +223,17 @@ void Utf8MarcRecordClass::AddSubfieldsFromText(int64_t slot, std::string_view te
       nextCode = rest.substr(d + 1, 1);
       rest = rest.substr(std::min(rest.size(), d + 2));
     }
-    if (keep) {
-      StoreSubfieldLast(code, piece);
-    } else {
-      StoreSubfieldLast(TrimBlanks(code), TrimBlanks(piece));
+    {
+      Adding adding(adding_subfields_from_text_);
+      if (keep) {
+        SfdAdd(code, piece);
+      } else {
+        SfdAdd(TrimBlanks(code), TrimBlanks(piece));
+      }
     }
     if (rest.empty()) break;
     code = nextCode;
   }
-}
-
-void Utf8MarcRecordClass::StoreSubfieldLast(std::string_view code, std::string_view text) {
-  FieldEntry* f = store_.Field(fld_pointer_);
-  if (f == nullptr) return;
-  std::string_view storedCode = code;
-  if (code.size() != 1 || code[0] == ' ') {
-    storedCode = "9";
-    if (!f->IsControl) marc_record_modified_ = true;
-  }
-  if (f->IsControl && f->SubfieldCount >= 0) {
-    SubfieldEntry* s = store_.Subfield(fld_pointer_, f->FirstSubfield);
-    if (s == nullptr) return;
-    f->Changed = true;
-    s->Text.assign(text);
-    NormStringInto(text, true, "V", s->NormText);
-    StoreNacoForm(f->Tag, "9", text, s->NacoText);
-    return;
-  }
-  // Later subfields of a data field: an empty one is not stored.
-  if (f->SubfieldCount >= 0 && text.empty() && !(f->Tag == "853" && storedCode == "a")) return;
-  // A later subfield goes after the last one; a repeated letter of the rule
-  // that follows a $t belongs with the $t's group.
-  bool tPrecedes = false;
-  if (f->SubfieldCount >= 0 && CurrentSfdOrderRule().RepeatedLetters.find(storedCode) != std::string::npos) {
-    for (int64_t j = f->FirstSubfield; const SubfieldEntry* e = store_.Subfield(fld_pointer_, j); j = e->NextIndex) {
-      if (!e->Deleted && e->Code == "t") {
-        tPrecedes = true;
-        break;
-      }
-    }
-  }
-  const int64_t k = store_.NewSubfield(fld_pointer_);
-  f = store_.Field(fld_pointer_);
-  SubfieldEntry& s = *store_.Subfield(fld_pointer_, k);
-  s.Code.assign(storedCode);
-  s.Text.assign(text);
-  NormStringInto(text, true, "V", s.NormText);
-  StoreNacoForm(f->Tag, s.Code, text, s.NacoText);
-  FindSfdOrderGroup(s.Code, s.OrderGroup, s.OrderGroupType, s.OrderGroupLetters, sfd_hits_, tPrecedes);
-  store_.LinkSubfieldLast(fld_pointer_, k);
-  if (k > 0) f->Changed = true;
-  SfdPointer(k);
-  if (k > 0) PlaceNewSubfield(k);
 }
 
 void Utf8MarcRecordClass::StoreNacoForm(std::string_view /*tag*/, std::string_view /*code*/,
@@ -287,8 +257,22 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view sTag, std::string
     indicators = FldInd();
     text = FldText();
   }
-  // The new tag must be one FldAdd would take, before anything changes.
+  // The new tag must be one FldAdd would take, before anything changes; a
+  // second 008 is refused (the record's 008 would be overwritten instead).
   if (!IsThreeDigitTag(tag)) return;
+  if (tag == "008" && store_.Field008Index() >= 0 && store_.Field008Index() != fld_pointer_) return;
+  if (preserve_leading_numeric_subfields_) {
+    // Leading numeric subfields the new text lacks are kept in front of it.
+    std::string kept;
+    for (int64_t k = f->FirstSubfield; const SubfieldEntry* s = store_.Subfield(fld_pointer_, k); k = s->NextIndex) {
+      if (s->Deleted) continue;
+      if (s->Code > "9") break;
+      if (s->Code.size() == 1 && s->Code[0] >= '0' && s->Code[0] <= '9' &&
+          text.find(std::string(1, kDelimiter) + s->Code) == std::string::npos)
+        kept += std::string(1, kDelimiter) + s->Code + s->Text;
+    }
+    text.insert(0, kept);
+  }
   const bool control = IsControlTag(tag);
   if (!control) indicators = PrepareIndicators(indicators);
 
@@ -328,7 +312,11 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view sTag, std::string
       f->Indicators = indicators;
     }
     if (f->SortKey > max_sort_key_) max_sort_key_ = f->SortKey;
-    if (tag == "008") store_.SetField008Index(slot);
+    if (tag == "008") {
+      store_.SetField008Index(slot);
+    } else if (store_.Field008Index() == slot) {
+      store_.SetField008Index(-1);
+    }
     if (!text.empty()) AddSubfieldsFromText(slot, text);
   } else {
     const bool wasControl = f->IsControl;

@@ -313,7 +313,7 @@ void Utf8MarcRecordClass::NoteTagWithSubfieldsOutOfOrder(std::string_view tag, b
   if (trim) flds_with_sfds_out_of_order_ = std::string(TrimBlanks(flds_with_sfds_out_of_order_));
 }
 
-void Utf8MarcRecordClass::PlaceNewSubfield(int64_t slot) {
+void Utf8MarcRecordClass::PlaceNewSubfield(int64_t slot, bool afterInsertion) {
   while (true) {
     const int64_t d = SfdPlacementDirection(slot);
     if (d == 0) return;
@@ -324,7 +324,7 @@ void Utf8MarcRecordClass::PlaceNewSubfield(int64_t slot) {
     if (make_no_change_ || !test_subfield_order_) {
       if (counts) {
         subfields_out_of_order_ = true;
-        NoteTagWithSubfieldsOutOfOrder(tag, d < 0);
+        NoteTagWithSubfieldsOutOfOrder(tag, afterInsertion && d < 0);
       }
       return;
     }
@@ -346,7 +346,7 @@ void Utf8MarcRecordClass::PlaceNewSubfield(int64_t slot) {
     }
     if (counts) {
       sfd_order_changed_ = true;
-      NoteTagWithSubfieldsOutOfOrder(tag, d < 0);
+      NoteTagWithSubfieldsOutOfOrder(tag, afterInsertion && d < 0);
     }
   }
 }

@@ -349,6 +349,134 @@ class Utf8MarcRecordClass {
   // Overwrites positions of the record's 008 from the 0-based position.
   void Change008Value(int64_t iStartingPosition, std::string_view sNew008Value);
 
+  // The same as FldAdd(sNewTag, sNewIndicators, sNewFieldText, false);
+  // iForceTagLength is not used.
+  void FldAddGeneric(std::string_view sNewTag, std::string_view sNewIndicators,
+                     std::string_view sNewFieldText, int64_t iForceTagLength);
+  // Put the new field directly after (before) the current field when the
+  // sort keys allow it, else add it through FldAdd.
+  void FldInsertAfter(std::string_view sNewTag, std::string_view sNewInd, std::string_view sNewFieldText);
+  void FldInsertBefore(std::string_view sNewTag, std::string_view sNewInd, std::string_view sNewFieldText);
+
+  // ---------------------------------------------------------------------
+  // Changing, moving and deleting fields (record_field_edit.cpp)
+
+  // Replace the current field's tag, indicators and text (an empty tag
+  // re-files the field unchanged); nothing with no current field.
+  void FldChange(std::string_view sTag, std::string_view sIndicators, std::string_view sField);
+  void FldReset(std::string_view sTag, std::string_view sIndicators, std::string_view sField);
+  std::string FldInd1() const;
+  std::string FldInd2() const;
+  void FldInd1(std::string_view vNewValue);
+  void FldInd2(std::string_view vNewValue);
+  // Swap the current field with the one before it (FldShiftDown: the next
+  // field not deleted with its predecessor), only when the two have the same
+  // sort key.
+  void FldShiftUp();
+  void FldShiftDown();
+  bool FldChanged() const;
+  void FldChanged(bool vNewValue);
+  // Clears Changed on every field not deleted; leaves no current field.
+  void FldChangedClearAll();
+  bool FldBoolean1() const;
+  void FldBoolean1(bool vNewValue);
+  bool FldBoolean2() const;
+  void FldBoolean2(bool vNewValue);
+  bool PreserveLeadingNumericSubfields() const { return preserve_leading_numeric_subfields_; }
+  void PreserveLeadingNumericSubfields(bool vNewValue) { preserve_leading_numeric_subfields_ = vNewValue; }
+
+  // ---------------------------------------------------------------------
+  // Field search (record_field_search.cpp)
+
+  // Searches by a blank-separated list of tag patterns ("X" any character,
+  // a pattern matching every tag it begins) and the beginning of the
+  // field's comparison form; list and text are remembered, so a search is
+  // continued with empty arguments.
+  bool FldFindFirst(std::string_view sTagToFind, std::string_view sNormalizedFieldText);
+  bool FldFindNext(std::string_view sTagToFind, std::string_view sNormalizedFieldText);
+  bool FldFindPrev(std::string_view sTagToFind, std::string_view sNormalizedFieldText);
+  bool FldFindLast(std::string_view sTagToFind, std::string_view sNormalizedFieldText);
+  // Would the search by tag succeed; the field cursor stays.
+  bool FldTestFirst(std::string_view sTag);
+  bool FldTestNext(std::string_view sTag);
+  bool FldTestPrev(std::string_view sTag);
+  bool FldTestLast(std::string_view sTag);
+  static bool TagCompare(std::string_view sTagWantedOrListOfTags, std::string_view sComparisonTag,
+                         int64_t iTagWantedLength = 0);
+  std::string FldNextTag() const;
+  std::string FldPrevTag() const;
+  const std::string& FindNormalizedText() const { return find_normalized_text_; }
+  // The comparison form of the whole current field; "" with none.
+  std::string FldNorm();
+
+  // ---------------------------------------------------------------------
+  // Subfield cursor and search (record_subfield_cursor.cpp)
+
+  bool SfdMoveFirst(bool bIgnoreDeletedSubfields);
+  bool SfdMoveLast(bool bSkipDeletedSubfields);
+  bool SfdMoveNext(bool bSkipDeletedSubfields);
+  bool SfdMovePrev(bool bSkipDeletedSubfields);
+  bool SfdMoveTop();
+  bool SfdMoveBottom();
+  bool SfdFindFirst(std::string_view sSubfieldCode, std::string_view sNormalizedSubfieldText);
+  bool SfdFindNext(std::string_view sSubfieldCode, std::string_view sNormalizedSubfieldText);
+  bool SfdFindLast(std::string_view sSubfieldCode, std::string_view sNormalizedSubfieldText);
+  bool Sfdfindprev(std::string_view sSubfieldCode, std::string_view sNormalizedSubfieldText);
+  bool SfdTestFirst(std::string_view sSubfieldCode);
+  bool SfdTestNext(std::string_view sSubfieldCode);
+  bool SfdTestPrev(std::string_view sSubfieldCode);
+  std::string SfdCode() const;
+  void SfdCode(std::string_view vNewValue);
+  std::string SfdText() const;
+  void SfdText(std::string_view vNewValue);
+  std::string SfdNorm() const;
+  std::string SfdNormNaco() const;
+  bool SfdDeleted() const;
+  // Clears the current subfield's deleted mark.
+  void SfdUndelete();
+  bool SfdBoolean1() const;
+  void SfdBoolean1(bool vNewValue);
+  bool Sfdboolean2() const;
+  void Sfdboolean2(bool vNewValue);
+  std::string SfdDelim(std::string_view sSubfieldCode) const;
+  std::string SfdMake(std::string& sSubfieldCode, std::string_view sSubfieldText) const;
+  const std::string& SfdFindCode() const { return sfd_find_code_; }
+
+  // ---------------------------------------------------------------------
+  // Adding and editing subfields (record_subfield_edit.cpp)
+
+  // Appends a subfield to the current field with the rules of arrival
+  // (duplicate OCLC numbers, $6 first, code repair, local $5 re-filing).
+  // False, with nothing changed, when no field is current.
+  bool SfdAdd(std::string_view sSubfieldCode, std::string_view sSubfieldText);
+  // Store a subfield before (after) the current subfield and place it by
+  // the subfield-order rule. False, with nothing changed, when refused (no
+  // current field, a control field, an empty code or text).
+  bool SfdInsertBefore(std::string_view sSubfieldCode, std::string_view sSubfieldText);
+  bool SfdInsertAfter(std::string_view sSubfieldCode, std::string_view sSubfieldText);
+  // New code and text for the current subfield; the field is stored again.
+  void SfdChange(std::string_view sSubfieldCode, std::string_view sSubfieldText);
+  // Marks the current subfield deleted; with bConsider245HPunctuation a 245
+  // $h hands its closing punctuation to the subfield before it.
+  void SfdDelete(bool bConsider245HPunctuation);
+  void SfdShiftLeft();
+  void SfdShiftRight();
+  // Adds a bracketed $h to the current field when it has none.
+  void FldInsertSubfieldH(std::string_view sSubfieldHText);
+
+  // ---------------------------------------------------------------------
+  // Fixed fields and linked fields (record_fixed_fields.cpp)
+
+  std::string Get008Value(int64_t Marc008Position, int64_t Marc008Length) const;
+  std::string GetFixedField(int64_t iMarcStartingPosition, int64_t iLength) const;
+  void ChangeFixedField(int64_t iMarcStartingPosition, int64_t iLength, std::string_view sNewValue);
+  std::string Default008(std::string_view sSingleCharacterMarcFormatCode,
+                         std::string_view sSuppliedDateOfCreation) const;
+  static void IdentifySubfield6Pieces(std::string_view sIncomingSubfield6Text, std::string& sReturnTag,
+                                      std::string& sReturnSequence, std::string& sReturnSuffix);
+  std::string FldTagTrue() const;
+  bool FldFormerHeading() const;
+
   // ---------------------------------------------------------------------
   // Field-order rule tables (record_field_order.cpp)
 
@@ -727,14 +855,22 @@ class Utf8MarcRecordClass {
   void SetSfdOrderFromFile(std::string_view group, const std::string& path);
   static std::string DescribeFldOrderTable(const std::vector<FieldOrderRule>& table);
   // Places the subfield just appended to the current field by the rule.
-  void PlaceNewSubfield(int64_t slot);
+  void PlaceNewSubfield(int64_t slot, bool afterInsertion = true);
   bool SubfieldBeforeHasCodeT(int64_t slot) const;
   int64_t GroupOfCodeForPlacement(std::string_view code, bool tFlag) const;
   void NoteTagWithSubfieldsOutOfOrder(std::string_view tag, bool trim);
   // Replaces the subfields of the field in slot by those of its text.
   void AddSubfieldsFromText(int64_t slot, std::string_view text);
-  // Appends one subfield to the current field with its stored forms.
-  void StoreSubfieldLast(std::string_view code, std::string_view text);
+  // The subfield insertion both SfdInsertBefore and SfdInsertAfter make.
+  bool SfdInsert(std::string_view code, std::string_view text, bool after);
+  // Stored forms of a subfield: comparison form, NACO form.
+  void StoreSubfieldForms(SubfieldEntry& s, std::string_view tag, std::string_view formText,
+                          bool firstOfField, bool insertBefore);
+  // Nonfiling characters removed from a first $a before its forms are made.
+  std::string_view RemoveNonfilingForForms(std::string_view tag, std::string_view indicators, std::string_view text);
+  // The normal form of an OCLC control number, or false.
+  bool NormalizeOclcNumberHook(std::string_view text, std::string& result);
+  bool StoreFieldTentatively(std::string_view tag, std::string_view ind, std::string_view text, bool after);
   // The NACO form stored with a subfield.
   void StoreNacoForm(std::string_view tag, std::string_view code, std::string_view text,
                      std::string& out);
@@ -884,6 +1020,12 @@ class Utf8MarcRecordClass {
   std::unique_ptr<SfdOrderTable> sfd_order_tables_[4];  // auth, bib, hold, other
   std::shared_ptr<const SubfieldOrderRule> current_sfd_order_rule_;
   bool test_subfield_order_ = true;
+  bool preserve_leading_numeric_subfields_ = false;
+  bool adding_subfields_from_text_ = false;
+  bool shift_in_progress_ = false;
+  std::string find_normalized_text_;
+  std::string sfd_find_code_;
+  std::string sfd_find_normalized_text_;
   bool ignore_sfd_order_ = false;
   int64_t sfd_order_debug_file_number_ = 0;
   int64_t sfd_hits_ = 0;

@@ -1,0 +1,308 @@
+// The subfield cursor: moves along the current field's subfield chain,
+// searches by code list and comparison form, and the accessors of the
+// current subfield.
+#include <string>
+#include <string_view>
+
+#include "marc/record_internal.h"
+#include "marc/utf8_marc_record_class.h"
+
+namespace vellory {
+
+namespace {
+using marc_internal::kDelimiter;
+}  // namespace
+
+bool Utf8MarcRecordClass::SfdMoveFirst(bool bIgnoreDeletedSubfields) {
+  const FieldEntry* f = store_.Field(fld_pointer_);
+  bool result = false;
+  if (f == nullptr) {
+    SfdPointer(-1);
+  } else {
+    SfdPointer(f->FirstSubfield);
+    result = true;
+    if (bIgnoreDeletedSubfields && SfdDeleted()) {
+      sfd_at_top_ = false;
+      SfdMoveNext(true);
+      result = sfd_pointer_ != -1;
+    }
+  }
+  sfd_at_top_ = sfd_at_bottom_ = false;
+  return result;
+}
+
+bool Utf8MarcRecordClass::SfdMoveLast(bool bSkipDeletedSubfields) {
+  const FieldEntry* f = store_.Field(fld_pointer_);
+  bool result = false;
+  if (f == nullptr) {
+    SfdPointer(-1);
+  } else {
+    SfdPointer(f->LastSubfield);
+    result = true;
+    if (bSkipDeletedSubfields && SfdDeleted()) {
+      sfd_at_bottom_ = false;
+      SfdMovePrev(true);
+      result = sfd_pointer_ != -1;
+    }
+  }
+  sfd_was_found_ = result;
+  sfd_at_top_ = sfd_at_bottom_ = false;
+  return result;
+}
+
+bool Utf8MarcRecordClass::SfdMoveNext(bool bSkipDeletedSubfields) {
+  const FieldEntry* f = store_.Field(fld_pointer_);
+  if (f == nullptr || sfd_pointer_ < 0) {
+    SfdPointer(-1);
+  } else {
+    if (sfd_at_top_) {
+      SfdPointer(f->FirstSubfield);
+    } else {
+      const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+      SfdPointer(s == nullptr ? -1 : s->NextIndex);
+    }
+    while (bSkipDeletedSubfields) {
+      const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+      if (s == nullptr || !s->Deleted) break;
+      SfdPointer(s->NextIndex);
+    }
+    sfd_was_found_ = sfd_pointer_ != -1;
+  }
+  sfd_at_top_ = sfd_at_bottom_ = false;
+  return sfd_was_found_;
+}
+
+bool Utf8MarcRecordClass::SfdMovePrev(bool bSkipDeletedSubfields) {
+  const FieldEntry* f = store_.Field(fld_pointer_);
+  if (f == nullptr || sfd_pointer_ < 0) {
+    SfdPointer(-1);
+  } else {
+    if (sfd_at_bottom_) {
+      SfdPointer(f->LastSubfield);
+    } else {
+      const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+      SfdPointer(s == nullptr ? -1 : s->PrevIndex);
+    }
+    while (bSkipDeletedSubfields) {
+      const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+      if (s == nullptr || !s->Deleted) break;
+      SfdPointer(s->PrevIndex);
+    }
+    sfd_was_found_ = sfd_pointer_ != -1;
+  }
+  sfd_at_top_ = sfd_at_bottom_ = false;
+  return sfd_was_found_;
+}
+
+bool Utf8MarcRecordClass::SfdMoveTop() {
+  const bool found = SfdMoveFirst(true);
+  sfd_at_top_ = found;
+  sfd_at_bottom_ = false;
+  return found;
+}
+
+bool Utf8MarcRecordClass::SfdMoveBottom() {
+  const bool found = SfdMoveLast(true);
+  sfd_at_bottom_ = found;
+  sfd_at_top_ = false;
+  return found;
+}
+
+namespace {
+bool SubfieldMatches(const SubfieldEntry* s, std::string_view codes, std::string_view norm) {
+  if (s == nullptr || s->Deleted) return false;
+  if (codes.find(s->Code) == std::string_view::npos) return false;
+  return norm.empty() || std::string_view(s->NormText).substr(0, norm.size()) == norm;
+}
+}  // namespace
+
+bool Utf8MarcRecordClass::SfdFindFirst(std::string_view sSubfieldCode, std::string_view sNormalizedSubfieldText) {
+  sfd_at_top_ = sfd_at_bottom_ = false;
+  NormStringInto(sNormalizedSubfieldText, true, "V", sfd_find_normalized_text_);
+  if (!sSubfieldCode.empty()) {
+    sfd_find_code_.assign(sSubfieldCode);
+  } else if (!fld_was_found_ || sfd_find_code_.empty()) {
+    return false;
+  }
+  SfdMoveFirst(true);
+  while (sfd_was_found_ && sfd_pointer_ >= 0) {
+    if (SubfieldMatches(store_.Subfield(fld_pointer_, sfd_pointer_), sfd_find_code_, sfd_find_normalized_text_))
+      return true;
+    SfdMoveNext(true);
+  }
+  SfdPointer(-1);
+  return false;
+}
+
+bool Utf8MarcRecordClass::SfdFindLast(std::string_view sSubfieldCode, std::string_view sNormalizedSubfieldText) {
+  sfd_at_top_ = sfd_at_bottom_ = false;
+  if (!sSubfieldCode.empty()) {
+    sfd_find_code_.assign(sSubfieldCode);
+  } else if (!fld_was_found_ || sfd_find_code_.empty()) {
+    return false;
+  }
+  NormStringInto(sNormalizedSubfieldText, true, "V", sfd_find_normalized_text_);
+  SfdMoveLast(true);
+  while (sfd_was_found_ && sfd_pointer_ >= 0) {
+    if (SubfieldMatches(store_.Subfield(fld_pointer_, sfd_pointer_), sfd_find_code_, sfd_find_normalized_text_))
+      return true;
+    SfdMovePrev(true);
+  }
+  SfdPointer(-1);
+  return false;
+}
+
+bool Utf8MarcRecordClass::SfdFindNext(std::string_view sSubfieldCode, std::string_view sNormalizedSubfieldText) {
+  sfd_at_top_ = sfd_at_bottom_ = false;
+  std::string norm;
+  if (!sNormalizedSubfieldText.empty()) {
+    NormStringInto(sNormalizedSubfieldText, true, "V", sfd_find_normalized_text_);
+    norm = sfd_find_normalized_text_;
+  }
+  if (!sSubfieldCode.empty()) {
+    sfd_find_code_.assign(sSubfieldCode);
+  } else if (!fld_was_found_ || sfd_find_code_.empty()) {
+    return false;
+  }
+  while (SfdMoveNext(true)) {
+    if (SubfieldMatches(store_.Subfield(fld_pointer_, sfd_pointer_), sfd_find_code_, norm)) return true;
+  }
+  SfdPointer(-1);
+  return false;
+}
+
+bool Utf8MarcRecordClass::Sfdfindprev(std::string_view sSubfieldCode, std::string_view sNormalizedSubfieldText) {
+  sfd_at_top_ = sfd_at_bottom_ = false;
+  if (!sSubfieldCode.empty()) {
+    sfd_find_code_.assign(sSubfieldCode);
+  } else if (!fld_was_found_ || sfd_find_code_.empty()) {
+    return false;
+  }
+  std::string norm;
+  if (!sNormalizedSubfieldText.empty()) {
+    NormStringInto(sNormalizedSubfieldText, true, "V", sfd_find_normalized_text_);
+    norm = sfd_find_normalized_text_;
+  }
+  while (SfdMovePrev(true)) {
+    if (SubfieldMatches(store_.Subfield(fld_pointer_, sfd_pointer_), sfd_find_code_, norm)) return true;
+  }
+  SfdPointer(-1);
+  return false;
+}
+
+bool Utf8MarcRecordClass::SfdTestFirst(std::string_view sSubfieldCode) {
+  const int64_t ptr = sfd_pointer_;
+  const bool found = sfd_was_found_;
+  const std::string codes = sfd_find_code_;
+  SfdFindFirst(sSubfieldCode, "");
+  const bool result = sfd_was_found_ && sfd_pointer_ >= 0;
+  SfdPointer(ptr);
+  sfd_was_found_ = found;
+  sfd_find_code_ = codes;
+  return result;
+}
+
+bool Utf8MarcRecordClass::SfdTestNext(std::string_view sSubfieldCode) {
+  const int64_t ptr = sfd_pointer_;
+  const bool found = sfd_was_found_;
+  const std::string codes = sfd_find_code_;
+  SfdFindNext(sSubfieldCode, "");
+  const bool result = sfd_was_found_ && sfd_pointer_ >= 0;
+  SfdPointer(ptr);
+  sfd_was_found_ = found;
+  sfd_find_code_ = codes;
+  return result;
+}
+
+bool Utf8MarcRecordClass::SfdTestPrev(std::string_view sSubfieldCode) {
+  const int64_t ptr = sfd_pointer_;
+  const bool found = sfd_was_found_;
+  const std::string codes = sfd_find_code_;
+  Sfdfindprev(sSubfieldCode, "");
+  const bool result = sfd_was_found_ && sfd_pointer_ >= 0;
+  SfdPointer(ptr);
+  sfd_was_found_ = found;
+  sfd_find_code_ = codes;
+  return result;
+}
+
+std::string Utf8MarcRecordClass::SfdCode() const {
+  const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+  return s == nullptr || sfd_at_top_ ? std::string() : s->Code;
+}
+
+std::string Utf8MarcRecordClass::SfdText() const {
+  const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+  return s == nullptr || sfd_at_top_ ? std::string() : s->Text;
+}
+
+void Utf8MarcRecordClass::SfdCode(std::string_view vNewValue) {
+  const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+  if (s == nullptr) return;
+  SfdChange(vNewValue, SfdText());
+}
+
+void Utf8MarcRecordClass::SfdText(std::string_view vNewValue) {
+  const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+  if (s == nullptr) return;
+  if (!vNewValue.empty() && vNewValue[0] == kDelimiter) {
+    SfdChange(vNewValue.substr(1, 1), vNewValue.size() > 2 ? vNewValue.substr(2) : std::string_view());
+  } else {
+    SfdChange(SfdCode(), vNewValue);
+  }
+}
+
+std::string Utf8MarcRecordClass::SfdNorm() const {
+  const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+  return s == nullptr ? std::string() : s->NormText;
+}
+
+std::string Utf8MarcRecordClass::SfdNormNaco() const {
+  const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+  return s == nullptr ? std::string() : s->NacoText;
+}
+
+bool Utf8MarcRecordClass::SfdDeleted() const {
+  const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+  return s == nullptr || s->Deleted;
+}
+
+void Utf8MarcRecordClass::SfdUndelete() {
+  if (SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_)) s->Deleted = false;
+}
+
+bool Utf8MarcRecordClass::SfdBoolean1() const {
+  const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+  return s != nullptr && s->Boolean1;
+}
+
+void Utf8MarcRecordClass::SfdBoolean1(bool vNewValue) {
+  if (SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_)) s->Boolean1 = vNewValue;
+}
+
+bool Utf8MarcRecordClass::Sfdboolean2() const {
+  const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+  return s != nullptr && s->Boolean2;
+}
+
+void Utf8MarcRecordClass::Sfdboolean2(bool vNewValue) {
+  if (SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_)) s->Boolean2 = vNewValue;
+}
+
+std::string Utf8MarcRecordClass::SfdDelim(std::string_view sSubfieldCode) const {
+  return std::string(1, kDelimiter) + std::string(sSubfieldCode.substr(0, 1));
+}
+
+std::string Utf8MarcRecordClass::SfdMake(std::string& sSubfieldCode, std::string_view sSubfieldText) const {
+  std::string code(TrimBlanks(sSubfieldCode));
+  if (code.empty()) {
+    sSubfieldCode = code;
+    return std::string();
+  }
+  if (code.size() > 1) code = code[0] == kDelimiter ? code.substr(1, 1) : code.substr(0, 1);
+  sSubfieldCode = code;
+  if (sSubfieldText.empty()) return std::string();
+  return std::string(1, kDelimiter) + code + std::string(sSubfieldText);
+}
+
+}  // namespace vellory

@@ -1,0 +1,384 @@
+// Adding subfields (SfdAdd and the two insertions, with their stored forms
+// and placement) and editing, deleting and moving them.
+#include <string>
+#include <string_view>
+
+#include "marc/record_internal.h"
+#include "marc/utf8_marc_record_class.h"
+
+namespace vellory {
+
+namespace {
+using marc_internal::kDelimiter;
+
+bool CurrentTagIsControl(std::string_view tag) { return tag.size() >= 2 && tag[0] == '0' && tag[1] == '0'; }
+}  // namespace
+
+// ---- Hooks of the normalization routines ----------------------------------------
+
+std::string_view Utf8MarcRecordClass::RemoveNonfilingForForms(std::string_view /*tag*/,
+                                                              std::string_view /*indicators*/,
+                                                              std::string_view text) {
+  // Nonfiling-characters hook: the removal of a title's nonfiling part (by
+  // its second or first indicator, or a marked non-sort zone) belongs to the
+  // normalization routines; until they exist the text is used whole.
+  return text;
+}
+
+bool Utf8MarcRecordClass::NormalizeOclcNumberHook(std::string_view text, std::string& result) {
+  // OCLC-number hook: recognises the OCLC control numbers of 035 $a and
+  // gives their one normal form.
+  auto lower = [](std::string_view t) {
+    std::string out(t);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+  };
+  const std::string low = lower(text.substr(0, 7));
+  bool oclc = low == "(ocolc)";
+  if (!oclc) {
+    oclc = text.substr(0, 3) == "ocm" || text.substr(0, 3) == "ocl" || text.substr(0, 3) == "ocn" ||
+           (text.substr(0, 2) == "oc" && (text.size() == 2 || (text[2] >= '1' && text[2] <= '9')));
+  }
+  if (!oclc) return false;
+  std::string_view rest = text;
+  if (low == "(ocolc)") rest = text.substr(7);
+  std::string digits;
+  for (char c : rest)
+    if (c >= '0' && c <= '9') digits.push_back(c);
+  if (digits.empty()) {
+    result.assign(text);
+    return true;
+  }
+  const size_t nz = digits.find_first_not_of('0');
+  digits = nz == std::string::npos ? "0" : digits.substr(nz);
+  std::string prefix;
+  if (digits.size() <= 8) {
+    if (oclc_numbers_have_leading_zeroes_ && digits.size() < 8) digits.insert(0, 8 - digits.size(), '0');
+    prefix = "ocm";
+  } else if (digits.size() == 9) {
+    prefix = "ocn";
+  } else {
+    prefix = "on";
+  }
+  result = "(OCoLC)" + (remove_oclc_alphabetic_prefix_ ? std::string() : prefix) + digits;
+  return true;
+}
+
+void Utf8MarcRecordClass::StoreSubfieldForms(SubfieldEntry& s, std::string_view tag, std::string_view formText,
+                                             bool firstOfField, bool insertBefore) {
+  NormStringInto(formText, true, "V", s.NormText);
+  if (s.Code == "a") {
+    const size_t comma = formText.find(',');
+    if (comma != std::string_view::npos && comma + 1 < formText.size()) {
+      s.NacoText = NormString(formText.substr(0, comma), true, "V") + ", " +
+                   NormString(formText.substr(comma + 1), true, "P");
+    } else if (firstOfField || !insertBefore) {
+      NormStringInto(formText, true, "P", s.NacoText);
+    } else {
+      StoreNacoForm(tag, s.Code, s.Text, s.NacoText);
+    }
+  } else {
+    StoreNacoForm(tag, s.Code, s.Text, s.NacoText);
+  }
+}
+
+// ---- SfdAdd and the insertions --------------------------------------------------
+
+bool Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_view sSubfieldText) {
+  if (store_.Field(fld_pointer_) == nullptr) return false;
+  std::string_view text = sSubfieldText;
+  std::string code(sSubfieldCode);
+  const std::string tag = store_.Field(fld_pointer_)->Tag;
+
+  // Duplicate OCLC numbers: the field receiving a number an earlier 035
+  // already holds is deleted (its $a is still stored in it).
+  std::string normal;
+  if (tag == "035" && code == "a" && remove_duplicate_oclc_numbers_ && NormalizeOclcNumberHook(text, normal)) {
+    text = normal;
+    const int64_t remembered = fld_pointer_;
+    find_tag_ = "035";
+    for (int64_t i = store_.FirstFieldIndex(); const FieldEntry* f = store_.Field(i); i = f->NextIndex) {
+      if (i == remembered || f->Deleted || f->Tag != "035") continue;
+      for (int64_t k = f->FirstSubfield; const SubfieldEntry* s = store_.Subfield(i, k); k = s->NextIndex) {
+        if (s->Deleted || s->Code != "a") continue;
+        sfd_find_code_ = "a";
+        std::string other;
+        if (NormalizeOclcNumberHook(s->Text, other) && other == normal) {
+          FldPointer(remembered);
+          FldDelete();
+          i = -2;
+        }
+        break;
+      }
+      if (i == -2) break;
+    }
+    FldPointer(remembered);
+  }
+
+  // $6 first, outside the splitting of a field text.
+  if (code == "6" && !adding_subfields_from_text_) {
+    FieldEntry* f = store_.Field(fld_pointer_);
+    const std::string key =
+        ComputeFieldSortKey(f->Tag, f->Indicators, link_subfield_marker_ + std::string(text) + FldText());
+    f = store_.Field(fld_pointer_);
+    const size_t marker = key.find(link_subfield_marker_);
+    f->LinkKey = marker == std::string::npos ? std::string() : key.substr(marker);
+    if (f->SubfieldCount < 0) return SfdInsertAfter("6", text);
+    SfdMoveFirst(true);
+    if (sfd_pointer_ < 0) {
+      // Every subfield is deleted: the field starts again with the $6.
+      store_.RestartSubfields(fld_pointer_);
+      return SfdInsertAfter("6", text);
+    }
+    return SfdInsertBefore("6", text);
+  }
+
+  if (code.size() != 1 || code == " ") {
+    code = "9";
+    if (!CurrentTagIsControl(tag)) marc_record_modified_ = true;
+  }
+
+  FieldEntry* f = store_.Field(fld_pointer_);
+  bool local5 = false;
+  if (marc_record_format_ == "A" && code == "5" && f->SortKey.size() >= 3) {
+    int64_t number = 0;
+    for (int i = 0; i < 3; ++i) {
+      const char c = f->SortKey[static_cast<size_t>(i)];
+      number = c >= '0' && c <= '9' ? number * 10 + (c - '0') : -1000000;
+    }
+    if (number >= 1 && number <= static_cast<int64_t>(fld_order_auth_.size()))
+      local5 = fld_order_auth_[static_cast<size_t>(number - 1)].SortMethod == 4;
+  }
+
+  if (f->IsControl && f->SubfieldCount >= 0) {
+    SubfieldEntry* s = store_.Subfield(fld_pointer_, f->FirstSubfield);
+    if (s == nullptr) return false;
+    f->Changed = true;
+    s->Text.assign(text);
+    NormStringInto(text, true, "V", s->NormText);
+    StoreNacoForm(tag, code, text, s->NacoText);
+    return true;
+  }
+
+  if (f->SubfieldCount >= 0) {
+    f->Changed = true;
+    SfdMoveLast(true);
+    if (sfd_pointer_ >= 0) {
+      const bool stored = SfdInsertAfter(code, text);
+      if (local5 && !adding_subfields_from_text_ && !nuc_.empty()) {
+        const std::string c5(TrimBlanks(text.substr(0, text.find(kDelimiter))));
+        if (nuc_.find("(" + c5) != std::string::npos ||
+            nuc_subfield5_spaced_.find(std::string(1, kDelimiter) + "5" + c5) != std::string::npos) {
+          std::string t, ind, ft;
+          FldLoadInfo(t, ind, ft);
+          FldDelete();
+          FldAdd(t, ind, ft, false);
+        }
+      }
+      return stored;
+    }
+    store_.RestartSubfields(fld_pointer_);
+  }
+
+  // The field's first subfield.
+  const int64_t k = store_.NewSubfield(fld_pointer_);
+  f = store_.Field(fld_pointer_);
+  SubfieldEntry& s = *store_.Subfield(fld_pointer_, k);
+  FindSfdOrderGroup(code, s.OrderGroup, s.OrderGroupType, s.OrderGroupLetters, sfd_hits_, false);
+  s.Code = code;
+  s.Text = text;
+  s.Deleted = false;
+  if (code == "a") {
+    StoreSubfieldForms(s, tag, RemoveNonfilingForForms(tag, f->Indicators, text), true, false);
+  } else {
+    StoreSubfieldForms(s, tag, text, true, false);
+  }
+  store_.LinkSubfieldLast(fld_pointer_, k);
+  SfdPointer(k);
+  return true;
+}
+
+bool Utf8MarcRecordClass::SfdInsertBefore(std::string_view sSubfieldCode, std::string_view sSubfieldText) {
+  return SfdInsert(sSubfieldCode, sSubfieldText, false);
+}
+
+bool Utf8MarcRecordClass::SfdInsertAfter(std::string_view sSubfieldCode, std::string_view sSubfieldText) {
+  return SfdInsert(sSubfieldCode, sSubfieldText, true);
+}
+
+bool Utf8MarcRecordClass::SfdInsert(std::string_view code, std::string_view text, bool after) {
+  FieldEntry* f = store_.Field(fld_pointer_);
+  if (f == nullptr || f->IsControl || code.empty()) return false;
+  if (text.empty() && !(after && f->Tag == "853" && code == "a")) return false;
+  const int64_t saved = sfd_pointer_;
+  // With subfields present, the insertion needs a current subfield to stand
+  // beside; without one nothing is stored (an entry outside the chain would
+  // be lost).
+  if (f->SubfieldCount >= 0 && !store_.SubfieldIsLinked(fld_pointer_, saved)) return false;
+  f->Changed = true;
+
+  bool tPrecedes = false;
+  if (CurrentSfdOrderRule().RepeatedLetters.find(code) != std::string::npos) {
+    for (int64_t j = f->FirstSubfield; const SubfieldEntry* e = store_.Subfield(fld_pointer_, j); j = e->NextIndex) {
+      if (!after && j == saved) break;
+      if (!e->Deleted && e->Code == "t") {
+        tPrecedes = true;
+        break;
+      }
+      if (j == saved) break;
+    }
+  }
+  const std::string tag = f->Tag;
+  const int64_t k = store_.NewSubfield(fld_pointer_);
+  f = store_.Field(fld_pointer_);
+  SubfieldEntry& s = *store_.Subfield(fld_pointer_, k);
+  FindSfdOrderGroup(code, s.OrderGroup, s.OrderGroupType, s.OrderGroupLetters, sfd_hits_, tPrecedes);
+  s.Deleted = false;
+  s.Code.assign(code);
+  if (tag == "010" || (marc_record_format_ == "A" && code == "0")) {
+    s.Text.assign(text);
+  } else {
+    s.Text.assign(TrimBlanks(text));
+  }
+  StoreSubfieldForms(s, tag, s.Text, false, !after);
+  SfdPointer(k);
+  if (f->SubfieldCount == 0) {
+    store_.LinkSubfieldLast(fld_pointer_, k);
+    return true;
+  }
+  if (after) {
+    store_.LinkSubfieldAfter(fld_pointer_, k, saved);
+  } else {
+    store_.LinkSubfieldBefore(fld_pointer_, k, saved);
+  }
+  PlaceNewSubfield(k, after);
+  return true;
+}
+
+// ---- Editing ---------------------------------------------------------------------
+
+void Utf8MarcRecordClass::SfdChange(std::string_view sSubfieldCode, std::string_view sSubfieldText) {
+  FieldEntry* f = store_.Field(fld_pointer_);
+  if (f == nullptr || f->IsControl) return;
+  SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+  if (s == nullptr) return;
+  s->Code.assign(sSubfieldCode);
+  const bool keepBlanks = f->Tag == "010" && !(marc_record_format_ == "A" && sSubfieldCode != "0");
+  s->Text.assign(keepBlanks ? sSubfieldText : TrimBlanks(sSubfieldText));
+  std::string joined;
+  for (int64_t k = f->FirstSubfield; const SubfieldEntry* e = store_.Subfield(fld_pointer_, k); k = e->NextIndex) {
+    if (e->Deleted) continue;
+    joined.push_back(kDelimiter);
+    joined += e->Code;
+    joined += e->Text;
+  }
+  const std::string tag = f->Tag;
+  const std::string indicators = f->Indicators;
+  ReplaceCurrentField(tag, indicators, joined);
+}
+
+void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
+  FieldEntry* f = store_.Field(fld_pointer_);
+  SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+  if (f == nullptr || s == nullptr) return;
+  const bool repair = bConsider245HPunctuation && s->Code == "h" && f->Tag == "245";
+  std::string tail;
+  if (repair) {
+    int64_t pos = Rat(s->Text, "]");
+    if (pos == 0 && !s->NormText.empty()) {
+      const std::string last(1, static_cast<char>(std::tolower(static_cast<unsigned char>(s->NormText.back()))));
+      pos = Rat(s->Text, last);
+    }
+    if (pos > 0) tail = s->Text.substr(static_cast<size_t>(pos));
+  }
+  s->Deleted = true;
+  f->Changed = true;
+  if (!repair) return;
+  if (tail.empty()) {
+    const std::string text = FldText();
+    if (!text.empty() && std::isalnum(static_cast<unsigned char>(text.back()))) FldText(text + ".");
+    return;
+  }
+  const int64_t remembered = sfd_pointer_;
+  if (SfdMovePrev(true)) {
+    const std::string prev = SfdText();
+    if (prev.size() < tail.size() || prev.compare(prev.size() - tail.size(), tail.size(), tail) != 0) {
+      SfdText(prev + tail);
+    } else {
+      // Stored again all the same, so the deleted $h leaves the field.
+      SfdText(prev);
+    }
+  }
+  SfdPointer(remembered);
+}
+
+void Utf8MarcRecordClass::SfdShiftLeft() {
+  const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+  if (s == nullptr || s->PrevIndex == -1) return;
+  const int64_t slot = sfd_pointer_;
+  const int64_t p = s->PrevIndex;
+  store_.UnlinkSubfield(fld_pointer_, slot);
+  store_.LinkSubfieldBefore(fld_pointer_, slot, p);
+  if (shift_in_progress_) {
+    shift_in_progress_ = false;
+    return;
+  }
+  while (SfdPlacementDirection(slot) == -1 && store_.Subfield(fld_pointer_, slot)->PrevIndex != -1) {
+    shift_in_progress_ = true;
+    SfdShiftLeft();
+  }
+}
+
+void Utf8MarcRecordClass::SfdShiftRight() {
+  const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+  if (s == nullptr || s->NextIndex == -1) return;
+  const int64_t slot = sfd_pointer_;
+  const int64_t n = s->NextIndex;
+  store_.UnlinkSubfield(fld_pointer_, slot);
+  store_.LinkSubfieldAfter(fld_pointer_, slot, n);
+  if (shift_in_progress_) {
+    shift_in_progress_ = false;
+    return;
+  }
+  if (SfdPlacementDirection(slot) == -1) {
+    shift_in_progress_ = true;
+    SfdShiftLeft();
+  }
+}
+
+void Utf8MarcRecordClass::FldInsertSubfieldH(std::string_view sSubfieldHText) {
+  const FieldEntry* f = store_.Field(fld_pointer_);
+  if (f == nullptr) return;
+  if (SfdFindFirst("h", "")) return;
+  bool final = false;
+  bool chosen = false;
+  if (f->Tag == "245") {
+    if (SfdFindFirst("b", "") || SfdFindFirst("c", "")) {
+      chosen = SfdMovePrev(true);
+    } else {
+      chosen = SfdMoveLast(true);
+      final = true;
+    }
+  } else {
+    chosen = SfdMoveLast(true);
+  }
+  std::string tail;
+  if (chosen && sfd_pointer_ >= 0) {
+    std::string text = SfdText();
+    size_t cut = text.size();
+    while (cut > 0 && std::string_view("., /:;=").find(text[cut - 1]) != std::string_view::npos) --cut;
+    tail = text.substr(cut);
+    text.resize(cut);
+    if (tail.empty() && final) tail = ".";
+    SfdText(text);
+  } else {
+    sfd_pointer_ = -1;
+  }
+  std::string h(sSubfieldHText);
+  if (h.empty() || h[0] != '[') h.insert(0, "[");
+  if (h.find(']') == std::string::npos) h += "]";
+  if (!tail.empty()) h = h.substr(0, h.rfind(']') + 1) + tail;
+  SfdInsertAfter("h", h);
+}
+
+}  // namespace vellory
