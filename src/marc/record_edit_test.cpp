@@ -555,7 +555,7 @@ TEST_F(RecordEditTest, RandomEditingKeepsEveryChainInvariant) {
     }
     return t;
   };
-  for (int round = 0; round < 12; ++round) {
+  for (int round = 0; round < 40; ++round) {
     Utf8MarcRecordClass r;
     if (round % 3 == 1) r.ClearFldOrder("B");
     if (round % 3 == 2) {
@@ -566,7 +566,7 @@ TEST_F(RecordEditTest, RandomEditingKeepsEveryChainInvariant) {
       Books(r);
     }
     if (round % 4 == 3) r.MakeNoChange(true);
-    for (int step = 0; step < 250; ++step) {
+    for (int step = 0; step < 400; ++step) {
       const int op = static_cast<int>(pick(16));
       const std::string tag = tags[pick(tags.size())];
       switch (op) {

@@ -236,12 +236,9 @@ void Utf8MarcRecordClass::AddSubfieldsFromText(int64_t slot, std::string_view te
   }
 }
 
-void Utf8MarcRecordClass::StoreNacoForm(std::string_view /*tag*/, std::string_view /*code*/,
-                                        std::string_view text, std::string& out) {
-  // NACO normalization hook: the NACO form proper (names keep their comma
-  // in $a, X00 $d its hyphen) takes the tag and code into account; until it
-  // is built, the stored form is the "P" comparison form of the text.
-  NormStringInto(text, true, "P", out);
+void Utf8MarcRecordClass::StoreNacoForm(std::string_view tag, std::string_view code, std::string_view text,
+                                        std::string& out) {
+  NormStringNacoInto(text, true, "P", marc_record_format_, tag, code, out);
 }
 
 void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view sTag, std::string_view sIndicators,

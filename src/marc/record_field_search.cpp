@@ -39,15 +39,6 @@ bool Utf8MarcRecordClass::TagCompare(std::string_view sTagWantedOrListOfTags, st
   return false;
 }
 
-std::string Utf8MarcRecordClass::FldNorm() {
-  // Comparison-form hook: the comparison form of a whole field (made from
-  // the record format, tag, indicators and text) belongs to the
-  // normalization routines; until they exist it is the comparison form of
-  // the field text with each delimiter and code as a blank.
-  if (store_.Field(fld_pointer_) == nullptr) return std::string();
-  return NormString(RemoveDelimiters(FldText(), "", ""), true, "V");
-}
-
 bool Utf8MarcRecordClass::FldFindFirst(std::string_view sTagToFind, std::string_view sNormalizedFieldText) {
   fld_at_top_ = fld_at_bottom_ = sfd_at_top_ = sfd_at_bottom_ = false;
   NormStringInto(sNormalizedFieldText, true, "V", find_normalized_text_);

@@ -60,6 +60,15 @@ std::string Utf8MarcRecordClass::NormStringNaco(std::string_view sCharacterStrin
                                                 std::string_view sScheme,
                                                 std::string_view sRecordFormat, std::string_view sTag,
                                                 std::string_view sSfdCode) {
+  std::string out;
+  NormStringNacoInto(sCharacterString, bTrim, sScheme, sRecordFormat, sTag, sSfdCode, out);
+  return out;
+}
+
+void Utf8MarcRecordClass::NormStringNacoInto(std::string_view sCharacterString, bool bTrim,
+                                             std::string_view sScheme, std::string_view sRecordFormat,
+                                             std::string_view sTag, std::string_view sSfdCode,
+                                             std::string& out) {
   bool keep_comma = false, keep_hyphen = false;
   if (utf8_mode_ && sScheme == "P" && !sTag.empty()) {
     const char t0 = sTag[0];
@@ -69,7 +78,7 @@ std::string Utf8MarcRecordClass::NormStringNaco(std::string_view sCharacterStrin
     keep_comma = heading && sSfdCode == "a";
     keep_hyphen = heading && sSfdCode == "d" && sTag.size() >= 3 && sTag.substr(1, 2) == "00";
   }
-  std::string out;
+  out.clear();
   NormStringCore(sCharacterString, bTrim, sScheme, keep_comma, keep_hyphen, out);
   // The core's form is collapsed, and trimmed when bTrim; only what the
   // comma and hyphen steps change needs collapsing again.
@@ -87,7 +96,6 @@ std::string Utf8MarcRecordClass::NormStringNaco(std::string_view sCharacterStrin
     }
   }
   if (changed) CollapseAndTrim(out);
-  return out;
 }
 
 std::string Utf8MarcRecordClass::ListSubfieldsForNormalization(std::string_view sFormat,

@@ -16,18 +16,38 @@ bool CurrentTagIsControl(std::string_view tag) { return tag.size() >= 2 && tag[0
 
 // ---- Hooks of the normalization routines ----------------------------------------
 
-std::string_view Utf8MarcRecordClass::RemoveNonfilingForForms(std::string_view /*tag*/,
-                                                              std::string_view /*indicators*/,
+std::string_view Utf8MarcRecordClass::RemoveNonfilingForForms(std::string_view tag, std::string_view indicators,
                                                               std::string_view text) {
-  // Nonfiling-characters hook: the removal of a title's nonfiling part (by
-  // its second or first indicator, or a marked non-sort zone) belongs to the
-  // normalization routines; until they exist the text is used whole.
-  return text;
+  // The first $a is compared without its nonfiling part: "A" rules for an
+  // authority record (leader/06 "z"), "B" rules otherwise. Most fields have
+  // none (no non-sort marks, no nonfiling count): the text is used as it is.
+  const std::string type = GetLeaderValue(6, 1) == "z" ? "A" : "B";
+  char count = '0';
+  if (indicators.size() >= 2) {
+    if (type == "A") {
+      if (tag == "130" || tag == "430" || tag == "530") count = indicators[1];
+    } else if (tag == "130" || tag == "630" || tag == "730" || tag == "740") {
+      count = indicators[0];
+    } else if (tag == "240" || tag == "242" || tag == "243" || tag == "245" || tag == "440" || tag == "830") {
+      count = indicators[1];
+    }
+  }
+  const bool marks = utf8_mode_ ? (text.find("\xC2\x98") != std::string_view::npos ||
+                                  text.find("\xC2\x9C") != std::string_view::npos)
+                               : (text.find('\x88') != std::string_view::npos ||
+                                  text.find('\x89') != std::string_view::npos);
+  if (!marks && (count < '1' || count > '9')) return text;
+  std::string ind(indicators);
+  nonfiling_form_ = RemoveNonfilingCharacters(type, tag, ind, text, true);
+  return nonfiling_form_;
 }
 
 bool Utf8MarcRecordClass::NormalizeOclcNumberHook(std::string_view text, std::string& result) {
-  // OCLC-number hook: recognises the OCLC control numbers of 035 $a and
-  // gives their one normal form.
+  // Recognises the OCLC control numbers of 035 $a ("(OCoLC)" in any case,
+  // "ocm", "ocl", "ocn", or "oc" and a digit 1-9 or nothing) and gives their
+  // one normal form: "(OCoLC)", the prefix by size unless it is to be
+  // removed, the digits without leading zeros (eight in the ocm range when
+  // asked). A text without digits comes back unchanged.
   auto lower = [](std::string_view t) {
     std::string out(t);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

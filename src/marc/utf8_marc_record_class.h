@@ -382,8 +382,6 @@ class Utf8MarcRecordClass {
   void FldBoolean1(bool vNewValue);
   bool FldBoolean2() const;
   void FldBoolean2(bool vNewValue);
-  bool PreserveLeadingNumericSubfields() const { return preserve_leading_numeric_subfields_; }
-  void PreserveLeadingNumericSubfields(bool vNewValue) { preserve_leading_numeric_subfields_ = vNewValue; }
 
   // ---------------------------------------------------------------------
   // Field search (record_field_search.cpp)
@@ -406,8 +404,6 @@ class Utf8MarcRecordClass {
   std::string FldNextTag() const;
   std::string FldPrevTag() const;
   const std::string& FindNormalizedText() const { return find_normalized_text_; }
-  // The comparison form of the whole current field; "" with none.
-  std::string FldNorm();
 
   // ---------------------------------------------------------------------
   // Subfield cursor and search (record_subfield_cursor.cpp)
@@ -660,6 +656,11 @@ class Utf8MarcRecordClass {
   std::string NormStringNaco(std::string_view sCharacterString, bool bTrim, std::string_view sScheme,
                              std::string_view sRecordFormat, std::string_view sTag,
                              std::string_view sSfdCode);
+  // The same form written into `out` (which must not view
+  // sCharacterString), reusing its storage.
+  void NormStringNacoInto(std::string_view sCharacterString, bool bTrim, std::string_view sScheme,
+                          std::string_view sRecordFormat, std::string_view sTag, std::string_view sSfdCode,
+                          std::string& out);
   // The normal form of a whole field from the subfields that take part for
   // the format and tag: "V" the comparison form (subfield forms joined by
   // blanks), "P" the NACO form (each subfield's delimiter and code before
@@ -1020,12 +1021,12 @@ class Utf8MarcRecordClass {
   std::unique_ptr<SfdOrderTable> sfd_order_tables_[4];  // auth, bib, hold, other
   std::shared_ptr<const SubfieldOrderRule> current_sfd_order_rule_;
   bool test_subfield_order_ = true;
-  bool preserve_leading_numeric_subfields_ = false;
   bool adding_subfields_from_text_ = false;
   bool shift_in_progress_ = false;
   std::string find_normalized_text_;
   std::string sfd_find_code_;
   std::string sfd_find_normalized_text_;
+  std::string nonfiling_form_;
   bool ignore_sfd_order_ = false;
   int64_t sfd_order_debug_file_number_ = 0;
   int64_t sfd_hits_ = 0;
