@@ -292,6 +292,8 @@ class AsAssistant {
   std::string ResourceInstanceLevel3Type();
   std::string ResourceInstanceLevel3Number() const;
   std::string ResourceInstanceBarcode() const;
+  // The selected resource instance's top-container id.
+  std::string ResourceInstanceTopContainerID() const;
 
   // ----- Top containers of a resource (as_assistant_containers.cpp) -------
   int32_t ResourceListTopContainers(const std::string& sArchivesSpaceResourceID,

@@ -311,6 +311,11 @@ std::string AsAssistant::ResourceInstanceLevel3Number() const {
   return r ? r->GrandchildIndicator : "";
 }
 
+std::string AsAssistant::ResourceInstanceTopContainerID() const {
+  const InstanceRecord* r = resource_instances_.Selected();
+  return r ? r->TopContainerID : "";
+}
+
 std::string AsAssistant::ResourceInstanceBarcode() const {
   const InstanceRecord* r = resource_instances_.Selected();
   return r ? r->TopContainerBarcode : "";

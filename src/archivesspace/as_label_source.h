@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "archivesspace/as_assistant.h"
 #include "labels/run_context.h"
@@ -41,6 +42,9 @@ struct AsLabelSource {
   std::string dsn, userId, password;            // gAsDsn, gAsUserId, gAsPassword
   int64_t resultSet = 0;                        // gAsResultSet
   AsAssistant assistant;                        // gAsAssistant
+  // The rows of the top-container walk (gAsRows): sort key, TAB, a line of
+  // the ArchivesSpace data file.
+  std::vector<std::string> rows;
 
   // Points the run's hooks at this object.
   void Install(RunContext& run);
@@ -68,6 +72,10 @@ void FetchAsLabelData(RunContext& run, AsLabelSource& as, bool& walk);
 bool FetchResourceSummary(RunContext& run, AsLabelSource& as, std::string& ead_id, std::string& resource_name,
                           int32_t& list_count, int32_t& child_objects, bool& restricted, bool& walk,
                           const std::string& list);
+
+// The walk of the listed top containers into `as.rows`.
+void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string& resource_id,
+                          const std::string& ead_id, const std::string& resource_name);
 
 // True when text is not empty and holds only the digits 0 to 9.
 bool AsIsNumber(std::string_view text);

@@ -183,6 +183,43 @@ TEST(AsLabelSourceDb, FolderLabelsOfTheResourceTree) {
   EXPECT_FALSE(lr.out.Names(".rtf").empty());
 }
 
+TEST(AsLabelSourceDb, ListedTopContainersGiveTheDataFile) {
+  REQUIRE_TEST_DB();
+  testing::LabelRun lr;
+  RunContext& run = *lr.run;
+  AsLabelSource as;
+  as.connections[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
+  as.Install(run);
+  ThemeGeneralSettings& g = run.theme.General;
+  g.Behavior = BehaviorArchivesSpace;
+  g.UseThisOdbcConnection = 1;
+  g.AsSourceIdentifier = "10";
+  g.AsSourceEadIdentifier = "";
+  g.AsOnlyTheseTopContainers = "2 10";
+  run.theme.FolderLabels.LabelFontBold = false;
+  run.theme.FolderLabels.LabelFontItalic = false;
+  ProduceLabels(run);
+  const std::string data = testing::ReadAll(lr.out.Path() / "ArchivesSpaceData.10.txt");
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < data.size();) {
+    size_t end = data.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos);
+    lines.push_back(data.substr(at, end - at));
+    at = end + 2;
+  }
+  // Box 2 (object 102), box 10: object 103 once (folder 1) and the
+  // resource's own instance (folder 9), in sort order; all ASCII.
+  ASSERT_EQ(lines.size(), 3u) << data;
+  EXPECT_EQ(lines[0].substr(0, 18), "10\tBox\t2\tFolder\t1\t");
+  EXPECT_NE(lines[0].find("Correspondence. Family letters. Letters, "), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("\\u8211?"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[1], "10\tBox\t10\tFolder\t1\tObject\tb\tCorrespondence. Family letters. Letters to \\u171?Jean\\u187?");
+  EXPECT_EQ(lines[2], "\tbox\t10\tfolder\t9\t\t\t$$NO SUCH CAPTION$$");
+  for (char c : data) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
+  EXPECT_TRUE(run.rowsHaveResourceKey);
+  EXPECT_EQ(run.resourceCaptions.count("10"), 1u);
+}
+
 TEST(AsLabelSourceDb, AResourceThatCannotBeReadStopsTheRun) {
   REQUIRE_TEST_DB();
   testing::LabelRun lr;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <unordered_map>
 
 #include "archivesspace/as_label_captions.h"
 #include "archivesspace/as_label_source.h"
@@ -15,6 +16,7 @@
 #include "marc/marc_record_global.h"
 #include "marc/utf8_marc_record_class.h"
 #include "text/module_utils.h"
+#include "platform/atomic_file.h"
 #include "text/percent.h"
 
 namespace vellory {
@@ -335,6 +337,208 @@ void FetchObjectTree(RunContext& run, AsLabelSource& as, TreeWalk& w, const std:
 
 }  // namespace
 
+
+// ---------------------------------------------------------------------------
+// Top-container walk
+
+namespace {
+
+struct ContainerEntry {
+  bool IsResource = false;
+  std::string Caption, Hierarchy, ObjectId, ParentId, RootId, ResourceTitle, ResourceEadId;
+  std::string Type1, Indicator1, Type2, Indicator2, Type3, Indicator3;
+};
+
+// A resource's title for the labels: tags removed, RTF-ready, styled and
+// fitted to folder labels.
+std::string ResourceTitle(RunContext& run, AsAssistant& a) {
+  const FolderLabelSettings& f = run.theme.FolderLabels;
+  std::string title =
+      Styled(Utf8TextToRtf(StripTagsAndUnescape(gMarcRecord(), a.ResourceCaption())), f.LabelFontBold, f.LabelFontItalic);
+  FitCaptionToLabel(run, title, "resource title", "folder", f.LabelFontBold, f.LabelFontItalic, true);
+  return title;
+}
+
+std::string ObjectCaption(AsAssistant& a) {
+  std::string expression, begin, end, certainty;
+  const bool has_dates = a.ObjectFirstDate(expression, begin, end, certainty);
+  return CaptionWithDates(a.ObjectTitle(), has_dates, expression, begin, end, certainty);
+}
+
+}  // namespace
+
+void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string& resource_id,
+                          const std::string& ead_id, const std::string& resource_name) {
+  AsAssistant& a = as.assistant;
+  ThemeGeneralSettings& g = run.theme.General;
+  const FolderLabelSettings& f = run.theme.FolderLabels;
+  Utf8MarcRecordClass& m = gMarcRecord();
+  g.SeriesNumber = ead_id;
+  run.values.BoxResourceName = resource_name;
+  run.resourceCaptions.emplace(resource_id, Styled(resource_name, f.LabelFontBold, f.LabelFontItalic) + "\t" + ead_id);
+  if (!run.values.AsResourceIdentifier.empty()) g.SeriesNumber = run.values.AsResourceIdentifier;
+  g.CollectionTitle = Styled(resource_name, f.LabelFontBold, f.LabelFontItalic);
+  if (run.ui != nullptr) {
+    run.ui->ProgressWindowVisible(true);
+    run.ui->MainWindowVisible(false);
+  }
+  Progress(run, 2, "0");
+
+  std::vector<ContainerEntry> entries;
+  const int64_t n = a.ResourceTopContainerCount();
+  for (int64_t e = 1; e <= n; ++e) {
+    run.Yield();
+    a.ResourceTopContainerIndex(e);
+    const std::string type = a.ResourceTopContainerType();
+    const std::string indicator = a.ResourceTopContainerIndicator();
+    const std::string tc = a.ResourceTopContainerID();
+    run.currentTopContainerType = type;
+    std::string status = "Fetching data for " + m.UCaseFirstWord(type, false) + " " + indicator;
+    if (n != 1) status += " (top container " + std::to_string(e) + " of " + std::to_string(n) + ")";
+    Progress(run, 0, status);
+    Progress(run, 2, "0");
+    const int32_t before = run.values.BoxLabelCount;
+    AddTopContainer(run, type, 0, "", "", "", indicator);
+    if (run.values.BoxLabelCount > before)
+      run.values.BoxLabels[static_cast<size_t>(run.values.BoxLabelCount)].Identifier = ead_id;
+    const int32_t things = a.TopContainerListObjects(tc);
+    // The lists below describe objects and resources; the things of this
+    // container are kept first.
+    std::vector<std::pair<std::string, std::string>> listed;  // object id, resource id
+    for (int32_t v = 1; v <= things; ++v) {
+      a.TopContainerObjectIndex(v);
+      listed.emplace_back(a.TopContainerArchivalObjectID(), a.TopContainerResourceID());
+    }
+    for (size_t v = 0; v < listed.size(); ++v) {
+      Progress(run, 2, std::to_string(WholePercent(static_cast<int64_t>(v + 1), static_cast<int64_t>(listed.size()))));
+      const auto& [object_id, resource] = listed[v];
+      ContainerEntry entry;
+      if (!object_id.empty()) {
+        a.DescribeObject(object_id);
+        entry.Caption = ObjectCaption(a);
+        entry.ObjectId = object_id;
+        entry.ParentId = a.ObjectParentID();
+        entry.RootId = a.ObjectRootRecordID();
+        // The instance in this very top container (matched by its id, so two
+        // boxes without barcodes never share fields).
+        for (int64_t i = 1; i <= a.ObjectInstanceCount(); ++i) {
+          a.ObjectInstanceIndex(i);
+          if (a.ObjectInstanceTopContainerID() != tc) continue;
+          entry.Type1 = a.ObjectInstanceTopContainerType();
+          entry.Indicator1 = a.ObjectInstanceTopContainerNumber();
+          entry.Type2 = a.ObjectInstanceChildType();
+          entry.Indicator2 = a.ObjectInstanceChildNumber();
+          entry.Type3 = a.ObjectInstanceGrandchildType();
+          entry.Indicator3 = a.ObjectInstanceGrandchildNumber();
+          break;
+        }
+      } else if (!resource.empty()) {
+        a.DescribeResource(resource, false);
+        std::string title = ResourceTitle(run, a);
+        if (title.empty()) {
+          title = "No caption for this resource";
+        } else {
+          std::string expression, begin, end, certainty;
+          if (a.ResourceFirstDate(expression, begin, end, certainty)) {
+            std::string d = DateRangeText(expression, begin, end, certainty);
+            if (!d.empty()) title += ", " + Utf8TextToRtf(d);
+          }
+        }
+        entry.IsResource = true;
+        entry.ResourceTitle = title;
+        entry.ResourceEadId = a.ResourceEadID();
+        entry.Caption = "$$NO SUCH CAPTION$$";
+        for (int64_t i = 1; i <= a.ResourceInstanceCount(); ++i) {
+          a.ResourceInstanceIndex(i);
+          if (a.ResourceInstanceTopContainerID() != tc) continue;
+          entry.Type1 = a.ResourceInstanceLevel1Type();
+          entry.Indicator1 = a.ResourceInstanceLevel1Number();
+          entry.Type2 = a.ResourceInstanceLevel2Type();
+          entry.Indicator2 = a.ResourceInstanceLevel2Number();
+          entry.Type3 = a.ResourceInstanceLevel3Type();
+          entry.Indicator3 = a.ResourceInstanceLevel3Number();
+          break;
+        }
+      } else {
+        continue;
+      }
+      entries.push_back(std::move(entry));
+    }
+  }
+
+  Progress(run, 0, "Building captions");
+  Progress(run, 2, "0");
+  std::unordered_map<std::string, std::pair<std::string, std::string>> ancestors;  // id -> caption, parent
+  for (size_t k = 0; k < entries.size(); ++k) {
+    run.Yield();
+    Progress(run, 2, std::to_string(WholePercent(static_cast<int64_t>(k + 1), static_cast<int64_t>(entries.size()))));
+    ContainerEntry& entry = entries[k];
+    if (!entry.RootId.empty()) {
+      auto it = run.resourceCaptions.find(entry.RootId);
+      if (it == run.resourceCaptions.end()) {
+        a.DescribeResource(entry.RootId, false);
+        entry.ResourceTitle = ResourceTitle(run, a);
+        entry.ResourceEadId = a.ResourceEadID();
+        run.resourceCaptions.emplace(entry.RootId, entry.ResourceTitle + "\t" + entry.ResourceEadId);
+      } else {
+        std::string rest = it->second;
+        SplitOffHead(rest, entry.ResourceTitle, "\t");
+        entry.ResourceEadId = rest;
+      }
+    }
+    std::string id = entry.ParentId;
+    while (!id.empty()) {
+      auto known = ancestors.find(id);
+      std::string caption, parent;
+      if (known != ancestors.end()) {
+        caption = known->second.first;
+        parent = known->second.second;
+      } else {
+        a.DescribeObject(id);
+        caption = ObjectCaption(a);
+        parent = a.ObjectParentID();
+        if (parent == "0" || parent == resource_id || parent == a.ObjectRootRecordID()) parent.clear();
+        ancestors.emplace(id, std::make_pair(caption, parent));
+      }
+      entry.Hierarchy = entry.Hierarchy.empty() ? caption : AppendSentence(caption, entry.Hierarchy);
+      id = parent;
+    }
+  }
+
+  Progress(run, 0, "Generate sortable list");
+  Progress(run, 2, "0");
+  as.rows.clear();
+  as.rows.reserve(entries.size());
+  for (size_t l = 0; l < entries.size(); ++l) {
+    Progress(run, 2, std::to_string(WholePercent(static_cast<int64_t>(l + 1), static_cast<int64_t>(entries.size()))));
+    const ContainerEntry& e = entries[l];
+    const std::string key = ContainerSortKey(e.Type1, e.Indicator1, e.Type2, e.Indicator2, e.Type3, e.Indicator3);
+    run.containerResources.emplace(key, e.ResourceEadId + "\t" + e.ResourceTitle);
+    const std::string caption = e.Hierarchy.empty() ? e.Caption : AppendSentence(e.Hierarchy, e.Caption);
+    as.rows.push_back(key + "\t" + e.RootId + "\t" + e.Type1 + "\t" + e.Indicator1 + "\t" + e.Type2 + "\t" +
+                         e.Indicator2 + "\t" + e.Type3 + "\t" + e.Indicator3 + "\t" + caption);
+  }
+}
+
+// The ArchivesSpace data file from the rows of the top-container walk,
+// sorted; false (after a message) when it cannot be written.
+bool WriteAsDataFile(RunContext& run, AsLabelSource& as, const std::string& path) {
+  std::stable_sort(as.rows.begin(), as.rows.end());
+  std::string bytes;
+  for (const std::string& row : as.rows) {
+    std::string rest = row, head;
+    SplitOffHead(rest, head, "\t");
+    bytes += Utf8TextToRtf(rest);
+    bytes += "\r\n";
+  }
+  std::string error;
+  if (!AtomicWriteFile(path, bytes, 0644, &error)) {
+    Refuse(run, "The ArchivesSpace data file " + path + " could not be written: " + error);
+    return false;
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 // The run
 
@@ -367,11 +571,26 @@ void FetchAsLabelData(RunContext& run, AsLabelSource& as, bool& walk) {
   }
   run.Yield();
   if (walk) {
-    // The walk of the listed top containers is not built yet: refused, so
-    // that no labels are made from rows that were never read.
-    walk = false;
-    Refuse(run, "Labels for a list of top containers cannot be made from ArchivesSpace yet; clear the list of top "
-                "containers to make labels for the whole resource");
+    FetchByTopContainers(run, as, run.asResourceId, ead_id, resource_name);
+    run.rowsHaveResourceKey = true;
+    run.Trace("On return from _31_, we have " + std::to_string(as.rows.size()) + " items in the box/folder file");
+    if (run.ui != nullptr) {
+      run.ui->ProgressBarVisible(false);
+      run.ui->ProgressLabelVisible(1, false);
+    }
+    Progress(run, 0, "Sort raw data into production order");
+    run.Yield();
+    run.Yield();
+    run.outputBaseName = "ArchivesSpaceData." + run.asResourceId + ".";
+    const std::string path = g.OutputFolder + run.outputBaseName + "txt";
+    run.asDataFile = path;
+    g.SourceFile = path;
+    if (!WriteAsDataFile(run, as, path)) {
+      walk = false;
+      return;
+    }
+    g.Behavior = BehaviorSourceFile;
+    run.values.FolderFirstLabel = kept_first_label;
     return;
   }
   // The whole resource in a fixed handful of queries, then the walk from

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <vector>
 
+#include "archivesspace/as_label_source.h"
 #include "labels/produce_labels.h"
 #include "labels/run_context.h"
 #include "ui/dialog_choose_label.h"
@@ -67,6 +68,13 @@ void OpenHelp(const std::string& anchor) { OpenHelpPage(anchor); }
 
 }  // namespace
 
+// The ArchivesSpace side of the program: its reader and access class stay
+// for the life of the program (the access class keeps its connection).
+AsLabelSource& ArchivesSpaceSide() {
+  static AsLabelSource side;
+  return side;
+}
+
 bool RunProduction(MainWindow& window, ThemeState& state, DialogWiring& wiring) {
   QtUiPort& port = *wiring.port;
   port.ResetCancel();
@@ -87,6 +95,10 @@ bool RunProduction(MainWindow& window, ThemeState& state, DialogWiring& wiring) 
   run.values.FolderFirstLabel = gFolderFirstLabel;
   if (const LabelPrototype* p = ChosenFolderPrototype()) run.folderPrototype = *p;
   if (const LabelPrototype* p = ChosenBoxPrototype()) run.boxPrototype = *p;
+  AsLabelSource& as = ArchivesSpaceSide();
+  for (size_t k = 0; k < as.connections.size(); ++k)
+    as.connections[k] = {state.odbc[k].ConnectionName, state.odbc[k].Signon, state.odbc[k].Password};
+  as.Install(run);
   if (wiring.prepareRun) wiring.prepareRun(run);
 
   const bool over = ProduceLabels(run);
@@ -151,6 +163,7 @@ std::unique_ptr<DialogWiring> InstallDialogHooks(MainWindow& window, ThemeState&
     ChooseStartingLabel(&mw, ContextOf(context), &prototype, offset, OpenHelp);
   };
   h.OdbcConnections = [&state, w](MainWindow& mw) { OpenOdbcConnections(mw, state, *w); };
+  h.DisconnectFromArchivesSpace = [] { DisconnectFromArchivesSpace(ArchivesSpaceSide()); };
   h.SourceFileChanged = [](MainWindow& mw) { SourceFileChanged(mw); };
   h.Tell = [](MainWindow& mw, const QString& text, const QString& title) {
     ShowMessageBox(&mw, FromQ(text), FromQ(title), MessageButtons::Ok, MessageIcon::None);
