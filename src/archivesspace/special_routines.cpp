@@ -279,6 +279,8 @@ void SpecialRoutines::ProgrammerDefinedRoutine(const std::string& sSQL, int16_t 
   }
   if (k == "EadLocation") return ListResourcesWithEadLocation(step, pct);
   if (k == "FilingTitleDiscrepancy") return YYY_FilingTitleDiscrepancy(step, pct);
+  if (k == "FancyQuotes") return FindFancyQuotes(step, pct, sOptionalParm1);
+  if (k == "ObjectCaptionText") return FindObjectCaptionText(step, pct, sOptionalParm1, sOptionalParm2);
   if (k == "FindIdentifier") return YYY_FindIdentifier(step, pct, sOptionalParm1, sOptionalParm2, sOptionalParm3);
   if (k == "FindDatesWithRedundantExpressions") return YYY_DatesWithRedundantExpressions(step, pct);
   if (k == "FindResourcesWithFunnyDates") return FindResourcesWithFunnyDates(step, pct);

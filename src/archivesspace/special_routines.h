@@ -150,6 +150,16 @@ class SpecialRoutines {
   void YYY_FindIdentifier(CaptionLabel* step, CaptionLabel* percent, const std::string& sEadID,
                           const std::string& sSourceSpreadsheet, const std::string& sSpreadsheetTemplate);
 
+  // Text searches. Archival objects of the resource named by the setting
+  // object_caption_resource_id whose shown title holds sTextToFind (exactly):
+  // "AsThingsWithCaptionText." + sFileNameExtension + ".txt".
+  void FindObjectCaptionText(CaptionLabel* step, CaptionLabel* percent, const std::string& sTextToFind,
+                             const std::string& sFileNameExtension);
+  // Typographic dashes, curly quotes and ellipses in the titles of resources
+  // and archival objects and in resource notes that carry markup, one line
+  // per occurrence: "AsThingsWithFancyQuotes[." + sTextToFind + "].txt".
+  void FindFancyQuotes(CaptionLabel* step, CaptionLabel* percent, const std::string& sTextToFind);
+
   // The record address a person opens (staff interface for an object or a
   // resource without repository, public interface for a resource with one).
   std::string BuildRecordUrl(std::string_view resource_id, std::string_view object_id,

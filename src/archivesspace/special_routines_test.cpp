@@ -496,3 +496,58 @@ TEST(SpecialRoutinesNames, BoxFolderKeysArePaddedNotCut) {
 
 }  // namespace
 }  // namespace vellory
+
+namespace vellory {
+namespace {
+
+TEST(SpecialRoutinesDb, FancyQuotesFindTheFixtureDashesAndQuotesInMarkedUpTitles) {
+  REQUIRE_TEST_DB();
+  Db db;
+  db.Keyword("FancyQuotes", "rtn");
+  EXPECT_EQ(db.step.Caption(), "3 of 3. Notes with fancy quotes");
+  const auto lines = Lines(db.folder / "AsThingsWithFancyQuotes.rtn.txt");
+  const auto mine = Keep(lines, [](const auto& f) {
+    return f.size() == 9 && (f[2] == "605" || f[2] == "607" || f[2] == "608");
+  });
+  ASSERT_EQ(mine.size(), 4u) << ::testing::PrintToString(mine);
+  std::vector<std::string> names;
+  for (const auto& l : mine) {
+    const auto f = Fields(l);
+    EXPECT_EQ(f[0], "RTN");
+    EXPECT_EQ(f[1], "62");
+    EXPECT_EQ(f[2], "607");
+    EXPECT_EQ(f[4], "rtn-62");
+    EXPECT_EQ(f[5], "resource");
+    EXPECT_EQ(f[8], "https://staff.example.edu/resources/62/edit#tree::archival_object_607");
+    names.push_back(f[6]);
+  }
+  // From the last occurrence to the first.
+  EXPECT_EQ(names[0], "right double quote");
+  EXPECT_EQ(names[1], "left double quote");
+  EXPECT_EQ(names[2], "en dash");
+  EXPECT_EQ(names[3], "en dash");
+  db.Keyword("FancyQuotes");
+  EXPECT_TRUE(fs::exists(db.folder / "AsThingsWithFancyQuotes.txt"));
+}
+
+TEST(SpecialRoutinesDb, ObjectCaptionTextSearchesTheConfiguredResource) {
+  REQUIRE_TEST_DB();
+  Db db;
+  db.routines->Settings().object_caption_resource_id = "62";
+  for (bool b : {false, true}) {
+    db.routines->ProgrammerDefinedRoutine("", 0, "ObjectCaptionText", &db.step, &db.pct, "Logbook", "x", "", b);
+    EXPECT_THAT(Lines(db.folder / "AsThingsWithCaptionText.x.txt"),
+                ElementsAre("RTN\tRTN-62\trtn-62\t<emph render=\"italic\">Logbook</emph> 1901–1902–1903 “Sleipner”"));
+  }
+  EXPECT_EQ(db.step.Caption(), "Resources with certain caption text (2 total)");
+  db.routines->ProgrammerDefinedRoutine("", 0, "ObjectCaptionText", &db.step, &db.pct, "logbook", "x", "", true);
+  EXPECT_THAT(Lines(db.folder / "AsThingsWithCaptionText.x.txt"), IsEmpty());
+  // A search text that looks like SQL is only text.
+  db.routines->ProgrammerDefinedRoutine("", 0, "ObjectCaptionText", &db.step, &db.pct, "' OR '1'='1", "x", "", false);
+  EXPECT_THAT(Lines(db.folder / "AsThingsWithCaptionText.x.txt"), IsEmpty());
+  db.routines->ProgrammerDefinedRoutine("", 0, "ObjectCaptionText", &db.step, &db.pct, "", "all", "", false);
+  EXPECT_EQ(Lines(db.folder / "AsThingsWithCaptionText.all.txt").size(), 2u);
+}
+
+}  // namespace
+}  // namespace vellory

@@ -79,3 +79,11 @@ VALUES
  (641, 640, 641, 0, '2024-05-01 10:05:00', '2024-05-01 10:05:00'),
  (642, 640, 642, 0, '2024-05-01 10:05:00', '2024-05-01 10:05:00'),
  (643, 641, 643, 0, '2024-05-01 10:05:00', '2024-05-01 10:05:00');
+
+-- Typographic punctuation: object 607 carries markup, two en dashes and
+-- curly quotes; object 605 (above) has curly quotes but no markup and is not
+-- examined; object 608 belongs to a resource that does not exist.
+INSERT INTO archival_object (id, json_schema_version, repo_id, root_record_id, parent_id, position, publish, ref_id, title, level_id, create_time, system_mtime, user_mtime)
+VALUES
+ (607, 1, 60, 62, NULL, 1, 1, 'rtn_ref_607', '<emph render="italic">Logbook</emph> 1901–1902–1903 “Sleipner”', 890, '2024-05-01 10:05:00', '2024-05-01 10:05:00', '2024-05-01 10:05:00'),
+ (608, 1, 60, 68, NULL, 0, 1, 'rtn_ref_608', '<emph>Orphan</emph> — lost', 890, '2024-05-01 10:05:00', '2024-05-01 10:05:00', '2024-05-01 10:05:00');

@@ -10,16 +10,20 @@
 // Options: --dump-folder DIR (where the files go; required),
 //          --staff-url URL, --public-url URL (record addresses).
 // Routines: Agents [per-agent] | NonharmonicAgents [EAD-PROBLEMS-FILE]
+//           Special KEYWORD [PARAMETER...] [--flag] (a programmer-defined routine)
+//           Sql COLUMNS FILE-ROOT [numbered] (the statement read from standard input)
 #include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "archivesspace/as_assistant.h"
+#include "archivesspace/special_routines_host.h"
 #include "text/ini.h"
 #include "text/password.h"
 
@@ -30,6 +34,8 @@ int Usage() {
                "                     [--staff-url URL] [--public-url URL] ROUTINE [PARAMETER...]\n"
                "routines: Agents [per-agent]\n"
                "          NonharmonicAgents [EAD-PROBLEMS-FILE]\n"
+               "          Special KEYWORD [PARAMETER...] [--flag]\n"
+               "          Sql COLUMNS FILE-ROOT [numbered]   (statement on standard input)\n"
                "The password is read from VELLORY_REPORT_PASSWORD or asked for; it is never an argument.\n";
   return 2;
 }
@@ -61,6 +67,7 @@ int main(int argc, char** argv) {
   using namespace vellory;
   std::string slot, dsn, user, dumpFolder, staffUrl, publicUrl;
   std::vector<std::string> rest;
+  bool flag = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](std::string& into) {
@@ -80,6 +87,8 @@ int main(int argc, char** argv) {
       if (!value(staffUrl)) return Usage();
     } else if (a == "--public-url") {
       if (!value(publicUrl)) return Usage();
+    } else if (a == "--flag") {
+      flag = true;
     } else if (a == "--password" || a.rfind("--password=", 0) == 0) {
       std::cerr << "vellory-report: a password is never taken from the command line; "
                    "set VELLORY_REPORT_PASSWORD or type it when asked\n";
@@ -128,6 +137,28 @@ int main(int argc, char** argv) {
     } else if (routine == "NonharmonicAgents") {
       if (rest.size() > 1) as.EadProblemsFilePath(rest[1]);
       ok = as.YYY_NonharmonicAgents(progress, progress, error);
+    } else if (routine == "Special" || routine == "Sql") {
+      SpecialRoutineRequest request;
+      request.dsn = dsn;
+      request.user = user;
+      request.password = password;
+      request.dump_folder = dumpFolder;
+      request.staff_url = staffUrl;
+      request.public_url = publicUrl;
+      request.flag = flag;
+      if (routine == "Sql") {
+        if (rest.size() < 3) return Usage();
+        request.keyword = "Sql";
+        request.columns = std::atoi(rest[1].c_str());
+        request.parameters = {rest[2]};
+        request.flag = rest.size() > 3 && rest[3] == "numbered";
+        request.sql.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+      } else {
+        if (rest.size() < 2) return Usage();
+        request.keyword = rest[1];
+        request.parameters.assign(rest.begin() + 2, rest.end());
+      }
+      ok = RunSpecialRoutine(request, as, progress, error);
     } else {
       std::cerr << "vellory-report: no routine named " << routine << "\n";
       return Usage();
