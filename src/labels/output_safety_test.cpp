@@ -111,10 +111,21 @@ TEST(OutputSafety, AFullDiskDuringARunLeavesThePreviousLabels) {
     }
     const auto full = fs::file_size(disk / "filler");
     for (int phase = 0; phase < 2; ++phase) {
-      fs::resize_file(disk / "filler", phase == 0 ? full - 100 * 1024 : full + 64 * 1024);
       t.Reset();
       point(*t.run);
+      // The inventory is written while there is room for it.
+      if (phase == 0) fs::resize_file(disk / "filler", full - 100 * 1024 - 16 * 1024);
       t.WriteNumberedInventory(200);
+      if (phase == 0) {
+        fs::resize_file(disk / "filler", full - 100 * 1024);
+      } else {
+        // Whatever room is left is taken (a file grown by resizing would
+        // take none).
+        std::ofstream more(disk / "filler2", std::ios::binary);
+        const std::string block(4096, 'g');
+        while (more.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+        }
+      }
       ProduceLabels(*t.run);
       const std::string at = phase == 0 ? "with a little room: " : "with no room: ";
       if (!t.ui.CancelRequested()) return at + "the run on a full disk was not stopped";

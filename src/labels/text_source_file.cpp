@@ -1,5 +1,11 @@
 #include "labels/text_source_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,19 +33,25 @@ TextEncoding DetectTextEncoding(std::string_view s) {
   return ascii ? TextEncoding::Ascii : TextEncoding::Utf8;
 }
 
-std::string DecodeToRtfAscii(std::string_view s, TextEncoding encoding) {
-  if (encoding == TextEncoding::Ascii) return std::string(s);
-  std::string out;
-  out.reserve(s.size() + s.size() / 8);
+namespace {
+
+// Appends the octets decoded (no byte-order mark is looked for).
+void AppendDecoded(std::string& out, std::string_view s, TextEncoding encoding) {
+  if (encoding == TextEncoding::Ascii) {
+    out.append(s);
+    return;
+  }
   size_t i = 0;
-  if (encoding == TextEncoding::Utf8 && s.substr(0, 3) == "\xEF\xBB\xBF") i = 3;  // byte-order mark
   while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-      ++i;
-      continue;
+    // Runs of ASCII go in one piece.
+    size_t run = i;
+    while (run < s.size() && static_cast<unsigned char>(s[run]) < 0x80) ++run;
+    if (run > i) {
+      out.append(s.substr(i, run - i));
+      i = run;
+      if (i >= s.size()) break;
     }
+    unsigned char c = static_cast<unsigned char>(s[i]);
     if (encoding == TextEncoding::Utf8) {
       char32_t cp = 0;
       size_t len = Utf8SequenceAt(s, i, cp);
@@ -50,43 +62,163 @@ std::string DecodeToRtfAscii(std::string_view s, TextEncoding encoding) {
       AppendRtfUnicodeEscape(out, cp);
       i += len;
     } else {
-      char32_t cp = Windows1252ToUnicode(c);
-      AppendRtfUnicodeEscape(out, cp);
+      AppendRtfUnicodeEscape(out, Windows1252ToUnicode(c));
       ++i;
     }
   }
+}
+
+}  // namespace
+
+std::string DecodeToRtfAscii(std::string_view s, TextEncoding encoding) {
+  if (encoding == TextEncoding::Ascii) return std::string(s);
+  std::string out;
+  out.reserve(s.size() + s.size() / 8);
+  if (encoding == TextEncoding::Utf8 && s.substr(0, 3) == "\xEF\xBB\xBF") s.remove_prefix(3);  // byte-order mark
+  AppendDecoded(out, s, encoding);
   return out;
 }
+
+namespace {
+
+size_t gPieceSize = 0;
+constexpr size_t kDefaultPieceSize = 1 << 16;
+
+size_t PieceSize() { return gPieceSize > 0 ? gPieceSize : kDefaultPieceSize; }
+
+// The encoding of a source read in pieces: the same answer as
+// DetectTextEncoding over the whole, with a character cut by a piece's end
+// carried into the next piece.
+class EncodingScan {
+ public:
+  // False once the answer is Windows-1252 (nothing more to learn).
+  bool Add(std::string_view piece, bool last) {
+    carry_.append(piece);
+    std::string_view s(carry_);
+    size_t i = 0;
+    while (i < s.size()) {
+      unsigned char c = static_cast<unsigned char>(s[i]);
+      if (c < 0x80) {
+        ++i;
+        continue;
+      }
+      // A character that may go on in the next piece waits for it.
+      if (!last && s.size() - i < 4) break;
+      ascii_ = false;
+      char32_t cp;
+      size_t len = Utf8SequenceAt(s, i, cp);
+      if (len == 0) {
+        result_ = TextEncoding::Windows1252;
+        return false;
+      }
+      i += len;
+    }
+    carry_.erase(0, i);
+    return true;
+  }
+  TextEncoding Result() const {
+    if (result_ == TextEncoding::Windows1252) return result_;
+    return ascii_ ? TextEncoding::Ascii : TextEncoding::Utf8;
+  }
+
+ private:
+  std::string carry_;
+  bool ascii_ = true;
+  TextEncoding result_ = TextEncoding::Ascii;
+};
+
+}  // namespace
+
+void TextSourceFile::SetPieceSizeForTesting(size_t bytes) { gPieceSize = bytes; }
 
 bool TextSourceFile::Open(const std::string& path) {
   Close();
   // Only a regular file is read: a folder opens as a stream of unknown size.
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  std::string octets(static_cast<size_t>(size), '\0');
-  in.seekg(0);
-  if (size > 0 && !in.read(octets.data(), size)) return false;
-  OpenFromOctets(octets);
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return false;
+  // The first pass: the encoding.
+  EncodingScan scan;
+  std::string piece(PieceSize(), '\0');
+  for (;;) {
+    ssize_t n = ::read(fd_, piece.data(), piece.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      Close();
+      return false;
+    }
+    if (!scan.Add(std::string_view(piece.data(), static_cast<size_t>(n)), n == 0) || n == 0) break;
+  }
+  encoding_ = scan.Result();
+  open_ = true;
+  Rewind();
   return true;
 }
 
 void TextSourceFile::OpenFromOctets(std::string_view octets) {
-  encoding_ = DetectTextEncoding(octets);
-  text_ = DecodeToRtfAscii(octets, encoding_);
-  pos_ = 0;
-  lineNumber_ = 0;
-  skipLine_ = 0;
+  Close();
+  octets_.assign(octets);
+  encoding_ = DetectTextEncoding(octets_);
   open_ = true;
+  Rewind();
+}
+
+size_t TextSourceFile::ReadSource(char* to, size_t n) {
+  if (fd_ < 0) {
+    size_t k = std::min(n, octets_.size() - octetsPos_);
+    std::memcpy(to, octets_.data() + octetsPos_, k);
+    octetsPos_ += k;
+    return k;
+  }
+  for (;;) {
+    ssize_t r = ::read(fd_, to, n);
+    if (r < 0 && errno == EINTR) continue;
+    return r > 0 ? static_cast<size_t>(r) : 0;  // a read error ends the file
+  }
+}
+
+bool TextSourceFile::Fill() {
+  if (eof_) return false;
+  if (bufPos_ > 0) {
+    buf_.erase(0, bufPos_);
+    bufPos_ = 0;
+  }
+  const size_t had = buf_.size();
+  const size_t piece = std::max(PieceSize(), had);
+  buf_.resize(had + piece);
+  size_t got = ReadSource(buf_.data() + had, piece);
+  buf_.resize(had + got);
+  if (got == 0) eof_ = true;
+  return got > 0;
+}
+
+void TextSourceFile::Rewind() {
+  if (fd_ >= 0) ::lseek(fd_, 0, SEEK_SET);
+  octetsPos_ = 0;
+  buf_.clear();
+  bufPos_ = 0;
+  lineNumber_ = 0;
+  eof_ = !open_;
+  if (!open_) return;
+  Fill();
+  // A UTF-8 file's byte-order mark is no text.
+  while (encoding_ == TextEncoding::Utf8 && buf_.size() < 3 && Fill()) {
+  }
+  if (encoding_ == TextEncoding::Utf8 && std::string_view(buf_).substr(0, 3) == "\xEF\xBB\xBF") bufPos_ = 3;
 }
 
 void TextSourceFile::Close() {
-  text_.clear();
-  text_.shrink_to_fit();
-  pos_ = 0;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  octets_.clear();
+  octets_.shrink_to_fit();
+  octetsPos_ = 0;
+  buf_.clear();
+  buf_.shrink_to_fit();
+  bufPos_ = 0;
+  eof_ = true;
+  line_.clear();
   lineNumber_ = 0;
   skipLine_ = 0;
   open_ = false;
@@ -94,24 +226,38 @@ void TextSourceFile::Close() {
 
 std::string_view TextSourceFile::NextLine() {
   for (;;) {
-    if (pos_ >= text_.size()) return {};
-    size_t end = pos_;
-    const size_t n = text_.size();
-    const char* d = text_.data();
-    while (end < n && d[end] != '\n' && d[end] != '\r') ++end;
-    if (end == n) end = std::string::npos;
-    std::string_view line;
-    if (end == std::string::npos) {
-      line = std::string_view(text_).substr(pos_);
-      pos_ = text_.size();
-    } else {
-      line = std::string_view(text_).substr(pos_, end - pos_);
-      pos_ = end + 1;
-      if (text_[end] == '\r' && pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+    if (bufPos_ >= buf_.size() && !Fill()) return {};
+    // The line's end: read on until a CR or LF is buffered, or the file ends.
+    size_t end;
+    size_t from = bufPos_;
+    for (;;) {
+      const char* d = buf_.data();
+      end = from;
+      while (end < buf_.size() && d[end] != '\n' && d[end] != '\r') ++end;
+      if (end < buf_.size() || eof_) break;
+      from = end - bufPos_;  // offsets move when Fill compacts the buffer
+      if (!Fill()) {
+        end = buf_.size();
+        break;
+      }
+      from += bufPos_;
     }
+    const size_t start = bufPos_;
+    std::string_view raw(buf_.data() + start, end - start);
+    line_.clear();
+    AppendDecoded(line_, raw, encoding_);
+    bufPos_ = end;
+    if (bufPos_ < buf_.size()) {
+      const bool cr = buf_[bufPos_] == '\r';
+      ++bufPos_;
+      // A CR LF may be cut by the end of a piece.
+      if (cr && bufPos_ >= buf_.size()) Fill();
+      if (cr && bufPos_ < buf_.size() && buf_[bufPos_] == '\n') ++bufPos_;
+    }
+    if (bufPos_ >= buf_.size()) Fill();  // so AtEnd knows
     ++lineNumber_;
     if (lineNumber_ == skipLine_) continue;
-    return line;
+    return line_;
   }
 }
 

@@ -21,32 +21,51 @@ TextEncoding DetectTextEncoding(std::string_view octets);
 // The octets as ASCII text with RTF Unicode escapes.
 std::string DecodeToRtfAscii(std::string_view octets, TextEncoding encoding);
 
-// An open text source: the decoded text and a read position. Lines end in
-// CR LF, LF or CR.
+// An open text source: a read position in the file. The file is read in
+// pieces, never held whole: a first pass finds its encoding, and each line is
+// decoded as it is read (into a buffer the source reuses), so a long
+// inventory costs no more memory than a short one. Lines end in CR LF, LF or
+// CR.
 class TextSourceFile {
  public:
-  // Reads and decodes a file. False when it cannot be opened or read.
+  TextSourceFile() = default;
+  ~TextSourceFile() { Close(); }
+  TextSourceFile(const TextSourceFile&) = delete;
+  TextSourceFile& operator=(const TextSourceFile&) = delete;
+
+  // Opens a file and finds its encoding. False when it cannot be opened or
+  // read.
   bool Open(const std::string& path);
   // Uses the given octets as the file's content (tests, fuzzing).
   void OpenFromOctets(std::string_view octets);
-  void Rewind() {
-    pos_ = 0;
-    lineNumber_ = 0;
-  }
+  // Back to the first line.
+  void Rewind();
   // The 1-based line that NextLine passes over silently (0: none); used to
   // drop a header line that follows directive lines.
   void SkipLineNumber(int64_t n) { skipLine_ = n; }
   void Close();
   bool IsOpen() const { return open_; }
-  bool AtEnd() const { return pos_ >= text_.size(); }
-  // The next line without its line end; "" at the end.
+  bool AtEnd() const { return bufPos_ >= buf_.size() && eof_; }
+  // The next line without its line end, decoded; "" at the end. The text
+  // stays valid until the next call.
   std::string_view NextLine();
   TextEncoding Encoding() const { return encoding_; }
-  const std::string& Text() const { return text_; }
+
+  // Test hook: the size of the pieces files are read in (0: the default).
+  static void SetPieceSizeForTesting(size_t bytes);
 
  private:
-  std::string text_;
-  size_t pos_ = 0;
+  // Reads more of the source behind what is buffered; false at its end.
+  bool Fill();
+  size_t ReadSource(char* to, size_t n);
+
+  int fd_ = -1;           // the file, or -1 for octets given directly
+  std::string octets_;    // the octets given directly
+  size_t octetsPos_ = 0;
+  std::string buf_;       // octets read and not yet taken
+  size_t bufPos_ = 0;
+  bool eof_ = true;
+  std::string line_;      // the last line, decoded
   int64_t lineNumber_ = 0;
   int64_t skipLine_ = 0;
   bool open_ = false;

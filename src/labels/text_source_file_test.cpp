@@ -1,0 +1,92 @@
+// The text source read in pieces gives the same lines as the whole file
+// decoded at once, whatever the size of the pieces: characters, CR LF pairs
+// and the byte-order mark cut by a piece's end included.
+#include "labels/text_source_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "testing/label_run_fixture.h"
+
+namespace vellory {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The whole text decoded, then split into lines.
+std::vector<std::string> WholeLines(std::string_view octets) {
+  std::string text = DecodeToRtfAscii(octets, DetectTextEncoding(octets));
+  std::vector<std::string> lines;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(pos));
+      break;
+    }
+    lines.push_back(text.substr(pos, end - pos));
+    pos = end + 1;
+    if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+  }
+  return lines;
+}
+
+std::vector<std::string> StreamedLines(TextSourceFile& f) {
+  std::vector<std::string> lines;
+  while (!f.AtEnd()) lines.emplace_back(f.NextLine());
+  EXPECT_EQ(f.NextLine(), "");
+  return lines;
+}
+
+TEST(TextSourceFile, PiecesGiveTheLinesOfTheWholeFile) {
+  testing::ScratchFolder dir;
+  std::vector<std::string> sources = {
+      "",
+      "one line without an end",
+      "a\r\nb\r\n",
+      "a\rb\nc\r\n\r\nd",
+      "\xEF\xBB\xBF" "Caf\xC3\xA9\tM\xC3\xBCller\r\n\xF0\x9F\x93\xA6 box\r\n",  // UTF-8 with a mark
+      "Caf\xE9\r\nna\xEFve\r",                                                // Windows-1252
+      "ascii first\r\n" + std::string(100, 'x') + "\r\n\xC3\xA9 late\r\n",
+      "\r\n\r\n\r\n",
+  };
+  for (const std::string& file : {std::string("accents_utf8.txt"), std::string("accents_cp1252.txt"),
+                                  std::string("directives.txt"), std::string("tab_header.txt")}) {
+    std::ifstream in(fs::path(VELLORY_TESTDATA_DIR) / "labels" / file, std::ios::binary);
+    sources.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  for (size_t s = 0; s < sources.size(); ++s) {
+    const fs::path path = dir.Path() / ("source" + std::to_string(s) + ".txt");
+    testing::WriteAll(path, sources[s]);
+    const auto want = WholeLines(sources[s]);
+    for (size_t piece : {1u, 2u, 3u, 5u, 7u, 64u, 0u}) {
+      TextSourceFile::SetPieceSizeForTesting(piece);
+      TextSourceFile f;
+      ASSERT_TRUE(f.Open(path.string()));
+      EXPECT_EQ(f.Encoding(), DetectTextEncoding(sources[s])) << s << " " << piece;
+      EXPECT_EQ(StreamedLines(f), want) << "source " << s << ", pieces of " << piece;
+      // Again from the start, passing over the second line.
+      f.Rewind();
+      f.SkipLineNumber(2);
+      auto skipped = want;
+      if (skipped.size() >= 2) skipped.erase(skipped.begin() + 1);
+      // When the passed-over line is the last, the read before the end
+      // finds nothing more and gives "".
+      if (want.size() == 2) skipped.push_back("");
+      EXPECT_EQ(StreamedLines(f), skipped) << "source " << s << ", pieces of " << piece;
+      TextSourceFile m;
+      m.OpenFromOctets(sources[s]);
+      EXPECT_EQ(StreamedLines(m), want) << "source " << s;
+    }
+  }
+  TextSourceFile::SetPieceSizeForTesting(0);
+  TextSourceFile missing;
+  EXPECT_FALSE(missing.Open((dir.Path() / "missing.txt").string()));
+  EXPECT_FALSE(missing.Open(dir.Path().string()));  // a folder
+}
+
+}  // namespace
+}  // namespace vellory
