@@ -737,6 +737,94 @@ class Utf8MarcRecordClass {
   const std::string& MarcRecordIn() const { return marc_record_in_; }
 
   // ---------------------------------------------------------------------
+  // Reading ISO 2709 records (record_read.cpp)
+
+  // True when the text is a whole ISO 2709 record: the eight structural
+  // checks of the leader and terminators, then every directory entry and
+  // field bounds-checked against the record. On false IsMarcErrorText()
+  // says why. A text longer than its leader's length is judged on that
+  // length when the octet there ends the record.
+  bool IsMarc(std::string_view sSuspect);
+  const std::string& IsMarcErrorText() const { return is_marc_error_text_; }
+  // Reads a record: checks it (repairing a leader that lost octets before
+  // its entry map only when that makes it pass), sets the leader and format,
+  // and loads every field through FldAdd. An empty or refused text leaves no
+  // record. The accepted text is MarcRecordIn() afterwards.
+  void MarcRecordIn(std::string_view sMarcRecord);
+  // The directory of the record last read, without its end of field.
+  const std::string& Directory() const { return directory_; }
+  // The data of the record last read, without its end of record.
+  const std::string& DataArea() const { return data_area_; }
+  // Leader/09 of the record last read (" " before a read).
+  const std::string& CharacterEncodingScheme() const { return character_encoding_scheme_; }
+  // The octet count of the 008 as last read.
+  int64_t Fld008Length() const { return fld_008_length_; }
+
+  // What the last read changed on its way in, one flag per kind.
+  enum ReadAlteration : uint32_t {
+    kReadLeaderPadded = 1u << 0,          // blanks put back before the entry map
+    kReadTextCut = 1u << 1,               // octets after the record's length left out
+    kReadShortEntrySkipped = 1u << 2,     // a directory entry of length below 2
+    kReadBadTagDropped = 1u << 3,         // a tag that is not three digits
+    kReadDuplicate035Dropped = 1u << 4,   // an 035 equal to the 001
+    kReadSubfielded007Converted = 1u << 5,
+    kReadLeadingTextTakenAsA = 1u << 6,   // data field text before its first delimiter
+    kReadEmptySubfieldDropped = 1u << 7,
+    kReadControlDelimiterDropped = 1u << 8,  // a control field's leading delimiter and code
+    kReadSecond008Merged = 1u << 9,
+    kReadModifierLetterChanged = 1u << 10,   // U+02BE read as U+02BC
+    kReadFieldsReordered = 1u << 11,         // fields or subfields moved into rule order
+  };
+  uint32_t ReadAlterations() const { return read_alterations_; }
+  // The alterations of the last read in words, one line each, joined by LF.
+  std::string ReadAlterationsText() const;
+  static std::string_view ReadAlterationText(ReadAlteration a);
+
+  // ---------------------------------------------------------------------
+  // Writing ISO 2709 records and new records (record_write.cpp)
+
+  // The record as one ISO 2709 text; "" when the object holds no field, and
+  // "" with MarcRecordOutErrorText() set when a field or the record is too
+  // long for the format. The record is not changed; the current field stays.
+  std::string MarcRecordOut();
+  // Appends the record to `out` (nothing on failure); true when written.
+  bool MarcRecordOutInto(std::string& out);
+  const std::string& MarcRecordOutErrorText() const { return marc_record_out_error_text_; }
+  // Replaces the record by a new one with the default leader, the record
+  // type and bibliographic level, a 005 with the current local time and the
+  // format's 008 dated today.
+  void NewRecord(std::string_view sRecordType, std::string_view sBibliographicLevel);
+  // The directory entry the current field was read from; "" with no current
+  // field and for a field not read from a directory.
+  std::string FldDirectory() const;
+  // The local date and time NewRecord stamps; replaceable for tests.
+  struct LocalDateTime {
+    int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+  };
+  using LocalClock = LocalDateTime (*)();
+  void NewRecordClock(LocalClock clock) { new_record_clock_ = clock; }
+
+ private:
+  void LoadFieldsFromDirectory();
+  void MarkModifiedIfChainsOutOfOrder();
+  void ClearChangedFlags();
+  std::string Convert007(std::string_view text) const;
+  // The checks of IsMarc on the first `length` octets, message in `error`.
+  static bool CheckIso2709(std::string_view text, std::string& error);
+  std::string is_marc_error_text_;
+  std::string directory_;
+  std::string data_area_;
+  std::string character_encoding_scheme_ = " ";
+  int64_t fld_008_length_ = 0;
+  uint32_t read_alterations_ = 0;
+  std::string marc_record_out_error_text_;
+  std::string write_directory_;
+  std::string write_data_;
+  LocalClock new_record_clock_ = nullptr;
+
+ public:
+
+  // ---------------------------------------------------------------------
   // Subfield-delimiter text routines (record_delimiters.cpp)
 
   std::string AddSpacesAroundDelimiters(std::string_view sInputMarcString) const;

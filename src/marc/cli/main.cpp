@@ -1,0 +1,198 @@
+// vellory-marc: reads a file of ISO 2709 records, checks each one, and
+// writes the records it accepts back as ISO 2709.
+//
+//   vellory-marc [-n] [-o OUTPUT] [-q] [-v] INPUT
+//
+// Each refused record is reported with its number and file offset, and the
+// run ends with a count and a summary of the defects found. Exit status: 0
+// when every record was accepted, 1 when some were refused, 2 when the
+// input or output could not be used.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "marc/record_file_reader.h"
+#include "marc/utf8_marc_record_class.h"
+
+namespace {
+
+using vellory::MarcFileReader;
+using vellory::Utf8MarcRecordClass;
+
+void Usage(std::FILE* to) {
+  std::fputs(
+      "usage: vellory-marc [-n] [-o OUTPUT] [-q] [-v] INPUT\n"
+      "  Reads the ISO 2709 records of INPUT (\"-\": standard input) and checks each.\n"
+      "  -o OUTPUT  write the records read back as ISO 2709 (\"-\": standard output)\n"
+      "  -n         check only: the structure of each record, nothing loaded or written\n"
+      "  -v         also list what reading changed in each record\n"
+      "  -q         no progress line\n",
+      to);
+}
+
+// Defects are grouped by kind: the entry number and tag of a directory
+// message are left out of the key.
+std::string DefectKind(const std::string& message) {
+  if (message.rfind("Directory entry ", 0) == 0) {
+    const size_t close = message.find(')');
+    if (close != std::string::npos) return "Directory entry" + message.substr(close + 1);
+  }
+  if (message.rfind("Field ", 0) == 0 && message.find("too long") != std::string::npos)
+    return "Field too long for the format";
+  return message;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool checkOnly = false;
+  bool quiet = false;
+  bool verbose = false;
+  std::string outputPath;
+  std::string inputPath;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "-n") {
+      checkOnly = true;
+    } else if (a == "-q") {
+      quiet = true;
+    } else if (a == "-v") {
+      verbose = true;
+    } else if (a == "-o" && i + 1 < argc) {
+      outputPath = argv[++i];
+    } else if (a == "-h" || a == "--help") {
+      Usage(stdout);
+      return 0;
+    } else if (a.size() > 1 && a[0] == '-') {
+      std::fprintf(stderr, "vellory-marc: unknown option %s\n", argv[i]);
+      Usage(stderr);
+      return 2;
+    } else if (inputPath.empty()) {
+      inputPath = argv[i];
+    } else {
+      Usage(stderr);
+      return 2;
+    }
+  }
+  if (inputPath.empty()) {
+    Usage(stderr);
+    return 2;
+  }
+
+  MarcFileReader reader;
+  if (!reader.Open(inputPath)) {
+    std::fprintf(stderr, "vellory-marc: %s\n", reader.ErrorText().c_str());
+    return 2;
+  }
+  std::FILE* out = nullptr;
+  if (!outputPath.empty() && !checkOnly) {
+    out = outputPath == "-" ? stdout : std::fopen(outputPath.c_str(), "wb");
+    if (out == nullptr) {
+      std::fprintf(stderr, "vellory-marc: cannot write %s: %s\n", outputPath.c_str(), std::strerror(errno));
+      return 2;
+    }
+  }
+  // Messages go to standard output unless the records do.
+  std::FILE* report = out == stdout ? stderr : stdout;
+  const bool tty = isatty(fileno(stderr)) != 0;
+
+  Utf8MarcRecordClass record;
+  std::string pending;
+  pending.reserve(1 << 20);
+  std::map<std::string, int64_t> defects;
+  std::map<std::string, int64_t> alterations;
+  int64_t accepted = 0, refused = 0, written = 0, notWritten = 0;
+  bool writeFailed = false;
+  auto lastProgress = std::chrono::steady_clock::now();
+  bool progressShown = false;
+
+  std::string_view text;
+  while (reader.Next(text)) {
+    std::string message;
+    if (checkOnly) {
+      if (!record.IsMarc(text)) {
+        // A leader that lost octets may still pass once padded.
+        record.MarcRecordIn(text);
+        if (record.MarcRecordIn().empty()) message = record.IsMarcErrorText();
+      }
+    } else {
+      record.MarcRecordIn(text);
+      if (record.MarcRecordIn().empty()) {
+        message = record.IsMarcErrorText();
+      } else {
+        const uint32_t changed = record.ReadAlterations();
+        if (changed != 0) {
+          for (uint32_t bit = 1; bit <= Utf8MarcRecordClass::kReadFieldsReordered; bit <<= 1) {
+            if ((changed & bit) == 0) continue;
+            const std::string what(
+                Utf8MarcRecordClass::ReadAlterationText(static_cast<Utf8MarcRecordClass::ReadAlteration>(bit)));
+            ++alterations[what];
+            if (verbose)
+              std::fprintf(report, "record %lld at offset %lld: %s\n", static_cast<long long>(reader.RecordNumber()),
+                           static_cast<long long>(reader.RecordOffset()), what.c_str());
+          }
+        }
+        if (out != nullptr) {
+          if (record.MarcRecordOutInto(pending)) {
+            ++written;
+          } else {
+            ++notWritten;
+            const std::string& why = record.MarcRecordOutErrorText();
+            std::fprintf(report, "record %lld at offset %lld: not written: %s\n",
+                         static_cast<long long>(reader.RecordNumber()),
+                         static_cast<long long>(reader.RecordOffset()), why.c_str());
+            ++defects[DefectKind(why)];
+          }
+          if (pending.size() >= (1u << 20)) {
+            if (std::fwrite(pending.data(), 1, pending.size(), out) != pending.size()) writeFailed = true;
+            pending.clear();
+          }
+        }
+      }
+    }
+    if (message.empty()) {
+      ++accepted;
+    } else {
+      ++refused;
+      ++defects[DefectKind(message)];
+      std::fprintf(report, "record %lld at offset %lld: %s\n", static_cast<long long>(reader.RecordNumber()),
+                   static_cast<long long>(reader.RecordOffset()), message.c_str());
+    }
+    if (!quiet && (reader.RecordNumber() & 1023) == 0) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - lastProgress >= std::chrono::milliseconds(tty ? 500 : 10000)) {
+        lastProgress = now;
+        const int percent = reader.Size() > 0 ? static_cast<int>(100 * reader.Position() / reader.Size()) : 0;
+        std::fprintf(stderr, tty ? "\rvellory-marc: %lld records read (%d%%)" : "vellory-marc: %lld records read (%d%%)\n",
+                     static_cast<long long>(reader.RecordNumber()), percent);
+        progressShown = true;
+      }
+    }
+  }
+  if (progressShown && tty) std::fputs("\n", stderr);
+  if (out != nullptr) {
+    if (!pending.empty() && std::fwrite(pending.data(), 1, pending.size(), out) != pending.size()) writeFailed = true;
+    if (std::fflush(out) != 0) writeFailed = true;
+    if (out != stdout && std::fclose(out) != 0) writeFailed = true;
+  }
+  bool readFailed = !reader.ErrorText().empty();
+  if (readFailed) std::fprintf(stderr, "vellory-marc: %s\n", reader.ErrorText().c_str());
+  if (writeFailed) std::fprintf(stderr, "vellory-marc: writing %s failed\n", outputPath.c_str());
+
+  std::fprintf(report, "%lld records read: %lld accepted, %lld refused", static_cast<long long>(reader.RecordNumber()),
+               static_cast<long long>(accepted), static_cast<long long>(refused));
+  if (out != nullptr) std::fprintf(report, ", %lld written", static_cast<long long>(written));
+  if (notWritten > 0) std::fprintf(report, ", %lld not written", static_cast<long long>(notWritten));
+  std::fputs("\n", report);
+  for (const auto& [kind, count] : defects)
+    std::fprintf(report, "  %lld x %s\n", static_cast<long long>(count), kind.c_str());
+  for (const auto& [kind, count] : alterations)
+    std::fprintf(report, "  %lld read with: %s\n", static_cast<long long>(count), kind.c_str());
+  if (readFailed || writeFailed) return 2;
+  return refused > 0 || notWritten > 0 ? 1 : 0;
+}

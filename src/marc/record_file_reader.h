@@ -1,0 +1,71 @@
+// MarcFileReader: splits a file of ISO 2709 records into single records,
+// reading it in blocks so that a file of any size takes bounded memory.
+//
+// A record is taken by the length in its leader when the octet at that
+// length ends a record; otherwise (a damaged length, records run together)
+// it runs to the next end of record. A stretch without any end of record is
+// cut at the longest length the format allows, so a damaged file still
+// yields one bounded text after another. Line ends between records are
+// passed over. What comes back is for IsMarc to judge: the reader never
+// drops octets other than those line ends.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace vellory {
+
+class MarcFileReader {
+ public:
+  MarcFileReader() = default;
+  ~MarcFileReader();
+  MarcFileReader(const MarcFileReader&) = delete;
+  MarcFileReader& operator=(const MarcFileReader&) = delete;
+
+  // Opens a file ("-" is standard input); false with ErrorText() set when it
+  // cannot be read.
+  bool Open(const std::string& path);
+  // Reads from a text already in memory (for tests and callers that hold
+  // one): the text must outlive the reader.
+  void OpenText(std::string_view text);
+
+  // The next record, valid until the next call; false at the end of the
+  // input or on a read error (ErrorText() then says so).
+  bool Next(std::string_view& record);
+  // 1-based number and 0-based file offset of the record Next gave last.
+  int64_t RecordNumber() const { return number_; }
+  int64_t RecordOffset() const { return offset_; }
+  // True when that record was split at an end of record because its
+  // leader's length did not end one.
+  bool SplitByScan() const { return split_by_scan_; }
+  // Octets consumed so far, and the file's size (0 when not known).
+  int64_t Position() const { return consumed_; }
+  int64_t Size() const { return size_; }
+  const std::string& ErrorText() const { return error_; }
+
+  // The longest text one record can have.
+  static constexpr size_t kMaxRecord = 99999;
+
+ private:
+  // Makes at least `want` octets available from pos_ unless the input ends.
+  void Fill(size_t want);
+
+  std::FILE* file_ = nullptr;
+  bool owns_file_ = false;
+  bool eof_ = false;
+  std::string buffer_;
+  std::string_view memory_;
+  bool in_memory_ = false;
+  size_t pos_ = 0;
+  size_t end_ = 0;
+  int64_t consumed_ = 0;
+  int64_t size_ = 0;
+  int64_t number_ = 0;
+  int64_t offset_ = 0;
+  bool split_by_scan_ = false;
+  std::string error_;
+};
+
+}  // namespace vellory

@@ -1,0 +1,403 @@
+// Reading ISO 2709 records: the structural checks of IsMarc, the reading
+// order of MarcRecordIn, and the loading of the fields from the directory.
+//
+// Every position taken from the leader or the directory is checked against
+// the record before it is used, so a damaged record is refused with a
+// message and never read outside its text.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "marc/record_internal.h"
+#include "marc/utf8_marc_record_class.h"
+
+namespace vellory {
+
+namespace {
+
+using marc_internal::kDelimiter;
+
+constexpr char kEndOfField = '\x1E';
+constexpr char kEndOfRecord = '\x1D';
+constexpr size_t kLeaderSize = 24;
+constexpr size_t kEntrySize = 12;
+
+// A number of the leader or directory: blanks are skipped, reading stops at
+// the first octet that is neither a digit nor a blank, no digits read as 0.
+int64_t ReadNumber(std::string_view digits) {
+  int64_t value = 0;
+  for (char c : digits) {
+    if (c == ' ') continue;
+    if (c < '0' || c > '9') break;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+bool IsControlTag(std::string_view tag) { return tag.size() >= 2 && tag[0] == '0' && tag[1] == '0'; }
+
+bool IsThreeDigitTag(std::string_view tag) {
+  if (tag.size() != 3) return false;
+  for (char c : tag)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// The 0-based position of each old 007 subfield code by category, -1 when
+// the table names none. Categories in the order of kCategories.
+constexpr std::string_view kCategories = "acdfghkmoqrstvz";
+constexpr int kLengths[] = {8, 14, 6, 10, 9, 13, 6, 23, 2, 2, 11, 14, 2, 9, 2};
+
+int Position007(char code, char category) {
+  auto in = [category](std::string_view set) { return set.find(category) != std::string_view::npos; };
+  switch (code) {
+    case 'b': return in("acdfghkmoqrstv") ? 1 : -1;
+    case 'd': return in("acdfghkmrsv") ? 3 : -1;
+    case 'e': return in("acdghkmrsv") ? 4 : (category == 'f' ? 5 : -1);
+    case 'f': return in("acdghkmrsv") ? 5 : (category == 'f' ? 6 : -1);
+    case 'g': return in("acgmrsv") ? 6 : (in("fh") ? 9 : -1);
+    case 'h': return in("agmrsv") ? 7 : (category == 'c' ? 9 : (category == 'h' ? 10 : -1));
+    case 'i': return in("gmrsv") ? 8 : (category == 'c' ? 10 : (category == 'h' ? 11 : -1));
+    case 'j': return in("mrs") ? 9 : (category == 'c' ? 11 : (category == 'h' ? 12 : -1));
+    case 'k': return in("ms") ? 10 : (category == 'c' ? 12 : -1);
+    case 'l': return in("ms") ? 11 : (category == 'c' ? 13 : -1);
+    case 'm': return in("ms") ? 12 : -1;
+    case 'n': return in("ms") ? 13 : -1;
+    case 'o': return category == 'm' ? 14 : -1;
+    case 'p': return category == 'm' ? 15 : -1;
+    case 'q': return category == 'm' ? 16 : -1;
+    case '4': return category == 'm' ? 17 : -1;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+bool Utf8MarcRecordClass::CheckIso2709(std::string_view s, std::string& error) {
+  if (s.size() < 50) {
+    error = "Too short to be a MARC record";
+    return false;
+  }
+  for (size_t i = 0; i < 5; ++i) {
+    if (s[i] < '0' || s[i] > '9') {
+      error = "First 5 characters not all numeric";
+      return false;
+    }
+  }
+  const int64_t length = ReadNumber(s.substr(0, 5));
+  if (static_cast<int64_t>(s.size()) < length) {
+    error = "Record length in leader does not match actual record length";
+    return false;
+  }
+  if (static_cast<int64_t>(s.size()) > length) {
+    // A longer text is judged on the leader's length when the record ends
+    // there; the octets after it belong to whatever follows.
+    if (length < 50 || s[static_cast<size_t>(length - 1)] != kEndOfRecord) {
+      error = "Record length in leader does not match actual record length";
+      return false;
+    }
+    s = s.substr(0, static_cast<size_t>(length));
+  }
+  const int64_t base = ReadNumber(s.substr(12, 5));
+  if (base > length) {
+    error = "Base address of data longer than record length";
+    return false;
+  }
+  if (base < static_cast<int64_t>(kLeaderSize + 1)) {
+    error = "Base address of data unacceptable";
+    return false;
+  }
+  if (s[static_cast<size_t>(base - 1)] != kEndOfField) {
+    error = "Directory does not end with end-of-field character";
+    return false;
+  }
+  if (s.back() != kEndOfRecord) {
+    error = "Record does not end with end-of-record character";
+    return false;
+  }
+  if (s[s.size() - 2] != kEndOfField) {
+    error = "Last field does not end with end-of-field character";
+    return false;
+  }
+  const std::string_view directory = s.substr(kLeaderSize, static_cast<size_t>(base) - kLeaderSize - 1);
+  if (directory.size() % kEntrySize != 0) {
+    error = "Directory ends with a partial entry of " + std::to_string(directory.size() % kEntrySize) +
+            " octets";
+    return false;
+  }
+  const std::string_view data = s.substr(static_cast<size_t>(base), s.size() - static_cast<size_t>(base) - 1);
+  for (size_t at = 0, n = 1; at < directory.size(); at += kEntrySize, ++n) {
+    const std::string_view entry = directory.substr(at, kEntrySize);
+    const int64_t fieldLength = ReadNumber(entry.substr(3, 4));
+    const int64_t start = ReadNumber(entry.substr(7, 5));
+    if (fieldLength < 2) continue;  // skipped by the loader
+    const std::string what =
+        "Directory entry " + std::to_string(n) + " (tag " + std::string(entry.substr(0, 3)) + ")";
+    if (start + fieldLength > static_cast<int64_t>(data.size())) {
+      error = what + " runs past the end of the data";
+      return false;
+    }
+    if (data[static_cast<size_t>(start + fieldLength - 1)] != kEndOfField) {
+      error = what + ": field does not end with end-of-field character";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Utf8MarcRecordClass::IsMarc(std::string_view sSuspect) {
+  is_marc_error_text_.clear();
+  return CheckIso2709(sSuspect, is_marc_error_text_);
+}
+
+void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
+  // The text may be this object's own (MarcRecordIn(MarcRecordIn())):
+  // keep a copy before the reset empties it.
+  std::string own;
+  if (!sMarcRecord.empty() && sMarcRecord.data() >= marc_record_in_.data() &&
+      sMarcRecord.data() < marc_record_in_.data() + marc_record_in_.size() + 1) {
+    own.assign(sMarcRecord);
+    sMarcRecord = own;
+  }
+  // Reset.
+  marc_record_in_.clear();
+  leader_.clear();
+  directory_.clear();
+  data_area_.clear();
+  ClearRecord();
+  is_authority_ = false;
+  characters_decomposed_ = false;
+  flds_out_of_order_ = false;
+  subfields_out_of_order_ = false;
+  marc_record_modified_ = false;
+  new_record_created_ = false;
+  fld_order_changed_ = false;
+  sfd_order_changed_ = false;
+  character_encoding_scheme_ = " ";
+  flds_with_sfds_out_of_order_.clear();
+  read_alterations_ = 0;
+  if (sMarcRecord.empty()) {
+    is_marc_error_text_.clear();
+    return;
+  }
+
+  // The text as given when it passes; otherwise a leader that lost octets
+  // before its entry map is padded back, and that form is taken only when
+  // it passes.
+  std::string repaired;
+  std::string_view text = sMarcRecord;
+  if (!IsMarc(text)) {
+    const std::string rawError = is_marc_error_text_;
+    const std::string_view head = sMarcRecord.substr(0, kLeaderSize);
+    const size_t p = head.rfind("45");
+    bool passes = false;
+    if (p != std::string_view::npos && p < 20) {
+      repaired.reserve(sMarcRecord.size() + 20 - p);
+      repaired.assign(sMarcRecord.substr(0, p));
+      repaired.append(20 - p, ' ');
+      repaired.append(sMarcRecord.substr(p));
+      passes = IsMarc(repaired);
+    }
+    if (!passes) {
+      is_marc_error_text_ = rawError;
+      leader_.assign(head);
+      return;
+    }
+    text = repaired;
+    read_alterations_ |= kReadLeaderPadded;
+  }
+  const int64_t length = ReadNumber(text.substr(0, 5));
+  if (static_cast<int64_t>(text.size()) > length) {
+    text = text.substr(0, static_cast<size_t>(length));
+    read_alterations_ |= kReadTextCut;
+  }
+
+  find_tag_.clear();
+  current_character_set_ = character_set_in_default_;
+  leader_.assign(text.substr(0, kLeaderSize));
+  is_authority_ = leader_[6] == 'z';
+  marc_record_format_ = SetFormatCode("");
+  PrepareOrderTablesForRead(marc_record_format_);
+
+  // Character set of the record. Detection among the legacy sets waits for
+  // the record-level conversions; until then a record not marked UTF-8 is
+  // read as UTF-8 too.
+  character_encoding_scheme_.assign(1, leader_[9]);
+  if (leader_[9] == 'a') current_character_set_ = "U";
+
+  const int64_t base = ReadNumber(text.substr(12, 5));
+  const std::string wanted = ulc_variant_ ? std::string("ULC") : character_set_out_;
+  CharacterSetOut(CharacterSetIn());
+
+  marc_record_in_.assign(text);
+  directory_.assign(text.substr(kLeaderSize, static_cast<size_t>(base) - kLeaderSize - 1));
+  data_area_.assign(text.substr(static_cast<size_t>(base), text.size() - static_cast<size_t>(base) - 1));
+  if (current_character_set_ == "U") {
+    // U+02BE (CA BE) is read as U+02BC (CA BC); both are two octets, so no
+    // directory position moves.
+    for (size_t at = data_area_.find("\xCA\xBE"); at != std::string::npos; at = data_area_.find("\xCA\xBE", at + 2)) {
+      data_area_[at + 1] = '\xBC';
+      read_alterations_ |= kReadModifierLetterChanged;
+    }
+  }
+
+  LoadFieldsFromDirectory();
+
+  if (wanted != (ulc_variant_ ? std::string("ULC") : character_set_out_)) CharacterSetOut(wanted);
+  MarkModifiedIfChainsOutOfOrder();
+  if (fld_order_changed_ || flds_out_of_order_ || subfields_out_of_order_ ||
+      !flds_with_sfds_out_of_order_.empty())
+    read_alterations_ |= kReadFieldsReordered;
+  ClearChangedFlags();
+  FldPointer(-1);
+  FldMoveFirst(true);
+}
+
+void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
+  ClearRecord();
+  std::string remembered001;
+  const std::string_view directory = directory_;
+  const std::string_view data = data_area_;
+  std::string converted;
+  for (size_t at = 0; at + kEntrySize <= directory.size(); at += kEntrySize) {
+    const std::string_view entry = directory.substr(at, kEntrySize);
+    const std::string_view tag = entry.substr(0, 3);
+    const int64_t length = ReadNumber(entry.substr(3, 4));
+    const int64_t start = ReadNumber(entry.substr(7, 5));
+    if (length < 2) {
+      read_alterations_ |= kReadShortEntrySkipped;
+      continue;
+    }
+    // Checked by IsMarc; a directory edited after the read still gives no
+    // read outside the data.
+    std::string_view text;
+    if (start < static_cast<int64_t>(data.size()))
+      text = data.substr(static_cast<size_t>(start), static_cast<size_t>(length - 1));
+    if (!IsThreeDigitTag(tag)) {
+      read_alterations_ |= kReadBadTagDropped;
+      continue;
+    }
+    const int64_t before = store_.FieldCount();
+    if (!IsControlTag(tag)) {
+      if (remove_duplicative_035_fields_ && tag == "035" && text.size() >= 4 &&
+          text.substr(4) == remembered001) {
+        read_alterations_ |= kReadDuplicate035Dropped;
+        continue;
+      }
+      const std::string_view indicators = text.substr(0, 2);
+      const std::string_view body = text.substr(std::min<size_t>(2, text.size()));
+      if (!body.empty() && body[0] != kDelimiter) read_alterations_ |= kReadLeadingTextTakenAsA;
+      for (size_t d = body.find(kDelimiter); d != std::string_view::npos; d = body.find(kDelimiter, d + 1)) {
+        if (d + 2 >= body.size() || body[d + 2] == kDelimiter) {
+          read_alterations_ |= kReadEmptySubfieldDropped;
+          break;
+        }
+      }
+      FldAdd(tag, indicators, body, false);
+    } else if (text.find(kDelimiter) == std::string_view::npos) {
+      if (tag == "001") remembered001.assign(text);
+      if (tag == "008" && store_.Field008Index() >= 0) read_alterations_ |= kReadSecond008Merged;
+      FldAdd(tag, "", text, false);
+    } else if (tag != "007") {
+      read_alterations_ |= kReadControlDelimiterDropped;
+      FldAdd(tag, "", text, false);
+    } else {
+      converted = Convert007(text);
+      read_alterations_ |= kReadSubfielded007Converted;
+      FldAdd(tag, "", converted, false);
+    }
+    if (tag == "008") fld_008_length_ = static_cast<int64_t>(text.size());
+    if (store_.FieldCount() > before) {
+      if (FieldEntry* f = store_.Field(store_.FieldCount() - 1)) f->DirectoryEntry.assign(entry);
+    }
+  }
+}
+
+std::string Utf8MarcRecordClass::Convert007(std::string_view text) const {
+  if (!text.empty() && text[0] == kDelimiter) text.remove_prefix(std::min<size_t>(2, text.size()));
+  const char fill = '|';
+  const char category = text.empty() ? '\0' : text[0];
+  const size_t which = text.empty() ? std::string_view::npos : kCategories.find(category);
+  if (which == std::string_view::npos) {
+    std::string out(text);
+    for (char& c : out)
+      if (c == kDelimiter) c = fill;
+    return out;
+  }
+  std::string out(1, category);
+  out.append(static_cast<size_t>(kLengths[which] - 1), fill);
+  for (size_t d = text.find(kDelimiter); d != std::string_view::npos;) {
+    const size_t next = text.find(kDelimiter, d + 1);
+    if (d + 1 < text.size()) {
+      const char code = text[d + 1];
+      const std::string_view value =
+          text.substr(d + 2 > text.size() ? text.size() : d + 2,
+                      next == std::string_view::npos ? std::string_view::npos : next - d - 2);
+      const int pos = Position007(code, category);
+      if (pos >= 0) {
+        const size_t p = static_cast<size_t>(pos);
+        if (out.size() < p + value.size()) out.resize(p + value.size(), fill);
+        out.replace(p, value.size(), value);
+      }
+    }
+    d = next;
+  }
+  return out;
+}
+
+void Utf8MarcRecordClass::MarkModifiedIfChainsOutOfOrder() {
+  for (int64_t i = 0; i < store_.FieldCount(); ++i) {
+    const FieldEntry* f = store_.Field(i);
+    if (f == nullptr) return;
+    if (f->NextIndex != i + 1 && f->NextIndex != -1) {
+      marc_record_modified_ = true;
+      return;
+    }
+    for (int64_t j = 0; j <= f->SubfieldCount; ++j) {
+      const SubfieldEntry* s = store_.Subfield(i, j);
+      if (s == nullptr || s->NextIndex == -1) break;
+      if (s->NextIndex != j + 1) {
+        marc_record_modified_ = true;
+        return;
+      }
+    }
+    if (f->NextIndex == -1) return;
+  }
+}
+
+void Utf8MarcRecordClass::ClearChangedFlags() {
+  for (int64_t i = 0; i < store_.FieldCount(); ++i) {
+    FieldEntry* f = store_.Field(i);
+    if (f != nullptr && !f->Deleted) f->Changed = false;
+  }
+}
+
+std::string_view Utf8MarcRecordClass::ReadAlterationText(ReadAlteration a) {
+  switch (a) {
+    case kReadLeaderPadded: return "leader padded with blanks before its entry map";
+    case kReadTextCut: return "octets after the record's length left out";
+    case kReadShortEntrySkipped: return "directory entry of length below 2 skipped";
+    case kReadBadTagDropped: return "field with a tag that is not three digits dropped";
+    case kReadDuplicate035Dropped: return "035 equal to the 001 dropped";
+    case kReadSubfielded007Converted: return "subfielded 007 converted to positions";
+    case kReadLeadingTextTakenAsA: return "data field text before its first delimiter taken as $a";
+    case kReadEmptySubfieldDropped: return "empty subfield dropped";
+    case kReadControlDelimiterDropped: return "control field's leading delimiter and code dropped";
+    case kReadSecond008Merged: return "second 008 written over the first";
+    case kReadModifierLetterChanged: return "U+02BE read as U+02BC";
+    case kReadFieldsReordered: return "fields or subfields moved into rule order";
+  }
+  return "";
+}
+
+std::string Utf8MarcRecordClass::ReadAlterationsText() const {
+  std::string out;
+  for (uint32_t bit = 1; bit != 0 && bit <= kReadFieldsReordered; bit <<= 1) {
+    if ((read_alterations_ & bit) == 0) continue;
+    if (!out.empty()) out.push_back('\n');
+    out += ReadAlterationText(static_cast<ReadAlteration>(bit));
+  }
+  return out;
+}
+
+}  // namespace vellory

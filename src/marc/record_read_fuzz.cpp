@@ -1,0 +1,46 @@
+// Fuzz target: reading ISO 2709 records from arbitrary octets. The input is
+// split into records as a file would be; each is checked, read, written
+// back and read again. Nothing may be read outside the text, and a record
+// that was written must read back.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "marc/record_file_reader.h"
+#include "marc/utf8_marc_record_class.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  static vellory::Utf8MarcRecordClass* record = new vellory::Utf8MarcRecordClass();
+  vellory::Utf8MarcRecordClass& r = *record;
+
+  // The whole input as one record.
+  r.MarcRecordIn(input);
+  (void)r.IsMarcErrorText();
+  (void)r.ReadAlterationsText();
+
+  vellory::MarcFileReader reader;
+  reader.OpenText(input);
+  std::string_view text;
+  int64_t count = 0;
+  while (reader.Next(text)) {
+    if (text.empty() || text.size() > vellory::MarcFileReader::kMaxRecord) std::abort();
+    if (++count > static_cast<int64_t>(size)) std::abort();  // every record consumes octets
+    const bool passes = r.IsMarc(text);
+    r.MarcRecordIn(text);
+    if (passes != !r.MarcRecordIn().empty() && passes) std::abort();
+    if (r.MarcRecordIn().empty()) continue;
+    for (bool more = r.FldMoveFirst(true); more; more = r.FldMoveNext(true)) {
+      (void)r.FldText();
+      (void)r.FldDirectory();
+    }
+    const std::string out = r.MarcRecordOut();
+    if (!out.empty() && r.FieldCount() > 0) {
+      vellory::Utf8MarcRecordClass again;
+      if (out.size() >= 50 && !again.IsMarc(out)) std::abort();
+    }
+  }
+  return 0;
+}

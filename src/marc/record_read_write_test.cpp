@@ -1,0 +1,439 @@
+// Reading and writing ISO 2709 records: the checks and their messages, the
+// reading order and its alterations, the writer and its limits, new
+// records, the file reader and the command-line tool.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "marc/record_file_reader.h"
+#include "marc/utf8_marc_record_class.h"
+#include "text/ini.h"
+
+namespace vellory {
+namespace {
+
+namespace fs = std::filesystem;
+const std::string D(1, '\x1F');
+const std::string FT(1, '\x1E');
+const std::string RT(1, '\x1D');
+const fs::path kMarcData = fs::path(VELLORY_TESTDATA_DIR) / "marc";
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// An ISO 2709 record from (tag, field text without its end of field).
+std::string BuildRecord(const std::vector<std::pair<std::string, std::string>>& fields,
+                        std::string leader = "00000nam a2200000 a 4500") {
+  std::string directory, data;
+  for (const auto& [tag, text] : fields) {
+    char entry[16];
+    std::snprintf(entry, sizeof entry, "%s%04zu%05zu", tag.c_str(), text.size() + 1, data.size());
+    directory += entry;
+    data += text + FT;
+  }
+  const size_t base = 24 + directory.size() + 1;
+  const size_t total = base + data.size() + 1;
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%05zu", total);
+  leader.replace(0, 5, digits);
+  std::snprintf(digits, sizeof digits, "%05zu", base);
+  leader.replace(12, 5, digits);
+  return leader + directory + FT + data + RT;
+}
+
+std::string Fixed008() { return "240101s1999    xxu" + std::string(17, ' ') + "eng d"; }
+
+std::vector<std::string> SplitFile(const std::string& text) {
+  MarcFileReader reader;
+  reader.OpenText(text);
+  std::vector<std::string> out;
+  std::string_view r;
+  while (reader.Next(r)) out.emplace_back(r);
+  return out;
+}
+
+// Runs a command; its exit status, and its standard output and error
+// together in `output`.
+int RunCommand(const std::string& command, std::string& output) {
+  output.clear();
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (p == nullptr) return -1;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
+  const int status = pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool HaveYaz() {
+  std::string out;
+  return RunCommand("command -v yaz-marcdump", out) == 0;
+}
+
+class RecordReadWriteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vellory-marcio-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+    setenv("VELLORY_CONFIG_DIR", root_.c_str(), 1);
+    ClearIniCache();
+  }
+  void TearDown() override {
+    unsetenv("VELLORY_CONFIG_DIR");
+    ClearIniCache();
+    fs::remove_all(root_);
+  }
+  fs::path root_;
+};
+
+TEST_F(RecordReadWriteTest, DamagedFixturesGiveTheirMessageAndNoRecord) {
+  std::ifstream tsv(kMarcData / "damaged" / "expected.tsv");
+  std::string line;
+  int cases = 0;
+  while (std::getline(tsv, line)) {
+    const size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    const std::string name = line.substr(0, tab);
+    const std::string message = line.substr(tab + 1);
+    const std::string text = ReadFile(kMarcData / "damaged" / name);
+    ASSERT_FALSE(text.empty()) << name;
+    Utf8MarcRecordClass r;
+    r.MarcRecordIn(text);
+    EXPECT_EQ(r.IsMarcErrorText(), message) << name;
+    if (message.empty()) {
+      EXPECT_FALSE(r.MarcRecordIn().empty()) << name;
+      EXPECT_EQ(r.FldTag(), "001") << name;
+    } else {
+      EXPECT_FALSE(r.IsMarc(text)) << name;
+      EXPECT_EQ(r.IsMarcErrorText(), message) << name;
+      EXPECT_TRUE(r.MarcRecordIn().empty()) << name;
+      EXPECT_EQ(r.FieldCount(), 0) << name;
+      EXPECT_EQ(r.FldPointer(), -1) << name;
+      EXPECT_EQ(r.Leader(), text.substr(0, 24)) << name;
+    }
+    ++cases;
+  }
+  EXPECT_GE(cases, 15);
+}
+
+TEST_F(RecordReadWriteTest, RepairsAreReportedAndTakenOnlyWhenTheyPass) {
+  const std::string good = SplitFile(ReadFile(kMarcData / "well_formed.mrc")).at(0);
+  Utf8MarcRecordClass r;
+  r.MarcRecordIn(ReadFile(kMarcData / "damaged" / "leader_lost_octets.mrc"));
+  EXPECT_EQ(r.ReadAlterations(), Utf8MarcRecordClass::kReadLeaderPadded);
+  EXPECT_EQ(r.Leader().substr(18, 6), "  4500");
+  EXPECT_EQ(r.MarcRecordIn().size(), good.size());
+
+  // A text running on after its record is cut at the record's end.
+  r.MarcRecordIn(ReadFile(kMarcData / "damaged" / "text_after_record.mrc"));
+  EXPECT_EQ(r.MarcRecordIn(), good);
+  EXPECT_EQ(r.ReadAlterationsText(), "octets after the record's length left out");
+
+  // A record that passes as it is keeps its leader even with a "45" early
+  // in it; one that fails both ways reports the failure of the text given.
+  std::string early = good;
+  early.replace(5, 3, "n45");  // leader/05-07
+  EXPECT_TRUE(r.IsMarc(early));
+  r.MarcRecordIn(early);
+  EXPECT_EQ(r.ReadAlterations() & Utf8MarcRecordClass::kReadLeaderPadded, 0u);
+  std::string broken = early.substr(0, early.size() - 5);
+  r.MarcRecordIn(broken);
+  EXPECT_EQ(r.IsMarcErrorText(), "Record length in leader does not match actual record length");
+  EXPECT_EQ(r.Leader(), broken.substr(0, 24));
+}
+
+TEST_F(RecordReadWriteTest, EdgeCasesOfTheChecks) {
+  Utf8MarcRecordClass r;
+  EXPECT_FALSE(r.IsMarc(std::string(49, '0')));
+  EXPECT_EQ(r.IsMarcErrorText(), "Too short to be a MARC record");
+  const std::string rec = BuildRecord({{"001", "x1"}, {"245", "10" + D + "aTitle"}});
+  EXPECT_TRUE(r.IsMarc(rec));
+  EXPECT_EQ(r.IsMarcErrorText(), "");
+  r.MarcRecordIn("");
+  EXPECT_EQ(r.FieldCount(), 0);
+  EXPECT_EQ(r.IsMarcErrorText(), "");
+  // A base address with blanks reads its digits.
+  std::string blanks = rec;
+  blanks.replace(12, 2, "  ");
+  EXPECT_TRUE(r.IsMarc(blanks));
+}
+
+TEST_F(RecordReadWriteTest, CorpusRoundTripsOctetForOctet) {
+  const std::string file = ReadFile(kMarcData / "well_formed.mrc");
+  const std::vector<std::string> records = SplitFile(file);
+  ASSERT_EQ(records.size(), 40u);
+  Utf8MarcRecordClass r;
+  std::string written;
+  for (size_t i = 0; i < records.size(); ++i) {
+    r.MarcRecordIn(records[i]);
+    ASSERT_EQ(r.IsMarcErrorText(), "") << i;
+    EXPECT_EQ(r.ReadAlterationsText(), "") << i;
+    EXPECT_FALSE(r.MarcRecordModified()) << i;
+    EXPECT_EQ(r.FldTag(), "001");
+    const std::string out = r.MarcRecordOut();
+    EXPECT_EQ(out, records[i]) << i;
+    EXPECT_EQ(r.FldTag(), "001") << "the writer keeps the current field";
+    written += out;
+  }
+  EXPECT_EQ(written, file);
+  if (!HaveYaz()) GTEST_SKIP() << "yaz-marcdump not installed";
+  const fs::path out = root_ / "out.mrc";
+  std::ofstream(out, std::ios::binary) << written;
+  std::string output;
+  EXPECT_EQ(RunCommand("yaz-marcdump -n '" + out.string() + "'", output), 0);
+  EXPECT_EQ(output, "");
+  EXPECT_EQ(RunCommand("yaz-marcdump '" + out.string() + "' | grep -c '^001 '", output), 0);
+  EXPECT_EQ(output, "40\n");
+}
+
+TEST_F(RecordReadWriteTest, ReadPathAlterations) {
+  Utf8MarcRecordClass r;
+  const std::string rec = BuildRecord({{"001", "ocm123"},
+                                       {"007", D + "aa" + D + "bj" + D + "dc"},
+                                       {"008", Fixed008()},
+                                       {"035", "  " + D + "aocm123"},
+                                       {"035", "  " + D + "a(OCoLC)123"},
+                                       {"1X0", "1 " + D + "aBad tag"},
+                                       {"245", "10" + D + "aTitle" + D + "b"},
+                                       {"500", "  plain text"}});
+  r.MarcRecordIn(rec);
+  ASSERT_EQ(r.IsMarcErrorText(), "");
+  const uint32_t a = r.ReadAlterations();
+  EXPECT_NE(a & Utf8MarcRecordClass::kReadDuplicate035Dropped, 0u);
+  EXPECT_NE(a & Utf8MarcRecordClass::kReadSubfielded007Converted, 0u);
+  EXPECT_NE(a & Utf8MarcRecordClass::kReadBadTagDropped, 0u);
+  EXPECT_NE(a & Utf8MarcRecordClass::kReadEmptySubfieldDropped, 0u);
+  EXPECT_NE(a & Utf8MarcRecordClass::kReadLeadingTextTakenAsA, 0u);
+  std::vector<std::string> tags;
+  std::string f007, f245, f500;
+  for (bool more = r.FldMoveFirst(true); more; more = r.FldMoveNext(true)) {
+    tags.push_back(r.FldTag());
+    if (r.FldTag() == "007") f007 = r.FldText();
+    if (r.FldTag() == "245") f245 = r.FldText();
+    if (r.FldTag() == "500") f500 = r.FldText();
+  }
+  EXPECT_EQ(tags, (std::vector<std::string>{"001", "007", "008", "035", "245", "500"}));
+  EXPECT_EQ(f007, "aj|c||||");
+  EXPECT_EQ(f245, D + "aTitle");
+  EXPECT_EQ(f500, D + "aplain text");
+  EXPECT_EQ(r.Fld008Length(), 40);
+
+  // A 007 of a category the table does not know keeps its text, each
+  // delimiter turned into the fill character.
+  r.MarcRecordIn(BuildRecord({{"001", "1"}, {"007", "u" + D + "bx"}, {"245", "10" + D + "aT"}}));
+  r.FldMoveFirst(true);
+  r.FldMoveNext(true);
+  EXPECT_EQ(r.FldText(), "u|bx");
+
+  // The 035 before the 001 is kept (nothing remembered yet); a directory
+  // entry of length 1 adds no field.
+  std::string rec2 = BuildRecord({{"035", "  " + D + "aocm9"}, {"001", "ocm9"}, {"500", ""}, {"245", "10" + D + "aT"}});
+  r.MarcRecordIn(rec2);
+  ASSERT_EQ(r.IsMarcErrorText(), "");
+  EXPECT_EQ(r.FieldCount(), 3);
+  EXPECT_NE(r.ReadAlterations() & Utf8MarcRecordClass::kReadShortEntrySkipped, 0u);
+  EXPECT_EQ(r.ReadAlterations() & Utf8MarcRecordClass::kReadDuplicate035Dropped, 0u);
+}
+
+TEST_F(RecordReadWriteTest, FldDirectoryGivesTheEntryReadFrom) {
+  Utf8MarcRecordClass r;
+  const std::string rec = BuildRecord({{"001", "x1"}, {"245", "10" + D + "aTitle"}});
+  r.MarcRecordIn(rec);
+  EXPECT_EQ(r.Directory(), rec.substr(24, 24));
+  EXPECT_EQ(r.FldDirectory(), rec.substr(24, 12));
+  r.FldMoveNext(true);
+  EXPECT_EQ(r.FldDirectory(), rec.substr(36, 12));
+  r.FldAdd("500", "  ", D + "aNote");
+  EXPECT_EQ(r.FldTag(), "500");
+  EXPECT_EQ(r.FldDirectory(), "");
+  r.FldPointer(-1);
+  EXPECT_EQ(r.FldDirectory(), "");
+}
+
+TEST_F(RecordReadWriteTest, WriterLeavesOutDeletedAndEmptyFields) {
+  Utf8MarcRecordClass r;
+  r.MarcRecordIn(BuildRecord({{"001", "x1"}, {"245", "10" + D + "aTitle"}}));
+  for (bool more = r.FldMoveFirst(true); more; more = r.FldMoveNext(true)) r.FldDelete();
+  const std::string out = r.MarcRecordOut();
+  ASSERT_EQ(out.size(), 26u);
+  EXPECT_EQ(out.substr(0, 5), "00026");
+  EXPECT_EQ(out.substr(12, 5), "00025");
+  EXPECT_EQ(out.substr(24), FT + RT);
+
+  Utf8MarcRecordClass none;
+  EXPECT_EQ(none.MarcRecordOut(), "");
+  // Fields added without a read or a new record get the default leader.
+  none.FldAdd("245", "10", D + "aT");
+  none.FldAdd("500", "  ", "");
+  const std::string added = none.MarcRecordOut();
+  EXPECT_EQ(added.substr(5, 7), "n    22");
+  EXPECT_EQ(added.substr(24, 3), "245");
+  EXPECT_EQ(added.substr(36, 1), FT) << "the empty 500 is not written";
+}
+
+TEST_F(RecordReadWriteTest, WriterRefusesWhatTheFormatCannotHoldAndChangesNothing) {
+  Utf8MarcRecordClass r;
+  r.MarcRecordIn(BuildRecord({{"001", "x1"}, {"245", "10" + D + "aTitle"}}));
+  r.FldAdd("500", "  ", D + "a" + std::string(9996, 'x'));  // 2 + 2 + 9996 + 1 octets
+  const int64_t count = r.FieldCount();
+  const std::string leader = r.Leader();
+  EXPECT_EQ(r.MarcRecordOut(), "");
+  EXPECT_EQ(r.MarcRecordOutErrorText(), "Field 500 is too long for the format: 10001 octets (at most 9999)");
+  EXPECT_EQ(r.FieldCount(), count);
+  EXPECT_EQ(r.Leader(), leader);
+  EXPECT_EQ(r.FldText().size(), 9998u);
+
+  r.MarcRecordIn(BuildRecord({{"001", "x1"}, {"245", "10" + D + "aTitle"}}));
+  for (int i = 0; i < 12; ++i) r.FldAdd("500", "  ", D + "a" + std::string(9000, 'y'));
+  std::string out;
+  EXPECT_FALSE(r.MarcRecordOutInto(out));
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(r.MarcRecordOutErrorText().rfind("Record is too long for the format", 0), 0u);
+
+  // Within the limits the text is written; leader/22-23 become "00" in the
+  // text only.
+  r.MarcRecordIn(BuildRecord({{"001", "x1"}, {"245", "10" + D + "aTitle"}}, "00000nam a2200000 a 4512"));
+  EXPECT_EQ(r.MarcRecordOut().substr(20, 4), "4500");
+  EXPECT_EQ(r.MarcRecordOutErrorText(), "");
+  EXPECT_EQ(r.Leader().substr(20, 4), "4512");
+}
+
+TEST_F(RecordReadWriteTest, ModifierLetterIsWrittenAsApostrophe) {
+  Utf8MarcRecordClass r;
+  r.MarcRecordIn(BuildRecord({{"001", "x1"}, {"245", "10" + D + "aHawai\xCA\xBEi"}}));
+  EXPECT_NE(r.ReadAlterations() & Utf8MarcRecordClass::kReadModifierLetterChanged, 0u);
+  EXPECT_NE(r.MarcRecordOut().find("Hawai\xCA\xBCi"), std::string::npos);
+}
+
+Utf8MarcRecordClass::LocalDateTime FixedClock() { return {2026, 3, 14, 15, 9, 26}; }
+
+TEST_F(RecordReadWriteTest, NewRecordStampsItsDates) {
+  Utf8MarcRecordClass r;
+  r.NewRecordClock(&FixedClock);
+  r.NewRecord("a", "s");
+  EXPECT_EQ(r.MarcRecordFormat(), "S");
+  EXPECT_EQ(r.Leader(), "00000nas a2200000n  4500");
+  EXPECT_TRUE(r.NewRecordCreated());
+  EXPECT_EQ(r.FldTag(), "008");
+  EXPECT_EQ(r.FldText().substr(0, 6), "260314");
+  EXPECT_EQ(r.FldText().size(), 40u);
+  r.FldMoveFirst(true);
+  EXPECT_EQ(r.FldTag(), "005");
+  EXPECT_EQ(r.FldText(), "20260314150926.0");
+  EXPECT_EQ(r.MarcRecordIn(), "");
+
+  r.NewRecord("z", "x");
+  EXPECT_EQ(r.Leader().substr(6, 2), "z ");
+  EXPECT_EQ(r.MarcRecordFormat(), "A");
+  EXPECT_TRUE(r.IsAuthority());
+
+  r.NewRecord("x", "");
+  EXPECT_EQ(r.MarcRecordFormat(), "H");
+  EXPECT_EQ(r.FldText().substr(26, 6), "260314");
+
+  Utf8MarcRecordClass legacy;
+  legacy.CharacterSetOut("M");
+  legacy.NewRecordClock(&FixedClock);
+  legacy.NewRecord("a", "m");
+  EXPECT_EQ(legacy.Leader()[9], ' ');
+  // A new record writes and reads back.
+  const std::string out = legacy.MarcRecordOut();
+  Utf8MarcRecordClass again;
+  again.MarcRecordIn(out + "");
+  EXPECT_EQ(again.IsMarcErrorText(), "");
+  EXPECT_EQ(again.FieldCount(), 2);
+}
+
+TEST_F(RecordReadWriteTest, FileReaderSplitsRunTogetherRecordsAndGoesOn) {
+  const std::string good = SplitFile(ReadFile(kMarcData / "well_formed.mrc")).at(0);
+  const std::vector<std::string> records = SplitFile(ReadFile(kMarcData / "damaged" / "run_together.mrc"));
+  ASSERT_EQ(records.size(), 5u);
+  Utf8MarcRecordClass r;
+  std::vector<std::string> messages;
+  for (const std::string& text : records) {
+    r.MarcRecordIn(text);
+    messages.push_back(r.IsMarcErrorText());
+  }
+  const std::string mismatch = "Record length in leader does not match actual record length";
+  EXPECT_EQ(messages, (std::vector<std::string>{"", mismatch, mismatch, "", ""}));
+  EXPECT_EQ(records[2].size(), 100u) << "the truncated record ends where the next begins";
+  EXPECT_EQ(records[3], good);
+
+  // Line ends between records are passed over; a stretch with no end of
+  // record comes in pieces no longer than a record can be.
+  EXPECT_EQ(SplitFile(good + "\r\n" + good + "\n").size(), 2u);
+  const std::vector<std::string> junk = SplitFile(std::string(250000, 'q'));
+  ASSERT_EQ(junk.size(), 3u);
+  EXPECT_EQ(junk[0].size(), MarcFileReader::kMaxRecord);
+  EXPECT_EQ(junk[2].size(), 250000 - 2 * MarcFileReader::kMaxRecord);
+
+  // Reading from a file gives the same records with their offsets.
+  const fs::path path = root_ / "two.mrc";
+  std::ofstream(path, std::ios::binary) << good << good;
+  MarcFileReader reader;
+  ASSERT_TRUE(reader.Open(path.string()));
+  std::string_view text;
+  ASSERT_TRUE(reader.Next(text));
+  ASSERT_TRUE(reader.Next(text));
+  EXPECT_EQ(text, good);
+  EXPECT_EQ(reader.RecordNumber(), 2);
+  EXPECT_EQ(reader.RecordOffset(), static_cast<int64_t>(good.size()));
+  EXPECT_FALSE(reader.Next(text));
+  MarcFileReader missing;
+  EXPECT_FALSE(missing.Open((root_ / "none.mrc").string()));
+  EXPECT_NE(missing.ErrorText().find("Cannot open"), std::string::npos);
+}
+
+TEST_F(RecordReadWriteTest, ToolChecksWritesAndSummarizes) {
+  const std::string tool = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc";
+  ASSERT_TRUE(fs::exists(tool));
+  std::string output;
+  const fs::path out = root_ / "out.mrc";
+  EXPECT_EQ(RunCommand(tool + " -q -o '" + out.string() + "' '" + (kMarcData / "well_formed.mrc").string() + "'", output), 0);
+  EXPECT_EQ(output, "40 records read: 40 accepted, 0 refused, 40 written\n");
+  EXPECT_EQ(ReadFile(out), ReadFile(kMarcData / "well_formed.mrc"));
+
+  const std::string run = (kMarcData / "damaged" / "run_together.mrc").string();
+  EXPECT_EQ(RunCommand(tool + " -q -o '" + out.string() + "' '" + run + "'", output), 1);
+  const std::string good = SplitFile(ReadFile(kMarcData / "well_formed.mrc")).at(0);
+  const std::string records2 = SplitFile(ReadFile(run)).at(1);
+  std::ostringstream expected;
+  expected << "record 2 at offset " << good.size()
+           << ": Record length in leader does not match actual record length\n"
+           << "record 3 at offset " << (good.size() + records2.size())
+           << ": Record length in leader does not match actual record length\n"
+           << "5 records read: 3 accepted, 2 refused, 3 written\n"
+           << "  2 x Record length in leader does not match actual record length\n";
+  EXPECT_EQ(output, expected.str());
+  EXPECT_EQ(SplitFile(ReadFile(out)).size(), 3u);
+
+  // Check only, over every damaged fixture at once.
+  std::string all;
+  for (const auto& e : fs::directory_iterator(kMarcData / "damaged"))
+    if (e.path().extension() == ".mrc" && e.path().stem() != "run_together") all += ReadFile(e.path());
+  std::ofstream(root_ / "all.mrc", std::ios::binary) << all;
+  EXPECT_EQ(RunCommand(tool + " -q -n '" + (root_ / "all.mrc").string() + "'", output), 1);
+  EXPECT_NE(output.find(" refused\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("x Directory entry runs past the end of the data"), std::string::npos) << output;
+
+  EXPECT_EQ(RunCommand(tool + " '" + (root_ / "none.mrc").string() + "'", output), 2);
+  EXPECT_NE(output.find("Cannot open"), std::string::npos);
+  EXPECT_EQ(RunCommand(tool, output), 2);
+  EXPECT_NE(output.find("usage:"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vellory

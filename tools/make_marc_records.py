@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Writes a file of well-formed MARC 21 bibliographic records in ISO 2709.
+
+    make_marc_records.py COUNT OUTPUT [--non-ascii FRACTION] [--start N]
+
+Records are made from a fixed random sequence, so the same arguments give
+the same file. A FRACTION of them (0.6 by default) carry non-ASCII UTF-8
+text (Latin letters with marks, Greek, Cyrillic, CJK). Fields come in tag
+order and subfields in the order the record class keeps, with no blanks
+around subfield texts, so a record read and written back unchanged comes
+back octet for octet.
+"""
+import random
+import sys
+
+FT, RT, SD = b"\x1e", b"\x1d", b"\x1f"
+
+ASCII_WORDS = ("archive letters papers records minutes reports diaries photographs "
+               "maps ledgers sermons speeches survey county river valley history "
+               "society church school college railway mill harbour").split()
+UTF8_WORDS = ("Müller Ærøskøbing São Kraków Þingvellir façade naïve Ελλάδα Москва "
+              "日本語 北京 Łódź Dvořák Şişli Grüße Ångström Čapek Ñandú").split()
+NAMES = ["Smith, John", "Brown, Mary", "Garcia, Ana", "Okafor, Chidi", "Lee, Min"]
+UTF8_NAMES = ["Dvořák, Antonín", "Sørensen, Bjørn", "Müller, Jürgen", "Łukasiewicz, Jan",
+              "Ôtomo, Katsuhiro"]
+
+
+def words(rng, n, utf8):
+    pool = ASCII_WORDS + (UTF8_WORDS if utf8 else [])
+    out = [rng.choice(pool) for _ in range(n)]
+    if utf8:
+        out[rng.randrange(n)] = rng.choice(UTF8_WORDS)
+    return " ".join(out)
+
+
+def data_field(ind, subfields):
+    body = ind.encode()
+    for code, text in subfields:
+        body += SD + code.encode() + text.encode("utf-8")
+    return body
+
+
+def record(rng, number, utf8):
+    year = 1850 + rng.randrange(170)
+    fields = []
+    fields.append(("001", ("vel%08d" % number).encode()))
+    fields.append(("005", b"20240101120000.0"))
+    f008 = "240101s%d    xxu" % year + " " * 17 + "eng d"
+    assert len(f008) == 40, len(f008)
+    fields.append(("008", f008.encode()))
+    name = rng.choice(UTF8_NAMES if utf8 else NAMES)
+    fields.append(("100", data_field("1 ", [("a", name + ","), ("d", "%d-%d." % (year - 40, year))])))
+    fields.append(("245", data_field("10", [("a", words(rng, 3, utf8).capitalize() + " :"),
+                                            ("b", words(rng, 4, False) + " /"),
+                                            ("c", name + ".")])))
+    fields.append(("260", data_field("  ", [("a", "London :"), ("b", "Press,"), ("c", "%d." % year)])))
+    fields.append(("300", data_field("  ", [("a", "%d p. ;" % (50 + rng.randrange(500))), ("c", "24 cm.")])))
+    for _ in range(rng.randrange(1, 4)):
+        fields.append(("500", data_field("  ", [("a", words(rng, 5 + rng.randrange(20), utf8) + ".")])))
+    for _ in range(rng.randrange(1, 3)):
+        fields.append(("650", data_field(" 0", [("a", words(rng, 2, utf8).capitalize()),
+                                                ("x", "History.")])))
+    if rng.random() < 0.5:
+        fields.append(("700", data_field("1 ", [("a", rng.choice(NAMES) + ".")])))
+
+    directory = b""
+    data = b""
+    for tag, body in fields:
+        body += FT
+        directory += tag.encode() + b"%04d%05d" % (len(body), len(data))
+        data += body
+    base = 24 + len(directory) + 1
+    total = base + len(data) + 1
+    leader = b"%05dnam a22%05d a 4500" % (total, base) if utf8 else b"%05dnam  22%05d a 4500" % (total, base)
+    assert len(leader) == 24
+    return leader + directory + FT + data + RT
+
+
+def main():
+    args = sys.argv[1:]
+    fraction = 0.6
+    start = 1
+    if "--non-ascii" in args:
+        i = args.index("--non-ascii")
+        fraction = float(args[i + 1])
+        del args[i:i + 2]
+    if "--start" in args:
+        i = args.index("--start")
+        start = int(args[i + 1])
+        del args[i:i + 2]
+    count, output = int(args[0]), args[1]
+    rng = random.Random(2709)
+    with open(output, "wb") as f:
+        for n in range(start, start + count):
+            f.write(record(rng, n, rng.random() < fraction))
+
+
+if __name__ == "__main__":
+    main()
