@@ -253,4 +253,25 @@ int64_t BlanksThatFit(RunContext& run, std::string_view head, std::string_view t
   return count - 1;
 }
 
+void FillCollectionNameLines(RunSettings& run) {
+  if (run.values.BoxLabels.empty()) return;
+  for (BoxLabelLine& line : run.values.BoxLabels[0].Lines) {
+    if (line.Text == "%T%") line.Text = run.theme.General.GeneralCollectionName;
+  }
+}
+
+bool FitEchoLine(RunContext& run) {
+  const ThemeGeneralSettings& g = run.theme.General;
+  int32_t echo = g.CollectionEchoLine;
+  if (echo < 2 || echo > 14) return true;
+  const BoxLineSetting& s = run.values.BoxLineSettings[static_cast<size_t>(echo)];
+  if (run.boxPrototype.CaptionLinesMaximum == 1) {
+    run.values.BoxResourceName = g.GeneralCollectionName;
+    return FitCaptionToLabel(run, run.values.BoxResourceName, "box resource name", "box", s.Bold,
+                             s.Italic, true);
+  }
+  WrapResourceCaption(run, g.GeneralCollectionName, s.Bold, s.Italic);
+  return true;
+}
+
 }  // namespace vellory

@@ -12,6 +12,7 @@
 namespace vellory {
 
 struct RunContext;
+struct RunSettings;
 
 // Divides the collection name into the box prototype's caption lines
 // (run.captions.resourceCaptionLines / resourceCaptionLineCount).
@@ -30,6 +31,15 @@ std::string TruncateToWidth(RunContext& run, std::string_view text, const BoxLab
 // cancelled: the run is then cancelled (the caption is left as it was).
 bool FitCaptionToLabel(RunContext& run, std::string& caption, std::string_view what,
                        std::string_view kind, bool bold, bool italic, bool forFolder);
+
+// Lines of the box template that are exactly "%T%" take the collection name.
+void FillCollectionNameLines(RunSettings& run);
+
+// The collection name on the box-label echo line, fitted to the box label
+// (one line: the user may be asked to shorten it; more: wrapped into the
+// caption lines). False when the user declined to shorten it: the run is
+// then to be cancelled.
+bool FitEchoLine(RunContext& run);
 
 // Traces the face the measurer finds for a font (once per change of face),
 // so the trace records the face actually used for the widths.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "labels/rtf_prototype.h"
+#include "platform/ascii.h"
 #include "platform/encoding.h"
 #include "marc/marc_record_global.h"
 
@@ -57,10 +58,6 @@ constexpr EntityRow kEntities[] = {
     {"times", 0, 0, "x"},
 };
 
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 // The longest entity name worth looking for: a hexadecimal reference of
 // more digits than a code point can have is left as it is.
 constexpr size_t kMaxReferenceName = 16;
@@ -98,7 +95,7 @@ bool ReplacementFor(std::string_view name, std::string& out) {
   }
   if (name[0] == 'x' || name[0] == 'X') {
     std::string_view digits = name.substr(1);
-    if (!std::all_of(digits.begin(), digits.end(), IsHexDigit)) return false;
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return HexDigitValue(c) >= 0; })) return false;
     uint64_t value = 0;
     for (char c : digits) {
       int d = (c <= '9') ? c - '0' : ((c | 0x20) - 'a' + 10);

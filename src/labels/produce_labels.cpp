@@ -16,30 +16,6 @@ namespace vellory {
 
 namespace {
 
-// Lines of the box template that are exactly "%T%" take the collection name.
-void FillCollectionNameLines(RunContext& run) {
-  if (run.values.BoxLabels.empty()) return;
-  for (BoxLabelLine& line : run.values.BoxLabels[0].Lines) {
-    if (line.Text == "%T%") line.Text = run.theme.General.GeneralCollectionName;
-  }
-}
-
-// The collection name on the box-label echo line, fitted to the box label.
-// False when the user declined to shorten it (the run is then cancelled).
-bool FitEchoLine(RunContext& run) {
-  const ThemeGeneralSettings& g = run.theme.General;
-  int32_t echo = g.CollectionEchoLine;
-  if (echo < 2 || echo > 14) return true;
-  const BoxLineSetting& s = run.values.BoxLineSettings[static_cast<size_t>(echo)];
-  if (run.boxPrototype.CaptionLinesMaximum == 1) {
-    run.values.BoxResourceName = g.GeneralCollectionName;
-    return FitCaptionToLabel(run, run.values.BoxResourceName, "box resource name", "box", s.Bold,
-                             s.Italic, true);
-  }
-  WrapResourceCaption(run, g.GeneralCollectionName, s.Bold, s.Italic);
-  return true;
-}
-
 // A text source: its reader, then its folder labels from the open file, then
 // the box labels.
 bool ProduceFromTextSource(RunContext& run) {
@@ -75,10 +51,7 @@ bool ProduceFromSpreadsheetSource(RunContext& run) {
 bool ReadSourceFile(RunContext& run) {
   const std::string& source = run.theme.General.SourceFile;
   size_t dot = source.rfind('.');
-  std::string base(TrimBlanks(dot == std::string::npos ? std::string_view{} : std::string_view(source).substr(0, dot + 1)));
-  size_t slash = base.find_last_of("/\\");
-  if (slash != std::string::npos) base = std::string(TrimBlanks(std::string_view(base).substr(slash + 1)));
-  run.output.outputBaseName = base;
+  run.output.outputBaseName = OutputBaseNameOf(source);
   run.FlushTrace();
   if (dot == std::string::npos) {
     run.ui->Tell(

@@ -7,18 +7,13 @@
 #include "labels/row_parser.h"
 #include "labels/run_context.h"
 #include "labels/text_source.h"
+#include "platform/ascii.h"
 #include "platform/atomic_file.h"
 #include "text/percent.h"
 
 namespace vellory {
 
 namespace {
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 // Label 2 of the progress window shows the whole part of a one-decimal
 // percentage, rewritten only when the shown value changes.
@@ -40,25 +35,6 @@ class PercentLabel {
   std::string last_;
   std::string shown_;
 };
-
-// The box template's "%T%" lines and echo line, as the production of a
-// source file prepares them. False when the user cancelled the fit.
-bool PrepareBoxTemplate(RunContext& run) {
-  ThemeGeneralSettings& g = run.theme.General;
-  BoxLabelRecord& tmpl = run.values.BoxLabels[0];
-  for (BoxLabelLine& line : tmpl.Lines)
-    if (line.Text == "%T%") line.Text = g.GeneralCollectionName;
-  const int32_t e = g.CollectionEchoLine;
-  if (e < 2 || e > 14) return true;
-  const BoxLineSetting& setting = run.values.BoxLineSettings[static_cast<size_t>(e)];
-  if (run.boxPrototype.CaptionLinesMaximum == 1) {
-    run.values.BoxResourceName = g.GeneralCollectionName;
-    return FitCaptionToLabel(run, run.values.BoxResourceName, "box resource name", "box", setting.Bold,
-                             setting.Italic, true);
-  }
-  WrapResourceCaption(run, g.GeneralCollectionName, setting.Bold, setting.Italic);
-  return true;
-}
 
 // A sorted row keeps what the production needs of a parsed export row.
 SourceRow KeptRow(const SourceRow& parsed) {
@@ -247,10 +223,13 @@ bool PrepareSortedRows(RunContext& run) {
   // 1. The box template. A workbook in the export layout came through the
   // production of a source file, which has prepared it already; doing it
   // again would ask the user a second time to shorten the collection name.
-  if (!run.source.asExportWorkbook && !PrepareBoxTemplate(run)) {
-    if (run.ui != nullptr) run.ui->RequestCancel();
-    run.Trace("The collection name does not fit the box label; the run is cancelled");
-    return false;
+  if (!run.source.asExportWorkbook) {
+    FillCollectionNameLines(run);
+    if (!FitEchoLine(run)) {
+      if (run.ui != nullptr) run.ui->RequestCancel();
+      run.Trace("The collection name does not fit the box label; the run is cancelled");
+      return false;
+    }
   }
   // 2.
   std::string base = OutputBaseNameOf(g.SourceFile);

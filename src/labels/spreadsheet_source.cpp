@@ -7,6 +7,7 @@
 #include "labels/sorted_rows.h"
 #include "labels/text_source.h"
 #include "marc/marc_record_global.h"
+#include "platform/ascii.h"
 
 namespace vellory {
 
@@ -19,22 +20,7 @@ constexpr int64_t kExportHeadingColumns = 52;  // A to AZ
 constexpr int kPlainEmptyRowsEnd = 5;   // more than this many rows without data end a sheet
 constexpr int kExportEmptyEadEnd = 10;  // more than this many empty "EAD" cells end the data
 
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
-bool HasDigit(std::string_view s) {
-  return std::any_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-std::string AsciiUpper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
+bool HasDigit(std::string_view s) { return std::any_of(s.begin(), s.end(), IsAsciiDigit); }
 
 std::string Norm(std::string_view s) { return gMarcRecord().NormString(s, true, "V"); }
 
@@ -129,7 +115,7 @@ int64_t ColumnNumberOfLetters(std::string_view letters) {
   if (letters.empty() || letters.size() > 3) return 0;
   int64_t column = 0;
   for (char c : letters) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = UpperAscii(c);
     if (c < 'A' || c > 'Z') return 0;
     column = column * 26 + (c - 'A' + 1);
   }
@@ -171,7 +157,7 @@ std::string SheetFilePartNamer::Next(std::string_view worksheetName) {
   std::string_view trimmed = TrimBlanks(worksheetName);
   std::string part;
   for (char c : trimmed) {
-    char u = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    char u = UpperAscii(c);
     if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ' || u == '.' || u == '(' || u == ')')
       part += c;
   }
@@ -221,8 +207,8 @@ SpreadsheetColumns SpreadsheetColumnsFromMap(const RunValues& values) {
 
 bool IsExportLayoutSheet(std::string_view name, const Worksheet& sheet) {
   if (name != "Data") return false;
-  std::string a3 = AsciiUpper(sheet.Cell(3, 1));
-  return a3.find(AsciiUpper(kExportMark)) != std::string::npos;
+  std::string a3 = UpperAscii(sheet.Cell(3, 1));
+  return a3.find(UpperAscii(kExportMark)) != std::string::npos;
 }
 
 SpreadsheetColumns MapExportHeadings(RunValues& values, const Worksheet& sheet) {

@@ -11,6 +11,14 @@ namespace vellory {
 
 inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The value of a hexadecimal digit (either case), or -1 for any other octet.
+inline int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The text with ASCII a to z upper-cased.

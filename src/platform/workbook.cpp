@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/ascii.h"
 #include "platform/encoding.h"
 
 namespace vellory {
@@ -84,42 +85,12 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-// Length of the well-formed UTF-8 sequence at s[i], or 0.
-size_t Utf8SequenceLength(std::string_view s, size_t i) {
-    auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = b(i);
-    if (c < 0x80) return 1;
-    size_t n = s.size() - i;
-    if (c >= 0xC2 && c <= 0xDF) return n >= 2 && (b(i + 1) & 0xC0) == 0x80 ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        if (n < 3 || (b(i + 1) & 0xC0) != 0x80 || (b(i + 2) & 0xC0) != 0x80) return 0;
-        if (c == 0xE0 && b(i + 1) < 0xA0) return 0;   // overlong
-        if (c == 0xED && b(i + 1) >= 0xA0) return 0;  // surrogate
-        return 3;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        if (n < 4 || (b(i + 1) & 0xC0) != 0x80 || (b(i + 2) & 0xC0) != 0x80 || (b(i + 3) & 0xC0) != 0x80)
-            return 0;
-        if (c == 0xF0 && b(i + 1) < 0x90) return 0;
-        if (c == 0xF4 && b(i + 1) >= 0x90) return 0;
-        return 4;
-    }
-    return 0;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // "_xHHHH_" at s[i]: the UTF-16 unit, or -1.
 int32_t EscapeAt(std::string_view s, size_t i) {
     if (i + 7 > s.size() || s[i] != '_' || s[i + 1] != 'x' || s[i + 6] != '_') return -1;
     int32_t v = 0;
     for (size_t k = i + 2; k < i + 6; ++k) {
-        int h = HexValue(s[k]);
+        int h = HexDigitValue(s[k]);
         if (h < 0) return -1;
         v = v * 16 + h;
     }
@@ -157,7 +128,8 @@ void AppendCellString(std::string& out, std::string_view s) {
             ++i;
             continue;
         }
-        size_t n = Utf8SequenceLength(s, i);
+        char32_t cp = 0;
+        size_t n = Utf8SequenceAt(s, i, cp);
         if (n == 0) {
             AppendUtf8(out, 0xFFFD);
             ++i;
@@ -374,8 +346,8 @@ std::string RelsPartOf(std::string_view part) {
 std::string ResolveTarget(std::string_view folder, std::string_view target) {
     std::string decoded;
     for (size_t i = 0; i < target.size(); ++i) {
-        if (target[i] == '%' && i + 2 < target.size() && HexValue(target[i + 1]) >= 0 && HexValue(target[i + 2]) >= 0) {
-            decoded += static_cast<char>(HexValue(target[i + 1]) * 16 + HexValue(target[i + 2]));
+        if (target[i] == '%' && i + 2 < target.size() && HexDigitValue(target[i + 1]) >= 0 && HexDigitValue(target[i + 2]) >= 0) {
+            decoded += static_cast<char>(HexDigitValue(target[i + 1]) * 16 + HexDigitValue(target[i + 2]));
             i += 2;
         } else {
             decoded += target[i] == '\\' ? '/' : target[i];
