@@ -216,8 +216,8 @@ TEST(AsLabelSourceDb, ListedTopContainersGiveTheDataFile) {
   EXPECT_EQ(lines[1], "10\tBox\t10\tFolder\t1\tObject\tb\tCorrespondence. Family letters. Letters to \\u171?Jean\\u187?");
   EXPECT_EQ(lines[2], "\tbox\t10\tfolder\t9\t\t\t$$NO SUCH CAPTION$$");
   for (char c : data) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
-  EXPECT_TRUE(run.rowsHaveResourceKey);
-  EXPECT_EQ(run.resourceCaptions.count("10"), 1u);
+  EXPECT_TRUE(run.source.rowsHaveResourceKey);
+  EXPECT_EQ(run.rows.resourceCaptions.count("10"), 1u);
 }
 
 TEST(AsLabelSourceDb, AResourceThatCannotBeReadStopsTheRun) {

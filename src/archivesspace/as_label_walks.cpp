@@ -375,7 +375,7 @@ void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string&
   Utf8MarcRecordClass& m = gMarcRecord();
   g.SeriesNumber = ead_id;
   run.values.BoxResourceName = resource_name;
-  run.resourceCaptions.emplace(resource_id, Styled(resource_name, f.LabelFontBold, f.LabelFontItalic) + "\t" + ead_id);
+  run.rows.resourceCaptions.emplace(resource_id, Styled(resource_name, f.LabelFontBold, f.LabelFontItalic) + "\t" + ead_id);
   if (!run.values.AsResourceIdentifier.empty()) g.SeriesNumber = run.values.AsResourceIdentifier;
   g.CollectionTitle = Styled(resource_name, f.LabelFontBold, f.LabelFontItalic);
   if (run.ui != nullptr) {
@@ -392,7 +392,7 @@ void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string&
     const std::string type = a.ResourceTopContainerType();
     const std::string indicator = a.ResourceTopContainerIndicator();
     const std::string tc = a.ResourceTopContainerID();
-    run.currentTopContainerType = type;
+    run.rows.currentTopContainerType = type;
     std::string status = "Fetching data for " + m.UCaseFirstWord(type, false) + " " + indicator;
     if (n != 1) status += " (top container " + std::to_string(e) + " of " + std::to_string(n) + ")";
     Progress(run, 0, status);
@@ -474,12 +474,12 @@ void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string&
     Progress(run, 2, std::to_string(WholePercent(static_cast<int64_t>(k + 1), static_cast<int64_t>(entries.size()))));
     ContainerEntry& entry = entries[k];
     if (!entry.RootId.empty()) {
-      auto it = run.resourceCaptions.find(entry.RootId);
-      if (it == run.resourceCaptions.end()) {
+      auto it = run.rows.resourceCaptions.find(entry.RootId);
+      if (it == run.rows.resourceCaptions.end()) {
         a.DescribeResource(entry.RootId, false);
         entry.ResourceTitle = ResourceTitle(run, a);
         entry.ResourceEadId = a.ResourceEadID();
-        run.resourceCaptions.emplace(entry.RootId, entry.ResourceTitle + "\t" + entry.ResourceEadId);
+        run.rows.resourceCaptions.emplace(entry.RootId, entry.ResourceTitle + "\t" + entry.ResourceEadId);
       } else {
         std::string rest = it->second;
         SplitOffHead(rest, entry.ResourceTitle, "\t");
@@ -513,7 +513,7 @@ void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string&
     Progress(run, 2, std::to_string(WholePercent(static_cast<int64_t>(l + 1), static_cast<int64_t>(entries.size()))));
     const ContainerEntry& e = entries[l];
     const std::string key = ContainerSortKey(e.Type1, e.Indicator1, e.Type2, e.Indicator2, e.Type3, e.Indicator3);
-    run.containerResources.emplace(key, e.ResourceEadId + "\t" + e.ResourceTitle);
+    run.rows.containerResources.emplace(key, e.ResourceEadId + "\t" + e.ResourceTitle);
     const std::string caption = e.Hierarchy.empty() ? e.Caption : AppendSentence(e.Hierarchy, e.Caption);
     as.rows.push_back(key + "\t" + e.RootId + "\t" + e.Type1 + "\t" + e.Indicator1 + "\t" + e.Type2 + "\t" +
                          e.Indicator2 + "\t" + e.Type3 + "\t" + e.Indicator3 + "\t" + caption);
@@ -571,8 +571,8 @@ void FetchAsLabelData(RunContext& run, AsLabelSource& as, bool& walk) {
   }
   run.Yield();
   if (walk) {
-    FetchByTopContainers(run, as, run.asResourceId, ead_id, resource_name);
-    run.rowsHaveResourceKey = true;
+    FetchByTopContainers(run, as, run.source.asResourceId, ead_id, resource_name);
+    run.source.rowsHaveResourceKey = true;
     run.Trace("On return from _31_, we have " + std::to_string(as.rows.size()) + " items in the box/folder file");
     if (run.ui != nullptr) {
       run.ui->ProgressBarVisible(false);
@@ -581,9 +581,9 @@ void FetchAsLabelData(RunContext& run, AsLabelSource& as, bool& walk) {
     Progress(run, 0, "Sort raw data into production order");
     run.Yield();
     run.Yield();
-    run.outputBaseName = "ArchivesSpaceData." + run.asResourceId + ".";
-    const std::string path = g.OutputFolder + run.outputBaseName + "txt";
-    run.asDataFile = path;
+    run.output.outputBaseName = "ArchivesSpaceData." + run.source.asResourceId + ".";
+    const std::string path = g.OutputFolder + run.output.outputBaseName + "txt";
+    run.source.asDataFile = path;
     g.SourceFile = path;
     if (!WriteAsDataFile(run, as, path)) {
       walk = false;
