@@ -279,6 +279,12 @@ void SpecialRoutines::ProgrammerDefinedRoutine(const std::string& sSQL, int16_t 
   }
   if (k == "EadLocation") return ListResourcesWithEadLocation(step, pct);
   if (k == "FilingTitleDiscrepancy") return YYY_FilingTitleDiscrepancy(step, pct);
+  if (k == "CaptionText") return FindCaptionText(step, pct, sOptionalParm1, sOptionalParm2, bBooleanParm);
+  if (k == "NoteText") return FindNoteText(step, pct, sOptionalParm1, sOptionalParm2, bBooleanParm);
+  if (k == "FindingAidTitle") return YYY_FindingAidTitle(step, pct, sOptionalParm1, sOptionalParm2, bBooleanParm);
+  if (k == "FindingAidFilingTitle")
+    return DumpFindingAidFilingTitles(step, pct, sOptionalParm1, sOptionalParm2, bBooleanParm);
+  if (k == "ProcessingNoteDump") return YYY_ProcessingNoteDump(step, pct);
   if (k == "FancyQuotes") return FindFancyQuotes(step, pct, sOptionalParm1);
   if (k == "ObjectCaptionText") return FindObjectCaptionText(step, pct, sOptionalParm1, sOptionalParm2);
   if (k == "FindIdentifier") return YYY_FindIdentifier(step, pct, sOptionalParm1, sOptionalParm2, sOptionalParm3);

@@ -160,6 +160,27 @@ class SpecialRoutines {
   // per occurrence: "AsThingsWithFancyQuotes[." + sTextToFind + "].txt".
   void FindFancyQuotes(CaptionLabel* step, CaptionLabel* percent, const std::string& sTextToFind);
 
+  // Resource notes holding sTextToFind (letters A to Z of either case alike
+  // with bIgnoreCase): "AsThingsWithBadNoteText." + extension + ".txt".
+  void FindNoteText(CaptionLabel* step, CaptionLabel* percent, const std::string& sTextToFind,
+                    const std::string& sFileNameExtension, bool bIgnoreCase);
+  // Resource and archival object titles holding sTextToFind:
+  // "AsThingsWithBadCaptionText." + extension + ".txt".
+  void FindCaptionText(CaptionLabel* step, CaptionLabel* percent, const std::string& sTextToFind,
+                       const std::string& sFileNameExtension, bool bIgnoreCase);
+  // Finding-aid (filing) titles holding the text, literally or, without
+  // bLiteralMatch, in comparison form with "#" marking word edges:
+  // "FindingAidTitle." / "FindingAidFilingTitle." + extension + ".txt".
+  void YYY_FindingAidTitle(CaptionLabel* step, CaptionLabel* percent, const std::string& sTextToFind,
+                           const std::string& sFileNameExtension, bool bLiteralMatch);
+  void DumpFindingAidFilingTitles(CaptionLabel* step, CaptionLabel* percent, const std::string& sTextToFind,
+                                  const std::string& sFileNameExtension, bool bLiteralMatch);
+  // Every processing note of resources and archival objects (the column and
+  // the "processinfo" notes): "AsProcessingNotes.txt".
+  void YYY_ProcessingNoteDump(CaptionLabel* step, CaptionLabel* percent);
+  // The search text of a finding-aid title search without bLiteralMatch.
+  std::string PrepareTitleSearch(const std::string& sTextToFind);
+
   // The record address a person opens (staff interface for an object or a
   // resource without repository, public interface for a resource with one).
   std::string BuildRecordUrl(std::string_view resource_id, std::string_view object_id,
@@ -183,6 +204,8 @@ class SpecialRoutines {
   void Message(std::string_view text);
   Utf8MarcRecordClass& Record();
   void DateCheck(bool redundant, CaptionLabel* step, CaptionLabel* percent);
+  void TitleSearch(bool filing, CaptionLabel* step, CaptionLabel* percent, const std::string& sTextToFind,
+                   const std::string& sFileNameExtension, bool bLiteralMatch);
 
   VgerReaderDllClass6& reader_;
   SpecialRoutineSettings settings_;

@@ -551,3 +551,72 @@ TEST(SpecialRoutinesDb, ObjectCaptionTextSearchesTheConfiguredResource) {
 
 }  // namespace
 }  // namespace vellory
+
+namespace vellory {
+namespace {
+
+TEST(SpecialRoutinesDb, NoteTextFindsTheNoteWithAnExcerpt) {
+  REQUIRE_TEST_DB();
+  Db db;
+  const std::string s = "https://staff.example.edu/resources/";
+  db.routines->ProgrammerDefinedRoutine("", 0, "NoteText", &db.step, &db.pct, "ledger", "x", "", true);
+  const auto rtn = [](const auto& f) { return f[0].rfind("rtn-", 0) == 0; };
+  EXPECT_THAT(Keep(Lines(db.folder / "AsThingsWithBadNoteText.x.txt"), rtn),
+              ElementsAre("rtn-61\tRTN\t" + s + "61/edit#tree::resource_61\tscopecontent\td one Ledger of the Holm house"
+                          "\tLetters of Ida Holm"));
+  db.routines->ProgrammerDefinedRoutine("", 0, "NoteText", &db.step, &db.pct, "ledger", "x", "", false);
+  EXPECT_THAT(Keep(Lines(db.folder / "AsThingsWithBadNoteText.x.txt"), rtn), IsEmpty());
+}
+
+TEST(SpecialRoutinesDb, CaptionTextFindsResourcesAndTheirObjects) {
+  REQUIRE_TEST_DB();
+  Db db;
+  const std::string s = "https://staff.example.edu/resources/";
+  db.routines->ProgrammerDefinedRoutine("", 0, "CaptionText", &db.step, &db.pct, "holm", "x", "", true);
+  const auto mine = Keep(Lines(db.folder / "AsThingsWithBadCaptionText.x.txt"),
+                         [](const auto& f) { return f.size() >= 8 && f[4].rfind("rtn-", 0) == 0; });
+  // The object's title is written as read, its TAB included.
+  EXPECT_THAT(mine, ElementsAre("RTN\t60\t\tRTN-60\trtn-60\t" + s + "60/edit#tree::resource_60\t"
+                                "Holmgaard Papers [sup]2[/sup]\t",
+                                "RTN\t60\t600\tRTN-60\trtn-60\t" + s + "60/edit#tree::archival_object_600\t"
+                                "Holmgaard Papers [sup]2[/sup]\tLetter\tto <b>Holm</b>",
+                                "RTN\t61\t\tRTN-61\trtn-61\t" + s + "61/edit#tree::resource_61\tLetters of Ida Holm\t",
+                                "RTN\t64\t\tRTN-64\trtn-64\t" + s + "64/edit#tree::resource_64\t"
+                                "Holm family photographs\t"));
+}
+
+TEST(SpecialRoutinesDb, FindingAidTitlesLiterallyAndByWord) {
+  REQUIRE_TEST_DB();
+  Db db;
+  const auto rtn = [](const auto& f) { return f.size() == 6 && f[3].rfind("rtn-", 0) == 0; };
+  db.routines->ProgrammerDefinedRoutine("", 0, "FindingAidTitle", &db.step, &db.pct, "#war#", "w", "", false);
+  EXPECT_THAT(Keep(Lines(db.folder / "FindingAidTitle.w.txt"), rtn),
+              ElementsAre(" WAR \tRTN\tRTN-62\trtn-62\tMAPS OF THE WAR YEARS\tHarbour maps"));
+  db.routines->ProgrammerDefinedRoutine("", 0, "FindingAidTitle", &db.step, &db.pct, "war", "w", "", true);
+  EXPECT_THAT(Keep(Lines(db.folder / "FindingAidTitle.w.txt"), rtn),
+              ElementsAre("war\tRTN\tRTN-62\trtn-62\tMaps of the war years\tHarbour maps",
+                          "war\tRTN\tRTN-64\trtn-64\tPrewar papers and warfare\tHolm family photographs"));
+  db.routines->ProgrammerDefinedRoutine("", 0, "FindingAidFilingTitle", &db.step, &db.pct, "#of of#", "f", "", false);
+  EXPECT_THAT(Keep(Lines(db.folder / "FindingAidFilingTitle.f.txt"), rtn),
+              ElementsAre(" OF OF \tRTN\tRTN-61\trtn-61\tLETTERS OF OF IDA HOLM\tLetters of Ida Holm"));
+}
+
+TEST(SpecialRoutinesDb, ProcessingNotesOfResourcesAndObjects) {
+  REQUIRE_TEST_DB();
+  Db db;
+  db.Keyword("ProcessingNoteDump");
+  const std::string s = "https://staff.example.edu/resources/";
+  const auto mine = Keep(Lines(db.folder / "AsProcessingNotes.txt"), [](const auto& f) {
+    return std::find(f.begin(), f.end(), "rtn-60") != f.end();
+  });
+  EXPECT_THAT(mine, ElementsAre("Res\tRTN\trtn-60\t" + s + "60/edit#tree::resource_60\tBoxes<**TAB**>renumbered 2019",
+                                "NoteRes\tprocessinfo\tRTN\trtn-60\t" + s +
+                                    "60/edit#tree::resource_60\tProcessed by R. Holm in 2019.",
+                                "Obj\tRTN\trtn-60\t" + s + "60/edit#tree::archival_object_601\tRefoldered",
+                                "NoteObj\tprocessinfo\tRTN\trtn-60\t" + s +
+                                    "60/edit#tree::archival_object_601\tDiary rehoused."));
+  EXPECT_THAT(db.step.Caption(), ::testing::StartsWith("Objects ("));
+}
+
+}  // namespace
+}  // namespace vellory

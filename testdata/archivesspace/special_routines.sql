@@ -87,3 +87,19 @@ INSERT INTO archival_object (id, json_schema_version, repo_id, root_record_id, p
 VALUES
  (607, 1, 60, 62, NULL, 1, 1, 'rtn_ref_607', '<emph render="italic">Logbook</emph> 1901–1902–1903 “Sleipner”', 890, '2024-05-01 10:05:00', '2024-05-01 10:05:00', '2024-05-01 10:05:00'),
  (608, 1, 60, 68, NULL, 0, 1, 'rtn_ref_608', '<emph>Orphan</emph> — lost', 890, '2024-05-01 10:05:00', '2024-05-01 10:05:00', '2024-05-01 10:05:00');
+
+-- Notes and processing notes: resource 60 holds a processing note column
+-- and a processing-information note; object 601 a processing note column and
+-- a processing-information note of its own; resource 61 a scope note whose
+-- text names "ledger" twenty characters in; resource 62 has a finding-aid
+-- title with the word war in its middle, resource 63 one that begins with it.
+UPDATE resource SET repository_processing_note = 'Boxes\trenumbered 2019' WHERE id = 60;
+UPDATE archival_object SET repository_processing_note = 'Refoldered' WHERE id = 601;
+UPDATE resource SET finding_aid_title = 'Maps of the war years' WHERE id = 62;
+UPDATE resource SET finding_aid_title = 'War papers' WHERE id = 63;
+UPDATE resource SET finding_aid_title = 'Prewar papers and warfare' WHERE id = 64;
+INSERT INTO note (id, resource_id, archival_object_id, publish, notes_json_schema_version, notes, create_time, system_mtime, user_mtime)
+VALUES
+ (600, 60, NULL, 1, 1, '{"jsonmodel_type":"note_multipart","type":"processinfo","persistent_id":"pi600","subnotes":[{"jsonmodel_type":"note_text","content":"Processed by R. Holm in 2019.","publish":true}]}', '2024-05-01 10:00:00', '2024-05-01 10:00:00', '2024-05-01 10:00:00'),
+ (601, 61, NULL, 1, 1, '{"jsonmodel_type":"note_multipart","type":"scopecontent","persistent_id":"sc601","subnotes":[{"jsonmodel_type":"note_text","content":"Letters and one Ledger of the Holm household, 1880-1900.","publish":true}]}', '2024-05-01 10:00:00', '2024-05-01 10:00:00', '2024-05-01 10:00:00'),
+ (602, NULL, 601, 1, 1, '{"jsonmodel_type":"note_multipart","type":"processinfo","persistent_id":"pi602","subnotes":[{"jsonmodel_type":"note_text","content":"Diary rehoused.","publish":true}]}', '2024-05-01 10:00:00', '2024-05-01 10:00:00', '2024-05-01 10:00:00');
