@@ -167,10 +167,13 @@ TEST(OutputSafety, KilledRunsLeaveTheOldOrTheNewLabelsOfEachSet) {
   t.WriteInventory(inventory(0));
   ASSERT_TRUE(ProduceLabels(*t.run));
   std::mt19937 random(4242);
-  std::uniform_int_distribution<int> delay(0, 60000);
+  // Kills come within `most` microseconds; on a slow machine (no run done
+  // between kills) the time grows, so the kills still land all over the runs.
+  int most = 60000, unchanged = 0;
   int generation = 0;
   std::set<int> seen;
   for (int round = 0; round < 150; ++round) {
+    std::uniform_int_distribution<int> delay(0, most);
     pid_t c = fork();
     ASSERT_GE(c, 0);
     if (c == 0) {
@@ -182,7 +185,8 @@ TEST(OutputSafety, KilledRunsLeaveTheOldOrTheNewLabelsOfEachSet) {
         ProduceLabels(*t.run);
       }
     }
-    timespec ts{0, delay(random) * 1000L};
+    const long us = delay(random);
+    timespec ts{us / 1000000, (us % 1000000) * 1000L};
     nanosleep(&ts, nullptr);
     kill(c, SIGKILL);
     int status = 0;
@@ -203,6 +207,8 @@ TEST(OutputSafety, KilledRunsLeaveTheOldOrTheNewLabelsOfEachSet) {
     const int g = *runs["folder"].begin();
     ASSERT_EQ(counts["folder"], (rowsOf(g) + 19) / 20) << "round " << round;
     ASSERT_GE(counts["box"], 1) << "round " << round;
+    if (g == generation && ++unchanged >= 3 && most < 2000000) most *= 2, unchanged = 0;
+    if (g != generation) unchanged = 0;
     seen.insert(g);
     generation = std::max(generation, g);
     // The inventory the child was writing may be cut: start again from a whole one.

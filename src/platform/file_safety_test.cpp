@@ -227,7 +227,8 @@ TEST_F(FileSafety, KilledSettingsSavesLeaveNoTornFileAndNoLeftovers) {
         if (c == 0) {
             for (int v = 1;; ++v) IniFileSetValue(file, "S", "k", version(v));
         }
-        timespec ts{0, delay(random) * 1000L};
+        const long us = delay(random);
+        timespec ts{us / 1000000, (us % 1000000) * 1000L};
         nanosleep(&ts, nullptr);
         kill(c, SIGKILL);
         int status = 0;
@@ -356,10 +357,13 @@ TEST_F(FileSafety, KilledSetCommitsLeaveTheOldOrTheNewSet) {
     constexpr size_t kSize = 3000;
     auto filesOf = [](char mark) { return 5 + (mark - 'a') % 6; };
     std::mt19937 random(777);
-    std::uniform_int_distribution<int> delay(0, 3000);
+    // Kills come within `most` microseconds; on a slow machine (no commit
+    // done between kills) the time grows.
+    int most = 3000, unchanged = 0;
     ASSERT_TRUE(WriteSet(dir_, filesOf('a'), 'a', kSize));
     std::set<char> seen;
     for (int round = 0; round < 300; ++round) {
+        std::uniform_int_distribution<int> delay(0, most);
         const char start = SetState(dir_, kSize).second;
         pid_t c = fork();
         ASSERT_GE(c, 0);
@@ -369,7 +373,8 @@ TEST_F(FileSafety, KilledSetCommitsLeaveTheOldOrTheNewSet) {
                 WriteSet(dir_, filesOf(mark), mark, kSize);
             }
         }
-        timespec ts{0, delay(random) * 1000L};
+        const long us = delay(random);
+        timespec ts{us / 1000000, (us % 1000000) * 1000L};
         nanosleep(&ts, nullptr);
         kill(c, SIGKILL);
         int status = 0;
@@ -379,6 +384,8 @@ TEST_F(FileSafety, KilledSetCommitsLeaveTheOldOrTheNewSet) {
         ASSERT_TRUE(after.second >= 'a' && after.second <= 'z') << "round " << round << ": " << after.second;
         ASSERT_EQ(after.first, filesOf(after.second)) << "round " << round;
         ASSERT_FALSE(AnyTemp(dir_)) << "round " << round;
+        if (after.second == start && ++unchanged >= 3 && most < 1000000) most *= 2, unchanged = 0;
+        if (after.second != start) unchanged = 0;
         seen.insert(after.second);
     }
     EXPECT_GT(seen.size(), 5u);  // the kills landed at many points of many commits
