@@ -111,8 +111,11 @@ TEST(OutputSafety, AFullDiskDuringARunLeavesThePreviousLabels) {
     }
     const auto full = fs::file_size(disk / "filler");
     for (int phase = 0; phase < 2; ++phase) {
-      t.Reset();
+      LabelRun t;  // a fresh window too: no answer or cancel of the run before
       point(*t.run);
+      // The trace of the run before goes first (the run would replace it,
+      // and the room it held would be room again).
+      fs::remove(disk / kTraceName);
       // The inventory is written while there is room for it.
       if (phase == 0) fs::resize_file(disk / "filler", full - 100 * 1024 - 16 * 1024);
       t.WriteNumberedInventory(200);
@@ -140,7 +143,11 @@ TEST(OutputSafety, AFullDiskDuringARunLeavesThePreviousLabels) {
       if (writeMessages != 1) return at + "messages about the label file: " + std::to_string(writeMessages);
       // With no room at all the trace is cut too, and said so once.
       if (traceMessages != (phase == 0 ? traceMessages : 1) || traceMessages > 1)
-        return at + "messages about the cut trace: " + std::to_string(traceMessages);
+      {
+        std::string all;
+        for (const auto& text : t.ui.Texts(ScriptedUiPort::Kind::Tell)) all += "\n[" + text + "]";
+        return at + "messages about the cut trace: " + std::to_string(traceMessages) + all;
+      }
     }
     return "";
   }, message);
