@@ -474,38 +474,6 @@ class Utf8MarcRecordClass {
   bool FldFormerHeading() const;
 
   // ---------------------------------------------------------------------
-  // Reading and writing ISO 2709 records (record_iso2709.cpp)
-
-  // True when the text is a well-formed ISO 2709 record: leader numbers,
-  // base address, directory entries and every terminator checked, every
-  // offset inside the record. On false IsMarcErrorText() says why.
-  bool IsMarc(std::string_view sSuspect);
-  const std::string& IsMarcErrorText() const { return is_marc_error_text_; }
-  // Reads a record: checks it, sets the leader, format and order tables,
-  // and loads its fields through FldAdd. An empty or refused text leaves no
-  // record. A text longer than its leader's length is read up to that
-  // length when the record ends there (the rest is the next record).
-  void MarcRecordIn(std::string_view sMarcRecord);
-  // What the last read changed on purpose, one line each ("leader
-  // repaired", "035 equal to the 001 dropped", "subfielded 007 converted",
-  // "field with tag xyz dropped", ...).
-  const std::vector<std::string>& ReadAlterations() const { return read_alterations_; }
-  const std::string& Directory() const { return directory_; }
-  const std::string& DataArea() const { return data_area_; }
-  int64_t Fld008Length() const { return fld008_length_; }
-  const std::string& CharacterEncodingScheme() const { return character_encoding_scheme_; }
-  // The record as ISO 2709 text; "" when the object holds no field, or when
-  // a field or the record is too long for the format (MarcRecordOutErrorText
-  // says which). The record itself is not changed.
-  std::string MarcRecordOut();
-  const std::string& MarcRecordOutErrorText() const { return marc_record_out_error_; }
-  // Replaces the record by a new one of that leader/06 type and leader/07
-  // level, with a 005 of the current time and the format's default 008.
-  void NewRecord(std::string_view sRecordType, std::string_view sBibliographicLevel);
-  // The directory entry the current field was read from; "" otherwise.
-  std::string FldDirectory() const;
-
-  // ---------------------------------------------------------------------
   // Field-order rule tables (record_field_order.cpp)
 
   struct FieldOrderRule {
@@ -991,8 +959,6 @@ class Utf8MarcRecordClass {
   std::string_view RemoveNonfilingForForms(std::string_view tag, std::string_view indicators, std::string_view text);
   // The normal form of an OCLC control number, or false.
   bool NormalizeOclcNumberHook(std::string_view text, std::string& result);
-  void LoadFieldsFromDirectory();
-  void MarkModifiedIfChainsOutOfOrder();
   bool StoreFieldTentatively(std::string_view tag, std::string_view ind, std::string_view text, bool after);
   // The NACO form stored with a subfield.
   void StoreNacoForm(std::string_view tag, std::string_view code, std::string_view text,
@@ -1149,14 +1115,6 @@ class Utf8MarcRecordClass {
   std::string sfd_find_code_;
   std::string sfd_find_normalized_text_;
   std::string nonfiling_form_;
-  std::string is_marc_error_text_;
-  std::vector<std::string> read_alterations_;
-  std::string directory_;
-  std::string data_area_;
-  int64_t fld008_length_ = 0;
-  std::string character_encoding_scheme_ = " ";
-  std::string marc_record_out_error_;
-  std::string record_scratch_;
   bool ignore_sfd_order_ = false;
   int64_t sfd_order_debug_file_number_ = 0;
   int64_t sfd_hits_ = 0;

@@ -1,1 +1,0 @@
-00123nam a2200061 a 4500001000700000245003500007650001900042ocm12310aTitle of a book /cby Someone. 0aCatsxHistory.
