@@ -1,7 +1,15 @@
 #include "archivesspace/as_label_source.h"
 
+#include <cctype>
+#include <cstdlib>
+
 #include "archivesspace/fancy_quotes.h"
+#include <cmath>
+
+#include "marc/marc_record_global.h"
+#include "marc/utf8_marc_record_class.h"
 #include "odbc/vger_reader_dll_class6.h"
+#include "text/ini.h"
 
 namespace vellory {
 
@@ -146,6 +154,47 @@ bool ResolveAsResourceId(RunContext& run, AsLabelSource& as) {
   }
   g.AsSourceIdentifier = number;
   run.source.asResourceId = number;
+  return true;
+}
+
+void SaveArchivesSpaceOptions(const std::string& theme_file, const ArchivesSpaceOptions& o) {
+  // Each key by its own write, in this order; a failed write loses that
+  // value only.
+  WriteIniString(theme_file, "ODBC", "URL", o.URL);
+  WriteIniString(theme_file, "ODBC", "EchoRepository", std::to_string(o.EchoRepository));
+  WriteIniString(theme_file, "ODBC", "OutputWanted", std::to_string(o.OutputWanted));
+  WriteIniString(theme_file, "ODBC", "CaptionColumns", o.CaptionColumns[0] + o.CaptionColumns[1] + o.CaptionColumns[2]);
+  WriteIniString(theme_file, "ODBC", "Level3OnlyIf", o.Level3OnlyIf ? "True" : "False");
+  WriteIniString(theme_file, "ODBC", "IncludeObjectID", o.IncludeObjectID ? "True" : "False");
+}
+
+namespace {
+
+// The value of the leading number of a text (0 when there is none), rounded
+// to the nearest integer with halves to even; 0 outside the 16-bit range.
+int16_t LeadingNumber(const std::string& text) {
+  size_t at = text.find_first_not_of(' ');
+  if (at == std::string::npos) return 0;
+  size_t end = at;
+  if (end < text.size() && (text[end] == '-' || text[end] == '+')) ++end;
+  bool digits = false;
+  while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end, digits = true;
+  if (end < text.size() && text[end] == '.') {
+    ++end;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end, digits = true;
+  }
+  if (!digits) return 0;
+  double v = std::strtod(text.substr(at, end - at).c_str(), nullptr);
+  v = std::nearbyint(v);  // the default rounding: halves to even
+  return v < -32768 || v > 32767 ? 0 : static_cast<int16_t>(v);
+}
+
+}  // namespace
+
+bool LoadArchivesSpaceOptions(const std::string& theme_file, ArchivesSpaceOptions& o) {
+  o.EchoRepository = LeadingNumber(ReadIniString(theme_file, "ODBC", "EchoRepository", "0", 10));
+  const std::string level3 = ReadIniString(theme_file, "ODBC", "Level3OnlyIf", "False", 10);
+  o.Level3OnlyIf = gMarcRecord().IsTrue(level3) || level3 == "-1";
   return true;
 }
 

@@ -77,6 +77,13 @@ bool FetchResourceSummary(RunContext& run, AsLabelSource& as, std::string& ead_i
 void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string& resource_id,
                           const std::string& ead_id, const std::string& resource_name);
 
+// The theme's [ODBC] options: Save writes the six keys URL, EchoRepository,
+// OutputWanted, CaptionColumns, Level3OnlyIf and IncludeObjectID into the
+// theme file; Load reads EchoRepository and Level3OnlyIf back (0 and false
+// when missing).
+void SaveArchivesSpaceOptions(const std::string& theme_file, const ArchivesSpaceOptions& o);
+bool LoadArchivesSpaceOptions(const std::string& theme_file, ArchivesSpaceOptions& o);
+
 // True when text is not empty and holds only the digits 0 to 9.
 bool AsIsNumber(std::string_view text);
 

@@ -98,6 +98,31 @@ TEST(AsLabelSource, MissingConnectionValues) {
   }
 }
 
+TEST(AsLabelSource, OdbcOptionsOfTheThemeFile) {
+  testing::ScratchFolder dir;
+  const std::string file = dir.Folder() + "Vellory.7.INI";
+  testing::WriteAll(file, "[General]\r\nThemeName=Seven\r\n[ODBC]\r\nEchoRepository=2.5\r\nLevel3OnlyIf=yes\r\n");
+  ArchivesSpaceOptions o;
+  EXPECT_TRUE(LoadArchivesSpaceOptions(file, o));
+  EXPECT_EQ(o.EchoRepository, 2);
+  EXPECT_TRUE(o.Level3OnlyIf);
+  o.URL = "10";
+  SaveArchivesSpaceOptions(file, o);
+  const std::string text = testing::ReadAll(file);
+  for (const char* line : {"URL=10", "EchoRepository=2", "OutputWanted=0", "CaptionColumns=", "Level3OnlyIf=True",
+                           "IncludeObjectID=False", "ThemeName=Seven"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  // 3.5 rounds to 4; a missing section gives 0 and false; -1 is true.
+  testing::WriteAll(file, "[ODBC]\r\nEchoRepository=3.5\r\nLevel3OnlyIf=-1\r\n");
+  LoadArchivesSpaceOptions(file, o);
+  EXPECT_EQ(o.EchoRepository, 4);
+  EXPECT_TRUE(o.Level3OnlyIf);
+  testing::WriteAll(file, "[General]\r\n");
+  LoadArchivesSpaceOptions(file, o);
+  EXPECT_EQ(o.EchoRepository, 0);
+  EXPECT_FALSE(o.Level3OnlyIf);
+}
+
 #define REQUIRE_TEST_DB()                                                                   \
   do {                                                                                      \
     if (Env("VELLORY_TEST_DSN").empty())                                                    \

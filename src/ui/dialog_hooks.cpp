@@ -98,6 +98,10 @@ bool RunProduction(MainWindow& window, ThemeState& state, DialogWiring& wiring) 
   AsLabelSource& as = ArchivesSpaceSide();
   for (size_t k = 0; k < as.connections.size(); ++k)
     as.connections[k] = {state.odbc[k].ConnectionName, state.odbc[k].Signon, state.odbc[k].Password};
+  as.saveOptions = [&state](const ArchivesSpaceOptions& o) {
+    if (state.currentTheme >= 0 && static_cast<size_t>(state.currentTheme) < state.themes.size())
+      SaveArchivesSpaceOptions(state.themes[static_cast<size_t>(state.currentTheme)].FileName, o);
+  };
   as.Install(run);
   if (wiring.prepareRun) wiring.prepareRun(run);
 
