@@ -213,7 +213,15 @@ size_t LongestFittingStart(const Work& w, const Range& rest, int32_t max) {
 
 }  // namespace
 
-int32_t RoundTwips(double width) { return static_cast<int32_t>(std::nearbyint(width)); }
+int32_t RoundTwips(double width) {
+  // A caption of some tens of millions of characters is wider than an int32
+  // holds: the width is clamped first, so such a caption is too wide (and is
+  // cut like any other) instead of wrapping round to a negative width.
+  constexpr double kLimit = 2147483647.0;
+  if (!(width > -kLimit)) return -2147483647;  // NaN and the far negative side
+  if (width >= kLimit) return 2147483647;
+  return static_cast<int32_t>(std::nearbyint(width));
+}
 
 CaptionWrapSettings FolderWrapSettings(RunContext& run) {
   CaptionWrapSettings s;

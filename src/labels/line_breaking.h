@@ -69,7 +69,8 @@ std::vector<std::string> WrapBoxLines(TextMeasurer& measurer, const CaptionWrapS
                                       std::string caption, int32_t maxLines);
 
 // A width in whole twips, halves rounded to even: the rounding the catalog's
-// line widths were measured with.
+// line widths were measured with. Widths beyond the int32 range are clamped
+// to it.
 int32_t RoundTwips(double width);
 
 }  // namespace vellory

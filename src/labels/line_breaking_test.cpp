@@ -14,6 +14,19 @@
 namespace vellory {
 namespace {
 
+TEST(RoundTwipsTest, HalvesToEvenAndWidthsBeyondInt32Clamped) {
+  EXPECT_EQ(RoundTwips(2.5), 2);
+  EXPECT_EQ(RoundTwips(3.5), 4);
+  EXPECT_EQ(RoundTwips(-2.5), -2);
+  // A caption of tens of millions of characters measures past 2^31 twips: it
+  // must stay too wide, never wrap round to a negative width.
+  EXPECT_EQ(RoundTwips(2147483647.0), 2147483647);
+  EXPECT_EQ(RoundTwips(3.3e9), 2147483647);
+  EXPECT_EQ(RoundTwips(1e300), 2147483647);
+  EXPECT_EQ(RoundTwips(-3.3e9), -2147483647);
+  EXPECT_EQ(RoundTwips(std::nan("")), -2147483647);
+}
+
 TEST(BreakPointsTest, Table) {
   struct Case {
     const char* text;
