@@ -284,6 +284,7 @@ void SpecialRoutines::ProgrammerDefinedRoutine(const std::string& sSQL, int16_t 
   if (k == "FindingAidTitle") return YYY_FindingAidTitle(step, pct, sOptionalParm1, sOptionalParm2, bBooleanParm);
   if (k == "FindingAidFilingTitle")
     return DumpFindingAidFilingTitles(step, pct, sOptionalParm1, sOptionalParm2, bBooleanParm);
+  if (k == "PublishedAndNotPublished") return YYY_PublishedAndNotPublished(step, pct);
   if (k == "ProcessingNoteDump") return YYY_ProcessingNoteDump(step, pct);
   if (k == "FancyQuotes") return FindFancyQuotes(step, pct, sOptionalParm1);
   if (k == "ObjectCaptionText") return FindObjectCaptionText(step, pct, sOptionalParm1, sOptionalParm2);

@@ -178,6 +178,9 @@ class SpecialRoutines {
   // Every processing note of resources and archival objects (the column and
   // the "processinfo" notes): "AsProcessingNotes.txt".
   void YYY_ProcessingNoteDump(CaptionLabel* step, CaptionLabel* percent);
+  // Resources whose objects are partly unpublished (publish other than 1,
+  // NULL included, counts as unpublished): "ResourcesWithPublishedAndNotPublished.txt".
+  void YYY_PublishedAndNotPublished(CaptionLabel* step, CaptionLabel* percent);
   // The search text of a finding-aid title search without bLiteralMatch.
   std::string PrepareTitleSearch(const std::string& sTextToFind);
 

@@ -620,3 +620,28 @@ TEST(SpecialRoutinesDb, ProcessingNotesOfResourcesAndObjects) {
 
 }  // namespace
 }  // namespace vellory
+
+namespace vellory {
+namespace {
+
+TEST(SpecialRoutinesDb, PublishedAndUnpublishedMix) {
+  REQUIRE_TEST_DB();
+  Db db;
+  db.Keyword("PublishedAndNotPublished");
+  const auto lines = Lines(db.folder / "ResourcesWithPublishedAndNotPublished.txt");
+  std::vector<std::string> mine;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto f = Fields(lines[i]);
+    if (f.size() == 6 && f[2].rfind("rtn-", 0) == 0) {
+      mine.push_back(lines[i]);
+      for (size_t k = i + 1; k < lines.size() && !lines[k].empty() && lines[k][0] == '\t'; ++k) mine.push_back(lines[k]);
+    }
+  }
+  EXPECT_THAT(mine, ElementsAre("RTN\t61\trtn-61\t2\t1\tLetters of Ida Holm",
+                                "\thttps://staff.example.edu/resources/61/edit#tree::archival_object_603",
+                                "frammis\t63\trtn-63\t1\t0\tShips and boats", "\tNONE of this is published"));
+  EXPECT_NE(lines.front(), "");
+}
+
+}  // namespace
+}  // namespace vellory

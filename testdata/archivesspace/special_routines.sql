@@ -103,3 +103,7 @@ VALUES
  (600, 60, NULL, 1, 1, '{"jsonmodel_type":"note_multipart","type":"processinfo","persistent_id":"pi600","subnotes":[{"jsonmodel_type":"note_text","content":"Processed by R. Holm in 2019.","publish":true}]}', '2024-05-01 10:00:00', '2024-05-01 10:00:00', '2024-05-01 10:00:00'),
  (601, 61, NULL, 1, 1, '{"jsonmodel_type":"note_multipart","type":"scopecontent","persistent_id":"sc601","subnotes":[{"jsonmodel_type":"note_text","content":"Letters and one Ledger of the Holm household, 1880-1900.","publish":true}]}', '2024-05-01 10:00:00', '2024-05-01 10:00:00', '2024-05-01 10:00:00'),
  (602, NULL, 601, 1, 1, '{"jsonmodel_type":"note_multipart","type":"processinfo","persistent_id":"pi602","subnotes":[{"jsonmodel_type":"note_text","content":"Diary rehoused.","publish":true}]}', '2024-05-01 10:00:00', '2024-05-01 10:00:00', '2024-05-01 10:00:00');
+
+-- Publication: resource 61 has one unpublished object (603), resource 63
+-- none published (606); the others are all published.
+UPDATE archival_object SET publish = 0 WHERE id IN (603, 606);

@@ -1,0 +1,73 @@
+// Resources whose archival objects are partly unpublished, with the address
+// of every unpublished object. An object counts as published only when its
+// publish value is 1; NULL and any other value count as unpublished, in the
+// counts and in the list alike.
+#include <string>
+
+#include "archivesspace/report_text.h"
+#include "archivesspace/special_routines.h"
+#include "marc/utf8_marc_record_class.h"
+#include "odbc/vger_reader_dll_class6.h"
+#include "platform/yield_hook.h"
+#include "text/percent.h"
+#include "text/utf8_char_class.h"
+
+namespace vellory {
+
+void SpecialRoutines::YYY_PublishedAndNotPublished(CaptionLabel* step, CaptionLabel* percent) {
+  SetCaption(step, "Published and not published");
+  SetCaption(percent, "0");
+  std::ofstream out = OpenDump("ResourcesWithPublishedAndNotPublished.txt");
+  const int32_t total = CountOf(kFourth, "SELECT COUNT(id) FROM resource");
+  // Each resource with its two counts, and (in the same order) every
+  // unpublished object: two statements for the whole database.
+  Run(kFourth,
+      "SELECT r.id, hex(r.title), r.repo_id, r.ead_id, rp.id, rp.repo_code, COUNT(ao.id), "
+      "COALESCE(SUM(COALESCE(ao.publish, 0) = 1), 0) FROM resource r "
+      "LEFT JOIN repository rp ON rp.id = r.repo_id LEFT JOIN archival_object ao ON ao.root_record_id = r.id "
+      "GROUP BY r.id, r.title, r.repo_id, r.ead_id, rp.id, rp.repo_code ORDER BY r.repo_id, r.id");
+  Run(kThird,
+      "SELECT ao.root_record_id, ao.id FROM archival_object ao JOIN resource r ON r.id = ao.root_record_id "
+      "WHERE COALESCE(ao.publish, 0) <> 1 ORDER BY r.repo_id, r.id, ao.id");
+  bool object_pending = Fetch(kThird);
+  Utf8MarcRecordClass& rec = Record();
+  bool written = false;
+  int32_t count = 0;
+  while (true) {
+    YieldToUi();
+    if (!Fetch(kFourth)) break;
+    ++count;
+    if (count % 10 == 0) SetCaption(percent, std::to_string(WholePercent(count, total)));
+    const std::string id = Col(kFourth, 1);
+    const std::string all = Col(kFourth, 7);
+    const std::string published = Col(kFourth, 8);
+    const bool mixed = all != published;
+    if (mixed) {
+      std::string title = HexToText(Col(kFourth, 2));
+      for (char& c : title)
+        if (c == '\n' || c == '\t' || c == '\r') c = ' ';
+      title = AnalyseTextOddities(rec, rec.RemoveRepeatedCharacters(title, " ")).Shown;
+      const std::string repo = Col(kFourth, 3);
+      const std::string code = repo == "0" ? std::string("???")
+                               : Col(kFourth, 5).empty() || Col(kFourth, 6).empty() ? std::string("frammis")
+                                                                                     : Col(kFourth, 6);
+      if (written) out << "\r\n";
+      written = true;
+      out << code << '\t' << id << '\t' << Col(kFourth, 4) << '\t' << all << '\t' << published << '\t' << title
+          << "\r\n";
+      if (published == "0") out << "\tNONE of this is published\r\n";
+    }
+    while (object_pending && Col(kThird, 1) == id) {
+      if (mixed && published != "0")
+        out << '\t' << settings_.staff_interface_base_url << "/resources/" << id << "/edit#tree::archival_object_"
+            << Col(kThird, 2) << "\r\n";
+      object_pending = Fetch(kThird);
+    }
+  }
+  for (Slot s : {kThird, kFourth})
+    if (sets_[s] > 0) reader_.ReleaseResultSet(sets_[s]);
+  out.close();
+  if (!out) throw SpecialRoutineError("The publication listing could not be written whole.");
+}
+
+}  // namespace vellory
