@@ -16,7 +16,6 @@ namespace {
 constexpr const char* kExportMark = "ArchivesSpace Resource record";
 constexpr int64_t kExportHeadingRow = 4;
 constexpr int64_t kExportRowBeforeData = 5;  // data from row 6
-constexpr int64_t kExportHeadingColumns = 52;  // A to AZ
 constexpr int kPlainEmptyRowsEnd = 5;   // more than this many rows without data end a sheet
 constexpr int kExportEmptyEadEnd = 10;  // more than this many empty "EAD" cells end the data
 
@@ -45,10 +44,13 @@ int16_t ExportHeadingField(const std::string& form) {
       {"LEVEL", FieldLevelOfDescription},
       {"DESCRIPTION LEVEL", FieldLevelOfDescription},
       {"BEGIN", FieldDateBegin},
+      {"BEGIN 1", FieldDateBegin},
       {"DATE BEGIN", FieldDateBegin},
       {"END", FieldDateEnd},
+      {"END 1", FieldDateEnd},
       {"DATE END", FieldDateEnd},
       {"EXPRESSION", FieldDateExpression},
+      {"EXPRESSION 1", FieldDateExpression},
       {"DATE EXPRESSION", FieldDateExpression},
       {"TYPE 1", FieldTopContainerType},
       {"TOP CONTAINER TYPE", FieldTopContainerType},
@@ -217,7 +219,9 @@ SpreadsheetColumns MapExportHeadings(RunValues& values, const Worksheet& sheet) 
   // map stays behind in a slot the headings did not fill.
   for (ColumnMapEntry& e : map) e = ColumnMapEntry{};
   std::string eadColumn;
-  for (int64_t col = 1; col <= kExportHeadingColumns; ++col) {
+  // Every heading cell of the row: the bulk-import template keeps the child
+  // container in BB and BC.
+  for (int64_t col = 1; col <= sheet.LastColumn(); ++col) {
     std::string_view heading = sheet.Cell(kExportHeadingRow, col);
     if (heading.empty()) continue;
     int16_t field = ExportHeadingField(Norm(heading));

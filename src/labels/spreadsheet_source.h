@@ -68,7 +68,7 @@ SpreadsheetColumns SpreadsheetColumnsFromMap(const RunValues& values);
 // A worksheet named "Data" whose A3 contains "ArchivesSpace Resource record"
 // (compared without regard to case).
 bool IsExportLayoutSheet(std::string_view name, const Worksheet& sheet);
-// Maps the headings of row 4 (columns A to AZ) of an export-layout sheet into
+// Maps the headings of row 4 (every column) of an export-layout sheet into
 // values.ColumnMap, each into the slot numbered by its data field (every
 // other slot empty), and returns the columns for the reader.
 SpreadsheetColumns MapExportHeadings(RunValues& values, const Worksheet& sheet);

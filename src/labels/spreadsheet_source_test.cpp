@@ -202,6 +202,36 @@ TEST_F(PlainSheet, ExportLayoutEndsAfterElevenEmptyEadCells) {
   }
 }
 
+TEST_F(PlainSheet, BulkImportTemplateHeadingsPastAzAndNumberedDatesAreMapped) {
+  // The bulk-import template: field codes in row 4, dates in W, X and Z,
+  // the child container in BB and BC.
+  Rows rows(6);
+  rows[2] = {"ArchivesSpace Resource record"};
+  rows[3].resize(55);
+  rows[3][0] = "ead";
+  rows[3][3] = "title";
+  rows[3][22] = "begin_1";       // W
+  rows[3][23] = "end_1";         // X
+  rows[3][25] = "expression_1";  // Z
+  rows[3][50] = "type_1";        // AY
+  rows[3][51] = "indicator_1";   // AZ
+  rows[3][53] = "type_2";        // BB
+  rows[3][54] = "indicator_2";   // BC
+  Worksheet ws = SheetOf(rows);
+  ASSERT_TRUE(IsExportLayoutSheet("Data", ws));
+  SpreadsheetColumns cols = MapExportHeadings(run.values, ws);
+  const auto& map = run.values.ColumnMap;
+  EXPECT_EQ(map[FieldDateBegin].ColumnLetter, "W");
+  EXPECT_EQ(map[FieldDateEnd].ColumnLetter, "X");
+  EXPECT_EQ(map[FieldDateExpression].ColumnLetter, "Z");
+  EXPECT_EQ(map[FieldTopContainerType].ColumnLetter, "AY");
+  EXPECT_EQ(map[FieldTopContainerIndicator].ColumnLetter, "AZ");
+  EXPECT_EQ(map[FieldChildType].ColumnLetter, "BB");
+  EXPECT_EQ(map[FieldChildIndicator].ColumnLetter, "BC");
+  EXPECT_EQ(cols.child, "BC");
+  EXPECT_EQ(cols.ead, "A");
+}
+
 TEST_F(PlainSheet, ExportHeadingsReplaceTheThemesMap) {
   // The theme's own map, which must not survive in the export map.
   AddColumn(run.values, FieldTitlePart1, 'A');
