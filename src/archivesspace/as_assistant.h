@@ -527,6 +527,18 @@ class AsAssistant {
   // The distinct building names of the locations, ascending, joined by TAB;
   // "" when no connection can be made.
   std::string ListBuildings();
+  // The shelf list of a building into the dump folder: lSpreadsheetFormat 0
+  // the text layout ("<name>.Inventory.txt"), 1 comma-separated
+  // ("<name>.Inventory.csv", RFC 4180 quoting) and 2 TAB-separated
+  // ("<name>.Inventory.txt"), each spreadsheet layout with
+  // "<name>.Inventory.Problems.txt"; bCompressedHoldings folds the containers
+  // of a collection at a location into one holdings statement. <name> is the
+  // building name without blanks and characters a file name cannot hold.
+  // True when the files were written (any other format writes nothing and
+  // gives true); false, with the reason in error.
+  bool Shelflist(const std::string& sBuildingName, int32_t lSpreadsheetFormat, bool bCompressedHoldings,
+                 const std::function<void(const std::string&)>& step,
+                 const std::function<void(const std::string&)>& percent, std::string& error);
   // The holdings statement with one more container ("Box 1" + Box 2 gives
   // "Box 1-2").
   std::string Shelflist_CompressContainers(std::string_view sCurrentStatement, std::string_view sNewType,

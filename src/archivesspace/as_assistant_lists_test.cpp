@@ -323,7 +323,58 @@ TEST(AsAssistantReports, ContainerAndPublicationChecks) {
   std::string caption;
   EXPECT_TRUE(a->ListUnattachedContainers([&](const std::string& t) { caption = t; }));
   EXPECT_EQ(caption, "List the unattached");
-  EXPECT_THAT(a->ListBuildings(), HasSubstr("Annex\tHarbour Store"));
+  EXPECT_THAT(a->ListBuildings(), HasSubstr("Annex\tFjord Store\tHarbour Store"));
+}
+
+TEST(AsAssistantReports, ShelfList) {
+  REQUIRE_TEST_DB();
+  DumpFolder dump;
+  auto a = Connected();
+  std::string error;
+  ASSERT_TRUE(a->Shelflist("Fjord Store", 1, true, {}, {}, error)) << error;
+  const std::string csv = ReadFile(dump.dir / "FjordStore.Inventory.csv");
+  EXPECT_THAT(csv, ::testing::StartsWith("\"Location\",\"Identifier\",\"Top container\",\"Title\",\"Sort by location\","
+                                         "\"Repository\",\"Sort by identifier\"\r\n"));
+  EXPECT_THAT(csv, HasSubstr("\"Range 1, Shelf 1\",\"PO (57)\",\"box 1-3; folder 7\","
+                             "\"Minutes, \"\"fair copies\"\" and drafts\",\"RANGE 0001 SHELF 0001 %1% /PO (57) box 0001\""));
+  EXPECT_THAT(csv, HasSubstr("\"Range 1, Shelf 2\",\"PO (55)\",\"box 10\",\"Harbour Office files 55\",\"RANGE 0001 SHELF 0002 %2% "));
+  EXPECT_THAT(csv, HasSubstr("\"Range 1, Shelf 3\",\"PO (55)\",\"box 11\",\"Harbour Office files 55\",\"RANGE 0001 SHELF 0003 %0% "));
+  EXPECT_THAT(csv, HasSubstr("\"Range 2, Shelf 1\",\"PO (55)\",\"box 12\",\"Harbour Office files 55\",\"RANGE 0002 SHELF 0001 %0% "));
+  EXPECT_THAT(csv, HasSubstr("\"Range 3, Shelf 12345\",\"Empty\",\"\",\"\",\"RANGE 0003 SHELF 12345  \",\"\",\"\"\r\n"));
+  const std::string problems = ReadFile(dump.dir / "FjordStore.Inventory.Problems.txt");
+  EXPECT_EQ(problems, "Range 3, Shelf 12345\r\n\tbox 91 for object 999999\r\n");
+
+  // Python's csv module reads seven fields per row, the title whole.
+  const testing::CommandResult parsed = testing::RunCommand(
+      {"/usr/bin/python3", "-c",
+       "import csv,sys\n"
+       "rows=list(csv.reader(open(sys.argv[1],newline='',encoding='utf-8')))\n"
+       "print(len(rows), set(len(r) for r in rows), rows[1][3])\n",
+       (dump.dir / "FjordStore.Inventory.csv").string()});
+  EXPECT_EQ(parsed.output, "6 {7} Minutes, \"fair copies\" and drafts\n");
+
+  // One row per container, TAB-separated.
+  ASSERT_TRUE(a->Shelflist("Fjord Store", 2, false, {}, {}, error)) << error;
+  const std::string tab = ReadFile(dump.dir / "FjordStore.Inventory.txt");
+  EXPECT_THAT(tab, HasSubstr("Range 1, Shelf 1\tPO (57)\tbox 2\tMinutes, \"fair copies\" and drafts\t"
+                             "RANGE 0001 SHELF 0001 /PO (57) box 0002\tSPC\t/PO (57) box 0002\r\n"));
+  EXPECT_THAT(tab, HasSubstr("Range 3, Shelf 12345\tEMPTY\t\t\tRANGE 0003 SHELF 12345\t\r\n"));
+  // The boxes of a location in indicator order, the folder after them.
+  EXPECT_LT(tab.find("\tbox 1\t"), tab.find("\tbox 2\t"));
+  EXPECT_LT(tab.find("\tbox 3\t"), tab.find("\tfolder 7\t"));
+
+  // The text layout.
+  ASSERT_TRUE(a->Shelflist("Fjord Store", 0, false, {}, {}, error)) << error;
+  const std::string text = ReadFile(dump.dir / "FjordStore.Inventory.txt");
+  EXPECT_THAT(text, ::testing::StartsWith("Range 1, Shelf 1\r\n\tPO (57) Minutes, \"fair copies\" and drafts: box 1\r\n"));
+  EXPECT_THAT(text, HasSubstr("Range 3, Shelf 12345\r\n\tbox 91 for object 999999\r\n\tEmpty\r\n"));
+
+  // Buildings, and a building without locations.
+  EXPECT_THAT(a->ListBuildings(), HasSubstr("Fjord Store"));
+  ASSERT_TRUE(a->Shelflist("No Such Building", 1, false, {}, {}, error)) << error;
+  EXPECT_EQ(ReadFile(dump.dir / "NoSuchBuilding.Inventory.csv"),
+            "\"Location\",\"Identifier\",\"Top container\",\"Title\",\"Sort by location\",\"Repository\",\"Sort by identifier\"\r\n");
+  EXPECT_EQ(ReadFile(dump.dir / "NoSuchBuilding.Inventory.Problems.txt"), "");
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ std::string RemoveTags(std::string_view text) {
   return out;
 }
 
-double LeadingNumber(std::string_view text) {
+double LeadingValue(std::string_view text) {
   std::string digits;
   bool seenDigit = false, seenPoint = false, seenSign = false;
   for (char c : text) {
@@ -122,9 +122,9 @@ std::string CompressContainers(std::string_view current, std::string_view type, 
     const std::string rest = group.substr(blank + 1);
     const size_t dash = rest.rfind('-');
     if (dash != std::string::npos) {
-      if (LeadingNumber(indicator) == LeadingNumber(rest.substr(dash + 1)) + 1)
+      if (LeadingValue(indicator) == LeadingValue(rest.substr(dash + 1)) + 1)
         return head + std::string(type) + " " + rest.substr(0, dash + 1) + std::string(indicator);
-    } else if (LeadingNumber(indicator) == LeadingNumber(rest) + 1) {
+    } else if (LeadingValue(indicator) == LeadingValue(rest) + 1) {
       return s + "-" + std::string(indicator);
     }
   }

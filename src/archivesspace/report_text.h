@@ -34,7 +34,7 @@ std::string CompressContainers(std::string_view current, std::string_view type, 
 
 // The leading number of a text (an optional sign and decimal point, blanks
 // ignored), 0 when it begins with none.
-double LeadingNumber(std::string_view text);
+double LeadingValue(std::string_view text);
 
 // One CSV field as RFC 4180 quotes it: always between double quotes, each
 // double quote inside doubled.

@@ -32,12 +32,12 @@ TEST(CompressContainers, Table) {
   EXPECT_EQ(s, "Box 1-3; Folder 7");
 }
 
-TEST(LeadingNumber, LikeABasicValue) {
-  EXPECT_EQ(LeadingNumber("12abc"), 12);
-  EXPECT_EQ(LeadingNumber(" 1 2"), 12);
-  EXPECT_EQ(LeadingNumber("-3.5x"), -3.5);
-  EXPECT_EQ(LeadingNumber("a1"), 0);
-  EXPECT_EQ(LeadingNumber(""), 0);
+TEST(LeadingValue, LikeABasicValue) {
+  EXPECT_EQ(LeadingValue("12abc"), 12);
+  EXPECT_EQ(LeadingValue(" 1 2"), 12);
+  EXPECT_EQ(LeadingValue("-3.5x"), -3.5);
+  EXPECT_EQ(LeadingValue("a1"), 0);
+  EXPECT_EQ(LeadingValue(""), 0);
 }
 
 TEST(AnalyseTextOddities, FlagsAndShownText) {

@@ -196,3 +196,50 @@ VALUES (40, 1, 40, '2024-04-03 11:20:00', '2024-04-03 11:20:00', '2024-04-03 11:
 INSERT INTO top_container_link_rlshp (id, top_container_id, sub_container_id, aspace_relationship_position, system_mtime, user_mtime)
 VALUES (40, 40, 40, 0, '2024-04-03 11:30:00', '2024-04-03 11:30:00'),
        (41, 41, 41, 0, '2024-04-03 11:30:00', '2024-04-03 11:30:00');
+
+-- The shelf list of the building "Fjord Store": Range 1 Shelf 1 holds box 1,
+-- box 2, box 3 and folder 7 of resource 57 (whose title has a comma and
+-- quotes); resource 55 alone fills Range 1 Shelf 2, Range 1 Shelf 3 and
+-- Range 2 Shelf 1 (boxes 10 to 12); Range 3 Shelf 12345 holds a container
+-- without a link row and one whose instance names an archival object that
+-- does not exist.
+UPDATE resource SET title = 'Minutes, "fair copies" and drafts' WHERE id = 57;
+INSERT INTO location (id, json_schema_version, building, coordinate_1_label, coordinate_1_indicator, coordinate_2_label, coordinate_2_indicator, create_time, system_mtime, user_mtime)
+VALUES (40, 1, 'Fjord Store', 'Range', '1', 'Shelf', '1', '2024-04-04 09:00:00', '2024-04-04 09:00:00', '2024-04-04 09:00:00'),
+       (41, 1, 'Fjord Store', 'Range', '1', 'Shelf', '2', '2024-04-04 09:00:00', '2024-04-04 09:00:00', '2024-04-04 09:00:00'),
+       (42, 1, 'Fjord Store', 'Range', '1', 'Shelf', '3', '2024-04-04 09:00:00', '2024-04-04 09:00:00', '2024-04-04 09:00:00'),
+       (43, 1, 'Fjord Store', 'Range', '2', 'Shelf', '1', '2024-04-04 09:00:00', '2024-04-04 09:00:00', '2024-04-04 09:00:00'),
+       (44, 1, 'Fjord Store', 'Range', '3', 'Shelf', '12345', '2024-04-04 09:00:00', '2024-04-04 09:00:00', '2024-04-04 09:00:00');
+INSERT INTO top_container (id, repo_id, json_schema_version, barcode, indicator, type_id, create_time, system_mtime, user_mtime)
+VALUES (42, 2, 1, NULL, '1', 317, '2024-04-04 11:00:00', '2024-04-04 11:00:00', '2024-04-04 11:00:00'),
+       (43, 2, 1, NULL, '3', 317, '2024-04-04 11:00:00', '2024-04-04 11:00:00', '2024-04-04 11:00:00'),
+       (44, 2, 1, NULL, '2', 317, '2024-04-04 11:00:00', '2024-04-04 11:00:00', '2024-04-04 11:00:00'),
+       (45, 2, 1, NULL, '7', 320, '2024-04-04 11:00:00', '2024-04-04 11:00:00', '2024-04-04 11:00:00'),
+       (46, 2, 1, NULL, '10', 317, '2024-04-04 11:00:00', '2024-04-04 11:00:00', '2024-04-04 11:00:00'),
+       (47, 2, 1, NULL, '11', 317, '2024-04-04 11:00:00', '2024-04-04 11:00:00', '2024-04-04 11:00:00'),
+       (48, 2, 1, NULL, '12', 317, '2024-04-04 11:00:00', '2024-04-04 11:00:00', '2024-04-04 11:00:00'),
+       (49, 2, 1, NULL, '90', 317, '2024-04-04 11:00:00', '2024-04-04 11:00:00', '2024-04-04 11:00:00'),
+       (50, 2, 1, NULL, '91', 317, '2024-04-04 11:00:00', '2024-04-04 11:00:00', '2024-04-04 11:00:00');
+INSERT INTO instance (id, json_schema_version, resource_id, archival_object_id, instance_type_id, create_time, system_mtime, user_mtime)
+VALUES (42, 1, 57, NULL, 353, '2024-04-04 11:10:00', '2024-04-04 11:10:00', '2024-04-04 11:10:00'),
+       (43, 1, 57, NULL, 353, '2024-04-04 11:10:00', '2024-04-04 11:10:00', '2024-04-04 11:10:00'),
+       (44, 1, 57, NULL, 353, '2024-04-04 11:10:00', '2024-04-04 11:10:00', '2024-04-04 11:10:00'),
+       (45, 1, 57, NULL, 353, '2024-04-04 11:10:00', '2024-04-04 11:10:00', '2024-04-04 11:10:00'),
+       (46, 1, 55, NULL, 353, '2024-04-04 11:10:00', '2024-04-04 11:10:00', '2024-04-04 11:10:00'),
+       (47, 1, 55, NULL, 353, '2024-04-04 11:10:00', '2024-04-04 11:10:00', '2024-04-04 11:10:00'),
+       (48, 1, 55, NULL, 353, '2024-04-04 11:10:00', '2024-04-04 11:10:00', '2024-04-04 11:10:00'),
+       (50, 1, NULL, 999999, 353, '2024-04-04 11:10:00', '2024-04-04 11:10:00', '2024-04-04 11:10:00');
+INSERT INTO sub_container (id, json_schema_version, instance_id, create_time, system_mtime, user_mtime)
+SELECT seq, 1, seq, '2024-04-04 11:20:00', '2024-04-04 11:20:00', '2024-04-04 11:20:00' FROM seq_42_to_50 WHERE seq <> 49;
+INSERT INTO top_container_link_rlshp (id, top_container_id, sub_container_id, aspace_relationship_position, system_mtime, user_mtime)
+SELECT seq, seq, seq, 0, '2024-04-04 11:30:00', '2024-04-04 11:30:00' FROM seq_42_to_50 WHERE seq <> 49;
+INSERT INTO top_container_housed_at_rlshp (id, top_container_id, location_id, aspace_relationship_position, status, start_date, system_mtime, user_mtime)
+VALUES (40, 42, 40, 0, 'current', '2024-04-04', '2024-04-04 11:40:00', '2024-04-04 11:40:00'),
+       (41, 43, 40, 0, 'current', '2024-04-04', '2024-04-04 11:40:00', '2024-04-04 11:40:00'),
+       (42, 44, 40, 0, 'current', '2024-04-04', '2024-04-04 11:40:00', '2024-04-04 11:40:00'),
+       (43, 45, 40, 0, 'current', '2024-04-04', '2024-04-04 11:40:00', '2024-04-04 11:40:00'),
+       (44, 46, 41, 0, 'current', '2024-04-04', '2024-04-04 11:40:00', '2024-04-04 11:40:00'),
+       (45, 47, 42, 0, 'current', '2024-04-04', '2024-04-04 11:40:00', '2024-04-04 11:40:00'),
+       (46, 48, 43, 0, 'current', '2024-04-04', '2024-04-04 11:40:00', '2024-04-04 11:40:00'),
+       (47, 49, 44, 0, 'current', '2024-04-04', '2024-04-04 11:40:00', '2024-04-04 11:40:00'),
+       (48, 50, 44, 0, 'current', '2024-04-04', '2024-04-04 11:40:00', '2024-04-04 11:40:00');

@@ -10,6 +10,8 @@
 // Options: --dump-folder DIR (where the files go; required),
 //          --staff-url URL, --public-url URL (record addresses).
 // Routines: Agents [per-agent] | NonharmonicAgents [EAD-PROBLEMS-FILE]
+//           Shelflist BUILDING [0|1|2] [compressed] | ListBuildings |
+//           ResourcesWithInstances | PublishedWithNoObjectOrContainer
 //           Special KEYWORD [PARAMETER...] [--flag] (a programmer-defined routine)
 //           Sql COLUMNS FILE-ROOT [numbered] (the statement read from standard input)
 #include <termios.h>
@@ -36,6 +38,8 @@ int Usage() {
                "          NonharmonicAgents [EAD-PROBLEMS-FILE]\n"
                "          Special KEYWORD [PARAMETER...] [--flag]\n"
                "          Sql COLUMNS FILE-ROOT [numbered]   (statement on standard input)\n"
+               "          Shelflist BUILDING [0 text | 1 comma-separated | 2 TAB-separated] [compressed]\n"
+               "          ListBuildings | ResourcesWithInstances | PublishedWithNoObjectOrContainer\n"
                "The password is read from VELLORY_REPORT_PASSWORD or asked for; it is never an argument.\n";
   return 2;
 }
@@ -159,6 +163,19 @@ int main(int argc, char** argv) {
         request.parameters.assign(rest.begin() + 2, rest.end());
       }
       ok = RunSpecialRoutine(request, as, progress, error);
+    } else if (routine == "Shelflist" && rest.size() > 1) {
+      const int32_t format = rest.size() > 2 ? static_cast<int32_t>(std::atoi(rest[2].c_str())) : 1;
+      const bool compressed = rest.size() > 3 && rest[3] == "compressed";
+      ok = as.Shelflist(rest[1], format, compressed, progress, {}, error);
+    } else if (routine == "ListBuildings") {
+      const std::string buildings = as.ListBuildings();
+      ok = as.Connected();
+      if (ok) std::cout << buildings << "\n";
+      else error = as.LastConnectionError();
+    } else if (routine == "ResourcesWithInstances") {
+      ok = as.FindResourcesWithInstances(error);
+    } else if (routine == "PublishedWithNoObjectOrContainer") {
+      ok = as.FindPublishedWithNoObjectOrContainer(progress, {}, error);
     } else {
       std::cerr << "vellory-report: no routine named " << routine << "\n";
       return Usage();
