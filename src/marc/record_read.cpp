@@ -131,14 +131,15 @@ bool Utf8MarcRecordClass::CheckIso2709(std::string_view s, std::string& error) {
     const int64_t fieldLength = ReadNumber(entry.substr(3, 4));
     const int64_t start = ReadNumber(entry.substr(7, 5));
     if (fieldLength < 2) continue;  // skipped by the loader
-    const std::string what =
-        "Directory entry " + std::to_string(n) + " (tag " + std::string(entry.substr(0, 3)) + ")";
+    auto what = [&] {
+      return "Directory entry " + std::to_string(n) + " (tag " + std::string(entry.substr(0, 3)) + ")";
+    };
     if (start + fieldLength > static_cast<int64_t>(data.size())) {
-      error = what + " runs past the end of the data";
+      error = what() + " runs past the end of the data";
       return false;
     }
     if (data[static_cast<size_t>(start + fieldLength - 1)] != kEndOfField) {
-      error = what + ": field does not end with end-of-field character";
+      error = what() + ": field does not end with end-of-field character";
       return false;
     }
   }
@@ -248,8 +249,7 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
   if (fld_order_changed_ || flds_out_of_order_ || subfields_out_of_order_ ||
       !flds_with_sfds_out_of_order_.empty())
     read_alterations_ |= kReadFieldsReordered;
-  ClearChangedFlags();
-  FldPointer(-1);
+  FldChangedClearAll();
   FldMoveFirst(true);
 }
 
@@ -362,13 +362,6 @@ void Utf8MarcRecordClass::MarkModifiedIfChainsOutOfOrder() {
       }
     }
     if (f->NextIndex == -1) return;
-  }
-}
-
-void Utf8MarcRecordClass::ClearChangedFlags() {
-  for (int64_t i = 0; i < store_.FieldCount(); ++i) {
-    FieldEntry* f = store_.Field(i);
-    if (f != nullptr && !f->Deleted) f->Changed = false;
   }
 }
 

@@ -173,9 +173,7 @@ void Utf8MarcRecordClass::NewRecord(std::string_view sRecordType, std::string_vi
   stamp += ".0";
   FldAdd("005", "", stamp, false);
   const std::string date = stamp.substr(2, 6);
-  const std::string tmpl = Default008Template(marc_record_format_);
-  std::string f008 = date;
-  if (tmpl.size() > 6) f008.append(tmpl, 6, std::string::npos);
+  const std::string f008 = Default008(marc_record_format_, date);
   FldAdd("008", "", f008, false);
   fld_008_length_ = static_cast<int64_t>(f008.size());
   if (marc_record_format_ == "H") Change008Value(26, date);

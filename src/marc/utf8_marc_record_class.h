@@ -807,7 +807,6 @@ class Utf8MarcRecordClass {
  private:
   void LoadFieldsFromDirectory();
   void MarkModifiedIfChainsOutOfOrder();
-  void ClearChangedFlags();
   std::string Convert007(std::string_view text) const;
   // The checks of IsMarc on the first `length` octets, message in `error`.
   static bool CheckIso2709(std::string_view text, std::string& error);
