@@ -13,9 +13,12 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
+
+#include <memory>
 
 #include "testing/label_run_fixture.h"
 #include "ui/dialog_hooks.h"
@@ -242,10 +245,21 @@ TEST(ProductionFromTheWindow, ProgressWindowCancelStopsAWorkbookRun) {
   ASSERT_EQ(p.Errors(), std::vector<std::string>{});
   bool mainHidden = false;
   std::string status;
+  // The window is shown (and its events processed) a moment before the run
+  // gives it its first text: wait for that text, then press Cancel.
   WhenShown("frmAsSplash", [&](QWidget* progress) {
     mainHidden = !w.isVisible();
-    status = Child<QLabel>(progress, "Label1_0")->text().toStdString();
-    Child<QPushButton>(progress, "Command1_0")->click();
+    auto* poll = new QTimer(progress);
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [progress, poll, waited, &status] {
+      QLabel* label = Child<QLabel>(progress, "Label1_0");
+      *waited += 5;
+      if (label->text().isEmpty() && *waited < 5000) return;
+      poll->stop();
+      status = label->text().toStdString();
+      Child<QPushButton>(progress, "Command1_0")->click();
+    });
+    poll->start(5);
   });
   w.Command1(1)->click();
   EXPECT_TRUE(mainHidden);
