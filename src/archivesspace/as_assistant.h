@@ -96,8 +96,8 @@ struct InstanceRecord {
   std::string GrandchildTypeID;
   std::string GrandchildIndicator;
   std::string TopContainerBarcode;
-  // The top container's database id (not a getter of the Parts; the walks
-  // match boxes by it).
+  // The top container's database id: the walks match boxes by it, since
+  // barcodes may be missing or shared.
   std::string TopContainerID;
   IndexedList<DigitalObjectRecord> DigitalObjects{5};
 };

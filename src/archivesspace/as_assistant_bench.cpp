@@ -10,15 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "testing/test_database.h"
 #include "archivesspace/as_assistant.h"
 
 namespace vellory {
 namespace {
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
+using testing::Env;
 
 // Describes the objects of the resource depth first, at most `limit`;
 // returns the number described.

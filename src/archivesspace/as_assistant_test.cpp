@@ -1,3 +1,4 @@
+#include "testing/test_database.h"
 #include "archivesspace/as_assistant.h"
 
 #include <gmock/gmock.h>
@@ -21,16 +22,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
-#define REQUIRE_TEST_DB()                                                                   \
-  do {                                                                                      \
-    if (Env("VELLORY_TEST_DSN").empty())                                                    \
-      GTEST_SKIP() << "VELLORY_TEST_DSN is not set: run under scripts/test-db run -- ...";  \
-  } while (0)
+using testing::Env;
 
 std::unique_ptr<AsAssistant> Connected() {
   auto a = std::make_unique<AsAssistant>();

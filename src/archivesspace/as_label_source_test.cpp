@@ -1,3 +1,4 @@
+#include "testing/test_database.h"
 #include "archivesspace/as_label_source.h"
 
 #include <gmock/gmock.h>
@@ -15,10 +16,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
+using testing::Env;
 
 struct Fixture {
   ScriptedUiPort ui;
@@ -122,12 +120,6 @@ TEST(AsLabelSource, OdbcOptionsOfTheThemeFile) {
   EXPECT_EQ(o.EchoRepository, 0);
   EXPECT_FALSE(o.Level3OnlyIf);
 }
-
-#define REQUIRE_TEST_DB()                                                                   \
-  do {                                                                                      \
-    if (Env("VELLORY_TEST_DSN").empty())                                                    \
-      GTEST_SKIP() << "VELLORY_TEST_DSN is not set: run under scripts/test-db run -- ...";  \
-  } while (0)
 
 TEST(AsLabelSourceDb, ConnectsAndFindsTheResourceByEadIdentifier) {
   REQUIRE_TEST_DB();

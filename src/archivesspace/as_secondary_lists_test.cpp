@@ -1,3 +1,4 @@
+#include "testing/test_database.h"
 #include "archivesspace/as_secondary_lists.h"
 
 #include <gmock/gmock.h>
@@ -22,16 +23,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v == nullptr ? "" : v;
-}
-
-#define REQUIRE_TEST_DB()                                                                   \
-  do {                                                                                      \
-    if (Env("VELLORY_TEST_DSN").empty())                                                    \
-      GTEST_SKIP() << "VELLORY_TEST_DSN is not set: run under scripts/test-db run -- ...";  \
-  } while (0)
+using testing::Env;
 
 // A reader on the test database and a fetcher over it, with an enumeration
 // lookup like the access class's (cached, in the fifth set, which it

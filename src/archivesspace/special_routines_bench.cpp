@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "testing/test_database.h"
 #include "archivesspace/special_routines.h"
 #include "odbc/vger_reader_dll_class6.h"
 
@@ -19,10 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
+using testing::Env;
 
 bool Connect(VgerReaderDllClass6& reader, benchmark::State& state) {
   if (Env("VELLORY_TEST_DSN").empty()) {

@@ -1,3 +1,4 @@
+#include "testing/test_database.h"
 #include "archivesspace/special_routines.h"
 
 #include <gmock/gmock.h>
@@ -23,16 +24,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v == nullptr ? "" : v;
-}
-
-#define REQUIRE_TEST_DB()                                                                   \
-  do {                                                                                      \
-    if (Env("VELLORY_TEST_DSN").empty())                                                    \
-      GTEST_SKIP() << "VELLORY_TEST_DSN is not set: run under scripts/test-db run -- ...";  \
-  } while (0)
+using testing::Env;
 
 std::string Token() {
   std::random_device rd;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "testing/test_database.h"
 #include "odbc/vger_reader_dll_class6.h"
 
 namespace vellory {
@@ -18,10 +19,7 @@ const char kQuery[] =
     "SELECT seq, CONCAT('Box ', seq), CONCAT('Folder ', seq % 40), "
     "REPEAT('x', 20), NULLIF(seq % 7, 0) FROM seq_1_to_100000";
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
+using testing::Env;
 
 bool NeedDatabase(benchmark::State& state) {
   if (!Env("VELLORY_TEST_DSN").empty()) return true;

@@ -1,3 +1,4 @@
+#include "testing/test_database.h"
 #include "odbc/vger_reader_dll_class6.h"
 #include "testing/stopped_server.h"
 
@@ -24,18 +25,9 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
+using testing::Env;
 
 // Database tests need the server that scripts/test-db starts.
-#define REQUIRE_TEST_DB()                                                                   \
-  do {                                                                                      \
-    if (Env("VELLORY_TEST_DSN").empty())                                                    \
-      GTEST_SKIP() << "VELLORY_TEST_DSN is not set: run under scripts/test-db run -- ...";  \
-  } while (0)
-
 std::unique_ptr<VgerReaderDllClass6> NewReader() {
   auto r = std::make_unique<VgerReaderDllClass6>();
   r->DSN(Env("VELLORY_TEST_DSN"));

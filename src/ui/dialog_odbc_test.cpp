@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "testing/test_database.h"
 #include "ui/dialog_connection_check.h"
 #include "ui/dialog_message_boxes.h"
 #include "ui/dialog_odbc.h"
@@ -31,16 +32,7 @@ using ::testing::StartsWith;
 using testing::TestApp;
 using testing::WhenShown;
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
-#define REQUIRE_TEST_DB()                                                                  \
-  do {                                                                                     \
-    if (Env("VELLORY_TEST_DSN").empty())                                                   \
-      GTEST_SKIP() << "VELLORY_TEST_DSN is not set: run under scripts/test-db run -- ..."; \
-  } while (0)
+using testing::Env;
 
 std::array<bool, 3> Marks(const OdbcConnectionsDialog& d) {
   return {d.Check1[0]->isChecked(), d.Check1[1]->isChecked(), d.Check1[2]->isChecked()};
