@@ -33,7 +33,19 @@ function(vellory_library name)
     endif()
   endforeach()
 
-  add_library(${name} STATIC ${lib_sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  # The sanitized test build links its libraries as shared objects: a hundred
+  # test executables each carrying its own static copy of the libraries would
+  # take gigabytes. The release build stays static.
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set(kind SHARED)
+  else()
+    set(kind STATIC)
+  endif()
+  add_library(${name} ${kind} ${lib_sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  if(kind STREQUAL "SHARED")
+    # An installed test build finds them beside its programs.
+    install(TARGETS ${name} LIBRARY DESTINATION lib/vellory)
+  endif()
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${V_DEPS})
   target_compile_definitions(${name} PUBLIC
