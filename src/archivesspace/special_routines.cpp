@@ -277,6 +277,12 @@ void SpecialRoutines::ProgrammerDefinedRoutine(const std::string& sSQL, int16_t 
     Message("Your special routine " + sSpecialRoutine + " not defined");
     return;
   }
+  if (k == "OutputBrantholmSpeeches") return OutputBrantholmSpeeches(step, pct, sOptionalParm1);
+  if (k == "TobbBarcodes") return YYY_OutputTobbBarcodes();
+  if (k == "ProcessInfo")
+    return YYY_ProcessingInfoNotes(step, pct, sOptionalParm1, sOptionalParm2, sOptionalParm3);
+  if (k == "ListDigitalObjects")
+    return ListDigitalObjects(step, pct, sOptionalParm1, sOptionalParm2, sOptionalParm3);
   if (k == "EadLocation") return ListResourcesWithEadLocation(step, pct);
   if (k == "FilingTitleDiscrepancy") return YYY_FilingTitleDiscrepancy(step, pct);
   if (k == "CaptionText") return FindCaptionText(step, pct, sOptionalParm1, sOptionalParm2, bBooleanParm);

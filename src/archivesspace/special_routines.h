@@ -67,6 +67,19 @@ struct SpecialRoutineSettings {
   std::string staff_interface_base_url;
   std::string public_interface_base_url;
   std::string object_caption_resource_id = "1191";  // the resource of "ObjectCaptionText"
+  // The special-collections repository: its repo_code, compared exactly.
+  std::string special_collections_repo_code = "spec";
+  // The speeches list: the EAD identifiers (separated by blanks) whose
+  // top-level objects are listed, and those whose objects one level below the
+  // top are listed under their parent's title.
+  std::string speeches_series = "I-29 I-30 I-31 I-32 I-33 I-34 I-35 I-36.1 I-42";
+  std::string speeches_nested_series = "I-130";
+  // The barcode list: the location whose top containers are listed, the
+  // leading digits a listed barcode has (empty: every barcode), and the file
+  // (empty: "TobbBarcodes.txt" in the dump folder).
+  std::string barcode_location_id = "13";
+  std::string item_barcode_prefix;
+  std::string barcode_list_path;
 };
 
 // What the routines need of their owner beyond the reader.
@@ -98,6 +111,18 @@ bool IsReadOnlyStatement(std::string_view sql, std::string& why);
 // The box/folder key of identifier matching: each number padded on the left
 // with zeros to five characters (a longer one kept whole), joined by "/".
 std::string BoxFolderKey(std::string_view box, std::string_view folder);
+
+// The references of one processing-information note text: its words (split
+// at each blank) stripped of every trailing character that is not a digit,
+// that hold a hyphen after at least one character, with a series numeral
+// before it: for a subnote exactly one of I to XXI, for the note's own text
+// any Roman numeral.
+std::vector<std::string> ProcessInfoReferenceWords(std::string_view text, bool subnote);
+
+// The sort key of a series reference: the numeral's value and the number part
+// each padded on the left with zeros to its width (at least three), never cut.
+std::string ProcessInfoKey(int32_t numeral_value, std::string_view number_part, size_t numeral_width,
+                           size_t number_width);
 
 // The keywords of ProgrammerDefinedRoutine, in the order they are tested.
 const std::vector<std::string>& SpecialRoutineKeywords();
@@ -181,6 +206,28 @@ class SpecialRoutines {
   // Resources whose objects are partly unpublished (publish other than 1,
   // NULL included, counts as unpublished): "ResourcesWithPublishedAndNotPublished.txt".
   void YYY_PublishedAndNotPublished(CaptionLabel* step, CaptionLabel* percent);
+  // The speeches list "BrantholmSpeeches (tab-delimited).txt" in sTextToFind
+  // (a folder; empty: the dump folder): per archival object of the speeches
+  // series its first dated range, series, identifier or parent title, title
+  // and description. The step label shows which series is being listed.
+  void OutputBrantholmSpeeches(CaptionLabel* step, CaptionLabel* percent, const std::string& sTextToFind);
+  // The barcodes of the top containers housed at the barcode location that
+  // begin with the item barcode prefix, one a line, into the barcode list.
+  void YYY_OutputTobbBarcodes();
+  // Per digital object of each instance of the archival objects of one
+  // resource (named by id, or by EAD identifier, which decides): ref id,
+  // digital object id, identifier, title, publish, into sOutputFolder (empty:
+  // the dump folder) + "ArchivesSpace.DigitalObjects." + resource id + ".txt".
+  // With neither identifier nothing is done.
+  void ListDigitalObjects(CaptionLabel* step, CaptionLabel* percent, const std::string& sArchivesSpaceResourceID,
+                          const std::string& sEadID, const std::string& sOutputFolder);
+  // The resources of the special-collections repository whose EAD identifier
+  // is a series numeral I to XXI, a hyphen and a number, and every reference
+  // of that form in the processing-information notes of those resources and
+  // their archival objects, sorted by key: sOutputFolder (empty: the dump
+  // folder) + "ProcessingInfoNotes.txt". The two texts are not read.
+  void YYY_ProcessingInfoNotes(CaptionLabel* step, CaptionLabel* percent, const std::string& sUrlOrIDNoLongerNeeded,
+                               const std::string& sTextIdentifierNoLongerNeeded, const std::string& sOutputFolder);
   // The search text of a finding-aid title search without bLiteralMatch.
   std::string PrepareTitleSearch(const std::string& sTextToFind);
 
@@ -201,6 +248,10 @@ class SpecialRoutines {
   std::string Col(Slot slot, int64_t column);
   int32_t CountOf(Slot slot, std::string_view sql, const std::vector<std::string>& params = {});
   std::ofstream OpenDump(std::string_view file_name, bool append = false);
+  // A file of a fixed name in the caller's folder (empty: the dump folder).
+  std::ofstream OpenInFolder(const std::string& folder, std::string_view file_name);
+  // The id of the special-collections repository, "" when there is none.
+  std::string SpecialCollectionsRepositoryID(Slot slot);
   std::string CleanIdentifier(std::string_view stored) const;
   std::string RunRepositoryCode(std::unordered_map<std::string, std::string>& cache, const std::string& repo_id);
   bool Cancelled() const;

@@ -1,0 +1,67 @@
+// The digital objects linked to the archival objects of one resource: one
+// line per digital object of each instance, with the object's reference id.
+// The objects with their instances and digital objects come in one
+// statement (left joins, so every object counts for the progress figure).
+#include <string>
+
+#include "archivesspace/special_routines.h"
+#include "marc/utf8_marc_record_class.h"
+#include "odbc/vger_reader_dll_class6.h"
+#include "platform/yield_hook.h"
+#include "text/percent.h"
+#include "text/utf8_char_class.h"
+
+namespace vellory {
+
+void SpecialRoutines::ListDigitalObjects(CaptionLabel* step, CaptionLabel* percent,
+                                         const std::string& sArchivesSpaceResourceID, const std::string& sEadID,
+                                         const std::string& sOutputFolder) {
+  if (sArchivesSpaceResourceID.empty() && sEadID.empty()) return;
+  SetCaption(step, "Preparation");
+  SetCaption(percent, "0");
+  std::string resource_id = sArchivesSpaceResourceID;
+  if (!sEadID.empty()) {
+    Run(kFirst, "SELECT id FROM resource WHERE ead_id = ? ORDER BY id", {sEadID});
+    resource_id = Fetch(kFirst) ? Col(kFirst, 1) : std::string();
+    if (resource_id.empty()) {
+      Message("There is no resource with the EAD identifier " + sEadID + ".");
+      return;
+    }
+  }
+  std::ofstream out = OpenInFolder(sOutputFolder, "ArchivesSpace.DigitalObjects." + resource_id + ".txt");
+  const int32_t total = CountOf(kFirst, "SELECT COUNT(id) FROM archival_object WHERE root_record_id = ?", {resource_id});
+  SetCaption(step, "Examine objects");
+  Run(kSecond,
+      "SELECT ao.id, ao.ref_id, d.id, d.digital_object_id, hex(d.title), d.publish FROM archival_object ao "
+      "LEFT JOIN instance i ON i.archival_object_id = ao.id "
+      "LEFT JOIN instance_do_link_rlshp l ON l.instance_id = i.id "
+      "LEFT JOIN digital_object d ON d.id = l.digital_object_id "
+      "WHERE ao.root_record_id = ? ORDER BY ao.id, i.id, l.id",
+      {resource_id});
+  Utf8MarcRecordClass& rec = Record();
+  std::string object_id;
+  int32_t objects = 0, lines = 0;
+  while (true) {
+    YieldToUi();
+    if (!Fetch(kSecond)) break;
+    if (Col(kSecond, 1) != object_id) {
+      object_id = Col(kSecond, 1);
+      ++objects;
+      SetCaption(percent, std::to_string(WholePercent(objects, total)));
+    }
+    if (Col(kSecond, 3).empty()) continue;  // an object or instance without digital objects
+    std::string title = HexToText(Col(kSecond, 5));
+    for (char& c : title)
+      if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    out << Col(kSecond, 2) << '\t' << Col(kSecond, 3) << '\t' << Col(kSecond, 4) << '\t' << title << '\t'
+        << (rec.IsTrue(Col(kSecond, 6)) ? "True" : "False") << "\r\n";
+    ++lines;
+    if (lines % 50 == 0) SetCaption(step, std::to_string(lines) + " written so far");
+  }
+  for (Slot s : {kFirst, kSecond})
+    if (sets_[s] > 0) reader_.ReleaseResultSet(sets_[s]);
+  out.close();
+  if (!out) throw SpecialRoutineError("The digital object list could not be written whole.");
+}
+
+}  // namespace vellory

@@ -1,0 +1,279 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+
+#include "archivesspace/special_routines.h"
+#include "odbc/vger_reader_dll_class6.h"
+#include "testing/test_database.h"
+#include "text/module_utils.h"
+
+namespace vellory {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+using testing::Env;
+
+std::string Token() {
+  std::random_device rd;
+  return std::to_string(rd()) + std::to_string(rd());
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Lines of a list file, each of which must end in CR LF.
+std::vector<std::string> Lines(const fs::path& p) {
+  EXPECT_TRUE(fs::exists(p)) << p;
+  const std::string text = ReadFile(p);
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = text.find("\r\n", at);
+    EXPECT_NE(end, std::string::npos) << "line without CR LF in " << p;
+    if (end == std::string::npos) break;
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+// The routines on the test server, writing into a folder of their own.
+struct Db {
+  fs::path folder = fs::temp_directory_path() / ("vellory-lists-" + Token());
+  VgerReaderDllClass6 reader;
+  std::vector<std::string> messages;
+  std::unique_ptr<SpecialRoutines> routines;
+  TextCaptionLabel step, pct;
+
+  Db() {
+    fs::create_directories(folder);
+    reader.DSN(Env("VELLORY_TEST_DSN"));
+    reader.uID(Env("VELLORY_TEST_DB_USER"));
+    reader.PWD(Env("VELLORY_TEST_DB_PASSWORD"));
+    SpecialRoutineSettings settings;
+    settings.dump_folder = folder.string() + "/";
+    settings.special_collections_repo_code = "spec-lists";
+    settings.barcode_location_id = "23100";
+    settings.item_barcode_prefix = "3923";
+    settings.speeches_series = "I-2330  I-2331 I-2339";
+    settings.speeches_nested_series = "I-2332";
+    SpecialRoutineHooks hooks;
+    hooks.ensure_connected = [this] { return reader.Connected() || reader.ConnectToVoyager(); };
+    hooks.message_box = [this](std::string_view m) { messages.emplace_back(m); };
+    routines = std::make_unique<SpecialRoutines>(reader, settings, hooks);
+  }
+  ~Db() {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+  SpecialRoutineSettings& Settings() { return routines->Settings(); }
+  void Keyword(const std::string& k, const std::string& p1 = "", const std::string& p2 = "",
+               const std::string& p3 = "") {
+    routines->ProgrammerDefinedRoutine("", 0, k, &step, &pct, p1, p2, p3, false);
+  }
+};
+
+// ---------------------------------------------------------------------------
+// Processing-information references without a database
+
+TEST(ProcessInfoReferences, WordsOfANoteText) {
+  struct Case {
+    std::string text;
+    bool subnote;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {"Formerly XI-14), see II-3a.", true, {"XI-14", "II-3"}},
+      {"Formerly XI-14), see II-3a.", false, {"XI-14", "II-3"}},
+      {"Years 1990-1995 only", false, {}},
+      {"Boxes of iii-2", true, {}},  // a subnote knows only I to XXI
+      {"Boxes of iii-2", false, {"iii-2"}},
+      {"XXII-3 and XXI-3", true, {"XXI-3"}},
+      {"XXII-3 and XXI-3", false, {"XXII-3", "XXI-3"}},
+      {"-5 X- IV-x V-7-2 VI-8b)", true, {"V-7-2", "VI-8"}},
+      {"  III-1  III-2 ", true, {"III-1", "III-2"}},
+      {"", true, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_THAT(ProcessInfoReferenceWords(c.text, c.subnote), ElementsAreArray(c.words))
+        << c.text << (c.subnote ? " (subnote)" : "");
+}
+
+TEST(ProcessInfoReferences, KeysArePaddedToTheRunNotCut) {
+  EXPECT_EQ(ProcessInfoKey(11, "14", 0, 0), "011-014");
+  EXPECT_EQ(ProcessInfoKey(2, "3", 3, 3), "002-003");
+  EXPECT_EQ(ProcessInfoKey(3, "1234", 3, 4), "003-1234");  // not 003-234
+  EXPECT_EQ(ProcessInfoKey(3, "7", 3, 4), "003-0007");      // sorts before 003-1234
+  EXPECT_EQ(ProcessInfoKey(3, "1234", 1, 1), "003-1234");   // a narrower width never cuts
+  EXPECT_EQ(ProcessInfoKey(1900, "12", 4, 3), "1900-012");
+  EXPECT_EQ(ProcessInfoKey(25, "4", 4, 3), "0025-004");
+  EXPECT_EQ(ProcessInfoKey(7, "12B", 3, 3), "007-12B");
+}
+
+// Every numeral from 1 to 3999 as the roman module writes it: a note's own
+// text accepts it, a subnote only from I to XXI, and its value is the number.
+TEST(ProcessInfoReferences, NumeralsAgreeWithAnIndependentRomanModule) {
+  FILE* p = ::popen("/usr/bin/python3 -c \"import roman\nfor n in range(1, 4000): print(roman.toRoman(n))\"", "r");
+  ASSERT_NE(p, nullptr);
+  std::string text;
+  char buf[65536];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) text.append(buf, n);
+  ASSERT_EQ(::pclose(p), 0) << "python3-roman is needed by this test";
+  std::istringstream in(text);
+  int n = 0;
+  for (std::string numeral; std::getline(in, numeral);) {
+    ++n;
+    const std::string word = numeral + "-" + std::to_string(n);
+    EXPECT_THAT(ProcessInfoReferenceWords("see " + word + ".", false), ElementsAre(word));
+    EXPECT_EQ(ProcessInfoReferenceWords("see " + word + ".", true).size(), n <= 21 ? 1u : 0u) << word;
+    EXPECT_EQ(RomanToNumber(numeral), n) << numeral;
+  }
+  EXPECT_EQ(n, 3999);
+}
+
+// ---------------------------------------------------------------------------
+// Against the test server
+
+TEST(SpecialListsDb, ProcessInfoListsSeriesAndReferencesByPaddedKeys) {
+  REQUIRE_TEST_DB();
+  Db db;
+  const fs::path out = db.folder / "chosen";
+  fs::create_directories(out);
+  db.Keyword("ProcessInfo", "no longer needed", "nor this", out.string() + "/");
+  EXPECT_THAT(db.messages, IsEmpty());
+  EXPECT_EQ(db.step.Caption(), "Sort results, and output");
+  EXPECT_EQ(db.pct.Caption(), "0");
+  // The longest number part of the run has four digits, so every key has
+  // four there; XXII-3, iii-2 and rg-2316 are no series identifiers.
+  EXPECT_THAT(Lines(out / "ProcessingInfoNotes.txt"),
+              ElementsAre("002-0003\tII-3\tIII-7\t2310\t\tHarbour board minutes",
+                          "003-0002\tiii-2\tIII-7\t\t23100\tMinutes 1901",
+                          "003-0007\t\tIII-7\t2310\tRESOURCE\tHarbour board minutes",
+                          "003-0007\tIII-7\tIII-1234\t2311\t\tFerry timetables",
+                          "003-1234\t\tIII-1234\t2311\tRESOURCE\tFerry timetables",
+                          "003-1234\tIII-1234\tXI-14\t\t23140\tLog 1",
+                          "005-0001\tV-1\tIII-7\t\t23101\tMinutes 1902",
+                          "007-0012\t\tVII-12\t2315\tRESOURCE\tPilot records",
+                          "007-0012\tVII-12\tXI-14\t\t23140\tLog 1",
+                          "011-0014\t\tXI-14\t2314\tRESOURCE\tLighthouse logs",
+                          "011-0014\tXI-14\tIII-7\t2310\t\tHarbour board minutes",
+                          "025-0004\tXXV-4\tIII-7\t\t23100\tMinutes 1901"));
+  EXPECT_FALSE(fs::exists(db.folder / "ProcessingInfoNotes.txt"));
+  // Without a folder the list goes into the dump folder.
+  db.Keyword("ProcessInfo");
+  EXPECT_EQ(Lines(db.folder / "ProcessingInfoNotes.txt").size(), 12u);
+}
+
+TEST(SpecialListsDb, ProcessInfoWithoutTheRepositoryReturnsWithAMessage) {
+  REQUIRE_TEST_DB();
+  Db db;
+  // The code is compared exactly: the database's own comparison would
+  // take SPEC-LISTS for spec-lists.
+  db.Settings().special_collections_repo_code = "SPEC-LISTS";
+  db.Keyword("ProcessInfo");
+  EXPECT_THAT(db.messages, ElementsAre("There is no repository coded \"SPEC-LISTS\", so there are no "
+                                       "processing-information references to list."));
+  EXPECT_TRUE(fs::is_empty(db.folder));
+  // A repository without series identifiers gives an empty file.
+  db.Settings().special_collections_repo_code = "RTN";
+  db.Keyword("ProcessInfo");
+  EXPECT_THAT(Lines(db.folder / "ProcessingInfoNotes.txt"), IsEmpty());
+}
+
+TEST(SpecialListsDb, BarcodesOfOneLocationBeginWithThePrefix) {
+  REQUIRE_TEST_DB();
+  Db db;
+  db.Keyword("TobbBarcodes");
+  // 23101 is housed there twice; 49231000003 has another beginning; the
+  // container at the other location and the one without a barcode are not listed.
+  EXPECT_THAT(Lines(db.folder / "TobbBarcodes.txt"),
+              ElementsAre("39231000001", "39231000002", "39231000001", "3923_000004"));
+  // "_" in the prefix is a character, not a wildcard.
+  db.Settings().item_barcode_prefix = "3923_";
+  db.Keyword("TobbBarcodes");
+  EXPECT_THAT(Lines(db.folder / "TobbBarcodes.txt"), ElementsAre("3923_000004"));
+  db.Settings().item_barcode_prefix = "%";
+  db.Keyword("TobbBarcodes");
+  EXPECT_THAT(Lines(db.folder / "TobbBarcodes.txt"), IsEmpty());
+  // No prefix: every barcode of the location.
+  db.Settings().item_barcode_prefix = "";
+  db.Settings().barcode_list_path = (db.folder / "all barcodes.txt").string();
+  db.Keyword("TobbBarcodes");
+  EXPECT_THAT(Lines(db.folder / "all barcodes.txt"),
+              ElementsAre("39231000001", "39231000002", "39231000001", "49231000003", "3923_000004"));
+  db.Settings().barcode_location_id = "23109";
+  db.Keyword("TobbBarcodes");
+  EXPECT_THAT(Lines(db.folder / "all barcodes.txt"), IsEmpty());
+  EXPECT_THAT(db.messages, IsEmpty());
+}
+
+TEST(SpecialListsDb, DigitalObjectsOfOneResource) {
+  REQUIRE_TEST_DB();
+  Db db;
+  // The EAD identifier decides; the file carries the id found for it.
+  db.Keyword("ListDigitalObjects", "2321", "dob-2320");
+  const auto lines = Lines(db.folder / "ArchivesSpace.DigitalObjects.2320.txt");
+  ASSERT_EQ(lines.size(), 63u);
+  EXPECT_EQ(lines[0], "dob_ref_23200\t23200\tdob-001\tLetter “one”\tTrue");
+  EXPECT_EQ(lines[1], "dob_ref_23202\t23202\tdob-003\tLetter three\tFalse");
+  EXPECT_EQ(lines[2], "dob_ref_23202\t23201\tdob-002\tLetter two\tFalse");
+  EXPECT_EQ(lines[3], "dob_ref_23203\t23301\tdob-book-01\tPage 1\tTrue");
+  EXPECT_EQ(lines[62], "dob_ref_23203\t23360\tdob-book-60\tPage 60\tTrue");
+  EXPECT_EQ(db.step.Caption(), "50 written so far");
+  EXPECT_EQ(db.pct.Caption(), "100");
+  EXPECT_FALSE(fs::exists(db.folder / "ArchivesSpace.DigitalObjects.2321.txt"));
+
+  // By id, into the folder given: objects without digital objects give an empty file.
+  const fs::path out = db.folder / "chosen";
+  fs::create_directories(out);
+  db.Keyword("ListDigitalObjects", "2321", "", out.string());
+  EXPECT_THAT(Lines(out / "ArchivesSpace.DigitalObjects.2321.txt"), IsEmpty());
+  EXPECT_EQ(db.step.Caption(), "Examine objects");
+
+  // Neither identifier: nothing at all.
+  db.step.Caption("untouched");
+  db.Keyword("ListDigitalObjects");
+  EXPECT_EQ(db.step.Caption(), "untouched");
+  EXPECT_THAT(db.messages, IsEmpty());
+
+  // An EAD identifier of no resource: a message and no file.
+  db.Keyword("ListDigitalObjects", "", "dob-' OR '1'='1");
+  EXPECT_THAT(db.messages, ElementsAre("There is no resource with the EAD identifier dob-' OR '1'='1."));
+  EXPECT_FALSE(fs::exists(db.folder / "ArchivesSpace.DigitalObjects..txt"));
+  // A resource id that would name a file elsewhere is refused.
+  EXPECT_THROW(db.Keyword("ListDigitalObjects", "../2320"), SpecialRoutineError);
+}
+
+TEST(SpecialListsDb, SpeechesListTheSeriesWithDatesAndDescriptions) {
+  REQUIRE_TEST_DB();
+  Db db;
+  db.Keyword("OutputBrantholmSpeeches", db.folder.string() + "/");
+  EXPECT_THAT(db.messages, IsEmpty());
+  // The step shows the last top-level series (I-2339 names no resource).
+  EXPECT_EQ(db.step.Caption(), "List for I-2339 (3 of 4)");
+  EXPECT_THAT(
+      Lines(db.folder / "BrantholmSpeeches (tab-delimited).txt"),
+      ElementsAre("Start\tEnd\tExpression\tSeries\tIdentifier\tTitle\tScope/contents",
+                  "1951-04-02\t1951-04-03\tApril 1951\tI-2330\tSP-17\tAddress to the harbour board\t"
+                  "Speech on the new quay. Contents: Typescript, 4 pages",
+                  "\t\t\tI-2330\t\tToast at the launch\tProcessing information",
+                  "1962\t\t1962\tI-2331\t\tCommencement speech\t", "\t\t\tI-2332\tHarbour\tQuay speech\t",
+                  "1970\t1971\t1970-1971\tI-2332\tShipping\tFerry speech\tAbout ferries.",
+                  "\t\t\tI-2332\tShipping\tSecond ferry speech\t"));
+}
+
+}  // namespace
+}  // namespace vellory
