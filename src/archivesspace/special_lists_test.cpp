@@ -10,6 +10,7 @@
 
 #include "archivesspace/special_routines.h"
 #include "odbc/vger_reader_dll_class6.h"
+#include "testing/office_harness.h"
 #include "testing/test_database.h"
 #include "text/module_utils.h"
 
@@ -273,6 +274,30 @@ TEST(SpecialListsDb, SpeechesListTheSeriesWithDatesAndDescriptions) {
                   "1962\t\t1962\tI-2331\t\tCommencement speech\t", "\t\t\tI-2332\tHarbour\tQuay speech\t",
                   "1970\t1971\t1970-1971\tI-2332\tShipping\tFerry speech\tAbout ferries.",
                   "\t\t\tI-2332\tShipping\tSecond ferry speech\t"));
+}
+
+// The command-line host takes the settings by name.
+TEST(SpecialListsDb, ReportHostTakesSettingsByName) {
+  const std::string exe = std::string(VELLORY_BINARY_DIR) + "/src/archivesspace/vellory-report";
+  ASSERT_TRUE(fs::exists(exe));
+  REQUIRE_TEST_DB();
+  Db db;
+  ::setenv("VELLORY_REPORT_PASSWORD", Env("VELLORY_TEST_DB_PASSWORD").c_str(), 1);
+  auto run = [&](std::vector<std::string> more) {
+    std::vector<std::string> argv = {exe, "--dsn", Env("VELLORY_TEST_DSN"), "--user", Env("VELLORY_TEST_DB_USER"),
+                                     "--dump-folder", db.folder.string()};
+    argv.insert(argv.end(), more.begin(), more.end());
+    return testing::RunCommand(argv, 60).exitCode;
+  };
+  EXPECT_EQ(run({"--setting", "barcode_location_id=23100", "--setting", "item_barcode_prefix=3923_", "Special",
+                 "TobbBarcodes"}),
+            0);
+  EXPECT_THAT(Lines(db.folder / "TobbBarcodes.txt"), ElementsAre("3923_000004"));
+  EXPECT_NE(run({"--setting", "no_such_setting=1", "Special", "TobbBarcodes"}), 0);
+  EXPECT_NE(run({"--setting", "dump_folder=/tmp", "Special", "TobbBarcodes"}), 0);
+  EXPECT_NE(run({"--setting", "special_collections_repo_code=nosuch", "Special", "ProcessInfo"}), 0);
+  EXPECT_FALSE(fs::exists(db.folder / "ProcessingInfoNotes.txt"));
+  ::unsetenv("VELLORY_REPORT_PASSWORD");
 }
 
 }  // namespace

@@ -29,6 +29,21 @@ class LineCaption : public CaptionLabel {
 
 }  // namespace
 
+bool SetSpecialRoutineSetting(SpecialRoutineSettings& settings, std::string_view name, std::string value) {
+  std::string SpecialRoutineSettings::*const field =
+      name == "object_caption_resource_id"      ? &SpecialRoutineSettings::object_caption_resource_id
+      : name == "special_collections_repo_code" ? &SpecialRoutineSettings::special_collections_repo_code
+      : name == "speeches_series"               ? &SpecialRoutineSettings::speeches_series
+      : name == "speeches_nested_series"        ? &SpecialRoutineSettings::speeches_nested_series
+      : name == "barcode_location_id"           ? &SpecialRoutineSettings::barcode_location_id
+      : name == "item_barcode_prefix"           ? &SpecialRoutineSettings::item_barcode_prefix
+      : name == "barcode_list_path"             ? &SpecialRoutineSettings::barcode_list_path
+                                                : nullptr;
+  if (field == nullptr) return false;
+  settings.*field = std::move(value);
+  return true;
+}
+
 bool RunSpecialRoutine(const SpecialRoutineRequest& request, AsAssistant& as,
                        const std::function<void(const std::string&)>& line, std::string& error) {
   VgerReaderDllClass6 reader;
@@ -41,6 +56,11 @@ bool RunSpecialRoutine(const SpecialRoutineRequest& request, AsAssistant& as,
   settings.public_interface_base_url = request.public_url;
   if (!request.object_caption_resource_id.empty())
     settings.object_caption_resource_id = request.object_caption_resource_id;
+  for (const auto& [name, value] : request.settings)
+    if (!SetSpecialRoutineSetting(settings, name, value)) {
+      error = "There is no special-routine setting named \"" + name + "\".";
+      return false;
+    }
   bool connected = false;
   SpecialRoutineHooks hooks;
   hooks.ensure_connected = [&] {
@@ -73,7 +93,8 @@ bool RunSpecialRoutine(const SpecialRoutineRequest& request, AsAssistant& as,
     error = "No connection to the database: " + reader.LastErrorText();
     return false;
   }
-  if (message.rfind("Your special routine ", 0) == 0 || message == "Frammis!") {
+  if (message.rfind("Your special routine ", 0) == 0 || message == "Frammis!" ||
+      message.rfind("There is no ", 0) == 0) {
     error = message;
     return false;
   }

@@ -4,16 +4,21 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vellory {
 
 class AsAssistant;
+struct SpecialRoutineSettings;
 
 struct SpecialRoutineRequest {
   std::string dsn, user, password;
   std::string dump_folder, staff_url, public_url;
   std::string object_caption_resource_id;  // empty: the default
+  // Further settings of the routines by name (see SetSpecialRoutineSetting).
+  std::vector<std::pair<std::string, std::string>> settings;
   // "Sql" COLUMNS FILE-ROOT [numbered] with the statement in `sql`, or a
   // keyword with up to three parameters and an optional "true" flag.
   std::string keyword;
@@ -22,6 +27,11 @@ struct SpecialRoutineRequest {
   std::string sql;
   int columns = 0;
 };
+
+// Sets the routine setting of that name (as SpecialRoutineSettings spells
+// it: barcode_location_id, item_barcode_prefix, ...); false for a name that
+// is no such setting, and for the dump folder, which has its own option.
+bool SetSpecialRoutineSetting(SpecialRoutineSettings& settings, std::string_view name, std::string value);
 
 // Runs the request; false with a sentence in `error` when it could not
 // connect or the routine failed. `line` receives captions and messages.

@@ -8,7 +8,8 @@
 // the environment variable VELLORY_REPORT_PASSWORD, or a prompt on the
 // terminal; never from the command line.
 // Options: --dump-folder DIR (where the files go; required),
-//          --staff-url URL, --public-url URL (record addresses).
+//          --staff-url URL, --public-url URL (record addresses),
+//          --setting NAME=VALUE (a setting of the special routines, repeatable).
 // Routines: Agents [per-agent] | NonharmonicAgents [EAD-PROBLEMS-FILE]
 //           Shelflist BUILDING [0|1|2] [compressed] | ListBuildings |
 //           ResourcesWithInstances | PublishedWithNoObjectOrContainer
@@ -33,7 +34,8 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: vellory-report (--slot N | --dsn NAME --user NAME) --dump-folder DIR\n"
-               "                     [--staff-url URL] [--public-url URL] ROUTINE [PARAMETER...]\n"
+               "                     [--staff-url URL] [--public-url URL] [--setting NAME=VALUE]...\n"
+               "                     ROUTINE [PARAMETER...]\n"
                "routines: Agents [per-agent]\n"
                "          NonharmonicAgents [EAD-PROBLEMS-FILE]\n"
                "          Special KEYWORD [PARAMETER...] [--flag]\n"
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
   using namespace vellory;
   std::string slot, dsn, user, dumpFolder, staffUrl, publicUrl;
   std::vector<std::string> rest;
+  std::vector<std::pair<std::string, std::string>> settings;
   bool flag = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -91,6 +94,10 @@ int main(int argc, char** argv) {
       if (!value(staffUrl)) return Usage();
     } else if (a == "--public-url") {
       if (!value(publicUrl)) return Usage();
+    } else if (a == "--setting") {
+      std::string setting;
+      if (!value(setting) || setting.find('=') == std::string::npos) return Usage();
+      settings.emplace_back(setting.substr(0, setting.find('=')), setting.substr(setting.find('=') + 1));
     } else if (a == "--flag") {
       flag = true;
     } else if (a == "--password" || a.rfind("--password=", 0) == 0) {
@@ -150,6 +157,7 @@ int main(int argc, char** argv) {
       request.staff_url = staffUrl;
       request.public_url = publicUrl;
       request.flag = flag;
+      request.settings = settings;
       if (routine == "Sql") {
         if (rest.size() < 3) return Usage();
         request.keyword = "Sql";
