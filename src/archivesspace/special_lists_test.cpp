@@ -51,13 +51,21 @@ std::vector<std::string> Lines(const fs::path& p) {
   return lines;
 }
 
+// A caption that keeps every text it was given.
+class RecordingLabel : public CaptionLabel {
+ public:
+  void Caption(std::string_view text) override { texts.emplace_back(text); }
+  std::string Caption() const override { return texts.empty() ? std::string() : texts.back(); }
+  std::vector<std::string> texts;
+};
+
 // The routines on the test server, writing into a folder of their own.
 struct Db {
   fs::path folder = fs::temp_directory_path() / ("vellory-lists-" + Token());
   VgerReaderDllClass6 reader;
   std::vector<std::string> messages;
   std::unique_ptr<SpecialRoutines> routines;
-  TextCaptionLabel step, pct;
+  RecordingLabel step, pct;
 
   Db() {
     fs::create_directories(folder);
@@ -155,8 +163,12 @@ TEST(SpecialListsDb, ProcessInfoListsSeriesAndReferencesByPaddedKeys) {
   fs::create_directories(out);
   db.Keyword("ProcessInfo", "no longer needed", "nor this", out.string() + "/");
   EXPECT_THAT(db.messages, IsEmpty());
-  EXPECT_EQ(db.step.Caption(), "Sort results, and output");
+  EXPECT_THAT(db.step.texts, ElementsAre("Preliminary work", "Find each Brantholm resource",
+                                         "Examine 3 associated archival objects", "Sort results, and output"));
   EXPECT_EQ(db.pct.Caption(), "0");
+  // A statement per list, none per row: the repositories, the count, the
+  // resources and the objects, and the notes of each.
+  EXPECT_EQ(db.routines->StatementCount(), 6);
   // The longest number part of the run has four digits, so every key has
   // four there; XXII-3, iii-2 and rg-2316 are no series identifiers.
   EXPECT_THAT(Lines(out / "ProcessingInfoNotes.txt"),
@@ -198,6 +210,7 @@ TEST(SpecialListsDb, BarcodesOfOneLocationBeginWithThePrefix) {
   REQUIRE_TEST_DB();
   Db db;
   db.Keyword("TobbBarcodes");
+  EXPECT_EQ(db.routines->StatementCount(), 1);
   // 23101 is housed there twice; 49231000003 has another beginning; the
   // container at the other location and the one without a barcode are not listed.
   EXPECT_THAT(Lines(db.folder / "TobbBarcodes.txt"),
@@ -228,12 +241,14 @@ TEST(SpecialListsDb, DigitalObjectsOfOneResource) {
   db.Keyword("ListDigitalObjects", "2321", "dob-2320");
   const auto lines = Lines(db.folder / "ArchivesSpace.DigitalObjects.2320.txt");
   ASSERT_EQ(lines.size(), 63u);
+  // The resource, the count and one statement for every object's digital objects.
+  EXPECT_EQ(db.routines->StatementCount(), 3);
   EXPECT_EQ(lines[0], "dob_ref_23200\t23200\tdob-001\tLetter “one”\tTrue");
   EXPECT_EQ(lines[1], "dob_ref_23202\t23202\tdob-003\tLetter three\tFalse");
   EXPECT_EQ(lines[2], "dob_ref_23202\t23201\tdob-002\tLetter two\tFalse");
   EXPECT_EQ(lines[3], "dob_ref_23203\t23301\tdob-book-01\tPage 1\tTrue");
   EXPECT_EQ(lines[62], "dob_ref_23203\t23360\tdob-book-60\tPage 60\tTrue");
-  EXPECT_EQ(db.step.Caption(), "50 written so far");
+  EXPECT_THAT(db.step.texts, ElementsAre("Preparation", "Examine objects", "50 written so far"));
   EXPECT_EQ(db.pct.Caption(), "100");
   EXPECT_FALSE(fs::exists(db.folder / "ArchivesSpace.DigitalObjects.2321.txt"));
 
@@ -245,9 +260,9 @@ TEST(SpecialListsDb, DigitalObjectsOfOneResource) {
   EXPECT_EQ(db.step.Caption(), "Examine objects");
 
   // Neither identifier: nothing at all.
-  db.step.Caption("untouched");
+  db.step.texts.clear();
   db.Keyword("ListDigitalObjects");
-  EXPECT_EQ(db.step.Caption(), "untouched");
+  EXPECT_THAT(db.step.texts, IsEmpty());
   EXPECT_THAT(db.messages, IsEmpty());
 
   // An EAD identifier of no resource: a message and no file.
@@ -263,8 +278,11 @@ TEST(SpecialListsDb, SpeechesListTheSeriesWithDatesAndDescriptions) {
   Db db;
   db.Keyword("OutputBrantholmSpeeches", db.folder.string() + "/");
   EXPECT_THAT(db.messages, IsEmpty());
-  // The step shows the last top-level series (I-2339 names no resource).
-  EXPECT_EQ(db.step.Caption(), "List for I-2339 (3 of 4)");
+  // The step shows each top-level series (I-2339 names no resource).
+  EXPECT_THAT(db.step.texts,
+              ElementsAre("List for I-2330 (1 of 4)", "List for I-2331 (2 of 4)", "List for I-2339 (3 of 4)"));
+  // Per series its resource, then its dates, notes and objects: none per object.
+  EXPECT_EQ(db.routines->StatementCount(), 13);
   EXPECT_THAT(
       Lines(db.folder / "BrantholmSpeeches (tab-delimited).txt"),
       ElementsAre("Start\tEnd\tExpression\tSeries\tIdentifier\tTitle\tScope/contents",
