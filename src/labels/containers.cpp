@@ -310,6 +310,9 @@ void ParseTopContainerList(RunContext& run, bool& topContainerWalk, std::string&
   Utf8MarcRecordClass& m = gMarcRecord();
   if (m.NormString(sqlList, true, "V") == "TEXT1") sqlList.clear();
   std::string& setting = run.theme.General.AsOnlyTheseTopContainers;
+  // The list box's stock text "Text1" (a box the user never filled) names
+  // no container: taken as a list it would leave every container out.
+  if (m.NormString(setting, true, "V") == "TEXT1") setting.clear();
   if (setting.empty()) return;
   run.rows.topContainerListSet = true;
   std::string lookup;

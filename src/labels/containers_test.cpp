@@ -53,6 +53,22 @@ TEST_F(ContainersTest, TopContainerListLookupFormAndCount) {
   }
 }
 
+TEST_F(ContainersTest, TheListBoxsStockTextIsNoList) {
+  for (const char* stock : {"Text1", "TEXT1", " text1 "}) {
+    RunContext r;
+    r.ui = &ui;
+    r.theme.General.AsOnlyTheseTopContainers = stock;
+    bool walk = false;
+    std::string sql;
+    int32_t count = 0;
+    ParseTopContainerList(r, walk, sql, count);
+    EXPECT_FALSE(r.rows.topContainerListSet) << stock;
+    EXPECT_EQ(r.theme.General.AsOnlyTheseTopContainers, "") << stock;
+    EXPECT_EQ(count, 0) << stock;
+    EXPECT_FALSE(walk) << stock;
+  }
+}
+
 TEST_F(ContainersTest, FilterTakesExactIndicatorsOnly) {
   run.theme.General.AsOnlyTheseTopContainers = "1 2 10";
   bool walk = false;
