@@ -4,10 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "odbc/vger_reader_dll_class6.h"
 #include "labels/produce_labels.h"
+#include "testing/golden_file.h"
 #include "testing/label_run_fixture.h"
 #include "testing/scripted_ui_port.h"
 
@@ -253,6 +255,216 @@ TEST(AsLabelSourceDb, AResourceThatCannotBeReadStopsTheRun) {
               ::testing::Contains("Can't find the resource 987654 in ArchivesSpace"));
   EXPECT_TRUE(lr.out.Names(".rtf").empty());
   EXPECT_TRUE(run.source.sortedRows.empty());
+}
+
+// A label run of behaviour 2 on the test server's connection in slot 1.
+struct DbRun {
+  testing::LabelRun lr;
+  AsLabelSource as;
+  RunContext& run = *lr.run;
+  explicit DbRun(const std::string& identifier) {
+    as.connections[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
+    as.Install(run);
+    ThemeGeneralSettings& g = run.theme.General;
+    g.Behavior = BehaviorArchivesSpace;
+    g.UseThisOdbcConnection = 1;
+    g.AsSourceIdentifier = identifier;
+    g.AsSourceEadIdentifier = "";
+    run.theme.FolderLabels.DateRangeSeparator = DateRangeHyphen;
+    run.theme.FolderLabels.LabelFontBold = false;
+    run.theme.FolderLabels.LabelFontItalic = false;
+  }
+  // Connected and identified, ready for the summary.
+  bool Connect() { return ConnectToArchivesSpace(run, as) && ResolveAsResourceId(run, as); }
+  bool Summary() {
+    std::string ead_id, name;
+    int32_t count = 0, children = 0;
+    bool restricted = false, walk = false;
+    return FetchResourceSummary(run, as, ead_id, name, count, children, restricted, walk, "");
+  }
+  std::vector<std::string> TraceLines() const {
+    std::vector<std::string> lines;
+    for (const std::string& name : lr.out.Names(".txt")) {
+      if (name.rfind("VelloryDebug.", 0) != 0) continue;
+      const std::string text = testing::ReadAll(lr.out.Path() / name);
+      for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        at = end + 1;
+      }
+    }
+    return lines;
+  }
+};
+
+TEST(AsLabelSourceDb, DataFilesMatchTheirGoldenCopies) {
+  REQUIRE_TEST_DB();
+  {
+    // The top-container walk writes the data file itself.
+    DbRun r("10");
+    r.run.theme.General.AsOnlyTheseTopContainers = "1 2 10 1A 20 *";
+    ProduceLabels(r.run);
+    testing::ExpectGolden(testing::ReadAll(r.lr.out.Path() / "ArchivesSpaceData.10.txt"),
+                          "archivesspace/golden/ArchivesSpaceData.10.containers.txt");
+  }
+  {
+    // The tree walk's sorted rows are copied under the same name.
+    DbRun r("10");
+    ProduceLabels(r.run);
+    testing::ExpectGolden(testing::ReadAll(r.lr.out.Path() / "ArchivesSpaceData.10.txt"),
+                          "archivesspace/golden/ArchivesSpaceData.10.tree.txt");
+  }
+}
+
+TEST(AsLabelSourceDb, TraceHoldsTheEntryLinesAndTheCounts) {
+  REQUIRE_TEST_DB();
+  using ::testing::Contains;
+  using ::testing::IsSupersetOf;
+  {
+    DbRun r("10");
+    r.run.theme.General.AsOnlyTheseTopContainers = "2 10";
+    ProduceLabels(r.run);
+    const std::vector<std::string> lines = r.TraceLines();
+    const auto entry = std::find(lines.begin(), lines.end(), "Entry into FetchData_30_BoxAndFolderLabels");
+    ASSERT_NE(entry, lines.end()) << ::testing::PrintToString(lines);
+    ASSERT_GE(entry - lines.begin(), 1);
+    ASSERT_GE(lines.end() - entry, 5);
+    EXPECT_EQ(*(entry - 1), std::string(41, '*'));
+    EXPECT_EQ(*(entry + 1), std::string(41, '*'));
+    EXPECT_EQ(*(entry + 2), "");
+    EXPECT_EQ(*(entry + 3), "ResourceID: >10<");
+    EXPECT_EQ(*(entry + 4), "Objects created, container types listed, etc.");
+    // Boxes 2 and 10 hold three things: two objects and the resource.
+    EXPECT_THAT(lines, Contains("On return from _31_, we have 3 items in the box/folder file"));
+  }
+  {
+    // The tree walk: one entry line per object, the filter line, the
+    // excluded containers and the new elements.
+    DbRun r("10");
+    ProduceLabels(r.run);
+    const std::vector<std::string> lines = r.TraceLines();
+    EXPECT_THAT(lines, IsSupersetOf({"Entry into FetchData_30_BoxAndFolderLabels", "ResourceID: >10<",
+                                     "ENTRY into FetchData_31_ for object 10 (attached to: )",
+                                     "All top containers are included",
+                                     "Ready to create new element for >Box:00002 Folder:00001<",
+                                     "On return from _31_, we have 0 items in the box/folder file"}));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("ENTRY into FetchData_31_ for object ", 0) == 0; }),
+              1 + 29)  // the resource and each of its 29 objects
+        << ::testing::PrintToString(lines);
+  }
+}
+
+TEST(AsLabelSourceDb, CancelStopsTheTreeWalk) {
+  REQUIRE_TEST_DB();
+  DbRun r("9000");
+  r.lr.ui.recordProgress = false;
+  // Cancel a few dozen objects into the walk of the large resource.
+  int64_t at = -1;
+  r.lr.ui.onYield = [&](ScriptedUiPort& ui) {
+    if (at < 0 && !r.run.source.sortedRows.empty()) at = ui.yieldCount + 50;
+    if (at >= 0 && ui.yieldCount >= at) ui.RequestCancel();
+  };
+  EXPECT_TRUE(ProduceLabels(r.run));
+  EXPECT_TRUE(r.lr.ui.CancelRequested());
+  EXPECT_GT(r.run.source.sortedRows.size(), 0u);
+  EXPECT_LT(r.run.source.sortedRows.size(), 200u);
+  EXPECT_TRUE(r.lr.out.Names(".rtf").empty()) << ::testing::PrintToString(r.lr.out.Names());
+}
+
+TEST(AsLabelSourceDb, EchoLineOnAStockOfSeveralCaptionLinesTakesTheWrappedName) {
+  REQUIRE_TEST_DB();
+  DbRun r("10");
+  r.run.theme.General.CollectionEchoLine = 3;
+  r.lr.SetBoxLine(3, "", true);
+  r.run.boxPrototype.CaptionLinesMaximum = 3;
+  r.run.boxPrototype.LineWidthActual = 1600;  // "Hålogaland Shipping Papers" takes two lines or more
+  ASSERT_TRUE(r.Connect());
+  ASSERT_TRUE(r.Summary());
+  const BoxLabelRecord& t = r.run.values.BoxLabels[0];
+  ASSERT_GE(r.run.captions.resourceCaptionLineCount, 2);
+  std::string joined;
+  for (int i = 3; i < 3 + r.run.captions.resourceCaptionLineCount; ++i) {
+    EXPECT_TRUE(t.Lines[static_cast<size_t>(i)].Bold) << i;
+    joined += (joined.empty() ? "" : " ") + t.Lines[static_cast<size_t>(i)].Text;
+  }
+  EXPECT_EQ(joined, "H\\u229?logaland Shipping Papers");
+  EXPECT_TRUE(r.lr.ui.Texts(ScriptedUiPort::Kind::Input).empty());
+}
+
+TEST(AsLabelSourceDb, EchoLineOnAOneLineStockIsFittedToTheBoxLine) {
+  REQUIRE_TEST_DB();
+  const std::string box_prompt =
+      "The box resource name is too long for box labels. Please truncate.\n\nIf you wish the box resource name on "
+      "box labels to include the mark of omission (...), include it in your shortened text";
+  {
+    // The folder fitting left the name whole: the box line is fitted alone.
+    DbRun r("10");
+    r.run.theme.General.CollectionEchoLine = 2;
+    r.run.boxPrototype.CaptionLinesMaximum = 1;
+    r.run.boxPrototype.LineWidthActual = 1200;
+    r.lr.ui.inputAnswers = {"Halogaland"};
+    ASSERT_TRUE(r.Connect());
+    ASSERT_TRUE(r.Summary());
+    EXPECT_THAT(r.lr.ui.Texts(ScriptedUiPort::Kind::Input), ElementsAre(box_prompt));
+    EXPECT_EQ(r.lr.ui.events.back().defaultText, "Hålogaland Shipping Papers");
+    EXPECT_EQ(r.run.values.BoxResourceName, "Halogaland");
+  }
+  {
+    // The folder fitting cut the name with "...": the box fitting starts
+    // from the cut name without it and puts it back.
+    DbRun r("10");
+    r.run.theme.General.CollectionEchoLine = 2;
+    r.run.folderPrototype.LineWidthActual = 1500;
+    r.run.boxPrototype.CaptionLinesMaximum = 1;
+    r.run.boxPrototype.LineWidthActual = 1300;
+    r.lr.ui.inputAnswers = {"Halogaland Ship...", "Halogaland"};
+    ASSERT_TRUE(r.Connect());
+    ASSERT_TRUE(r.Summary()) << ::testing::PrintToString(r.lr.ui.Texts(ScriptedUiPort::Kind::Input));
+    const auto inputs = r.lr.ui.Texts(ScriptedUiPort::Kind::Input);
+    ASSERT_EQ(inputs.size(), 2u);
+    EXPECT_EQ(inputs[1], box_prompt);
+    EXPECT_EQ(r.lr.ui.events.back().defaultText, "Halogaland Ship");
+    EXPECT_EQ(r.run.values.BoxResourceName, "Halogaland ...");
+  }
+  {
+    // Declining to shorten it cancels the run: no labels.
+    DbRun r("10");
+    r.run.theme.General.CollectionEchoLine = 2;
+    r.run.boxPrototype.CaptionLinesMaximum = 1;
+    r.run.boxPrototype.LineWidthActual = 1200;
+    ProduceLabels(r.run);
+    EXPECT_TRUE(r.lr.ui.CancelRequested());
+    EXPECT_TRUE(r.lr.out.Names(".rtf").empty());
+    EXPECT_THAT(r.TraceLines(), ::testing::Contains("The box resource name does not fit its label; the run is cancelled"));
+  }
+}
+
+TEST(AsLabelSourceDb, RepositoryNameIsFittedWhenAFolderAreaShowsIt) {
+  REQUIRE_TEST_DB();
+  const std::string prompt =
+      "The repository name is too long for folder labels. Please truncate.\n\nIf you wish the repository name on "
+      "folder labels to include the mark of omission (...), include it in your shortened text";
+  for (const char* contents : {"012", "013"}) {
+    DbRun r("10");
+    r.run.theme.FolderLabels.LabelContents = contents;
+    r.run.folderPrototype.LineWidthActual = 1300;  // neither the title nor "Special Collections" fits
+    r.lr.ui.inputAnswers = {"Halogaland", "Spec. Coll."};
+    ASSERT_TRUE(r.Connect());
+    ASSERT_TRUE(r.Summary());
+    const auto inputs = r.lr.ui.Texts(ScriptedUiPort::Kind::Input);
+    if (std::string(contents) == "013") {
+      ASSERT_EQ(inputs.size(), 2u) << contents << ::testing::PrintToString(inputs) << r.run.values.RepositoryCaption;
+      EXPECT_EQ(inputs[1], prompt);
+      EXPECT_EQ(r.run.values.RepositoryCaption, "Spec. Coll.");
+    } else {
+      EXPECT_EQ(inputs.size(), 1u) << contents;
+      EXPECT_EQ(r.run.values.RepositoryCaption, "Special Collections");
+    }
+  }
 }
 
 }  // namespace

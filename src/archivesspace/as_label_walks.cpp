@@ -13,9 +13,11 @@
 #include "labels/caption_fitting.h"
 #include "labels/containers.h"
 #include "labels/produce_labels.h"
+#include "labels/sorted_rows.h"
 #include "marc/marc_record_global.h"
 #include "marc/utf8_marc_record_class.h"
 #include "text/module_utils.h"
+#include "platform/ascii.h"
 #include "platform/atomic_file.h"
 #include "text/percent.h"
 
@@ -60,6 +62,54 @@ std::string LevelKey(const std::string& type, const std::string& indicator) {
   return type + ":" + PadLeftTo(indicator, 5, "0");
 }
 
+// A name the user declined to shorten: the run is cancelled, and the trace
+// says why.
+bool StopForCaption(RunContext& run, const std::string& what) {
+  if (run.ui != nullptr) run.ui->RequestCancel();
+  run.Trace("The " + what + " does not fit its label; the run is cancelled");
+  return false;
+}
+
+// True when one of the three folder-label areas shows the repository.
+bool ShowsRepository(const FolderLabelSettings& f) {
+  for (int area = 0; area < 3; ++area)
+    if (LabelArea(f, area) == AreaRepository) return true;
+  return false;
+}
+
+// The resource name for box labels by the theme's echo line: below the third
+// line (or none chosen) the folder-fitted name; on a box stock with several
+// caption lines the cleaned title wrapped into the template from the echo
+// line on; on a one-line stock the name fitted to the box line, keeping the
+// mark of omission the folder fitting left. False when the user declined to
+// shorten it.
+bool FitBoxResourceName(RunContext& run, const std::string& cleaned, const std::string& folder_fitted) {
+  const int32_t c = run.theme.General.CollectionEchoLine;
+  if (c < 2 || c >= kBoxLineCount) {
+    run.values.BoxResourceName = folder_fitted;
+    return true;
+  }
+  const BoxLineSetting& s = run.values.BoxLineSettings[static_cast<size_t>(c)];
+  if (run.boxPrototype.CaptionLinesMaximum != 1) {
+    // The template's caption lines carry the name; the box resource name
+    // stays as it was.
+    WrapResourceCaption(run, cleaned, s.Bold, s.Italic);
+    if (!run.values.BoxLabels.empty()) PlaceResourceCaptionLines(run, run.captions);
+    return true;
+  }
+  std::string name = folder_fitted;
+  bool omission = false;
+  if (folder_fitted != cleaned && name.size() >= 3 && name.compare(name.size() - 3, 3, "...") == 0) {
+    name.resize(name.size() - 3);
+    name = std::string(TrimBlanks(name));
+    omission = true;
+  }
+  if (!FitCaptionToLabel(run, name, "box resource name", "box", s.Bold, s.Italic, false)) return false;
+  if (omission && name.find("...") == std::string::npos) name += " ...";
+  run.values.BoxResourceName = name;
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -98,8 +148,15 @@ bool FetchResourceSummary(RunContext& run, AsLabelSource& as, std::string& ead_i
   resource_name = cleaned;
   g.CollectionTitle = Styled(cleaned, f.LabelFontBold, f.LabelFontItalic);
   if (!FitCaptionToLabel(run, resource_name, "resource name", "folder", f.LabelFontBold, f.LabelFontItalic, true))
-    return false;
-  run.values.BoxResourceName = resource_name;
+    return StopForCaption(run, "resource name");
+  if (!FitBoxResourceName(run, cleaned, resource_name)) return StopForCaption(run, "box resource name");
+  if (ShowsRepository(f)) {
+    const DataFieldStyle& s6 = run.values.DataFieldStyles[6];
+    const bool bold = s6.StyleOn.find("\\b") != std::string::npos || f.LabelFontBold;
+    const bool italic = s6.StyleOn.find("\\i") != std::string::npos || f.LabelFontItalic;
+    if (!FitCaptionToLabel(run, run.values.RepositoryCaption, "repository name", "folder", bold, italic, true))
+      return StopForCaption(run, "repository name");
+  }
 
   if (run.rows.topContainerListSet) {
     const int32_t n = a.ResourceListTopContainers(id, list);
