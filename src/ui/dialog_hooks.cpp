@@ -156,8 +156,12 @@ std::unique_ptr<DialogWiring> InstallDialogHooks(MainWindow& window, ThemeState&
   auto wiring = std::make_unique<DialogWiring>();
   wiring->port = std::make_unique<QtUiPort>(&window);
   wiring->port->openHelp = OpenHelp;
-  // The progress window's Cancel is the window's cancel request too.
-  wiring->port->onCancel = [] { gCancelRequested = true; };
+  // The progress window's Cancel is the window's cancel request too, and
+  // stops the ArchivesSpace access class's own loops.
+  wiring->port->onCancel = [] {
+    gCancelRequested = true;
+    ArchivesSpaceSide().assistant.CANCEL();
+  };
   DialogWiring* w = wiring.get();
   MainWindow::Hooks& h = window.hooks;
   h.ProduceLabels = [&state, w](MainWindow& mw) { return RunProduction(mw, state, *w); };
@@ -168,6 +172,13 @@ std::unique_ptr<DialogWiring> InstallDialogHooks(MainWindow& window, ThemeState&
   };
   h.OdbcConnections = [&state, w](MainWindow& mw) { OpenOdbcConnections(mw, state, *w); };
   h.DisconnectFromArchivesSpace = [] { DisconnectFromArchivesSpace(ArchivesSpaceSide()); };
+  // Choosing "Read directly from ArchivesSpace" reads the current theme's
+  // stored ArchivesSpace options, so that the next connection writes them
+  // back unchanged.
+  h.LoadArchivesSpaceOptions = [&state](MainWindow&) {
+    if (state.currentTheme >= 0 && static_cast<size_t>(state.currentTheme) < state.themes.size())
+      LoadArchivesSpaceOptions(state.themes[static_cast<size_t>(state.currentTheme)].FileName, state.theme.AsOptions);
+  };
   h.SourceFileChanged = [](MainWindow& mw) { SourceFileChanged(mw); };
   h.Tell = [](MainWindow& mw, const QString& text, const QString& title) {
     ShowMessageBox(&mw, FromQ(text), FromQ(title), MessageButtons::Ok, MessageIcon::None);

@@ -10,6 +10,7 @@
 
 namespace vellory {
 
+struct AsLabelSource;
 class MainWindow;
 class QtUiPort;
 struct RunContext;
@@ -24,7 +25,10 @@ struct DialogWiring {
 };
 
 // Sets the window's hooks ProduceLabels, RequestCancel, ChooseStartingLabel,
-// OdbcConnections, SourceFileChanged, Tell and AskYesNoCancel over `state`.
+// OdbcConnections, LoadArchivesSpaceOptions, DisconnectFromArchivesSpace,
+// SourceFileChanged, Tell and AskYesNoCancel over `state`.
+// The progress window's Cancel sets the cancel flag and cancels the
+// ArchivesSpace access class's loops.
 std::unique_ptr<DialogWiring> InstallDialogHooks(MainWindow& window, ThemeState& state);
 
 // The production run of the captured theme in `state`, as "&Produce labels"
@@ -34,6 +38,10 @@ std::unique_ptr<DialogWiring> InstallDialogHooks(MainWindow& window, ThemeState&
 // run is over. True when the run is over (the program ends), false when the
 // run was refused (the settings are usable again).
 bool RunProduction(MainWindow& window, ThemeState& state, DialogWiring& wiring);
+
+// The program's ArchivesSpace side (reader, access class, connection
+// slots), kept for the life of the program.
+AsLabelSource& ArchivesSpaceSide();
 
 // The connections dialog as Command1(11) opens it: filled from the stored
 // connections and the theme, and on OK the slots and the mark copied back

@@ -26,6 +26,7 @@
 #include "ui/main_window.h"
 #include "ui/qt_ui_port.h"
 #include "ui/testing/dialog_driver.h"
+#include "ui/testing/program_fixture.h"
 #include "ui/testing/theme_fixture.h"
 #include "ui/theme_state.h"
 #include "ui/theme_window_qt.h"
@@ -38,72 +39,8 @@ using testing::ScratchFolder;
 using testing::SettingsFolderScope;
 using testing::TestApp;
 using testing::WhenShown;
-
-template <typename T>
-T* Child(QWidget* w, const QString& name) {
-  T* c = w->findChild<T*>(name);
-  EXPECT_NE(c, nullptr) << name.toStdString();
-  return c;
-}
-
-// The program's window with its theme list and dialogs, started up in a
-// settings folder of its own.
-struct Program {
-  SettingsFolderScope settings;
-  ScratchFolder out;
-  ThemeState state;
-  std::unique_ptr<MainWindow> window;
-  std::unique_ptr<DialogWiring> dialogs;
-  std::unique_ptr<ThemeWiring> themes;
-  int ended = 0;
-
-  Program() {
-    TestApp();
-    ResetWindowState();
-    window = std::make_unique<MainWindow>();
-    dialogs = InstallDialogHooks(*window, state);
-    themes = InstallThemeHooks(*window, state, dialogs->port.get());
-    window->hooks.EndProgram = [this](MainWindow&) { ++ended; };
-    window->Form_Load();
-    window->show();
-  }
-
-  // "New from ..." on "Default", answered with a name.
-  void NewTheme(const std::string& name) {
-    WhenShown(kInputBoxName, [name](QWidget* box) {
-      static_cast<QInputDialog*>(box)->setTextValue(QString::fromStdString(name));
-      static_cast<QInputDialog*>(box)->accept();
-    });
-    window->cmdTheme(0)->click();
-  }
-
-  // A theme on the source-file behaviour over a text inventory in `out`.
-  void FillTheme(const std::string& source) {
-    MainWindow& w = *window;
-    w.txtGeneric(9)->setText("Smith papers");
-    w.txtGeneric(1)->setText("MS 12");
-    w.txtGeneric(5)->setText(QString::fromStdString(out.Folder()));
-    w.txtGeneric(2)->setText(QString::fromStdString(source));
-    w.cmbColumn(4)->setCurrentIndex(1);  // box number in A
-    w.cmbColumn(1)->setCurrentIndex(2);  // folder number in B
-    w.cmbColumn(6)->setCurrentIndex(3);  // title in C
-  }
-
-  std::string WriteInventory(int rows) {
-    std::string text = "Box\tFolder\tTitle\r\n";
-    for (int i = 0; i < rows; ++i)
-      text += std::to_string(i / 4 + 1) + "\t" + std::to_string(i + 1) + "\tFolder title " + std::to_string(i + 1) + "\r\n";
-    const std::string path = out.Folder() + "Inventory.txt";
-    testing::WriteAll(path, text);
-    return path;
-  }
-
-  std::vector<std::string> Errors() const {
-    std::vector<std::string> v;
-    for (int i = 0; i < window->lstErrors()->count(); ++i) v.push_back(window->lstErrors()->item(i)->text().toStdString());
-    return v;
-  }
-};
+using testing::Child;
+using testing::Program;
 
 TEST(ProductionFromTheWindow, ReviewStartingLabelAndTheEndOfTheProgram) {
   Program p;

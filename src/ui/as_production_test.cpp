@@ -1,0 +1,127 @@
+// The ArchivesSpace behaviour from the main window, offscreen: the behaviour
+// option reads the theme's stored ArchivesSpace options, the progress
+// window's Cancel reaches the access class, and (against the test server)
+// folder and box labels of a resource produced as a user produces them,
+// converted by the office suite and read back with pdftotext.
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "archivesspace/as_label_source.h"
+#include "testing/golden_file.h"
+#include "testing/office_harness.h"
+#include "testing/test_database.h"
+#include "ui/qt_ui_port.h"
+#include "ui/dialog_progress.h"
+#include "ui/testing/program_fixture.h"
+
+namespace vellory {
+namespace {
+
+using testing::Env;
+using testing::Program;
+using testing::ScratchFolder;
+
+// The window's theme on the ArchivesSpace behaviour for resource 10 of the
+// test server, its connection in slot 1.
+void ArchivesSpaceTheme(Program& p, const std::string& identifier) {
+  MainWindow& w = *p.window;
+  p.NewTheme("Shipping papers");
+  w.txtGeneric(5)->setText(QString::fromStdString(p.out.Folder()));
+  w.optBehavior(2)->setChecked(true);
+  w.txtGeneric(18)->setText(QString::fromStdString(identifier));
+  p.state.odbc[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
+  p.state.theme.General.UseThisOdbcConnection = 1;
+}
+
+TEST(ArchivesSpaceInTheWindow, BehaviourOptionReadsTheThemesStoredOptions) {
+  Program p;
+  MainWindow& w = *p.window;
+  p.NewTheme("Shipping papers");
+  ASSERT_FALSE(p.ThemeFile().empty());
+  testing::WriteAll(p.ThemeFile(), testing::ReadAll(p.ThemeFile()) + "[ODBC]\r\nEchoRepository=2\r\nLevel3OnlyIf=True\r\n");
+  ClearIniCache();
+  p.state.theme.AsOptions = {};
+  w.optBehavior(2)->setChecked(true);
+  EXPECT_EQ(p.state.theme.AsOptions.EchoRepository, 2);
+  EXPECT_TRUE(p.state.theme.AsOptions.Level3OnlyIf);
+}
+
+TEST(ArchivesSpaceInTheWindow, ProgressWindowCancelCancelsTheAccessClass) {
+  Program p;
+  QtUiPort& port = *p.dialogs->port;
+  port.ResetCancel();
+  port.ProgressWindowVisible(true);
+  port.Progress().Command1_0->click();
+  EXPECT_TRUE(port.CancelRequested());
+  EXPECT_TRUE(gCancelRequested);
+  EXPECT_TRUE(ArchivesSpaceSide().assistant.Cancelled());
+}
+
+std::string AllText(const std::string& pdf) {
+  std::string all;
+  for (const std::string& page : testing::PdfPageTexts(pdf)) all += page + "\f";
+  // Blanks (line breaks and runs of blanks) as one blank, for searching text
+  // that a label may wrap.
+  std::string out;
+  for (char c : all) {
+    const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\f' || c == '\t';
+    if (!blank)
+      out += c;
+    else if (!out.empty() && out.back() != ' ')
+      out += ' ';
+  }
+  return out;
+}
+
+TEST(ArchivesSpaceInTheWindow, FolderAndBoxLabelsOfAResourceThroughTheOfficeSuite) {
+  REQUIRE_TEST_DB();
+  for (const char* tool : {"soffice", "pdftotext"})
+    if (!testing::ToolAvailable(tool)) GTEST_SKIP() << tool << " is not installed";
+  Program p;
+  MainWindow& w = *p.window;
+  ArchivesSpaceTheme(p, "https://aspace.example.edu/repositories/2/resources/10#tree::resource_10");
+  testing::WriteAll(p.ThemeFile(), testing::ReadAll(p.ThemeFile()) + "[ODBC]\r\nEchoRepository=2\r\n");
+  ClearIniCache();
+  w.optBehavior(0)->setChecked(true);
+  w.optBehavior(2)->setChecked(true);
+  ASSERT_EQ(p.Errors(), std::vector<std::string>{});
+  w.Command1(1)->click();
+  EXPECT_EQ(p.ended, 1);
+  EXPECT_FALSE(gCancelRequested);
+
+  // The theme's options went back into its file unchanged.
+  const std::string theme = testing::ReadAll(p.ThemeFile());
+  EXPECT_NE(theme.find("EchoRepository=2"), std::string::npos) << theme;
+  // The sorted rows' copy, byte for byte.
+  testing::ExpectGolden(testing::ReadAll(p.out.Path() / "ArchivesSpaceData.10.txt"),
+                        "archivesspace/golden/ArchivesSpaceData.10.tree.txt");
+
+  std::vector<std::string> rtf;
+  for (const std::string& name : p.out.Names(".rtf")) rtf.push_back((p.out.Path() / name).string());
+  std::string trace;
+  for (const std::string& name : p.out.Names(".txt"))
+    if (name.rfind("VelloryDebug.", 0) == 0) trace += testing::ReadAll(p.out.Path() / name);
+  ASSERT_THAT(p.out.Names(".rtf"), ::testing::Contains("ArchivesSpaceData.10.Folder.00001.rtf")) << trace;
+  ASSERT_THAT(p.out.Names(".rtf"), ::testing::Contains("ArchivesSpaceData.10.Box.00001.rtf"));
+  ScratchFolder pdfs, profile;
+  ASSERT_TRUE(testing::ConvertToPdf(rtf, pdfs.Folder(), profile.Folder()));
+  const std::string folders = AllText((pdfs.Path() / "ArchivesSpaceData.10.Folder.00001.pdf").string());
+  // Two labels side by side share the lines of the page: each text below
+  // stays within one line of one label.
+  for (const char* text : {"Hålogaland Shipping Papers", "Letters, 1950-1955", "Business letters. Ledger letters 20",
+                           "Family letters. Letters to «Jean». Postcard from Tromsø", "Series spc-ms123 Box 2 / Folder 1",
+                           "Box 10 / Folder 1 / Object b", "Box 1A / Folder 3"})
+    EXPECT_NE(folders.find(text), std::string::npos) << text << "\n" << folders;
+  const std::string boxes = AllText((pdfs.Path() / "ArchivesSpaceData.10.Box.00001.pdf").string());
+  for (const char* text : {"Series spc-ms123 Box 1 ", "Box 2 ", "Box 10 ", "Box 1A ", "Box 20 "})
+    EXPECT_NE(boxes.find(text), std::string::npos) << text << "\n" << boxes;
+}
+
+}  // namespace
+}  // namespace vellory

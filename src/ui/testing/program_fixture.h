@@ -1,0 +1,102 @@
+// The program's window with its theme list and dialogs wired in as the
+// program wires them, started up offscreen in a settings folder of its own,
+// with helpers to make a theme and fill it. Header-only, for window tests.
+#pragma once
+
+#include <QComboBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ini_file.h"
+#include "testing/label_run_fixture.h"
+#include "ui/dialog_hooks.h"
+#include "ui/dialog_message_boxes.h"
+#include "ui/main_window.h"
+#include "ui/testing/dialog_driver.h"
+#include "ui/testing/theme_fixture.h"
+#include "ui/theme_state.h"
+#include "ui/theme_window_qt.h"
+#include "ui/window_state.h"
+
+namespace vellory::testing {
+
+template <typename T>
+T* Child(QWidget* w, const QString& name) {
+  T* c = w->findChild<T*>(name);
+  EXPECT_NE(c, nullptr) << name.toStdString();
+  return c;
+}
+
+struct Program {
+  SettingsFolderScope settings;
+  ScratchFolder out;
+  ThemeState state;
+  std::unique_ptr<MainWindow> window;
+  std::unique_ptr<DialogWiring> dialogs;
+  std::unique_ptr<ThemeWiring> themes;
+  int ended = 0;
+
+  Program() {
+    TestApp();
+    ResetWindowState();
+    window = std::make_unique<MainWindow>();
+    dialogs = InstallDialogHooks(*window, state);
+    themes = InstallThemeHooks(*window, state, dialogs->port.get());
+    window->hooks.EndProgram = [this](MainWindow&) { ++ended; };
+    window->Form_Load();
+    window->show();
+  }
+
+  // "New from ..." on "Default", answered with a name.
+  void NewTheme(const std::string& name) {
+    WhenShown(kInputBoxName, [name](QWidget* box) {
+      static_cast<QInputDialog*>(box)->setTextValue(QString::fromStdString(name));
+      static_cast<QInputDialog*>(box)->accept();
+    });
+    window->cmdTheme(0)->click();
+  }
+
+  // A theme on the source-file behaviour over a text inventory in `out`.
+  void FillTheme(const std::string& source) {
+    MainWindow& w = *window;
+    w.txtGeneric(9)->setText("Smith papers");
+    w.txtGeneric(1)->setText("MS 12");
+    w.txtGeneric(5)->setText(QString::fromStdString(out.Folder()));
+    w.txtGeneric(2)->setText(QString::fromStdString(source));
+    w.cmbColumn(4)->setCurrentIndex(1);  // box number in A
+    w.cmbColumn(1)->setCurrentIndex(2);  // folder number in B
+    w.cmbColumn(6)->setCurrentIndex(3);  // title in C
+  }
+
+  std::string WriteInventory(int rows) {
+    std::string text = "Box\tFolder\tTitle\r\n";
+    for (int i = 0; i < rows; ++i)
+      text += std::to_string(i / 4 + 1) + "\t" + std::to_string(i + 1) + "\tFolder title " + std::to_string(i + 1) + "\r\n";
+    const std::string path = out.Folder() + "Inventory.txt";
+    WriteAll(path, text);
+    return path;
+  }
+
+  std::vector<std::string> Errors() const {
+    std::vector<std::string> v;
+    for (int i = 0; i < window->lstErrors()->count(); ++i) v.push_back(window->lstErrors()->item(i)->text().toStdString());
+    return v;
+  }
+
+  // The current theme's file, where the program's settings folder puts it.
+  std::string ThemeFile() const {
+    return state.currentTheme >= 0 && static_cast<size_t>(state.currentTheme) < state.themes.size()
+               ? ResolveSettingsPath(state.themes[static_cast<size_t>(state.currentTheme)].FileName).string()
+               : std::string();
+  }
+};
+
+}  // namespace vellory::testing
