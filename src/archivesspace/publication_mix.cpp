@@ -70,4 +70,24 @@ void SpecialRoutines::YYY_PublishedAndNotPublished(CaptionLabel* step, CaptionLa
   if (!out) throw SpecialRoutineError("The publication listing could not be written whole.");
 }
 
+void SpecialRoutines::YYY_PublishedAndNotPublished_Children(const std::string& sIdOfParent, bool& bPublished,
+                                                            bool& bNotPublished) {
+  // Every object below the parent, at any depth, in one statement. UNION
+  // (not UNION ALL) keeps each object once, so a chain of parents that loops
+  // back on itself ends instead of running for ever. Only publish 0 counts as
+  // unpublished here; any other value, NULL included, as published.
+  Run(kThird,
+      "WITH RECURSIVE below (id, publish) AS ("
+      "SELECT ao.id, ao.publish FROM archival_object ao WHERE ao.parent_id = ? "
+      "UNION SELECT ao.id, ao.publish FROM archival_object ao JOIN below b ON ao.parent_id = b.id) "
+      "SELECT COALESCE(MAX(publish IS NULL OR publish <> 0), 0), COALESCE(MAX(publish = 0), 0) FROM below",
+      {sIdOfParent});
+  YieldToUi();
+  if (Fetch(kThird)) {
+    if (Col(kThird, 1) == "1") bPublished = true;
+    if (Col(kThird, 2) == "1") bNotPublished = true;
+  }
+  if (sets_[kThird] > 0) reader_.ReleaseResultSet(sets_[kThird]);
+}
+
 }  // namespace vellory

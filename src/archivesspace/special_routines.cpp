@@ -214,6 +214,11 @@ void SpecialRoutines::Message(std::string_view text) {
   if (hooks_.message_box) hooks_.message_box(text);
 }
 
+bool SpecialRoutines::Ask(std::string_view question) {
+  last_message_ = question;
+  return hooks_.ask ? hooks_.ask(question) : false;
+}
+
 std::string SpecialRoutines::BuildRecordUrl(std::string_view resource_id, std::string_view object_id,
                                             std::string_view repository_id) const {
   if (resource_id.empty()) return "";
@@ -298,6 +303,10 @@ void SpecialRoutines::ProgrammerDefinedRoutine(const std::string& sSQL, int16_t 
   if (k == "FindDatesWithRedundantExpressions") return YYY_DatesWithRedundantExpressions(step, pct);
   if (k == "FindResourcesWithFunnyDates") return FindResourcesWithFunnyDates(step, pct);
   if (k == "FindResourcesWithBadTitles") return FindResourcesWithBadTitles(step, pct);
+  if (k == "SpecBrantholmBoxFolder") return SpecBrantholmBoxFolder(step, pct, sOptionalParm1);
+  if (k == "SpecBrantholmCaptions") return YYY_SpecBrantholmCaptions(step, pct, sOptionalParm1);
+  if (k == "SpecBrantholmAids") return SpecBrantholmAids(step, pct, sOptionalParm1, bBooleanParm);
+  if (k == "SpecialListsForPilko") return YYY_SpecialListsForPilko();
   Message("Your special routine " + sSpecialRoutine + " is not available in this program yet");
 }
 

@@ -80,6 +80,12 @@ struct SpecialRoutineSettings {
   std::string barcode_location_id = "13";
   std::string item_barcode_prefix;
   std::string barcode_list_path;
+  // The repository of the special-collection box and folder list and captions.
+  std::string special_collection_repository_id = "7";
+  // The repositories of the access-note list: the answer Yes to "Is this for
+  // Corvandel?" and the answer No.
+  std::string access_note_repository_yes = "4";
+  std::string access_note_repository_no = "5";
 };
 
 // What the routines need of their owner beyond the reader.
@@ -94,6 +100,9 @@ struct SpecialRoutineHooks {
   // A message for the user (the host shows it; without a hook it is kept in
   // LastMessage only).
   std::function<void(std::string_view)> message_box;
+  // A Yes/No question for the user; true is Yes. Without a hook every
+  // question is answered No.
+  std::function<bool(std::string_view)> ask;
 };
 
 // The dump path of a plain file name in the dump folder, or an error: the
@@ -123,6 +132,26 @@ std::vector<std::string> ProcessInfoReferenceWords(std::string_view text, bool s
 // each padded on the left with zeros to its width (at least three), never cut.
 std::string ProcessInfoKey(int32_t numeral_value, std::string_view number_part, size_t numeral_width,
                            size_t number_width);
+// Special-collection identifiers (EAD identifiers of the form series numeral,
+// hyphen, number):
+// True when the text before the first "-" is exactly one of the numerals I
+// to XXI (capitals only).
+bool IsSeriesNumeralIdentifier(std::string_view ead_id);
+// The container part of a box and folder sort key: an indicator padded with
+// zeros in front to five characters, or, when it holds a blank or a hyphen,
+// its part before the first of them padded so; a longer indicator is kept
+// whole.
+std::string ContainerSortPart(std::string_view indicator);
+// The box and folder sort key: ead_id*box*folder*item, each part as above,
+// "00000" for an empty one; "00000*00000*00000" when the box is empty.
+std::string ContainerSortKey(std::string_view ead_id, std::string_view i1, std::string_view i2,
+                             std::string_view i3);
+// The sort key of the finding-aid ID list for an upper-cased identifier
+// (III-12 gives 003-0012, XI-4B 011-0004:B, II-7-5 002-0007:-05).
+std::string FindingAidListKey(std::string_view numeral, std::string_view rest);
+// The key of the finding-aid dump list (IV-3 A gives 004-003 A, IV-12a
+// 004-012a).
+std::string FindingAidDumpKey(std::string_view numeral, std::string_view rest);
 
 // The keywords of ProgrammerDefinedRoutine, in the order they are tested.
 const std::vector<std::string>& SpecialRoutineKeywords();
@@ -228,6 +257,34 @@ class SpecialRoutines {
   // folder) + "ProcessingInfoNotes.txt". The two texts are not read.
   void YYY_ProcessingInfoNotes(CaptionLabel* step, CaptionLabel* percent, const std::string& sUrlOrIDNoLongerNeeded,
                                const std::string& sTextIdentifierNoLongerNeeded, const std::string& sOutputFolder);
+  // Special-collection lists (repository setting special_collection_repository_id):
+  // one line per container instance of every archival object of the
+  // resources whose EAD identifier begins with a numeral I to XXI and a
+  // hyphen, into sOutputFileName + ".txt" ("SpecBrantholmBoxFolder.txt" when
+  // empty); and those resources with their published state into
+  // sOutputFileRoot + "Published.txt" (six companion files are left empty).
+  void SpecBrantholmBoxFolder(CaptionLabel* step, CaptionLabel* percent, const std::string& sOutputFileName);
+  void YYY_SpecBrantholmCaptions(CaptionLabel* step, CaptionLabel* percent, const std::string& sOutputFileRoot);
+  // Sets bPublished when an archival object below sIdOfParent (at any depth)
+  // has a publish value other than 0, bNotPublished when one has 0; never
+  // clears either. One statement for the whole tree.
+  void YYY_PublishedAndNotPublished_Children(const std::string& sIdOfParent, bool& bPublished, bool& bNotPublished);
+  // Finding-aid lists of the special-collections repository (the setting
+  // special_collections_repo_code, "spec"): the sorted ID list
+  // (optionally with finding-aid data or the buildings), the identifier list
+  // or the dump list, as the user answers; with bBooleanParm the titles list
+  // "Brantholm.TitleInformation.txt" instead. sOutputFolder, when not empty,
+  // is the folder of "AllSpecBrantholmAids.txt".
+  void SpecBrantholmAids(CaptionLabel* step, CaptionLabel* percent, const std::string& sOutputFolder,
+                         bool bBooleanParm);
+  void YYY_AllSpecBrantholmAids_TitlesOnly(CaptionLabel* step, CaptionLabel* percent);
+  // What the dump lists of this object have gathered: "id TAB ead_id" lines
+  // joined by LF.
+  const std::string& GeneralReturnParameterString01() const { return general_return_01_; }
+  // The access-restriction notes of every resource of one repository:
+  // "ResourcesWithAccessNotes." + repository id + ".txt".
+  void YYY_SpecialListsForPilko();
+
   // The search text of a finding-aid title search without bLiteralMatch.
   std::string PrepareTitleSearch(const std::string& sTextToFind);
 
@@ -252,10 +309,13 @@ class SpecialRoutines {
   std::ofstream OpenInFolder(const std::string& folder, std::string_view file_name);
   // The id of the special-collections repository, "" when there is none.
   std::string SpecialCollectionsRepositoryID(Slot slot);
+  // The message of a finding-aid list without the special-collections repository.
+  void NoSpecialCollections();
   std::string CleanIdentifier(std::string_view stored) const;
   std::string RunRepositoryCode(std::unordered_map<std::string, std::string>& cache, const std::string& repo_id);
   bool Cancelled() const;
   void Message(std::string_view text);
+  bool Ask(std::string_view question);
   Utf8MarcRecordClass& Record();
   void DateCheck(bool redundant, CaptionLabel* step, CaptionLabel* percent);
   void TitleSearch(bool filing, CaptionLabel* step, CaptionLabel* percent, const std::string& sTextToFind,
@@ -267,6 +327,7 @@ class SpecialRoutines {
   std::array<int64_t, 6> sets_{};
   int64_t statements_ = 0;
   std::string last_message_;
+  std::string general_return_01_;
   bool enumeration_loaded_ = false;
   std::unordered_map<std::string, std::string> enumeration_values_;
   std::unique_ptr<Utf8MarcRecordClass> record_;

@@ -38,6 +38,9 @@ bool SetSpecialRoutineSetting(SpecialRoutineSettings& settings, std::string_view
       : name == "barcode_location_id"           ? &SpecialRoutineSettings::barcode_location_id
       : name == "item_barcode_prefix"           ? &SpecialRoutineSettings::item_barcode_prefix
       : name == "barcode_list_path"             ? &SpecialRoutineSettings::barcode_list_path
+      : name == "special_collection_repository_id" ? &SpecialRoutineSettings::special_collection_repository_id
+      : name == "access_note_repository_yes"    ? &SpecialRoutineSettings::access_note_repository_yes
+      : name == "access_note_repository_no"     ? &SpecialRoutineSettings::access_note_repository_no
                                                 : nullptr;
   if (field == nullptr) return false;
   settings.*field = std::move(value);
@@ -75,6 +78,14 @@ bool RunSpecialRoutine(const SpecialRoutineRequest& request, AsAssistant& as,
   hooks.message_box = [&](std::string_view text) {
     message = text;
     line(std::string(text));
+  };
+  size_t answered = 0;
+  hooks.ask = [&](std::string_view question) {
+    const bool yes =
+        answered < request.answers.size() && (request.answers[answered] == 'y' || request.answers[answered] == 'Y');
+    ++answered;
+    line(std::string(question) + (yes ? " Yes" : " No"));
+    return yes;
   };
   SpecialRoutines routines(reader, settings, hooks);
   LineCaption step("", line), pct("% ", line);

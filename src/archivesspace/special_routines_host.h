@@ -24,6 +24,9 @@ struct SpecialRoutineRequest {
   std::string keyword;
   std::vector<std::string> parameters;
   bool flag = false;
+  // Answers to the routine's Yes/No questions in order ("y"/"Y" is Yes);
+  // a question past them is answered No.
+  std::string answers;
   std::string sql;
   int columns = 0;
 };

@@ -10,6 +10,8 @@
 // Options: --dump-folder DIR (where the files go; required),
 //          --staff-url URL, --public-url URL (record addresses),
 //          --setting NAME=VALUE (a setting of the special routines, repeatable).
+//          --answers YN... (the answers to a special routine's Yes/No
+//          questions, in order; a question past them is answered No).
 // Routines: Agents [per-agent] | NonharmonicAgents [EAD-PROBLEMS-FILE]
 //           Shelflist BUILDING [0|1|2] [compressed] | ListBuildings |
 //           ResourcesWithInstances | PublishedWithNoObjectOrContainer
@@ -38,7 +40,7 @@ int Usage() {
                "                     ROUTINE [PARAMETER...]\n"
                "routines: Agents [per-agent]\n"
                "          NonharmonicAgents [EAD-PROBLEMS-FILE]\n"
-               "          Special KEYWORD [PARAMETER...] [--flag]\n"
+               "          Special KEYWORD [PARAMETER...] [--flag] [--answers YN...]\n"
                "          Sql COLUMNS FILE-ROOT [numbered]   (statement on standard input)\n"
                "          Shelflist BUILDING [0 text | 1 comma-separated | 2 TAB-separated] [compressed]\n"
                "          ListBuildings | ResourcesWithInstances | PublishedWithNoObjectOrContainer\n"
@@ -71,7 +73,7 @@ std::string AskPassword() {
 
 int main(int argc, char** argv) {
   using namespace vellory;
-  std::string slot, dsn, user, dumpFolder, staffUrl, publicUrl;
+  std::string slot, dsn, user, dumpFolder, staffUrl, publicUrl, answers;
   std::vector<std::string> rest;
   std::vector<std::pair<std::string, std::string>> settings;
   bool flag = false;
@@ -100,6 +102,8 @@ int main(int argc, char** argv) {
       settings.emplace_back(setting.substr(0, setting.find('=')), setting.substr(setting.find('=') + 1));
     } else if (a == "--flag") {
       flag = true;
+    } else if (a == "--answers") {
+      if (!value(answers)) return Usage();
     } else if (a == "--password" || a.rfind("--password=", 0) == 0) {
       std::cerr << "vellory-report: a password is never taken from the command line; "
                    "set VELLORY_REPORT_PASSWORD or type it when asked\n";
@@ -158,6 +162,7 @@ int main(int argc, char** argv) {
       request.public_url = publicUrl;
       request.flag = flag;
       request.settings = settings;
+      request.answers = answers;
       if (routine == "Sql") {
         if (rest.size() < 3) return Usage();
         request.keyword = "Sql";
