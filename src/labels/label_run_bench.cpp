@@ -11,7 +11,11 @@
 // 20,000.
 //
 // Run with "--one-row-process" to time, as whole processes, a run of one row
-// (goal: under 8 ms) and of 2,000 rows (goal: under 23 ms).
+// (goal: under 8 ms) and of 2,000 rows (goal: under 23 ms). For timing with
+// an outside tool: "--run-as-process ROWS FOLDER" is one run in FOLDER (the
+// inventory written there first if missing), and "--floor-as-process
+// REFERENCE FOLDER" its floor as a process: the files a run left in
+// REFERENCE written into FOLDER with the run's discipline.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -255,6 +259,19 @@ int64_t ProcessPeakKb(int rows) {
   return kb;
 }
 
+// The floor as a process of its own: the files a run left in `reference`
+// (all but the inventory) written into `folder` as the run writes them.
+int FloorAsProcess(const std::string& reference, const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(reference)) {
+    std::string n = e.path().filename().string();
+    if (n != "Inventory.txt" && e.is_regular_file()) files[n] = testing::ReadAll(e.path());
+  }
+  if (files.empty()) return 1;
+  Floor(folder, files);
+  return 0;
+}
+
 // Median wall time of starting this program for a run of `rows` rows.
 double ProcessMs(const char* self, int rows, int tries) {
   std::vector<double> ms;
@@ -282,6 +299,8 @@ int main(int argc, char** argv) {
     return vellory::RunAsProcess(std::atoi(argv[2]), argv[3], false);
   if (argc == 5 && std::strcmp(argv[1], "--run-as-process") == 0)
     return vellory::RunAsProcess(std::atoi(argv[2]), argv[3], true);
+  if (argc == 4 && std::strcmp(argv[1], "--floor-as-process") == 0)
+    return vellory::FloorAsProcess(argv[2], argv[3]);
   if (argc == 2 && std::strcmp(argv[1], "--one-row-process") == 0) {
     // Time from spawning the program (inventory written by the child, run,
     // exit), the median of tries.

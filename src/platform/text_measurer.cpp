@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/encoding.h"
+#include "platform/font_match_cache.h"
 
 namespace vellory {
 
@@ -75,12 +76,11 @@ struct TextMeasurer::Library {
   // Font requests (name, bold, italic) to the face fontconfig chose.
   std::map<std::tuple<std::string, bool, bool>, Face*> matches;
 
-  // A private fontconfig configuration, so the measurer neither depends on
-  // nor disturbs the one a window toolkit uses.
-  FcConfig* config = nullptr;
+  // Answers of earlier processes: a run whose fonts were all found before
+  // never loads the configuration.
+  FontMatchCache remembered;
 
-  Library() {
-    config = FcInitLoadConfigAndFonts();
+  explicit Library(std::filesystem::path matchCache) : remembered(std::move(matchCache)) {
     if (FT_Init_FreeType(&ft) != 0) ft = nullptr;
   }
   ~Library() {
@@ -89,7 +89,19 @@ struct TextMeasurer::Library {
     }
     faces.clear();
     if (ft != nullptr) FT_Done_FreeType(ft);
-    if (config != nullptr) FcConfigDestroy(config);
+    if (config_ != nullptr) FcConfigDestroy(config_);
+  }
+
+  // A private fontconfig configuration, so the measurer neither depends on
+  // nor disturbs the one a window toolkit uses; loaded on first need.
+  bool ConfigTried() const { return configTried_; }
+  FcConfig* Config() {
+    if (!configTried_) {
+      configTried_ = true;
+      config_ = FcInitLoadConfigAndFonts();
+      remembered.ConfigLoaded(config_);
+    }
+    return config_;
   }
 
   Face* Match(const std::string& name, bool bold, bool italic) {
@@ -102,7 +114,15 @@ struct TextMeasurer::Library {
   }
 
   Face* Find(const std::string& name, bool bold, bool italic) {
-    if (ft == nullptr || config == nullptr) return nullptr;
+    if (ft == nullptr) return nullptr;
+    std::string known;
+    int knownIndex = 0;
+    if (remembered.Find(name, bold, italic, known, knownIndex)) {
+      if (Face* face = Load(known, knownIndex)) return face;
+      remembered.Forget(name, bold, italic);
+    }
+    FcConfig* config = Config();
+    if (config == nullptr) return nullptr;
     FcPattern* pattern = FcPatternCreate();
     if (pattern == nullptr) return nullptr;
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
@@ -121,11 +141,17 @@ struct TextMeasurer::Library {
     if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
       FcPatternGetInteger(match, FC_INDEX, 0, &index);
       out = Load(reinterpret_cast<const char*>(file), index);
+      if (out != nullptr) remembered.Store(name, bold, italic, reinterpret_cast<const char*>(file), index);
     }
     FcPatternDestroy(match);
     return out;
   }
 
+ private:
+  FcConfig* config_ = nullptr;
+  bool configTried_ = false;
+
+ public:
   Face* Load(const std::string& file, int index) {
     auto key = std::make_pair(file, index);
     auto it = faces.find(key);
@@ -154,10 +180,14 @@ struct TextMeasurer::Library {
   }
 };
 
-TextMeasurer::TextMeasurer(Mode mode) : mode_(mode), lib_(std::make_unique<Library>()) {}
+TextMeasurer::TextMeasurer(Mode mode) : TextMeasurer(mode, DefaultFontMatchCacheFile()) {}
+TextMeasurer::TextMeasurer(Mode mode, std::filesystem::path matchCache)
+    : mode_(mode), lib_(std::make_unique<Library>(std::move(matchCache))) {}
 TextMeasurer::~TextMeasurer() = default;
 
 void TextMeasurer::SetMode(Mode mode) { mode_ = mode; }
+
+bool TextMeasurer::ConfigurationLoaded() const { return lib_->ConfigTried(); }
 
 void TextMeasurer::FontName(std::string_view name) {
   if (name != fontName_) {

@@ -4,11 +4,15 @@
 // screen: each advance is rounded to whole pixels and a pixel is 15 twips;
 // the precise mode sums unrounded advances. The measurer keeps its current
 // font until it is set again, and caches the advances of every face and size
-// it has used. Widths are additive, so PrefixWidths gives the width of every
+// it has used. Which face fontconfig chose for a font is remembered across
+// processes (see font_match_cache.h), so fontconfig's configuration is loaded
+// only when a font is asked for that was not answered under today's fonts and
+// configuration. Widths are additive, so PrefixWidths gives the width of every
 // beginning of a text in one pass.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +25,9 @@ class TextMeasurer {
   enum class Mode { Screen96, Precise };
 
   explicit TextMeasurer(Mode mode = Mode::Screen96);
+  // With the file that remembers fontconfig's answers (empty: none, every
+  // font is looked up through fontconfig).
+  TextMeasurer(Mode mode, std::filesystem::path matchCache);
   ~TextMeasurer();
   TextMeasurer(const TextMeasurer&) = delete;
   TextMeasurer& operator=(const TextMeasurer&) = delete;
@@ -51,6 +58,10 @@ class TextMeasurer {
   std::string FaceUsed();
   // The face's family name alone.
   std::string FaceFamily();
+
+  // Whether this measurer has loaded fontconfig's configuration (it does on
+  // the first font that was not answered before).
+  bool ConfigurationLoaded() const;
 
  private:
   struct Face;

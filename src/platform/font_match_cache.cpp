@@ -1,0 +1,298 @@
+#include "platform/font_match_cache.h"
+
+#include <fcntl.h>
+#include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "platform/folders.h"
+
+namespace vellory {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kHeader = "vellory font matches 1";
+constexpr const char* kEnd = "end";
+
+// The environment variables fontconfig's answer depends on: where its
+// configuration is, the home and XDG folders its includes and font folders
+// are named from, and the locale its default language comes from.
+constexpr const char* kEnvironment[] = {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME",
+                                        "XDG_CONFIG_HOME", "XDG_DATA_HOME", "FC_LANG", "LC_ALL",
+                                        "LC_CTYPE", "LANG"};
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr ? std::string(v) : std::string();
+}
+
+bool Storable(std::string_view text) { return text.find_first_of("\t\r\n") == std::string_view::npos; }
+
+// What stat says of a path: inode, size and the two times; "-" when absent.
+std::string PathState(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return "-";
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "%llu %llu %llu %lld.%09ld %lld.%09ld", static_cast<unsigned long long>(st.st_dev),
+                static_cast<unsigned long long>(st.st_ino), static_cast<unsigned long long>(st.st_size),
+                static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec,
+                static_cast<long long>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec);
+  return buf;
+}
+
+// The program's name as fontconfig sees it (its <match> rules may test it).
+std::string ProgramName() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.filename().string();
+}
+
+// The lines of the state that need no configuration: version, program and
+// environment.
+std::string ProcessState() {
+  std::string s = "version " + std::to_string(FcGetVersion()) + "\nprogram " + ProgramName() + "\n";
+  for (const char* name : kEnvironment) {
+    const char* v = std::getenv(name);
+    s += "env ";
+    s += name;
+    if (v != nullptr) {
+      s += '=';
+      s += v;
+    }
+    s += '\n';
+  }
+  return s;
+}
+
+std::string XdgConfigHome() {
+  std::string xdg = Env("XDG_CONFIG_HOME");
+  if (!xdg.empty() && xdg.front() == '/') return xdg;
+  return HomeFolder().string() + "/.config";
+}
+
+// The places an <include> in the configuration file `from` may name: its
+// text read as fontconfig reads it (an "xdg" prefix, "~", absolute, or
+// relative to the including file's folder or a configuration folder).
+void IncludeTargets(const std::string& from, std::set<std::string>& paths) {
+  std::ifstream in(from, std::ios::binary);
+  if (!in) return;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string text = ss.str();
+  std::vector<std::string> bases{fs::path(from).parent_path().string()};
+  std::error_code ec;
+  fs::path real = fs::canonical(from, ec);
+  if (!ec) bases.push_back(real.parent_path().string());
+  std::string searchPath = Env("FONTCONFIG_PATH");
+  for (size_t at = 0; at <= searchPath.size();) {
+    size_t colon = searchPath.find(':', at);
+    if (colon == std::string::npos) colon = searchPath.size();
+    if (colon > at) bases.push_back(searchPath.substr(at, colon - at));
+    at = colon + 1;
+  }
+  bases.push_back("/etc/fonts");
+  const std::string sysroot = Env("FONTCONFIG_SYSROOT");
+  size_t pos = 0;
+  while ((pos = text.find("<include", pos)) != std::string::npos) {
+    size_t close = text.find('>', pos);
+    if (close == std::string::npos) break;
+    std::string attributes = text.substr(pos, close - pos);
+    pos = close + 1;
+    if (!attributes.empty() && attributes.back() == '/') continue;
+    size_t end = text.find("</include>", pos);
+    if (end == std::string::npos) break;
+    std::string name = text.substr(pos, end - pos);
+    pos = end;
+    size_t first = name.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) continue;
+    name = name.substr(first, name.find_last_not_of(" \t\r\n") - first + 1);
+    std::vector<std::string> targets;
+    if (attributes.find("prefix=\"xdg\"") != std::string::npos) {
+      targets.push_back(XdgConfigHome() + "/" + name);
+    } else if (name.front() == '~') {
+      targets.push_back(HomeFolder().string() + name.substr(1));
+    } else if (name.front() == '/') {
+      targets.push_back(name);
+    } else {
+      for (const auto& b : bases) targets.push_back(b + "/" + name);
+    }
+    for (const auto& t : targets) {
+      paths.insert(t);
+      if (!sysroot.empty()) paths.insert(sysroot + t);
+    }
+  }
+}
+
+void AddList(FcStrList* list, std::set<std::string>& paths, std::vector<std::string>* files = nullptr) {
+  if (list == nullptr) return;
+  while (FcChar8* s = FcStrListNext(list)) {
+    std::string p(reinterpret_cast<const char*>(s));
+    paths.insert(p);
+    if (files != nullptr) files->push_back(p);
+  }
+  FcStrListDone(list);
+}
+
+// The whole state: the process lines, then one "path" line per watched
+// place, sorted.
+std::string ConfigState(FcConfig* config) {
+  std::set<std::string> paths;
+  std::vector<std::string> files;
+  AddList(FcConfigGetConfigFiles(config), paths, &files);
+  AddList(FcConfigGetConfigDirs(config), paths);
+  AddList(FcConfigGetFontDirs(config), paths);
+  for (const auto& f : files) {
+    // The folders holding each configuration file (a file added beside it
+    // changes the folder), through links too.
+    paths.insert(fs::path(f).parent_path().string());
+    std::error_code ec;
+    fs::path real = fs::canonical(f, ec);
+    if (!ec) {
+      paths.insert(real.string());
+      paths.insert(real.parent_path().string());
+    }
+    struct stat st {};
+    if (::stat(f.c_str(), &st) == 0 && S_ISREG(st.st_mode)) IncludeTargets(f, paths);
+  }
+  // The user's configuration places, present or not.
+  const std::string xdg = XdgConfigHome(), home = HomeFolder().string();
+  for (const std::string& p : {xdg + "/fontconfig", xdg + "/fontconfig/conf.d", xdg + "/fontconfig/fonts.conf",
+                               home + "/.fonts.conf", home + "/.fonts.conf.d", std::string("/etc/fonts"),
+                               std::string("/etc/fonts/fonts.conf"), std::string("/etc/fonts/local.conf")})
+    paths.insert(p);
+  std::string s = ProcessState();
+  for (const auto& p : paths) s += "path " + p + "\t" + PathState(p) + "\n";
+  return s;
+}
+
+}  // namespace
+
+fs::path DefaultFontMatchCacheFile() {
+  std::string xdg = Env("XDG_CACHE_HOME");
+  fs::path base = !xdg.empty() && xdg.front() == '/' ? fs::path(xdg) : HomeFolder() / ".cache";
+  return base / "vellory" / "font-matches";
+}
+
+FontMatchCache::FontMatchCache(fs::path file) : file_(std::move(file)) {}
+
+void FontMatchCache::Load() {
+  loaded_ = true;
+  if (file_.empty()) return;
+  std::ifstream in(file_, std::ios::binary);
+  if (!in) return;
+  std::string line;
+  if (!std::getline(in, line) || line != kHeader) return;
+  // The state lines: the process part must equal this process's, and every
+  // watched place must be as it was.
+  std::string head, state;
+  bool paths = false;
+  while (std::getline(in, line) && line != "answers") {
+    if (line.rfind("path ", 0) == 0) {
+      size_t tab = line.find('\t', 5);
+      if (tab == std::string::npos || PathState(line.substr(5, tab - 5)) != line.substr(tab + 1)) return;
+      paths = true;
+    } else if (paths || (line.rfind("version ", 0) != 0 && line.rfind("program ", 0) != 0 &&
+                         line.rfind("env ", 0) != 0)) {
+      return;
+    } else {
+      head += line;
+      head += '\n';
+    }
+    state += line;
+    state += '\n';
+  }
+  if (!paths || head != ProcessState()) return;
+  std::map<Key, Answer> answers;
+  bool ended = false;
+  while (std::getline(in, line)) {
+    if (line == kEnd) {
+      ended = true;
+      break;
+    }
+    // match TAB name TAB bold TAB italic TAB index TAB file
+    std::vector<std::string> f;
+    size_t at = 0;
+    for (;;) {
+      size_t tab = line.find('\t', at);
+      f.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+      if (tab == std::string::npos) break;
+      at = tab + 1;
+    }
+    if (f.size() != 6 || f[0] != "match" || (f[2] != "0" && f[2] != "1") || (f[3] != "0" && f[3] != "1") ||
+        f[4].empty() || f[4].find_first_not_of("0123456789") != std::string::npos || f[4].size() > 6 || f[5].empty())
+      return;
+    answers[Key{f[1], f[2] == "1", f[3] == "1"}] = Answer{f[5], std::stoi(f[4])};
+  }
+  if (!ended) return;  // cut short: a write that did not finish
+  state_ = std::move(state);
+  answers_ = std::move(answers);
+  valid_ = true;
+}
+
+bool FontMatchCache::Find(const std::string& name, bool bold, bool italic, std::string& file, int& index) {
+  if (!loaded_) Load();
+  if (!valid_) return false;
+  auto it = answers_.find(Key{name, bold, italic});
+  if (it == answers_.end()) return false;
+  file = it->second.file;
+  index = it->second.index;
+  return true;
+}
+
+void FontMatchCache::ConfigLoaded(FcConfig* config) {
+  if (!loaded_) Load();
+  if (file_.empty() || config == nullptr) return;
+  std::string state = ConfigState(config);
+  if (!valid_ || state != state_) answers_.clear();
+  state_ = std::move(state);
+  valid_ = true;
+}
+
+void FontMatchCache::Store(const std::string& name, bool bold, bool italic, const std::string& file, int index) {
+  if (file_.empty() || !valid_ || !Storable(name) || !Storable(file) || file.empty()) return;
+  answers_[Key{name, bold, italic}] = Answer{file, index};
+  Write();
+}
+
+void FontMatchCache::Forget(const std::string& name, bool bold, bool italic) {
+  answers_.erase(Key{name, bold, italic});
+}
+
+void FontMatchCache::Write() {
+  // A name holding a line end or a TAB (in a path or the environment) makes
+  // a file that never reads back as valid: safe, only not remembered.
+  std::string text = std::string(kHeader) + "\n" + state_ + "answers\n";
+  for (const auto& [key, answer] : answers_) {
+    text += "match\t" + std::get<0>(key) + (std::get<1>(key) ? "\t1" : "\t0") + (std::get<2>(key) ? "\t1\t" : "\t0\t") +
+            std::to_string(answer.index) + "\t" + answer.file + "\n";
+  }
+  text += kEnd;
+  text += '\n';
+  // The folder and its missing parents only for the user; a temporary file
+  // renamed over the old one, so a reader sees the old or the new file. No
+  // sync: a file cut short by a crash lacks its end line and is ignored.
+  std::vector<fs::path> missing;
+  std::error_code ec;
+  for (fs::path p = file_.parent_path(); !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+    missing.push_back(p);
+    if (p == p.parent_path()) break;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) ::mkdir(it->c_str(), 0700);
+  std::string temp = file_.string() + ".tmp-" + std::to_string(::getpid());
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return;
+  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || ::rename(temp.c_str(), file_.c_str()) != 0) ::unlink(temp.c_str());
+}
+
+}  // namespace vellory
