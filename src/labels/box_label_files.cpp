@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "labels/box_label_review.h"
 #include "labels/caption_fitting.h"
@@ -59,7 +60,10 @@ struct WarningColorEntry {
 
 // The box titles of one record, and whether its warning line stays.
 void TitleAndWarning(RunContext& run, BoxLabelRecord& rec, bool& coloredRun) {
+  // Lines are read through `shown` and reached through `lines` only to be
+  // changed, so a line no box changes stays shared with the template.
   auto& lines = rec.Lines;
+  const BoxLabelLines& shown = rec.Lines;
   if (run.values.BoxText1Used) {
     const int32_t first = std::clamp<int32_t>(rec.BoxTitle1Line, 0, kBoxLineCount - 1);
     auto found = run.rows.containerSeriesIndex.find(rec.ContainerKey);
@@ -68,15 +72,15 @@ void TitleAndWarning(RunContext& run, BoxLabelRecord& rec, bool& coloredRun) {
       std::string title;
       for (const auto& t : run.rows.containerSeries[static_cast<size_t>(index - 1)].SeriesTitles)
         title = AppendSentence(title, t);
-      WrapBoxCaption(run, title, lines[static_cast<size_t>(first)].Bold,
-                     lines[static_cast<size_t>(first)].Italic);
+      WrapBoxCaption(run, title, shown[static_cast<size_t>(first)].Bold,
+                     shown[static_cast<size_t>(first)].Italic);
       const int32_t n = std::min<int32_t>(run.captions.boxCaptionLineCount,
                                           static_cast<int32_t>(run.captions.boxCaptionLines.size()));
       if (n == 1) {
         lines[static_cast<size_t>(first)].Text = title;
       } else if (n > 1) {
         const int32_t limit = std::min(n, rec.BoxTitleLines);
-        const BoxLabelLine model = lines[static_cast<size_t>(first)];
+        const BoxLabelLine model = shown[static_cast<size_t>(first)];
         int32_t L = first;
         for (int32_t k = 1; k <= limit && L < kBoxLineCount; ++k, ++L) {
           BoxLabelLine copy = model;
@@ -99,16 +103,16 @@ void TitleAndWarning(RunContext& run, BoxLabelRecord& rec, bool& coloredRun) {
   // with series titles in box title 1 a "%1%" still standing (an empty
   // title) prints nothing.
   for (int i = 0; i < kBoxLineCount; ++i) {
-    std::string& t = lines[static_cast<size_t>(i)].Text;
+    const std::string& t = shown[static_cast<size_t>(i)].Text;
     if (t == "%1%")
-      t = run.values.BoxText1Used ? std::string() : TruncateToWidth(run, rec.BoxTitle1, rec, i);
+      lines[static_cast<size_t>(i)].Text =
+          run.values.BoxText1Used ? std::string() : TruncateToWidth(run, rec.BoxTitle1, rec, i);
     else if (t == "%2%")
-      t = TruncateToWidth(run, rec.BoxTitle2, rec, i);
+      lines[static_cast<size_t>(i)].Text = TruncateToWidth(run, rec.BoxTitle2, rec, i);
     else if (t == "%3%")
-      t = TruncateToWidth(run, rec.BoxTitle3, rec, i);
+      lines[static_cast<size_t>(i)].Text = TruncateToWidth(run, rec.BoxTitle3, rec, i);
   }
-  BoxLabelLine& warning = lines[kWarningLine];
-  if (IsEmptyWarningText(warning.Text)) return;
+  if (IsEmptyWarningText(shown[kWarningLine].Text)) return;
   switch (run.theme.BoxLabels.WarningLineCondition) {
     case WarningAlways:
       coloredRun = true;
@@ -116,13 +120,13 @@ void TitleAndWarning(RunContext& run, BoxLabelRecord& rec, bool& coloredRun) {
     case WarningIfRestricted: {
       const std::string key = TopContainerKey(rec.TopContainerType, rec.TopContainerIndicator);
       if (run.rows.restrictedContainers.find(key) == run.rows.restrictedContainers.end()) {
-        warning.Text.clear();
+        lines[kWarningLine].Text.clear();
         coloredRun = false;
       }
       break;
     }
     default:
-      warning.Text.clear();
+      lines[kWarningLine].Text.clear();
       coloredRun = false;
       break;
   }
@@ -254,6 +258,7 @@ void ProduceBoxLabels(RunContext& run, bool review) {
     // No registered box: one label per number of the theme's run.
     for (int32_t j = theme.General.BoxLabelsFrom; j <= theme.General.BoxLabelsTo; ++j) {
       EnsureCapacity(v, v.BoxLabelCount + 1);
+      v.BoxLabels[0].Lines.Share();
       BoxLabelRecord rec = v.BoxLabels[0];
       rec.TopContainerType = "Box";
       rec.TopContainerIndicator = std::to_string(j);
@@ -276,7 +281,7 @@ void ProduceBoxLabels(RunContext& run, bool review) {
   if (review) ShowBoxReview(run);
   if (!v.WarningColorUsed) {
     for (int32_t i = 1; i <= v.BoxLabelCount; ++i) {
-      const BoxLabelLine& w = v.BoxLabels[static_cast<size_t>(i)].Lines[kWarningLine];
+      const BoxLabelLine& w = std::as_const(v.BoxLabels[static_cast<size_t>(i)].Lines)[kWarningLine];
       if (w.Color != 0 && !w.Text.empty()) {
         coloredRun = true;
         v.WarningColorUsed = true;
@@ -310,7 +315,7 @@ void ProduceBoxLabels(RunContext& run, bool review) {
 
   if (v.WarningColorUsed) {
     for (int32_t i = 1; i <= v.BoxLabelCount; ++i) {
-      int32_t c = v.BoxLabels[static_cast<size_t>(i)].Lines[kWarningLine].Color;
+      int32_t c = std::as_const(v.BoxLabels[static_cast<size_t>(i)].Lines)[kWarningLine].Color;
       if (c != 0 && colorIndex.find(c) == colorIndex.end()) {
         colorIndex.emplace(c, colors.size());
         colors.push_back({c, RtfColorTableEntry(c), 1, ""});
@@ -330,7 +335,7 @@ void ProduceBoxLabels(RunContext& run, bool review) {
   std::string seriesLine;
   std::string colorCode;
   bool colorInList = false;
-  BoxLabelRecord* current = nullptr;
+  const BoxLabelRecord* current = nullptr;
   std::array<std::string, kBoxLineCount> styled{};  // the current record's lines, styled
 
   const std::string_view kind = v.WarningColorUsed && coloredRun ? kBoxColorKind : kBoxKind;

@@ -109,6 +109,7 @@ int32_t AddBoxRecord(RunContext& run, std::string_view type, std::string_view in
     boxes.resize(boxes.size() + 25);
   }
   BoxLabelRecord& r = boxes[static_cast<size_t>(run.values.BoxLabelCount)];
+  boxes[0].Lines.Share();  // the box shares the template's lines until it changes one
   r = boxes[0];
   r.TopContainerType = std::string(type);
   r.TopContainerIndicator = std::string(indicator);

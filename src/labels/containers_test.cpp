@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "labels/row_parser.h"
 #include "labels/run_context.h"
 #include "testing/scripted_ui_port.h"
@@ -127,6 +129,42 @@ TEST_F(ContainersTest, BoxRecordsGrowAndCarryBoxTitle) {
   AddTopContainer(run, "Bo\\u238?te", 0, "", "", "", "1");
   AddTopContainer(run, "BO\\u206?TE", 0, "", "", "", "1");
   EXPECT_EQ(run.values.BoxLabelCount, 61);
+}
+
+// A box record keeps only the lines it changed; the others stay the
+// template's, shared, and read as the template's lines at the time the box
+// was added.
+TEST_F(ContainersTest, BoxRecordsShareTheTemplateLinesTheyDoNotChange) {
+  std::vector<BoxLabelRecord>& boxes = run.values.BoxLabels;
+  for (size_t i = 0; i < BoxLabelLines::size(); ++i) boxes[0].Lines[i].Text = "line " + std::to_string(i);
+  boxes[0].Lines[3].Bold = true;
+  run.rows.currentTopContainerType = "Box";
+  AddTopContainer(run, "Box", 0, "", "", "", "1");
+  AddTopContainer(run, "Box", 0, "", "", "", "2");
+  EXPECT_EQ(boxes[0].Lines.OwnLineCount(), 0);
+  EXPECT_EQ(std::as_const(boxes[1]).Lines.OwnLineCount(), 0);
+  boxes[0].Lines[5].Text = "changed after box 2";
+  AddTopContainer(run, "Box", 0, "", "", "", "3");
+  const auto& b1 = std::as_const(boxes[1]).Lines;
+  const auto& b3 = std::as_const(boxes[3]).Lines;
+  EXPECT_EQ(b1[5].Text, "line 5");
+  EXPECT_EQ(b3[5].Text, "changed after box 2");
+  EXPECT_TRUE(b3[3].Bold);
+  // A change to one box's line is its own.
+  boxes[2].Lines[7].Text = "box 2 only";
+  EXPECT_EQ(boxes[2].Lines.OwnLineCount(), 1);
+  EXPECT_EQ(b1[7].Text, "line 7");
+  EXPECT_EQ(b3[7].Text, "line 7");
+  // Copies carry the own lines by value.
+  BoxLabelRecord copy = boxes[2];
+  boxes[2].Lines[7].Text = "again";
+  EXPECT_EQ(std::as_const(copy).Lines[7].Text, "box 2 only");
+  copy = boxes[1];
+  EXPECT_EQ(std::as_const(copy).Lines[7].Text, "line 7");
+  EXPECT_EQ(copy.Lines.OwnLineCount(), 0);
+  int n = 0;
+  for (const BoxLabelLine& line : b3) EXPECT_EQ(line.Text, n++ == 5 ? "changed after box 2" : "line " + std::to_string(n - 1));
+  EXPECT_EQ(n, kBoxLineCount);
 }
 
 TEST_F(ContainersTest, ContainerLines) {

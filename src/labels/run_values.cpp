@@ -1,9 +1,58 @@
 #include "labels/run_values.h"
 
+#include <utility>
+
 #include "labels/source_row.h"
 #include "labels/theme_settings.h"
 
 namespace vellory {
+
+namespace {
+const std::shared_ptr<const std::array<BoxLabelLine, kBoxLineCount>>& EmptyLines() {
+  static const auto empty = std::make_shared<const std::array<BoxLabelLine, kBoxLineCount>>();
+  return empty;
+}
+}  // namespace
+
+BoxLabelLines::BoxLabelLines() : shared_(EmptyLines()) {}
+
+BoxLabelLines::BoxLabelLines(const BoxLabelLines& other) : shared_(other.shared_) {
+  for (size_t i = 0; i < kBoxLineCount; ++i)
+    if (other.own_[i]) own_[i] = std::make_unique<BoxLabelLine>(*other.own_[i]);
+}
+
+BoxLabelLines& BoxLabelLines::operator=(const BoxLabelLines& other) {
+  if (this == &other) return *this;
+  shared_ = other.shared_;
+  for (size_t i = 0; i < kBoxLineCount; ++i) {
+    if (!other.own_[i])
+      own_[i].reset();
+    else if (own_[i])
+      *own_[i] = *other.own_[i];
+    else
+      own_[i] = std::make_unique<BoxLabelLine>(*other.own_[i]);
+  }
+  return *this;
+}
+
+BoxLabelLine& BoxLabelLines::operator[](size_t i) {
+  if (!own_[i]) own_[i] = std::make_unique<BoxLabelLine>((*shared_)[i]);
+  return *own_[i];
+}
+
+void BoxLabelLines::Share() {
+  if (OwnLineCount() == 0) return;
+  auto lines = std::make_shared<Shared>();
+  for (size_t i = 0; i < kBoxLineCount; ++i) (*lines)[i] = std::as_const(*this)[i];
+  shared_ = std::move(lines);
+  for (auto& own : own_) own.reset();
+}
+
+int BoxLabelLines::OwnLineCount() const {
+  int n = 0;
+  for (const auto& own : own_) n += own ? 1 : 0;
+  return n;
+}
 
 void AddColumn(RunValues& values, int16_t field, char letter) {
   if (values.ColumnMapLast + 1 >= kColumnMapSize) return;

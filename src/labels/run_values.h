@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,8 +73,59 @@ struct BoxLabelLine {
   int32_t WarningColor = 0;  // template line 14: the theme's warning colour
 };
 
+// The fifteen lines of a box label, used as an array of lines. A box's
+// record starts as a copy of the template's: the lines are kept once, shared
+// by every record copied from the same template, and a record holds a line
+// of its own only where it was reached through the non-const operator[] (to
+// change it). Read through a const reference to leave a line shared.
+class BoxLabelLines {
+ public:
+  BoxLabelLines();
+  BoxLabelLines(const BoxLabelLines& other);
+  BoxLabelLines& operator=(const BoxLabelLines& other);
+  BoxLabelLines(BoxLabelLines&&) noexcept = default;
+  BoxLabelLines& operator=(BoxLabelLines&&) noexcept = default;
+
+  const BoxLabelLine& operator[](size_t i) const { return own_[i] ? *own_[i] : (*shared_)[i]; }
+  // The record's own line i (a copy of the shared one on first reach).
+  BoxLabelLine& operator[](size_t i);
+  static constexpr size_t size() { return kBoxLineCount; }
+
+  // Makes the lines as they stand now the shared ones, so that copies taken
+  // from here on share them (the template does this before each box is
+  // copied from it). References to this object's lines end here.
+  void Share();
+  // Lines held apart from the shared ones (for tests of the memory use).
+  int OwnLineCount() const;
+
+  template <typename Owner, typename Line>
+  class Iterator {
+   public:
+    Iterator(Owner* lines, size_t i) : lines_(lines), i_(i) {}
+    Line& operator*() const { return (*lines_)[i_]; }
+    Iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    bool operator!=(const Iterator& o) const { return i_ != o.i_; }
+
+   private:
+    Owner* lines_;
+    size_t i_;
+  };
+  Iterator<BoxLabelLines, BoxLabelLine> begin() { return {this, 0}; }
+  Iterator<BoxLabelLines, BoxLabelLine> end() { return {this, kBoxLineCount}; }
+  Iterator<const BoxLabelLines, const BoxLabelLine> begin() const { return {this, 0}; }
+  Iterator<const BoxLabelLines, const BoxLabelLine> end() const { return {this, kBoxLineCount}; }
+
+ private:
+  using Shared = std::array<BoxLabelLine, kBoxLineCount>;
+  std::shared_ptr<const Shared> shared_;
+  std::array<std::unique_ptr<BoxLabelLine>, kBoxLineCount> own_;
+};
+
 struct BoxLabelRecord {
-  std::array<BoxLabelLine, kBoxLineCount> Lines;
+  BoxLabelLines Lines;
   std::string Identifier;
   std::string TopContainerType;
   std::string TopContainerIndicator;

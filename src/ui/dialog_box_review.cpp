@@ -238,7 +238,7 @@ void BoxReviewDialog::ShowRecord(int n) {
   loading_ = true;
   reviewed_ = n;
   lblSequence->setText(QString("Box label %1 of %2").arg(n).arg(UpDown1->maximum()));
-  BoxLabelRecord& r = (*session_->Records)[static_cast<size_t>(n)];
+  const BoxLabelRecord& r = (*session_->Records)[static_cast<size_t>(n)];
   for (int i = 0; i < kBoxLineCount; ++i) {
     const size_t k = static_cast<size_t>(i);
     txtBoxLabel[k]->setText(ToQ(r.Lines[k].Text));
