@@ -40,14 +40,17 @@ void SpecialRoutines::ListDigitalObjects(CaptionLabel* step, CaptionLabel* perce
       {resource_id});
   Utf8MarcRecordClass& rec = Record();
   std::string object_id;
-  int32_t objects = 0, lines = 0;
+  int32_t objects = 0, lines = 0, shown = 0;
   while (true) {
     YieldToUi();
     if (!Fetch(kSecond)) break;
-    if (Col(kSecond, 1) != object_id) {
-      object_id = Col(kSecond, 1);
+    std::string id = Col(kSecond, 1);
+    if (id != object_id) {
+      object_id = std::move(id);
       ++objects;
-      SetCaption(percent, std::to_string(WholePercent(objects, total)));
+      const int32_t now = WholePercent(objects, total);
+      if (now != shown) SetCaption(percent, std::to_string(now));
+      shown = now;
     }
     if (Col(kSecond, 3).empty()) continue;  // an object or instance without digital objects
     std::string title = HexToText(Col(kSecond, 5));
