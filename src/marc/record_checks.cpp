@@ -100,7 +100,7 @@ bool Utf8MarcRecordClass::TestRecordForEmptySubfields(std::string& sReturnMessag
     for (int64_t s = f->FirstSubfield; s != -1;) {
       const SubfieldEntry* e = store_.Subfield(slot, s);
       if (e == nullptr || ++steps > f->SubfieldCount + 1) break;
-      if (!e->Deleted && e->NormText.empty())
+      if (!e->Deleted && SubfieldNormForm(*e).empty())
         AddLine(sReturnMessages, f->Tag + " $" + e->Code + " normalizes to nothing");
       s = e->NextIndex;
     }
@@ -227,7 +227,7 @@ bool Utf8MarcRecordClass::RdaRecord() const {
       for (int64_t s = f->FirstSubfield; s != -1;) {
         const SubfieldEntry* e = store_.Subfield(k, s);
         if (e == nullptr || ++steps > f->SubfieldCount + 1) break;
-        if (!first && !e->Deleted && e->Code == "e" && e->NormText == "RDA") return true;
+        if (!first && !e->Deleted && e->Code == "e" && SubfieldNormForm(*e) == "RDA") return true;
         first = false;
         s = e->NextIndex;
       }

@@ -332,6 +332,7 @@ void Utf8MarcRecordClass::Change008Value(int64_t iStartingPosition, std::string_
   if (f == nullptr) return;
   SubfieldEntry* s = store_.Subfield(store_.Field008Index(), f->FirstSubfield);
   if (s == nullptr) return;
+  SettleSubfieldForms(*s);
   s->Text = SafeStuff(s->Text, iStartingPosition + 1, n, sNew008Value);
   f->Changed = true;
 }

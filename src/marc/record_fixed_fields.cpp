@@ -59,6 +59,7 @@ void Utf8MarcRecordClass::ChangeFixedField(int64_t iMarcStartingPosition, int64_
     s->Code = "9";
     store_.LinkSubfieldLast(fld_pointer_, k);
   }
+  SettleSubfieldForms(*s);
   if (s->Text.empty()) {
     if (f->Tag == "006") {
       s->Text.assign(18, ' ');

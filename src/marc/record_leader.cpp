@@ -174,12 +174,12 @@ bool Utf8MarcRecordClass::NationalAuthorityRecord(std::string& sReturnedAuthorit
     }
     if (a == nullptr) continue;
     for (const std::string& code : national_authority_codes_) {
-      if (a->NormText.find(code) != std::string::npos) {
+      if (SubfieldNormForm(*a).find(code) != std::string::npos) {
         sReturnedAuthorityStandardNumber = "035: " + a->Text;
         return true;
       }
     }
-    const std::string_view head = std::string_view(a->NormText).substr(0, 2);
+    const std::string_view head = std::string_view(SubfieldNormForm(*a)).substr(0, 2);
     for (std::string_view prefix : kNationalPrefixes) {
       if (head == prefix) {
         sReturnedAuthorityStandardNumber = "035: " + a->Text;

@@ -357,6 +357,55 @@ TEST_F(RecordReadWriteTest, NewRecordStampsItsDates) {
   EXPECT_EQ(again.FieldCount(), 2);
 }
 
+// Every subfield's comparison and NACO forms, field by field in record
+// order: "tag $code norm | naco".
+std::vector<std::string> StoredForms(Utf8MarcRecordClass& r) {
+  std::vector<std::string> out;
+  for (bool f = r.FldMoveFirst(true); f; f = r.FldMoveNext(true)) {
+    for (bool s = r.SfdMoveFirst(true); s; s = r.SfdMoveNext(true))
+      out.push_back(r.FldTag() + " $" + r.SfdCode() + " " + r.SfdNorm() + " | " + r.SfdNormNaco());
+  }
+  return out;
+}
+
+TEST_F(RecordReadWriteTest, StoredFormsAreThoseOfTheStateTheSubfieldWasStoredIn) {
+  // The forms are made on first use, but always as storing would have
+  // made them: a later change of the record format (or of the comparison
+  // scheme) does not reach subfields stored before it.
+  const std::vector<std::pair<std::string, std::string>> fields = {
+      {"001", "rec-1"},
+      {"008", Fixed008()},
+      {"100", "1 " + D + "aSmith, John," + D + "d1900-"},
+      {"245", "14" + D + "aThe history of mail@home," + D + "cby J. Smith."},
+      {"600", "10" + D + "aDoe, Jane," + D + "d1901-" + D + "xCorrespondence."},
+      {"650", " 0" + D + "aPost offices" + D + "zFrance."}};
+  const std::string record = BuildRecord(fields);
+
+  Utf8MarcRecordClass atOnce;
+  atOnce.MarcRecordIn(record);
+  const std::vector<std::string> expected = StoredForms(atOnce);
+  ASSERT_EQ(expected.size(), 11u);
+  // The first $a of the 245 is compared without its four nonfiling octets;
+  // in a book the heading's $a keeps its comma in the NACO form, its open
+  // date the hyphen.
+  EXPECT_EQ(expected[2], "100 $a SMITH JOHN | SMITH, JOHN");
+  EXPECT_EQ(expected[3], "100 $d 1900 | 1900-");
+  EXPECT_EQ(expected[4], "245 $a HISTORY OF MAIL HOME | HISTORY OF MAIL@HOME");
+  EXPECT_EQ(expected[7], "600 $d 1901 | 1901-");
+
+  Utf8MarcRecordClass later;
+  later.MarcRecordIn(record);
+  later.NormalizationScheme("P");
+  later.ChangeLeaderValue(7, "s");  // a serial: its 1XX and 6XX are no headings for the NACO form
+  EXPECT_EQ(later.MarcRecordFormat(), "S");
+  EXPECT_EQ(StoredForms(later), expected);
+  // A subfield stored after the change takes the new state.
+  later.FldAdd("600", "10", D + "aRoe, Ann," + D + "d1902-");
+  EXPECT_TRUE(later.FldFindFirst("600", "ROE"));
+  EXPECT_TRUE(later.SfdFindFirst("d", ""));
+  EXPECT_EQ(later.SfdNormNaco(), "1902");
+}
+
 TEST_F(RecordReadWriteTest, FileReaderSplitsRunTogetherRecordsAndGoesOn) {
   const std::string good = SplitFile(ReadFile(kMarcData / "well_formed.mrc")).at(0);
   const std::vector<std::string> records = SplitFile(ReadFile(kMarcData / "damaged" / "run_together.mrc"));

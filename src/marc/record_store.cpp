@@ -32,8 +32,12 @@ void ResetField(FieldEntry& f) {
 void ResetSubfield(SubfieldEntry& s) {
   s.Code.clear();
   s.Text.clear();
-  s.NormText.clear();
-  s.NacoText.clear();
+  s.NormForm.clear();
+  s.NacoForm.clear();
+  s.FormsPending = false;
+  s.FormNacoPlain = false;
+  s.FormContext = 0;
+  s.FormTag.clear();
   s.NextIndex = -1;
   s.PrevIndex = -1;
   s.OrderGroup = 0;

@@ -21,8 +21,20 @@ namespace vellory {
 struct SubfieldEntry {
   std::string Code;
   std::string Text;
-  std::string NormText;
-  std::string NacoText;
+  // The comparison form and the NACO form of the subfield. They are made
+  // when first asked for (Utf8MarcRecordClass::SubfieldNormForm and
+  // SubfieldNacoForm), so that a record read and written back without a
+  // look at them never pays for them. While FormsPending is set they are
+  // still to be made from Text and Code as stored, with FormTag,
+  // FormNacoPlain and FormContext recording what storing knew then.
+  mutable std::string NormForm;
+  mutable std::string NacoForm;
+  mutable bool FormsPending = false;
+  // A $a whose NACO form is the plain "P" comparison form (first subfield
+  // of its field, or added after the current one).
+  bool FormNacoPlain = false;
+  uint32_t FormContext = 0;
+  std::string FormTag;
   int64_t NextIndex = -1;
   int64_t PrevIndex = -1;
   int64_t OrderGroup = 0;

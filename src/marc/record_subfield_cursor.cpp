@@ -108,13 +108,12 @@ bool Utf8MarcRecordClass::SfdMoveBottom() {
   return found;
 }
 
-namespace {
-bool SubfieldMatches(const SubfieldEntry* s, std::string_view codes, std::string_view norm) {
+bool Utf8MarcRecordClass::SubfieldMatches(const SubfieldEntry* s, std::string_view codes,
+                                          std::string_view norm) const {
   if (s == nullptr || s->Deleted) return false;
   if (codes.find(s->Code) == std::string_view::npos) return false;
-  return norm.empty() || std::string_view(s->NormText).substr(0, norm.size()) == norm;
+  return norm.empty() || std::string_view(SubfieldNormForm(*s)).substr(0, norm.size()) == norm;
 }
-}  // namespace
 
 bool Utf8MarcRecordClass::SfdFindFirst(std::string_view sSubfieldCode, std::string_view sNormalizedSubfieldText) {
   sfd_at_top_ = sfd_at_bottom_ = false;
@@ -254,12 +253,12 @@ void Utf8MarcRecordClass::SfdText(std::string_view vNewValue) {
 
 std::string Utf8MarcRecordClass::SfdNorm() const {
   const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
-  return s == nullptr ? std::string() : s->NormText;
+  return s == nullptr ? std::string() : SubfieldNormForm(*s);
 }
 
 std::string Utf8MarcRecordClass::SfdNormNaco() const {
   const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
-  return s == nullptr ? std::string() : s->NacoText;
+  return s == nullptr ? std::string() : SubfieldNacoForm(*s);
 }
 
 bool Utf8MarcRecordClass::SfdDeleted() const {

@@ -86,20 +86,90 @@ bool Utf8MarcRecordClass::NormalizeOclcNumberHook(std::string_view text, std::st
 
 void Utf8MarcRecordClass::StoreSubfieldForms(SubfieldEntry& s, std::string_view tag, std::string_view formText,
                                              bool firstOfField, bool insertBefore) {
-  NormStringInto(formText, true, "V", s.NormText);
+  s.FormsPending = false;
+  NormStringInto(formText, true, "V", s.NormForm);
   if (s.Code == "a") {
     const size_t comma = formText.find(',');
     if (comma != std::string_view::npos && comma + 1 < formText.size()) {
-      s.NacoText = NormString(formText.substr(0, comma), true, "V") + ", " +
+      s.NacoForm = NormString(formText.substr(0, comma), true, "V") + ", " +
                    NormString(formText.substr(comma + 1), true, "P");
     } else if (firstOfField || !insertBefore) {
-      NormStringInto(formText, true, "P", s.NacoText);
+      NormStringInto(formText, true, "P", s.NacoForm);
     } else {
-      StoreNacoForm(tag, s.Code, s.Text, s.NacoText);
+      StoreNacoForm(tag, s.Code, s.Text, s.NacoForm);
     }
   } else {
-    StoreNacoForm(tag, s.Code, s.Text, s.NacoText);
+    StoreNacoForm(tag, s.Code, s.Text, s.NacoForm);
   }
+}
+
+uint32_t Utf8MarcRecordClass::FormContextNow() const {
+  if (character_set_out_.size() != 1 || marc_record_format_.size() > 1) return kNoFormContext;
+  // The character object, once made, may have been given another scheme
+  // than the object's own; before it is made it will start with that one.
+  const bool schemeP = char_class_ ? char_class_->NormalizationScheme() == "P" : normalization_scheme_ == "P";
+  uint32_t context = (utf8_mode_ ? 1u : 0u) | (schemeP ? 2u : 0u);
+  context |= static_cast<uint32_t>(static_cast<unsigned char>(character_set_out_[0])) << 8;
+  if (!marc_record_format_.empty())
+    context |= 4u | static_cast<uint32_t>(static_cast<unsigned char>(marc_record_format_[0])) << 16;
+  return context;
+}
+
+void Utf8MarcRecordClass::DeferSubfieldForms(SubfieldEntry& s, std::string_view tag, bool firstOfField,
+                                             bool insertBefore) {
+  const uint32_t context = FormContextNow();
+  if (context == kNoFormContext) {
+    StoreSubfieldForms(s, tag, s.Text, firstOfField, insertBefore);
+    return;
+  }
+  s.FormsPending = true;
+  s.FormNacoPlain = firstOfField || !insertBefore;
+  s.FormContext = context;
+  s.FormTag.assign(tag);
+}
+
+void Utf8MarcRecordClass::SettleSubfieldForms(const SubfieldEntry& cs) const {
+  if (!cs.FormsPending) return;
+  // The forms are a cache of the subfield's stored state: making them
+  // changes nothing a caller sees but the caches of the comparison forms.
+  auto& self = const_cast<Utf8MarcRecordClass&>(*this);
+  auto& s = const_cast<SubfieldEntry&>(cs);
+  s.FormsPending = false;
+  const uint32_t now = FormContextNow();
+  if (now == s.FormContext) {
+    self.StoreSubfieldForms(s, s.FormTag, s.Text, s.FormNacoPlain, true);
+    return;
+  }
+  // The state changed since the subfield was stored: the forms are made in
+  // the state recorded then, which is put back afterwards.
+  const bool utf8 = utf8_mode_;
+  const std::string setOut = character_set_out_;
+  const std::string format = marc_record_format_;
+  Utf8CharClass& cc = self.CharClass();
+  const char scheme = cc.NormalizationScheme() == "P" ? 'P' : 'V';
+  self.utf8_mode_ = (s.FormContext & 1u) != 0;
+  cc.NormalizationScheme((s.FormContext & 2u) != 0 ? "P" : "V");
+  self.character_set_out_.assign(1, static_cast<char>((s.FormContext >> 8) & 0xFFu));
+  if ((s.FormContext & 4u) != 0) {
+    self.marc_record_format_.assign(1, static_cast<char>((s.FormContext >> 16) & 0xFFu));
+  } else {
+    self.marc_record_format_.clear();
+  }
+  self.StoreSubfieldForms(s, s.FormTag, s.Text, s.FormNacoPlain, true);
+  self.utf8_mode_ = utf8;
+  self.character_set_out_ = setOut;
+  self.marc_record_format_ = format;
+  cc.NormalizationScheme(std::string_view(&scheme, 1));
+}
+
+const std::string& Utf8MarcRecordClass::SubfieldNormForm(const SubfieldEntry& s) const {
+  SettleSubfieldForms(s);
+  return s.NormForm;
+}
+
+const std::string& Utf8MarcRecordClass::SubfieldNacoForm(const SubfieldEntry& s) const {
+  SettleSubfieldForms(s);
+  return s.NacoForm;
 }
 
 // ---- SfdAdd and the insertions --------------------------------------------------
@@ -175,8 +245,9 @@ bool Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
     if (s == nullptr) return false;
     f->Changed = true;
     s->Text.assign(text);
-    NormStringInto(text, true, "V", s->NormText);
-    StoreNacoForm(tag, code, text, s->NacoText);
+    s->FormsPending = false;
+    NormStringInto(text, true, "V", s->NormForm);
+    StoreNacoForm(tag, code, text, s->NacoForm);
     return true;
   }
 
@@ -208,10 +279,13 @@ bool Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
   s.Code = code;
   s.Text = text;
   s.Deleted = false;
-  if (code == "a") {
-    StoreSubfieldForms(s, tag, RemoveNonfilingForForms(tag, f->Indicators, text), true, false);
+  // A first $a with a nonfiling part has its forms made from the text
+  // without it, at once; every other subfield's forms wait for first use.
+  const std::string_view formText = code == "a" ? RemoveNonfilingForForms(tag, f->Indicators, text) : text;
+  if (formText.data() == text.data() && formText.size() == text.size()) {
+    DeferSubfieldForms(s, tag, true, false);
   } else {
-    StoreSubfieldForms(s, tag, text, true, false);
+    StoreSubfieldForms(s, tag, formText, true, false);
   }
   store_.LinkSubfieldLast(fld_pointer_, k);
   SfdPointer(k);
@@ -260,7 +334,7 @@ bool Utf8MarcRecordClass::SfdInsert(std::string_view code, std::string_view text
   } else {
     s.Text.assign(TrimBlanks(text));
   }
-  StoreSubfieldForms(s, tag, s.Text, false, !after);
+  DeferSubfieldForms(s, tag, false, !after);
   SfdPointer(k);
   if (f->SubfieldCount == 0) {
     store_.LinkSubfieldLast(fld_pointer_, k);
@@ -282,6 +356,7 @@ void Utf8MarcRecordClass::SfdChange(std::string_view sSubfieldCode, std::string_
   if (f == nullptr || f->IsControl) return;
   SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
   if (s == nullptr) return;
+  SettleSubfieldForms(*s);
   s->Code.assign(sSubfieldCode);
   const bool keepBlanks = f->Tag == "010" && !(marc_record_format_ == "A" && sSubfieldCode != "0");
   s->Text.assign(keepBlanks ? sSubfieldText : TrimBlanks(sSubfieldText));
@@ -305,8 +380,9 @@ void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
   std::string tail;
   if (repair) {
     int64_t pos = Rat(s->Text, "]");
-    if (pos == 0 && !s->NormText.empty()) {
-      const std::string last(1, static_cast<char>(std::tolower(static_cast<unsigned char>(s->NormText.back()))));
+    const std::string& norm = SubfieldNormForm(*s);
+    if (pos == 0 && !norm.empty()) {
+      const std::string last(1, static_cast<char>(std::tolower(static_cast<unsigned char>(norm.back()))));
       pos = Rat(s->Text, last);
     }
     if (pos > 0) tail = s->Text.substr(static_cast<size_t>(pos));

@@ -951,9 +951,28 @@ class Utf8MarcRecordClass {
   void AddSubfieldsFromText(int64_t slot, std::string_view text);
   // The subfield insertion both SfdInsertBefore and SfdInsertAfter make.
   bool SfdInsert(std::string_view code, std::string_view text, bool after);
-  // Stored forms of a subfield: comparison form, NACO form.
+  // Stored forms of a subfield: comparison form, NACO form, made now.
   void StoreSubfieldForms(SubfieldEntry& s, std::string_view tag, std::string_view formText,
                           bool firstOfField, bool insertBefore);
+  // The same forms of a subfield whose form text is its Text, left to be
+  // made when first asked for (made now when the state they depend on
+  // cannot be recorded).
+  void DeferSubfieldForms(SubfieldEntry& s, std::string_view tag, bool firstOfField, bool insertBefore);
+  // The stored forms of a subfield, made first when still pending, from the
+  // state recorded when the subfield was stored.
+  const std::string& SubfieldNormForm(const SubfieldEntry& s) const;
+  const std::string& SubfieldNacoForm(const SubfieldEntry& s) const;
+  // Makes pending forms now. Called before a subfield's Text or Code is
+  // changed in place: such a change keeps the forms made before it.
+  void SettleSubfieldForms(const SubfieldEntry& s) const;
+  // The state the stored forms depend on (Utf8Mode, the output set, the
+  // character object's scheme, the record format), packed in one number;
+  // kNoFormContext when it does not fit.
+  static constexpr uint32_t kNoFormContext = 0xFFFFFFFFu;
+  uint32_t FormContextNow() const;
+  // A subfield the subfield searches take: not deleted, its code among
+  // codes, its comparison form beginning with norm ("" takes any).
+  bool SubfieldMatches(const SubfieldEntry* s, std::string_view codes, std::string_view norm) const;
   // Nonfiling characters removed from a first $a before its forms are made.
   std::string_view RemoveNonfilingForForms(std::string_view tag, std::string_view indicators, std::string_view text);
   // The normal form of an OCLC control number, or false.
