@@ -54,7 +54,7 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
   std::string tag(sNewTag);
   // A field whose $6 names its own tag is the alternate-script field.
   if (tag != "880") {
-    const size_t p = sNewFieldText.find(link_subfield_marker_);
+    const size_t p = FindLinkMarker(sNewFieldText);
     if (p != std::string_view::npos && sNewFieldText.substr(p + 2, 3) == tag) tag = "880";
   }
   if (tag == "008" && store_.Field008Index() >= 0) {
@@ -101,7 +101,7 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
   f.Tag = tag;
   f.Indicators = indicators;
   f.IsControl = control;
-  const size_t marker = key.find(link_subfield_marker_);
+  const size_t marker = FindLinkMarker(key);
   if (marker == std::string::npos) {
     f.SortKey = key;
   } else {

@@ -121,7 +121,7 @@ std::string Utf8MarcRecordClass::ComputeFieldSortKey(std::string_view tag, std::
   std::string link;
   std::string_view keyTag = tag;
   std::string lcIndicators;
-  const size_t marker = pairing && !text.empty() ? text.find(link_subfield_marker_) : std::string_view::npos;
+  const size_t marker = pairing && !text.empty() ? FindLinkMarker(text) : std::string_view::npos;
   if (marker != std::string_view::npos) {
     const std::string_view v = TrimBlanks(text.substr(marker + 2));
     std::string_view occ = v.size() > 3 ? v.substr(3) : std::string_view();

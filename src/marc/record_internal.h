@@ -75,6 +75,13 @@ struct Utf8MarcRecordClass::SfdOrderTable {
   int64_t count = 0;
   int64_t capacity = 0;
   std::map<std::string, int64_t, std::less<>> index;  // tag -> first slot holding it
+  // Counts every change of count and index, which decide a tag's slot.
+  uint64_t generation = 0;
+  // The slot a three-digit tag selects, kept for the generation in
+  // memo_generation (0: not looked up yet), so that selecting the rule of
+  // each field read costs no search of the index.
+  uint64_t memo_generation = ~uint64_t{0};
+  std::array<int32_t, 1000> memo{};
 };
 
 }  // namespace vellory

@@ -34,8 +34,6 @@ int64_t ReadNumber(std::string_view digits) {
   return value;
 }
 
-bool IsControlTag(std::string_view tag) { return tag.size() >= 2 && tag[0] == '0' && tag[1] == '0'; }
-
 bool IsThreeDigitTag(std::string_view tag) {
   if (tag.size() != 3) return false;
   for (char c : tag)
@@ -278,8 +276,10 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
       continue;
     }
     const int64_t before = store_.FieldCount();
-    if (!IsControlTag(tag)) {
-      if (remove_duplicative_035_fields_ && tag == "035" && text.size() >= 4 &&
+    // The tag as a number (three digits, checked above): cheaper to compare.
+    const int tagNumber = (tag[0] - '0') * 100 + (tag[1] - '0') * 10 + (tag[2] - '0');
+    if (tagNumber >= 10) {
+      if (remove_duplicative_035_fields_ && tagNumber == 35 && text.size() >= 4 &&
           text.substr(4) == remembered001) {
         read_alterations_ |= kReadDuplicate035Dropped;
         continue;
@@ -295,10 +295,10 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
       }
       FldAdd(tag, indicators, body, false);
     } else if (text.find(kDelimiter) == std::string_view::npos) {
-      if (tag == "001") remembered001.assign(text);
-      if (tag == "008" && store_.Field008Index() >= 0) read_alterations_ |= kReadSecond008Merged;
+      if (tagNumber == 1) remembered001.assign(text);
+      if (tagNumber == 8 && store_.Field008Index() >= 0) read_alterations_ |= kReadSecond008Merged;
       FldAdd(tag, "", text, false);
-    } else if (tag != "007") {
+    } else if (tagNumber != 7) {
       read_alterations_ |= kReadControlDelimiterDropped;
       FldAdd(tag, "", text, false);
     } else {
@@ -306,7 +306,7 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
       read_alterations_ |= kReadSubfielded007Converted;
       FldAdd(tag, "", converted, false);
     }
-    if (tag == "008") fld_008_length_ = static_cast<int64_t>(text.size());
+    if (tagNumber == 8) fld_008_length_ = static_cast<int64_t>(text.size());
     if (store_.FieldCount() > before) {
       if (FieldEntry* f = store_.Field(store_.FieldCount() - 1)) f->DirectoryEntry.assign(entry);
     }

@@ -46,6 +46,17 @@ void PreparePlacementIndex(Utf8MarcRecordClass::SubfieldOrderRule& rule) {
       if (withT) rule.PlacementGroupWithT[c] = g;
     }
   }
+  rule.FirstGroupHolding.fill(-1);
+  rule.GroupsHolding.fill(0);
+  for (int32_t g = last; g >= 0; --g) {
+    std::array<bool, 256> held{};
+    for (unsigned char c : rule.Groups[static_cast<size_t>(g)].Letters) {
+      if (held[c]) continue;  // a letter twice in a group is one hit
+      held[c] = true;
+      rule.FirstGroupHolding[c] = g;
+      ++rule.GroupsHolding[c];
+    }
+  }
 }
 
 void AddSfdOrderGroup(Utf8MarcRecordClass::SubfieldOrderRule& rule, int64_t& type, std::string& letters) {
@@ -73,6 +84,7 @@ void Utf8MarcRecordClass::ClearSfdOrder(std::string_view sMarcFormat) {
   SfdOrderTable& t = SfdOrderTableFor(sMarcFormat);
   t.count = 0;
   t.index.clear();
+  ++t.generation;
   order_tables_pending_ = true;
 }
 
@@ -101,6 +113,7 @@ void Utf8MarcRecordClass::ParseSfdOrderInstruction(SfdOrderTable& table, std::st
   int64_t slot = -1;
   if (auto it = table.index.find(tag); it != table.index.end() && it->second <= table.count) slot = it->second;
   if (slot < 0) {
+    ++table.generation;
     ++table.count;
     if (table.count > table.capacity || table.capacity == 0) {
       table.capacity += 5;
@@ -188,6 +201,7 @@ void Utf8MarcRecordClass::CompleteSfdOrderTable(SfdOrderTable& table) {
     PreparePlacementIndex(*rule);
     table.slots[static_cast<size_t>(i)] = std::move(rule);
   }
+  ++table.generation;
   ++table.count;
   if (table.count > table.capacity || table.capacity == 0) {
     table.capacity = table.count;
@@ -212,8 +226,23 @@ void Utf8MarcRecordClass::SelectSfdOrderForTag(std::string_view tag) {
     current_sfd_order_rule_ = EmptyRule();
     return;
   }
-  int64_t slot = table.count;
-  if (auto it = table.index.find(tag); it != table.index.end() && it->second < table.count) slot = it->second;
+  const auto lookUp = [&]() -> int64_t {
+    if (auto it = table.index.find(tag); it != table.index.end() && it->second < table.count) return it->second;
+    return table.count;
+  };
+  int64_t slot;
+  if (tag.size() == 3 && tag[0] >= '0' && tag[0] <= '9' && tag[1] >= '0' && tag[1] <= '9' && tag[2] >= '0' &&
+      tag[2] <= '9') {
+    if (table.memo_generation != table.generation) {
+      table.memo.fill(0);
+      table.memo_generation = table.generation;
+    }
+    int32_t& memo = table.memo[static_cast<size_t>((tag[0] - '0') * 100 + (tag[1] - '0') * 10 + (tag[2] - '0'))];
+    if (memo == 0) memo = static_cast<int32_t>(lookUp());
+    slot = memo;
+  } else {
+    slot = lookUp();
+  }
   if (current_sfd_order_rule_ != table.slots[static_cast<size_t>(slot)])
     current_sfd_order_rule_ = table.slots[static_cast<size_t>(slot)];
 }
@@ -226,6 +255,18 @@ void Utf8MarcRecordClass::FindSfdOrderGroup(std::string_view sCode, int64_t& iGr
   if (ignore_sfd_order_) return;
   const SubfieldOrderRule& rule = CurrentSfdOrderRule();
   const bool repeatedLetter = Contains(rule.RepeatedLetters, sCode);
+  if (sCode.size() == 1 && !(repeatedLetter && bTPrecedes)) {
+    // Every group holding the code counts: the index of the rule answers.
+    const unsigned char c = static_cast<unsigned char>(sCode[0]);
+    iHits = rule.GroupsHolding[c];
+    if (iHits > 0) {
+      iGroup = rule.FirstGroupHolding[c];
+      const SubfieldOrderGroup& g = rule.Groups[static_cast<size_t>(iGroup)];
+      iGroupType = g.GroupType;
+      sLetters = g.Letters;
+    }
+    return;
+  }
   int64_t alternative = 0;
   for (int64_t i = 0; i <= rule.GroupCount; ++i) {
     const SubfieldOrderGroup& g = rule.Groups[static_cast<size_t>(i)];
@@ -355,6 +396,7 @@ void Utf8MarcRecordClass::SetSfdOrderFromFile(std::string_view group, const std:
   SfdOrderTable& table = SfdOrderTableFor(group);
   table.count = 0;
   table.index.clear();
+  ++table.generation;
   std::ofstream trace;
   if (debug_on_) {
     ++sfd_order_debug_file_number_;

@@ -136,6 +136,16 @@ class Utf8MarcRecordClass {
   const std::string& QuoteChar() const { return quote_char_; }
   // The subfield delimiter followed by "6".
   const std::string& LinkSubfieldMarker() const { return link_subfield_marker_; }
+  // Where LinkSubfieldMarker() first starts in text (npos: nowhere). A
+  // plain scan: field texts are short and hold a delimiter every few octets.
+  size_t FindLinkMarker(std::string_view text) const {
+    if (link_subfield_marker_.size() != 2) return text.find(link_subfield_marker_);
+    const char first = link_subfield_marker_[0];
+    const char second = link_subfield_marker_[1];
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+      if (text[i] == first && text[i + 1] == second) return i;
+    return std::string_view::npos;
+  }
   const std::string& OclcScreenCodes() const { return oclc_screen_codes_; }
   const std::string& Marc8CodesForOclcScreen() const { return marc8_codes_for_oclc_screen_; }
   const std::string& OclcScreenSubstitutes() const { return oclc_screen_substitutes_; }
@@ -545,6 +555,10 @@ class Utf8MarcRecordClass {
     // among groups that also hold "t". Made when the rule is made.
     std::array<int32_t, 256> PlacementGroup{};
     std::array<int32_t, 256> PlacementGroupWithT{};
+    // Per one-octet code, over every group (the last included): the first
+    // group that holds it and how many do. Made with the two above.
+    std::array<int32_t, 256> FirstGroupHolding{};
+    std::array<int32_t, 256> GroupsHolding{};
   };
   // Empties a format group's subfield-order table (also while a record is
   // held); the tables become pending.
