@@ -242,7 +242,14 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
 
   LoadFieldsFromDirectory();
 
-  if (wanted != (ulc_variant_ ? std::string("ULC") : character_set_out_)) CharacterSetOut(wanted);
+  if (wanted != (ulc_variant_ ? std::string("ULC") : character_set_out_)) {
+    CharacterSetOut(wanted);
+  } else if (utf8_mode_ && HoldsDoubleMarksToAdjust(data_area_)) {
+    // Double-width marks and pairs of half marks take the form the object
+    // asks for. The marks are UTF-8: a record in a single-byte set is left
+    // alone, and a record without any mark costs one scan.
+    if (AdjustDoubleHalfDiacriticsInAllFields()) read_alterations_ |= kReadDoubleWidthAdjusted;
+  }
   MarkModifiedIfChainsOutOfOrder();
   if (fld_order_changed_ || flds_out_of_order_ || subfields_out_of_order_ ||
       !flds_with_sfds_out_of_order_.empty())
@@ -379,13 +386,14 @@ std::string_view Utf8MarcRecordClass::ReadAlterationText(ReadAlteration a) {
     case kReadSecond008Merged: return "second 008 written over the first";
     case kReadModifierLetterChanged: return "U+02BE read as U+02BC";
     case kReadFieldsReordered: return "fields or subfields moved into rule order";
+    case kReadDoubleWidthAdjusted: return "double-width marks and half marks adjusted";
   }
   return "";
 }
 
 std::string Utf8MarcRecordClass::ReadAlterationsText() const {
   std::string out;
-  for (uint32_t bit = 1; bit != 0 && bit <= kReadFieldsReordered; bit <<= 1) {
+  for (uint32_t bit = 1; bit != 0 && bit <= kReadLastAlteration; bit <<= 1) {
     if ((read_alterations_ & bit) == 0) continue;
     if (!out.empty()) out.push_back('\n');
     out += ReadAlterationText(static_cast<ReadAlteration>(bit));

@@ -406,6 +406,66 @@ TEST_F(RecordReadWriteTest, StoredFormsAreThoseOfTheStateTheSubfieldWasStoredIn)
   EXPECT_EQ(later.SfdNormNaco(), "1902");
 }
 
+TEST_F(RecordReadWriteTest, DoubleWidthMarksAndHalfMarksTurnIntoOneAnother) {
+  const std::string LL = "\xEF\xB8\xA0", LR = "\xEF\xB8\xA1";  // ligature halves
+  const std::string TL = "\xEF\xB8\xA2", TR = "\xEF\xB8\xA3";  // double tilde halves
+  const std::string DL = "\xCD\xA1", DT = "\xCD\xA0";            // double-width marks
+  const std::string acute = "\xCC\x81";
+  struct Case {
+    bool join;
+    std::string in, out;
+  };
+  const std::vector<Case> cases = {
+      // Splitting (the default): the right half goes after the next letter,
+      // past the first letter's nonspacing marks.
+      {false, "xt" + DL + "s", "xt" + LL + "s" + LR},
+      {false, "a" + DT + acute + "b", "a" + TL + acute + "b" + TR},
+      {false, "t" + DL + "s t" + DL + "s", "t" + LL + "s" + LR + " t" + LL + "s" + LR},
+      {false, "abc" + DL + D + "ad", "abc" + DL + D + "ad"},  // no letter before the delimiter
+      {false, "abcd" + DL, "abcd" + DL},                       // nor before the end
+      {false, "t" + DL + "s", "t" + DL + "s"},                 // four octets: left alone
+      // Joining.
+      {true, "t" + LL + "s" + LR, "t" + DL + "s"},
+      {true, "n" + TL + "g" + TR + " t" + LL + "s" + LR, "n" + DT + "g t" + DL + "s"},
+      {true, "t" + LL + "s" + D + "a" + LR, "t" + LL + "s" + D + "a" + LR},  // delimiter first
+      {true, "t" + LL + "s" + TR, "t" + LL + "s" + TR},                      // other kind's right half
+      {true, "a" + LL + "b" + LL + "c" + LR, "a" + LL + "b" + DL + "c"},     // the nearer left half
+  };
+  Utf8MarcRecordClass r;
+  for (const Case& c : cases) {
+    r.UseDoubleWidthDiacritics(c.join);
+    EXPECT_EQ(r.AdjustDoubleHalfDiacritics(c.in), c.out) << (c.join ? "join " : "split ") << c.in;
+  }
+  EXPECT_EQ(r.MarcDoubleWidthTilde(), DT);
+  EXPECT_EQ(r.MarcDoubleWidthLigature(), DL);
+
+  // Reading splits the marks of every variable field; control fields stay.
+  Utf8MarcRecordClass reader;
+  const std::string record = BuildRecord({{"001", "ab" + DL + "cd"},
+                                          {"008", Fixed008()},
+                                          {"245", "10" + D + "aKat" + DL + "sa" + D + "cby A. Pe" + DT + "na."}},
+                                         "00000nam a2200000 a 4500");
+  reader.MarcRecordIn(record);
+  ASSERT_FALSE(reader.MarcRecordIn().empty());
+  EXPECT_NE(reader.ReadAlterations() & Utf8MarcRecordClass::kReadDoubleWidthAdjusted, 0u);
+  ASSERT_TRUE(reader.FldFindFirst("245", ""));
+  EXPECT_EQ(reader.FldText(), D + "aKat" + LL + "s" + LR + "a" + D + "cby A. Pe" + TL + "n" + TR + "a.");
+  ASSERT_TRUE(reader.FldFindFirst("001", ""));
+  EXPECT_EQ(reader.FldText(), "ab" + DL + "cd");
+  EXPECT_EQ(reader.FldPointer(), 0);
+  // The switch joins them again at once in the record held.
+  reader.UseDoubleWidthDiacritics(true);
+  EXPECT_EQ(reader.FldPointer(), -1);
+  ASSERT_TRUE(reader.FldFindFirst("245", ""));
+  EXPECT_EQ(reader.FldText(), D + "aKat" + DL + "sa" + D + "cby A. Pe" + DT + "na.");
+  // A record without marks is not touched; in a single-byte set the marks
+  // are no UTF-8 to adjust.
+  reader.MarcRecordIn(BuildRecord({{"008", Fixed008()}, {"245", "10" + D + "aPlain."}}));
+  EXPECT_EQ(reader.ReadAlterations() & Utf8MarcRecordClass::kReadDoubleWidthAdjusted, 0u);
+  reader.CharacterSetOut("M");
+  EXPECT_EQ(reader.MarcDoubleWidthTilde(), "");
+}
+
 TEST_F(RecordReadWriteTest, FileReaderSplitsRunTogetherRecordsAndGoesOn) {
   const std::string good = SplitFile(ReadFile(kMarcData / "well_formed.mrc")).at(0);
   const std::vector<std::string> records = SplitFile(ReadFile(kMarcData / "damaged" / "run_together.mrc"));

@@ -206,8 +206,18 @@ class Utf8MarcRecordClass {
   void ForceInvalidIndicatorValues(bool vNewValue) { force_invalid_indicator_values_ = vNewValue; }
   bool ReferringToVoyagerIsOK() const { return referring_to_voyager_is_ok_; }
   void ReferringToVoyagerIsOK(bool vNewValue) { referring_to_voyager_is_ok_ = vNewValue; }
+  // True joins pairs of half marks (ligature, double tilde) into the
+  // double-width marks U+0361 and U+0360; false (the default) splits them.
+  // The let also adjusts a UTF-8 record held (read, CharacterSetOut "U").
   bool UseDoubleWidthDiacritics() const { return use_double_width_diacritics_; }
-  void UseDoubleWidthDiacritics(bool vNewValue) { use_double_width_diacritics_ = vNewValue; }
+  void UseDoubleWidthDiacritics(bool vNewValue);
+  // The text with its double-width marks and pairs of half marks turned
+  // into one another as UseDoubleWidthDiacritics asks; a text of fewer than
+  // five octets, or without a mark to turn, comes back unchanged.
+  std::string AdjustDoubleHalfDiacritics(std::string_view sIn);
+  // U+0360 and U+0361 while Utf8Mode is on, "" in the single-byte sets.
+  std::string MarcDoubleWidthTilde() const;
+  std::string MarcDoubleWidthLigature() const;
   bool AustralianSubdivisionPractice() const { return australian_subdivision_practice_; }
   void AustralianSubdivisionPractice(bool vNewValue) { australian_subdivision_practice_ = vNewValue; }
   // One character, "9" after construction; the let trims, keeps the first
@@ -788,6 +798,8 @@ class Utf8MarcRecordClass {
     kReadSecond008Merged = 1u << 9,
     kReadModifierLetterChanged = 1u << 10,   // U+02BE read as U+02BC
     kReadFieldsReordered = 1u << 11,         // fields or subfields moved into rule order
+    kReadDoubleWidthAdjusted = 1u << 12,     // double-width marks split or half marks joined
+    kReadLastAlteration = kReadDoubleWidthAdjusted,
   };
   uint32_t ReadAlterations() const { return read_alterations_; }
   // The alterations of the last read in words, one line each, joined by LF.
@@ -965,6 +977,13 @@ class Utf8MarcRecordClass {
   void AddSubfieldsFromText(int64_t slot, std::string_view text);
   // The subfield insertion both SfdInsertBefore and SfdInsertAfter make.
   bool SfdInsert(std::string_view code, std::string_view text, bool after);
+  // AdjustDoubleHalfDiacritics over every variable field not deleted; a
+  // field is written back only when its text changes. No field is current
+  // afterwards.
+  bool AdjustDoubleHalfDiacriticsInAllFields();
+  // True when the text holds a mark that AdjustDoubleHalfDiacritics turns
+  // in the direction UseDoubleWidthDiacritics asks.
+  bool HoldsDoubleMarksToAdjust(std::string_view text) const;
   // Stored forms of a subfield: comparison form, NACO form, made now.
   void StoreSubfieldForms(SubfieldEntry& s, std::string_view tag, std::string_view formText,
                           bool firstOfField, bool insertBefore);

@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
       } else {
         const uint32_t changed = record.ReadAlterations();
         if (changed != 0) {
-          for (uint32_t bit = 1; bit <= Utf8MarcRecordClass::kReadFieldsReordered; bit <<= 1) {
+          for (uint32_t bit = 1; bit <= Utf8MarcRecordClass::kReadLastAlteration; bit <<= 1) {
             if ((changed & bit) == 0) continue;
             const std::string what(
                 Utf8MarcRecordClass::ReadAlterationText(static_cast<Utf8MarcRecordClass::ReadAlteration>(bit)));
