@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "odbc/vger_reader_dll_class6.h"
+#include "testing/office_harness.h"
 
 namespace vellory {
 namespace {
@@ -348,6 +349,32 @@ TEST(SpecialCollectionsDb, AccessNotesOfTheChosenRepository) {
   db.answers = {true};
   db.Keyword("SpecialListsForPilko");
   EXPECT_THAT(Lines(db.folder / "ResourcesWithAccessNotes.4.txt"), IsEmpty());
+}
+
+TEST(SpecialCollectionsDb, ReportHostAnswersTheQuestionsInOrder) {
+  const std::string exe = std::string(VELLORY_BINARY_DIR) + "/src/archivesspace/vellory-report";
+  ASSERT_TRUE(fs::exists(exe));
+  REQUIRE_TEST_DB();
+  Db db;
+  ::setenv("VELLORY_REPORT_PASSWORD", Env("VELLORY_TEST_DB_PASSWORD").c_str(), 1);
+  auto run = [&](std::vector<std::string> more) {
+    std::vector<std::string> argv = {exe, "--dsn", Env("VELLORY_TEST_DSN"), "--user", Env("VELLORY_TEST_DB_USER"),
+                                     "--dump-folder", db.folder.string()};
+    argv.insert(argv.end(), more.begin(), more.end());
+    return testing::RunCommand(argv, 60).exitCode;
+  };
+  // Yes, No, Yes: the ID list with the buildings.
+  EXPECT_EQ(run({"--answers", "yny", "Special", "SpecBrantholmAids"}), 0);
+  const auto lines = Lines(db.folder / "AllSpecBrantholmAids.txt");
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(lines[7], "004-0001\tIV-1\tPubl\tVault North; Vault South\tFerry timetables");
+  // No answers: every question is answered No.
+  EXPECT_EQ(run({"--setting", "access_note_repository_no=7", "Special", "SpecialListsForPilko"}), 0);
+  EXPECT_THAT(Lines(db.folder / "ResourcesWithAccessNotes.7.txt"), IsEmpty());
+  EXPECT_EQ(run({"--setting", "special_collection_repository_id=5", "Special", "SpecBrantholmCaptions", "R"}), 0);
+  EXPECT_EQ(fs::file_size(db.folder / "RPublished.txt"), 0u);
+  EXPECT_NE(run({"--setting", "special_collections_repo_code=nosuch", "Special", "SpecBrantholmAids"}), 0);
+  ::unsetenv("VELLORY_REPORT_PASSWORD");
 }
 
 }  // namespace
