@@ -5,10 +5,10 @@
 // lines in box and folder order, and the list of those resources with their
 // published state.
 //
-// The box and folder list reads the resources, every container row of their
-// objects (with the parent's title joined in) and the dates of all of them in
-// one statement each, and merges the two ordered scans, so the number of
-// statements does not grow with the number of objects or parents.
+// The box and folder list reads the resources with every container row of
+// their objects (the parent's title joined in) in one statement and the dates
+// of all of them in another, so the number of statements does not grow with
+// the number of objects or parents.
 #include <algorithm>
 #include <string>
 #include <unordered_map>
@@ -115,21 +115,23 @@ void SpecialRoutines::SpecBrantholmBoxFolder(CaptionLabel* step, CaptionLabel* p
   if (sets_[kThird] > 0) reader_.ReleaseResultSet(sets_[kThird]);
 
   SetCaption(step, "Submit main query");
+  // Each resource's own row (empty object columns) followed by every
+  // container row of its objects, with the parent's title joined in: one
+  // scan, so nothing depends on two statements seeing the same resources.
   Run(kFirst,
-      "SELECT id, identifier, ead_id, repo_id, hex(title) FROM resource WHERE repo_id = ? ORDER BY ead_id, id",
-      {repo});
-  // Every container row of every object of those resources, in the same
-  // resource order, with the parent's title.
-  Run(kSecond,
-      "SELECT T1.root_record_id, T1.id, T2.instance_type_id, T5.type_id, T5.indicator, T3.type_2_id, "
-      "T3.indicator_2, T3.type_3_id, T3.indicator_3, hex(T1.title), T1.parent_id, hex(P.title) "
+      "SELECT R.id, R.identifier, R.ead_id, hex(R.title), NULL AS oid, NULL AS instance_type_id, NULL AS type_id, "
+      "NULL AS indicator, NULL AS type_2_id, NULL AS indicator_2, NULL AS type_3_id, NULL AS indicator_3, "
+      "NULL AS title_hex, NULL AS parent_id, NULL AS parent_title_hex, NULL AS iid, NULL AS sid, NULL AS lid "
+      "FROM resource R WHERE R.repo_id = ? "
+      "UNION ALL SELECT R.id, R.identifier, R.ead_id, hex(R.title), T1.id, T2.instance_type_id, T5.type_id, "
+      "T5.indicator, T3.type_2_id, T3.indicator_2, T3.type_3_id, T3.indicator_3, hex(T1.title), T1.parent_id, "
+      "hex(P.title), T2.id, T3.id, T4.id "
       "FROM resource R JOIN archival_object T1 ON T1.root_record_id = R.id "
       "JOIN instance T2 ON T2.archival_object_id = T1.id JOIN sub_container T3 ON T3.instance_id = T2.id "
       "JOIN top_container_link_rlshp T4 ON T4.sub_container_id = T3.id "
-      "JOIN top_container T5 ON T5.id = T4.top_container_id "
-      "LEFT JOIN archival_object P ON P.id = T1.parent_id "
-      "WHERE R.repo_id = ? ORDER BY R.ead_id, R.id, T1.id, T2.id, T3.id, T4.id",
-      {repo});
+      "JOIN top_container T5 ON T5.id = T4.top_container_id LEFT JOIN archival_object P ON P.id = T1.parent_id "
+      "WHERE R.repo_id = ? ORDER BY 3, 1, 5, 16, 17, 18",
+      {repo, repo});
   SetCaption(step, "Process main query results");
   Utf8MarcRecordClass& rec = Record();
   // Tags go before the shown form is made, so that the marks of a TAB or a
@@ -140,47 +142,45 @@ void SpecialRoutines::SpecBrantholmBoxFolder(CaptionLabel* step, CaptionLabel* p
     auto it = dates.find(id);
     return it == dates.end() ? std::string() : it->second;
   };
-  bool object_pending = Fetch(kSecond);
   int32_t count = 0;
-  std::string line;
+  std::string line, resource_id, ead_id, identifier, title, date;
+  bool unit = false;
   while (true) {
     YieldToUi();
     if (!Fetch(kFirst)) break;
-    ++count;
-    if (count % 25 == 0) SetCaption(percent, std::to_string(WholePercent(count, total)));
-    const std::string id = Col(kFirst, 1);
-    const std::string ead_id = Col(kFirst, 3);
-    const bool unit = IsSeriesNumeralIdentifier(ead_id);
-    std::string identifier, title, date;
-    if (unit) {
-      identifier = CleanIdentifier(Col(kFirst, 2));
-      title = clean(Col(kFirst, 5));
-      date = shown(date_of(resource_dates, id));
-    }
-    for (; object_pending && Col(kSecond, 1) == id; object_pending = Fetch(kSecond)) {
-      if (!unit) continue;
-      YieldToUi();
-      const std::string object_id = Col(kSecond, 2);
-      const std::string i1 = Col(kSecond, 5), i2 = Col(kSecond, 7), i3 = Col(kSecond, 9);
-      const std::string parent_id = Col(kSecond, 11);
-      std::string parent_title, parent_date;
-      if (PositiveNumber(parent_id)) {
-        parent_title = clean(Col(kSecond, 12));
-        parent_date = shown(date_of(object_dates, parent_id));
+    if (count == 0 || Col(kFirst, 1) != resource_id) {
+      // The first row of the next resource.
+      ++count;
+      if (count % 25 == 0) SetCaption(percent, std::to_string(WholePercent(count, total)));
+      resource_id = Col(kFirst, 1);
+      ead_id = Col(kFirst, 3);
+      unit = IsSeriesNumeralIdentifier(ead_id);
+      if (unit) {
+        identifier = CleanIdentifier(Col(kFirst, 2));
+        title = clean(Col(kFirst, 4));
+        date = shown(date_of(resource_dates, resource_id));
       }
-      line = ContainerSortKey(ead_id, i1, i2, i3);
-      line.append("\t").append(ead_id).append("*").append(i1).append("*").append(i2).append("*").append(i3);
-      for (const std::string& field :
-           {identifier, EnumerationValue(Col(kSecond, 3)), ead_id, EnumerationValue(Col(kSecond, 4)), i1,
-            EnumerationValue(Col(kSecond, 6)), i2, EnumerationValue(Col(kSecond, 8)), i3, title, date,
-            parent_title, parent_date, clean(Col(kSecond, 10)), shown(date_of(object_dates, object_id))})
-        line.append("\t").append(field);
-      line += "\r\n";
-      out << line;
     }
+    const std::string object_id = Col(kFirst, 5);
+    if (!unit || object_id.empty()) continue;
+    const std::string i1 = Col(kFirst, 8), i2 = Col(kFirst, 10), i3 = Col(kFirst, 12);
+    const std::string parent_id = Col(kFirst, 14);
+    std::string parent_title, parent_date;
+    if (PositiveNumber(parent_id)) {
+      parent_title = clean(Col(kFirst, 15));
+      parent_date = shown(date_of(object_dates, parent_id));
+    }
+    line = ContainerSortKey(ead_id, i1, i2, i3);
+    line.append("\t").append(ead_id).append("*").append(i1).append("*").append(i2).append("*").append(i3);
+    for (const std::string& field :
+         {identifier, EnumerationValue(Col(kFirst, 6)), ead_id, EnumerationValue(Col(kFirst, 7)), i1,
+          EnumerationValue(Col(kFirst, 9)), i2, EnumerationValue(Col(kFirst, 11)), i3, title, date, parent_title,
+          parent_date, clean(Col(kFirst, 13)), shown(date_of(object_dates, object_id))})
+      line.append("\t").append(field);
+    line += "\r\n";
+    out << line;
   }
-  for (Slot s : {kFirst, kSecond})
-    if (sets_[s] > 0) reader_.ReleaseResultSet(sets_[s]);
+  if (sets_[kFirst] > 0) reader_.ReleaseResultSet(sets_[kFirst]);
   out.close();
   if (!out) throw SpecialRoutineError("The box and folder list could not be written whole.");
 }

@@ -169,9 +169,9 @@ TEST(SpecialCollectionsDb, BoxAndFolderListOfTheUnitResources) {
               "\t\tOversize\t",
           "XIV-3*123456*1234567 b*00000\tXIV-3*123456*1234567 b*\t" + r + "123456\tfolder\t1234567 b\t\t" + title +
               "\t\tOversize\t"));
-  // The resources, the container rows, the dates, the count and the
+  // The count, the dates, the resources with their container rows and the
   // enumeration values: a fixed number of statements however many objects.
-  EXPECT_LE(db.routines->StatementCount(), 5);
+  EXPECT_EQ(db.routines->StatementCount(), 4);
   db.Keyword("SpecBrantholmBoxFolder", "Boxes");
   EXPECT_EQ(Lines(db.folder / "Boxes.txt").size(), 7u);
 }
