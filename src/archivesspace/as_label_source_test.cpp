@@ -375,6 +375,56 @@ TEST(AsLabelSourceDb, CancelStopsTheTreeWalk) {
   EXPECT_TRUE(r.lr.out.Names(".rtf").empty()) << ::testing::PrintToString(r.lr.out.Names());
 }
 
+TEST(AsLabelSourceDb, TopContainerWalkShowsWhichContainerItFetches) {
+  REQUIRE_TEST_DB();
+  for (const char* list : {"2 10 *", "10 *"}) {
+    DbRun r("10");
+    r.run.theme.General.AsOnlyTheseTopContainers = list;
+    ProduceLabels(r.run);
+    std::vector<std::string> fetching;
+    for (const std::string& t : r.lr.ui.Texts(ScriptedUiPort::Kind::ProgressLabel))
+      if (t.rfind("Fetching data for ", 0) == 0) fetching.push_back(t);
+    if (std::string(list) == "10 *")
+      EXPECT_THAT(fetching, ElementsAre("Fetching data for Box 10"));
+    else
+      EXPECT_THAT(fetching, ElementsAre("Fetching data for Box 2 (top container 1 of 2)",
+                                        "Fetching data for Box 10 (top container 2 of 2)"));
+  }
+}
+
+TEST(AsLabelSourceDb, BoxesWithoutBarcodesKeepTheirOwnFields) {
+  REQUIRE_TEST_DB();
+  // One folder in boxes 1 and 2, neither with a barcode: each box's line
+  // carries that box's own folder.
+  DbRun r("7100");
+  r.run.theme.General.AsOnlyTheseTopContainers = "1 2 *";
+  ProduceLabels(r.run);
+  EXPECT_EQ(testing::ReadAll(r.lr.out.Path() / "ArchivesSpaceData.7100.txt"),
+            "7100\tBox\t1\tFolder\t5\t\t\tMinutes. Board minutes\r\n"
+            "7100\tBox\t2\tFolder\t6\t\t\tMinutes. Board minutes\r\n");
+}
+
+TEST(AsLabelSourceDb, TheTreeWalkSendsNoStatementPerObject) {
+  REQUIRE_TEST_DB();
+  // The large resource's walk cancelled after 100 and after 2,000 rows: the
+  // access class has sent the same statements (the prefetch and the
+  // summary), however far the walk got.
+  std::vector<int64_t> statements;
+  for (size_t rows : {100u, 2000u}) {
+    DbRun r("9000");
+    r.lr.ui.recordProgress = false;
+    r.lr.ui.onYield = [&](ScriptedUiPort& ui) {
+      if (r.run.source.sortedRows.size() >= rows) ui.RequestCancel();
+    };
+    ProduceLabels(r.run);
+    EXPECT_GE(r.run.source.sortedRows.size(), rows);
+    EXPECT_LT(r.run.source.sortedRows.size(), rows + 50);
+    statements.push_back(r.as.assistant.QueryCount());
+  }
+  EXPECT_EQ(statements[0], statements[1]);
+  EXPECT_LT(statements[0], 40);
+}
+
 TEST(AsLabelSourceDb, EchoLineOnAStockOfSeveralCaptionLinesTakesTheWrappedName) {
   REQUIRE_TEST_DB();
   DbRun r("10");
