@@ -1,8 +1,10 @@
 #include "labels/box_label_files.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "labels/box_label_review.h"
 #include "labels/caption_fitting.h"
@@ -235,27 +237,25 @@ void WriteBoxLabelFiles(RunContext& run, int32_t labels, std::string_view kind,
   CommitOutputSet(ui, *set, theme.General.OutputFolder);
 }
 
-void ProduceBoxLabels(RunContext& run, bool review) {
+namespace {
+
+// Adds the records of a run without registered boxes: the blank-number boxes,
+// in the order of the answer's rows, when the user answered the blank-number
+// question; else one label per number of the theme's run when no box was
+// registered. True for blank-number boxes.
+bool AddBlankOrNumberedBoxes(RunContext& run) {
   auto& theme = run.theme;
   auto& v = run.values;
-  std::vector<WarningColorEntry> colors;
-  std::unordered_map<int32_t, size_t> colorIndex;
-  std::string lastTop = "Frammis";
-  const std::string separator = BoxSeparator(run, true);
-  bool coloredRun = false;
-  bool blankMode = false;
-
   if (!run.output.dialogAnswer.empty()) {
-    // Boxes with blank numbers, in the order of the answer's rows.
-    blankMode = true;
     std::string blankNumber = " ";
     for (int i = 0; i < theme.General.BoxLabelBlankSpace; ++i) blankNumber += "\\u160?";
     v.BoxLabelCount = 0;
     ForEachBlankBoxRow(run, [&](const std::string& caption, int64_t n) {
       for (int64_t k = 0; k < n; ++k) AddBoxRecord(run, caption, blankNumber, true, "", "", "");
     });
-  } else if (v.BoxLabelCount == 0) {
-    // No registered box: one label per number of the theme's run.
+    return true;
+  }
+  if (v.BoxLabelCount == 0) {
     for (int32_t j = theme.General.BoxLabelsFrom; j <= theme.General.BoxLabelsTo; ++j) {
       EnsureCapacity(v, v.BoxLabelCount + 1);
       v.BoxLabels[0].Lines.Share();
@@ -266,9 +266,15 @@ void ProduceBoxLabels(RunContext& run, bool review) {
       v.BoxLabels[static_cast<size_t>(++v.BoxLabelCount)] = std::move(rec);
     }
   }
+  return false;
+}
 
-  // Titles and warning lines; blank-number boxes get them too, so their
-  // warning line follows the theme's condition and no title marker is printed.
+// Titles and warning lines of every record, then the records in box order.
+// Blank-number boxes get titles and warning lines too, so their warning line
+// follows the theme's condition and no title marker is printed; they keep the
+// answer's order.
+void TitleAndOrderBoxes(RunContext& run, bool blankMode, bool& coloredRun) {
+  auto& v = run.values;
   for (int32_t i = 1; i <= v.BoxLabelCount; ++i) {
     run.Yield();
     TitleAndWarning(run, v.BoxLabels[static_cast<size_t>(i)], coloredRun);
@@ -276,20 +282,24 @@ void ProduceBoxLabels(RunContext& run, bool review) {
   if (!blankMode && v.BoxLabelCount > 1)
     std::stable_sort(v.BoxLabels.begin() + 1, v.BoxLabels.begin() + 1 + v.BoxLabelCount,
                      [](const BoxLabelRecord& a, const BoxLabelRecord& b) { return a.SortKey < b.SortKey; });
+}
 
-  if (v.BoxLabelCount < 1) return;
-  if (review) ShowBoxReview(run);
-  if (!v.WarningColorUsed) {
-    for (int32_t i = 1; i <= v.BoxLabelCount; ++i) {
-      const BoxLabelLine& w = std::as_const(v.BoxLabels[static_cast<size_t>(i)].Lines)[kWarningLine];
-      if (w.Color != 0 && !w.Text.empty()) {
-        coloredRun = true;
-        v.WarningColorUsed = true;
-      }
+// Sets WarningColorUsed (and coloredRun) when a warning line left has a colour.
+void NoteWarningColors(RunValues& v, bool& coloredRun) {
+  if (v.WarningColorUsed) return;
+  for (int32_t i = 1; i <= v.BoxLabelCount; ++i) {
+    const BoxLabelLine& w = std::as_const(v.BoxLabels[static_cast<size_t>(i)].Lines)[kWarningLine];
+    if (w.Color != 0 && !w.Text.empty()) {
+      coloredRun = true;
+      v.WarningColorUsed = true;
     }
   }
-  if (run.CancelRequested()) return;  // nothing deleted, nothing written
+}
 
+// The labels to print: the records not deleted in the review, and the empty
+// labels the theme leaves before the first box (put in front of the records).
+int64_t CountLabelsToPrint(RunContext& run) {
+  auto& v = run.values;
   int64_t labelsToPrint = 0;
   for (int32_t i = 1; i <= v.BoxLabelCount; ++i) {
     run.Yield();
@@ -311,94 +321,158 @@ void ProduceBoxLabels(RunContext& run, bool review) {
       p.Deleted = false;
     }
   }
-  if (labelsToPrint == 0) return;
+  return labelsToPrint;
+}
 
-  if (v.WarningColorUsed) {
-    for (int32_t i = 1; i <= v.BoxLabelCount; ++i) {
-      int32_t c = std::as_const(v.BoxLabels[static_cast<size_t>(i)].Lines)[kWarningLine].Color;
-      if (c != 0 && colorIndex.find(c) == colorIndex.end()) {
-        colorIndex.emplace(c, colors.size());
-        colors.push_back({c, RtfColorTableEntry(c), 1, ""});
-      }
+// The colours of the warning lines, each once, in the order of first use.
+struct WarningColors {
+  std::vector<WarningColorEntry> entries;
+  std::unordered_map<int32_t, size_t> index;  // colour -> entry
+};
+
+WarningColors CollectWarningColors(const RunValues& v) {
+  WarningColors colors;
+  if (!v.WarningColorUsed) return colors;
+  for (int32_t i = 1; i <= v.BoxLabelCount; ++i) {
+    int32_t c = v.BoxLabels[static_cast<size_t>(i)].Lines[kWarningLine].Color;
+    if (c != 0 && colors.index.find(c) == colors.index.end()) {
+      colors.index.emplace(c, colors.entries.size());
+      colors.entries.push_back({c, RtfColorTableEntry(c), 1, ""});
+    }
+  }
+  return colors;
+}
+
+// Fills the box-label markers of the prototype lines: the colour table takes
+// the warning colours, each new " TopLine" marker begins the next record not
+// deleted, and the numbered, warning and bottom markers take that record's
+// lines. Markers of labels beyond the last record are emptied.
+class BoxLabelFiller {
+ public:
+  BoxLabelFiller(RunContext& run, WarningColors& colors, std::string separator)
+      : v_(run.values),
+        colors_(colors),
+        separator_(std::move(separator)),
+        markers_(NumberedMarkers()),
+        s11_(Style(run, 11)),
+        s12_(Style(run, 12)),
+        s13_(Style(run, 13)),
+        s14_(Style(run, 14)),
+        seriesCaption_(EscapeRtfData(run.theme.General.SeriesLabelForBoxes)) {}
+
+  void Fill(std::string& line, PrototypeReader& reader) {
+    if (v_.WarningColorUsed) AddColors(line, reader);
+    size_t top = line.find(kTopLine);
+    if (top != std::string::npos) FillTopLine(line, top);
+    if (line.find("Yer") != std::string::npos) FillMarkers(line);
+  }
+
+ private:
+  // The prototype's colour table gains the warning colours.
+  void AddColors(std::string& line, PrototypeReader& reader) {
+    size_t p = line.find(kColorTable);
+    if (p == std::string::npos) return;
+    std::vector<std::string> entries;
+    for (const auto& c : colors_.entries) entries.push_back(c.RtfEntry);
+    std::vector<std::string> codes = ExtendColorTable(line, p, reader, entries);
+    for (size_t i = 0; i < codes.size() && i < colors_.entries.size(); ++i) colors_.entries[i].ColorCode = codes[i];
+  }
+
+  // A top-line marker other than the last begins the next record; the marker
+  // takes the record's first line.
+  void FillTopLine(std::string& line, size_t top) {
+    std::string_view marker = std::string_view(line).substr(top, 9);
+    if (marker != lastTop_) {
+      lastTop_.assign(marker);
+      BeginNextRecord();
+    }
+    ReplaceMarker(line, lastTop_, noLabelLeft_ || current_ == nullptr ? std::string() : styled_[0]);
+  }
+
+  void BeginNextRecord() {
+    ++cursor_;
+    while (cursor_ <= v_.BoxLabelCount && v_.BoxLabels[static_cast<size_t>(cursor_)].Deleted) ++cursor_;
+    if (cursor_ > v_.BoxLabelCount) {
+      noLabelLeft_ = true;
+      seriesLine_.clear();
+      current_ = nullptr;
+      return;
+    }
+    noLabelLeft_ = false;
+    current_ = &v_.BoxLabels[static_cast<size_t>(cursor_)];
+    auto c = colors_.index.find(current_->Lines[kWarningLine].Color);
+    colorInList_ = current_->Lines[kWarningLine].Color != 0 && c != colors_.index.end();
+    colorCode_ = colorInList_ ? colors_.entries[c->second].ColorCode : std::string();
+    for (int n = 0; n < kBoxLineCount; ++n)
+      styled_[static_cast<size_t>(n)] = StyleLinePiece(current_->Lines[static_cast<size_t>(n)]);
+    if (current_->TopContainerIndicator.empty() && current_->Identifier.empty()) {
+      seriesLine_.clear();
+    } else {
+      seriesLine_ = s11_.StyleOn + seriesCaption_ + s11_.StyleOff + " " + s12_.StyleOn +
+                    EscapeRtfData(current_->Identifier) + s12_.StyleOff + separator_ + s13_.StyleOn +
+                    EscapeRtfData(current_->TopContainerType) + s13_.StyleOff + " " + s14_.StyleOn +
+                    EscapeRtfData(current_->TopContainerIndicator) + s14_.StyleOff;
     }
   }
 
-  int32_t cursor = 0;
+  // The numbered lines, the warning line and the bottom line of the record.
+  void FillMarkers(std::string& line) {
+    // Markers before the first top line belong to no label.
+    const bool none = noLabelLeft_ || current_ == nullptr;
+    for (int n = 1; n < kBoxLineCount; ++n)
+      ReplaceMarker(line, markers_[static_cast<size_t>(n)], none ? std::string() : styled_[static_cast<size_t>(n)]);
+    if (none)
+      ReplaceMarker(line, kWarningMarker, "");
+    else if (colorInList_)
+      ReplaceMarker(line, kWarningMarker, colorCode_ + styled_[kWarningLine] + "\\cf1 ");
+    else
+      ReplaceMarker(line, kWarningMarker, EscapeRtfData(current_->Lines[kWarningLine].Text));
+    ReplaceMarker(line, kBottomMarker, " " + seriesLine_);
+  }
 
-  const auto& markers = NumberedMarkers();
-  const DataFieldStyle& s11 = Style(run, 11);
-  const DataFieldStyle& s12 = Style(run, 12);
-  const DataFieldStyle& s13 = Style(run, 13);
-  const DataFieldStyle& s14 = Style(run, 14);
-  const std::string seriesCaption = EscapeRtfData(theme.General.SeriesLabelForBoxes);
-  bool noLabelLeft = false;
-  std::string seriesLine;
-  std::string colorCode;
-  bool colorInList = false;
-  const BoxLabelRecord* current = nullptr;
-  std::array<std::string, kBoxLineCount> styled{};  // the current record's lines, styled
+  RunValues& v_;
+  WarningColors& colors_;
+  const std::string separator_;
+  const std::array<std::string, kBoxLineCount>& markers_;
+  const DataFieldStyle& s11_;
+  const DataFieldStyle& s12_;
+  const DataFieldStyle& s13_;
+  const DataFieldStyle& s14_;
+  const std::string seriesCaption_;
 
+  std::string lastTop_ = "Frammis";  // the top-line marker of the record begun last
+  int32_t cursor_ = 0;               // that record's number
+  const BoxLabelRecord* current_ = nullptr;
+  bool noLabelLeft_ = false;
+  std::string seriesLine_;
+  std::string colorCode_;
+  bool colorInList_ = false;
+  std::array<std::string, kBoxLineCount> styled_{};  // the current record's lines, styled
+};
+
+}  // namespace
+
+void ProduceBoxLabels(RunContext& run, bool review) {
+  auto& v = run.values;
+  // Measured before the titles are fitted, with the run's current names.
+  std::string separator = BoxSeparator(run, true);
+  bool coloredRun = false;
+  const bool blankMode = AddBlankOrNumberedBoxes(run);
+  TitleAndOrderBoxes(run, blankMode, coloredRun);
+
+  if (v.BoxLabelCount < 1) return;
+  if (review) ShowBoxReview(run);
+  NoteWarningColors(v, coloredRun);
+  if (run.CancelRequested()) return;  // nothing deleted, nothing written
+
+  const int64_t labelsToPrint = CountLabelsToPrint(run);
+  if (labelsToPrint == 0) return;
+
+  WarningColors colors = CollectWarningColors(v);
+  BoxLabelFiller filler(run, colors, std::move(separator));
   const std::string_view kind = v.WarningColorUsed && coloredRun ? kBoxColorKind : kBoxKind;
   WriteBoxLabelFiles(run, static_cast<int32_t>(labelsToPrint), kind,
-                     [&](std::string& line, PrototypeReader& reader) {
-    if (v.WarningColorUsed) {
-      size_t p = line.find(kColorTable);
-      if (p != std::string::npos) {
-        std::vector<std::string> entries;
-        for (const auto& c : colors) entries.push_back(c.RtfEntry);
-        std::vector<std::string> codes = ExtendColorTable(line, p, reader, entries);
-        for (size_t i = 0; i < codes.size() && i < colors.size(); ++i) colors[i].ColorCode = codes[i];
-      }
-    }
-
-    size_t top = line.find(kTopLine);
-    if (top != std::string::npos) {
-      std::string_view marker = std::string_view(line).substr(top, 9);
-      if (marker != lastTop) {
-        lastTop.assign(marker);
-        ++cursor;
-        while (cursor <= v.BoxLabelCount && v.BoxLabels[static_cast<size_t>(cursor)].Deleted) ++cursor;
-        if (cursor > v.BoxLabelCount) {
-          noLabelLeft = true;
-          seriesLine.clear();
-          current = nullptr;
-        } else {
-          noLabelLeft = false;
-          current = &v.BoxLabels[static_cast<size_t>(cursor)];
-          auto c = colorIndex.find(current->Lines[kWarningLine].Color);
-          colorInList = current->Lines[kWarningLine].Color != 0 && c != colorIndex.end();
-          colorCode = colorInList ? colors[c->second].ColorCode : std::string();
-          for (int n = 0; n < kBoxLineCount; ++n)
-            styled[static_cast<size_t>(n)] = StyleLinePiece(current->Lines[static_cast<size_t>(n)]);
-          if (current->TopContainerIndicator.empty() && current->Identifier.empty()) {
-            seriesLine.clear();
-          } else {
-            seriesLine = s11.StyleOn + seriesCaption + s11.StyleOff + " " + s12.StyleOn +
-                         EscapeRtfData(current->Identifier) + s12.StyleOff + separator +
-                         s13.StyleOn + EscapeRtfData(current->TopContainerType) + s13.StyleOff +
-                         " " + s14.StyleOn + EscapeRtfData(current->TopContainerIndicator) +
-                         s14.StyleOff;
-          }
-        }
-      }
-      ReplaceMarker(line, lastTop, noLabelLeft || current == nullptr ? std::string() : styled[0]);
-    }
-
-    if (line.find("Yer") != std::string::npos) {
-      // Markers before the first top line belong to no label.
-      const bool none = noLabelLeft || current == nullptr;
-      for (int n = 1; n < kBoxLineCount; ++n)
-        ReplaceMarker(line, markers[static_cast<size_t>(n)],
-                      none ? std::string() : styled[static_cast<size_t>(n)]);
-      if (none)
-        ReplaceMarker(line, kWarningMarker, "");
-      else if (colorInList)
-        ReplaceMarker(line, kWarningMarker, colorCode + styled[kWarningLine] + "\\cf1 ");
-      else
-        ReplaceMarker(line, kWarningMarker, EscapeRtfData(current->Lines[kWarningLine].Text));
-      ReplaceMarker(line, kBottomMarker, " " + seriesLine);
-    }
-  });
+                     [&filler](std::string& line, PrototypeReader& reader) { filler.Fill(line, reader); });
 }
 
 }  // namespace vellory

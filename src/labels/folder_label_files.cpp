@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 
 #include "labels/caption_fitting.h"
 #include "labels/folder_label.h"
@@ -43,11 +45,200 @@ std::string NormFont(std::string_view name) { return gMarcRecord().NormString(na
 
 int32_t HeightOfA(TextMeasurer& m) { return RoundTwips(m.TextHeight("A")); }
 
+// Where the caption goes and how many lines it may take: the bottom area
+// when the caption is placed there, else the middle.
+struct CaptionArea {
+  int32_t labelSpace = 0;
+  int32_t lines = 0;
+};
+
+CaptionArea CaptionAreaOf(const LabelPrototype& proto, int32_t bottom) {
+  if (bottom == AreaFolderCaption)
+    return {proto.AvailableLabelSpaceForCaptionAtBottom, proto.LinesAvailableForCaptionAtBottom};
+  return {proto.AvailableLabelSpace, proto.LinesAvailable};
+}
+
+// The blanks between the series part and the container part: the theme's
+// count, or (from 20 up) as many as fit a line with the widest numbers.
+std::string BlanksBetweenParts(RunContext& run, const LabelPrototype& proto) {
+  auto& theme = run.theme;
+  const int16_t setting = theme.FolderLabels.SpacesBetween;
+  if (setting < 20) return std::string(static_cast<size_t>(std::max<int16_t>(0, setting)), ' ');
+  TextMeasurer& m = *run.measurer;
+  m.FontName(theme.FolderLabels.FontName);
+  m.FontSize(theme.FolderLabels.FontSize);
+  m.FontBold(true);
+  m.FontItalic(false);
+  const std::string head = theme.General.SeriesLabel + " " + theme.General.SeriesNumber;
+  const std::string tail = run.rows.currentTopContainerType + " 000" + theme.FolderLabels.BoxFolderSeparator +
+                           run.rows.currentChildType + " 000";
+  return std::string(static_cast<size_t>(BlanksThatFit(run, head, tail, setting, proto.LineWidthActual)), ' ');
+}
+
+// The normalised font names looked up in each file's font table, when the
+// caption's font differs from the label's.
+struct FontLookup {
+  bool needed = false;
+  std::string labelNorm, captionNorm;
+};
+
+// Measures the label and caption fonts and sets how many caption lines a
+// label allows and the paragraph spacing of each caption line count.
+void PlaceCaptionLines(RunContext& run, const CaptionArea& area, FolderLabelState& st,
+                       FolderSpacingTable& spacing, FontLookup& fonts) {
+  auto& theme = run.theme;
+  const LabelPrototype& proto = run.folderPrototype;
+  TextMeasurer& m = *run.measurer;
+  const int32_t middle = LabelArea(theme.FolderLabels, 1);
+  const int32_t bottom = LabelArea(theme.FolderLabels, 2);
+
+  m.FontName(theme.FolderLabels.FontName);
+  m.FontSize(theme.FolderLabels.FontSize);
+  m.FontBold(true);
+  m.FontItalic(theme.General.BaseDataItalic.size() >= 5 && theme.General.BaseDataItalic[4] == 'T');
+  const int32_t D = HeightOfA(m);
+
+  fonts.needed = theme.FolderLabels.FontName != proto.CaptionFontName;
+  if (fonts.needed) {
+    fonts.labelNorm = NormFont(theme.FolderLabels.FontName);
+    fonts.captionNorm = NormFont(proto.CaptionFontName);
+  }
+
+  const std::string& titleOn = run.values.DataFieldStyles[5].StyleOn;
+  m.FontName(proto.CaptionFontName);
+  m.FontSize(proto.CaptionFontSize);
+  m.FontBold(titleOn.find("\\b ") != std::string::npos);
+  m.FontItalic(titleOn.find("\\i ") != std::string::npos);
+  const int32_t K = HeightOfA(m);
+
+  const int32_t M = area.labelSpace - 2 * D;
+  const int32_t N = K > 0 ? static_cast<int32_t>(std::floor(static_cast<double>(M) / K)) : 0;
+  // A label with no room for a caption line still gets one (the wrappers
+  // cannot work with none).
+  st.captionLinesAllowed = std::max(1, std::min(area.lines, N));
+  const int32_t R =
+      RoundTwips(static_cast<double>(M - static_cast<int64_t>(st.captionLinesAllowed) * K) / 4.0);
+  if (middle == AreaFolderCaption && bottom != AreaRepository && N > 0) {
+    if (static_cast<size_t>(N) > spacing.slots.size()) spacing.slots.resize(static_cast<size_t>(N));
+    for (int32_t i = 1; i <= N; ++i) {
+      int64_t v = static_cast<int64_t>(std::floor(static_cast<double>(M - static_cast<int64_t>(i) * K) / 2.0)) + R;
+      if (proto.CaptionFontSize < 11 && i == 1) v = 260;
+      spacing.slots[static_cast<size_t>(i - 1)] = v < 0 ? std::string() : SpacingCodes(v);
+    }
+  }
+  st.spacing = &spacing;
+}
+
+// The pages of the next file: a whole file's worth, or what is left.
+int64_t TakeNextFilePages(OutputState& output, int16_t pagesPerFile) {
+  if (output.pagesRemaining < pagesPerFile) {
+    const int64_t pages = output.pagesRemaining;
+    output.pagesRemaining = 0;
+    return pages;
+  }
+  output.pagesRemaining -= pagesPerFile;
+  return pagesPerFile;
+}
+
+// What every folder-label file of one run is written with.
+struct FolderFiles {
+  RunContext& run;
+  PrototypeCache& prototypes;
+  OutputFileSet& set;
+  FolderLabelState& st;
+  const FontLookup& fonts;
+  std::string sheetPart;
+  std::string savedTitle, savedEad;
+  bool fromRows = false;
+  std::function<void()> yield;
+  std::function<std::string(std::string_view)> norm;
+};
+
+// Passes every line of the prototype through the label writer into out,
+// holding the last lines back as the writer needs. False on a cancel (the
+// unfinished file is then discarded).
+bool FillFolderFile(FolderFiles& files, PrototypeReader& reader, RtfOutputFile& out) {
+  RunContext& run = files.run;
+  auto& theme = run.theme;
+  FolderLabelState& st = files.st;
+  const bool fromRows = files.fromRows;
+  HeldLines held;
+  auto write = [&out, fromRows](const std::string& s) {
+    out.WriteLine(s);
+    if (fromRows) {
+      out.WriteLine("");
+      out.WriteLine("");
+    }
+  };
+  std::string_view view;
+  std::string line;
+  while (true) {
+    run.Yield();
+    if (run.CancelRequested()) return false;
+    if (!reader.NextLine(view)) break;
+    theme.General.CollectionTitle = files.savedTitle;
+    theme.General.SeriesNumber = files.savedEad;
+    line.assign(view.data(), view.size());
+    WriteFolderLabel(run, line, st, held);
+    if (run.output.traceOn) run.Trace("Line 3 written");
+    held.Exchange(line, write);
+  }
+  const int newest = held.newest;
+  held.Drain([&out, fromRows, newest](const std::string& s, int slot) {
+    out.WriteLine(s);
+    if (fromRows && slot >= newest) {
+      out.WriteLine("");
+      out.WriteLine("");
+    }
+  });
+  return true;
+}
+
+// Writes the next file, from the prototype of its page count. False when the
+// run stops (a missing prototype, a file that cannot be opened or committed,
+// a cancel).
+bool WriteFolderFile(FolderFiles& files, int64_t pages) {
+  RunContext& run = files.run;
+  auto& theme = run.theme;
+  UiPort& ui = *run.ui;
+  FolderLabelState& st = files.st;
+  run.output.labelsLeftInFile = pages * theme.FolderLabels.FolderLabelsPerPage;
+
+  std::string error;
+  const PrototypeText* text = files.prototypes.Text(pages, &error);
+  if (text == nullptr) {
+    CheckPrototypesFor(ui, files.prototypes, pages, pages);  // tells the user and cancels
+    return false;
+  }
+  PrototypeReader reader;
+  reader.OpenText(*text, files.prototypes.PathFor(pages));
+  if (files.fonts.needed) {
+    PrototypeFontCodes codes =
+        ReadPrototypeFontTable(reader, files.fonts.labelNorm, files.fonts.captionNorm, files.norm, files.yield);
+    st.labelFontCode = std::move(codes.Label);
+    st.captionFontCode = std::move(codes.Caption);
+  }
+
+  ++run.output.outputFileNumber;
+  const std::string name =
+      OutputFileName(run.output.outputBaseName, files.sheetPart, kFolderKind, run.output.outputFileNumber);
+  RtfOutputFile out;
+  out.JoinSet(files.set);
+  if (!OpenOutputWithRetry(ui, out, theme.General.OutputFolder, name)) return false;
+
+  st.labelsFilled = 0;
+  if (!FillFolderFile(files, reader, out)) return false;
+  if (st.labelsFilled == 0) {
+    out.Discard();  // a file that would hold no label is not left behind
+    return true;
+  }
+  return CommitOutput(ui, out, name);
+}
+
 void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
   auto& theme = run.theme;
   const LabelPrototype& proto = run.folderPrototype;
   UiPort& ui = *run.ui;
-  TextMeasurer& m = *run.measurer;
 
   const int16_t pagesPerFile = std::max<int16_t>(1, theme.FolderLabels.PagesPerFile);
   PrototypeCache prototypes(theme.General.PrototypeFolder, proto.FileBaseName);
@@ -63,16 +254,7 @@ void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
   theme.General.SeriesNumber = savedEad;
   if (run.output.traceOn) run.Trace("Entry into Vellory_10_");
 
-  const int32_t middle = LabelArea(theme.FolderLabels, 1);
-  const int32_t bottom = LabelArea(theme.FolderLabels, 2);
-  int32_t labelSpace, areaLines;
-  if (bottom == AreaFolderCaption) {
-    labelSpace = proto.AvailableLabelSpaceForCaptionAtBottom;
-    areaLines = proto.LinesAvailableForCaptionAtBottom;
-  } else {
-    labelSpace = proto.AvailableLabelSpace;
-    areaLines = proto.LinesAvailable;
-  }
+  const CaptionArea area = CaptionAreaOf(proto, LabelArea(theme.FolderLabels, 2));
 
   run.rows.lastTopContainerNumber = "0";
   AskForBlankBoxLabels(run);
@@ -80,63 +262,13 @@ void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
 
   FolderLabelState st;
   st.fromSortedRows = fromRows;
-  st.lineLimit = areaLines + 10;
-
-  // The blanks between the series part and the container part.
-  const int16_t setting = theme.FolderLabels.SpacesBetween;
-  if (setting < 20) {
-    st.blanks.assign(static_cast<size_t>(std::max<int16_t>(0, setting)), ' ');
-  } else {
-    m.FontName(theme.FolderLabels.FontName);
-    m.FontSize(theme.FolderLabels.FontSize);
-    m.FontBold(true);
-    m.FontItalic(false);
-    const std::string head = theme.General.SeriesLabel + " " + theme.General.SeriesNumber;
-    const std::string tail = run.rows.currentTopContainerType + " 000" +
-                             theme.FolderLabels.BoxFolderSeparator + run.rows.currentChildType + " 000";
-    st.blanks.assign(static_cast<size_t>(BlanksThatFit(run, head, tail, setting, proto.LineWidthActual)), ' ');
-  }
-
+  st.lineLimit = area.lines + 10;
+  st.blanks = BlanksBetweenParts(run, proto);
   theme.FolderLabels.MaximumLineLength = proto.LineWidthActual;
   st.captionSizeCode = "\\fs" + std::to_string(2 * proto.CaptionFontSize) + " ";
   st.labelSizeCode = "\\fs" + std::to_string(2 * proto.FontSize) + " ";
-
-  m.FontName(theme.FolderLabels.FontName);
-  m.FontSize(theme.FolderLabels.FontSize);
-  m.FontBold(true);
-  m.FontItalic(theme.General.BaseDataItalic.size() >= 5 && theme.General.BaseDataItalic[4] == 'T');
-  const int32_t D = HeightOfA(m);
-
-  const bool lookUpFonts = theme.FolderLabels.FontName != proto.CaptionFontName;
-  std::string labelNorm, captionNorm;
-  if (lookUpFonts) {
-    labelNorm = NormFont(theme.FolderLabels.FontName);
-    captionNorm = NormFont(proto.CaptionFontName);
-  }
-
-  const std::string& titleOn = run.values.DataFieldStyles[5].StyleOn;
-  m.FontName(proto.CaptionFontName);
-  m.FontSize(proto.CaptionFontSize);
-  m.FontBold(titleOn.find("\\b ") != std::string::npos);
-  m.FontItalic(titleOn.find("\\i ") != std::string::npos);
-  const int32_t K = HeightOfA(m);
-
-  const int32_t M = labelSpace - 2 * D;
-  const int32_t N = K > 0 ? static_cast<int32_t>(std::floor(static_cast<double>(M) / K)) : 0;
-  // A label with no room for a caption line still gets one (the wrappers
-  // cannot work with none).
-  st.captionLinesAllowed = std::max(1, std::min(areaLines, N));
-  const int32_t R =
-      RoundTwips(static_cast<double>(M - static_cast<int64_t>(st.captionLinesAllowed) * K) / 4.0);
-  if (middle == AreaFolderCaption && bottom != AreaRepository && N > 0) {
-    if (static_cast<size_t>(N) > spacing.slots.size()) spacing.slots.resize(static_cast<size_t>(N));
-    for (int32_t i = 1; i <= N; ++i) {
-      int64_t v = static_cast<int64_t>(std::floor(static_cast<double>(M - static_cast<int64_t>(i) * K) / 2.0)) + R;
-      if (proto.CaptionFontSize < 11 && i == 1) v = 260;
-      spacing.slots[static_cast<size_t>(i - 1)] = v < 0 ? std::string() : SpacingCodes(v);
-    }
-  }
-  st.spacing = &spacing;
+  FontLookup fonts;
+  PlaceCaptionLines(run, area, st, spacing, fonts);
 
   // Nothing is deleted after a cancelled question.
   if (run.CancelRequested()) return;
@@ -145,77 +277,12 @@ void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
   std::unique_ptr<OutputFileSet> set = MakeOutputSet(
       theme.General.OutputFolder, run.output.outputBaseName + sheetPart + std::string(kFolderKind));
 
-  const std::function<void()> yield = [&run] { run.Yield(); };
-  const std::function<std::string(std::string_view)> norm = NormFont;
+  FolderFiles files{run,      prototypes, *set, st, fonts, sheetPart, savedTitle, savedEad, fromRows,
+                    [&run] { run.Yield(); }, NormFont};
   while (run.output.pagesRemaining > 0) {
     run.Yield();
     if (run.CancelRequested()) return;
-    int64_t pages;
-    if (run.output.pagesRemaining < pagesPerFile) {
-      pages = run.output.pagesRemaining;
-      run.output.pagesRemaining = 0;
-    } else {
-      pages = pagesPerFile;
-      run.output.pagesRemaining -= pagesPerFile;
-    }
-    run.output.labelsLeftInFile = pages * theme.FolderLabels.FolderLabelsPerPage;
-
-    std::string error;
-    const PrototypeText* text = prototypes.Text(pages, &error);
-    if (text == nullptr) {
-      CheckPrototypesFor(ui, prototypes, pages, pages);  // tells the user and cancels
-      return;
-    }
-    PrototypeReader reader;
-    reader.OpenText(*text, prototypes.PathFor(pages));
-    if (lookUpFonts) {
-      PrototypeFontCodes codes = ReadPrototypeFontTable(reader, labelNorm, captionNorm, norm, yield);
-      st.labelFontCode = std::move(codes.Label);
-      st.captionFontCode = std::move(codes.Caption);
-    }
-
-    ++run.output.outputFileNumber;
-    const std::string name =
-        OutputFileName(run.output.outputBaseName, sheetPart, kFolderKind, run.output.outputFileNumber);
-    RtfOutputFile out;
-    out.JoinSet(*set);
-    if (!OpenOutputWithRetry(ui, out, theme.General.OutputFolder, name)) return;
-
-    st.labelsFilled = 0;
-    HeldLines held;
-    auto write = [&out, fromRows](const std::string& s) {
-      out.WriteLine(s);
-      if (fromRows) {
-        out.WriteLine("");
-        out.WriteLine("");
-      }
-    };
-    std::string_view view;
-    std::string line;
-    while (true) {
-      run.Yield();
-      if (run.CancelRequested()) return;  // the unfinished file is discarded
-      if (!reader.NextLine(view)) break;
-      theme.General.CollectionTitle = savedTitle;
-      theme.General.SeriesNumber = savedEad;
-      line.assign(view.data(), view.size());
-      WriteFolderLabel(run, line, st, held);
-      if (run.output.traceOn) run.Trace("Line 3 written");
-      held.Exchange(line, write);
-    }
-    const int newest = held.newest;
-    held.Drain([&out, fromRows, newest](const std::string& s, int slot) {
-      out.WriteLine(s);
-      if (fromRows && slot >= newest) {
-        out.WriteLine("");
-        out.WriteLine("");
-      }
-    });
-    if (st.labelsFilled == 0) {
-      out.Discard();  // a file that would hold no label is not left behind
-    } else if (!CommitOutput(ui, out, name)) {
-      return;
-    }
+    if (!WriteFolderFile(files, TakeNextFilePages(run.output, pagesPerFile))) return;
   }
   if (!CommitOutputSet(ui, *set, theme.General.OutputFolder)) return;
   ui.ProgressBarVisible(false);
