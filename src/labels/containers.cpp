@@ -142,16 +142,21 @@ void AddTopContainer(RunContext& run, std::string type, int32_t boxTitleCount,
   }
 }
 
-bool BuildContainerFields(RunContext& run, SourceRow& row, bool filterActive, RowWorkValues& work) {
-  ThemeSettings& theme = run.theme;
-  ThemeGeneralSettings& g = theme.General;
-  work.Accepted = false;
-  if (filterActive &&
-      g.AsOnlyTheseTopContainers.find("\t" + work.TopIndicator + "\t") == std::string::npos)
-    return true;
-  run.rows.rowTopContainerIsFolder = false;
-  row.BoxOnly = false;
+namespace {
 
+// A row without a container number (or without a title and box titles)
+// counts as empty; after five of them the parser takes the row anyway.
+bool CountEmptyRow(RowWorkValues& work) {
+  ++work.EmptyRowCount;
+  if (work.EmptyRowCount > 5) work.Accepted = true;
+  return false;
+}
+
+// The theme's blank numbers: a blank folder or item number is three
+// no-break spaces, a blank box number the theme's count of them; a number
+// given as "0", or missing from a column that is there, is a blank number.
+void ApplyBlankNumbers(RunContext& run, SourceRow& row, RowWorkValues& work) {
+  ThemeGeneralSettings& g = run.theme.General;
   const bool topIsFolder = run.rows.currentTopContainerType == "Folder";
   if (g.GrandchildNumberBlank) {
     work.GrandchildIndicator = kThreeNbsp;
@@ -177,38 +182,30 @@ bool BuildContainerFields(RunContext& run, SourceRow& row, bool filterActive, Ro
     work.TopIndicator.clear();
     for (int32_t i = 0; i < n; ++i) work.TopIndicator += kNbsp;
   }
+}
 
-  auto emptyRow = [&run, &work]() {
-    ++work.EmptyRowCount;
-    if (work.EmptyRowCount > 5) work.Accepted = true;
-    (void)run;
-    return false;
-  };
-
+// The container types and numbers of values that give both in one, and the
+// box number carried from the row before when the row gives only a folder
+// number. False when the row has no box and no folder number.
+bool SplitContainerValues(RowsAndContainers& rows, RowWorkValues& work) {
   if (!work.TopCaptionPlusNumber.empty()) {
-    SplitCaptionPlusNumber(work.TopCaptionPlusNumber, run.rows.currentTopContainerType, work.TopIndicator);
+    SplitCaptionPlusNumber(work.TopCaptionPlusNumber, rows.currentTopContainerType, work.TopIndicator);
+  } else if (!work.TopIndicator.empty()) {
+    rows.lastTopContainerNumber = work.TopIndicator;
+  } else if (!work.ChildIndicator.empty()) {
+    work.TopIndicator = rows.lastTopContainerNumber;
   } else {
-    if (!work.TopIndicator.empty()) {
-      run.rows.lastTopContainerNumber = work.TopIndicator;
-    } else if (!work.ChildIndicator.empty()) {
-      work.TopIndicator = run.rows.lastTopContainerNumber;
-    } else {
-      return emptyRow();
-    }
+    return false;
   }
-  SplitCaptionPlusNumber(work.GrandchildCaptionPlusNumber, run.rows.currentGrandchildType,
-                         work.GrandchildIndicator);
-  SplitCaptionPlusNumber(work.ChildCaptionPlusNumber, run.rows.currentChildType, work.ChildIndicator);
+  SplitCaptionPlusNumber(work.GrandchildCaptionPlusNumber, rows.currentGrandchildType, work.GrandchildIndicator);
+  SplitCaptionPlusNumber(work.ChildCaptionPlusNumber, rows.currentChildType, work.ChildIndicator);
+  return true;
+}
 
-  if (row.Title.empty()) {
-    if (work.BoxTitleCount > 0) {
-      AddTopContainer(run, run.rows.currentTopContainerType, work.BoxTitleCount, work.BoxTitle1,
-                      work.BoxTitle2, work.BoxTitle3, work.TopIndicator);
-      return false;
-    }
-    return emptyRow();
-  }
-
+// The row's top container is a folder when the theme lists its type and the
+// row has no folder number; any other top container is registered as a box.
+void RegisterTopContainer(RunContext& run, const RowWorkValues& work) {
+  const ThemeGeneralSettings& g = run.theme.General;
   if (g.TopContainerIsAFolderOption && work.ChildIndicator.empty() &&
       g.TopContainerIsAFolderList.find(
           " " + gMarcRecord().NormString(RtfEscapesToUtf8(run.rows.currentTopContainerType), true, "V") +
@@ -219,18 +216,75 @@ bool BuildContainerFields(RunContext& run, SourceRow& row, bool filterActive, Ro
     AddTopContainer(run, run.rows.currentTopContainerType, work.BoxTitleCount, work.BoxTitle1,
                     work.BoxTitle2, work.BoxTitle3, work.TopIndicator);
   }
-  const FolderLabelSettings& f = theme.FolderLabels;
-  if (!work.TitleExtension.empty()) {
-    row.Title += f.TitleExtensionLead;
-    row.Title += work.TitleExtension;
-    row.Title += f.TitleExtensionFollow;
-  }
-  if (row.Title.size() >= 2 && row.Title.compare(row.Title.size() - 2, 2, "()") == 0) {
-    row.Title.resize(row.Title.size() >= 3 ? row.Title.size() - 3 : 0);
-  }
-  work.ContainerLookupKey = "XXX";
+}
 
-  const std::string& sep = f.BoxFolderSeparator;
+// The title extension in its lead and follow; an empty "()" at the end goes.
+void ExtendTitle(const FolderLabelSettings& f, const RowWorkValues& work, std::string& title) {
+  if (!work.TitleExtension.empty()) {
+    title += f.TitleExtensionLead;
+    title += work.TitleExtension;
+    title += f.TitleExtensionFollow;
+  }
+  if (title.size() >= 2 && title.compare(title.size() - 2, 2, "()") == 0) {
+    title.resize(title.size() >= 3 ? title.size() - 3 : 0);
+  }
+}
+
+// A container of another resource (in a resource walk) shows its series, and
+// the series number and collection title become that resource's.
+void ApplyContainerResource(RunContext& run, RowWorkValues& work) {
+  ThemeGeneralSettings& g = run.theme.General;
+  auto res = run.rows.containerResources.find(work.ContainerLookupKey);
+  if (res == run.rows.containerResources.end()) return;
+  size_t tab = res->second.find('\t');
+  std::string id = res->second.substr(0, tab);
+  std::string name = tab == std::string::npos ? std::string() : res->second.substr(tab + 1);
+  if (id != g.SeriesNumber) {
+    work.TopIndicator += " (series " + g.AsSourceEadIdentifier + ")";
+    g.SeriesNumber = id;
+    g.CollectionTitle = name;
+  }
+}
+
+// The container line of an export workbook's row ("Box 3, Folder 12"), and
+// its sort key.
+void ExportContainerLine(const RunContext& run, SourceRow& row, const RowWorkValues& work) {
+  Utf8MarcRecordClass& m = gMarcRecord();
+  const RowsAndContainers& rows = run.rows;
+  std::string& line = row.ContainerLine;
+  line = Styled(run, 1, UCaseFirstWordRtf(rows.currentTopContainerType)) + " " + work.TopIndicator;
+  row.SortKey = m.NormString(rows.currentTopContainerType, true, "V") + " " + PadLeftTo(work.TopIndicator, 10, "0");
+  if (!work.ChildIndicator.empty() || !work.GrandchildIndicator.empty()) {
+    line += ", " + Styled(run, 3, UCaseFirstWordRtf(rows.currentChildType)) + " " + work.ChildIndicator;
+    row.SortKey += " " + m.NormString(rows.currentChildType, true, "V") + " " +
+                   PadLeftTo(work.ChildIndicator, 10, "0");
+  }
+  if (!work.GrandchildIndicator.empty()) {
+    line += ", " + Styled(run, 8, UCaseFirstWordRtf(rows.currentGrandchildType)) + " " + work.GrandchildIndicator;
+    row.SortKey += " " + m.NormString(rows.currentGrandchildType, true, "V") + " " +
+                   PadLeftTo(work.GrandchildIndicator, 10, "0");
+  }
+}
+
+// The container line from separate type and number values: each part in its
+// field style, blank numbers leaving out their part.
+void StyledContainerLine(const RunContext& run, std::string& line, const RowWorkValues& work) {
+  const RowsAndContainers& rows = run.rows;
+  const std::string& sep = run.theme.FolderLabels.BoxFolderSeparator;
+  line = Styled(run, 1, rows.currentTopContainerType) + " " + Styled(run, 2, work.TopIndicator);
+  if (!(work.ChildIndicator.empty() || work.ChildNumberBlank)) {
+    line += sep + Styled(run, 3, rows.currentChildType) + " " + Styled(run, 4, work.ChildIndicator);
+    if (!(work.GrandchildIndicator.empty() || work.GrandchildNumberBlank)) {
+      line += sep + Styled(run, 8, rows.currentGrandchildType) + " " + Styled(run, 9, work.GrandchildIndicator);
+    }
+  }
+}
+
+// The row's container line: the combined values joined by the separator, or
+// a line built from the types and numbers (then also the series title of the
+// box, the container's resource, the row's container key and sort key).
+void ComposeContainerLine(RunContext& run, SourceRow& row, RowWorkValues& work) {
+  const std::string& sep = run.theme.FolderLabels.BoxFolderSeparator;
   const std::string& top = work.TopCaptionPlusNumber;
   const std::string& child = work.ChildCaptionPlusNumber;
   const std::string& grand = work.GrandchildCaptionPlusNumber;
@@ -249,59 +303,53 @@ bool BuildContainerFields(RunContext& run, SourceRow& row, bool filterActive, Ro
     work.ContainerLookupKey =
         ContainerSortKey(run.rows.currentTopContainerType, work.TopIndicator, run.rows.currentChildType,
                          work.ChildIndicator, run.rows.currentGrandchildType, work.GrandchildIndicator);
-    auto res = run.rows.containerResources.find(work.ContainerLookupKey);
-    if (res != run.rows.containerResources.end()) {
-      size_t tab = res->second.find('\t');
-      std::string id = res->second.substr(0, tab);
-      std::string name = tab == std::string::npos ? std::string() : res->second.substr(tab + 1);
-      if (id != g.SeriesNumber) {
-        work.TopIndicator += " (series " + g.AsSourceEadIdentifier + ")";
-        g.SeriesNumber = id;
-        g.CollectionTitle = name;
-      }
-    }
+    ApplyContainerResource(run, work);
     row.ContainerKey = TopContainerKey(run.rows.currentTopContainerType, work.TopIndicator);
-    if (run.source.asExportWorkbook) {
-      Utf8MarcRecordClass& m = gMarcRecord();
-      line = Styled(run, 1, UCaseFirstWordRtf(run.rows.currentTopContainerType)) + " " + work.TopIndicator;
-      row.SortKey = m.NormString(run.rows.currentTopContainerType, true, "V") + " " +
-                    PadLeftTo(work.TopIndicator, 10, "0");
-      if (!work.ChildIndicator.empty() || !work.GrandchildIndicator.empty()) {
-        line += ", " + Styled(run, 3, UCaseFirstWordRtf(run.rows.currentChildType)) + " " +
-                work.ChildIndicator;
-        row.SortKey += " " + m.NormString(run.rows.currentChildType, true, "V") + " " +
-                       PadLeftTo(work.ChildIndicator, 10, "0");
-      }
-      if (!work.GrandchildIndicator.empty()) {
-        line += ", " + Styled(run, 8, UCaseFirstWordRtf(run.rows.currentGrandchildType)) + " " +
-                work.GrandchildIndicator;
-        row.SortKey += " " + m.NormString(run.rows.currentGrandchildType, true, "V") + " " +
-                       PadLeftTo(work.GrandchildIndicator, 10, "0");
-      }
-    } else {
-      line = Styled(run, 1, run.rows.currentTopContainerType) + " " + Styled(run, 2, work.TopIndicator);
-      if (!(work.ChildIndicator.empty() || work.ChildNumberBlank)) {
-        line += sep + Styled(run, 3, run.rows.currentChildType) + " " + Styled(run, 4, work.ChildIndicator);
-        if (!(work.GrandchildIndicator.empty() || work.GrandchildNumberBlank)) {
-          line += sep + Styled(run, 8, run.rows.currentGrandchildType) + " " +
-                  Styled(run, 9, work.GrandchildIndicator);
-        }
-      }
-    }
+    if (run.source.asExportWorkbook)
+      ExportContainerLine(run, row, work);
+    else
+      StyledContainerLine(run, line, work);
   }
+}
 
-  // A line that ends in a child type without a number loses its child part.
-  if (!run.rows.currentChildType.empty()) {
-    int64_t p = gMarcRecord().Rat(line, run.rows.currentChildType);
-    if (p > 0) {
-      std::string after = line.substr(static_cast<size_t>(p - 1) + run.rows.currentChildType.size());
-      size_t slash = line.find('/');
-      if (TrimBlanks(EntitiesToRtf(after)).empty() && slash != std::string::npos) {
-        line.resize(slash);
-        if (line.size() >= 2 && line.compare(line.size() - 2, 2, "  ") == 0) line.pop_back();
-      }
-    }
+// A line that ends in a child type without a number loses its child part.
+void DropNumberlessChildPart(const std::string& childType, std::string& line) {
+  if (childType.empty()) return;
+  int64_t p = gMarcRecord().Rat(line, childType);
+  if (p <= 0) return;
+  std::string after = line.substr(static_cast<size_t>(p - 1) + childType.size());
+  size_t slash = line.find('/');
+  if (TrimBlanks(EntitiesToRtf(after)).empty() && slash != std::string::npos) {
+    line.resize(slash);
+    if (line.size() >= 2 && line.compare(line.size() - 2, 2, "  ") == 0) line.pop_back();
   }
+}
+
+}  // namespace
+
+bool BuildContainerFields(RunContext& run, SourceRow& row, bool filterActive, RowWorkValues& work) {
+  work.Accepted = false;
+  if (filterActive &&
+      run.theme.General.AsOnlyTheseTopContainers.find("\t" + work.TopIndicator + "\t") == std::string::npos)
+    return true;
+  run.rows.rowTopContainerIsFolder = false;
+  row.BoxOnly = false;
+
+  ApplyBlankNumbers(run, row, work);
+  if (!SplitContainerValues(run.rows, work)) return CountEmptyRow(work);
+  if (row.Title.empty()) {
+    if (work.BoxTitleCount > 0) {
+      AddTopContainer(run, run.rows.currentTopContainerType, work.BoxTitleCount, work.BoxTitle1,
+                      work.BoxTitle2, work.BoxTitle3, work.TopIndicator);
+      return false;
+    }
+    return CountEmptyRow(work);
+  }
+  RegisterTopContainer(run, work);
+  ExtendTitle(run.theme.FolderLabels, work, row.Title);
+  work.ContainerLookupKey = "XXX";
+  ComposeContainerLine(run, row, work);
+  DropNumberlessChildPart(run.rows.currentChildType, row.ContainerLine);
   work.Accepted = true;
   return false;
 }
