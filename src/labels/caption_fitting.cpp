@@ -194,10 +194,12 @@ bool RtfLineFits(RunContext& run, std::string_view input) {
   if (m.FontName() != p.FontName) m.FontName(p.FontName);
   if (m.FontSize() != p.FontSize) m.FontSize(p.FontSize);
   // Italic codes removed: a backslash and "i" up to the nearest blank after it.
-  std::string line(input);
-  std::string rev;
-  rev.reserve(line.size());
-  std::vector<size_t> blanks;  // positions of the blanks in rev, in order
+  // The buffers are kept from call to call (a label measures several lines).
+  thread_local std::string line, rev;
+  thread_local std::vector<size_t> blanks;  // positions of the blanks in rev, in order
+  line.assign(input);
+  rev.clear();
+  blanks.clear();
   for (size_t n = line.size(); n-- > 0;) {
     if (line[n] == '\\' && !rev.empty() && rev.back() == 'i' && !blanks.empty()) {
       // rev holds the text right of n reversed; its last blank is the

@@ -20,6 +20,8 @@ const std::string& FolderSpacingTable::Slot(int64_t lines) const {
 namespace {
 
 constexpr std::string_view kNoSuchCaption = "$$NO SUCH CAPTION$$";
+// What the three folder-label markers begin with.
+constexpr std::string_view kMarkerStem = "YerLine";
 
 bool Has(std::string_view s, std::string_view what) { return s.find(what) != std::string_view::npos; }
 
@@ -33,12 +35,12 @@ bool AreaText(RunContext& run, const FolderLabelState& st, int32_t area, bool is
   const auto& theme = run.theme;
   switch (area) {
     case AreaCollectionName:
-      text = st.labelFontCode + st.labelSizeCode;
+      text.assign(st.labelFontCode).append(st.labelSizeCode);
       text += st.row.ResourceName.empty() ? theme.General.CollectionTitle : st.row.ResourceName;
       return true;
     case AreaFolderCaption: {
       const DataFieldStyle& s5 = Style(run, 5);
-      text = st.captionFontCode + st.captionSizeCode + s5.StyleOn;
+      text.assign(st.captionFontCode).append(st.captionSizeCode).append(s5.StyleOn);
       if (st.row.Title == kNoSuchCaption)
         text += isTop ? " " : "";
       else
@@ -47,7 +49,8 @@ bool AreaText(RunContext& run, const FolderLabelState& st, int32_t area, bool is
       return true;
     }
     case AreaRepository:
-      text = st.labelFontCode + st.labelSizeCode + EscapeRtfData(run.values.RepositoryCaption);
+      text.assign(st.labelFontCode).append(st.labelSizeCode);
+      AppendEscapedRtfData(text, run.values.RepositoryCaption);
       return true;
     default:
       return false;
@@ -57,25 +60,31 @@ bool AreaText(RunContext& run, const FolderLabelState& st, int32_t area, bool is
 // Fills one area marker of the line.
 void FillArea(RunContext& run, std::string& line, std::string_view marker, FolderLabelState& st,
               int32_t area, bool isTop) {
+  std::string& text = st.areaText;
   if (area == AreaSeriesBoxFolder) {
     const auto& theme = run.theme;
-    std::string fitted = st.blanks;
+    // As many of the blanks as let the line fit (at least one).
+    size_t fitted = st.blanks.size();
     if (theme.FolderLabels.SpaceBetweenOptionFolder != SeparateWithTab) {
       const DataFieldStyle& s6 = Style(run, 6);
       const DataFieldStyle& s7 = Style(run, 7);
-      std::string head = s6.StyleOn + EscapeRtfData(theme.General.SeriesLabel) + s6.StyleOff + " " + s7.StyleOn +
-                         theme.General.SeriesNumber + s7.StyleOff;
-      while (fitted.size() > 1) {
-        if (RtfLineFits(run, head + fitted + st.row.ContainerLine)) break;
-        fitted.pop_back();
+      text.assign(s6.StyleOn).append(EscapeRtfData(theme.General.SeriesLabel)).append(s6.StyleOff);
+      text.append(" ").append(s7.StyleOn).append(theme.General.SeriesNumber).append(s7.StyleOff);
+      const size_t head = text.size();
+      while (fitted > 1) {
+        text.resize(head);
+        text.append(st.blanks, 0, fitted).append(st.row.ContainerLine);
+        if (RtfLineFits(run, text)) break;
+        --fitted;
       }
     }
-    line = ComposeSeriesBoxFolderLine(run, theme.FolderLabels.SpaceBetweenOptionFolder,
-                                      run.componentIdInSeriesLine, line, marker, st.row,
-                                      st.labelFontCode, st.labelSizeCode, st.blanks, fitted);
+    text.clear();
+    AppendSeriesBoxFolderLine(run, theme.FolderLabels.SpaceBetweenOptionFolder, run.componentIdInSeriesLine,
+                              st.row, st.labelFontCode, st.labelSizeCode, st.blanks,
+                              std::string_view(st.blanks).substr(0, fitted), text);
+    ReplaceMarker(line, marker, text);
     return;
   }
-  std::string text;
   if (AreaText(run, st, area, isTop, text)) ReplaceMarker(line, marker, text);
 }
 
@@ -94,6 +103,12 @@ void SetCaptionFont(RunContext& run) {
 
 std::string FolderCaptionToRtf(std::string_view title, bool fromSortedRows) {
   std::string out;
+  FolderCaptionToRtf(title, fromSortedRows, out);
+  return out;
+}
+
+void FolderCaptionToRtf(std::string_view title, bool fromSortedRows, std::string& out) {
+  out.clear();
   out.reserve(title.size() + 16);
   bool escapedBackslash = false;
   for (size_t i = 0; i < title.size(); ++i) {
@@ -114,7 +129,7 @@ std::string FolderCaptionToRtf(std::string_view title, bool fromSortedRows) {
       i += AppendRtfNonAsciiAt(out, title, i) - 1;
     }
   }
-  if (!escapedBackslash) return out;
+  if (!escapedBackslash) return;
   // Codes written in the inventory work again: "\i1", "\i0", "\b1", "\b0" and
   // Unicode escapes "\uN".
   std::string restored;
@@ -138,7 +153,7 @@ std::string FolderCaptionToRtf(std::string_view title, bool fromSortedRows) {
     restored.push_back(out[i]);
     ++i;
   }
-  return restored;
+  out = std::move(restored);
 }
 
 std::string ComposeSeriesBoxFolderLine(RunContext& run, int32_t separatorOption,
@@ -147,56 +162,85 @@ std::string ComposeSeriesBoxFolderLine(RunContext& run, int32_t separatorOption,
                                        std::string_view labelFontCode,
                                        std::string_view labelSizeCode, std::string_view blanks,
                                        std::string_view fittedBlanks) {
+  std::string text;
+  AppendSeriesBoxFolderLine(run, separatorOption, componentIdInLine, row, labelFontCode, labelSizeCode, blanks,
+                            fittedBlanks, text);
+  std::string out(line);
+  ReplaceMarker(out, marker, text);
+  return out;
+}
+
+void AppendSeriesBoxFolderLine(RunContext& run, int32_t separatorOption, bool componentIdInLine,
+                               const SourceRow& row, std::string_view labelFontCode,
+                               std::string_view labelSizeCode, std::string_view blanks,
+                               std::string_view fittedBlanks, std::string& text) {
   const auto& g = run.theme.General;
   const DataFieldStyle& s6 = Style(run, 6);
   const DataFieldStyle& s7 = Style(run, 7);
   const DataFieldStyle& s10 = Style(run, 10);
   // The series label and the identifier caption are typed text; the series
   // number is RTF already.
-  const std::string seriesLabel = EscapeRtfData(g.SeriesLabel);
   auto H = [&](std::string_view n) {
-    std::string h;
-    h.append(labelFontCode).append(labelSizeCode).append(s6.StyleOn).append(seriesLabel);
-    h.append(s6.StyleOff).append(" ").append(s7.StyleOn).append(n).append(s7.StyleOff);
-    return h;
+    text.append(labelFontCode).append(labelSizeCode).append(s6.StyleOn);
+    AppendEscapedRtfData(text, g.SeriesLabel);
+    text.append(s6.StyleOff).append(" ").append(s7.StyleOn).append(n).append(s7.StyleOff);
   };
+  auto caption = [&] { AppendEscapedRtfData(text, g.ComponentIdentifierCaption); };
+  // Line ends are all the escaping drops.
+  const bool hasCaption = g.ComponentIdentifierCaption.find_first_not_of("\r\n") != std::string::npos;
   const std::string& sn = g.SeriesNumber;
-  const std::string cap = EscapeRtfData(g.ComponentIdentifierCaption);
   const std::string& cl = row.ContainerLine;
-  std::string id = s10.StyleOn + row.ComponentId + s10.StyleOff;
+  auto id = [&] { text.append(s10.StyleOn).append(row.ComponentId).append(s10.StyleOff); };
   bool withId = componentIdInLine && !row.ComponentId.empty();
-  std::string text;
   if (separatorOption == SeparateWithTab) {
-    if (!withId)
-      text = H(sn) + "\\tab " + cl;
-    else if (!cap.empty())
-      text = H(sn) + "\\tab " + s6.StyleOn + cap + " " + s6.StyleOff + s10.StyleOn + " " +
-             row.ComponentId + s10.StyleOff + " " + cl;
-    else
-      text = H(sn) + "\\tab " + id + " " + cl;
+    H(sn);
+    text.append("\\tab ");
+    if (withId && hasCaption) {
+      text.append(s6.StyleOn);
+      caption();
+      text.append(" ").append(s6.StyleOff).append(s10.StyleOn).append(" ").append(row.ComponentId);
+      text.append(s10.StyleOff).append(" ");
+    } else if (withId) {
+      id();
+      text.append(" ");
+    }
+    text.append(cl);
   } else if (!componentIdInLine) {
-    std::string sid = sn;
     if (!row.ResourceIdentifier.empty() && row.ResourceIdentifier != sn)
-      sid = row.ResourceIdentifier + " (for " + sn + ")";
-    text = H(sid) + std::string(fittedBlanks) + cl;
+      H(row.ResourceIdentifier + " (for " + sn + ")");
+    else
+      H(sn);
+    text.append(fittedBlanks).append(cl);
   } else if (row.ComponentId.empty()) {
-    text = H(sn) + std::string(fittedBlanks) + cl;
+    H(sn);
+    text.append(fittedBlanks).append(cl);
   } else {
     size_t h = static_cast<size_t>(RoundTwips(static_cast<double>(blanks.size()) / 2.0));
-    std::string half(blanks.substr(0, std::min(h, blanks.size())));
-    if (!cap.empty())
-      text = H(sn) + half + s6.StyleOn + cap + " " + s6.StyleOff + " " + id + half + cl;
-    else
-      text = H(sn) + half + id + half + cl;
+    std::string_view half = blanks.substr(0, std::min(h, blanks.size()));
+    H(sn);
+    text.append(half);
+    if (hasCaption) {
+      text.append(s6.StyleOn);
+      caption();
+      text.append(" ").append(s6.StyleOff).append(" ");
+    }
+    id();
+    text.append(half).append(cl);
   }
-  std::string out(line);
-  ReplaceMarker(out, marker, text);
-  return out;
 }
 
 void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& st, HeldLines& held) {
   auto& theme = run.theme;
   const FolderLabelSettings& folder = theme.FolderLabels;
+  if (line.find(kMarkerStem) == std::string::npos) {
+    // Most lines hold no marker: only the trace and the series number.
+    if (run.output.traceOn) {
+      run.Trace("Top line written");
+      run.Trace("Line 2 written");
+    }
+    theme.General.SeriesNumber = st.labelSeriesNumber;
+    return;
+  }
   size_t marker = line.find(kFolderMarker1);
   if (marker != std::string::npos) {
     // The label's row. Labels beyond the file's page count and labels left
@@ -212,10 +256,16 @@ void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& st, 
         break;
       }
       ReadNextSourceRow(run, st.row);
-      if (run.output.traceOn)
-        run.Trace("One set of data bits: " + std::string(st.row.BoxOnly ? "True" : "False") + " >" +
-                  st.row.ContainerLine + "< caption: >" + st.row.Title + "<");
-      st.row.Title = FolderCaptionToRtf(st.row.Title, st.fromSortedRows);
+      if (run.output.traceOn) {
+        std::string& t = st.areaText;
+        t.assign("One set of data bits: ").append(st.row.BoxOnly ? "True" : "False").append(" >");
+        t.append(st.row.ContainerLine).append("< caption: >").append(st.row.Title).append("<");
+        run.Trace(t);
+      }
+      // Into the spare buffer, which then becomes the title: no string is
+      // made per label.
+      FolderCaptionToRtf(st.row.Title, st.fromSortedRows, st.captionRtf);
+      st.row.Title.swap(st.captionRtf);
       if (st.row.EndOfData || !st.row.BoxOnly || run.rows.rowTopContainerIsFolder) break;
       run.Yield();
     }

@@ -40,12 +40,21 @@ struct FolderLabelState {
   std::string captionFontCode, captionSizeCode;
   std::string blanks;
   const FolderSpacingTable* spacing = nullptr;
+  // Buffers reused from label to label: an area's text (and a trace line),
+  // and the title being made RTF-safe.
+  std::string areaText, captionRtf;
 };
 
 // Fills the folder-label markers of one prototype line (called for every line
 // before it enters the held lines).
 void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& state,
                       HeldLines& held);
+
+// The series/box/folder line of the row, appended to `text`.
+void AppendSeriesBoxFolderLine(RunContext& run, int32_t separatorOption, bool componentIdInLine,
+                               const SourceRow& row, std::string_view labelFontCode,
+                               std::string_view labelSizeCode, std::string_view blanks,
+                               std::string_view fittedBlanks, std::string& text);
 
 // The line with every `marker` replaced by the series/box/folder line of the row.
 std::string ComposeSeriesBoxFolderLine(RunContext& run, int32_t separatorOption,
@@ -60,5 +69,8 @@ std::string ComposeSeriesBoxFolderLine(RunContext& run, int32_t separatorOption,
 // "\i1", "\i0", "\b1", "\b0" codes and "\uN" escapes written in the inventory
 // restored.
 std::string FolderCaptionToRtf(std::string_view title, bool fromSortedRows);
+// The same into `out` (its room kept for the next label); `title` must not
+// be `out`.
+void FolderCaptionToRtf(std::string_view title, bool fromSortedRows, std::string& out);
 
 }  // namespace vellory

@@ -410,17 +410,12 @@ bool ReplaceMarker(std::string& line, std::string_view marker, std::string_view 
   if (marker.empty()) return false;
   size_t at = line.find(marker);
   if (at == std::string::npos) return false;
-  std::string out;
-  out.reserve(line.size() + text.size());
-  size_t from = 0;
+  // In place, left to right; the search goes on after the inserted text, so
+  // a marker inside `text` stays.
   while (at != std::string::npos) {
-    out.append(line, from, at - from);
-    out.append(text);
-    from = at + marker.size();
-    at = line.find(marker, from);
+    line.replace(at, marker.size(), text);
+    at = line.find(marker, at + text.size());
   }
-  out.append(line, from, std::string::npos);
-  line = std::move(out);
   return true;
 }
 
@@ -462,6 +457,11 @@ size_t AppendRtfNonAsciiAt(std::string& out, std::string_view text, size_t i) {
 std::string EscapeRtfData(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 8 + 8);
+  AppendEscapedRtfData(out, text);
+  return out;
+}
+
+void AppendEscapedRtfData(std::string& out, std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     unsigned char u = static_cast<unsigned char>(c);
@@ -484,7 +484,6 @@ std::string EscapeRtfData(std::string_view text) {
       i += AppendRtfNonAsciiAt(out, text, i) - 1;
     }
   }
-  return out;
 }
 
 std::vector<std::string> ExtendColorTable(std::string& line, size_t p, PrototypeReader& reader,

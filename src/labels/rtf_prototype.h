@@ -183,7 +183,8 @@ void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& hel
                             std::string_view spacing);
 
 // Replaces every occurrence of `marker` in `line` by `text` (left to right,
-// never re-reading inserted text). Returns true when there was one.
+// never re-reading inserted text), in place. Returns true when there was one.
+// Neither `marker` nor `text` may point into `line`.
 bool ReplaceMarker(std::string& line, std::string_view marker, std::string_view text);
 
 // The colour table that begins with "{\colortbl;" at p of `line`: the following
@@ -199,6 +200,8 @@ std::vector<std::string> ExtendColorTable(std::string& line, size_t p, Prototype
 // a digit or "-" (an RTF Unicode escape written in the data), the backslash is
 // kept, so escapes keep working; no other control word can be written by data.
 std::string EscapeRtfData(std::string_view text);
+// The same, appended to `out` (which must not hold `text`).
+void AppendEscapedRtfData(std::string& out, std::string_view text);
 
 // Appends the escape of one code point: "\uN?" with N the signed 16-bit value
 // of each UTF-16 unit ("\u233?"; a surrogate pair above U+FFFF).

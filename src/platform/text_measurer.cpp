@@ -273,7 +273,7 @@ double TextMeasurer::TextWidth(std::string_view text) {
   // Widest line when the text holds line ends.
   Face* face = CurrentFace();
   if (face == nullptr || text.empty()) return 0.0;
-  std::vector<double> prefix;
+  std::vector<double>& prefix = widths_;
   double widest = 0.0;
   size_t start = 0;
   while (start <= text.size()) {

@@ -75,6 +75,7 @@ class TextMeasurer {
   bool bold_ = false;
   bool italic_ = false;
   Face* current_ = nullptr;  // valid until the font changes
+  std::vector<double> widths_;  // TextWidth's prefix widths, kept from call to call
   std::unique_ptr<Library> lib_;
 };
 
