@@ -65,8 +65,10 @@ bool ResolveAsResourceId(RunContext& run, AsLabelSource& as);
 
 // The run proper (the engine's FetchAsLabelData hook): the resource summary,
 // the walk of the resource's objects into the sorted rows, and the
-// hand-over to the engine. A run that cannot read its resource stops with a
-// message and the cancel flag.
+// hand-over to the engine. A run that cannot read its resource, finds no
+// container to label or cannot write its data file is refused after a
+// message (run.source.asRunRefused): nothing is written and the previous
+// labels stay.
 void FetchAsLabelData(RunContext& run, AsLabelSource& as, bool& walk);
 // The summary; false when the run must stop (after its message).
 bool FetchResourceSummary(RunContext& run, AsLabelSource& as, std::string& ead_id, std::string& resource_name,

@@ -28,6 +28,49 @@ struct Fixture {
   std::vector<std::string> Told() const { return ui.Texts(ScriptedUiPort::Kind::Tell); }
 };
 
+// A label run of behaviour 2 on the test server's connection in slot 1.
+struct DbRun {
+  testing::LabelRun lr;
+  AsLabelSource as;
+  RunContext& run = *lr.run;
+  explicit DbRun(const std::string& identifier) {
+    as.connections[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
+    as.Install(run);
+    ThemeGeneralSettings& g = run.theme.General;
+    g.Behavior = BehaviorArchivesSpace;
+    g.UseThisOdbcConnection = 1;
+    g.AsSourceIdentifier = identifier;
+    g.AsSourceEadIdentifier = "";
+    run.theme.FolderLabels.DateRangeSeparator = DateRangeHyphen;
+    run.theme.FolderLabels.LabelFontBold = false;
+    run.theme.FolderLabels.LabelFontItalic = false;
+  }
+  // Connected and identified, ready for the summary.
+  bool Connect() { return ConnectToArchivesSpace(run, as) && ResolveAsResourceId(run, as); }
+  bool Summary() {
+    std::string ead_id, name;
+    int32_t count = 0, children = 0;
+    bool restricted = false, walk = false;
+    return FetchResourceSummary(run, as, ead_id, name, count, children, restricted, walk, "");
+  }
+  std::vector<std::string> TraceLines() const {
+    std::vector<std::string> lines;
+    for (const std::string& name : lr.out.Names(".txt")) {
+      if (name.rfind("VelloryDebug.", 0) != 0) continue;
+      const std::string text = testing::ReadAll(lr.out.Path() / name);
+      for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        at = end + 1;
+      }
+    }
+    return lines;
+  }
+};
+
 TEST(AsLabelSource, IdentifierForms) {
   struct Case {
     const char* typed;
@@ -250,55 +293,37 @@ TEST(AsLabelSourceDb, AResourceThatCannotBeReadStopsTheRun) {
   run.theme.General.UseThisOdbcConnection = 1;
   run.theme.General.AsSourceIdentifier = "987654";
   run.theme.General.AsSourceEadIdentifier = "";
-  ProduceLabels(run);
+  EXPECT_FALSE(ProduceLabels(run));  // refused: the window is usable again
   EXPECT_THAT(lr.ui.Texts(ScriptedUiPort::Kind::Tell),
               ::testing::Contains("Can't find the resource 987654 in ArchivesSpace"));
   EXPECT_TRUE(lr.out.Names(".rtf").empty());
   EXPECT_TRUE(run.source.sortedRows.empty());
 }
 
-// A label run of behaviour 2 on the test server's connection in slot 1.
-struct DbRun {
-  testing::LabelRun lr;
-  AsLabelSource as;
-  RunContext& run = *lr.run;
-  explicit DbRun(const std::string& identifier) {
-    as.connections[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
-    as.Install(run);
-    ThemeGeneralSettings& g = run.theme.General;
-    g.Behavior = BehaviorArchivesSpace;
-    g.UseThisOdbcConnection = 1;
-    g.AsSourceIdentifier = identifier;
-    g.AsSourceEadIdentifier = "";
-    run.theme.FolderLabels.DateRangeSeparator = DateRangeHyphen;
-    run.theme.FolderLabels.LabelFontBold = false;
-    run.theme.FolderLabels.LabelFontItalic = false;
+TEST(AsLabelSourceDb, AResourceWithNoContainersIsRefusedAndThePreviousLabelsStay) {
+  REQUIRE_TEST_DB();
+  struct Case {
+    const char* resource;
+    const char* list;
+    const char* message;
+  } cases[] = {
+      // Three objects, none in a container.
+      {"40", "", "The ArchivesSpace resource 40 has no containers to make labels from"},
+      // Listed top containers that the resource does not have.
+      {"10", "77 78 *", "The listed top containers of the ArchivesSpace resource 10 hold nothing to make labels from"},
+  };
+  for (const Case& c : cases) {
+    DbRun r(c.resource);
+    r.run.theme.General.AsOnlyTheseTopContainers = c.list;
+    const std::string previous = "ArchivesSpaceData." + std::string(c.resource) + ".Folder.00001.rtf";
+    testing::WriteAll(r.lr.out.Path() / previous, "{\\rtf1 earlier labels}");
+    EXPECT_FALSE(ProduceLabels(r.run)) << c.resource;
+    EXPECT_THAT(r.lr.ui.Texts(ScriptedUiPort::Kind::Tell), ElementsAre(c.message));
+    EXPECT_EQ(r.lr.out.Names(".rtf"), std::vector<std::string>{previous});
+    EXPECT_EQ(testing::ReadAll(r.lr.out.Path() / previous), "{\\rtf1 earlier labels}");
+    EXPECT_FALSE(r.lr.ui.CancelRequested());
   }
-  // Connected and identified, ready for the summary.
-  bool Connect() { return ConnectToArchivesSpace(run, as) && ResolveAsResourceId(run, as); }
-  bool Summary() {
-    std::string ead_id, name;
-    int32_t count = 0, children = 0;
-    bool restricted = false, walk = false;
-    return FetchResourceSummary(run, as, ead_id, name, count, children, restricted, walk, "");
-  }
-  std::vector<std::string> TraceLines() const {
-    std::vector<std::string> lines;
-    for (const std::string& name : lr.out.Names(".txt")) {
-      if (name.rfind("VelloryDebug.", 0) != 0) continue;
-      const std::string text = testing::ReadAll(lr.out.Path() / name);
-      for (size_t at = 0; at < text.size();) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        at = end + 1;
-      }
-    }
-    return lines;
-  }
-};
+}
 
 TEST(AsLabelSourceDb, DataFilesMatchTheirGoldenCopies) {
   REQUIRE_TEST_DB();

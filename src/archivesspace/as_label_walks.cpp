@@ -44,11 +44,12 @@ void Progress(RunContext& run, int index, std::string_view text) {
   if (run.ui != nullptr) run.ui->ProgressLabel(index, text);
 }
 
-// The run stops: the message, then the cancel flag, so the engine writes
-// nothing and the previous labels stay.
+// The run is refused after its message: the engine writes nothing, the
+// previous labels stay and the window is usable again.
 void Refuse(RunContext& run, const std::string& text) {
   Tell(run, text);
-  if (run.ui != nullptr) run.ui->RequestCancel();
+  run.Trace(text);
+  run.source.asRunRefused = true;
 }
 
 std::string Styled(const std::string& title, bool bold, bool italic) {
@@ -646,6 +647,12 @@ void FetchAsLabelData(RunContext& run, AsLabelSource& as, bool& walk) {
       walk = false;
       return;
     }
+    if (as.rows.empty()) {
+      walk = false;
+      Refuse(run, "The listed top containers of the ArchivesSpace resource " + run.source.asResourceId +
+                      " hold nothing to make labels from");
+      return;
+    }
     g.Behavior = BehaviorSourceFile;
     run.values.FolderFirstLabel = kept_first_label;
     return;
@@ -658,6 +665,10 @@ void FetchAsLabelData(RunContext& run, AsLabelSource& as, bool& walk) {
   w.total = child_objects + 1;
   FetchObjectTree(run, as, w, run.source.asResourceId, "", restricted);
   run.Trace("On return from _31_, we have 0 items in the box/folder file");
+  if (run.source.sortedRows.empty() && !run.CancelRequested()) {
+    Refuse(run, "The ArchivesSpace resource " + run.source.asResourceId + " has no containers to make labels from");
+    return;
+  }
   if (run.ui != nullptr) {
     run.ui->ProgressBarVisible(false);
     run.ui->ProgressLabelVisible(1, false);

@@ -105,6 +105,7 @@ bool Dispatch(RunContext& run) {
       bool walk = false;
       if (run.as.FetchAsLabelData) run.as.FetchAsLabelData(run, walk);
       run.values.FolderFirstLabel = keptFirstLabel;
+      if (run.source.asRunRefused) return false;
       if (walk) {
         // A walk of top containers left the ArchivesSpace data file.
         if (run.as.ApplyResourceToForm) run.as.ApplyResourceToForm(run);

@@ -107,6 +107,11 @@ struct SourceState {
   // The ArchivesSpace resource of the run and the data file its walk left.
   std::string asResourceId;  // gAsResourceId
   std::string asDataFile;    // gAsDataFile
+  // Set by the ArchivesSpace side when the run stops before any label was
+  // written (the resource cannot be read, it has no containers, the data
+  // file cannot be written): ProduceLabels then returns false, so the
+  // window is usable again and the previous labels stay.
+  bool asRunRefused = false;
 };
 
 // What the rows register: the run's dictionaries of boxes, restrictions,

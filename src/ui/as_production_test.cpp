@@ -4,6 +4,7 @@
 // folder and box labels of a resource produced as a user produces them,
 // converted by the office suite and read back with pdftotext.
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gmock/gmock.h>
@@ -26,6 +27,7 @@ namespace {
 using testing::Env;
 using testing::Program;
 using testing::ScratchFolder;
+using testing::WhenShown;
 
 // The window's theme on the ArchivesSpace behaviour for resource 10 of the
 // test server, its connection in slot 1.
@@ -61,6 +63,27 @@ TEST(ArchivesSpaceInTheWindow, ProgressWindowCancelCancelsTheAccessClass) {
   EXPECT_TRUE(port.CancelRequested());
   EXPECT_TRUE(gCancelRequested);
   EXPECT_TRUE(ArchivesSpaceSide().assistant.Cancelled());
+}
+
+TEST(ArchivesSpaceInTheWindow, AResourceWithNoContainersGivesTheWindowBack) {
+  REQUIRE_TEST_DB();
+  Program p;
+  MainWindow& w = *p.window;
+  ArchivesSpaceTheme(p, "40");
+  ASSERT_EQ(p.Errors(), std::vector<std::string>{});
+  std::string told;
+  WhenShown(kMessageBoxName, [&](QWidget* box) {
+    told = static_cast<QMessageBox*>(box)->text().toStdString();
+    static_cast<QMessageBox*>(box)->buttons().front()->click();
+  });
+  w.Command1(1)->click();
+  EXPECT_EQ(told, "The ArchivesSpace resource 40 has no containers to make labels from");
+  EXPECT_EQ(p.ended, 0);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_FALSE(p.dialogs->port->Progress().isVisible());
+  EXPECT_TRUE(w.Command1(1)->isEnabled());
+  EXPECT_EQ(w.Command1(2)->text(), "E&xit");
+  EXPECT_TRUE(p.out.Names(".rtf").empty());
 }
 
 std::string AllText(const std::string& pdf) {

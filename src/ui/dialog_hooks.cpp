@@ -114,6 +114,7 @@ bool RunProduction(MainWindow& window, ThemeState& state, DialogWiring& wiring) 
     window.unsetCursor();
     if (QPushButton* cancel = window.Command1(2)) cancel->unsetCursor();
     if (!window.isVisible()) window.show();
+    port.ProgressWindowVisible(false);
     return false;
   }
   // The run is over, whether every label was written or it was cancelled:
