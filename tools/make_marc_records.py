@@ -5,13 +5,15 @@
 
 Records are made from a fixed random sequence, so the same arguments give
 the same file. A FRACTION of them (0.6 by default) carry non-ASCII UTF-8
-text (Latin letters with marks, Greek, Cyrillic, CJK). Fields come in tag
-order and subfields in the order the record class keeps, with no blanks
+text (Latin letters with marks, Greek, Cyrillic, CJK), decomposed as MARC 21
+records hold it (base letters followed by combining marks). Fields come in
+tag order and subfields in the order the record class keeps, with no blanks
 around subfield texts, so a record read and written back unchanged comes
 back octet for octet.
 """
 import random
 import sys
+import unicodedata
 
 FT, RT, SD = b"\x1e", b"\x1d", b"\x1f"
 
@@ -19,7 +21,7 @@ ASCII_WORDS = ("archive letters papers records minutes reports diaries photograp
                "maps ledgers sermons speeches survey county river valley history "
                "society church school college railway mill harbour").split()
 UTF8_WORDS = ("Müller Ærøskøbing São Kraków Þingvellir façade naïve Ελλάδα Москва "
-              "日本語 北京 Łódź Dvořák Şişli Grüße Ångström Čapek Ñandú").split()
+              "日本語 北京 Łódź Dvořák Şişli Grüsse Ångström Čapek Ñandú").split()
 NAMES = ["Smith, John", "Brown, Mary", "Garcia, Ana", "Okafor, Chidi", "Lee, Min"]
 UTF8_NAMES = ["Dvořák, Antonín", "Sørensen, Bjørn", "Müller, Jürgen", "Łukasiewicz, Jan",
               "Ôtomo, Katsuhiro"]
@@ -36,7 +38,7 @@ def words(rng, n, utf8):
 def data_field(ind, subfields):
     body = ind.encode()
     for code, text in subfields:
-        body += SD + code.encode() + text.encode("utf-8")
+        body += SD + code.encode() + unicodedata.normalize("NFD", text).encode("utf-8")
     return body
 
 

@@ -241,6 +241,10 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
   }
 
   LoadFieldsFromDirectory();
+  if (current_character_set_ == "U" && !disable_utf8_decomposition_) {
+    AutoDecomposeUtf8Record();
+    if (characters_decomposed_) read_alterations_ |= kReadCharactersDecomposed;
+  }
 
   if (wanted != (ulc_variant_ ? std::string("ULC") : character_set_out_)) {
     CharacterSetOut(wanted);
@@ -387,6 +391,7 @@ std::string_view Utf8MarcRecordClass::ReadAlterationText(ReadAlteration a) {
     case kReadModifierLetterChanged: return "U+02BE read as U+02BC";
     case kReadFieldsReordered: return "fields or subfields moved into rule order";
     case kReadDoubleWidthAdjusted: return "double-width marks and half marks adjusted";
+    case kReadCharactersDecomposed: return "precomposed characters decomposed";
   }
   return "";
 }

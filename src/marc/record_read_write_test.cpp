@@ -17,6 +17,7 @@
 
 #include "marc/record_file_reader.h"
 #include "marc/utf8_marc_record_class.h"
+#include "platform/preferences.h"
 #include "text/ini.h"
 
 namespace vellory {
@@ -440,7 +441,10 @@ TEST_F(RecordReadWriteTest, DoubleWidthMarksAndHalfMarksTurnIntoOneAnother) {
   EXPECT_EQ(r.MarcDoubleWidthLigature(), DL);
 
   // Reading splits the marks of every variable field; control fields stay.
+  // (The decomposition of a record read splits them first; without it the
+  // adjustment does.)
   Utf8MarcRecordClass reader;
+  reader.DisableUtf8Decomposition(true);
   const std::string record = BuildRecord({{"001", "ab" + DL + "cd"},
                                           {"008", Fixed008()},
                                           {"245", "10" + D + "aKat" + DL + "sa" + D + "cby A. Pe" + DT + "na."}},
@@ -464,6 +468,83 @@ TEST_F(RecordReadWriteTest, DoubleWidthMarksAndHalfMarksTurnIntoOneAnother) {
   EXPECT_EQ(reader.ReadAlterations() & Utf8MarcRecordClass::kReadDoubleWidthAdjusted, 0u);
   reader.CharacterSetOut("M");
   EXPECT_EQ(reader.MarcDoubleWidthTilde(), "");
+}
+
+TEST_F(RecordReadWriteTest, DecomposingTexts) {
+  const std::string acute = "\xCC\x81";
+  const std::string LL = "\xEF\xB8\xA0", LR = "\xEF\xB8\xA1", TL = "\xEF\xB8\xA2", TR = "\xEF\xB8\xA3";
+  struct Case {
+    std::string in, out;
+    bool changed;
+  };
+  const std::vector<Case> cases = {
+      {"", "", false},
+      {"plain  text", "plain  text", false},  // nothing replaced: its runs of blanks stay
+      {"Ce\xCC\x81 \xCE\xB1 \xE6\x97\xA5", "Ce\xCC\x81 \xCE\xB1 \xE6\x97\xA5", false},
+      {"Caf\xC3\xA9", "Cafe" + acute, true},
+      {"x  \xC3\xA9", "x e" + acute, true},  // a replacement collapses the runs of blanks
+      {"a \xC2\xBD b", "a 1/2 b", true},
+      {"t\xCD\xA1s", "t" + LL + "s" + LR, true},
+      {"t\xCD\xA1sa", "t" + LL + "s" + LR + "a", true},
+      {"n\xCD\xA0g", "n" + TL + "g" + TR, true},
+      {"a\xCD\xA0", "a" + TL + TR, true},
+      {"t\xCD\xA1\xC5\x9B", "t" + LL + "s" + LR + acute, true},  // the half before the acute
+      {"t\xCD\xA1\xD1\x81" "a", "t" + LL + "\xD1\x81" + LR + "a", true},
+      {"caf\xE9", "cafe" + acute, true},  // Windows-1252 letters inside UTF-8 text
+      {"\xE9t", "e" + acute + "t", true},
+      {"a\x93", "a\x93", false},
+      {"\xE2\x80\x9CQuoted\xE2\x80\x9D \xE2\x80\x94 so\xC2\xADon", "\"Quoted\" -- soon", true},
+  };
+  Utf8MarcRecordClass r;
+  for (const Case& c : cases) {
+    bool changed = !c.changed;
+    EXPECT_EQ(r.DecomposeUnicodeCharactersInString(c.in, changed), c.out) << c.in;
+    EXPECT_EQ(changed, c.changed) << c.in;
+  }
+}
+
+TEST_F(RecordReadWriteTest, ReadingDecomposesTheVariableFieldsOfAUtf8Record) {
+  const std::string record = BuildRecord({{"001", "Caf\xC3\xA9"},
+                                          {"008", Fixed008()},
+                                          {"245", "10" + D + "aCaf\xC3\xA9 society" + D + "cby J. M\xC3\xBCller."}},
+                                         "00000nam a2200000 a 4500");
+  Utf8MarcRecordClass r;
+  r.MarcRecordIn(record);
+  EXPECT_TRUE(r.CharactersDecomposed());
+  EXPECT_NE(r.ReadAlterations() & Utf8MarcRecordClass::kReadCharactersDecomposed, 0u);
+  EXPECT_EQ(r.FldTag(), "001");  // the cursor stands on the first field again
+  EXPECT_EQ(r.FldText(), "Caf\xC3\xA9");  // control fields stay
+  ASSERT_TRUE(r.FldFindFirst("245", ""));
+  EXPECT_EQ(r.FldText(), D + "aCafe\xCC\x81 society" + D + "cby J. Mu\xCC\x88ller.");
+  // Written back decomposed; a record with nothing to decompose reads as it is.
+  const std::string written = r.MarcRecordOut();
+  r.MarcRecordIn(written);
+  EXPECT_FALSE(r.CharactersDecomposed());
+  EXPECT_EQ(r.MarcRecordOut(), written);
+
+  Utf8MarcRecordClass kept;
+  kept.DisableUtf8Decomposition(true);
+  kept.MarcRecordIn(record);
+  EXPECT_FALSE(kept.CharactersDecomposed());
+  ASSERT_TRUE(kept.FldFindFirst("245", ""));
+  EXPECT_EQ(kept.FldText(), D + "aCaf\xC3\xA9 society" + D + "cby J. M\xC3\xBCller.");
+
+  // The per-user preference switches it off for an object that refers to
+  // the cataloguing client, read in its first pass only.
+  ASSERT_TRUE(WriteRegistryValue(kHkeyCurrentUser, "Software\\VB and VBA Program Settings\\Quorvane\\Preferences",
+                                 "BypassAutoDecompose", "true"));
+  Utf8MarcRecordClass bypassed;
+  bypassed.ReferringToVoyagerIsOK(true);
+  bypassed.MarcRecordIn(record);
+  EXPECT_FALSE(bypassed.CharactersDecomposed());
+  bypassed.ReferringToVoyagerIsOK(false);
+  bypassed.MarcRecordIn(record);
+  EXPECT_FALSE(bypassed.CharactersDecomposed());  // the decision of the first pass holds
+  Utf8MarcRecordClass notAsked;  // the switch off at the first read: the preference is never read
+  notAsked.MarcRecordIn(record);
+  notAsked.ReferringToVoyagerIsOK(true);
+  notAsked.MarcRecordIn(record);
+  EXPECT_TRUE(notAsked.CharactersDecomposed());
 }
 
 TEST_F(RecordReadWriteTest, FileReaderSplitsRunTogetherRecordsAndGoesOn) {

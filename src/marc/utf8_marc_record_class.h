@@ -299,7 +299,20 @@ class Utf8MarcRecordClass {
   bool SfdOrderChanged() const { return sfd_order_changed_; }
   const std::string& FldsWithSfdsOutOfOrder() const { return flds_with_sfds_out_of_order_; }
   bool NewRecordCreated() const { return new_record_created_; }
+  // True when the last read's decomposition changed a field.
   bool CharactersDecomposed() const { return characters_decomposed_; }
+  // Keeps reading from decomposing the precomposed characters of a UTF-8
+  // record (false after construction).
+  bool DisableUtf8Decomposition() const { return disable_utf8_decomposition_; }
+  void DisableUtf8Decomposition(bool vNewValue) { disable_utf8_decomposition_ = vNewValue; }
+  // The text decomposed, from its last character to its first: a letter
+  // with diacritics becomes its base letter and combining marks, a
+  // double-width mark the pair of half marks around the next character,
+  // a typographic sign plain text, a Windows-1252 letter that cannot start
+  // a UTF-8 sequence its record text; runs of blanks are then collapsed.
+  // bChanged tells whether anything was replaced (the text is returned
+  // unchanged otherwise).
+  std::string DecomposeUnicodeCharactersInString(std::string_view sField, bool& bChanged);
   const std::string& FindTag() const { return find_tag_; }
   // Drops the record held (the arrays keep their storage) and clears the
   // record-level state a new record starts from.
@@ -799,7 +812,8 @@ class Utf8MarcRecordClass {
     kReadModifierLetterChanged = 1u << 10,   // U+02BE read as U+02BC
     kReadFieldsReordered = 1u << 11,         // fields or subfields moved into rule order
     kReadDoubleWidthAdjusted = 1u << 12,     // double-width marks split or half marks joined
-    kReadLastAlteration = kReadDoubleWidthAdjusted,
+    kReadCharactersDecomposed = 1u << 13,    // precomposed characters decomposed
+    kReadLastAlteration = kReadCharactersDecomposed,
   };
   uint32_t ReadAlterations() const { return read_alterations_; }
   // The alterations of the last read in words, one line each, joined by LF.
@@ -981,6 +995,16 @@ class Utf8MarcRecordClass {
   // field is written back only when its text changes. No field is current
   // afterwards.
   bool AdjustDoubleHalfDiacriticsInAllFields();
+  // Decomposes every variable field of the record just read (only fields
+  // that change are written back) and sets CharactersDecomposed; the
+  // per-user preference "BypassAutoDecompose" may switch it off for the
+  // object, consulted once, in the first pass, while ReferringToVoyagerIsOK
+  // is set. Leaves no current field.
+  void AutoDecomposeUtf8Record();
+  // A Windows-1252 letter (0xC0-0xFF) as record text of the working set.
+  std::string MsoftLetterToRecordText(unsigned char octet) const;
+  // False when the text certainly holds nothing the decomposition changes.
+  static bool MayDecompose(std::string_view text);
   // True when the text holds a mark that AdjustDoubleHalfDiacritics turns
   // in the direction UseDoubleWidthDiacritics asks.
   bool HoldsDoubleMarksToAdjust(std::string_view text) const;
@@ -1119,6 +1143,9 @@ class Utf8MarcRecordClass {
   std::string flds_with_sfds_out_of_order_;
   bool new_record_created_ = false;
   bool characters_decomposed_ = false;
+  bool disable_utf8_decomposition_ = false;
+  bool auto_decompose_preference_read_ = false;
+  bool auto_decompose_bypassed_ = false;
   std::string find_tag_;
   // The greatest SortKey among the fields stored since the record began: a
   // new field whose key is not below it has no field to go before.

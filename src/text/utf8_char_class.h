@@ -428,6 +428,21 @@ class Utf8CharClass {
   // reads C0-C6 as the legacy set's superscripts.
   static std::string Marc82Utf8(std::string_view sIn, std::string_view sInputCharacterSet);
 
+  // What one character becomes when record text is decomposed: a
+  // precomposed Latin letter its base letter and combining marks, a few
+  // typographic and special characters plain text, a listed private-use
+  // character its standard character. The first character of sInputChar
+  // becomes current and is the one looked up (a replacement takes the place
+  // of the whole input); a private-use character is looked up when the
+  // input is three octets long. sReturnChar gets the replacement, or the
+  // input when there is none; true exactly when there is one.
+  bool SubstituteUtf8Char(std::string_view sInputChar, std::string& sReturnChar);
+  // The replacement of a code point, without the cursor: false (out left
+  // alone) when it has none. Private-use characters are not looked up here.
+  static bool SubstitutionOfCodePoint(uint32_t codePoint, std::string& out);
+  // True when the code point is one of the private-use characters listed.
+  static bool IsListedPrivateUse(uint32_t codePoint);
+
  private:
   // Called whenever the current character changes (every setter). Clears
   // the category cache; extend it for any other per-character cache.

@@ -1,0 +1,215 @@
+// Decomposing the precomposed characters of a UTF-8 record: letters with
+// diacritics become base letters followed by combining marks, double-width
+// marks pairs of half marks, typographic signs plain text, and a stray
+// Windows-1252 letter inside UTF-8 text its record text.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "marc/record_internal.h"
+#include "marc/utf8_marc_record_class.h"
+#include "platform/preferences.h"
+
+namespace vellory {
+
+namespace {
+
+size_t OctetsAnnounced(unsigned char c) {
+  if (c < 0xC0) return 1;
+  if (c < 0xE0) return 2;
+  if (c < 0xF0) return 3;
+  return 4;
+}
+
+// False for code points outside every stretch the substitution table and
+// the private-use table hold: combining marks, Greek, most of Cyrillic, the
+// CJK ideographs and the like are passed over without a search.
+bool InSubstitutionStretches(uint32_t cp) {
+  return (cp >= 0x0096 && cp < 0x0250) || cp == 0x0419 || cp == 0x0439 || (cp >= 0x1E00 && cp < 0x1F00) ||
+         (cp >= 0x2010 && cp <= 0x2026) || cp == 0x2122 || (cp >= 0xE8B1 && cp <= 0xEA04);
+}
+
+// Where the per-user preference that switches the decomposition off is kept.
+constexpr std::string_view kPreferenceKey = "Software\\VB and VBA Program Settings\\Quorvane\\Preferences";
+constexpr std::string_view kPreferenceValue = "BypassAutoDecompose";
+
+}  // namespace
+
+std::string Utf8MarcRecordClass::MsoftLetterToRecordText(unsigned char octet) const {
+  // The Windows-1252 letters 0xC0-0xFF: a letter with a mark is its base
+  // letter and the combining mark in UTF-8, the MARC-8 mark and the base
+  // letter in the single-byte sets.
+  enum Mark { kNone, kGrave, kAcute, kCircumflex, kTilde, kUmlaut, kRing, kCedilla };
+  struct Letter {
+    char base;
+    Mark mark;
+  };
+  static constexpr Letter kCapitals[32] = {
+      {'A', kGrave}, {'A', kAcute}, {'A', kCircumflex}, {'A', kTilde}, {'A', kUmlaut}, {'A', kRing},
+      {0, kNone},    {'C', kCedilla}, {'E', kGrave},    {'E', kAcute}, {'E', kCircumflex}, {'E', kUmlaut},
+      {'I', kGrave}, {'I', kAcute}, {'I', kCircumflex}, {'I', kUmlaut}, {0, kNone},     {'N', kTilde},
+      {'O', kGrave}, {'O', kAcute}, {'O', kCircumflex}, {'O', kTilde}, {'O', kUmlaut},  {0, kNone},
+      {0, kNone},    {'U', kGrave}, {'U', kAcute},     {'U', kCircumflex}, {'U', kUmlaut}, {'Y', kAcute},
+      {0, kNone},    {0, kNone}};
+  static constexpr std::string_view kUtf8Marks[] = {"", "\xCC\x80", "\xCC\x81", "\xCC\x82",
+                                                    "\xCC\x83", "\xCC\x88", "\xCC\x8A", "\xCC\xA7"};
+  static constexpr std::string_view kMarc8Marks[] = {"", "\xE1", "\xE2", "\xE3", "\xE4", "\xE8", "\xEA", "\xF0"};
+  if (octet < 0xC0) return std::string(1, static_cast<char>(octet));
+  const bool small = octet >= 0xE0;
+  const unsigned index = octet - (small ? 0xE0u : 0xC0u);
+  const auto special = [&](std::string_view utf8, char marc8) {
+    return utf8_mode_ ? std::string(utf8) : std::string(1, marc8);
+  };
+  switch (octet) {
+    case 0xC6: return special("\xC3\x86", '\xA5');
+    case 0xD0: return special("\xC4\x90", '\xA3');
+    case 0xD7: return "x";
+    case 0xD8: return special("\xC3\x98", '\xA2');
+    case 0xDE: return special("\xC3\x9E", '\xA4');
+    case 0xDF: return "ss";
+    case 0xE6: return special("\xC3\xA6", '\xB5');
+    case 0xF0: return special("\xC3\xB0", '\xBA');
+    case 0xF7: return "";
+    case 0xF8: return special("\xC3\xB8", '\xB2');
+    case 0xFE: return special("\xC3\xBE", '\xB4');
+    case 0xFF: return utf8_mode_ ? std::string("y\xCC\x88") : std::string("\xE8y");
+    default: break;
+  }
+  Letter letter = kCapitals[index];
+  if (letter.base == 0) return std::string(1, static_cast<char>(octet));
+  if (small) letter.base = static_cast<char>(letter.base - 'A' + 'a');
+  if (utf8_mode_) return std::string(1, letter.base) + std::string(kUtf8Marks[letter.mark]);
+  return std::string(kMarc8Marks[letter.mark]) + std::string(1, letter.base);
+}
+
+bool Utf8MarcRecordClass::MayDecompose(std::string_view text) {
+  // True when the text holds an octet from 0xC0 up that the decomposition
+  // would act on: a stray Windows-1252 letter, a sequence it cannot read, a
+  // double-width mark or a character with a replacement. Texts of plain
+  // ASCII, decomposed letters, Greek, CJK and the like give false at once.
+  const size_t n = text.size();
+  std::string unused;
+  for (size_t i = 0; i < n; ++i) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    if (b0 < 0xC0) continue;
+    if (i + 1 == n || static_cast<unsigned char>(text[i + 1]) < 0x80) return true;
+    const size_t len = OctetsAnnounced(b0);
+    if (b0 < 0xC2 || b0 > 0xF4 || i + len > n) return true;
+    uint32_t cp = b0 & (len == 2 ? 0x1Fu : len == 3 ? 0x0Fu : 0x07u);
+    for (size_t k = 1; k < len; ++k) {
+      const auto b = static_cast<unsigned char>(text[i + k]);
+      if ((b & 0xC0) != 0x80) return true;
+      cp = (cp << 6) | (b & 0x3Fu);
+    }
+    if (len == 4) {
+      i += len - 1;
+      continue;  // beyond the Basic Multilingual Plane: nothing to replace
+    }
+    if (cp == 0x360 || cp == 0x361) return true;
+    if (!InSubstitutionStretches(cp)) {
+      i += len - 1;
+      continue;
+    }
+    if (Utf8CharClass::SubstitutionOfCodePoint(cp, unused)) return true;
+    if (len == 3 && Utf8CharClass::IsListedPrivateUse(cp)) return true;
+    i += len - 1;
+  }
+  return false;
+}
+
+std::string Utf8MarcRecordClass::DecomposeUnicodeCharactersInString(std::string_view sField, bool& bChanged) {
+  bChanged = false;
+  std::string text(sField);
+  if (text.empty()) return text;
+  Utf8CharClass& cc = CharClass();
+  const std::string tildeLeft = utf8_mode_ ? "\xEF\xB8\xA2" : "\xFA";
+  const std::string tildeRight = utf8_mode_ ? "\xEF\xB8\xA3" : "\xFB";
+  const std::string ligatureLeft = utf8_mode_ ? "\xEF\xB8\xA0" : "\xEB";
+  const std::string ligatureRight = utf8_mode_ ? "\xEF\xB8\xA1" : "\xEC";
+  std::string replacement;
+  // From the last character to the first: what is put in at a position is
+  // never read again, and the positions before it do not move.
+  for (size_t p = text.size(); p >= 1;) {
+    size_t s = p - 1;
+    while (s > 0 && (static_cast<unsigned char>(text[s]) & 0xC0) == 0x80) --s;
+    const auto lead = static_cast<unsigned char>(text[s]);
+    const size_t n = OctetsAnnounced(lead);
+    if (n >= 2) {
+      if (s + 1 == text.size() || static_cast<unsigned char>(text[s + 1]) < 0x80) {
+        // A Windows-1252 letter that cannot start a UTF-8 sequence.
+        text.replace(s, 1, MsoftLetterToRecordText(lead));
+        bChanged = true;
+      } else {
+        cc.Utf8Char(std::string_view(text).substr(s));
+        const std::string hex = cc.UcsHex();
+        if (hex == "0360" || hex == "0361") {
+          const std::string& left = hex == "0360" ? tildeLeft : ligatureLeft;
+          const std::string& right = hex == "0360" ? tildeRight : ligatureRight;
+          // The right half goes after the whole character that follows the
+          // mark (at the end when the text ends sooner).
+          const size_t next = s + n;
+          size_t at = text.size();
+          if (next < text.size())
+            at = std::min(text.size(), next + OctetsAnnounced(static_cast<unsigned char>(text[next])));
+          text.insert(at, right);
+          text.replace(s, std::min(n, text.size() - s), left);
+          bChanged = true;
+        } else {
+          const size_t take = std::min(n, text.size() - s);
+          if (cc.SubstituteUtf8Char(std::string_view(text).substr(s, take), replacement)) {
+            text.replace(s, take, replacement);
+            bChanged = true;
+          }
+        }
+      }
+    }
+    p = s;
+  }
+  if (bChanged) text = RemoveRepeatedCharacters(text, " ");
+  return text;
+}
+
+void Utf8MarcRecordClass::AutoDecomposeUtf8Record() {
+  characters_decomposed_ = false;
+  if (auto_decompose_bypassed_) return;
+  if (!auto_decompose_preference_read_) {
+    auto_decompose_preference_read_ = true;
+    if (referring_to_voyager_is_ok_) {
+      std::string value = ReadRegistryValue(kHkeyCurrentUser, kPreferenceKey, kPreferenceValue);
+      for (char& c : value) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (value == "TRUE") {
+        auto_decompose_bypassed_ = true;
+        return;
+      }
+    }
+  }
+  // Called by the reader on the record just loaded: when its data holds
+  // nothing to decompose, no field does, and the walk is spared.
+  if (!marc_record_in_.empty() && !MayDecompose(data_area_)) {
+    FldPointer(-1);
+    return;
+  }
+  for (bool found = FldMoveFirst(true); found; found = FldMoveNext(true)) {
+    const FieldEntry* f = store_.Field(fld_pointer_);
+    if (f == nullptr || f->Deleted) continue;
+    // Every tag but the control fields 000 to 009 ("00A" counts as variable).
+    if (!(f->Tag > "009" || f->Tag < "000")) continue;
+    // Most fields hold nothing to decompose: their subfield texts tell at once.
+    bool may = false;
+    for (int64_t k = f->FirstSubfield; const SubfieldEntry* s = store_.Subfield(fld_pointer_, k); k = s->NextIndex) {
+      if (!s->Deleted && (MayDecompose(s->Code) || MayDecompose(s->Text))) {
+        may = true;
+        break;
+      }
+    }
+    if (!may) continue;
+    bool changed = false;
+    const std::string text = DecomposeUnicodeCharactersInString(FldText(), changed);
+    if (changed) {
+      characters_decomposed_ = true;
+      FldText(text);
+    }
+  }
+}
+
+}  // namespace vellory
