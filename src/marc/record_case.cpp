@@ -147,49 +147,40 @@ std::string ChangeCaseUtf8(Utf8CharClass& cc, std::string_view s, bool toUpper) 
   return out;
 }
 
+// Whole-text case change of single-byte text: each octet passed through
+// `change`; subfield delimiters and their codes are copied as they are.
+template <typename Change>
+std::string ChangeCaseSingleByte(std::string_view s, Change change) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == kDelimiter) {
+      out.append(s.substr(i, 2));
+      ++i;
+      continue;
+    }
+    out.push_back(change(c));
+  }
+  return out;
+}
+
 }  // namespace
 
 // ---- Whole-text case ---------------------------------------------------------
 
 std::string Utf8MarcRecordClass::SafeUCase(std::string_view sSourceString) {
   if (utf8_mode_) return ChangeCaseUtf8(CharClass(), sSourceString, true);
-  std::string out;
-  out.reserve(sSourceString.size());
-  const size_t n = sSourceString.size();
-  for (size_t i = 0; i < n; ++i) {
-    const char c = sSourceString[i];
-    if (c == kDelimiter) {
-      out.append(sSourceString.substr(i, 2));
-      ++i;
-      continue;
-    }
-    out.push_back(UpperAscii(c));
-  }
-  return out;
+  return ChangeCaseSingleByte(sSourceString, [](char c) { return UpperAscii(c); });
 }
 
 std::string Utf8MarcRecordClass::SafeLCase(std::string_view sSourceString) {
   if (utf8_mode_) return ChangeCaseUtf8(CharClass(), sSourceString, false);
-  std::string out;
-  out.reserve(sSourceString.size());
-  const size_t n = sSourceString.size();
-  for (size_t i = 0; i < n; ++i) {
-    const char c = sSourceString[i];
-    if (c == kDelimiter) {
-      out.append(sSourceString.substr(i, 2));
-      ++i;
-      continue;
-    }
+  return ChangeCaseSingleByte(sSourceString, [this](char c) {
+    if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
     const size_t special = marc8_upper_specials_.find(c);
-    if (c >= 'A' && c <= 'Z') {
-      out.push_back(static_cast<char>(c - 'A' + 'a'));
-    } else if (special != std::string::npos) {
-      out.push_back(marc8_lower_specials_[special]);
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
+    return special != std::string::npos ? marc8_lower_specials_[special] : c;
+  });
 }
 
 // ---- First letter -------------------------------------------------------------
