@@ -72,9 +72,26 @@ int32_t HighestMappedColumn(const RunContext& run) {
   return std::min(most, 27);
 }
 
+// The values the text and the worksheet steps take alike: values holding a
+// container's type and number in one, box titles and the restriction flag.
+// False for any other field.
+bool UseCommonValue(SourceRow& row, RowWorkValues& work, int16_t field, const std::string& value) {
+  switch (field) {
+    case FieldChildCaptionPlusNumber: work.ChildCaptionPlusNumber = value; return true;
+    case FieldTopContainerCaptionPlusNumber: work.TopCaptionPlusNumber = value; return true;
+    case FieldGrandchildCaptionPlusNumber: work.GrandchildCaptionPlusNumber = value; return true;
+    case FieldBoxTitle1: work.BoxTitle1 = value; ++work.BoxTitleCount; return true;
+    case FieldBoxTitle2: work.BoxTitle2 = value; ++work.BoxTitleCount; return true;
+    case FieldBoxTitle3: work.BoxTitle3 = value; ++work.BoxTitleCount; return true;
+    case FieldRestrictionsFlag: row.Restricted = IsRestrictedFlag(value); return true;
+    default: return false;
+  }
+}
+
 // One value of a text-source row, by its data field.
 void UseTextValue(RunContext& run, SourceRow& row, RowWorkValues& work, int16_t field,
                   const std::string& value) {
+  if (UseCommonValue(row, work, field, value)) return;
   const ThemeGeneralSettings& g = run.theme.General;
   switch (field) {
     case FieldChildType:
@@ -84,12 +101,10 @@ void UseTextValue(RunContext& run, SourceRow& row, RowWorkValues& work, int16_t 
       work.ChildColumnPresent = true;
       work.ChildIndicator = value;
       break;
-    case FieldChildCaptionPlusNumber: work.ChildCaptionPlusNumber = value; break;
     case FieldTopContainerType:
       run.rows.currentTopContainerType = TypeValue(value, g.DefaultBoxCaption, g.BoxLabelUCase);
       break;
     case FieldTopContainerIndicator: work.TopIndicator = value; break;
-    case FieldTopContainerCaptionPlusNumber: work.TopCaptionPlusNumber = value; break;
     case FieldTitlePart1:
     case FieldTitlePart2: {
       std::string_view piece = TrimBlanks(value);
@@ -97,10 +112,6 @@ void UseTextValue(RunContext& run, SourceRow& row, RowWorkValues& work, int16_t 
       break;
     }
     case FieldTitleExtension: work.TitleExtension = value; break;
-    case FieldBoxTitle1: work.BoxTitle1 = value; ++work.BoxTitleCount; break;
-    case FieldBoxTitle2: work.BoxTitle2 = value; ++work.BoxTitleCount; break;
-    case FieldBoxTitle3: work.BoxTitle3 = value; ++work.BoxTitleCount; break;
-    case FieldGrandchildCaptionPlusNumber: work.GrandchildCaptionPlusNumber = value; break;
     case FieldGrandchildIndicator:
       work.GrandchildColumnPresent = true;
       work.GrandchildIndicator = value;
@@ -109,7 +120,6 @@ void UseTextValue(RunContext& run, SourceRow& row, RowWorkValues& work, int16_t 
       run.rows.currentGrandchildType =
           TypeValue(value, g.DefaultGrandchildCaption, g.GrandchildLabelUCase);
       break;
-    case FieldRestrictionsFlag: row.Restricted = IsRestrictedFlag(value); break;
     default: break;
   }
 }
@@ -416,6 +426,7 @@ void WorksheetStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
         }
         continue;  // an unreadable cell before the indicator columns is taken as empty
       }
+      if (UseCommonValue(row, work, e.DataField, value)) continue;
       switch (e.DataField) {
         case FieldChildType: run.rows.currentChildType = value; row.ChildType = value; break;
         case FieldChildIndicator:
@@ -424,10 +435,8 @@ void WorksheetStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
           work.ChildColumnPresent = true;
           lastIndicator = 1;
           break;
-        case FieldChildCaptionPlusNumber: work.ChildCaptionPlusNumber = value; break;
         case FieldTopContainerType: run.rows.currentTopContainerType = value; row.TopContainerType = value; break;
         case FieldTopContainerIndicator: work.TopIndicator = value; row.TopContainerIndicator = value; break;
-        case FieldTopContainerCaptionPlusNumber: work.TopCaptionPlusNumber = value; break;
         case FieldTitlePart1:
         case FieldTitlePart2: {
           std::string piece = ReplaceAll(value, "&amp;", "&");
@@ -436,10 +445,6 @@ void WorksheetStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
           break;
         }
         case FieldTitleExtension: work.TitleExtension = MarkupToRtf(value); break;
-        case FieldBoxTitle1: work.BoxTitle1 = value; ++work.BoxTitleCount; break;
-        case FieldBoxTitle2: work.BoxTitle2 = value; ++work.BoxTitleCount; break;
-        case FieldBoxTitle3: work.BoxTitle3 = value; ++work.BoxTitleCount; break;
-        case FieldGrandchildCaptionPlusNumber: work.GrandchildCaptionPlusNumber = value; break;
         case FieldGrandchildIndicator:
           work.GrandchildIndicator = value;
           row.GrandchildIndicator = value;
@@ -447,7 +452,6 @@ void WorksheetStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
           lastIndicator = 2;
           break;
         case FieldGrandchildType: run.rows.currentGrandchildType = value; row.GrandchildType = value; break;
-        case FieldRestrictionsFlag: row.Restricted = IsRestrictedFlag(value); break;
         case FieldDateBegin: dateBegin = value; break;
         case FieldDateEnd: dateEnd = value; break;
         case FieldDateExpression: dateExpr = value; break;
@@ -625,7 +629,7 @@ bool IsRestrictedFlag(std::string_view text) {
   Utf8MarcRecordClass& m = gMarcRecord();
   if (m.IsTrue(text)) return true;
   std::string n = m.NormString(text, true, "V");
-  return n.size() >= 4 && n.compare(0, 4, "REST") == 0;
+  return n.starts_with("REST");
 }
 
 void ReadNextSourceRow(RunContext& run, SourceRow& row) {
