@@ -269,6 +269,44 @@ static void ShortenLastLineForDots(const Work& w, const CaptionWrapSettings& s, 
   }
 }
 
+// The same for the first line of a caption filled from its end ("..." in
+// front): cuts it from the front break point by break point, or by four
+// characters when it has no break point left.
+static void ShortenFirstLineForDots(const Work& w, const CaptionWrapSettings& s, int32_t max, Range& first) {
+  TrimRange(w.measure, first);
+  while (RoundTwips(w.dots) + w.W(first) >= max && first.b > first.a) {
+    YieldTo(s);
+    std::string_view ft = w.Text(first);
+    int64_t bp = FindBreakForward(0, ft);
+    if (bp <= 1) bp = FindBreakForward(1, ft);
+    if (bp == 0) {
+      first.a = std::min(first.a + 4, first.b);
+      while (first.a < first.b && (static_cast<unsigned char>(w.measure[first.a]) & 0xC0) == 0x80) ++first.a;
+      TrimRange(w.measure, first);
+      break;
+    }
+    first.a += static_cast<size_t>(bp - 1);
+    TrimRange(w.measure, first);
+  }
+}
+
+// Cuts the lines to the lines available when there are more, or when text
+// is left over with every line used. True when they were cut.
+static bool CutToLinesAvailable(std::vector<Range>& lines, int32_t linesAvailable, bool leftover) {
+  const int32_t count = static_cast<int32_t>(lines.size());
+  if (!((count == linesAvailable && leftover) || count > linesAvailable)) return false;
+  lines.resize(static_cast<size_t>(std::max(linesAvailable, 0)));
+  return true;
+}
+
+// Stores the wrapped lines: the caption becomes their RTF joined by
+// "\line " (with "..." for a truncated caption), lineCount their count.
+static void StoreLines(const Work& w, const std::vector<Range>& lines, bool truncated, bool dotsInFront,
+                       std::string& caption, int32_t& lineCount) {
+  lineCount = static_cast<int32_t>(lines.size());
+  caption = Assemble(w, lines, truncated, dotsInFront);
+}
+
 
 void BreakLineNearMiddle(std::string& text, bool& broken, bool lineLengthTest) {
   if (lineLengthTest || text.empty()) return;
@@ -384,13 +422,11 @@ void WrapCaptionBalanced(TextMeasurer& measurer, const CaptionWrapSettings& s, s
 
   if (captionWidth <= max) {
     if (!(captionWidth >= max - adj && divideWhole())) lines = {whole};
-    lineCount = static_cast<int32_t>(lines.size());
-    caption = Assemble(w, lines, false, false);
+    StoreLines(w, lines, false, false, caption, lineCount);
     return;
   }
   if (captionWidth <= max + adj && divideWhole()) {
-    lineCount = 2;
-    caption = Assemble(w, lines, false, false);
+    StoreLines(w, lines, false, false, caption, lineCount);
     return;
   }
 
@@ -441,16 +477,9 @@ void WrapCaptionBalanced(TextMeasurer& measurer, const CaptionWrapSettings& s, s
     }
   }
 
-  const int32_t count = static_cast<int32_t>(lines.size());
-  if ((count == linesAvailable && leftover) || count > linesAvailable) {
-    truncated = true;
-    lines.resize(static_cast<size_t>(std::max(linesAvailable, 0)));
-    if (!lines.empty()) {
-      ShortenLastLineForDots(w, s, max, lines.back());
-    }
-  }
-  lineCount = static_cast<int32_t>(lines.size());
-  caption = Assemble(w, lines, truncated, false);
+  truncated = CutToLinesAvailable(lines, linesAvailable, leftover);
+  if (truncated && !lines.empty()) ShortenLastLineForDots(w, s, max, lines.back());
+  StoreLines(w, lines, truncated, false, caption, lineCount);
 }
 
 void WrapCaptionGreedy(TextMeasurer& measurer, const CaptionWrapSettings& s, std::string& caption,
@@ -509,32 +538,10 @@ void WrapCaptionGreedy(TextMeasurer& measurer, const CaptionWrapSettings& s, std
       }
     }
   }
-  const int32_t count = static_cast<int32_t>(stored.size());
-  if ((count == linesAvailable && leftover) || count > linesAvailable) {
-    truncated = true;
-    stored.resize(static_cast<size_t>(std::max(linesAvailable, 0)));
-    if (!stored.empty()) {
-      Range& first = stored.back();
-      TrimRange(w.measure, first);
-      while (RoundTwips(w.dots) + w.W(first) >= max && first.b > first.a) {
-        YieldTo(s);
-        std::string_view ft = w.Text(first);
-        int64_t bp = FindBreakForward(0, ft);
-        if (bp <= 1) bp = FindBreakForward(1, ft);
-        if (bp == 0) {
-          first.a = std::min(first.a + 4, first.b);
-          while (first.a < first.b && (static_cast<unsigned char>(w.measure[first.a]) & 0xC0) == 0x80) ++first.a;
-          TrimRange(w.measure, first);
-          break;
-        }
-        first.a += static_cast<size_t>(bp - 1);
-        TrimRange(w.measure, first);
-      }
-    }
-  }
-  std::vector<Range> lines(stored.rbegin(), stored.rend());
-  lineCount = static_cast<int32_t>(lines.size());
-  caption = Assemble(w, lines, truncated, true);
+  truncated = CutToLinesAvailable(stored, linesAvailable, leftover);
+  if (truncated && !stored.empty()) ShortenFirstLineForDots(w, s, max, stored.back());
+  const std::vector<Range> lines(stored.rbegin(), stored.rend());
+  StoreLines(w, lines, truncated, true, caption, lineCount);
 }
 
 std::vector<std::string> WrapBoxLines(TextMeasurer& measurer, const CaptionWrapSettings& s,
