@@ -39,8 +39,8 @@ std::string RestoreEscapedBackslashes(std::string_view caption) {
   while (i < text.size()) {
     if (text.compare(i, 5, "\\u92?") == 0) {
       std::string_view after = std::string_view(text).substr(i + 5);
-      if (after.substr(0, 2) == "i1" || after.substr(0, 2) == "i0" || after.substr(0, 2) == "b1" ||
-          after.substr(0, 2) == "b0" || after.substr(0, 1) == "u") {
+      if (after.starts_with("i1") || after.starts_with("i0") || after.starts_with("b1") ||
+          after.starts_with("b0") || after.starts_with("u")) {
         out += '\\';
         i += 5;
         continue;

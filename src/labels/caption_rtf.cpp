@@ -266,10 +266,10 @@ std::string MarkupToRtf(std::string_view input) {
         out += closing.back();
         closing.pop_back();
       }
-    } else if (tag.substr(0, 5) == "<emph" && tag.find("bold") != std::string_view::npos) {
+    } else if (tag.starts_with("<emph") && tag.find("bold") != std::string_view::npos) {
       closing.emplace_back("\\b0 ");
       out += "\\b1 ";
-    } else if (tag.substr(0, 5) == "<emph" && tag.find("italic") != std::string_view::npos) {
+    } else if (tag.starts_with("<emph") && tag.find("italic") != std::string_view::npos) {
       closing.emplace_back("\\i0 ");
       out += "\\i1 ";
     } else {

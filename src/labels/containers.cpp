@@ -225,7 +225,7 @@ void ExtendTitle(const FolderLabelSettings& f, const RowWorkValues& work, std::s
     title += work.TitleExtension;
     title += f.TitleExtensionFollow;
   }
-  if (title.size() >= 2 && title.compare(title.size() - 2, 2, "()") == 0) {
+  if (title.ends_with("()")) {
     title.resize(title.size() >= 3 ? title.size() - 3 : 0);
   }
 }
@@ -321,7 +321,7 @@ void DropNumberlessChildPart(const std::string& childType, std::string& line) {
   size_t slash = line.find('/');
   if (TrimBlanks(EntitiesToRtf(after)).empty() && slash != std::string::npos) {
     line.resize(slash);
-    if (line.size() >= 2 && line.compare(line.size() - 2, 2, "  ") == 0) line.pop_back();
+    if (line.ends_with("  ")) line.pop_back();
   }
 }
 

@@ -110,11 +110,11 @@ bool PrescanTextSource(RunContext& run) {
     bool directivesOnly = false;
     if (first.find('\t') != std::string_view::npos) {
       run.source.textSourceTabbed = true;
-      while (first.substr(0, 2) == "%%" && !file.AtEnd()) {
+      while (first.starts_with("%%") && !file.AtEnd()) {
         first = file.NextLine();
         ++lineNumber;
       }
-      if (first.substr(0, 2) == "%%") {  // the file holds directives only
+      if (first.starts_with("%%")) {  // the file holds directives only
         first = {};
         directivesOnly = true;
       }

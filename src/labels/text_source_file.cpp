@@ -74,7 +74,7 @@ std::string DecodeToRtfAscii(std::string_view s, TextEncoding encoding) {
   if (encoding == TextEncoding::Ascii) return std::string(s);
   std::string out;
   out.reserve(s.size() + s.size() / 8);
-  if (encoding == TextEncoding::Utf8 && s.substr(0, 3) == "\xEF\xBB\xBF") s.remove_prefix(3);  // byte-order mark
+  if (encoding == TextEncoding::Utf8 && s.starts_with("\xEF\xBB\xBF")) s.remove_prefix(3);  // byte-order mark
   AppendDecoded(out, s, encoding);
   return out;
 }
@@ -205,7 +205,7 @@ void TextSourceFile::Rewind() {
   // A UTF-8 file's byte-order mark is no text.
   while (encoding_ == TextEncoding::Utf8 && buf_.size() < 3 && Fill()) {
   }
-  if (encoding_ == TextEncoding::Utf8 && std::string_view(buf_).substr(0, 3) == "\xEF\xBB\xBF") bufPos_ = 3;
+  if (encoding_ == TextEncoding::Utf8 && std::string_view(buf_).starts_with("\xEF\xBB\xBF")) bufPos_ = 3;
 }
 
 void TextSourceFile::Close() {

@@ -32,7 +32,7 @@ mode_t CurrentUmask() {
         std::ifstream in("/proc/self/status");
         std::string line;
         while (std::getline(in, line)) {
-            if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+            if (line.starts_with("Umask:")) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
         }
         mode_t old = ::umask(022);
         ::umask(old);

@@ -22,7 +22,7 @@ std::string Env(const char* name) {
 // Expands a user-dirs.dirs value: "$HOME/Documents" or an absolute path.
 std::string ExpandUserDirsValue(std::string v, const fs::path& home) {
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-    if (v.rfind("$HOME", 0) == 0) return home.string() + v.substr(5);
+    if (v.starts_with("$HOME")) return home.string() + v.substr(5);
     if (!v.empty() && v.front() == '/') return v;
     return {};
 }
@@ -86,7 +86,7 @@ fs::path DocumentsFolder() {
     std::string line;
     while (std::getline(in, line)) {
         const std::string key = "XDG_DOCUMENTS_DIR=";
-        if (line.rfind(key, 0) != 0) continue;
+        if (!line.starts_with(key)) continue;
         std::string value = ExpandUserDirsValue(line.substr(key.size()), home);
         // xdg-user-dir answers the home folder itself for "$HOME/".
         if (!value.empty()) return fs::path(value);
