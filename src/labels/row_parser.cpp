@@ -31,8 +31,7 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 }
 
 // Joins a title piece to the row's title.
-void JoinTitle(const RunContext& run, std::string& title, std::string_view piece) {
-  const FolderLabelSettings& f = run.theme.FolderLabels;
+void JoinTitle(const FolderLabelSettings& f, std::string& title, std::string_view piece) {
   if (title.empty()) {
     title = std::string(piece);
   } else if (f.TitlePart2IsSentence) {
@@ -64,10 +63,10 @@ std::string TypeValue(const std::string& value, const std::string& fallback, boo
 }
 
 // Highest column number among the map entries a text source uses.
-int32_t HighestMappedColumn(const RunContext& run) {
+int32_t HighestMappedColumn(const RunValues& values) {
   int32_t most = 0;
-  for (int32_t i = 0; i <= run.values.ColumnMapLast && i < kColumnMapSize; ++i) {
-    most = std::max<int32_t>(most, run.values.ColumnMap[static_cast<size_t>(i)].ColumnNumber);
+  for (int32_t i = 0; i <= values.ColumnMapLast && i < kColumnMapSize; ++i) {
+    most = std::max<int32_t>(most, values.ColumnMap[static_cast<size_t>(i)].ColumnNumber);
   }
   return std::min(most, 27);
 }
@@ -108,7 +107,7 @@ void UseTextValue(RunContext& run, SourceRow& row, RowWorkValues& work, int16_t 
     case FieldTitlePart1:
     case FieldTitlePart2: {
       std::string_view piece = TrimBlanks(value);
-      if (!piece.empty()) JoinTitle(run, row.Title, piece);
+      if (!piece.empty()) JoinTitle(run.theme.FolderLabels, row.Title, piece);
       break;
     }
     case FieldTitleExtension: work.TitleExtension = value; break;
@@ -134,10 +133,10 @@ bool ContainerStep(RunContext& run, SourceRow& row, RowWorkValues& work, bool wo
   return true;
 }
 
-void ExitStep(RunContext& run, const SourceRow& row) {
+void ExitStep(RowsAndContainers& rows, const SourceRow& row) {
   if (row.Restricted && !row.ContainerKey.empty() &&
-      run.rows.restrictedContainers.find(row.ContainerKey) == run.rows.restrictedContainers.end()) {
-    run.rows.restrictedContainers.emplace(row.ContainerKey, 0);
+      rows.restrictedContainers.find(row.ContainerKey) == rows.restrictedContainers.end()) {
+    rows.restrictedContainers.emplace(row.ContainerKey, 0);
   }
 }
 
@@ -236,7 +235,7 @@ void TextStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
   }
 
   std::vector<std::string> fields;
-  SplitSourceFields(line, run.source.textSourceTabbed, HighestMappedColumn(run), fields);
+  SplitSourceFields(line, run.source.textSourceTabbed, HighestMappedColumn(run.values), fields);
   static const std::string kEmpty;
   for (int32_t i = 0; i <= run.values.ColumnMapLast && i < kColumnMapSize; ++i) {
     const ColumnMapEntry& e = run.values.ColumnMap[static_cast<size_t>(i)];
@@ -359,7 +358,7 @@ bool HierarchyStep(RunContext& run, SourceRow& row, bool& datesConsumed, bool& r
   row.Title.clear();
   for (int32_t k = first; k <= st.CurrentLevel; ++k) {
     const ExportLevel& e = st.ExportLevels[static_cast<size_t>(k)];
-    if (!e.Omit) JoinTitle(run, row.Title, e.Text);
+    if (!e.Omit) JoinTitle(run.theme.FolderLabels, row.Title, e.Text);
   }
   row.Title = MarkupToRtf(row.Title);
   return true;
@@ -440,7 +439,7 @@ void WorksheetStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
         case FieldTitlePart1:
         case FieldTitlePart2: {
           std::string piece = ReplaceAll(value, "&amp;", "&");
-          if (!piece.empty()) JoinTitle(run, row.Title, piece);
+          if (!piece.empty()) JoinTitle(run.theme.FolderLabels, row.Title, piece);
           row.Title = MarkupToRtf(row.Title);
           break;
         }
@@ -647,7 +646,7 @@ void ReadNextSourceRow(RunContext& run, SourceRow& row) {
     case RowSourceSortedRows: SortedRowStep(run, row, work); break;
     default: return;
   }
-  ExitStep(run, row);
+  ExitStep(run.rows, row);
 }
 
 }  // namespace vellory

@@ -40,8 +40,8 @@ bool IsDirectiveLine(std::string_view line) {
 
 // The line without the resource key that begins every line of the
 // ArchivesSpace data file written by a top-container walk.
-std::string_view WithoutResourceKey(const RunContext& run, std::string_view line) {
-  if (run.source.textSourceKind != TextSourceAsDataFile || !run.source.rowsHaveResourceKey) return line;
+std::string_view WithoutResourceKey(const SourceState& source, std::string_view line) {
+  if (source.textSourceKind != TextSourceAsDataFile || !source.rowsHaveResourceKey) return line;
   size_t tab = line.find('\t');
   return tab == std::string_view::npos ? std::string_view{} : line.substr(tab + 1);
 }
@@ -119,7 +119,7 @@ bool PrescanTextSource(RunContext& run) {
         directivesOnly = true;
       }
     }
-    std::string_view firstFields = WithoutResourceKey(run, first);
+    std::string_view firstFields = WithoutResourceKey(run.source, first);
     if (!directivesOnly &&
         !(bothMapped && IsBoxOnlyLine(run, firstFields, type, low, high))) {
       run.source.folderLabelCount = 1;
@@ -180,7 +180,7 @@ bool PrescanTextSource(RunContext& run) {
     std::string_view line = file.NextLine();
     // Directive lines later in a TAB-delimited file become no label.
     if (run.source.textSourceTabbed && IsDirectiveLine(line)) continue;
-    std::string_view rest = WithoutResourceKey(run, line);
+    std::string_view rest = WithoutResourceKey(run.source, line);
     if (bothMapped && IsBoxOnlyLine(run, rest, type, low, high)) continue;
     run.Trace("Line has both numbers");
     if (collectTypes) {
