@@ -309,8 +309,10 @@ TEST(AsLabelSourceDb, AResourceWithNoContainersIsRefusedAndThePreviousLabelsStay
   } cases[] = {
       // Three objects, none in a container.
       {"40", "", "The ArchivesSpace resource 40 has no containers to make labels from"},
-      // Listed top containers that the resource does not have.
+      // Listed top containers that the resource does not have: walked as
+      // listed, and as a filter of the tree walk.
       {"10", "77 78 *", "The listed top containers of the ArchivesSpace resource 10 hold nothing to make labels from"},
+      {"10", "77 78", "The ArchivesSpace resource 10 has none of the listed top containers to make labels from"},
   };
   for (const Case& c : cases) {
     DbRun r(c.resource);
@@ -398,6 +400,48 @@ TEST(AsLabelSourceDb, CancelStopsTheTreeWalk) {
   EXPECT_GT(r.run.source.sortedRows.size(), 0u);
   EXPECT_LT(r.run.source.sortedRows.size(), 200u);
   EXPECT_TRUE(r.lr.out.Names(".rtf").empty()) << ::testing::PrintToString(r.lr.out.Names());
+}
+
+TEST(AsLabelSourceDb, SummaryChoosesTheWalkAndSetsTheResourceValues) {
+  REQUIRE_TEST_DB();
+  {
+    // Two listed boxes that exist: the top containers are walked.
+    DbRun r("10");
+    r.run.theme.General.AsOnlyTheseTopContainers = "2 10";
+    ASSERT_TRUE(ProduceLabels(r.run));
+    EXPECT_TRUE(r.run.source.rowsHaveResourceKey);
+  }
+  {
+    // 40 listed boxes of which 2 exist (40 / 2 = 20): the tree is walked with
+    // the list as a filter.
+    DbRun r("10");
+    std::string list = "2 10";
+    for (int i = 0; i < 38; ++i) list += " x" + std::to_string(i);
+    r.run.theme.General.AsOnlyTheseTopContainers = list;
+    ASSERT_TRUE(ProduceLabels(r.run));
+    EXPECT_FALSE(r.run.source.rowsHaveResourceKey);
+    EXPECT_EQ(r.run.theme.General.Behavior, BehaviorSortedRows);
+    ASSERT_FALSE(r.run.source.sortedRows.empty());
+    for (const SourceRow& row : r.run.source.sortedRows)
+      EXPECT_TRUE(row.TopContainerIndicator == "2" || row.TopContainerIndicator == "10") << row.SortKey;
+    EXPECT_THAT(r.TraceLines(), ::testing::Contains("Item for top container 20 is excluded"));
+  }
+  {
+    // The tree walk's summary: the stored identifier's first element for the
+    // labels, the EAD identifier on the template, the restricted resource's
+    // own box marked restricted.
+    DbRun r("10");
+    ASSERT_TRUE(r.Connect());
+    ASSERT_TRUE(r.Summary());
+    EXPECT_EQ(r.run.values.AsResourceIdentifier, "MS");
+    EXPECT_EQ(r.run.values.BoxLabels[0].Identifier, "spc-ms123");
+    EXPECT_EQ(r.run.theme.General.SeriesNumber, "spc-ms123");
+    EXPECT_EQ(r.run.values.RepositoryCaption, "Special Collections");
+    EXPECT_EQ(r.run.theme.General.CollectionTitle, "H\\u229?logaland Shipping Papers");
+    EXPECT_EQ(r.run.rows.restrictedContainers.count("box:00010"), 1u);
+    ASSERT_EQ(r.run.source.sortedRows.size(), 1u);
+    EXPECT_EQ(r.run.source.sortedRows[0].SortKey, "box:00010 folder:00009");
+  }
 }
 
 TEST(AsLabelSourceDb, TopContainerWalkShowsWhichContainerItFetches) {

@@ -666,7 +666,9 @@ void FetchAsLabelData(RunContext& run, AsLabelSource& as, bool& walk) {
   FetchObjectTree(run, as, w, run.source.asResourceId, "", restricted);
   run.Trace("On return from _31_, we have 0 items in the box/folder file");
   if (run.source.sortedRows.empty() && !run.CancelRequested()) {
-    Refuse(run, "The ArchivesSpace resource " + run.source.asResourceId + " has no containers to make labels from");
+    Refuse(run, "The ArchivesSpace resource " + run.source.asResourceId +
+                    (run.rows.topContainerListSet ? " has none of the listed top containers to make labels from"
+                                                  : " has no containers to make labels from"));
     return;
   }
   if (run.ui != nullptr) {
