@@ -241,8 +241,8 @@ namespace {
 
 // Adds the records of a run without registered boxes: the blank-number boxes,
 // in the order of the answer's rows, when the user answered the blank-number
-// question; else one label per number of the theme's run when no box was
-// registered. True for blank-number boxes.
+// question; else, for box labels only, one label per number of the theme's
+// run when no box was registered. True for blank-number boxes.
 bool AddBlankOrNumberedBoxes(RunContext& run) {
   auto& theme = run.theme;
   auto& v = run.values;
@@ -255,7 +255,9 @@ bool AddBlankOrNumberedBoxes(RunContext& run) {
     });
     return true;
   }
-  if (v.BoxLabelCount == 0) {
+  if (v.BoxLabelCount == 0 && theme.General.Behavior == BehaviorSequentialBoxes) {
+    // Box labels only, and no registered box: one label per number of the
+    // theme's run. A source that registered no box gets no made-up ones.
     for (int32_t j = theme.General.BoxLabelsFrom; j <= theme.General.BoxLabelsTo; ++j) {
       EnsureCapacity(v, v.BoxLabelCount + 1);
       v.BoxLabels[0].Lines.Share();

@@ -281,37 +281,72 @@ std::string MarkupToRtf(std::string_view input) {
   return out;
 }
 
+namespace {
+
+// The UTF-16 unit of an escape's number ("233", "-10179"); false when the
+// text is no number of the signed or unsigned 16-bit range.
+bool EscapeUnit(std::string_view digits, uint32_t& unit) {
+  const bool negative = !digits.empty() && digits[0] == '-';
+  if (negative) digits.remove_prefix(1);
+  if (digits.empty() || digits.size() > 5) return false;
+  int64_t n = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  if (n > 65535 || (negative && n > 32768)) return false;
+  unit = static_cast<uint32_t>(negative ? 65536 - n : n) & 0xFFFF;
+  return true;
+}
+
+}  // namespace
+
+char32_t MeasuredEscapeCharacter(std::string_view text, size_t pos, size_t end, std::string_view terminators,
+                                 size_t& pairEnd) {
+  pairEnd = end;
+  uint32_t unit = 0;
+  if (end <= pos + 2 || !EscapeUnit(text.substr(pos + 2, end - pos - 2), unit)) return 0;
+  if (unit >= 0xD800 && unit <= 0xDBFF) {
+    // The low surrogate in the escape right after it; its number is at most
+    // six characters, so the search for its end stays short.
+    const size_t next = end + 1;
+    if (next + 2 >= text.size() || text[next] != '\\' || text[next + 1] != 'u') return 0;
+    const size_t stop = text.substr(next + 2, 7).find_first_of(terminators);
+    uint32_t low = 0;
+    if (stop == std::string_view::npos || !EscapeUnit(text.substr(next + 2, stop), low) || low < 0xDC00 ||
+        low > 0xDFFF)
+      return 0;
+    pairEnd = next + 2 + stop;
+    return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+  }
+  if (unit >= 0xDC00 && unit <= 0xDFFF) return 0;  // a low surrogate alone
+  if (unit < 0x20 || (unit >= 0x7F && unit < 0xA0)) return 0;  // control characters
+  return unit;
+}
+
 std::string TextForMeasuring(std::string_view input) {
   std::string text = EntitiesToRtf(input);
   if (text.find("\\u") == std::string::npos) return text;
-  // Walked from the end; rev holds the measuring text right of the walk.
-  std::string rev;
-  rev.reserve(text.size());
-  int64_t escapes = 0;
-  for (size_t n = text.size(); n-- > 0;) {
-    // "\u" at n: the "u" is the next character of the current text.
-    if (text[n] == '\\' && !rev.empty() && rev.back() == 'u') {
-      size_t tail = rev.size();
-      size_t end = std::string::npos;  // count of characters after "\" up to the terminator
-      for (size_t k = 0; k < tail; ++k) {
-        char d = rev[tail - 1 - k];
-        if (d == ';' || d == '?' || d == ' ') {
-          end = k;
-          break;
-        }
-      }
-      if (end == std::string::npos) {
-        rev.clear();  // cut just before the backslash
-      } else {
-        rev.resize(tail - end - 1);
-        ++escapes;
-        rev += (escapes % 5 == 0) ? 'N' : 'k';
-      }
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] != '\\' || i + 1 >= text.size() || text[i + 1] != 'u') {
+      out += text[i++];
       continue;
     }
-    rev += text[n];
+    const size_t end = text.find_first_of(";? ", i + 2);
+    if (end == std::string::npos) break;  // an escape without its end: the text is cut before it
+    size_t pairEnd = end;
+    const char32_t c = MeasuredEscapeCharacter(text, i, end, ";? ", pairEnd);
+    if (c == 0) {
+      out += 'k';
+    } else {
+      AppendUtf8(out, c);
+    }
+    i = pairEnd + 1;
   }
-  return std::string(rev.rbegin(), rev.rend());
+  return out;
 }
 
 }  // namespace vellory

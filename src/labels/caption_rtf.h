@@ -17,9 +17,21 @@ std::string EntitiesToRtf(std::string_view text);
 // become RTF emphasis codes; every other element tag is removed.
 std::string MarkupToRtf(std::string_view text);
 
-// EntitiesToRtf of the text with each RTF Unicode escape replaced by one
-// letter: "k", every fifth counted from the end "N".
+// EntitiesToRtf of the text with each RTF Unicode escape replaced by the
+// character it stands for (a surrogate pair in two escapes as one
+// character), in UTF-8, so the text measurer measures the real character; an
+// escape that stands for no character that can be drawn (no number, a lone
+// surrogate, a control character) becomes the stand-in letter "k". An escape
+// without its terminator (";", "?" or a blank) cuts the text before it.
 std::string TextForMeasuring(std::string_view text);
+
+// The character the RTF Unicode escape at text[pos] ("\u", its number, and
+// its terminator at text[end]) stands for, to be measured. A high surrogate
+// followed at end + 1 by an escape of the low one, ended by one of
+// `terminators`, is one character with it: `pairEnd` is then that escape's
+// terminator, else `end`. 0 when it stands for nothing that can be drawn.
+char32_t MeasuredEscapeCharacter(std::string_view text, size_t pos, size_t end, std::string_view terminators,
+                                 size_t& pairEnd);
 
 // The text with its RTF Unicode escapes ("\\u233?", signed values and
 // surrogate pairs included) turned back into UTF-8 characters, so that it can

@@ -63,10 +63,14 @@ TEST(CaptionRtfTest, MarkupToRtf) {
 TEST(CaptionRtfTest, TextForMeasuring) {
   const Case cases[] = {
       {"", ""},
-      {"{a}", "kak"},
-      {"&eacute;&eacute;&eacute;&eacute;&eacute;x", "Nkkkkx"},
-      {"Caf\\u233? au lait", "Cafk au lait"},
-      {"Negative \\u-3? too", "Negative k too"},
+      {"{a}", "{a}"},
+      {"&eacute;&eacute;&eacute;&eacute;&eacute;x", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9x"},
+      {"Caf\\u233? au lait", "Caf\xC3\xA9 au lait"},
+      {"Negative \\u-3? too", "Negative \xEF\xBF\xBD too"},
+      {"\\u20013?\\u25991?", "\xE4\xB8\xAD\xE6\x96\x87"},
+      {"\\u-10179?\\u-8704? pair", "\xF0\x9F\x98\x80 pair"},
+      {"\\u-10179? lone, \\u-8704? low", "k lone, k low"},
+      {"\\u7? bell, \\u65536? big, \\ul under", "k bell, k big, kunder"},
       {"cut \\uend", "cut "},
       {"\\b1 Bold\\b0 ", "\\b1 Bold\\b0 "},
   };

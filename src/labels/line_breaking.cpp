@@ -7,6 +7,7 @@
 #include "labels/run_context.h"
 #include "labels/ui_port.h"
 #include "platform/ascii.h"
+#include "platform/encoding.h"
 #include "platform/text_measurer.h"
 
 namespace vellory {
@@ -326,7 +327,6 @@ void SplitRtfIntoPieces(std::vector<CaptionPiece>& pieces, std::string& caption,
   const std::string& t = rtfCaption;
   pieces.reserve(pieces.size() + t.size());
   std::string pending;
-  int64_t escapes = 0;
   // Position of the first "?" or blank at or after each position, found in
   // one pass so that many backslashes never rescan the text.
   std::vector<size_t> nextStop(t.size() + 1, std::string::npos);
@@ -344,11 +344,19 @@ void SplitRtfIntoPieces(std::vector<CaptionPiece>& pieces, std::string& caption,
         continue;
       }
       if (IsRtfUnicodeEscapeAt(t, i)) {
-        ++escapes;
+        // The piece is measured as the character the escape stands for (a
+        // surrogate pair is one piece); "k" where it stands for none.
+        size_t pairEnd = end;
+        const char32_t c = end == std::string::npos ? 0 : MeasuredEscapeCharacter(t, i, end, "? ", pairEnd);
+        if (pairEnd != end) stop = pairEnd + 1;
         CaptionPiece p;
         p.RtfText = pending;
         p.RtfText.append(t, i, stop - i);
-        p.MeasureText = (escapes % 5 == 0) ? "N" : "k";
+        if (c == 0) {
+          p.MeasureText = "k";
+        } else {
+          AppendUtf8(p.MeasureText, c);
+        }
         p.IsEscape = 1;
         pieces.push_back(std::move(p));
         pending.clear();

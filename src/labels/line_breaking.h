@@ -29,7 +29,7 @@ CaptionWrapSettings FolderWrapSettings(RunContext& run);
 // One visible character of a caption with escapes.
 struct CaptionPiece {
   std::string RtfText;      // the RTF for it, with the emphasis codes before it
-  std::string MeasureText;  // "k"/"N" for an escape, else as RtfText
+  std::string MeasureText;  // the character an escape stands for (UTF-8), else as RtfText
   int32_t IsEscape = 0;
 };
 

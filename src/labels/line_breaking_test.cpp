@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "labels/caption_fitting.h"
+#include "labels/caption_rtf.h"
 #include "labels/run_context.h"
 #include "testing/scripted_ui_port.h"
 #include "platform/text_measurer.h"
@@ -347,6 +348,55 @@ TEST_F(BoxFittingTest, FitCaptionToLabel) {
   caption = "\\b A title far too long for the narrow folder label line\\b0 ";
   EXPECT_FALSE(FitCaptionToLabel(run, caption, "resource name", "folder", true, false, true));
   EXPECT_EQ(caption, "\\b Caption does not fit\\b0 ");
+}
+
+// Escaped characters are measured as the characters they stand for, in the
+// caption's font or, where it has no glyph, in the face fontconfig finds.
+TEST_F(BoxFittingTest, EscapesAreMeasuredAsTheirCharacters) {
+  m.FontName("Calibri");
+  m.FontSize(11);
+  m.FontBold(false);
+  m.FontItalic(false);
+  EXPECT_DOUBLE_EQ(m.TextWidth(TextForMeasuring("Caf\\u233?")), m.TextWidth("Caf\xC3\xA9"));
+  EXPECT_DOUBLE_EQ(m.TextWidth(TextForMeasuring("\\u-10179?\\u-8704?")), m.TextWidth("\xF0\x9F\x98\x80"));
+  // An em dash is as wide as the dash, not as a "k".
+  EXPECT_DOUBLE_EQ(m.TextWidth(TextForMeasuring("1950\\u8212?60")), m.TextWidth("1950\xE2\x80\x94" "60"));
+  EXPECT_GT(m.TextWidth(TextForMeasuring("\\u8212?")), 1.5 * m.TextWidth("k"));
+
+  // Sixty CJK characters (U+4E2D) on a folder label of two lines: a CJK
+  // character is about twice as wide as "k", so the caption is cut to what
+  // the two lines hold, and each line fits the label's width.
+  std::string cjk;
+  for (int i = 0; i < 60; ++i) cjk += "\\u20013?";
+  const double one = m.TextWidth("\xE4\xB8\xAD");
+  ASSERT_GT(one, 1.5 * m.TextWidth("k")) << "no installed face has U+4E2D: scripts/setup installs fonts-droid-fallback";
+  CaptionWrapSettings s;
+  s.maxWidth = 5472;
+  s.adjustment = 300;
+  for (bool balanced : {true, false}) {
+    SCOPED_TRACE(balanced ? "balanced" : "greedy");
+    std::string caption = cjk;
+    int32_t count = 0, width = 0;
+    bool truncated = false;
+    if (balanced)
+      WrapCaptionBalanced(m, s, caption, count, width, 2, 12, truncated);
+    else
+      WrapCaptionGreedy(m, s, caption, count, width, 2, 12, truncated);
+    EXPECT_TRUE(truncated);
+    EXPECT_EQ(count, 2);
+    size_t start = 0, characters = 0;
+    for (;;) {
+      size_t end = caption.find("\\line ", start);
+      std::string line = caption.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      EXPECT_LE(RoundTwips(m.TextWidth(TextForMeasuring(line))), s.maxWidth) << line;
+      for (size_t at = line.find("\\u20013?"); at != std::string::npos; at = line.find("\\u20013?", at + 1))
+        ++characters;
+      if (end == std::string::npos) break;
+      start = end + 6;
+    }
+    EXPECT_LE(static_cast<double>(characters) * one, 2.0 * s.maxWidth);
+    EXPECT_GT(characters, 10u);
+  }
 }
 
 }  // namespace

@@ -20,6 +20,16 @@ namespace {
 // the box labels.
 bool ProduceFromTextSource(RunContext& run) {
   if (!ReadTextSource(run)) return false;
+  // A source file that gives no folder label and no box stops here, before
+  // any label file is deleted; the box labels of a run of numbers come from
+  // a source of their own and never stop.
+  if (run.theme.General.Behavior == BehaviorSourceFile && run.source.textSourceKind == TextSourcePlain &&
+      run.source.folderLabelCount == 0 && run.source.boxOnlyRowCount == 0) {
+    run.source.textSource.Close();
+    TellNoPrintableRows(run, {},
+                        run.source.headerLineFound ? "It holds a header line and no rows under it." : "");
+    return false;
+  }
   ProduceFolderLabels(run);
   run.source.textSource.Close();
   StartBoxLabels(run);
@@ -45,7 +55,7 @@ bool ProduceFromSpreadsheetSource(RunContext& run) {
     if (run.CancelRequested()) break;
   }
   run.source.worksheet = nullptr;
-  return true;
+  return !source.Refused();
 }
 
 bool ReadSourceFile(RunContext& run) {

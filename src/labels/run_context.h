@@ -85,6 +85,10 @@ struct SourceState {
   int16_t textNumberColumnHigh = 0;          // gTextNumberColumnHigh
   int64_t folderLabelCount = 0;              // gFolderLabelCount
   int64_t lastDataRow = 0;                   // gLastDataRow
+  // What the pre-scan of a text source found besides its folder labels: the
+  // lines with a box number and no folder number, and a header line.
+  int64_t boxOnlyRowCount = 0;
+  bool headerLineFound = false;
   TextSourceFile textSource;                 // gTextSourceFileNumber
   int64_t currentRow = 0;                    // gCurrentRow
   bool rowsHaveResourceKey = false;          // gRowsHaveResourceKey

@@ -440,6 +440,7 @@ SpreadsheetSource::Step SpreadsheetSource::NextWorksheet(RunContext& run) {
       if (run.CancelRequested()) return Step::End;
       continue;
     }
+    chosenFound_ = true;
 
     cells_.reset();
     try {
@@ -472,11 +473,27 @@ SpreadsheetSource::Step SpreadsheetSource::NextWorksheet(RunContext& run) {
       Progress(run, run.source.worksheetDisplayName + ": Read ");
 
       // 6.8 The labels of the worksheet come next; the rows of an export
-      // sheet are collected and sorted first.
+      // sheet are collected and sorted first. A worksheet with nothing to
+      // print stops the run before any of its label files is deleted.
       if (!run.CancelRequested()) {
         if (cols_.exportLayout) {
+          // The rows the pre-count found; those without a top container are
+          // left out of the sorted rows.
+          const int64_t dataRows = run.source.folderLabelCount;
           ReadAsExportSpreadsheet(run);
+          const auto& rows = run.source.sortedRows;
+          if (!run.CancelRequested() &&
+              std::none_of(rows.begin(), rows.end(), [](const SourceRow& r) { return !r.TopContainerIndicator.empty(); })) {
+            TellNoPrintableRows(run, run.source.worksheetDisplayName,
+                                dataRows > 0 ? "None of its rows has a top container." : "");
+            return Refuse(run);
+          }
           return Step::SortedRows;
+        }
+        if (run.source.folderLabelCount == 0 && run.source.lastDataRow == 0) {
+          TellNoPrintableRows(run, run.source.worksheetDisplayName,
+                              firstDataRow > 0 ? "It holds a header row and no rows under it." : "");
+          return Refuse(run);
         }
         return Step::Worksheet;
       }
@@ -487,6 +504,17 @@ SpreadsheetSource::Step SpreadsheetSource::NextWorksheet(RunContext& run) {
   }
   // 7. The workbook closes with the reader.
   run.source.worksheet = nullptr;
+  if (!chosenFound_ && !run.CancelRequested()) {
+    TellNoPrintableRows(run, {}, "None of its worksheets is one the theme has chosen.");
+    refused_ = true;
+  }
+  return Step::End;
+}
+
+SpreadsheetSource::Step SpreadsheetSource::Refuse(RunContext& run) {
+  refused_ = true;
+  run.source.sortedRows.clear();
+  EndWorksheet(run);
   return Step::End;
 }
 

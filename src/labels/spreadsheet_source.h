@@ -108,8 +108,15 @@ class SpreadsheetSource {
   // After the labels of a worksheet: the worksheet is let go and its boxes,
   // restrictions and series are forgotten.
   void EndWorksheet(RunContext& run);
+  // True when the run stopped on a workbook with nothing to print: no chosen
+  // worksheet, or a chosen one with no folder label and no box (the user was
+  // told; nothing of it was deleted or written).
+  bool Refused() const { return refused_; }
 
  private:
+  // Stops the run on the current worksheet (its registers emptied).
+  Step Refuse(RunContext& run);
+
   std::optional<Workbook> workbook_;
   SpreadsheetColumns cols_;
   std::array<BoxLineSetting, kBoxLineCount> boxLineCopy_{};
@@ -117,6 +124,8 @@ class SpreadsheetSource {
   std::optional<Worksheet> held_;  // the export sheet, read once
   SheetFilePartNamer namer_;
   size_t next_ = 0;
+  bool chosenFound_ = false;
+  bool refused_ = false;
   Worksheet sheet_;
   std::optional<WorkbookSheetCells> cells_;
 };

@@ -13,6 +13,8 @@
 #include "marc/marc_record_global.h"
 #include "testing/workbook_writer.h"
 
+#include <xlsxwriter.h>
+
 namespace vellory {
 namespace {
 
@@ -403,9 +405,87 @@ TEST(SpreadsheetRun, ExportWorkbookWithoutDataRowsWritesNothing) {
   data[3] = {"EAD", "Hierarchy", "Title", "Top Container Type", "Top Container Indicator"};
   WriteWorkbook(t, {"Data"}, {data});
   t.run->theme.General.SourceFileWorksheets = "*DATA*";
-  ASSERT_TRUE(ProduceLabels(*t.run));
+  EXPECT_FALSE(ProduceLabels(*t.run));  // refused, with the reason
+  EXPECT_EQ(t.ui.Texts(ScriptedUiPort::Kind::Tell),
+            std::vector<std::string>{"The worksheet \"Data\" of the source file holds no rows the theme can print:\n" +
+                                     t.run->theme.General.SourceFile});
   EXPECT_EQ(t.out.Names(".rtf"), std::vector<std::string>{});
   EXPECT_EQ(t.out.Names(".txt").size(), 1u);  // only the trace file
+}
+
+TEST(SpreadsheetRun, BulkImportTemplateWorkbookGivesFolderLabelsWithBoxFolderAndDates) {
+  // Today's bulk-import template as a spreadsheet program writes it: the
+  // field codes in row 4, the dates in W, X and Z, the top container in AY
+  // and AZ, the child container in BB and BC, the data from row 6.
+  LabelRun t;
+  t.run->theme.General.SourceFile = t.out.Folder() + "Template.xlsx";
+  t.run->theme.General.SourceFileWorksheets = "*DATA*";
+  t.run->theme.FolderLabels.BoxFolderSeparator = ", ";
+  lxw_workbook* wb = workbook_new(t.run->theme.General.SourceFile.c_str());
+  ASSERT_NE(wb, nullptr);
+  lxw_worksheet* ws = workbook_add_worksheet(wb, "Data");
+  worksheet_write_string(ws, 0, 0, "ArchivesSpace Bulk Import", nullptr);
+  worksheet_write_string(ws, 2, 0, "ArchivesSpace Resource record", nullptr);
+  const std::pair<const char*, const char*> codes[] = {
+      {"B", "collection_id"}, {"C", "ead"},          {"D", "ref_id"},       {"E", "title"},
+      {"F", "unit_id"},       {"G", "hierarchy"},    {"H", "level"},        {"J", "publish"},
+      {"V", "dates_label"},   {"W", "begin_1"},      {"X", "end_1"},        {"Y", "date_type_1"},
+      {"Z", "expression_1"},  {"AX", "cont_instance_type"}, {"AY", "type_1"}, {"AZ", "indicator_1"},
+      {"BA", "barcode"},      {"BB", "type_2"},      {"BC", "indicator_2"}, {"BD", "type_3"},
+      {"BE", "indicator_3"},
+  };
+  for (const auto& [column, code] : codes)
+    worksheet_write_string(ws, 3, static_cast<lxw_col_t>(ColumnNumberOfLetters(column) - 1), code, nullptr);
+  worksheet_write_string(ws, 4, 4, "Title of the component", nullptr);  // the template's second heading row
+  struct Row {
+    const char* title;
+    const char* begin;
+    const char* end;
+    const char* expression;
+    const char* box;
+    const char* folder;
+  } rows[] = {
+      {"Correspondence", "1950", "1955", "", "1", "1"},
+      {"Minutes", "", "", "circa 1960", "1", "2"},
+      {"Photographs", "1971", "", "", "2", "1"},
+  };
+  lxw_row_t r = 5;
+  for (const Row& row : rows) {
+    auto put = [&](const char* column, const char* text) {
+      if (*text != '\0')
+        worksheet_write_string(ws, r, static_cast<lxw_col_t>(ColumnNumberOfLetters(column) - 1), text, nullptr);
+    };
+    put("C", "ms12");
+    put("E", row.title);
+    put("G", "1");
+    put("H", "file");
+    put("W", row.begin);
+    put("X", row.end);
+    put("Z", row.expression);
+    put("AX", "mixed_materials");
+    put("AY", "Box");
+    put("AZ", row.box);
+    put("BB", "Folder");
+    put("BC", row.folder);
+    ++r;
+  }
+  ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+
+  ASSERT_TRUE(ProduceLabels(*t.run));
+  for (const auto& e : t.ui.events) EXPECT_NE(e.kind, ScriptedUiPort::Kind::Tell) << e.text;
+  EXPECT_EQ(Labels(t), (std::vector<std::string>{"Template.Data.Box.00001.rtf", "Template.Data.Folder.00001.rtf"}));
+  const std::string folder = t.Output("Template.Data.Folder.00001.rtf");
+  size_t at = 0;
+  // Each label: its title with the dates, then its container line.
+  for (const char* text : {"Correspondence, 1950 to 1955", "Box 1, Folder 1", "Minutes, circa 1960", "Box 1, Folder 2",
+                           "Photographs, 1971", "Box 2, Folder 1"}) {
+    size_t found = folder.find(text, at);
+    EXPECT_NE(found, std::string::npos) << text;
+    if (found != std::string::npos) at = found;
+  }
+  const std::string box = t.Output("Template.Data.Box.00001.rtf");
+  EXPECT_EQ(t.run->values.BoxLabelCount, 0);  // the worksheet's registers are emptied after it
+  EXPECT_NE(box.find("Box 2"), std::string::npos);
 }
 
 TEST(SpreadsheetRun, SortedRowsOfAWalkAreSortedDumpedAndProduced) {

@@ -46,6 +46,14 @@ std::string_view WithoutResourceKey(const SourceState& source, std::string_view 
   return tab == std::string_view::npos ? std::string_view{} : line.substr(tab + 1);
 }
 
+// Whether the line has a box number in its box column (1-based; 0: none).
+bool HasBoxNumber(const RunContext& run, std::string_view line, int32_t box, std::vector<std::string>& fields) {
+  if (box < 1) return false;
+  if (SplitSourceFields(line, run.source.textSourceTabbed, box, fields) < box) return false;
+  std::string_view cell = fields[static_cast<size_t>(box - 1)];
+  return cell.find_first_not_of(' ') != std::string_view::npos;
+}
+
 }  // namespace
 
 void CollectBoxCaption(RowsAndContainers& rows, std::string_view caption) {
@@ -96,8 +104,23 @@ bool PrescanTextSource(RunContext& run) {
                  kPrintLabelsTitle, MessageIcon::Exclamation);
     return false;
   }
+  // A workbook or a binary file chosen as a text file would give labels of
+  // garbage: it is refused before anything is read from it.
+  if (file.Content() != TextSourceContent::Text) {
+    const bool workbook = file.Content() == TextSourceContent::Workbook;
+    file.Close();
+    run.Trace(workbook ? "The text source is a workbook" : "The text source holds NUL octets");
+    run.FlushTrace();
+    run.ui->Tell(workbook ? "The source file is a workbook, not a text file:\n" + run.theme.General.SourceFile +
+                                "\n\nChoose it as a workbook, under a name ending in .xlsx."
+                          : "The source file is not a text file:\n" + run.theme.General.SourceFile +
+                                "\n\nIt holds NUL octets, which no text file holds.",
+                 kPrintLabelsTitle, MessageIcon::Exclamation);
+    return false;
+  }
 
   run.source.folderLabelCount = 0;
+  run.source.boxOnlyRowCount = 0;
   run.source.textSourceTabbed = false;
   bool header = false;
   bool firstCounted = false;
@@ -157,6 +180,10 @@ bool PrescanTextSource(RunContext& run) {
         }
       }
     }
+    // A first line passed over as box-only that is no header is a box's row.
+    if (!directivesOnly && !firstCounted && !header && box >= 1 && static_cast<int32_t>(fields.size()) >= box &&
+        fields[static_cast<size_t>(box - 1)].find_first_not_of(' ') != std::string::npos)
+      ++run.source.boxOnlyRowCount;
   }
   // An empty file goes straight to the end of the pre-scan: no default
   // captions, no caption collected, no column trace.
@@ -181,7 +208,10 @@ bool PrescanTextSource(RunContext& run) {
     // Directive lines later in a TAB-delimited file become no label.
     if (run.source.textSourceTabbed && IsDirectiveLine(line)) continue;
     std::string_view rest = WithoutResourceKey(run.source, line);
-    if (bothMapped && IsBoxOnlyLine(run, rest, type, low, high)) continue;
+    if (bothMapped && IsBoxOnlyLine(run, rest, type, low, high)) {
+      if (HasBoxNumber(run, rest, box, fields)) ++run.source.boxOnlyRowCount;
+      continue;
+    }
     run.Trace("Line has both numbers");
     if (collectTypes) {
       if (SplitSourceFields(rest, run.source.textSourceTabbed, type, fields) >= type) {
@@ -195,6 +225,9 @@ bool PrescanTextSource(RunContext& run) {
   // A header line is no label; it is discounted only when it was counted (a
   // header whose second number cell is empty was passed over as box-only).
   if (header && firstCounted) --run.source.folderLabelCount;
+  run.source.headerLineFound = header;
+  if (file.LinesWithControlCharacters() > 0)
+    run.Trace("Control characters dropped from " + std::to_string(file.LinesWithControlCharacters()) + " rows");
   run.Yield();
   run.output.pagesRemaining = FolderPageCount(run, static_cast<int32_t>(run.source.folderLabelCount));
   run.Trace("Ready now for the REAL ACTION");
@@ -205,6 +238,21 @@ bool PrescanTextSource(RunContext& run) {
   if (header) file.SkipLineNumber(headerLine);
   run.source.currentRow = header ? 1 : 0;
   return true;
+}
+
+void TellNoPrintableRows(RunContext& run, std::string_view sheet, std::string_view hint) {
+  const std::string& path = run.theme.General.SourceFile;
+  std::string text = sheet.empty() ? std::string("The source file holds no rows the theme can print:\n")
+                                   : "The worksheet \"" + std::string(sheet) +
+                                         "\" of the source file holds no rows the theme can print:\n";
+  text += path;
+  if (!hint.empty()) text.append("\n\n").append(hint);
+  run.Trace("No rows to print; nothing deleted or written");
+  run.FlushTrace();
+  if (run.ui == nullptr) return;
+  run.ui->ProgressWindowVisible(false);
+  run.ui->MainWindowVisible(true);
+  run.ui->Tell(text, kPrintLabelsTitle, MessageIcon::Exclamation);
 }
 
 bool ReadTextSource(RunContext& run) {

@@ -23,6 +23,13 @@ bool ReadTextSource(RunContext& run);
 // not RTF escapes. Text and workbook sources both collect through it.
 void CollectBoxCaption(RowsAndContainers& rows, std::string_view caption);
 
+// Tells the user (title "Print labels") that the source file, or its
+// worksheet `sheet` when one is named, holds no rows the theme can print,
+// with the hint when there is one; the progress window gives way to the main
+// window first. The run then stops before any label file is deleted or
+// written.
+void TellNoPrintableRows(RunContext& run, std::string_view sheet, std::string_view hint);
+
 // The pre-scan alone (steps up to the second opening): leaves the counts,
 // captions and columns in the context and the source positioned on the first
 // row. Reads run.source.textSource when it is already open (tests), otherwise opens

@@ -86,6 +86,25 @@ constexpr size_t kDefaultPieceSize = 1 << 16;
 
 size_t PieceSize() { return gPieceSize > 0 ? gPieceSize : kDefaultPieceSize; }
 
+// The signature of a zip archive's first entry, or of the end record an
+// empty archive begins with.
+bool StartsWithZipSignature(std::string_view head) {
+  head = head.substr(0, 4);
+  return head == std::string_view("PK\x03\x04", 4) || head == std::string_view("PK\x05\x06", 4);
+}
+
+TextSourceContent ContentOf(std::string_view octets) {
+  if (StartsWithZipSignature(octets)) return TextSourceContent::Workbook;
+  if (octets.find('\0') != std::string_view::npos) return TextSourceContent::Binary;
+  return TextSourceContent::Text;
+}
+
+// C0 control codes other than TAB, and DEL (CR and LF end lines).
+bool IsDroppedControl(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return (u < 0x20 && u != '\t') || u == 0x7F;
+}
+
 // The encoding of a source read in pieces: the same answer as
 // DetectTextEncoding over the whole, with a character cut by a piece's end
 // carried into the next piece.
@@ -138,8 +157,11 @@ bool TextSourceFile::Open(const std::string& path) {
   if (!std::filesystem::is_regular_file(path, ec)) return false;
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) return false;
-  // The first pass: the encoding.
+  // The first pass: the content and the encoding. A file that turns out to
+  // be a workbook or binary data is read no further.
   EncodingScan scan;
+  bool scanning = true;
+  std::string head;
   std::string piece(PieceSize(), '\0');
   for (;;) {
     ssize_t n = ::read(fd_, piece.data(), piece.size());
@@ -148,7 +170,20 @@ bool TextSourceFile::Open(const std::string& path) {
       Close();
       return false;
     }
-    if (!scan.Add(std::string_view(piece.data(), static_cast<size_t>(n)), n == 0) || n == 0) break;
+    std::string_view got(piece.data(), static_cast<size_t>(n));
+    if (head.size() < 4) {
+      head.append(got.substr(0, 4 - head.size()));
+      if ((head.size() == 4 || n == 0) && StartsWithZipSignature(head)) {
+        content_ = TextSourceContent::Workbook;
+        break;
+      }
+    }
+    if (got.find('\0') != std::string_view::npos) {
+      content_ = TextSourceContent::Binary;
+      break;
+    }
+    if (scanning) scanning = scan.Add(got, n == 0);
+    if (n == 0) break;
   }
   encoding_ = scan.Result();
   open_ = true;
@@ -160,6 +195,7 @@ void TextSourceFile::OpenFromOctets(std::string_view octets) {
   Close();
   octets_.assign(octets);
   encoding_ = DetectTextEncoding(octets_);
+  content_ = ContentOf(octets_);
   open_ = true;
   Rewind();
 }
@@ -199,6 +235,7 @@ void TextSourceFile::Rewind() {
   buf_.clear();
   bufPos_ = 0;
   lineNumber_ = 0;
+  linesWithControls_ = 0;
   eof_ = !open_;
   if (!open_) return;
   Fill();
@@ -222,6 +259,15 @@ void TextSourceFile::Close() {
   lineNumber_ = 0;
   skipLine_ = 0;
   open_ = false;
+  content_ = TextSourceContent::Text;
+  linesWithControls_ = 0;
+}
+
+void TextSourceFile::DropControlCharacters() {
+  auto first = std::find_if(line_.begin(), line_.end(), IsDroppedControl);
+  if (first == line_.end()) return;
+  line_.erase(std::remove_if(first, line_.end(), IsDroppedControl), line_.end());
+  ++linesWithControls_;
 }
 
 std::string_view TextSourceFile::NextLine() {
@@ -246,6 +292,7 @@ std::string_view TextSourceFile::NextLine() {
     std::string_view raw(buf_.data() + start, end - start);
     line_.clear();
     AppendDecoded(line_, raw, encoding_);
+    DropControlCharacters();
     bufPos_ = end;
     if (bufPos_ < buf_.size()) {
       const bool cr = buf_[bufPos_] == '\r';

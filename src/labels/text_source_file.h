@@ -16,6 +16,11 @@ namespace vellory {
 
 enum class TextEncoding { Ascii, Utf8, Windows1252 };
 
+// What a source chosen as a text file holds: text, a workbook (it starts with
+// the zip signature, as every .xlsx does), or binary data (it holds a NUL
+// octet, which no text file does).
+enum class TextSourceContent { Text, Workbook, Binary };
+
 // The encoding a file's octets are read in.
 TextEncoding DetectTextEncoding(std::string_view octets);
 // The octets as ASCII text with RTF Unicode escapes.
@@ -33,8 +38,8 @@ class TextSourceFile {
   TextSourceFile(const TextSourceFile&) = delete;
   TextSourceFile& operator=(const TextSourceFile&) = delete;
 
-  // Opens a file and finds its encoding. False when it cannot be opened or
-  // read.
+  // Opens a file and finds its encoding and its content. False when it
+  // cannot be opened or read.
   bool Open(const std::string& path);
   // Uses the given octets as the file's content (tests, fuzzing).
   void OpenFromOctets(std::string_view octets);
@@ -50,6 +55,11 @@ class TextSourceFile {
   // stays valid until the next call.
   std::string_view NextLine();
   TextEncoding Encoding() const { return encoding_; }
+  TextSourceContent Content() const { return content_; }
+  // Lines read since the last Rewind that held control characters other
+  // than TAB (C0 codes and DEL): NextLine drops those characters, so they
+  // never reach a label.
+  int64_t LinesWithControlCharacters() const { return linesWithControls_; }
 
   // Test hook: the size of the pieces files are read in (0: the default).
   static void SetPieceSizeForTesting(size_t bytes);
@@ -58,6 +68,8 @@ class TextSourceFile {
   // Reads more of the source behind what is buffered; false at its end.
   bool Fill();
   size_t ReadSource(char* to, size_t n);
+  // Drops the control characters of line_, counting the line once.
+  void DropControlCharacters();
 
   int fd_ = -1;           // the file, or -1 for octets given directly
   std::string octets_;    // the octets given directly
@@ -70,6 +82,8 @@ class TextSourceFile {
   int64_t skipLine_ = 0;
   bool open_ = false;
   TextEncoding encoding_ = TextEncoding::Ascii;
+  TextSourceContent content_ = TextSourceContent::Text;
+  int64_t linesWithControls_ = 0;
 };
 
 }  // namespace vellory

@@ -88,5 +88,44 @@ TEST(TextSourceFile, PiecesGiveTheLinesOfTheWholeFile) {
   EXPECT_FALSE(missing.Open(dir.Path().string()));  // a folder
 }
 
+// A workbook (zip signature) or binary data (a NUL octet) chosen as a text
+// file is recognised whatever the size of the pieces it is read in; control
+// characters other than TAB never reach a line, and the lines that held
+// them are counted.
+TEST(TextSourceFile, WorkbooksBinaryDataAndControlCharacters) {
+  testing::ScratchFolder dir;
+  const struct {
+    std::string octets;
+    TextSourceContent content;
+  } cases[] = {
+      {std::string("PK\x03\x04\x14\0\x02\0rest", 12), TextSourceContent::Workbook},
+      {std::string("PK\x05\x06", 4) + std::string(18, '\0'), TextSourceContent::Workbook},
+      {std::string("1\t1\tLetters\r\n\x01\x02\0\xFF", 17), TextSourceContent::Binary},
+      {"PK is a text\r\n", TextSourceContent::Text},
+      {"PK\x03", TextSourceContent::Text},
+      {"1\t1\tLet\x01ters\x7F\r\n1\t2\tMinutes\r\n\x0C\x1B[0m1\t3\tDiaries\x1A", TextSourceContent::Text},
+  };
+  for (const auto& c : cases) {
+    const fs::path path = dir.Path() / "source.txt";
+    testing::WriteAll(path, c.octets);
+    for (size_t piece : {1u, 3u, 0u}) {
+      TextSourceFile::SetPieceSizeForTesting(piece);
+      TextSourceFile f;
+      ASSERT_TRUE(f.Open(path.string()));
+      EXPECT_EQ(f.Content(), c.content) << c.octets << " in pieces of " << piece;
+      TextSourceFile m;
+      m.OpenFromOctets(c.octets);
+      EXPECT_EQ(m.Content(), c.content) << c.octets;
+    }
+  }
+  TextSourceFile::SetPieceSizeForTesting(0);
+  TextSourceFile f;
+  f.OpenFromOctets(cases[5].octets);
+  EXPECT_EQ(StreamedLines(f), (std::vector<std::string>{"1\t1\tLetters", "1\t2\tMinutes", "[0m1\t3\tDiaries"}));
+  EXPECT_EQ(f.LinesWithControlCharacters(), 2);
+  f.Rewind();
+  EXPECT_EQ(f.LinesWithControlCharacters(), 0);
+}
+
 }  // namespace
 }  // namespace vellory

@@ -10,6 +10,7 @@
 #include <map>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/encoding.h"
 #include "platform/font_match_cache.h"
@@ -60,7 +61,17 @@ struct TextMeasurer::Face {
     high.emplace(cp, u);
     return u;
   }
-  int32_t Load(char32_t cp) {
+  // Faces found for characters this face has no glyph for, tried again
+  // first for the next such character.
+  std::vector<Face*> fallbacks;
+  Library* lib = nullptr;
+
+  // The advance in this face's units. A character beyond ASCII without a
+  // glyph here is measured in the face fontconfig finds for it, or, where
+  // no face has it, as the stand-in letter "k".
+  int32_t Load(char32_t cp);
+  bool HasGlyph(char32_t cp) const { return ft != nullptr && FT_Get_Char_Index(ft, cp) != 0; }
+  int32_t GlyphUnits(char32_t cp) const {
     if (ft == nullptr) return 0;
     FT_UInt glyph = FT_Get_Char_Index(ft, cp);
     if (FT_Load_Glyph(ft, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
@@ -147,6 +158,48 @@ struct TextMeasurer::Library {
     return out;
   }
 
+  // A face with a glyph for cp, in fontconfig's order of the faces that
+  // stand in for the family (weight and slant kept); nullptr when none has.
+  // Only a character the face lacks asks for the configuration.
+  Face* FallbackFor(const Face& face, char32_t cp) {
+    if (ft == nullptr || face.ft == nullptr) return nullptr;
+    FcConfig* config = Config();
+    if (config == nullptr) return nullptr;
+    FcPattern* pattern = FcPatternCreate();
+    if (pattern == nullptr) return nullptr;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.family.c_str()));
+    const bool bold = (face.ft->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    const bool italic = (face.ft->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    if (FcCharSet* wanted = FcCharSetCreate()) {
+      FcCharSetAddChar(wanted, cp);
+      FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+      FcCharSetDestroy(wanted);
+    }
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* set = FcFontSort(config, pattern, FcTrue, nullptr, &result);
+    FcPatternDestroy(pattern);
+    if (set == nullptr) return nullptr;
+    Face* out = nullptr;
+    for (int k = 0; k < set->nfont && out == nullptr; ++k) {
+      FcCharSet* has = nullptr;
+      FcChar8* file = nullptr;
+      int index = 0;
+      if (FcPatternGetCharSet(set->fonts[k], FC_CHARSET, 0, &has) != FcResultMatch || !FcCharSetHasChar(has, cp))
+        continue;
+      if (FcPatternGetString(set->fonts[k], FC_FILE, 0, &file) != FcResultMatch || file == nullptr) continue;
+      FcPatternGetInteger(set->fonts[k], FC_INDEX, 0, &index);
+      Face* candidate = Load(reinterpret_cast<const char*>(file), index);
+      if (candidate != nullptr && candidate->HasGlyph(cp)) out = candidate;
+    }
+    FcFontSetDestroy(set);
+    return out;
+  }
+
  private:
   FcConfig* config_ = nullptr;
   bool configTried_ = false;
@@ -158,6 +211,7 @@ struct TextMeasurer::Library {
     if (it != faces.end()) return it->second.get();
     auto face = std::make_unique<Face>();
     face->file = file;
+    face->lib = this;
     if (FT_New_Face(ft, file.c_str(), index, &face->ft) != 0) {
       face->ft = nullptr;
     } else {
@@ -179,6 +233,27 @@ struct TextMeasurer::Library {
     return raw->ft != nullptr ? raw : nullptr;
   }
 };
+
+
+int32_t TextMeasurer::Face::Load(char32_t cp) {
+  if (ft == nullptr) return 0;
+  if (cp < 0x80 || HasGlyph(cp)) return GlyphUnits(cp);
+  Face* other = nullptr;
+  for (Face* f : fallbacks) {
+    if (f->HasGlyph(cp)) {
+      other = f;
+      break;
+    }
+  }
+  if (other == nullptr && lib != nullptr) {
+    other = lib->FallbackFor(*this, cp);
+    if (other != nullptr && other != this) fallbacks.push_back(other);
+  }
+  if (other == nullptr || other == this) return Units('k');
+  // The other face's advance in this face's units.
+  const double scaled = static_cast<double>(other->GlyphUnits(cp)) * unitsPerEm / other->unitsPerEm;
+  return static_cast<int32_t>(std::lround(scaled));
+}
 
 TextMeasurer::TextMeasurer(Mode mode) : TextMeasurer(mode, DefaultFontMatchCacheFile()) {}
 TextMeasurer::TextMeasurer(Mode mode, std::filesystem::path matchCache)

@@ -8,7 +8,9 @@
 // processes (see font_match_cache.h), so fontconfig's configuration is loaded
 // only when a font is asked for that was not answered under today's fonts and
 // configuration. Widths are additive, so PrefixWidths gives the width of every
-// beginning of a text in one pass.
+// beginning of a text in one pass. A character beyond ASCII that the face has
+// no glyph for is measured in the face fontconfig finds for it (as a window
+// would draw it), and as the letter "k" where no installed face has it.
 #pragma once
 
 #include <cstdint>

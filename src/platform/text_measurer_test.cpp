@@ -128,5 +128,32 @@ TEST(TextMeasurerTest, KeepsFontAndGivesPrefixWidths) {
   EXPECT_DOUBLE_EQ(m.TextHeight("A\r\nB"), 2 * h);
 }
 
+// A character the face has no glyph for is measured in the face fontconfig
+// finds for it (here CJK in a Latin face), and as "k" where no face has it.
+TEST(TextMeasurerTest, CharactersWithoutAGlyphAreMeasuredInAFaceThatHasThem) {
+  const std::string cjk = "\xE4\xB8\xAD\xE6\x96\x87";  // U+4E2D U+6587
+  for (TextMeasurer::Mode mode : {TextMeasurer::Mode::Precise, TextMeasurer::Mode::Screen96}) {
+    TextMeasurer fallback(mode);
+    fallback.FontName("Droid Sans Fallback");
+    fallback.FontSize(11);
+    ASSERT_EQ(fallback.FaceFamily(), "Droid Sans Fallback") << "scripts/setup installs fonts-droid-fallback";
+    TextMeasurer m(mode);
+    m.FontName("Calibri");
+    m.FontSize(11);
+    ASSERT_EQ(m.FaceFamily(), "Carlito");
+    const double k = m.TextWidth("k");
+    EXPECT_NEAR(m.TextWidth(cjk), fallback.TextWidth(cjk), 16.0);
+    EXPECT_GT(m.TextWidth(cjk), 3.0 * k);
+    // The widths stay additive across faces.
+    std::vector<double> prefix;
+    m.PrefixWidths("a" + cjk, prefix);
+    EXPECT_DOUBLE_EQ(prefix.back(), m.TextWidth("a") + m.TextWidth(cjk));
+    // A private-use character of plane 16: no face has it.
+    EXPECT_DOUBLE_EQ(m.TextWidth("\xF4\x8F\xBF\xBD"), k);
+    // ASCII is measured in the face itself, as before.
+    EXPECT_DOUBLE_EQ(m.TextWidth("Name"), m.TextWidth("N") + m.TextWidth("a") + m.TextWidth("m") + m.TextWidth("e"));
+  }
+}
+
 }  // namespace
 }  // namespace vellory

@@ -1,0 +1,188 @@
+// Sources that hold nothing the theme can print, or that are no text at all:
+// the run stops with a message naming the file (and worksheet), and the
+// label files of the run before stay as they were, byte for byte.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "labels/produce_labels.h"
+#include "marc/marc_record_global.h"
+#include "testing/label_run_fixture.h"
+#include "testing/workbook_writer.h"
+
+namespace vellory {
+namespace {
+
+using testing::LabelRun;
+using Rows = std::vector<std::vector<std::string>>;
+
+// Every file of the output folder but the run's trace, with its content.
+std::map<std::string, std::string> LabelFiles(const LabelRun& t) {
+  std::map<std::string, std::string> files;
+  for (const std::string& n : t.out.Names())
+    if (n.rfind("VelloryDebug.", 0) != 0) files[n] = t.Output(n);
+  return files;
+}
+
+std::string Workbook(const std::vector<std::string>& names, const std::vector<Rows>& sheets) {
+  std::vector<std::string> data;
+  for (const Rows& r : sheets) data.push_back(testing::SheetRows(r));
+  return testing::MinimalWorkbook(data, "", "", "", names);
+}
+
+Rows ExportRows(bool withContainers) {
+  Rows data(5);
+  data[2] = {"ArchivesSpace Resource record"};
+  data[3] = {"EAD", "Hierarchy", "Title", "Level", "Top Container Type", "Top Container Indicator",
+             "Child Type", "Child Indicator"};
+  for (int i = 1; i <= 3; ++i) {
+    if (withContainers)
+      data.push_back({"ms12", "1", "Letters " + std::to_string(i), "file", "Box", "1", "Folder", std::to_string(i)});
+    else
+      data.push_back({"ms12", "1", "Letters " + std::to_string(i), "file"});
+  }
+  return data;
+}
+
+const Rows kInventorySheet = {{"Box", "Folder", "Title"}, {"1", "1", "Letters"}, {"1", "2", "Minutes"}};
+
+struct Case {
+  std::string name;
+  std::string source;       // file name in the output folder
+  std::string worksheets;   // the theme's chosen worksheets
+  std::string previous;     // octets of the source of the run before
+  std::string bad;          // octets of the source that is refused
+  std::string message;      // the message, with <path> for the source's path
+};
+
+TEST(UnprintableSources, StopTheRunWithAMessageAndKeepThePreviousLabels) {
+  const std::string goodText = "Box\tFolder\tTitle\r\n1\t1\tLetters\r\n1\t2\tMinutes\r\n2\t1\tDiaries\r\n";
+  const std::string goodBook = Workbook({"Inventory"}, {kInventorySheet});
+  const std::string noRows = "The source file holds no rows the theme can print:\n<path>";
+  const std::string sheetNoRows = "The worksheet \"Inventory\" of the source file holds no rows the theme can print:\n<path>";
+  std::string binary = "1\t1\tLetters\r\n";
+  for (int i = 0; i < 64; ++i) binary += static_cast<char>(i * 7 % 256);
+  const Case cases[] = {
+      {"empty text", "Inventory.txt", "", goodText, "", noRows},
+      {"header-only text", "Inventory.txt", "", goodText, "Box\tFolder\tTitle\r\n",
+       noRows + "\n\nIt holds a header line and no rows under it."},
+      {"header-only workbook", "Inventory.xlsx", "*INVENTORY*", goodBook,
+       Workbook({"Inventory"}, {{{"Box", "Folder", "Title"}}}),
+       sheetNoRows + "\n\nIt holds a header row and no rows under it."},
+      {"export workbook without containers", "Inventory.xlsx", "*DATA*", Workbook({"Data"}, {ExportRows(true)}),
+       Workbook({"Data"}, {ExportRows(false)}),
+       "The worksheet \"Data\" of the source file holds no rows the theme can print:\n<path>\n\n"
+       "None of its rows has a top container."},
+      {"no chosen worksheet", "Inventory.xlsx", "*INVENTORY*", goodBook, Workbook({"Summary"}, {kInventorySheet}),
+       noRows + "\n\nNone of its worksheets is one the theme has chosen."},
+      {"workbook named .txt", "Inventory.txt", "", goodText, goodBook,
+       "The source file is a workbook, not a text file:\n<path>\n\nChoose it as a workbook, under a name ending "
+       "in .xlsx."},
+      {"binary named .txt", "Inventory.txt", "", goodText, binary,
+       "The source file is not a text file:\n<path>\n\nIt holds NUL octets, which no text file holds."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LabelRun t;
+    const std::string path = t.out.Folder() + c.source;
+    auto setUp = [&] {
+      t.run->theme.General.SourceFile = path;
+      t.run->theme.General.SourceFileWorksheets = c.worksheets;
+    };
+    // The run before, from a source with rows.
+    setUp();
+    testing::WriteAll(path, c.previous);
+    ASSERT_TRUE(ProduceLabels(*t.run));
+    std::map<std::string, std::string> before = LabelFiles(t);
+    size_t labelFiles = 0;
+    for (const auto& [n, content] : before) labelFiles += n.size() > 4 && n.substr(n.size() - 4) == ".rtf";
+    ASSERT_EQ(labelFiles, 2u);  // a folder-label file and a box-label file
+
+    t.ui.events.clear();
+    t.Reset();
+    setUp();
+    testing::WriteAll(path, c.bad);
+    before[c.source] = c.bad;
+    EXPECT_FALSE(ProduceLabels(*t.run));
+    std::vector<std::string> told = t.ui.Texts(ScriptedUiPort::Kind::Tell);
+    std::string expected = c.message;
+    expected.replace(expected.find("<path>"), 6, path);
+    EXPECT_EQ(told, std::vector<std::string>{expected});
+    EXPECT_EQ(t.ui.events.back().title, "Print labels");
+    EXPECT_EQ(LabelFiles(t), before);
+  }
+}
+
+// Box labels only: the run of numbers still gives its labels from the source
+// of box-number rows the window writes for it.
+TEST(UnprintableSources, BoxLabelsOnlyStillMakeTheirSequentialLabels) {
+  LabelRun t;
+  ThemeGeneralSettings& g = t.run->theme.General;
+  g.Behavior = BehaviorSequentialBoxes;
+  g.BoxLabelsFrom = 3;
+  g.BoxLabelsTo = 7;
+  g.SeriesNumber = "MS 12";
+  g.FolderBlankProduceOnlyBoxLabel = true;
+  t.WriteInventory({"Box\tFolder\tCaption", "3\tFrammis\t", "4\tFrammis\t", "5\tFrammis\t", "6\tFrammis\t",
+                    "7\tFrammis\t"});
+  ASSERT_TRUE(ProduceLabels(*t.run));
+  for (const auto& e : t.ui.events) EXPECT_NE(e.kind, ScriptedUiPort::Kind::Tell) << e.text;
+  EXPECT_EQ(t.run->values.BoxLabelCount, 5);
+  std::string box = t.Output("BoxLabelsOnly.Box.00001.rtf");
+  for (int n = 3; n <= 7; ++n) EXPECT_NE(box.find("Box " + std::to_string(n)), std::string::npos) << n;
+
+  // With no row at all the numbers of the theme's run make the labels.
+  LabelRun empty;
+  empty.run->theme.General.Behavior = BehaviorSequentialBoxes;
+  empty.run->theme.General.BoxLabelsFrom = 1;
+  empty.run->theme.General.BoxLabelsTo = 4;
+  empty.WriteInventory({});
+  ASSERT_TRUE(ProduceLabels(*empty.run));
+  EXPECT_EQ(empty.run->values.BoxLabelCount, 4);
+  std::string four = empty.Output("BoxLabelsOnly.Box.00001.rtf");
+  for (int n = 1; n <= 4; ++n) EXPECT_NE(four.find("Box " + std::to_string(n)), std::string::npos) << n;
+}
+
+// A source file whose rows register no box gets no made-up box labels from
+// the theme's run of numbers.
+TEST(UnprintableSources, FolderRowsWithoutBoxesMakeNoSequentialBoxLabels) {
+  LabelRun t;
+  RunValues& v = t.run->values;
+  for (ColumnMapEntry& e : v.ColumnMap) e = ColumnMapEntry{};
+  v.ColumnMapLast = -1;
+  AddColumn(v, FieldTitlePart1, 'A');
+  t.run->theme.General.BoxLabelsFrom = 1;
+  t.run->theme.General.BoxLabelsTo = 3;
+  t.WriteInventory({"Letters", "Minutes"});
+  ASSERT_TRUE(ProduceLabels(*t.run));
+  EXPECT_EQ(t.run->values.BoxLabelCount, 0);
+  EXPECT_EQ(t.out.Names(".rtf"), std::vector<std::string>{});
+}
+
+// Control characters other than TAB, CR and LF never reach the labels raw;
+// the trace says how many rows held them.
+TEST(UnprintableSources, ControlCharactersAreDroppedAndTheirRowsCounted) {
+  LabelRun t;
+  t.WriteInventory({"1\t1\tLet\x01ters\x1B", "1\t2\tMinutes", "2\t1\t\x7F" "Diaries\x0C"});
+  ASSERT_TRUE(ProduceLabels(*t.run));
+  for (const auto& e : t.ui.events) EXPECT_NE(e.kind, ScriptedUiPort::Kind::Tell) << e.text;
+  for (const std::string& n : t.out.Names(".rtf")) {
+    const std::string rtf = t.Output(n);
+    for (char c : rtf) {
+      const unsigned char u = static_cast<unsigned char>(c);
+      EXPECT_FALSE((u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7F) << n << " holds " << int(u);
+    }
+  }
+  const std::string folder = t.Output("Inventory.Folder.00001.rtf");
+  EXPECT_NE(folder.find("Letters"), std::string::npos);
+  EXPECT_NE(folder.find("Diaries"), std::string::npos);
+  const std::vector<std::string> traces = t.out.Names(".txt");
+  std::string trace;
+  for (const std::string& n : traces)
+    if (n.rfind("VelloryDebug.", 0) == 0) trace = t.Output(n);
+  EXPECT_NE(trace.find("Control characters dropped from 2 rows\r\n"), std::string::npos) << trace;
+}
+
+}  // namespace
+}  // namespace vellory
