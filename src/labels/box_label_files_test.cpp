@@ -110,8 +110,10 @@ TEST(BoxLabelFiles, ColourAlreadyInTheTableIsReused) {
 
 TEST(BoxLabelFiles, StartingOffsetOfTwoWithFiveRecordsFillsPositionsThreeToSeven) {
   BoxRun t(6);
+  // Box labels only, no registered box: the theme's run of numbers.
+  t.run->theme.General.Behavior = BehaviorSequentialBoxes;
   t.run->theme.General.BoxLabelsFrom = 1;
-  t.run->theme.General.BoxLabelsTo = 5;  // no registered box: the theme's run of numbers
+  t.run->theme.General.BoxLabelsTo = 5;
   t.run->values.BoxFirstLabel = 2;
   ProduceBoxLabels(*t.run, false);
   ASSERT_EQ(t.out.Names(".rtf"), std::vector<std::string>{"Inv.Box.00001.rtf"});
