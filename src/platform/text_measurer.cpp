@@ -237,7 +237,8 @@ struct TextMeasurer::Library {
 
 int32_t TextMeasurer::Face::Load(char32_t cp) {
   if (ft == nullptr) return 0;
-  if (cp < 0x80 || HasGlyph(cp)) return GlyphUnits(cp);
+  // C1 control characters draw nothing in any face.
+  if (cp < 0xA0 || HasGlyph(cp)) return GlyphUnits(cp);
   Face* other = nullptr;
   for (Face* f : fallbacks) {
     if (f->HasGlyph(cp)) {
@@ -316,7 +317,9 @@ void TextMeasurer::PrefixWidths(std::string_view text, std::vector<double>& pref
     auto it = face->screenLow.find(ppem);
     if (it == face->screenLow.end()) {
       std::array<int32_t, 256> t{};
-      for (int c = 0; c < 256; ++c) {
+      // Only ASCII is read from the table: a character beyond it may ask for
+      // a face of its own, which is looked for only when the text holds it.
+      for (int c = 0; c < 0x80; ++c) {
         double px = static_cast<double>(face->Units(static_cast<char32_t>(c))) *
                     static_cast<double>(ppem) / face->unitsPerEm;
         t[c] = static_cast<int32_t>(std::floor(px + 0.5)) * 15;
