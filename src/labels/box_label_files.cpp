@@ -137,10 +137,17 @@ void TitleAndWarning(RunContext& run, BoxLabelRecord& rec, bool& coloredRun) {
 }  // namespace
 
 std::string StyleLinePiece(const BoxLabelLine& line) {
-  std::string t = EscapeRtfData(line.Text);
-  if (line.Bold) t = "\\b " + t + "\\b0 ";
-  if (line.Italic) t = "\\i " + t + "\\i0 ";
+  std::string t;
+  AppendStyledLinePiece(t, line);
   return t;
+}
+
+void AppendStyledLinePiece(std::string& out, const BoxLabelLine& line) {
+  if (line.Italic) out.append("\\i ");
+  if (line.Bold) out.append("\\b ");
+  AppendEscapedRtfData(out, line.Text);
+  if (line.Bold) out.append("\\b0 ");
+  if (line.Italic) out.append("\\i0 ");
 }
 
 std::string BoxSeparator(RunContext& run, bool tabAllowed) {
@@ -388,7 +395,7 @@ class BoxLabelFiller {
       lastTop_.assign(marker);
       BeginNextRecord();
     }
-    ReplaceMarker(line, lastTop_, noLabelLeft_ || current_ == nullptr ? std::string() : styled_[0]);
+    ReplaceMarker(line, lastTop_, noLabelLeft_ || current_ == nullptr ? std::string_view() : styled_[0]);
   }
 
   void BeginNextRecord() {
@@ -396,7 +403,7 @@ class BoxLabelFiller {
     while (cursor_ <= v_.BoxLabelCount && v_.BoxLabels[static_cast<size_t>(cursor_)].Deleted) ++cursor_;
     if (cursor_ > v_.BoxLabelCount) {
       noLabelLeft_ = true;
-      seriesLine_.clear();
+      seriesLine_.assign(" ");
       current_ = nullptr;
       return;
     }
@@ -405,15 +412,28 @@ class BoxLabelFiller {
     auto c = colors_.index.find(current_->Lines[kWarningLine].Color);
     colorInList_ = current_->Lines[kWarningLine].Color != 0 && c != colors_.index.end();
     colorCode_ = colorInList_ ? colors_.entries[c->second].ColorCode : std::string();
-    for (int n = 0; n < kBoxLineCount; ++n)
-      styled_[static_cast<size_t>(n)] = StyleLinePiece(current_->Lines[static_cast<size_t>(n)]);
-    if (current_->TopContainerIndicator.empty() && current_->Identifier.empty()) {
-      seriesLine_.clear();
+    // Everything the record's markers take, built once per record into
+    // buffers kept from record to record.
+    for (int n = 0; n < kBoxLineCount; ++n) {
+      styled_[static_cast<size_t>(n)].clear();
+      AppendStyledLinePiece(styled_[static_cast<size_t>(n)], current_->Lines[static_cast<size_t>(n)]);
+    }
+    if (colorInList_) {
+      warning_.assign(colorCode_).append(styled_[kWarningLine]).append("\\cf1 ");
     } else {
-      seriesLine_ = s11_.StyleOn + seriesCaption_ + s11_.StyleOff + " " + s12_.StyleOn +
-                    EscapeRtfData(current_->Identifier) + s12_.StyleOff + separator_ + s13_.StyleOn +
-                    EscapeRtfData(current_->TopContainerType) + s13_.StyleOff + " " + s14_.StyleOn +
-                    EscapeRtfData(current_->TopContainerIndicator) + s14_.StyleOff;
+      warning_.clear();
+      AppendEscapedRtfData(warning_, current_->Lines[kWarningLine].Text);
+    }
+    seriesLine_.assign(" ");  // the bottom marker's text: a blank and the series line
+    if (!current_->TopContainerIndicator.empty() || !current_->Identifier.empty()) {
+      seriesLine_.append(s11_.StyleOn).append(seriesCaption_).append(s11_.StyleOff).append(" ");
+      seriesLine_.append(s12_.StyleOn);
+      AppendEscapedRtfData(seriesLine_, current_->Identifier);
+      seriesLine_.append(s12_.StyleOff).append(separator_).append(s13_.StyleOn);
+      AppendEscapedRtfData(seriesLine_, current_->TopContainerType);
+      seriesLine_.append(s13_.StyleOff).append(" ").append(s14_.StyleOn);
+      AppendEscapedRtfData(seriesLine_, current_->TopContainerIndicator);
+      seriesLine_.append(s14_.StyleOff);
     }
   }
 
@@ -422,14 +442,10 @@ class BoxLabelFiller {
     // Markers before the first top line belong to no label.
     const bool none = noLabelLeft_ || current_ == nullptr;
     for (int n = 1; n < kBoxLineCount; ++n)
-      ReplaceMarker(line, markers_[static_cast<size_t>(n)], none ? std::string() : styled_[static_cast<size_t>(n)]);
-    if (none)
-      ReplaceMarker(line, kWarningMarker, "");
-    else if (colorInList_)
-      ReplaceMarker(line, kWarningMarker, colorCode_ + styled_[kWarningLine] + "\\cf1 ");
-    else
-      ReplaceMarker(line, kWarningMarker, EscapeRtfData(current_->Lines[kWarningLine].Text));
-    ReplaceMarker(line, kBottomMarker, " " + seriesLine_);
+      ReplaceMarker(line, markers_[static_cast<size_t>(n)],
+                    none ? std::string_view() : std::string_view(styled_[static_cast<size_t>(n)]));
+    ReplaceMarker(line, kWarningMarker, none ? std::string_view() : std::string_view(warning_));
+    ReplaceMarker(line, kBottomMarker, seriesLine_);
   }
 
   RunValues& v_;
@@ -446,7 +462,8 @@ class BoxLabelFiller {
   int32_t cursor_ = 0;               // that record's number
   const BoxLabelRecord* current_ = nullptr;
   bool noLabelLeft_ = false;
-  std::string seriesLine_;
+  std::string seriesLine_ = " ";  // the bottom marker's text
+  std::string warning_;           // the warning marker's text
   std::string colorCode_;
   bool colorInList_ = false;
   std::array<std::string, kBoxLineCount> styled_{};  // the current record's lines, styled

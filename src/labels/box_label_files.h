@@ -24,6 +24,8 @@ void ProduceBoxLabels(RunContext& run, bool review);
 // The line's text (RTF-escaped) between "\b " and "\b0 " when bold, then
 // between "\i " and "\i0 " when italic.
 std::string StyleLinePiece(const BoxLabelLine& line);
+// The same, appended to `out`.
+void AppendStyledLinePiece(std::string& out, const BoxLabelLine& line);
 
 // The separator between the identifier and the container caption of a
 // box/series line: "\tab ", blanks (measured when the setting is 20) or "".

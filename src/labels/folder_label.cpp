@@ -124,7 +124,15 @@ void FolderCaptionToRtf(std::string_view title, bool fromSortedRows, std::string
     } else if (u == 0x1F) {
       out.append("\\u8225?");  // a subfield delimiter shows as a double dagger
     } else if (u < 0x80 || !fromSortedRows) {
-      out.push_back(c);
+      // The plain run from here is copied at once.
+      size_t end = i + 1;
+      while (end < title.size()) {
+        const unsigned char e = static_cast<unsigned char>(title[end]);
+        if (e == '\\' || e == '{' || e == '}' || e == 0x1F || (e >= 0x80 && fromSortedRows)) break;
+        ++end;
+      }
+      out.append(title, i, end - i);
+      i = end - 1;
     } else {
       i += AppendRtfNonAsciiAt(out, title, i) - 1;
     }

@@ -103,7 +103,12 @@ struct Work {
 };
 
 void Prepare(TextMeasurer& measurer, std::string& caption, Work& w) {
-  caption = std::string(TrimBlanks(caption));
+  // The work of the call before is dropped; its buffers' room is kept.
+  w.escapes = false;
+  w.pieces.clear();
+  w.pieceEnd.clear();
+  const std::string_view trimmed = TrimBlanks(caption);
+  if (trimmed.size() != caption.size()) caption = std::string(trimmed);
   w.rtf = caption;
   if (caption.find("\\u") != std::string::npos) {
     std::string measureText;
@@ -410,7 +415,7 @@ void JoinPiecesIntoLines(bool forward, std::vector<std::string>& lines, int32_t 
 void WrapCaptionBalanced(TextMeasurer& measurer, const CaptionWrapSettings& s, std::string& caption,
                          int32_t& lineCount, int32_t& captionWidth, int32_t linesAvailable,
                          int32_t lineLimit, bool& truncated) {
-  Work w;
+  thread_local Work w;  // kept from caption to caption for its buffers
   Prepare(measurer, caption, w);
   const int32_t max = s.maxWidth;
   const int32_t adj = s.adjustment;
@@ -493,7 +498,7 @@ void WrapCaptionBalanced(TextMeasurer& measurer, const CaptionWrapSettings& s, s
 void WrapCaptionGreedy(TextMeasurer& measurer, const CaptionWrapSettings& s, std::string& caption,
                        int32_t& lineCount, int32_t& captionWidth, int32_t linesAvailable,
                        int32_t lineLimit, bool& truncated) {
-  Work w;
+  thread_local Work w;  // kept from caption to caption for its buffers
   Prepare(measurer, caption, w);
   const int32_t max = s.maxWidth;
   captionWidth = w.W(0, w.measure.size());

@@ -334,18 +334,22 @@ void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& hel
                             std::string_view spacing) {
   if (markerPos < 1 || static_cast<uint64_t>(markerPos) > line.size() + 1) return;
   const size_t marker = static_cast<size_t>(markerPos - 1);
-  std::string stretch;
+  // The stretch of text since the last "}" before the marker (across held
+  // lines) decides how spacing is set. Only whether it holds "\pard" matters,
+  // so each piece is asked alone instead of the pieces being joined.
+  bool pard = false;
   Noted sa, sb;
   std::string* insertLine = nullptr;
   size_t insertAfter = 0;
+  auto holdsPard = [](std::string_view piece) { return piece.find("\\pard") != std::string_view::npos; };
 
   size_t brace = marker == 0 ? std::string::npos : line.rfind('}', marker - 1);
   if (brace != std::string::npos) {
-    stretch = line.substr(brace + 1, marker - brace - 1);
+    pard = holdsPard(std::string_view(line).substr(brace + 1, marker - brace - 1));
     insertLine = &line;
     insertAfter = brace + 1;
   } else {
-    stretch = line.substr(0, marker);
+    pard = holdsPard(std::string_view(line).substr(0, marker));
     if (line.find("\\sb") != std::string::npos) sb = {&line, 0, false};
     if (line.find("\\sa") != std::string::npos) sa = {&line, 0, false};
     if (held.newest >= 1 && held.newest <= 10) {
@@ -356,10 +360,7 @@ void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& hel
         std::string_view piece = std::string_view(h).substr(from);
         if (!sa.line && piece.find("\\sa") != std::string_view::npos) sa = {&h, from, true};
         if (!sb.line && piece.find("\\sb") != std::string_view::npos) sb = {&h, from, true};
-        std::string joined;
-        joined.reserve(piece.size() + 3 + stretch.size());
-        joined.append(piece).append("***").append(stretch);
-        stretch = std::move(joined);
+        pard = pard || holdsPard(piece);
         if (last != std::string::npos) {
           insertLine = &h;
           insertAfter = last + 1;
@@ -369,7 +370,7 @@ void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& hel
     }
   }
 
-  if (stretch.find("\\pard") != std::string::npos) {
+  if (pard) {
     if (sa.line && sa.held) {
       EditControlWords(sa, spacing, sb.line && sb.held ? &sb : nullptr, "");
       return;
