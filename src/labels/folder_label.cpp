@@ -1,5 +1,6 @@
 #include "labels/folder_label.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "labels/caption_fitting.h"
@@ -140,28 +141,28 @@ void FolderCaptionToRtf(std::string_view title, bool fromSortedRows, std::string
   if (!escapedBackslash) return;
   // Codes written in the inventory work again: "\i1", "\i0", "\b1", "\b0" and
   // Unicode escapes "\uN".
-  std::string restored;
-  restored.reserve(out.size());
+  // Done in place (the text only shrinks), from one escaped backslash to the
+  // next.
   constexpr std::string_view kEsc = "\\u92?";
-  for (size_t i = 0; i < out.size();) {
-    if (out.compare(i, kEsc.size(), kEsc) == 0) {
-      std::string_view rest = std::string_view(out).substr(i + kEsc.size());
-      // "\u" only as a Unicode escape (a digit or "-" follows): "C:\users"
-      // stays text instead of becoming an unknown control word that eats it.
-      bool code = rest.substr(0, 2) == "i1" || rest.substr(0, 2) == "i0" ||
-                  rest.substr(0, 2) == "b1" || rest.substr(0, 2) == "b0" ||
-                  (rest.size() >= 2 && rest[0] == 'u' &&
-                   ((rest[1] >= '0' && rest[1] <= '9') || rest[1] == '-'));
-      if (code) {
-        restored.push_back('\\');
-        i += kEsc.size();
-        continue;
-      }
-    }
-    restored.push_back(out[i]);
-    ++i;
+  size_t w = 0, r = 0;
+  while (r < out.size()) {
+    const size_t at = out.find(kEsc, r);
+    const size_t plainEnd = at == std::string::npos ? out.size() : at;
+    if (w != r) std::copy(out.begin() + static_cast<ptrdiff_t>(r), out.begin() + static_cast<ptrdiff_t>(plainEnd),
+                          out.begin() + static_cast<ptrdiff_t>(w));
+    w += plainEnd - r;
+    r = plainEnd;
+    if (at == std::string::npos) break;
+    std::string_view rest = std::string_view(out).substr(at + kEsc.size());
+    // "\u" only as a Unicode escape (a digit or "-" follows): "C:\users"
+    // stays text instead of becoming an unknown control word that eats it.
+    bool code = rest.substr(0, 2) == "i1" || rest.substr(0, 2) == "i0" || rest.substr(0, 2) == "b1" ||
+                rest.substr(0, 2) == "b0" ||
+                (rest.size() >= 2 && rest[0] == 'u' && ((rest[1] >= '0' && rest[1] <= '9') || rest[1] == '-'));
+    out[w++] = '\\';
+    r = code ? at + kEsc.size() : at + 1;
   }
-  out = std::move(restored);
+  out.resize(w);
 }
 
 std::string ComposeSeriesBoxFolderLine(RunContext& run, int32_t separatorOption,
