@@ -3,6 +3,7 @@
 // marks pairs of half marks, typographic signs plain text, and a stray
 // Windows-1252 letter inside UTF-8 text its record text.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -90,6 +91,14 @@ bool Utf8MarcRecordClass::MayDecompose(std::string_view text) {
   const size_t n = text.size();
   std::string unused;
   for (size_t i = 0; i < n; ++i) {
+    // Eight ASCII octets at a time are passed over at once.
+    while (i + 8 <= n) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      if ((word & 0x8080808080808080ull) != 0) break;
+      i += 8;
+    }
+    if (i >= n) break;
     const auto b0 = static_cast<unsigned char>(text[i]);
     if (b0 < 0xC0) continue;
     if (i + 1 == n || static_cast<unsigned char>(text[i + 1]) < 0x80) return true;

@@ -11,6 +11,7 @@ namespace vellory {
 
 namespace {
 
+using marc_internal::IsText;
 using marc_internal::kDelimiter;
 
 bool IsThreeDigitTag(std::string_view tag) {
@@ -53,11 +54,11 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
                                  std::string_view sNewFieldText, bool bForceToFirst) {
   std::string tag(sNewTag);
   // A field whose $6 names its own tag is the alternate-script field.
-  if (tag != "880") {
+  if (!IsText(tag, "880")) {
     const size_t p = FindLinkMarker(sNewFieldText);
     if (p != std::string_view::npos && sNewFieldText.substr(p + 2, 3) == tag) tag = "880";
   }
-  if (tag == "008" && store_.Field008Index() >= 0) {
+  if (IsText(tag, "008") && store_.Field008Index() >= 0) {
     Change008Value(0, sNewFieldText);
     return;
   }
@@ -66,8 +67,8 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
   // A record built without a read starts with the default leader.
   if (leader_.empty()) leader_ = default_leader_;
 
+  // Computing the key selects the tag's subfield-order rule too.
   const std::string key = ComputeFieldSortKey(tag, sNewIndicators, sNewFieldText);
-  SelectSfdOrderForTag(tag);
   const bool emptyText = sNewFieldText.empty();
 
   std::string indicators;
@@ -75,7 +76,7 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
   const bool control = IsControlTag(tag);
   if (control) {
     if (!text.empty() && text[0] == kDelimiter) text.remove_prefix(std::min<size_t>(2, text.size()));
-    if (tag == "008") {
+    if (IsText(tag, "008")) {
       // The 008 of each format has its own length: 32 in holdings, 15 in
       // community information, 14 in classification records, else 40.
       const size_t length = marc_record_format_ == "H" ? 32
@@ -110,7 +111,7 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
   }
   f.Changed = true;
   FldPointer(slot);
-  if (tag == "008") store_.SetField008Index(slot);
+  if (IsText(tag, "008")) store_.SetField008Index(slot);
   store_.LinkFieldLast(slot);
   if (store_.FieldCount() > 1) PlaceNewField(slot, bForceToFirst);
   const std::string& sortKey = store_.Field(slot)->SortKey;

@@ -10,7 +10,13 @@ namespace vellory {
 
 namespace {
 bool IsBibliographicGroup(std::string_view f) {
-  return f.size() == 1 && std::string_view("BDFMPSU").find(f[0]) != std::string_view::npos;
+  if (f.size() != 1) return false;
+  switch (f[0]) {
+    case 'B': case 'D': case 'F': case 'M': case 'P': case 'S': case 'U':
+      return true;
+    default:
+      return false;
+  }
 }
 
 std::string RuleNumber(int64_t n) {
@@ -21,9 +27,9 @@ std::string RuleNumber(int64_t n) {
 
 std::vector<Utf8MarcRecordClass::FieldOrderRule>& Utf8MarcRecordClass::FldOrderTableFor(
     std::string_view sMarcFormat) {
-  if (sMarcFormat == "A") return fld_order_auth_;
+  if (marc_internal::IsText(sMarcFormat, "A")) return fld_order_auth_;
   if (IsBibliographicGroup(sMarcFormat)) return fld_order_bib_;
-  if (sMarcFormat == "H") return fld_order_hold_;
+  if (marc_internal::IsText(sMarcFormat, "H")) return fld_order_hold_;
   return fld_order_other_;
 }
 
@@ -33,7 +39,7 @@ const std::vector<Utf8MarcRecordClass::FieldOrderRule>& Utf8MarcRecordClass::Fld
 }
 
 bool& Utf8MarcRecordClass::FldPairedFlagFor(std::string_view sMarcFormat) {
-  if (sMarcFormat == "A") return fld_paired_auth_;
+  if (marc_internal::IsText(sMarcFormat, "A")) return fld_paired_auth_;
   if (IsBibliographicGroup(sMarcFormat)) return fld_paired_bib_;
   return fld_paired_hold_;
 }
@@ -74,9 +80,9 @@ void Utf8MarcRecordClass::SetFldOrder(std::string_view sMarcFormat, std::string_
 namespace {
 
 size_t FldTableIndex(std::string_view f) {
-  if (f == "A") return 0;
+  if (marc_internal::IsText(f, "A")) return 0;
   if (IsBibliographicGroup(f)) return 1;
-  if (f == "H") return 2;
+  if (marc_internal::IsText(f, "H")) return 2;
   return 3;
 }
 

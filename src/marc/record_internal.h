@@ -15,6 +15,17 @@
 
 namespace vellory::marc_internal {
 
+// a == lit for a short literal, octet by octet: the hot paths compare tags,
+// codes and format letters many times per field, and a library compare
+// call costs more than the compare.
+template <size_t N>
+inline bool IsText(std::string_view a, const char (&lit)[N]) {
+  if (a.size() != N - 1) return false;
+  for (size_t i = 0; i + 1 < N; ++i)
+    if (a[i] != lit[i]) return false;
+  return true;
+}
+
 constexpr char kDelimiter = '\x1F';
 constexpr char kEscape = '\x1B';
 

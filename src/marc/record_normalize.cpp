@@ -36,7 +36,13 @@ bool IsOneOf(std::string_view tag, std::initializer_list<std::string_view> tags)
 }
 
 bool IsBibliographicFormat(std::string_view f) {
-  return f.size() == 1 && std::string_view("BDFMPSU").find(f[0]) != std::string_view::npos;
+  if (f.size() != 1) return false;
+  switch (f[0]) {
+    case 'B': case 'D': case 'F': case 'M': case 'P': case 'S': case 'U':
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Puts the record's normalization scheme back when a member that set it

@@ -9,6 +9,7 @@
 namespace vellory {
 
 namespace {
+using marc_internal::IsText;
 using marc_internal::kDelimiter;
 
 bool CurrentTagIsControl(std::string_view tag) { return tag.size() >= 2 && tag[0] == '0' && tag[1] == '0'; }
@@ -183,7 +184,7 @@ bool Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
   // Duplicate OCLC numbers: the field receiving a number an earlier 035
   // already holds is deleted (its $a is still stored in it).
   std::string normal;
-  if (tag == "035" && code == "a" && remove_duplicate_oclc_numbers_ && NormalizeOclcNumberHook(text, normal)) {
+  if (IsText(tag, "035") && IsText(code, "a") && remove_duplicate_oclc_numbers_ && NormalizeOclcNumberHook(text, normal)) {
     text = normal;
     const int64_t remembered = fld_pointer_;
     find_tag_ = "035";
@@ -206,7 +207,7 @@ bool Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
   }
 
   // $6 first, outside the splitting of a field text.
-  if (code == "6" && !adding_subfields_from_text_) {
+  if (IsText(code, "6") && !adding_subfields_from_text_) {
     FieldEntry* f = store_.Field(fld_pointer_);
     const std::string key =
         ComputeFieldSortKey(f->Tag, f->Indicators, link_subfield_marker_ + std::string(text) + FldText());
@@ -223,14 +224,14 @@ bool Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
     return SfdInsertBefore("6", text);
   }
 
-  if (code.size() != 1 || code == " ") {
+  if (code.size() != 1 || code[0] == ' ') {
     code = "9";
     if (!CurrentTagIsControl(tag)) marc_record_modified_ = true;
   }
 
   FieldEntry* f = store_.Field(fld_pointer_);
   bool local5 = false;
-  if (marc_record_format_ == "A" && code == "5" && f->SortKey.size() >= 3) {
+  if (IsText(marc_record_format_, "A") && IsText(code, "5") && f->SortKey.size() >= 3) {
     int64_t number = 0;
     for (int i = 0; i < 3; ++i) {
       const char c = f->SortKey[static_cast<size_t>(i)];
@@ -281,7 +282,7 @@ bool Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
   s.Deleted = false;
   // A first $a with a nonfiling part has its forms made from the text
   // without it, at once; every other subfield's forms wait for first use.
-  const std::string_view formText = code == "a" ? RemoveNonfilingForForms(tag, f->Indicators, text) : text;
+  const std::string_view formText = IsText(code, "a") ? RemoveNonfilingForForms(tag, f->Indicators, text) : text;
   if (formText.data() == text.data() && formText.size() == text.size()) {
     DeferSubfieldForms(s, tag, true, false);
   } else {

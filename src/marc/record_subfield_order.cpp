@@ -17,13 +17,19 @@ namespace {
 constexpr std::string_view kCatchAllLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
 
 bool IsBibliographicGroup(std::string_view f) {
-  return f.size() == 1 && std::string_view("BDFMPSU").find(f[0]) != std::string_view::npos;
+  if (f.size() != 1) return false;
+  switch (f[0]) {
+    case 'B': case 'D': case 'F': case 'M': case 'P': case 'S': case 'U':
+      return true;
+    default:
+      return false;
+  }
 }
 
 size_t TableIndex(std::string_view f) {
-  if (f == "A") return 0;
+  if (marc_internal::IsText(f, "A")) return 0;
   if (IsBibliographicGroup(f)) return 1;
-  if (f == "H") return 2;
+  if (marc_internal::IsText(f, "H")) return 2;
   return 3;
 }
 

@@ -136,14 +136,15 @@ class Utf8MarcRecordClass {
   const std::string& QuoteChar() const { return quote_char_; }
   // The subfield delimiter followed by "6".
   const std::string& LinkSubfieldMarker() const { return link_subfield_marker_; }
-  // Where LinkSubfieldMarker() first starts in text (npos: nowhere). A
-  // plain scan: field texts are short and hold a delimiter every few octets.
+  // Where LinkSubfieldMarker() first starts in text (npos: nowhere): each
+  // delimiter found is followed by a look at the next octet, without the
+  // library's compare call per delimiter.
   size_t FindLinkMarker(std::string_view text) const {
     if (link_subfield_marker_.size() != 2) return text.find(link_subfield_marker_);
     const char first = link_subfield_marker_[0];
     const char second = link_subfield_marker_[1];
-    for (size_t i = 0; i + 1 < text.size(); ++i)
-      if (text[i] == first && text[i + 1] == second) return i;
+    for (size_t i = text.find(first); i != std::string_view::npos; i = text.find(first, i + 1))
+      if (i + 1 < text.size() && text[i + 1] == second) return i;
     return std::string_view::npos;
   }
   const std::string& OclcScreenCodes() const { return oclc_screen_codes_; }
