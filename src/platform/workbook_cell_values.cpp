@@ -116,33 +116,6 @@ std::string DateText(int64_t y, unsigned m, unsigned d) {
     return buf;
 }
 
-// The date form of a serial number, or nullopt when it is outside the range.
-std::optional<std::string> SerialDateText(double v, bool date1904, DateFormat kind) {
-    if (!(v >= 0) || v >= 2958466.0) return std::nullopt;
-    int64_t total = std::llround(v * 86400.0);
-    int64_t days = total / 86400;
-    int64_t secs = total % 86400;
-    if (kind == DateFormat::TimeOnly && days == 0) return TimeText(secs);
-    if (!date1904 && days == 0) return TimeText(secs);
-    std::string out;
-    if (!date1904 && days == 60) {
-        out = "1900-02-29";
-    } else {
-        int64_t epoch = date1904 ? DaysFromCivil(1904, 1, 1)
-                                 : (days < 60 ? DaysFromCivil(1899, 12, 31) : DaysFromCivil(1899, 12, 30));
-        int64_t y;
-        unsigned m, d;
-        CivilFromDays(epoch + days, y, m, d);
-        if (y > 9999) return std::nullopt;
-        out = DateText(y, m, d);
-    }
-    if (secs != 0) {
-        out += ' ';
-        out += TimeText(secs);
-    }
-    return out;
-}
-
 // An ISO 8601 date cell ("2023-09-20T14:30:00Z") in the same form.
 std::string IsoDateText(std::string_view v) {
     v = Trim(v);
@@ -164,6 +137,50 @@ std::string IsoDateText(std::string_view v) {
 }
 
 }  // namespace
+
+std::optional<std::string> SerialDateText(double v, bool date1904, bool libreOfficeSerials, DateFormat kind) {
+    // Serial -693594 is 0001-01-01 in the 1900 system; the bound keeps the
+    // conversion to seconds in range.
+    if (!(v > -700000.0) || v >= 2958466.0) return std::nullopt;
+    const int64_t total = std::llround(v * 86400.0);
+    int64_t days = total / 86400;
+    int64_t secs = total % 86400;
+    if (secs < 0) {  // the time of day of a negative serial counts from its day's start
+        secs += 86400;
+        --days;
+    }
+    if (kind == DateFormat::TimeOnly && days == 0) return TimeText(secs);
+    if (!date1904 && days == 0) return TimeText(secs);
+    std::string out;
+    if (!date1904 && !libreOfficeSerials && days == 60) {
+        out = "1900-02-29";
+    } else {
+        const bool excelEarly = !date1904 && !libreOfficeSerials && days > 0 && days < 60;
+        const int64_t epoch = date1904 ? DaysFromCivil(1904, 1, 1)
+                                       : (excelEarly ? DaysFromCivil(1899, 12, 31) : DaysFromCivil(1899, 12, 30));
+        int64_t y;
+        unsigned m, d;
+        CivilFromDays(epoch + days, y, m, d);
+        if (y > 9999 || y < 1) return std::nullopt;
+        out = DateText(y, m, d);
+    }
+    if (secs != 0) {
+        out += ' ';
+        out += TimeText(secs);
+    }
+    return out;
+}
+
+void CellValueContext::LoadApplication(const WorkbookPackage& package, const std::string& part) {
+    std::optional<std::string> xml = package.ReadPart(part);
+    if (!xml) return;
+    // The part says nothing about the cells: one that is not well-formed is
+    // passed over, never a reason to refuse the workbook.
+    pugi::xml_document doc;
+    if (!doc.load_buffer(xml->data(), xml->size(), pugi::parse_default, pugi::encoding_utf8)) return;
+    pugi::xml_node app = Child(doc.document_element(), "Application");
+    libreOfficeSerials = app && std::string_view(app.child_value()).starts_with("LibreOffice");
+}
 
 void CellValueContext::LoadStyles(const WorkbookPackage& package, const std::string& part) {
     std::optional<std::string> xml = package.ReadPart(part);
@@ -247,7 +264,7 @@ void ReadCell(const WorkbookPackage& package, const CellValueContext& cells, Wor
                 fmt = cells.xf_formats[static_cast<size_t>(xf)];
         }
         if (fmt != DateFormat::None) {
-            if (std::optional<std::string> date = SerialDateText(d, cells.date1904, fmt)) {
+            if (std::optional<std::string> date = SerialDateText(d, cells.date1904, cells.libreOfficeSerials, fmt)) {
                 b.Add(row, column, CellKind::Date, *date);
                 return;
             }

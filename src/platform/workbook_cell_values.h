@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -26,13 +27,26 @@ struct CellValueContext {
     SharedStrings shared;
     std::vector<DateFormat> xf_formats;  // by cell style (cellXfs) number
     bool date1904 = false;
+    // LibreOffice counts the serials of the 1900 system from 1899-12-30
+    // throughout (it wrote 1900-01-01 as 2); Excel counts 1 to 59 from
+    // 1899-12-31 and has a 1900-02-29 as 60.
+    bool libreOfficeSerials = false;
 
     // Adds the cell styles of the styles part; a part that is not there adds none.
     void LoadStyles(const WorkbookPackage& package, const std::string& part);
+    // Reads which application wrote the workbook from its extended
+    // properties part (docProps/app.xml); a part that is not there or
+    // cannot be read leaves Excel's count.
+    void LoadApplication(const WorkbookPackage& package, const std::string& part);
 };
 
 // Adds the cell c at (row, column) of the sheet info to the builder. Throws
 // WorkbookError for a cell that refers to a shared string that does not exist.
+// The date form of a serial number in a cell with a date or time format, or
+// nullopt when it is outside the years 1 to 9999. A negative serial counts
+// back from 1899-12-30 (from 1904-01-01 in the 1904 system).
+std::optional<std::string> SerialDateText(double v, bool date1904, bool libreOfficeSerials, DateFormat kind);
+
 void ReadCell(const WorkbookPackage& package, const CellValueContext& cells, WorksheetBuilder& b,
               const pugi::xml_node& c, int64_t row, int64_t column, const WorksheetInfo& info);
 

@@ -46,9 +46,11 @@ struct Workbook::Impl {
 void Workbook::Impl::Load() {
     // The main part, from the package relationships (or where it usually is).
     std::string main_part;
+    std::string app_part;
     for (auto& [id, rel] : package.ReadRelationships("")) {
         (void)id;
         if (rel.type.ends_with("/officeDocument")) main_part = rel.target;
+        if (rel.type.ends_with("/extended-properties")) app_part = rel.target;
     }
     if (main_part.empty() || !package.HasEntry(main_part)) main_part = "xl/workbook.xml";
     std::optional<std::string> wb_xml = package.ReadPart(main_part);
@@ -93,6 +95,8 @@ void Workbook::Impl::Load() {
             sheets.push_back(std::move(info));
         }
     }
+    // Which application wrote the workbook decides how its early serials count.
+    if (!app_part.empty()) cells.LoadApplication(package, app_part);
     for (auto& [id, rel] : rels) {
         (void)id;
         if (rel.type.ends_with("/sharedStrings")) cells.shared.Load(package, rel.target);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 
+#include "testing/office_harness.h"
 #include "testing/workbook_writer.h"
 
 namespace vellory {
@@ -278,7 +279,7 @@ TEST(WorkbookReader, DatesInTheAgreedForm) {
         {"A9", "45189", CellKind::Number},
         {"A10", "45189", CellKind::Number},
         {"A11", "2023-09-20 12:00:00", CellKind::Date},
-        {"A12", "-1", CellKind::Number},
+        {"A12", "1899-12-29", CellKind::Date},  // counted back from 1899-12-30
         {"A13", "3000000", CellKind::Number},
         {"A14", "2023-09-21", CellKind::Date},
         {"A15", "5", CellKind::Number},
@@ -293,6 +294,81 @@ TEST(WorkbookReader, DatesInTheAgreedForm) {
                                            "1904.xlsx")
                            .ReadSheet(0);
     ExpectCells(ws1904, {{"A1", "1904-01-01", CellKind::Date}, {"A2", "2023-09-20", CellKind::Date}});
+}
+
+// Dates before 1900 are stored as negative serials (LibreOffice writes them),
+// counted back from 1899-12-30, or from 1904-01-01 in the 1904 system; a
+// workbook written by LibreOffice counts 1 to 59 from 1899-12-30 too, any
+// other keeps Excel's count.
+TEST(WorkbookReader, NegativeSerialsAndTheSerialsLibreOfficeWrote) {
+    const std::string styles = "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>";
+    auto rows = [](const std::vector<const char*>& values) {
+        std::string data;
+        for (size_t i = 0; i < values.size(); ++i) {
+            const std::string r = std::to_string(i + 1);
+            data += "<row r=\"" + r + "\"><c r=\"A" + r + "\" s=\"1\"><v>" + values[i] + "</v></c></row>";
+        }
+        return data;
+    };
+    const std::string libreOffice = "LibreOffice/7.4.7.2$Linux_X86_64 LibreOffice_project/40$Build-2";
+    const struct {
+        const char* name;
+        std::string workbookPr;
+        std::string application;
+        std::vector<const char*> serials;
+        std::vector<CellCase> cells;
+    } cases[] = {
+        {"1900 system", "", "", {"-20575", "-21474", "-1", "-0.25", "-693593", "-800000"},
+         {{"A1", "1843-08-31", CellKind::Date},
+          {"A2", "1841-03-15", CellKind::Date},
+          {"A3", "1899-12-29", CellKind::Date},
+          {"A4", "1899-12-29 18:00:00", CellKind::Date},
+          {"A5", "0001-01-01", CellKind::Date},
+          {"A6", "-800000", CellKind::Number}}},
+        {"1904 system", "<workbookPr date1904=\"1\"/>", "", {"-21474", "-1", "0"},
+         {{"A1", "1845-03-16", CellKind::Date}, {"A2", "1903-12-31", CellKind::Date}, {"A3", "1904-01-01", CellKind::Date}}},
+        {"written by LibreOffice", "", libreOffice, {"2", "1", "59", "60", "61", "-20575", "0.5"},
+         {{"A1", "1900-01-01", CellKind::Date},
+          {"A2", "1899-12-31", CellKind::Date},
+          {"A3", "1900-02-27", CellKind::Date},
+          {"A4", "1900-02-28", CellKind::Date},
+          {"A5", "1900-03-01", CellKind::Date},
+          {"A6", "1843-08-31", CellKind::Date},
+          {"A7", "12:00:00", CellKind::Date}}},
+        {"written by Excel", "", "Microsoft Excel", {"1", "59", "60", "61"},
+         {{"A1", "1900-01-01", CellKind::Date},
+          {"A2", "1900-02-28", CellKind::Date},
+          {"A3", "1900-02-29", CellKind::Date},
+          {"A4", "1900-03-01", CellKind::Date}}},
+        {"application part not well-formed", "", "LibreOffice<", {"2"}, {{"A1", "1900-01-02", CellKind::Date}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Worksheet ws = Workbook::FromBytes(MinimalWorkbook({rows(c.serials)}, "", styles, c.workbookPr, {}, c.application),
+                                           "dates.xlsx")
+                           .ReadSheet(0);
+        ExpectCells(ws, c.cells);
+    }
+}
+
+// The same dates in a workbook the spreadsheet program of the office suite
+// writes itself from a CSV file.
+TEST(WorkbookReader, DatesOfAWorkbookLibreOfficeWrote) {
+    ASSERT_TRUE(testing::ToolAvailable("soffice")) << "scripts/setup installs libreoffice-calc-nogui";
+    TempDir dir;
+    const std::string csv = (dir / "dates.csv").string();
+    std::ofstream(csv, std::ios::binary) << "Title,Date\n1843,1843-08-31\nEve,1899-12-31\nNew year,1900-01-01\n"
+                                            "Leap,1900-02-28\nMarch,1900-03-01\n";
+    testing::CommandResult r = testing::RunCommand(
+        {"soffice", "-env:UserInstallation=file://" + (dir / "profile").string(), "--headless", "--convert-to",
+         "xlsx", "--outdir", (dir / "").string(), csv});
+    ASSERT_TRUE(fs::exists(dir / "dates.xlsx")) << r.output;
+    Worksheet ws = Workbook::Open(dir / "dates.xlsx").ReadSheet(0);
+    ExpectCells(ws, {{"B2", "1843-08-31", CellKind::Date},
+                     {"B3", "1899-12-31", CellKind::Date},
+                     {"B4", "1900-01-01", CellKind::Date},
+                     {"B5", "1900-02-28", CellKind::Date},
+                     {"B6", "1900-03-01", CellKind::Date}});
 }
 
 TEST(WorkbookReader, NumbersShowUpToFifteenSignificantDigits) {

@@ -73,7 +73,8 @@ inline std::string WorkbookXml(const std::vector<std::string>& names, const std:
 // Sheets are named "Sheet1", "Sheet2", ... unless names are given.
 inline std::string MinimalWorkbook(const std::vector<std::string>& sheet_data, const std::string& shared_items = "",
                                    const std::string& styles = "", const std::string& workbook_pr = "",
-                                   const std::vector<std::string>& sheet_names = {}) {
+                                   const std::vector<std::string>& sheet_names = {},
+                                   const std::string& application = "") {
     const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
     std::vector<std::string> names;
     std::string wb_rels = "<?xml version=\"1.0\"?><Relationships "
@@ -103,10 +104,20 @@ inline std::string MinimalWorkbook(const std::vector<std::string>& sheet_data, c
          "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
         {"_rels/.rels", "<?xml version=\"1.0\"?><Relationships "
                         "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
-                        "Id=\"rId1\" Type=\"" + rel + "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+                        "Id=\"rId1\" Type=\"" + rel + "officeDocument\" Target=\"xl/workbook.xml\"/>" +
+                        (application.empty() ? std::string()
+                                             : "<Relationship Id=\"rId2\" Type=\"" + rel +
+                                                   "extended-properties\" Target=\"docProps/app.xml\"/>") +
+                        "</Relationships>"},
         {"xl/workbook.xml", WorkbookXml(names, workbook_pr)},
         {"xl/_rels/workbook.xml.rels", wb_rels},
     };
+    // The extended properties that name the application that wrote it.
+    if (!application.empty())
+        entries.push_back({"docProps/app.xml",
+                           "<?xml version=\"1.0\"?><Properties xmlns=\"http://schemas.openxmlformats.org/"
+                           "officeDocument/2006/extended-properties\"><Application>" + application +
+                               "</Application></Properties>"});
     entries.insert(entries.end(), parts.begin(), parts.end());
     return MakeZip(entries);
 }
