@@ -17,8 +17,8 @@ constexpr const char* kThreeNbsp = "\\u160?\\u160?\\u160?";
 // The most blanks a blank box number is given (the window allows far fewer).
 constexpr int32_t kMostBlankSpaces = 100;
 
-std::string Styled(const RunContext& run, int entry, std::string_view text) {
-  const DataFieldStyle& st = run.values.DataFieldStyles[static_cast<size_t>(entry)];
+std::string Styled(const RunValues& values, int entry, std::string_view text) {
+  const DataFieldStyle& st = values.DataFieldStyles[static_cast<size_t>(entry)];
   std::string out;
   out.reserve(st.StyleOn.size() + text.size() + st.StyleOff.size());
   out += st.StyleOn;
@@ -248,19 +248,19 @@ void ApplyContainerResource(RunContext& run, RowWorkValues& work) {
 
 // The container line of an export workbook's row ("Box 3, Folder 12"), and
 // its sort key.
-void ExportContainerLine(const RunContext& run, SourceRow& row, const RowWorkValues& work) {
+void ExportContainerLine(const RunValues& values, const RowsAndContainers& rows, SourceRow& row,
+                         const RowWorkValues& work) {
   Utf8MarcRecordClass& m = gMarcRecord();
-  const RowsAndContainers& rows = run.rows;
   std::string& line = row.ContainerLine;
-  line = Styled(run, 1, UCaseFirstWordRtf(rows.currentTopContainerType)) + " " + work.TopIndicator;
+  line = Styled(values, 1, UCaseFirstWordRtf(rows.currentTopContainerType)) + " " + work.TopIndicator;
   row.SortKey = m.NormString(rows.currentTopContainerType, true, "V") + " " + PadLeftTo(work.TopIndicator, 10, "0");
   if (!work.ChildIndicator.empty() || !work.GrandchildIndicator.empty()) {
-    line += ", " + Styled(run, 3, UCaseFirstWordRtf(rows.currentChildType)) + " " + work.ChildIndicator;
+    line += ", " + Styled(values, 3, UCaseFirstWordRtf(rows.currentChildType)) + " " + work.ChildIndicator;
     row.SortKey += " " + m.NormString(rows.currentChildType, true, "V") + " " +
                    PadLeftTo(work.ChildIndicator, 10, "0");
   }
   if (!work.GrandchildIndicator.empty()) {
-    line += ", " + Styled(run, 8, UCaseFirstWordRtf(rows.currentGrandchildType)) + " " + work.GrandchildIndicator;
+    line += ", " + Styled(values, 8, UCaseFirstWordRtf(rows.currentGrandchildType)) + " " + work.GrandchildIndicator;
     row.SortKey += " " + m.NormString(rows.currentGrandchildType, true, "V") + " " +
                    PadLeftTo(work.GrandchildIndicator, 10, "0");
   }
@@ -268,14 +268,13 @@ void ExportContainerLine(const RunContext& run, SourceRow& row, const RowWorkVal
 
 // The container line from separate type and number values: each part in its
 // field style, blank numbers leaving out their part.
-void StyledContainerLine(const RunContext& run, std::string& line, const RowWorkValues& work) {
-  const RowsAndContainers& rows = run.rows;
-  const std::string& sep = run.theme.FolderLabels.BoxFolderSeparator;
-  line = Styled(run, 1, rows.currentTopContainerType) + " " + Styled(run, 2, work.TopIndicator);
+void StyledContainerLine(const RunValues& values, const RowsAndContainers& rows, const std::string& sep,
+                         std::string& line, const RowWorkValues& work) {
+  line = Styled(values, 1, rows.currentTopContainerType) + " " + Styled(values, 2, work.TopIndicator);
   if (!(work.ChildIndicator.empty() || work.ChildNumberBlank)) {
-    line += sep + Styled(run, 3, rows.currentChildType) + " " + Styled(run, 4, work.ChildIndicator);
+    line += sep + Styled(values, 3, rows.currentChildType) + " " + Styled(values, 4, work.ChildIndicator);
     if (!(work.GrandchildIndicator.empty() || work.GrandchildNumberBlank)) {
-      line += sep + Styled(run, 8, rows.currentGrandchildType) + " " + Styled(run, 9, work.GrandchildIndicator);
+      line += sep + Styled(values, 8, rows.currentGrandchildType) + " " + Styled(values, 9, work.GrandchildIndicator);
     }
   }
 }
@@ -284,6 +283,7 @@ void StyledContainerLine(const RunContext& run, std::string& line, const RowWork
 // a line built from the types and numbers (then also the series title of the
 // box, the container's resource, the row's container key and sort key).
 void ComposeContainerLine(RunContext& run, SourceRow& row, RowWorkValues& work) {
+  const RunValues& values = run.values;
   const std::string& sep = run.theme.FolderLabels.BoxFolderSeparator;
   const std::string& top = work.TopCaptionPlusNumber;
   const std::string& child = work.ChildCaptionPlusNumber;
@@ -293,9 +293,9 @@ void ComposeContainerLine(RunContext& run, SourceRow& row, RowWorkValues& work) 
     line = top + sep + child;
     if (!grand.empty()) line += sep + grand;
   } else if (!top.empty()) {
-    line = top + sep + Styled(run, 3, run.rows.currentChildType) + " " + Styled(run, 4, work.ChildIndicator);
+    line = top + sep + Styled(values, 3, run.rows.currentChildType) + " " + Styled(values, 4, work.ChildIndicator);
   } else if (!child.empty()) {
-    line = Styled(run, 1, run.rows.currentTopContainerType) + " " + Styled(run, 2, work.TopIndicator) +
+    line = Styled(values, 1, run.rows.currentTopContainerType) + " " + Styled(values, 2, work.TopIndicator) +
            sep + child;
   } else {
     if (run.values.BoxText1Used && run.rows.rowIsSeries)
@@ -306,9 +306,9 @@ void ComposeContainerLine(RunContext& run, SourceRow& row, RowWorkValues& work) 
     ApplyContainerResource(run, work);
     row.ContainerKey = TopContainerKey(run.rows.currentTopContainerType, work.TopIndicator);
     if (run.source.asExportWorkbook)
-      ExportContainerLine(run, row, work);
+      ExportContainerLine(values, run.rows, row, work);
     else
-      StyledContainerLine(run, line, work);
+      StyledContainerLine(values, run.rows, sep, line, work);
   }
 }
 
