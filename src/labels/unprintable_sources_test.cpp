@@ -184,5 +184,28 @@ TEST(UnprintableSources, ControlCharactersAreDroppedAndTheirRowsCounted) {
   EXPECT_NE(trace.find("Control characters dropped from 2 rows\r\n"), std::string::npos) << trace;
 }
 
+// A title of 50 million characters is wider than an int32 holds in twips:
+// it still gives one label, its caption cut to the label and ending "...".
+TEST(UnprintableSources, FiftyMillionCharacterTitleGivesOneTruncatedLabel) {
+  LabelRun t;
+  std::string title;
+  title.reserve(50'000'000);
+  while (title.size() + 11 <= 50'000'000) title += "Photograph ";
+  title.append(50'000'000 - title.size(), 'x');
+  testing::WriteAll(t.run->theme.General.SourceFile, "1\t1\t" + title + "\r\n");
+  title = {};
+  ASSERT_TRUE(ProduceLabels(*t.run));
+  EXPECT_EQ(t.out.Names(".rtf"), (std::vector<std::string>{"Inventory.Box.00001.rtf", "Inventory.Folder.00001.rtf"}));
+  const std::string folder = t.Output("Inventory.Folder.00001.rtf");
+  EXPECT_LT(folder.size(), 200'000u);
+  const size_t first = folder.find("Photograph");
+  ASSERT_NE(first, std::string::npos);
+  const size_t dots = folder.find("...", first);
+  ASSERT_NE(dots, std::string::npos);
+  // The caption ends at the dots: no more of the title after them.
+  EXPECT_EQ(folder.find("Photograph", dots), std::string::npos);
+  EXPECT_EQ(folder.find("Box 1, Folder 2"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vellory
