@@ -152,14 +152,12 @@ std::string ConfigState(FcConfig* config) {
   AddList(FcConfigGetFontDirs(config), paths);
   for (const auto& f : files) {
     // The folders holding each configuration file (a file added beside it
-    // changes the folder), through links too.
+    // changes the folder), through links too; the file itself is watched
+    // through its name, whose state is that of the file a link leads to.
     paths.insert(fs::path(f).parent_path().string());
     std::error_code ec;
     fs::path real = fs::canonical(f, ec);
-    if (!ec) {
-      paths.insert(real.string());
-      paths.insert(real.parent_path().string());
-    }
+    if (!ec) paths.insert(real.parent_path().string());
     struct stat st {};
     if (::stat(f.c_str(), &st) == 0 && S_ISREG(st.st_mode)) IncludeTargets(f, paths);
   }

@@ -197,6 +197,26 @@ TEST_F(FontSetup, ChangedFontsConfigurationOrEnvironmentAreAnsweredAfresh) {
   EXPECT_EQ(Answer(), "Liberation Serif Regular");
   EXPECT_FALSE(loaded_);
 
+  // A linked configuration file whose target is edited (only the target
+  // changes, not the folder of the link).
+  NextTick();
+  fs::create_directories(s_.Path() / "avail");
+  Write(s_.Path() / "avail" / "10-face.conf",
+        "<?xml version=\"1.0\"?>\n<fontconfig><alias binding=\"strong\"><family>Test Face</family>"
+        "<prefer><family>Carlito</family></prefer></alias></fontconfig>\n");
+  fs::remove(s_.Path() / "conf.d" / "10-serif.conf");
+  fs::create_symlink(s_.Path() / "avail" / "10-face.conf", s_.Path() / "conf.d" / "10-face.conf");
+  EXPECT_EQ(Answer(), "Carlito Regular");
+  EXPECT_EQ(Answer(), "Carlito Regular");
+  EXPECT_FALSE(loaded_);
+  NextTick();
+  Write(s_.Path() / "avail" / "10-face.conf",
+        "<?xml version=\"1.0\"?>\n<fontconfig><alias binding=\"strong\"><family>Test Face</family>"
+        "<prefer><family>Liberation Serif</family></prefer></alias></fontconfig>\n");
+  EXPECT_EQ(Fresh(), "Liberation Serif Regular");
+  EXPECT_EQ(Answer(), "Liberation Serif Regular");
+  EXPECT_TRUE(loaded_);
+
   // Another configuration through the environment: the system's.
   unsetenv("FONTCONFIG_FILE");
   EXPECT_EQ(Answer(), Fresh());
