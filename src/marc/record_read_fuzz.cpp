@@ -16,6 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static vellory::Utf8MarcRecordClass* record = new vellory::Utf8MarcRecordClass();
   vellory::Utf8MarcRecordClass& r = *record;
 
+  // The text routines of the reading order over arbitrary octets, and
+  // either form of double-width marks for the reads below.
+  bool changed = false;
+  (void)r.DecomposeUnicodeCharactersInString(input.substr(0, 4096), changed);
+  r.UseDoubleWidthDiacritics(size % 2 == 1);
+  (void)r.AdjustDoubleHalfDiacritics(input.substr(0, 4096));
+
   // The whole input as one record.
   r.MarcRecordIn(input);
   (void)r.IsMarcErrorText();
@@ -35,6 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (bool more = r.FldMoveFirst(true); more; more = r.FldMoveNext(true)) {
       (void)r.FldText();
       (void)r.FldDirectory();
+      // The comparison forms, made on first use.
+      for (bool sub = r.SfdMoveFirst(true); sub; sub = r.SfdMoveNext(true)) {
+        (void)r.SfdNorm();
+        (void)r.SfdNormNaco();
+      }
     }
     const std::string out = r.MarcRecordOut();
     if (!out.empty() && r.FieldCount() > 0) {
