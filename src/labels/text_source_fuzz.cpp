@@ -1,6 +1,7 @@
 // Feeds arbitrary octets to the text source reader, the row parser, the
 // container step and the caption routines. The first octet chooses the
 // theme's options; the rest is the file.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -56,7 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.values.BoxText1Used = true;
   run.rows.rowIsSeries = true;
   run.source.rowSource = RowSourceTextFile;
-  run.source.textSource.OpenFromOctets(octets);
+  // A source holding a NUL octet is refused before any row is parsed (the
+  // tests show that); with its NULs turned into another control character the
+  // same octets still reach the parser.
+  std::string text(octets);
+  std::replace(text.begin(), text.end(), '\0', '\x01');
+  run.source.textSource.OpenFromOctets(text);
   if (!PrescanTextSource(run)) return 0;
   measurer.FontName("Calibri");
   measurer.FontSize(11);
