@@ -111,8 +111,7 @@ void Prepare(TextMeasurer& measurer, std::string& caption, Work& w) {
   if (trimmed.size() != caption.size()) caption = std::string(trimmed);
   w.rtf = caption;
   if (caption.find("\\u") != std::string::npos) {
-    std::string measureText;
-    SplitRtfIntoPieces(w.pieces, caption, w.rtf, measureText, w.escapes);
+    SplitRtfIntoPieces(w.pieces, caption, w.rtf, w.measure, w.escapes);
     size_t off = 0;
     w.pieceEnd.reserve(w.pieces.size());
     for (const CaptionPiece& p : w.pieces) {
@@ -331,10 +330,12 @@ void SplitRtfIntoPieces(std::vector<CaptionPiece>& pieces, std::string& caption,
   rtfCaption = caption;
   const std::string& t = rtfCaption;
   pieces.reserve(pieces.size() + t.size());
-  std::string pending;
+  thread_local std::string pending;  // kept from call to call for its room
+  pending.clear();
   // Position of the first "?" or blank at or after each position, found in
   // one pass so that many backslashes never rescan the text.
-  std::vector<size_t> nextStop(t.size() + 1, std::string::npos);
+  thread_local std::vector<size_t> nextStop;
+  nextStop.assign(t.size() + 1, std::string::npos);
   for (size_t k = t.size(); k-- > 0;) nextStop[k] = (t[k] == '?' || t[k] == ' ') ? k : nextStop[k + 1];
   size_t i = 0;
   while (i < t.size()) {
@@ -371,7 +372,7 @@ void SplitRtfIntoPieces(std::vector<CaptionPiece>& pieces, std::string& caption,
     }
     CaptionPiece& p = pieces.emplace_back();
     if (!pending.empty()) {
-      p.RtfText = std::move(pending);
+      p.RtfText = pending;
       pending.clear();
     }
     p.RtfText += t[i];
