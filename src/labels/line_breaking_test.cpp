@@ -359,6 +359,12 @@ TEST_F(BoxFittingTest, EscapesAreMeasuredAsTheirCharacters) {
   m.FontItalic(false);
   EXPECT_DOUBLE_EQ(m.TextWidth(TextForMeasuring("Caf\\u233?")), m.TextWidth("Caf\xC3\xA9"));
   EXPECT_DOUBLE_EQ(m.TextWidth(TextForMeasuring("\\u-10179?\\u-8704?")), m.TextWidth("\xF0\x9F\x98\x80"));
+  // Unrounded advances tell the letter from the stand-in.
+  TextMeasurer precise(TextMeasurer::Mode::Precise);
+  precise.FontName("Calibri");
+  precise.FontSize(11);
+  EXPECT_DOUBLE_EQ(precise.TextWidth(TextForMeasuring("Caf\\u233?")), precise.TextWidth("Caf\xC3\xA9"));
+  EXPECT_NE(precise.TextWidth("Cafk"), precise.TextWidth("Caf\xC3\xA9"));
   // An em dash is as wide as the dash, not as a "k".
   EXPECT_DOUBLE_EQ(m.TextWidth(TextForMeasuring("1950\\u8212?60")), m.TextWidth("1950\xE2\x80\x94" "60"));
   EXPECT_GT(m.TextWidth(TextForMeasuring("\\u8212?")), 1.5 * m.TextWidth("k"));
