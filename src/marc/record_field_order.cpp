@@ -19,9 +19,15 @@ bool IsBibliographicGroup(std::string_view f) {
   }
 }
 
+// The last three digits of the rule number, zero-padded.
 std::string RuleNumber(int64_t n) {
-  std::string digits = "000" + std::to_string(n);
-  return digits.substr(digits.size() - 3);
+  if (n < 0) {
+    std::string digits = "000" + std::to_string(n);
+    return digits.substr(digits.size() - 3);
+  }
+  const char digits[3] = {static_cast<char>('0' + n / 100 % 10), static_cast<char>('0' + n / 10 % 10),
+                          static_cast<char>('0' + n % 10)};
+  return std::string(digits, 3);
 }
 }  // namespace
 
@@ -203,7 +209,6 @@ std::string Utf8MarcRecordClass::FldSortKeyForMethod(int64_t ruleNumber, int64_t
                                                      std::string_view indicators, std::string_view text) {
   if (method == 9) return "*";
   std::string key = RuleNumber(ruleNumber);
-  const std::string delimiter(1, marc_internal::kDelimiter);
   std::string_view value;
   switch (method) {
     case 1:
@@ -244,6 +249,7 @@ std::string Utf8MarcRecordClass::FldSortKeyForMethod(int64_t ruleNumber, int64_t
     case 4: {
       key += tag;
       if (nuc_.empty()) break;
+      const std::string delimiter(1, marc_internal::kDelimiter);
       const std::string_view marker = "\x1F" "5";
       const size_t p = text.rfind(marker);
       if (p == std::string_view::npos) {

@@ -332,7 +332,8 @@ int64_t Utf8MarcRecordClass::SfdPlacementDirection(int64_t s) const {
     const size_t p = group.Letters.find(code);
     return p == std::string::npos ? 0 : static_cast<int64_t>(p) + 1;
   };
-  const std::string lead = group.Letters.substr(0, 1);
+  // The group's first letter ("" when it has none).
+  const std::string_view lead = std::string_view(group.Letters).substr(0, 1);
   if (prev != nullptr) {
     const int64_t gPrev = GroupOfCodeForPlacement(prev->Code, tFlag);
     if (gCur < gPrev) return -1;
