@@ -355,7 +355,11 @@ double TextMeasurer::TextWidth(std::string_view text) {
   double widest = 0.0;
   size_t start = 0;
   while (start <= text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
+    // The next line end, found in one pass (find_first_of would search the
+    // set of two once per character).
+    size_t end = start;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    if (end == text.size()) end = std::string_view::npos;
     std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     PrefixWidths(line, prefix);
     widest = std::max(widest, prefix.back());
