@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -285,7 +286,9 @@ void FontMatchCache::Write() {
     if (p == p.parent_path()) break;
   }
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) ::mkdir(it->c_str(), 0700);
-  std::string temp = file_.string() + ".tmp-" + std::to_string(::getpid());
+  // A name of this process and this write, so two writers never share one.
+  static std::atomic<unsigned> writes{0};
+  std::string temp = file_.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++writes);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return;
   bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
