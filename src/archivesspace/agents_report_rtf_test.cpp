@@ -53,7 +53,9 @@ void ExpectWellFormed(const std::string& rtf) {
 
 TEST(AgentEntryRtf, HeadingResourcesAndNotes) {
   const std::string rtf = AgentEntryRtf(Entry(2), true);
-  EXPECT_THAT(rtf, HasSubstr("\\b1 \\u216?stergaard, \\i1 Ingrid\\i0  \\u123?1870\\u125? [person; appears in 2 resources]\\b0 "));
+  EXPECT_THAT(
+      rtf,
+      HasSubstr("\\b1 \\u216?stergaard, \\i1 Ingrid\\i0  \\u123?1870\\u125? [person; appears in 2 resources]\\b0 "));
   EXPECT_THAT(rtf, HasSubstr("SPC ID: MS,101 EAD: spc-ms1 creator in: Records \\u8212? part 1\\par }"));
   EXPECT_THAT(rtf, HasSubstr("Born 1870.\\tab Kept minutes.\\line Died 1951. \\par }"));  // cut at the author
   EXPECT_THAT(rtf, Not(HasSubstr("Author")));

@@ -92,8 +92,7 @@ Utf8MarcRecordClass& AsAssistant::Marc() {
 
 void AsAssistant::Run(int64_t& set_number, std::string_view sql, const std::vector<std::string>& params) {
   reader_->SQLString(sql);
-  for (size_t i = 0; i < params.size(); ++i)
-    reader_->BindParameter(static_cast<int64_t>(i) + 1, 4, 1, params[i]);
+  for (size_t i = 0; i < params.size(); ++i) reader_->BindParameter(static_cast<int64_t>(i) + 1, 4, 1, params[i]);
   reader_->ResultSet(set_number);
   reader_->ExecuteSQL();
   set_number = reader_->ResultSet();

@@ -46,8 +46,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -322,8 +322,7 @@ class AsAssistant {
   // The first date of the described object (or resource): false when it has
   // none; otherwise its expression, begin, end and certainty name.
   bool ObjectFirstDate(std::string& expression, std::string& begin, std::string& end, std::string& certainty_name);
-  bool ResourceFirstDate(std::string& expression, std::string& begin, std::string& end,
-                         std::string& certainty_name);
+  bool ResourceFirstDate(std::string& expression, std::string& begin, std::string& end, std::string& certainty_name);
 
   // ----- Prefetch (as_assistant_prefetch.cpp) -----------------------------
   // Reads the whole resource (objects, instances, containers, locations,
@@ -480,9 +479,9 @@ class AsAssistant {
   // object id, identifier, EAD identifier, type, the character's name, 40
   // octets of the cleaned title from there and the record's address.
   void YYY_FancyQuotes_OneString(std::ostream* iOut, std::string_view sType, std::string& sRepository,
-                                 std::string_view sResourceID, std::string_view sObjectID,
-                                 std::string_view sIdentifier, std::string_view sEadID, std::string_view sTitle,
-                                 std::string& sCleanTitle, bool bSkipAngleBracketTest);
+                                 std::string_view sResourceID, std::string_view sObjectID, std::string_view sIdentifier,
+                                 std::string_view sEadID, std::string_view sTitle, std::string& sCleanTitle,
+                                 bool bSkipAngleBracketTest);
 
   // ----- Reports (as_assistant_reports.cpp) -------------------------------
   // The file the agent-name comparison writes the resources whose EAD
@@ -504,8 +503,8 @@ class AsAssistant {
   // each; the notes' stored texts in "ArchiveSpaceAgentDump.RawNotes.txt".
   // title receives the progress texts. True when every file was written;
   // false, with the reason in error.
-  bool ListAgentsForPublishedResources(const std::function<void(const std::string&)>& title,
-                                       bool bAllAgentsInOneFile, std::string& error);
+  bool ListAgentsForPublishedResources(const std::function<void(const std::string&)>& title, bool bAllAgentsInOneFile,
+                                       std::string& error);
   // The first and the last line of an agents-report document.
   void ListAgentsForPublishedResources_StartRtf(std::ostream& out);
   void ListAgentsForPublishedResources_EndRtf(std::ostream& out);
@@ -522,8 +521,7 @@ class AsAssistant {
   // "PublishedWithNoObjectOrContainer.txt": the published resources with
   // neither archival objects nor instances.
   bool FindPublishedWithNoObjectOrContainer(const std::function<void(const std::string&)>& step,
-                                            const std::function<void(const std::string&)>& percent,
-                                            std::string& error);
+                                            const std::function<void(const std::string&)>& percent, std::string& error);
   // The distinct building names of the locations, ascending, joined by TAB;
   // "" when no connection can be made.
   std::string ListBuildings();
@@ -559,9 +557,9 @@ class AsAssistant {
   };
   // The described archival object, as read (also one prefetched row).
   struct ObjectFields {
-    std::string ID, ComponentID, CreateTime, CreatedBy, DisplayString, LastModifiedBy, LevelID, OtherLevel,
-        ParentID, ParentName, Position, RefID, RepositoryProcessingNote, RestrictionsApply, RootRecordID,
-        Suppressed, SystemMTime, Title, UserMTime, LanguageID;
+    std::string ID, ComponentID, CreateTime, CreatedBy, DisplayString, LastModifiedBy, LevelID, OtherLevel, ParentID,
+        ParentName, Position, RefID, RepositoryProcessingNote, RestrictionsApply, RootRecordID, Suppressed, SystemMTime,
+        Title, UserMTime, LanguageID;
     bool Publish = false;
   };
   struct Prefetch;

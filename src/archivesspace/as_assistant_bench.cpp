@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "testing/test_database.h"
 #include "archivesspace/as_assistant.h"
+#include "testing/test_database.h"
 
 namespace vellory {
 namespace {

@@ -37,8 +37,7 @@ std::vector<std::string> IndicatorsOfInterest(const std::string& list) {
 template <class Record>
 void SortByKey(IndexedList<Record>& list) {
   // Equal keys keep the order of the rows.
-  std::stable_sort(list.begin(), list.end(),
-                   [](const Record& a, const Record& b) { return a.SortKey < b.SortKey; });
+  std::stable_sort(list.begin(), list.end(), [](const Record& a, const Record& b) { return a.SortKey < b.SortKey; });
 }
 
 const char kResourceContainerChain[] =
@@ -134,7 +133,8 @@ int32_t AsAssistant::TopContainerListObjects(const std::string& sTopContainerID)
       Run(rs_[0],
           "SELECT X.id, S.type_2_id, S.indicator_2 FROM top_container_link_rlshp L "
           "JOIN sub_container S ON S.id = L.sub_container_id JOIN instance I ON I.id = S.instance_id "
-          "JOIN " + thing + " X ON X.id = I." + thing + "_id WHERE L.top_container_id = ? ORDER BY L.id",
+          "JOIN " +
+              thing + " X ON X.id = I." + thing + "_id WHERE L.top_container_id = ? ORDER BY L.id",
           {sTopContainerID});
       std::unordered_set<std::string> seen;
       for (;;) {

@@ -43,7 +43,8 @@ void AsAssistant::FetchInstances(AsListOwner owner, const std::string& key_value
         "JOIN sub_container S ON S.instance_id = I.id "
         "JOIN top_container_link_rlshp L ON L.sub_container_id = S.id "
         "JOIN top_container T ON T.id = L.top_container_id "
-        "WHERE I." + key + " = ? ORDER BY I.id, S.id, L.id",
+        "WHERE I." +
+            key + " = ? ORDER BY I.id, S.id, L.id",
         {key_value});
     for (;;) {
       YieldToUi();
@@ -142,8 +143,7 @@ std::string AsComposeLocation(Utf8MarcRecordClass& m, const std::string col[11],
   return display;
 }
 
-std::string AsAssistant::LocationDisplayName(const std::string& location_id, std::string& sort,
-                                             int64_t& set_number) {
+std::string AsAssistant::LocationDisplayName(const std::string& location_id, std::string& sort, int64_t& set_number) {
   if (location_cache_.Exists(location_id)) {
     std::string rest = location_cache_.Item(location_id);
     std::string head;

@@ -16,9 +16,13 @@ std::string Field(const SecondaryList<T>& list, F field) {
 
 }  // namespace
 
-#define VELLORY_DATE_GETTERS(Owner, list)                                                                     \
-  std::string AsAssistant::Owner##DateBegin() const { return Field(list, [](auto& d) { return d.Begin; }); } \
-  std::string AsAssistant::Owner##DateEnd() const { return Field(list, [](auto& d) { return d.End; }); }     \
+#define VELLORY_DATE_GETTERS(Owner, list)                                                                    \
+  std::string AsAssistant::Owner##DateBegin() const {                                                        \
+    return Field(list, [](auto& d) { return d.Begin; });                                                     \
+  }                                                                                                          \
+  std::string AsAssistant::Owner##DateEnd() const {                                                          \
+    return Field(list, [](auto& d) { return d.End; });                                                       \
+  }                                                                                                          \
   std::string AsAssistant::Owner##DateExpression() const {                                                   \
     return Field(list, [](auto& d) { return d.Expression; });                                                \
   }                                                                                                          \
@@ -30,31 +34,41 @@ std::string Field(const SecondaryList<T>& list, F field) {
     return Field(list, [](auto& d) { return d.CertaintyID; });                                               \
   }                                                                                                          \
   std::string AsAssistant::Owner##DateCertaintyName() { return EnumerationValue(Owner##DateCertaintyID()); } \
-  std::string AsAssistant::Owner##DateTypeID() const { return Field(list, [](auto& d) { return d.TypeID; }); } \
+  std::string AsAssistant::Owner##DateTypeID() const {                                                       \
+    return Field(list, [](auto& d) { return d.TypeID; });                                                    \
+  }                                                                                                          \
   std::string AsAssistant::Owner##DateTypeName() { return EnumerationValue(Owner##DateTypeID()); }           \
-  std::string AsAssistant::Owner##DateEraID() const { return Field(list, [](auto& d) { return d.EraID; }); } \
+  std::string AsAssistant::Owner##DateEraID() const {                                                        \
+    return Field(list, [](auto& d) { return d.EraID; });                                                     \
+  }                                                                                                          \
   std::string AsAssistant::Owner##DateEraName() { return EnumerationValue(Owner##DateEraID()); }             \
-  std::string AsAssistant::Owner##DateLabelID() const { return Field(list, [](auto& d) { return d.LabelID; }); } \
+  std::string AsAssistant::Owner##DateLabelID() const {                                                      \
+    return Field(list, [](auto& d) { return d.LabelID; });                                                   \
+  }                                                                                                          \
   std::string AsAssistant::Owner##DateLabelName() { return EnumerationValue(Owner##DateLabelID()); }
 
 VELLORY_DATE_GETTERS(Object, object_dates_)
 VELLORY_DATE_GETTERS(Resource, resource_dates_)
 #undef VELLORY_DATE_GETTERS
 
-#define VELLORY_AGENT_GETTERS(Owner, list)                                                                   \
-  int32_t AsAssistant::Owner##AgentID() const {                                                             \
-    return ListNumber(Field(list, [](auto& a) { return a.AgentID; }));                                      \
-  }                                                                                                         \
-  int32_t AsAssistant::Owner##AgentPosition() const {                                                       \
-    return ListNumber(Field(list, [](auto& a) { return a.Position; }));                                     \
-  }                                                                                                         \
-  std::string AsAssistant::Owner##AgentSortName() const {                                                   \
-    return Field(list, [](auto& a) { return a.SortName; });                                                 \
-  }                                                                                                         \
-  std::string AsAssistant::Owner##AgentType() const { return Field(list, [](auto& a) { return a.AgentKind; }); } \
-  std::string AsAssistant::Owner##AgentSource() const { return Field(list, [](auto& a) { return a.Source; }); } \
-  std::string AsAssistant::Owner##AgentRoleName() {                                                         \
-    return EnumerationValue(Field(list, [](auto& a) { return a.RoleID; }));                                 \
+#define VELLORY_AGENT_GETTERS(Owner, list)                                  \
+  int32_t AsAssistant::Owner##AgentID() const {                             \
+    return ListNumber(Field(list, [](auto& a) { return a.AgentID; }));      \
+  }                                                                         \
+  int32_t AsAssistant::Owner##AgentPosition() const {                       \
+    return ListNumber(Field(list, [](auto& a) { return a.Position; }));     \
+  }                                                                         \
+  std::string AsAssistant::Owner##AgentSortName() const {                   \
+    return Field(list, [](auto& a) { return a.SortName; });                 \
+  }                                                                         \
+  std::string AsAssistant::Owner##AgentType() const {                       \
+    return Field(list, [](auto& a) { return a.AgentKind; });                \
+  }                                                                         \
+  std::string AsAssistant::Owner##AgentSource() const {                     \
+    return Field(list, [](auto& a) { return a.Source; });                   \
+  }                                                                         \
+  std::string AsAssistant::Owner##AgentRoleName() {                         \
+    return EnumerationValue(Field(list, [](auto& a) { return a.RoleID; })); \
   }
 
 VELLORY_AGENT_GETTERS(Object, object_agents_)
@@ -87,36 +101,42 @@ std::string AsAssistant::ResourceAgentNoteText() const {
   return n == nullptr ? std::string() : n->NoteText;
 }
 
-#define VELLORY_SUBJECT_GETTERS(Owner, list)                                                                 \
-  int32_t AsAssistant::Owner##SubjectID() const {                                                           \
-    return ListNumber(Field(list, [](auto& s) { return s.SubjectID; }));                                    \
-  }                                                                                                         \
-  std::string AsAssistant::Owner##SubjectTitle() const { return Field(list, [](auto& s) { return s.Title; }); } \
-  std::string AsAssistant::Owner##SubjectVocabularyName() {                                                 \
-    return EnumerationValue(Field(list, [](auto& s) { return s.SourceID; }));                               \
-  }                                                                                                         \
-  std::string AsAssistant::Owner##SubjectType() {                                                           \
-    return EnumerationValue(Field(list, [](auto& s) { return s.TypeID; }));                                 \
+#define VELLORY_SUBJECT_GETTERS(Owner, list)                                  \
+  int32_t AsAssistant::Owner##SubjectID() const {                             \
+    return ListNumber(Field(list, [](auto& s) { return s.SubjectID; }));      \
+  }                                                                           \
+  std::string AsAssistant::Owner##SubjectTitle() const {                      \
+    return Field(list, [](auto& s) { return s.Title; });                      \
+  }                                                                           \
+  std::string AsAssistant::Owner##SubjectVocabularyName() {                   \
+    return EnumerationValue(Field(list, [](auto& s) { return s.SourceID; })); \
+  }                                                                           \
+  std::string AsAssistant::Owner##SubjectType() {                             \
+    return EnumerationValue(Field(list, [](auto& s) { return s.TypeID; }));   \
   }
 
 VELLORY_SUBJECT_GETTERS(Object, object_subjects_)
 VELLORY_SUBJECT_GETTERS(Resource, resource_subjects_)
 #undef VELLORY_SUBJECT_GETTERS
 
-#define VELLORY_EXTENT_GETTERS(Owner, list)                                                                  \
-  std::string AsAssistant::Owner##ExtentContainerSummary() const {                                          \
-    return Field(list, [](auto& e) { return e.ContainerSummary; });                                         \
-  }                                                                                                         \
-  std::string AsAssistant::Owner##ExtentDimensions() const {                                                \
-    return Field(list, [](auto& e) { return e.Dimensions; });                                               \
-  }                                                                                                         \
-  std::string AsAssistant::Owner##ExtentNumber() const { return Field(list, [](auto& e) { return e.Number; }); } \
-  std::string AsAssistant::Owner##ExtentPhysicalDetails() const {                                           \
-    return Field(list, [](auto& e) { return e.PhysicalDetails; });                                          \
-  }                                                                                                         \
-  std::string AsAssistant::Owner##ExtentPortion() const { return Field(list, [](auto& e) { return e.Portion; }); } \
-  std::string AsAssistant::Owner##ExtentType() {                                                            \
-    return EnumerationValue(Field(list, [](auto& e) { return e.ExtentTypeID; }));                           \
+#define VELLORY_EXTENT_GETTERS(Owner, list)                                       \
+  std::string AsAssistant::Owner##ExtentContainerSummary() const {                \
+    return Field(list, [](auto& e) { return e.ContainerSummary; });               \
+  }                                                                               \
+  std::string AsAssistant::Owner##ExtentDimensions() const {                      \
+    return Field(list, [](auto& e) { return e.Dimensions; });                     \
+  }                                                                               \
+  std::string AsAssistant::Owner##ExtentNumber() const {                          \
+    return Field(list, [](auto& e) { return e.Number; });                         \
+  }                                                                               \
+  std::string AsAssistant::Owner##ExtentPhysicalDetails() const {                 \
+    return Field(list, [](auto& e) { return e.PhysicalDetails; });                \
+  }                                                                               \
+  std::string AsAssistant::Owner##ExtentPortion() const {                         \
+    return Field(list, [](auto& e) { return e.Portion; });                        \
+  }                                                                               \
+  std::string AsAssistant::Owner##ExtentType() {                                  \
+    return EnumerationValue(Field(list, [](auto& e) { return e.ExtentTypeID; })); \
   }
 
 VELLORY_EXTENT_GETTERS(Object, object_extents_)

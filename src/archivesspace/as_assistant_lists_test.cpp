@@ -11,9 +11,9 @@
 #include <memory>
 #include <sstream>
 
-#include "testing/test_database.h"
 #include "archivesspace/as_assistant.h"
 #include "testing/office_harness.h"
+#include "testing/test_database.h"
 
 namespace vellory {
 namespace {
@@ -170,7 +170,8 @@ TEST(AsAssistantLists, NotesDumpOnlyWhenAskedAndOnlyIntoTheDumpFolder) {
   ASSERT_FALSE(a->DescribeResource("40", false));
   a.reset();
   const std::string text = ReadFile(dump.dir / "DumpAsNotes.txt");
-  EXPECT_THAT(text, ::testing::StartsWith("\r\n" + std::string(58, '*') + "\r\n{\"jsonmodel_type\":\"note_singlepart\""));
+  EXPECT_THAT(text,
+              ::testing::StartsWith("\r\n" + std::string(58, '*') + "\r\n{\"jsonmodel_type\":\"note_singlepart\""));
   EXPECT_THAT(text, HasSubstr("\r\nMinutes kept loose, not bound.\r\n\r\n"));
   EXPECT_THAT(text, HasSubstr("Ledger pages. Ends.x"));
 }
@@ -179,7 +180,10 @@ TEST(AsAssistantLists, QuoteCleaner) {
   AsAssistant a;
   a.StaffInterfaceBaseUrl("https://aspace.example.edu/staff");
   std::string repo = "SPC", clean;
-  a.YYY_FancyQuotes_OneString(nullptr, "", repo, "", "", "", "", "1952\xE2\x80\x94" "1960", clean, true);
+  a.YYY_FancyQuotes_OneString(nullptr, "", repo, "", "", "", "",
+                              "1952\xE2\x80\x94"
+                              "1960",
+                              clean, true);
   EXPECT_EQ(clean, "1952--1960");
   std::ostringstream out;
   a.YYY_FancyQuotes_OneString(&out, "title", repo, "1", "7", "MS 101", "spc-ms101",
@@ -189,7 +193,8 @@ TEST(AsAssistantLists, QuoteCleaner) {
   std::string first, second;
   std::getline(lines, first);
   std::getline(lines, second);
-  EXPECT_THAT(first, ::testing::StartsWith("SPC\t1\t7\tMS 101\tspc-ms101\ttitle\tright double quote\t\"</emph> series\t"));
+  EXPECT_THAT(first,
+              ::testing::StartsWith("SPC\t1\t7\tMS 101\tspc-ms101\ttitle\tright double quote\t\"</emph> series\t"));
   EXPECT_THAT(first, HasSubstr("https://aspace.example.edu/staff"));
   EXPECT_THAT(second, HasSubstr("left double quote\t\"Sunday\"</emph> series\t"));
   // Without a resource id the address is empty.
@@ -241,7 +246,8 @@ TEST(AsAssistantReports, AgentsOfPublishedResources) {
   EXPECT_THAT(corporate, HasSubstr("Founded 1888."));
   EXPECT_THAT(corporateNoNotes, HasSubstr("Fjordhaven Port Office [corporate; appears in 15 resources]"));
   EXPECT_THAT(corporateNoNotes, HasSubstr("And 5 more\\par }"));
-  EXPECT_THAT(corporateNoNotes, HasSubstr("SPC ID: PO,45 EAD: spc-po45 creator and source in: Harbour Office files 45"));
+  EXPECT_THAT(corporateNoNotes,
+              HasSubstr("SPC ID: PO,45 EAD: spc-po45 creator and source in: Harbour Office files 45"));
   EXPECT_THAT(person, HasSubstr("\\u216?stergaard, Ingrid, 1870-1951 [person; appears in 2 resources]"));
   EXPECT_THAT(person, HasSubstr("Ingrid \\u216?stergaard kept the minutes from 1901."));
   EXPECT_THAT(personNoNotes, HasSubstr("Brantholm, Anna, 1865-1941 [person; appears in 1 resource]"));
@@ -276,10 +282,10 @@ TEST(AsAssistantReports, AgentsOfPublishedResources) {
 TEST(VelloryReport, RunsAReportEndToEndAndRefusesAPasswordArgument) {
   const std::string exe = std::string(VELLORY_BINARY_DIR) + "/src/archivesspace/vellory-report";
   ASSERT_TRUE(std::filesystem::exists(exe));
-  EXPECT_EQ(testing::RunCommand({exe, "--dsn", "x", "--user", "y", "--password", "secret", "--dump-folder", "/tmp",
-                                 "Agents"})
-                .exitCode,
-            2);
+  EXPECT_EQ(
+      testing::RunCommand({exe, "--dsn", "x", "--user", "y", "--password", "secret", "--dump-folder", "/tmp", "Agents"})
+          .exitCode,
+      2);
   EXPECT_EQ(testing::RunCommand({exe, "--dsn", "x", "--user", "y", "Agents"}).exitCode, 2);  // no dump folder
   REQUIRE_TEST_DB();
   DumpFolder dump;
@@ -303,12 +309,13 @@ TEST(AsAssistantReports, ContainerAndPublicationChecks) {
   EXPECT_THAT(ReadFile(dump.dir / "ResourcesWithInstances.txt"),
               HasSubstr("56\tSPC\tspc-po56\tHarbour Office files 56\t0\tbox 2; box 10 (A100)\r\n"));
   std::vector<std::string> percents;
-  ASSERT_TRUE(a->FindPublishedWithNoObjectOrContainer({}, [&](const std::string& p) { percents.push_back(p); }, error))
+  ASSERT_TRUE(a->FindPublishedWithNoObjectOrContainer(
+      {}, [&](const std::string& p) { percents.push_back(p); }, error))
       << error;
   const std::string published = ReadFile(dump.dir / "PublishedWithNoObjectOrContainer.txt");
   EXPECT_THAT(published, HasSubstr("SPC\tspc-po45\t"));
   EXPECT_THAT(published, HasSubstr("\tHarbour Office files 45\r\n"));
-  EXPECT_THAT(published, Not(HasSubstr("spc-po56")));  // has instances
+  EXPECT_THAT(published, Not(HasSubstr("spc-po56")));   // has instances
   EXPECT_THAT(published, Not(HasSubstr("spc-ms140")));  // has archival objects
   EXPECT_EQ(percents.back(), "100");
   a->UnattachedContainerBarcodes("A100 39001000000011");
@@ -327,22 +334,30 @@ TEST(AsAssistantReports, ShelfList) {
   const std::string csv = ReadFile(dump.dir / "FjordStore.Inventory.csv");
   EXPECT_THAT(csv, ::testing::StartsWith("\"Location\",\"Identifier\",\"Top container\",\"Title\",\"Sort by location\","
                                          "\"Repository\",\"Sort by identifier\"\r\n"));
-  EXPECT_THAT(csv, HasSubstr("\"Range 1, Shelf 1\",\"PO (57)\",\"box 1-3; folder 7\","
-                             "\"Minutes, \"\"fair copies\"\" and drafts\",\"RANGE 0001 SHELF 0001 %1% /PO (57) box 0001\""));
-  EXPECT_THAT(csv, HasSubstr("\"Range 1, Shelf 2\",\"PO (55)\",\"box 10\",\"Harbour Office files 55\",\"RANGE 0001 SHELF 0002 %2% "));
-  EXPECT_THAT(csv, HasSubstr("\"Range 1, Shelf 3\",\"PO (55)\",\"box 11\",\"Harbour Office files 55\",\"RANGE 0001 SHELF 0003 %0% "));
-  EXPECT_THAT(csv, HasSubstr("\"Range 2, Shelf 1\",\"PO (55)\",\"box 12\",\"Harbour Office files 55\",\"RANGE 0002 SHELF 0001 %0% "));
-  EXPECT_THAT(csv, HasSubstr("\"Range 3, Shelf 12345\",\"Empty\",\"\",\"\",\"RANGE 0003 SHELF 12345  \",\"\",\"\"\r\n"));
+  EXPECT_THAT(csv,
+              HasSubstr("\"Range 1, Shelf 1\",\"PO (57)\",\"box 1-3; folder 7\","
+                        "\"Minutes, \"\"fair copies\"\" and drafts\",\"RANGE 0001 SHELF 0001 %1% /PO (57) box 0001\""));
+  EXPECT_THAT(
+      csv, HasSubstr(
+               "\"Range 1, Shelf 2\",\"PO (55)\",\"box 10\",\"Harbour Office files 55\",\"RANGE 0001 SHELF 0002 %2% "));
+  EXPECT_THAT(
+      csv, HasSubstr(
+               "\"Range 1, Shelf 3\",\"PO (55)\",\"box 11\",\"Harbour Office files 55\",\"RANGE 0001 SHELF 0003 %0% "));
+  EXPECT_THAT(
+      csv, HasSubstr(
+               "\"Range 2, Shelf 1\",\"PO (55)\",\"box 12\",\"Harbour Office files 55\",\"RANGE 0002 SHELF 0001 %0% "));
+  EXPECT_THAT(csv,
+              HasSubstr("\"Range 3, Shelf 12345\",\"Empty\",\"\",\"\",\"RANGE 0003 SHELF 12345  \",\"\",\"\"\r\n"));
   const std::string problems = ReadFile(dump.dir / "FjordStore.Inventory.Problems.txt");
   EXPECT_EQ(problems, "Range 3, Shelf 12345\r\n\tbox 91 for object 999999\r\n");
 
   // Python's csv module reads seven fields per row, the title whole.
-  const testing::CommandResult parsed = testing::RunCommand(
-      {"/usr/bin/python3", "-c",
-       "import csv,sys\n"
-       "rows=list(csv.reader(open(sys.argv[1],newline='',encoding='utf-8')))\n"
-       "print(len(rows), set(len(r) for r in rows), rows[1][3])\n",
-       (dump.dir / "FjordStore.Inventory.csv").string()});
+  const testing::CommandResult parsed =
+      testing::RunCommand({"/usr/bin/python3", "-c",
+                           "import csv,sys\n"
+                           "rows=list(csv.reader(open(sys.argv[1],newline='',encoding='utf-8')))\n"
+                           "print(len(rows), set(len(r) for r in rows), rows[1][3])\n",
+                           (dump.dir / "FjordStore.Inventory.csv").string()});
   EXPECT_EQ(parsed.output, "6 {7} Minutes, \"fair copies\" and drafts\n");
 
   // One row per container, TAB-separated.
@@ -358,14 +373,16 @@ TEST(AsAssistantReports, ShelfList) {
   // The text layout.
   ASSERT_TRUE(a->Shelflist("Fjord Store", 0, false, {}, {}, error)) << error;
   const std::string text = ReadFile(dump.dir / "FjordStore.Inventory.txt");
-  EXPECT_THAT(text, ::testing::StartsWith("Range 1, Shelf 1\r\n\tPO (57) Minutes, \"fair copies\" and drafts: box 1\r\n"));
+  EXPECT_THAT(text,
+              ::testing::StartsWith("Range 1, Shelf 1\r\n\tPO (57) Minutes, \"fair copies\" and drafts: box 1\r\n"));
   EXPECT_THAT(text, HasSubstr("Range 3, Shelf 12345\r\n\tbox 91 for object 999999\r\n\tEmpty\r\n"));
 
   // Buildings, and a building without locations.
   EXPECT_THAT(a->ListBuildings(), HasSubstr("Fjord Store"));
   ASSERT_TRUE(a->Shelflist("No Such Building", 1, false, {}, {}, error)) << error;
   EXPECT_EQ(ReadFile(dump.dir / "NoSuchBuilding.Inventory.csv"),
-            "\"Location\",\"Identifier\",\"Top container\",\"Title\",\"Sort by location\",\"Repository\",\"Sort by identifier\"\r\n");
+            "\"Location\",\"Identifier\",\"Top container\",\"Title\",\"Sort by location\",\"Repository\",\"Sort by "
+            "identifier\"\r\n");
   EXPECT_EQ(ReadFile(dump.dir / "NoSuchBuilding.Inventory.Problems.txt"), "");
 }
 

@@ -80,8 +80,8 @@ void AsAssistant::YYY_FancyQuotes_OneString(std::ostream* iOut, std::string_view
   if (iOut == nullptr || hits.empty()) return;
   const std::string address = sResourceID.empty() ? std::string() : BuildRecordUrl(sResourceID, sObjectID, "");
   for (const FancyQuoteHit& h : hits) {
-    *iOut << sRepository << '\t' << sResourceID << '\t' << sObjectID << '\t' << sIdentifier << '\t' << sEadID
-          << '\t' << sType << '\t' << h.Row->CharacterName << '\t' << h.Context << '\t' << address << "\r\n";
+    *iOut << sRepository << '\t' << sResourceID << '\t' << sObjectID << '\t' << sIdentifier << '\t' << sEadID << '\t'
+          << sType << '\t' << h.Row->CharacterName << '\t' << h.Context << '\t' << address << "\r\n";
   }
 }
 

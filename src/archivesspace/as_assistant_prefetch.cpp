@@ -96,7 +96,8 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
   Run(set,
       std::string("SELECT DISTINCT L.id, ") + kAsLocationColumns +
           " FROM location L JOIN top_container_housed_at_rlshp H ON H.location_id = L.id "
-          "WHERE H.top_container_id IN (" + kResourceContainers + ")",
+          "WHERE H.top_container_id IN (" +
+          kResourceContainers + ")",
       {sResourceID});
   while (Next(set)) {
     std::string id = Col(set, 1);

@@ -13,8 +13,8 @@
 #include "odbc/vger_reader_dll_class6.h"
 #include "platform/atomic_file.h"
 #include "platform/yield_hook.h"
-#include "text/percent.h"
 #include "text/module_utils.h"
+#include "text/percent.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {
@@ -82,8 +82,7 @@ std::string AsAssistant::Shelflist_CompressContainers(std::string_view sCurrentS
 std::string AsAssistant::XXX_RemoveTags(std::string_view sIn) { return RemoveTags(sIn); }
 
 bool AsAssistant::YYY_NonharmonicAgents(const std::function<void(const std::string&)>& step,
-                                        const std::function<void(const std::string&)>& percent,
-                                        std::string& error) {
+                                        const std::function<void(const std::string&)>& percent, std::string& error) {
   error.clear();
   if (!EnsureConnected()) {
     error = LastConnectionError();
@@ -217,9 +216,7 @@ void AsAssistant::ListAgentsForPublishedResources_StartRtf(std::ostream& out) {
   out << AgentReportRtfStart() << "\r\n";
 }
 
-void AsAssistant::ListAgentsForPublishedResources_EndRtf(std::ostream& out) {
-  out << AgentReportRtfEnd() << "\r\n";
-}
+void AsAssistant::ListAgentsForPublishedResources_EndRtf(std::ostream& out) { out << AgentReportRtfEnd() << "\r\n"; }
 
 bool AsAssistant::ListAgentsForPublishedResources(const std::function<void(const std::string&)>& title,
                                                   bool bAllAgentsInOneFile, std::string& error) {
@@ -337,8 +334,8 @@ bool AsAssistant::ListAgentsForPublishedResources(const std::function<void(const
           // Two agents with the same comparison form get two files.
           std::string name = "ArchiveSpaceAgent." + AgentFileNamePart(e.ComparisonForm);
           if (usedNames[name]++ > 0) name += "." + std::string(kind) + e.AgentID;
-          perAgent.emplace_back(name + ".rtf", AgentReportRtfStart() + "\r\n" + AgentEntryRtf(e, true) +
-                                                   AgentReportRtfEnd() + "\r\n");
+          perAgent.emplace_back(name + ".rtf",
+                                AgentReportRtfStart() + "\r\n" + AgentEntryRtf(e, true) + AgentReportRtfEnd() + "\r\n");
         }
       } else {
         if (noNotesDoc.empty()) noNotesDoc = AgentReportRtfStart() + "\r\n";
@@ -449,8 +446,10 @@ bool AsAssistant::FindPublishedWithNoObjectOrContainer(const std::function<void(
   std::string path;
   ReportFile out;
   if (!DumpFilePath("PublishedWithNoObjectOrContainer.txt", path, error) || !out.Open(path, error)) return false;
-  Run(rs_[3], "SELECT T1.id, T1.ead_id, T1.title, T9.repo_code FROM resource T1 JOIN repository T9 ON T9.id = "
-              "T1.repo_id " + condition + " ORDER BY T1.id");
+  Run(rs_[3],
+      "SELECT T1.id, T1.ead_id, T1.title, T9.repo_code FROM resource T1 JOIN repository T9 ON T9.id = "
+      "T1.repo_id " +
+          condition + " ORDER BY T1.id");
   Utf8MarcRecordClass& rec = Marc();
   int64_t done = 0;
   while (Next(rs_[3])) {

@@ -174,8 +174,8 @@ std::string AsAssistant::FindingAidStatus() {
 std::string AsAssistant::ObjectLevelName() { return EnumerationValue(object_.LevelID); }
 std::string AsAssistant::ObjectLanguageCode() { return EnumerationValue(object_.LanguageID); }
 
-std::string AsAssistant::CleanUpResourceIdentifier(std::string_view sIn, std::string_view sDoubleQuote,
-                                                   bool bAccession, std::string& sAdjustedIdentifier) {
+std::string AsAssistant::CleanUpResourceIdentifier(std::string_view sIn, std::string_view sDoubleQuote, bool bAccession,
+                                                   std::string& sAdjustedIdentifier) {
   if (sIn.empty() || sIn[0] != '[') return AsTrim(sIn);
   Utf8MarcRecordClass& m = Marc();
   std::string s(sIn.substr(1));

@@ -27,8 +27,7 @@ void AsAssistant::FetchSubjects(AsListOwner owner, const std::string& key) {
 }
 
 void AsAssistant::FetchExtents(AsListOwner owner, const std::string& key) {
-  secondary_.FetchExtents(KeyColumn(owner), key,
-                          owner == AsListOwner::Resource ? resource_extents_ : object_extents_);
+  secondary_.FetchExtents(KeyColumn(owner), key, owner == AsListOwner::Resource ? resource_extents_ : object_extents_);
 }
 
 void AsAssistant::FetchNotes(AsListOwner owner, const std::string& key) {

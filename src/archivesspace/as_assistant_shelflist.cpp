@@ -42,16 +42,15 @@ struct ShelfContainer {
 };
 
 struct HoldingsEntry {
-  std::string LocationName, Identifier, Holdings, Title, RepoCode, LocationSortKey, IdentifierSortKey,
-      ContinuationMark;
+  std::string LocationName, Identifier, Holdings, Title, RepoCode, LocationSortKey, IdentifierSortKey, ContinuationMark;
 };
 
 std::string FileNamePart(const std::string& building) {
   std::string out;
   for (char c : building) {
     const unsigned char u = static_cast<unsigned char>(c);
-    if (c == ' ' || c == '/' || c == '\\' || u < 0x20 || u == 0x7F || c == ':' || c == '*' || c == '?' ||
-        c == '"' || c == '<' || c == '>' || c == '|')
+    if (c == ' ' || c == '/' || c == '\\' || u < 0x20 || u == 0x7F || c == ':' || c == '*' || c == '?' || c == '"' ||
+        c == '<' || c == '>' || c == '|')
       continue;
     out.push_back(c);
   }
@@ -299,10 +298,10 @@ bool AsAssistant::Shelflist(const std::string& sBuildingName, int32_t lSpreadshe
         }
       }
       std::string adjusted;
-      const std::string identifier =
-          CleanUpResourceIdentifier(c.OwnerIdentifier, "\"", c.OwnerIsAccession, adjusted);
+      const std::string identifier = CleanUpResourceIdentifier(c.OwnerIdentifier, "\"", c.OwnerIsAccession, adjusted);
       const std::string identifierSortKey =
-          adjusted + " " + Trim(c.TypeName + " " + rec.LeftPad(c.Indicator, std::max<int64_t>(4, c.Indicator.size()), "0"));
+          adjusted + " " +
+          Trim(c.TypeName + " " + rec.LeftPad(c.Indicator, std::max<int64_t>(4, c.Indicator.size()), "0"));
       if (!bCompressedHoldings) {
         line(inventory, NoLineEnds(row({l.DisplayName, identifier, Trim(text), c.OwnerTitle,
                                         l.SortKey + " " + identifierSortKey, repoCode(c), identifierSortKey})));
@@ -315,7 +314,8 @@ bool AsAssistant::Shelflist(const std::string& sBuildingName, int32_t lSpreadshe
         same->Holdings = CompressContainers(same->Holdings, c.TypeName, c.Indicator);
         continue;
       }
-      HoldingsEntry h{l.DisplayName, identifier, Trim(text), c.OwnerTitle, repoCode(c), l.SortKey, identifierSortKey, ""};
+      HoldingsEntry h{l.DisplayName, identifier, Trim(text),        c.OwnerTitle,
+                      repoCode(c),   l.SortKey,  identifierSortKey, ""};
       if (m == 1 || previousLocation == nullptr || previousLocation->IdentifiersSeen.count(identifier) == 0) {
         h.ContinuationMark = "%1%";
       } else {
@@ -324,8 +324,7 @@ bool AsAssistant::Shelflist(const std::string& sBuildingName, int32_t lSpreadshe
         if (before != previous.end() && before->ContinuationMark.rfind("%1%", 0) == 0) {
           before->ContinuationMark = "%2%";
           h.ContinuationMark = "%0%";
-        } else if (before != previous.end() && before->ContinuationMark.rfind("%0%", 0) == 0 &&
-                   previous.size() == 1) {
+        } else if (before != previous.end() && before->ContinuationMark.rfind("%0%", 0) == 0 && previous.size() == 1) {
           h.ContinuationMark = "%0%";
         } else {
           h.ContinuationMark = "%1%";

@@ -1,5 +1,5 @@
-#include "testing/test_database.h"
 #include "archivesspace/as_assistant.h"
+#include "testing/test_database.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -106,7 +106,8 @@ TEST(AsAssistant, TypeAndIndicatorKeys) {
   const std::string box = a.TypeAndIndicatorKey("Box", "");
   EXPECT_EQ(box.substr(box.size() - 6), " 00000");
   std::vector<std::string> keys;
-  for (const char* i : {"10", "1A", "2", "100000", "20000", "B3", "12a"}) keys.push_back(a.TypeAndIndicatorKey("Box", i));
+  for (const char* i : {"10", "1A", "2", "100000", "20000", "B3", "12a"})
+    keys.push_back(a.TypeAndIndicatorKey("Box", i));
   EXPECT_THAT(keys[0], EndsWith(" 00010"));
   EXPECT_THAT(keys[1], EndsWith(" 00001A"));
   EXPECT_THAT(keys[2], EndsWith(" 00002"));
@@ -125,7 +126,8 @@ TEST(AsAssistant, RecordAddressesAndDumpFiles) {
   a.StaffInterfaceBaseUrl("https://staff.example.edu");
   a.PublicInterfaceBaseUrl("https://public.example.edu");
   EXPECT_EQ(a.BuildRecordUrl("", "5", "2"), "");
-  EXPECT_EQ(a.BuildRecordUrl("10", "104", "2"), "https://staff.example.edu/resources/10/edit#tree::archival_object_104");
+  EXPECT_EQ(a.BuildRecordUrl("10", "104", "2"),
+            "https://staff.example.edu/resources/10/edit#tree::archival_object_104");
   EXPECT_EQ(a.BuildRecordUrl("10", "", ""), "https://staff.example.edu/resources/10/edit#tree::resource_10");
   EXPECT_EQ(a.BuildRecordUrl("10", "", "2"), "https://public.example.edu/repositories/2/resources/10");
 
@@ -139,7 +141,8 @@ TEST(AsAssistant, RecordAddressesAndDumpFiles) {
   gDumpFolder = "/tmp/out";
   EXPECT_TRUE(DumpFilePath("a.txt", path, error));
   EXPECT_EQ(path, "/tmp/out/a.txt");
-  for (const std::string& bad : std::vector<std::string>{"", ".", "..", "../x.txt", "sub/x.txt", "a\\b", "a\nb", std::string(201, 'x')}) {
+  for (const std::string& bad :
+       std::vector<std::string>{"", ".", "..", "../x.txt", "sub/x.txt", "a\\b", "a\nb", std::string(201, 'x')}) {
     EXPECT_FALSE(DumpFilePath(bad, path, error)) << bad;
     EXPECT_EQ(path, "");
   }
@@ -377,7 +380,8 @@ TEST(AsAssistantDb, TopContainersOfAResource) {
 
   EXPECT_EQ(a->ListTopContainersForResource("11"), "5");
   std::string all = a->ListTopContainersForResource("10");
-  for (const char* i : {"1", "1A", "2", "10", "20", "100001"}) EXPECT_THAT(" " + all + " ", HasSubstr(std::string(" ") + i + " "));
+  for (const char* i : {"1", "1A", "2", "10", "20", "100001"})
+    EXPECT_THAT(" " + all + " ", HasSubstr(std::string(" ") + i + " "));
 }
 
 TEST(AsAssistantDb, EnumerationValuesAreReadOnce) {

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "archivesspace/fancy_quotes.h"
 #include <cmath>
+#include "archivesspace/fancy_quotes.h"
 
 #include "marc/marc_record_global.h"
 #include "marc/utf8_marc_record_class.h"
@@ -148,7 +148,8 @@ bool ResolveAsResourceId(RunContext& run, AsLabelSource& as) {
     } else if (AsIsNumber(s)) {
       number = s;
     } else {
-      Tell(run, "It looks like you're supply just the ID for a resource, not a URL. This ID must only contain numerals");
+      Tell(run,
+           "It looks like you're supply just the ID for a resource, not a URL. This ID must only contain numerals");
       return false;
     }
   }

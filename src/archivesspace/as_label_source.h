@@ -76,8 +76,8 @@ bool FetchResourceSummary(RunContext& run, AsLabelSource& as, std::string& ead_i
                           const std::string& list);
 
 // The walk of the listed top containers into `as.rows`.
-void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string& resource_id,
-                          const std::string& ead_id, const std::string& resource_name);
+void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string& resource_id, const std::string& ead_id,
+                          const std::string& resource_name);
 
 // The theme's [ODBC] options: Save writes the six keys URL, EchoRepository,
 // OutputWanted, CaptionColumns, Level3OnlyIf and IncludeObjectID into the

@@ -1,5 +1,5 @@
-#include "testing/test_database.h"
 #include "archivesspace/as_label_source.h"
+#include "testing/test_database.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "odbc/vger_reader_dll_class6.h"
 #include "labels/produce_labels.h"
+#include "odbc/vger_reader_dll_class6.h"
 #include "testing/golden_file.h"
 #include "testing/label_run_fixture.h"
 #include "testing/scripted_ui_port.h"
@@ -169,13 +169,15 @@ TEST(AsLabelSource, OdbcOptionsOfTheThemeFile) {
 TEST(AsLabelSourceDb, ConnectsAndFindsTheResourceByEadIdentifier) {
   REQUIRE_TEST_DB();
   Fixture f;
-  f.as.connections[2] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), "wrong-" + Env("VELLORY_TEST_DB_PASSWORD")};
+  f.as.connections[2] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"),
+                         "wrong-" + Env("VELLORY_TEST_DB_PASSWORD")};
   f.run.theme.General.UseThisOdbcConnection = 2;
   int saves = 0;
   f.as.saveOptions = [&](const ArchivesSpaceOptions&) { ++saves; };
   EXPECT_FALSE(ConnectToArchivesSpace(f.run, f.as));
   EXPECT_THAT(f.Told(), ElementsAre("For one reason or another, your SQL connection information didn't work. Please "
-                                    "try again\n" + Env("VELLORY_TEST_DSN") + "\n" + Env("VELLORY_TEST_DB_USER")));
+                                    "try again\n" +
+                                    Env("VELLORY_TEST_DSN") + "\n" + Env("VELLORY_TEST_DB_USER")));
   EXPECT_EQ(saves, 1);  // written before the attempt
 
   f.as.connections[2].Password = Env("VELLORY_TEST_DB_PASSWORD");
@@ -275,7 +277,8 @@ TEST(AsLabelSourceDb, ListedTopContainersGiveTheDataFile) {
   EXPECT_EQ(lines[0].substr(0, 18), "10\tBox\t2\tFolder\t1\t");
   EXPECT_NE(lines[0].find("Correspondence. Family letters. Letters, "), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find("\\u8211?"), std::string::npos) << lines[0];
-  EXPECT_EQ(lines[1], "10\tBox\t10\tFolder\t1\tObject\tb\tCorrespondence. Family letters. Letters to \\u171?Jean\\u187?");
+  EXPECT_EQ(lines[1],
+            "10\tBox\t10\tFolder\t1\tObject\tb\tCorrespondence. Family letters. Letters to \\u171?Jean\\u187?");
   EXPECT_EQ(lines[2], "\tbox\t10\tfolder\t9\t\t\t$$NO SUCH CAPTION$$");
   for (char c : data) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
   EXPECT_TRUE(run.source.rowsHaveResourceKey);
@@ -378,9 +381,10 @@ TEST(AsLabelSourceDb, TraceHoldsTheEntryLinesAndTheCounts) {
                                      "All top containers are included",
                                      "Ready to create new element for >Box:00002 Folder:00001<",
                                      "On return from _31_, we have 0 items in the box/folder file"}));
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.rfind("ENTRY into FetchData_31_ for object ", 0) == 0; }),
-              1 + 29)  // the resource and each of its 29 objects
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.rfind("ENTRY into FetchData_31_ for object ", 0) == 0; }),
+        1 + 29)  // the resource and each of its 29 objects
         << ::testing::PrintToString(lines);
   }
 }
@@ -558,7 +562,8 @@ TEST(AsLabelSourceDb, EchoLineOnAOneLineStockIsFittedToTheBoxLine) {
     ProduceLabels(r.run);
     EXPECT_TRUE(r.lr.ui.CancelRequested());
     EXPECT_TRUE(r.lr.out.Names(".rtf").empty());
-    EXPECT_THAT(r.TraceLines(), ::testing::Contains("The box resource name does not fit its label; the run is cancelled"));
+    EXPECT_THAT(r.TraceLines(),
+                ::testing::Contains("The box resource name does not fit its label; the run is cancelled"));
   }
 }
 

@@ -16,9 +16,9 @@
 #include "labels/sorted_rows.h"
 #include "marc/marc_record_global.h"
 #include "marc/utf8_marc_record_class.h"
-#include "text/module_utils.h"
 #include "platform/ascii.h"
 #include "platform/atomic_file.h"
+#include "text/module_utils.h"
 #include "text/percent.h"
 
 namespace vellory {
@@ -188,8 +188,7 @@ bool FetchResourceSummary(RunContext& run, AsLabelSource& as, std::string& ead_i
     const std::string type1 = a.ResourceInstanceLevel1Type();
     if (type1.empty()) continue;
     const std::string ind1 = a.ResourceInstanceLevel1Number();
-    if (run.rows.topContainerListSet &&
-        g.AsOnlyTheseTopContainers.find("\t" + ind1 + "\t") == std::string::npos) {
+    if (run.rows.topContainerListSet && g.AsOnlyTheseTopContainers.find("\t" + ind1 + "\t") == std::string::npos) {
       run.Trace("Item for top container " + ind1 + " is excluded");
       continue;
     }
@@ -234,11 +233,16 @@ struct TreeWalk {
 
 std::string Separator(int32_t style) {
   switch (style) {
-    case DateRangeHyphen: return "-";
-    case DateRangeSpacedHyphen: return " - ";
-    case DateRangeSlash: return "/";
-    case DateRangeSpacedSlash: return " / ";
-    default: return " to ";
+    case DateRangeHyphen:
+      return "-";
+    case DateRangeSpacedHyphen:
+      return " - ";
+    case DateRangeSlash:
+      return "/";
+    case DateRangeSpacedSlash:
+      return " / ";
+    default:
+      return " to ";
   }
 }
 
@@ -274,8 +278,9 @@ std::string LevelCaption(RunContext& run, AsAssistant& a) {
     if (!expression.empty())
       caption = expression;
     else if (!begin.empty())
-      caption = end.empty() ? begin
-                            : (style == DateRangeFromTo ? "From " + begin + " to " + end : begin + Separator(style) + end);
+      caption = end.empty()
+                    ? begin
+                    : (style == DateRangeFromTo ? "From " + begin + " to " + end : begin + Separator(style) + end);
   } else {
     // No title and no date: the level says so instead of keeping the caption
     // of the object before it.
@@ -360,7 +365,8 @@ void FetchObjectTree(RunContext& run, AsLabelSource& as, TreeWalk& w, const std:
       }
       std::string key = LevelKey(type1, ind1);
       if (run.values.BoxText1Used && w.rowIsSeries) {
-        auto [it, added] = run.rows.containerSeriesIndex.emplace(key, static_cast<int32_t>(run.rows.containerSeries.size() + 1));
+        auto [it, added] =
+            run.rows.containerSeriesIndex.emplace(key, static_cast<int32_t>(run.rows.containerSeries.size() + 1));
         if (added) {
           run.rows.containerSeries.emplace_back();
           run.rows.containerSeries.back().ContainerKey = key;
@@ -395,7 +401,6 @@ void FetchObjectTree(RunContext& run, AsLabelSource& as, TreeWalk& w, const std:
 
 }  // namespace
 
-
 // ---------------------------------------------------------------------------
 // Top-container walk
 
@@ -411,8 +416,8 @@ struct ContainerEntry {
 // fitted to folder labels.
 std::string ResourceTitle(RunContext& run, AsAssistant& a) {
   const FolderLabelSettings& f = run.theme.FolderLabels;
-  std::string title =
-      Styled(Utf8TextToRtf(StripTagsAndUnescape(gMarcRecord(), a.ResourceCaption())), f.LabelFontBold, f.LabelFontItalic);
+  std::string title = Styled(Utf8TextToRtf(StripTagsAndUnescape(gMarcRecord(), a.ResourceCaption())), f.LabelFontBold,
+                             f.LabelFontItalic);
   FitCaptionToLabel(run, title, "resource title", "folder", f.LabelFontBold, f.LabelFontItalic, true);
   return title;
 }
@@ -425,15 +430,16 @@ std::string ObjectCaption(AsAssistant& a) {
 
 }  // namespace
 
-void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string& resource_id,
-                          const std::string& ead_id, const std::string& resource_name) {
+void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string& resource_id, const std::string& ead_id,
+                          const std::string& resource_name) {
   AsAssistant& a = as.assistant;
   ThemeGeneralSettings& g = run.theme.General;
   const FolderLabelSettings& f = run.theme.FolderLabels;
   Utf8MarcRecordClass& m = gMarcRecord();
   g.SeriesNumber = ead_id;
   run.values.BoxResourceName = resource_name;
-  run.rows.resourceCaptions.emplace(resource_id, Styled(resource_name, f.LabelFontBold, f.LabelFontItalic) + "\t" + ead_id);
+  run.rows.resourceCaptions.emplace(resource_id,
+                                    Styled(resource_name, f.LabelFontBold, f.LabelFontItalic) + "\t" + ead_id);
   if (!run.values.AsResourceIdentifier.empty()) g.SeriesNumber = run.values.AsResourceIdentifier;
   g.CollectionTitle = Styled(resource_name, f.LabelFontBold, f.LabelFontItalic);
   if (run.ui != nullptr) {
@@ -574,7 +580,7 @@ void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string&
     run.rows.containerResources.emplace(key, e.ResourceEadId + "\t" + e.ResourceTitle);
     const std::string caption = e.Hierarchy.empty() ? e.Caption : AppendSentence(e.Hierarchy, e.Caption);
     as.rows.push_back(key + "\t" + e.RootId + "\t" + e.Type1 + "\t" + e.Indicator1 + "\t" + e.Type2 + "\t" +
-                         e.Indicator2 + "\t" + e.Type3 + "\t" + e.Indicator3 + "\t" + caption);
+                      e.Indicator2 + "\t" + e.Type3 + "\t" + e.Indicator3 + "\t" + caption);
   }
 }
 

@@ -127,8 +127,7 @@ SecondaryFetcher::~SecondaryFetcher() = default;
 void SecondaryFetcher::Run(int which, const std::string& sql, const std::vector<std::string>& params) {
   VgerReaderDllClass6& r = reader_();
   r.SQLString(sql);
-  for (size_t i = 0; i < params.size(); ++i)
-    r.BindParameter(static_cast<int64_t>(i + 1), 4, 1, params[i]);
+  for (size_t i = 0; i < params.size(); ++i) r.BindParameter(static_cast<int64_t>(i + 1), 4, 1, params[i]);
   r.ResultSet(sets_[which]);
   r.ExecuteSQL();
   sets_[which] = r.ResultSet();
@@ -160,8 +159,10 @@ void SecondaryFetcher::ReadDates(const std::string& group, const std::string& wh
                                  const std::vector<std::string>& params,
                                  const std::function<void(const std::string&, DateRecord&&)>& sink) {
   Run(kFifth,
-      "SELECT " + group + ", d.id, d.`begin`, d.calendar_id, d.certainty_id, d.date_type_id, d.`end`, d.era_id, "
-      "d.expression, d.label_id FROM date d WHERE " + where + " ORDER BY d.id",
+      "SELECT " + group +
+          ", d.id, d.`begin`, d.calendar_id, d.certainty_id, d.date_type_id, d.`end`, d.era_id, "
+          "d.expression, d.label_id FROM date d WHERE " +
+          where + " ORDER BY d.id",
       params);
   VgerReaderDllClass6& r = reader_();
   const int64_t set = sets_[kFifth];
@@ -225,8 +226,8 @@ void SecondaryFetcher::ReadAgents(const std::string& group, const std::string& w
                     "l.role_id, l.aspace_relationship_position";
   for (const AgentKind& k : kAgentKinds) {
     for (const char* field : {"sort_name", "source_id"}) {
-      sql += ", (SELECT n." + std::string(field) + " FROM " + k.nameTable + " n WHERE n." + k.keyColumn +
-             " = l." + k.keyColumn + " AND n.is_display_name = 1 ORDER BY n.id LIMIT 1)";
+      sql += ", (SELECT n." + std::string(field) + " FROM " + k.nameTable + " n WHERE n." + k.keyColumn + " = l." +
+             k.keyColumn + " AND n.is_display_name = 1 ORDER BY n.id LIMIT 1)";
     }
   }
   sql += " FROM linked_agents_rlshp l WHERE " + where + " ORDER BY l.aspace_relationship_position, l.id";
@@ -252,10 +253,11 @@ void SecondaryFetcher::ReadAgents(const std::string& group, const std::string& w
 }
 
 void SecondaryFetcher::ReadAgentNotes(const std::string& linkWhere, const std::string& keyValue,
-                                      std::vector<std::pair<std::array<std::string, 4>, NoteRow>>& out,
-                                      bool bindKey) {
-  std::string sql = std::string("SELECT n.agent_corporate_entity_id, n.agent_family_id, n.agent_person_id, "
-                                "n.agent_software_id, ") + kNoteColumns + " FROM note n WHERE ";
+                                      std::vector<std::pair<std::array<std::string, 4>, NoteRow>>& out, bool bindKey) {
+  std::string sql = std::string(
+                        "SELECT n.agent_corporate_entity_id, n.agent_family_id, n.agent_person_id, "
+                        "n.agent_software_id, ") +
+                    kNoteColumns + " FROM note n WHERE ";
   std::vector<std::string> params;
   for (size_t k = 0; k < 4; ++k) {
     if (k > 0) sql += " OR ";
@@ -281,11 +283,12 @@ void SecondaryFetcher::ReadSubjects(const std::string& group, const std::string&
                                     const std::function<void(const std::string&, SubjectRecord&&)>& sink) {
   // One entry per linked subject; its type is the type of its first term.
   Run(kFourth,
-      "SELECT " + group + ", T2.id, T1.subject_id, T1.aspace_relationship_position, T2.title, T2.source_id, "
-      "(SELECT T4.term_type_id FROM subject_term T3 JOIN term T4 ON T4.id = T3.term_id "
-      "WHERE T3.subject_id = T2.id ORDER BY T3.id LIMIT 1) "
-      "FROM subject_rlshp T1 JOIN subject T2 ON T2.id = T1.subject_id WHERE " + where +
-          " ORDER BY T1.aspace_relationship_position, T1.id",
+      "SELECT " + group +
+          ", T2.id, T1.subject_id, T1.aspace_relationship_position, T2.title, T2.source_id, "
+          "(SELECT T4.term_type_id FROM subject_term T3 JOIN term T4 ON T4.id = T3.term_id "
+          "WHERE T3.subject_id = T2.id ORDER BY T3.id LIMIT 1) "
+          "FROM subject_rlshp T1 JOIN subject T2 ON T2.id = T1.subject_id WHERE " +
+          where + " ORDER BY T1.aspace_relationship_position, T1.id",
       params);
   VgerReaderDllClass6& r = reader_();
   const int64_t set = sets_[kFourth];
@@ -306,8 +309,10 @@ void SecondaryFetcher::ReadExtents(const std::string& group, const std::string& 
                                    const std::vector<std::string>& params,
                                    const std::function<void(const std::string&, ExtentRecord&&, std::string&&)>& sink) {
   Run(kFourth,
-      "SELECT " + group + ", e.id, e.container_summary, e.dimensions, e.extent_type_id, e.number, "
-      "e.physical_details, e.portion_id FROM extent e WHERE " + where + " ORDER BY e.id",
+      "SELECT " + group +
+          ", e.id, e.container_summary, e.dimensions, e.extent_type_id, e.number, "
+          "e.physical_details, e.portion_id FROM extent e WHERE " +
+          where + " ORDER BY e.id",
       params);
   VgerReaderDllClass6& r = reader_();
   const int64_t set = sets_[kFourth];
@@ -332,8 +337,8 @@ void SecondaryFetcher::ReadNotes(const std::string& group, const std::string& wh
   const int64_t set = sets_[kFifth];
   for (r.GetNextRow(set); !r.EndOfData(set); r.GetNextRow(set)) {
     YieldToUi();
-    sink(r.CurrentRow(set, 1), NoteRow{r.CurrentRow(set, 2), r.CurrentRow(set, 3), r.CurrentRow(set, 4),
-                                       HexToText(r.CurrentRow(set, 5))});
+    sink(r.CurrentRow(set, 1),
+         NoteRow{r.CurrentRow(set, 2), r.CurrentRow(set, 3), r.CurrentRow(set, 4), HexToText(r.CurrentRow(set, 5))});
   }
 }
 
@@ -371,9 +376,8 @@ void SecondaryFetcher::PrefetchAgentNotes(const std::string& linkWhere) {
   ReadAgentNotes(linkWhere, "", agent_notes_, false);
 }
 
-void SecondaryFetcher::NotesOfAgent(std::string_view kind, const std::string& agentId,
-                                    SecondaryList<NoteRecord>& list, std::ostream* out, std::string_view text1,
-                                    std::string_view text2) {
+void SecondaryFetcher::NotesOfAgent(std::string_view kind, const std::string& agentId, SecondaryList<NoteRecord>& list,
+                                    std::ostream* out, std::string_view text1, std::string_view text2) {
   list.Clear();
   size_t k = 0;
   while (k < 4 && kind != kAgentKinds[k].kind) ++k;

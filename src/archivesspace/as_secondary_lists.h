@@ -127,8 +127,7 @@ class SecondaryFetcher {
   // the four agent key columns); any other throws std::invalid_argument.
   void FetchDates(std::string_view keyColumn, const std::string& keyValue, SecondaryList<DateRecord>& list);
   void FetchAgents(std::string_view keyColumn, const std::string& keyValue, SecondaryList<AgentRecord>& list);
-  void FetchSubjects(std::string_view keyColumn, const std::string& keyValue,
-                     SecondaryList<SubjectRecord>& list);
+  void FetchSubjects(std::string_view keyColumn, const std::string& keyValue, SecondaryList<SubjectRecord>& list);
   void FetchExtents(std::string_view keyColumn, const std::string& keyValue, SecondaryList<ExtentRecord>& list);
   // With `out`, one line per note: text1, TAB, text2, TAB, the stored text.
   void FetchNotes(std::string_view keyColumn, const std::string& keyValue, SecondaryList<NoteRecord>& list,
@@ -163,8 +162,7 @@ class SecondaryFetcher {
 
   // The id of an enumeration value found by the enumeration's name and the
   // value, looked up once per fetcher; `fallback` when there is none.
-  std::string EnumerationIdByName(std::string_view enumeration, std::string_view value,
-                                  std::string_view fallback);
+  std::string EnumerationIdByName(std::string_view enumeration, std::string_view value, std::string_view fallback);
 
  private:
   struct Prefetch;
@@ -194,8 +192,7 @@ class SecondaryFetcher {
   void ReadNotes(const std::string& group, const std::string& where, const std::vector<std::string>& params,
                  const std::function<void(const std::string&, NoteRow&&)>& sink);
   void RepairDate(DateRecord& d);
-  void FillAgents(std::vector<AgentRow>& rows,
-                  const std::vector<std::pair<std::array<std::string, 4>, NoteRow>>& notes,
+  void FillAgents(std::vector<AgentRow>& rows, const std::vector<std::pair<std::array<std::string, 4>, NoteRow>>& notes,
                   SecondaryList<AgentRecord>& list);
   void AddNote(const NoteRow& row, SecondaryList<NoteRecord>& list, std::ostream* out, std::string_view text1,
                std::string_view text2);

@@ -1,5 +1,5 @@
-#include "testing/test_database.h"
 #include "archivesspace/as_secondary_lists.h"
+#include "testing/test_database.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -203,7 +203,8 @@ TEST(SecondaryListsDb, SubjectsOncePerSubjectAndExtents) {
 // What python's json module reads from a note: type, content and subnotes,
 // separated by RS, subnotes by US.
 std::string PythonReading(const std::string& json) {
-  const std::string path = (std::filesystem::temp_directory_path() / ("vellory-note-" + std::to_string(::getpid()))).string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("vellory-note-" + std::to_string(::getpid()))).string();
   std::ofstream(path, std::ios::binary) << json;
   const std::string script =
       "import json,sys\n"
@@ -262,7 +263,9 @@ TEST(SecondaryListsDb, NotesReadWholeOnceEachAndAsJsonReadsThem) {
   ASSERT_EQ(notes.At(1).SubnoteCount(), 2);
   EXPECT_EQ(NoteRecordText(notes.At(1)),
             "Minutes of the \"Harbour Board\" meetings.\nBound by year.\nCaf\xC3\xA9 receipts \xE2\x80\x94 1890s.");
-  EXPECT_EQ(notes.At(2).NoteText, "Minutes, ledgers and letters, 1890\xE2\x80\x93" "1940.");
+  EXPECT_EQ(notes.At(2).NoteText,
+            "Minutes, ledgers and letters, 1890\xE2\x80\x93"
+            "1940.");
   EXPECT_FALSE(notes.At(2).Publish);
   // The note of 1,234 octets, read whole.
   EXPECT_EQ(f.StoredNote("42").size(), 1234u);
@@ -368,8 +371,7 @@ std::string Listing(Fixture& f, Fetch fetch, const std::string& id) {
   for (int64_t i = 1; i <= extents.Count(); ++i)
     o << "E " << extents.At(i).Number << "|" << extents.At(i).Portion << "\n";
   for (int64_t i = 1; i <= notes.Count(); ++i)
-    o << "N " << notes.At(i).NoteType << "|" << notes.At(i).PersistentID << "|" << NoteRecordText(notes.At(i))
-      << "\n";
+    o << "N " << notes.At(i).NoteType << "|" << notes.At(i).PersistentID << "|" << NoteRecordText(notes.At(i)) << "\n";
   (void)f;
   return o.str();
 }

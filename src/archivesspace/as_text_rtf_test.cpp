@@ -15,27 +15,29 @@ struct RtfCase {
 TEST(Utf8TextToRtf, Table) {
   const RtfCase cases[] = {
       {"plain Title 12", "plain Title 12"},
-      {"caf\xC3\xA9", "caf\\u233?"},                  // two octets
-      {"1952\xE2\x80\x94" "1960", "1952\\u8212?1960"},  // three octets
-      {"&#x00E9;t\xC3\xA9", "\\u233?t\\u233?"},        // hexadecimal reference
-      {"&amp;lt;", "&lt;"},                            // one level only
+      {"caf\xC3\xA9", "caf\\u233?"},  // two octets
+      {"1952\xE2\x80\x94"
+       "1960",
+       "1952\\u8212?1960"},                      // three octets
+      {"&#x00E9;t\xC3\xA9", "\\u233?t\\u233?"},  // hexadecimal reference
+      {"&amp;lt;", "&lt;"},                      // one level only
       {"&amp; &lt;b&gt;", "& <b>"},
-      {"Smith & Sons", "Smith & Sons"},                // ampersand and blank
-      {"A&B", "A&B"},                                  // no semicolon after it
+      {"Smith & Sons", "Smith & Sons"},                        // ampersand and blank
+      {"A&B", "A&B"},                                          // no semicolon after it
       {"&#233; &eacute; &#x00E9", "&#233; &eacute; &#x00E9"},  // other references stay
-      {"&#xD800;", "&#xD800;"},                        // a surrogate is no character
+      {"&#xD800;", "&#xD800;"},                                // a surrogate is no character
       {"<p>One</p><p>Two</p>", "One\\line Two\\line "},
-      {"a\tb", "a\tb"},                                // TAB kept for the data file
-      {"say \\\"hi\\\"", "say \"hi\""},                // escaped quotes
-      {"{b}", "\\u123?b\\u125?"},                      // braces escaped
-      {"C:\\temp\\new", "C:\\u92?temp\\u92?new"},      // backslashes escaped
-      {"\\par", "\\u92?par"},                          // no control word from data
-      {"\xF0\x9F\x98\x80", "\\u-10179?\\u-8704?"},     // emoji: surrogate pair
+      {"a\tb", "a\tb"},                             // TAB kept for the data file
+      {"say \\\"hi\\\"", "say \"hi\""},             // escaped quotes
+      {"{b}", "\\u123?b\\u125?"},                   // braces escaped
+      {"C:\\temp\\new", "C:\\u92?temp\\u92?new"},   // backslashes escaped
+      {"\\par", "\\u92?par"},                       // no control word from data
+      {"\xF0\x9F\x98\x80", "\\u-10179?\\u-8704?"},  // emoji: surrogate pair
       {"\xE4\xB8\xAD", "\\u20013?"},
-      {"\xEF\xBC\xA1", "\\u-223?"},                    // above 32767: signed
-      {"x\x80y", "x\\'80y"},                           // lone continuation octet
-      {"end\xC3", "end\\'c3"},                         // lead octet at the end
-      {"\xC3(", "\\'c3("},                             // lead without continuation
+      {"\xEF\xBC\xA1", "\\u-223?"},  // above 32767: signed
+      {"x\x80y", "x\\'80y"},         // lone continuation octet
+      {"end\xC3", "end\\'c3"},       // lead octet at the end
+      {"\xC3(", "\\'c3("},           // lead without continuation
   };
   for (const RtfCase& c : cases) EXPECT_EQ(Utf8TextToRtf(c.in), c.out) << c.in;
 }

@@ -55,8 +55,7 @@ void SpecialRoutines::DateCheck(bool redundant, CaptionLabel* step, CaptionLabel
     Run(kFourth, "SELECT id FROM enumeration WHERE name = ?", {name});
     if (!Fetch(kFourth)) continue;
     const std::string enumeration_id = Col(kFourth, 1);
-    Run(kFifth, "SELECT id, hex(value) FROM enumeration_value WHERE enumeration_id = ? ORDER BY id",
-        {enumeration_id});
+    Run(kFifth, "SELECT id, hex(value) FROM enumeration_value WHERE enumeration_id = ? ORDER BY id", {enumeration_id});
     while (true) {
       YieldToUi();
       if (!Fetch(kFifth)) break;
@@ -64,11 +63,10 @@ void SpecialRoutines::DateCheck(bool redundant, CaptionLabel* step, CaptionLabel
     }
   }
 
-  const std::string filter =
-      redundant ? " WHERE (d.resource_id IS NOT NULL OR d.archival_object_id IS NOT NULL)"
-                  " AND d.expression IS NOT NULL AND d.begin IS NOT NULL"
-                : " WHERE (d.resource_id IS NOT NULL OR d.archival_object_id IS NOT NULL)"
-                  " AND d.expression IS NOT NULL AND d.begin IS NULL AND d.end IS NULL";
+  const std::string filter = redundant ? " WHERE (d.resource_id IS NOT NULL OR d.archival_object_id IS NOT NULL)"
+                                         " AND d.expression IS NOT NULL AND d.begin IS NOT NULL"
+                                       : " WHERE (d.resource_id IS NOT NULL OR d.archival_object_id IS NOT NULL)"
+                                         " AND d.expression IS NOT NULL AND d.begin IS NULL AND d.end IS NULL";
   const int32_t total = CountOf(kFourth, "SELECT COUNT(d.id) FROM date d" + filter);
   Run(kFourth,
       "SELECT d.id, d.resource_id, d.archival_object_id, hex(d.expression), d.date_type_id, d.begin, d.end, "
@@ -136,8 +134,8 @@ void SpecialRoutines::DateCheck(bool redundant, CaptionLabel* step, CaptionLabel
     }
     out << line << "\r\n";
     if (bad_expression) {
-      bad << cleaned << '\t' << ead_id << '\t' << resource_title << '\t' << resource_id << '\t' << object_id
-          << '\t' << object_title << "\r\n";
+      bad << cleaned << '\t' << ead_id << '\t' << resource_title << '\t' << resource_id << '\t' << object_id << '\t'
+          << object_title << "\r\n";
       bad.flush();
     }
   }

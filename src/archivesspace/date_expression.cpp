@@ -6,9 +6,7 @@ namespace vellory {
 
 namespace {
 
-std::string Norm(Utf8MarcRecordClass& rec, std::string_view text) {
-  return rec.NormString(text, true, "V");
-}
+std::string Norm(Utf8MarcRecordClass& rec, std::string_view text) { return rec.NormString(text, true, "V"); }
 
 bool AllDigits(std::string_view s) {
   if (s.empty()) return false;
@@ -81,8 +79,8 @@ bool IsIsoPoint(std::string_view s, bool withMonths) {
 
 // The shape "DDDD-DD-DD", whatever the numbers.
 bool LooksLikeIsoDate(std::string_view s) {
-  return s.size() == 10 && AllDigits(s.substr(0, 4)) && s[4] == '-' && AllDigits(s.substr(5, 2)) &&
-         s[7] == '-' && AllDigits(s.substr(8, 2));
+  return s.size() == 10 && AllDigits(s.substr(0, 4)) && s[4] == '-' && AllDigits(s.substr(5, 2)) && s[7] == '-' &&
+         AllDigits(s.substr(8, 2));
 }
 
 struct MonthWords {
@@ -153,8 +151,8 @@ bool DayNumber(Utf8MarcRecordClass& rec, std::string_view text, std::string& day
   return true;
 }
 
-bool DecadeRange(Utf8MarcRecordClass& rec, std::string_view text, std::string& type,
-                 std::string& begin, std::string& end, std::string& display) {
+bool DecadeRange(Utf8MarcRecordClass& rec, std::string_view text, std::string& type, std::string& begin,
+                 std::string& end, std::string& display) {
   begin.clear();
   end.clear();
   display.clear();
@@ -169,8 +167,8 @@ bool DecadeRange(Utf8MarcRecordClass& rec, std::string_view text, std::string& t
   return true;
 }
 
-std::string ParseDatePoint(Utf8MarcRecordClass& rec, std::string_view textIn,
-                           std::string_view other, std::string& display) {
+std::string ParseDatePoint(Utf8MarcRecordClass& rec, std::string_view textIn, std::string_view other,
+                           std::string& display) {
   display.clear();
   const std::string text = Collapse(textIn);
   std::string month, season, day;
@@ -178,8 +176,7 @@ std::string ParseDatePoint(Utf8MarcRecordClass& rec, std::string_view textIn,
   if (first == std::string::npos) {
     if (MonthNumber(rec, text, month)) {
       const size_t dash = other.find('-');
-      if (!other.empty() && dash != std::string_view::npos)
-        return std::string(other.substr(0, dash + 1)) + month;
+      if (!other.empty() && dash != std::string_view::npos) return std::string(other.substr(0, dash + 1)) + month;
       return "";
     }
     if (SeasonName(rec, text, season)) {
@@ -216,8 +213,8 @@ std::string ParseDatePoint(Utf8MarcRecordClass& rec, std::string_view textIn,
   return "";
 }
 
-bool ParseDateExpression(Utf8MarcRecordClass& rec, std::string& type, std::string& certainty,
-                         std::string& begin, std::string& end, std::string& expression) {
+bool ParseDateExpression(Utf8MarcRecordClass& rec, std::string& type, std::string& certainty, std::string& begin,
+                         std::string& end, std::string& expression) {
   const std::string form = Norm(rec, expression);
   if (form == "N D" || form == "UNDATED") {
     type = "single";

@@ -18,8 +18,8 @@ namespace vellory {
 // True when the text reads as a date: type, certainty, begin, end and
 // expression then hold the result (certainty only where the text gives
 // one). False leaves all five unchanged.
-bool ParseDateExpression(Utf8MarcRecordClass& rec, std::string& type, std::string& certainty,
-                         std::string& begin, std::string& end, std::string& expression);
+bool ParseDateExpression(Utf8MarcRecordClass& rec, std::string& type, std::string& certainty, std::string& begin,
+                         std::string& end, std::string& expression);
 
 // One point of a date ("March 5 1950", "1950", "Winter 1950"): the point,
 // or "" when the text is none. `other` is the other end of a range, from
@@ -37,7 +37,7 @@ bool SeasonName(Utf8MarcRecordClass& rec, std::string_view text, std::string& se
 // A day 1 to 31, a leading zero optional; day receives two digits.
 bool DayNumber(Utf8MarcRecordClass& rec, std::string_view text, std::string& day);
 // "1950s": inclusive 1950 to 1959, displayed "1950s".
-bool DecadeRange(Utf8MarcRecordClass& rec, std::string_view text, std::string& type,
-                 std::string& begin, std::string& end, std::string& display);
+bool DecadeRange(Utf8MarcRecordClass& rec, std::string_view text, std::string& type, std::string& begin,
+                 std::string& end, std::string& display);
 
 }  // namespace vellory

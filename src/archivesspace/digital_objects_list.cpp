@@ -29,7 +29,8 @@ void SpecialRoutines::ListDigitalObjects(CaptionLabel* step, CaptionLabel* perce
     }
   }
   std::ofstream out = OpenInFolder(sOutputFolder, "ArchivesSpace.DigitalObjects." + resource_id + ".txt");
-  const int32_t total = CountOf(kFirst, "SELECT COUNT(id) FROM archival_object WHERE root_record_id = ?", {resource_id});
+  const int32_t total =
+      CountOf(kFirst, "SELECT COUNT(id) FROM archival_object WHERE root_record_id = ?", {resource_id});
   SetCaption(step, "Examine objects");
   Run(kSecond,
       "SELECT ao.id, ao.ref_id, d.id, d.digital_object_id, hex(d.title), d.publish FROM archival_object ao "

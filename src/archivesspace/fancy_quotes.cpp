@@ -26,8 +26,7 @@ void FancyQuoteTable::Build() {
   AddRow("2026", "...", "horizontal ellipsis");
 }
 
-void FancyQuoteTable::AddRow(std::string_view ucsHex, std::string_view replacement,
-                             std::string_view name) {
+void FancyQuoteTable::AddRow(std::string_view ucsHex, std::string_view replacement, std::string_view name) {
   if (rows_.size() == rows_.capacity()) rows_.reserve(rows_.size() + 25);
   FancyQuoteRow row;
   row.UcsHex = ucsHex;
@@ -74,8 +73,7 @@ std::string FancyQuoteTable::Clean(std::string_view title, bool skipAngleBracket
     for (auto it = made.rbegin(); it != made.rend(); ++it) {
       size_t n = std::min<size_t>(40, out.size() - it->second);
       // Never cut a UTF-8 character in two.
-      while (n > 0 && it->second + n < out.size() &&
-             (static_cast<unsigned char>(out[it->second + n]) & 0xC0) == 0x80)
+      while (n > 0 && it->second + n < out.size() && (static_cast<unsigned char>(out[it->second + n]) & 0xC0) == 0x80)
         --n;
       hits->push_back({it->first, out.substr(it->second, n)});
     }

@@ -36,8 +36,7 @@ class FancyQuoteTable {
   // The title with every character of the table replaced. Unless
   // skipAngleBracketTest, a title without "<" is returned as it is. With
   // hits, each replacement is added to it, the last one in the title first.
-  std::string Clean(std::string_view title, bool skipAngleBracketTest,
-                    std::vector<FancyQuoteHit>* hits) const;
+  std::string Clean(std::string_view title, bool skipAngleBracketTest, std::vector<FancyQuoteHit>* hits) const;
 
  private:
   bool built_ = false;

@@ -23,11 +23,19 @@ TEST(FancyQuoteTable, Clean) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"1952\xE2\x80\x94" "1960", "1952--1960"},
+      {"1952\xE2\x80\x94"
+       "1960",
+       "1952--1960"},
       {"Wait\xE2\x80\xA6", "Wait..."},
       {"\xE2\x80\x9CSunday\xE2\x80\x9D series", "\"Sunday\" series"},
-      {"O\xE2\x80\x99" "Brien \xE2\x80\x93 \xE2\x80\x9E" "x", "O'Brien - \"x"},
-      {"a\xC2\xA0" "b\xE2\x80\xA2", "a\xC2\xA0" "b\xE2\x80\xA2"},  // outside the table
+      {"O\xE2\x80\x99"
+       "Brien \xE2\x80\x93 \xE2\x80\x9E"
+       "x",
+       "O'Brien - \"x"},
+      {"a\xC2\xA0"
+       "b\xE2\x80\xA2",
+       "a\xC2\xA0"
+       "b\xE2\x80\xA2"},  // outside the table
       {"", ""},
       {"x", "x"},
       {"\xE2\x80\x94", "--"},

@@ -54,8 +54,10 @@ std::string FindingAidListKey(std::string_view numeral, std::string_view rest) {
   const size_t split = FirstNonDigit(rest);
   const std::string_view digits = rest.substr(0, split);
   std::string suffix(rest.substr(split));
-  if (suffix.size() == 2 && suffix[0] == '-') suffix = std::string("-0") + suffix[1];
-  else if (suffix == "-2B") suffix = "-02B";
+  if (suffix.size() == 2 && suffix[0] == '-')
+    suffix = std::string("-0") + suffix[1];
+  else if (suffix == "-2B")
+    suffix = "-02B";
   if (!suffix.empty()) suffix.insert(0, ":");
   return PadNumber(Utf8MarcRecordClass::RomanNumberValue(numeral), 3) + "-" + PadWithZeros(digits, 4) + suffix;
 }
@@ -159,8 +161,10 @@ void SpecialRoutines::SpecBrantholmAids(CaptionLabel* step, CaptionLabel* percen
                  HexToText(Col(kFirst, 8)) + "\tAgents: " + Col(kFirst, 9);
       } else if (buildings) {
         std::string list;
-        if (auto it = object_buildings.find(id); it != object_buildings.end()) list = it->second;
-        else if (auto own = own_buildings.find(id); own != own_buildings.end()) list = own->second;
+        if (auto it = object_buildings.find(id); it != object_buildings.end())
+          list = it->second;
+        else if (auto own = own_buildings.find(id); own != own_buildings.end())
+          list = own->second;
         entry += list + "\t" + title;
       } else {
         entry += title;

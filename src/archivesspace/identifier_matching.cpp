@@ -61,12 +61,14 @@ void SpecialRoutines::YYY_FindIdentifier(CaptionLabel* step, CaptionLabel* perce
   }
 
   SetCaption(step, "Submit count query");
-  const int32_t total = CountOf(kFirst, "SELECT COUNT(id) FROM archival_object WHERE root_record_id = ?", {resource_id});
+  const int32_t total =
+      CountOf(kFirst, "SELECT COUNT(id) FROM archival_object WHERE root_record_id = ?", {resource_id});
   SetCaption(step, "Submit main query");
   Run(kFirst,
       "SELECT ao.id, ao.ref_id, tc.indicator, sc.indicator_2 FROM archival_object ao "
       "JOIN instance i ON i.archival_object_id = ao.id JOIN sub_container sc ON sc.instance_id = i.id "
-      "JOIN top_container_link_rlshp l ON l.sub_container_id = sc.id JOIN top_container tc ON tc.id = l.top_container_id "
+      "JOIN top_container_link_rlshp l ON l.sub_container_id = sc.id JOIN top_container tc ON tc.id = "
+      "l.top_container_id "
       "WHERE ao.root_record_id = ? ORDER BY ao.id, i.id, sc.id",
       {resource_id});
   SetCaption(step, "Build dictionary");

@@ -45,9 +45,7 @@ class IndexedList {
   }
 
   // Entry n (1..Count()); nullptr outside.
-  const Record* At(int64_t n) const {
-    return n >= 1 && n <= count_ ? &entries_[static_cast<size_t>(n - 1)] : nullptr;
-  }
+  const Record* At(int64_t n) const { return n >= 1 && n <= count_ ? &entries_[static_cast<size_t>(n - 1)] : nullptr; }
   Record* At(int64_t n) { return n >= 1 && n <= count_ ? &entries_[static_cast<size_t>(n - 1)] : nullptr; }
   const Record* Selected() const { return At(index_); }
   Record* Selected() { return At(index_); }

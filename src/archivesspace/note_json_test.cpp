@@ -43,8 +43,8 @@ TEST(ParseNoteJson, SinglepartBioghistAndOdd) {
   EXPECT_EQ(bio.Content, "Born in Fjordhaven.");
 
   // A "}]" before the subnotes, and keys after a value that is no string.
-  ParsedNote odd = ParseNoteJson(
-      R"({"label":"x}]","publish":true,"type":"odd","subnotes":[{"content":"\u00e9t\u00e9"}]})", false);
+  ParsedNote odd =
+      ParseNoteJson(R"({"label":"x}]","publish":true,"type":"odd","subnotes":[{"content":"\u00e9t\u00e9"}]})", false);
   EXPECT_EQ(odd.Type, "odd");
   ASSERT_EQ(odd.Subnotes.size(), 1u);
   EXPECT_EQ(odd.Subnotes[0], "\xC3\xA9t\xC3\xA9");
@@ -81,9 +81,7 @@ TEST(JsonBreakAtComma, CutsOutsideQuotes) {
   EXPECT_EQ(piece, "[1");  // brackets never cut
 }
 
-TEST(UnescapeJsonQuotes, OnlyQuotes) {
-  EXPECT_EQ(UnescapeJsonQuotes(R"(a \"b\" \n \r \\)"), R"(a "b" \n \r \\)");
-}
+TEST(UnescapeJsonQuotes, OnlyQuotes) { EXPECT_EQ(UnescapeJsonQuotes(R"(a \"b\" \n \r \\)"), R"(a "b" \n \r \\)"); }
 
 }  // namespace
 }  // namespace vellory

@@ -30,9 +30,8 @@ namespace vellory {
 
 namespace {
 
-constexpr const char* kSeriesNumerals[] = {"I",   "II",   "III", "IV",  "V",   "VI",    "VII",
-                                           "VIII", "IX",  "X",   "XI",  "XII", "XIII",  "XIV",
-                                           "XV",  "XVI",  "XVII", "XVIII", "XIX", "XX", "XXI"};
+constexpr const char* kSeriesNumerals[] = {"I",   "II",   "III", "IV", "V",   "VI",   "VII",   "VIII", "IX", "X",  "XI",
+                                           "XII", "XIII", "XIV", "XV", "XVI", "XVII", "XVIII", "XIX",  "XX", "XXI"};
 
 bool IsSeriesNumeral(std::string_view text) {
   for (const char* n : kSeriesNumerals)

@@ -48,9 +48,9 @@ void SpecialRoutines::YYY_PublishedAndNotPublished(CaptionLabel* step, CaptionLa
         if (c == '\n' || c == '\t' || c == '\r') c = ' ';
       title = AnalyseTextOddities(rec, rec.RemoveRepeatedCharacters(title, " ")).Shown;
       const std::string repo = Col(kFourth, 3);
-      const std::string code = repo == "0" ? std::string("???")
+      const std::string code = repo == "0"                                          ? std::string("???")
                                : Col(kFourth, 5).empty() || Col(kFourth, 6).empty() ? std::string("frammis")
-                                                                                     : Col(kFourth, 6);
+                                                                                    : Col(kFourth, 6);
       if (written) out << "\r\n";
       written = true;
       out << code << '\t' << id << '\t' << Col(kFourth, 4) << '\t' << all << '\t' << published << '\t' << title

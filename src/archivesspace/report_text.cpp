@@ -22,8 +22,8 @@ size_t Count(std::string_view s, char c) {
   return n;
 }
 
-constexpr std::array<std::string_view, 7> kHonorifics = {" SR", " JR", " MRS", " SIR", " EARL OF", " CONDESA DE",
-                                                         " DAME"};
+constexpr std::array<std::string_view, 7> kHonorifics = {" SR",      " JR",         " MRS", " SIR",
+                                                         " EARL OF", " CONDESA DE", " DAME"};
 
 }  // namespace
 
@@ -185,7 +185,8 @@ PersonFinding ClassifyPerson(Utf8MarcRecordClass& rec, std::string_view name, st
   const size_t firstComma = working.find(',');
   const std::string surname = Trim(working.substr(0, firstComma));
   std::string forenames = Trim(working.substr(firstComma + 1));
-  if (const size_t paren = forenames.find(" ("); paren != std::string::npos) forenames = Trim(forenames.substr(0, paren));
+  if (const size_t paren = forenames.find(" ("); paren != std::string::npos)
+    forenames = Trim(forenames.substr(0, paren));
   const std::string surnameForm = " " + rec.NormString(surname, true, "V");
   const std::string forenameForm = rec.NormString(forenames, true, "V");
 

@@ -16,10 +16,10 @@ struct TextOddities {
   // TAB, LF and CR shown as "<**TAB**>", "<**LF**>" and "<**CR**>", blank
   // runs collapsed, trimmed.
   std::string Shown;
-  bool Unchanged = true;     // no TAB, LF or CR
-  bool Superscript = false;  // holds "[sup"
+  bool Unchanged = true;       // no TAB, LF or CR
+  bool Superscript = false;    // holds "[sup"
   bool BareAmpersand = false;  // an "&" that starts no known reference
-  bool Formatting = false;   // holds "<i>" or "<b>"
+  bool Formatting = false;     // holds "<i>" or "<b>"
 };
 TextOddities AnalyseTextOddities(Utf8MarcRecordClass& rec, std::string_view text);
 

@@ -74,8 +74,8 @@ TEST(ClassifyPerson, Table) {
   struct Case {
     const char* name;
     const char* title;
-    const char* tag;       // finding, or "" when an oddity ended it
-    const char* oddity;    // first oddity line's tag part, or ""
+    const char* tag;     // finding, or "" when an oddity ended it
+    const char* oddity;  // first oddity line's tag part, or ""
   } cases[] = {
       {"Smith, John", "Papers of John Smith", "YepAllA", ""},
       {"Smith, John", "Papers of John Q Smith", "YepNearA", ""},
@@ -101,7 +101,8 @@ TEST(ClassifyPerson, Table) {
   }
   // The filing title: forenames before the surname is a filing problem; a
   // filing title without the surname is an oddity.
-  PersonFinding direct = ClassifyPerson(rec, "Smith, John", form("Papers of John Smith"), form("John Smith papers"), "x");
+  PersonFinding direct =
+      ClassifyPerson(rec, "Smith, John", form("Papers of John Smith"), form("John Smith papers"), "x");
   EXPECT_EQ(direct.FilingProblem, " SMITH/JOHN");
   PersonFinding inverted =
       ClassifyPerson(rec, "Smith, John", form("Papers of John Smith"), form("Smith, John, papers"), "x");

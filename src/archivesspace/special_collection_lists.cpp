@@ -25,9 +25,8 @@ namespace vellory {
 
 namespace {
 
-constexpr const char* kNumerals[] = {"I",   "II",   "III",   "IV",  "V",  "VI",  "VII",
-                                     "VIII", "IX",  "X",     "XI",  "XII", "XIII", "XIV",
-                                     "XV",  "XVI", "XVII", "XVIII", "XIX", "XX",  "XXI"};
+constexpr const char* kNumerals[] = {"I",   "II",   "III", "IV", "V",   "VI",   "VII",   "VIII", "IX", "X",  "XI",
+                                     "XII", "XIII", "XIV", "XV", "XVI", "XVII", "XVIII", "XIX",  "XX", "XXI"};
 
 // Zeros in front up to `width` characters; a longer text stays whole.
 std::string PadWithZeros(std::string_view text, size_t width) {
@@ -75,8 +74,7 @@ std::string ContainerSortPart(std::string_view indicator) {
   return out;
 }
 
-std::string ContainerSortKey(std::string_view ead_id, std::string_view i1, std::string_view i2,
-                             std::string_view i3) {
+std::string ContainerSortKey(std::string_view ead_id, std::string_view i1, std::string_view i2, std::string_view i3) {
   if (i1.empty()) return "00000*00000*00000";
   std::string key(ead_id);
   key.append("*").append(ContainerSortPart(i1));
@@ -89,8 +87,8 @@ std::string ContainerSortKey(std::string_view ead_id, std::string_view i1, std::
 void SpecialRoutines::SpecBrantholmBoxFolder(CaptionLabel* step, CaptionLabel* percent,
                                              const std::string& sOutputFileName) {
   SetCaption(step, "Preparation");
-  std::ofstream out = OpenDump((sOutputFileName.empty() ? std::string("SpecBrantholmBoxFolder") : sOutputFileName) +
-                               ".txt");
+  std::ofstream out =
+      OpenDump((sOutputFileName.empty() ? std::string("SpecBrantholmBoxFolder") : sOutputFileName) + ".txt");
   const std::string& repo = settings_.special_collection_repository_id;
   SetCaption(step, "Submit count query");
   const int32_t total = CountOf(kFirst, "SELECT COUNT(id) FROM resource WHERE repo_id = ?", {repo});
@@ -136,7 +134,9 @@ void SpecialRoutines::SpecBrantholmBoxFolder(CaptionLabel* step, CaptionLabel* p
   Utf8MarcRecordClass& rec = Record();
   // Tags go before the shown form is made, so that the marks of a TAB or a
   // line break ("<**TAB**>") are not taken for tags themselves.
-  const auto clean = [&rec](const std::string& hex) { return AnalyseTextOddities(rec, RemoveTags(HexToText(hex))).Shown; };
+  const auto clean = [&rec](const std::string& hex) {
+    return AnalyseTextOddities(rec, RemoveTags(HexToText(hex))).Shown;
+  };
   const auto shown = [&rec](const std::string& text) { return AnalyseTextOddities(rec, text).Shown; };
   const auto date_of = [](const std::unordered_map<std::string, std::string>& dates, const std::string& id) {
     auto it = dates.find(id);

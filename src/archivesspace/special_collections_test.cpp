@@ -1,8 +1,8 @@
 // The special-collections lists (box and folder list, published list,
 // finding-aid lists), the published/unpublished tree walk and the access-note
 // list, against the fixture rows of testdata/archivesspace/special_collections.sql.
-#include "testing/test_database.h"
 #include "archivesspace/special_routines.h"
+#include "testing/test_database.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,8 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using testing::Env;
+using ::testing::IsEmpty;
 
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -65,7 +65,7 @@ std::string Cleaned(std::string_view stored) {
 
 struct Db {
   fs::path folder = fs::temp_directory_path() / ("vellory-speclists-" + std::to_string(std::random_device{}()) +
-                                                  std::to_string(std::random_device{}()));
+                                                 std::to_string(std::random_device{}()));
   VgerReaderDllClass6 reader;
   std::deque<bool> answers;
   std::vector<std::string> questions;
@@ -113,8 +113,13 @@ TEST(SpecialCollectionNames, SeriesNumeralsIToXxiOnly) {
 
 TEST(SpecialCollectionNames, ContainerSortKeysPadEachIndicator) {
   const std::pair<std::string, std::string> parts[] = {
-      {"3", "00003"},         {"12A", "0012A"},  {"4-5", "00004-5"}, {"12 a", "00012 a"},
-      {"1234567 b", "1234567 b"}, {"", "00000"}, {"12345", "12345"},
+      {"3", "00003"},
+      {"12A", "0012A"},
+      {"4-5", "00004-5"},
+      {"12 a", "00012 a"},
+      {"1234567 b", "1234567 b"},
+      {"", "00000"},
+      {"12345", "12345"},
       // Longer than five: kept whole, so box 123456 does not sort as box 23456.
       {"123456", "123456"},
   };
@@ -128,17 +133,20 @@ TEST(SpecialCollectionNames, ContainerSortKeysPadEachIndicator) {
 
 TEST(SpecialCollectionNames, FindingAidKeys) {
   const std::array<std::string, 3> list[] = {
-      {"XI", "4B", "011-0004:B"},     {"II", "7-5", "002-0007:-05"}, {"II", "7-2B", "002-0007:-02B"},
-      {"II", "A", "002-0000:A"},      {"III", "12", "003-0012"},     {"IV", "3 A", "004-0003: A"},
+      {"XI", "4B", "011-0004:B"},
+      {"II", "7-5", "002-0007:-05"},
+      {"II", "7-2B", "002-0007:-02B"},
+      {"II", "A", "002-0000:A"},
+      {"III", "12", "003-0012"},
+      {"IV", "3 A", "004-0003: A"},
       {"III", "7-12", "003-0007:-12"},
       // Five digits are kept whole instead of cut to the last four.
       {"IV", "12345", "004-12345"},
   };
   for (const auto& [numeral, rest, want] : list) EXPECT_EQ(FindingAidListKey(numeral, rest), want) << rest;
   const std::array<std::string, 3> dump[] = {
-      {"IV", "3 A", "004-003 A"}, {"IV", "12a", "004-012a"}, {"IV", "1234", "004-1234"},
-      {"II", "A", "002-A"},       {"II", "05", "002-05"},    {"III", "7-5", "003-007-5"},
-      {"XI", "4B", "011-004B"},   {"I", "", "001-"},
+      {"IV", "3 A", "004-003 A"}, {"IV", "12a", "004-012a"},   {"IV", "1234", "004-1234"}, {"II", "A", "002-A"},
+      {"II", "05", "002-05"},     {"III", "7-5", "003-007-5"}, {"XI", "4B", "011-004B"},   {"I", "", "001-"},
   };
   for (const auto& [numeral, rest, want] : dump) EXPECT_EQ(FindingAidDumpKey(numeral, rest), want) << rest;
 }
@@ -163,7 +171,8 @@ TEST(SpecialCollectionsDb, BoxAndFolderListOfTheUnitResources) {
           "Winter timetables\t",
           "XIV-3*00003*00012*00000\tXIV-3*3*12*\t" + r + "3\tfolder\t12\t\t" + title + parent +
               "Letter<**TAB**>to Holm\t1920/1925",
-          "XIV-3*00003*00000*00000\tXIV-3*3**\t" + r + "3\t\t\t\t" + title + parent + "Letter<**TAB**>to Holm\t1920/1925",
+          "XIV-3*00003*00000*00000\tXIV-3*3**\t" + r + "3\t\t\t\t" + title + parent +
+              "Letter<**TAB**>to Holm\t1920/1925",
           "00000*00000*00000\tXIV-3***\t" + r + "\t\t\t\t" + title + parent + "Postcards\t1920",
           "XIV-3*0012A*00004-5*00012 a\tXIV-3*12A*4-5*12 a\t" + r + "12A\tfolder\t4-5\tfolder\t12 a" + title +
               "\t\tOversize\t",
@@ -232,22 +241,23 @@ TEST(SpecialCollectionsDb, FindingAidIdListSortedByKey) {
   Db db;
   db.answers = {true, false, false};
   db.Keyword("SpecBrantholmAids");
-  EXPECT_THAT(db.questions, ElementsAre("Do you want just a list of the IDs (as opposed to a full dump of each "
-                                        "resource)?",
-                                        "Do you want to include finding aid information?",
-                                        "Include summary of locations?"));
+  EXPECT_THAT(db.questions,
+              ElementsAre("Do you want just a list of the IDs (as opposed to a full dump of each "
+                          "resource)?",
+                          "Do you want to include finding aid information?", "Include summary of locations?"));
   EXPECT_EQ(db.step.Caption(), "All Brantholm finding aids");
   EXPECT_EQ(db.pct.Caption(), "0");
-  EXPECT_THAT(Lines(db.folder / "AllSpecBrantholmAids.txt"),
-              ElementsAre("001-0004\tI-4\tPubl\tSpeeches <emph render=\"italic\">and</emph> letters",
-                          "002-0000:A\tII-A\tPubl\tPilot records, annex", "002-0002\tII-2\tNotPub\tHarbour board minutes",
-                          "002-0007:-02B\tII-7-2B\tPubl\tPilot records, part 2B",
-                          "002-0007:-05\tII-7-5\tPubl\tPilot records, part 5", "003-0002\tIII-2\tPubl\tCustoms ledgers",
-                          "003-0012\tIII-12\tPubl\tCustoms letters", "004-0001\tIV-1\tPubl\tFerry timetables",
-                          "004-0003: A\tIV-3 A\tPubl\tFerry posters", "004-0012:A\tIV-12A\tPubl\tFerry tickets",
-                          "011-0004:B\tXI-4B\tPubl\tLighthouse logs",
-                          "014-0003\tXIV-3\tPubl\tHolmsted <emph>family</emph> correspondence",
-                          "022-0001\tXXII-1\tPubl\tSeries twenty-two"));
+  EXPECT_THAT(
+      Lines(db.folder / "AllSpecBrantholmAids.txt"),
+      ElementsAre("001-0004\tI-4\tPubl\tSpeeches <emph render=\"italic\">and</emph> letters",
+                  "002-0000:A\tII-A\tPubl\tPilot records, annex", "002-0002\tII-2\tNotPub\tHarbour board minutes",
+                  "002-0007:-02B\tII-7-2B\tPubl\tPilot records, part 2B",
+                  "002-0007:-05\tII-7-5\tPubl\tPilot records, part 5", "003-0002\tIII-2\tPubl\tCustoms ledgers",
+                  "003-0012\tIII-12\tPubl\tCustoms letters", "004-0001\tIV-1\tPubl\tFerry timetables",
+                  "004-0003: A\tIV-3 A\tPubl\tFerry posters", "004-0012:A\tIV-12A\tPubl\tFerry tickets",
+                  "011-0004:B\tXI-4B\tPubl\tLighthouse logs",
+                  "014-0003\tXIV-3\tPubl\tHolmsted <emph>family</emph> correspondence",
+                  "022-0001\tXXII-1\tPubl\tSeries twenty-two"));
 }
 
 TEST(SpecialCollectionsDb, FindingAidIdListWithFindingAidDataOrBuildings) {
@@ -318,8 +328,9 @@ TEST(SpecialCollectionsDb, FindingAidTitlesList) {
   EXPECT_EQ(db.pct.Caption(), "100");
   const auto lines = Lines(db.folder / "Brantholm.TitleInformation.txt");
   ASSERT_EQ(lines.size(), 13u);
-  EXPECT_EQ(lines[0], "SPEC-I-4\tI-4\tSpeeches <emph render=\"italic\">and</emph> letters\tGuide to the speeches\t"
-                      "Speeches, guide");
+  EXPECT_EQ(lines[0],
+            "SPEC-I-4\tI-4\tSpeeches <emph render=\"italic\">and</emph> letters\tGuide to the speeches\t"
+            "Speeches, guide");
   EXPECT_EQ(lines[9], "SPEC-iii-2\tiii-2\tCustoms ledgers\t\t");
 }
 
@@ -358,8 +369,13 @@ TEST(SpecialCollectionsDb, ReportHostAnswersTheQuestionsInOrder) {
   Db db;
   ::setenv("VELLORY_REPORT_PASSWORD", Env("VELLORY_TEST_DB_PASSWORD").c_str(), 1);
   auto run = [&](std::vector<std::string> more) {
-    std::vector<std::string> argv = {exe, "--dsn", Env("VELLORY_TEST_DSN"), "--user", Env("VELLORY_TEST_DB_USER"),
-                                     "--dump-folder", db.folder.string()};
+    std::vector<std::string> argv = {exe,
+                                     "--dsn",
+                                     Env("VELLORY_TEST_DSN"),
+                                     "--user",
+                                     Env("VELLORY_TEST_DB_USER"),
+                                     "--dump-folder",
+                                     db.folder.string()};
     argv.insert(argv.end(), more.begin(), more.end());
     return testing::RunCommand(argv, 60).exitCode;
   };

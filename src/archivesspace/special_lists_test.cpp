@@ -20,8 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using ::testing::IsEmpty;
 using testing::Env;
+using ::testing::IsEmpty;
 
 std::string Token() {
   std::random_device rd;
@@ -125,8 +125,8 @@ TEST(ProcessInfoReferences, KeysArePaddedToTheRunNotCut) {
   EXPECT_EQ(ProcessInfoKey(11, "14", 0, 0), "011-014");
   EXPECT_EQ(ProcessInfoKey(2, "3", 3, 3), "002-003");
   EXPECT_EQ(ProcessInfoKey(3, "1234", 3, 4), "003-1234");  // not 003-234
-  EXPECT_EQ(ProcessInfoKey(3, "7", 3, 4), "003-0007");      // sorts before 003-1234
-  EXPECT_EQ(ProcessInfoKey(3, "1234", 1, 1), "003-1234");   // a narrower width never cuts
+  EXPECT_EQ(ProcessInfoKey(3, "7", 3, 4), "003-0007");     // sorts before 003-1234
+  EXPECT_EQ(ProcessInfoKey(3, "1234", 1, 1), "003-1234");  // a narrower width never cuts
   EXPECT_EQ(ProcessInfoKey(1900, "12", 4, 3), "1900-012");
   EXPECT_EQ(ProcessInfoKey(25, "4", 4, 3), "0025-004");
   EXPECT_EQ(ProcessInfoKey(7, "12B", 3, 3), "007-12B");
@@ -171,19 +171,16 @@ TEST(SpecialListsDb, ProcessInfoListsSeriesAndReferencesByPaddedKeys) {
   EXPECT_EQ(db.routines->StatementCount(), 6);
   // The longest number part of the run has four digits, so every key has
   // four there; XXII-3, iii-2 and rg-2316 are no series identifiers.
-  EXPECT_THAT(Lines(out / "ProcessingInfoNotes.txt"),
-              ElementsAre("002-0003\tII-3\tIII-7\t2310\t\tHarbour board minutes",
-                          "003-0002\tiii-2\tIII-7\t\t23100\tMinutes 1901",
-                          "003-0007\t\tIII-7\t2310\tRESOURCE\tHarbour board minutes",
-                          "003-0007\tIII-7\tIII-1234\t2311\t\tFerry timetables",
-                          "003-1234\t\tIII-1234\t2311\tRESOURCE\tFerry timetables",
-                          "003-1234\tIII-1234\tXI-14\t\t23140\tLog 1",
-                          "005-0001\tV-1\tIII-7\t\t23101\tMinutes 1902",
-                          "007-0012\t\tVII-12\t2315\tRESOURCE\tPilot records",
-                          "007-0012\tVII-12\tXI-14\t\t23140\tLog 1",
-                          "011-0014\t\tXI-14\t2314\tRESOURCE\tLighthouse logs",
-                          "011-0014\tXI-14\tIII-7\t2310\t\tHarbour board minutes",
-                          "025-0004\tXXV-4\tIII-7\t\t23100\tMinutes 1901"));
+  EXPECT_THAT(
+      Lines(out / "ProcessingInfoNotes.txt"),
+      ElementsAre(
+          "002-0003\tII-3\tIII-7\t2310\t\tHarbour board minutes", "003-0002\tiii-2\tIII-7\t\t23100\tMinutes 1901",
+          "003-0007\t\tIII-7\t2310\tRESOURCE\tHarbour board minutes",
+          "003-0007\tIII-7\tIII-1234\t2311\t\tFerry timetables",
+          "003-1234\t\tIII-1234\t2311\tRESOURCE\tFerry timetables", "003-1234\tIII-1234\tXI-14\t\t23140\tLog 1",
+          "005-0001\tV-1\tIII-7\t\t23101\tMinutes 1902", "007-0012\t\tVII-12\t2315\tRESOURCE\tPilot records",
+          "007-0012\tVII-12\tXI-14\t\t23140\tLog 1", "011-0014\t\tXI-14\t2314\tRESOURCE\tLighthouse logs",
+          "011-0014\tXI-14\tIII-7\t2310\t\tHarbour board minutes", "025-0004\tXXV-4\tIII-7\t\t23100\tMinutes 1901"));
   EXPECT_FALSE(fs::exists(db.folder / "ProcessingInfoNotes.txt"));
   // Without a folder the list goes into the dump folder.
   db.Keyword("ProcessInfo");
@@ -283,15 +280,14 @@ TEST(SpecialListsDb, SpeechesListTheSeriesWithDatesAndDescriptions) {
               ElementsAre("List for I-2330 (1 of 4)", "List for I-2331 (2 of 4)", "List for I-2339 (3 of 4)"));
   // Per series its resource, then its dates, notes and objects: none per object.
   EXPECT_EQ(db.routines->StatementCount(), 13);
-  EXPECT_THAT(
-      Lines(db.folder / "BrantholmSpeeches (tab-delimited).txt"),
-      ElementsAre("Start\tEnd\tExpression\tSeries\tIdentifier\tTitle\tScope/contents",
-                  "1951-04-02\t1951-04-03\tApril 1951\tI-2330\tSP-17\tAddress to the harbour board\t"
-                  "Speech on the new quay. Contents: Typescript, 4 pages",
-                  "\t\t\tI-2330\t\tToast at the launch\tProcessing information",
-                  "1962\t\t1962\tI-2331\t\tCommencement speech\t", "\t\t\tI-2332\tHarbour\tQuay speech\t",
-                  "1970\t1971\t1970-1971\tI-2332\tShipping\tFerry speech\tAbout ferries.",
-                  "\t\t\tI-2332\tShipping\tSecond ferry speech\t"));
+  EXPECT_THAT(Lines(db.folder / "BrantholmSpeeches (tab-delimited).txt"),
+              ElementsAre("Start\tEnd\tExpression\tSeries\tIdentifier\tTitle\tScope/contents",
+                          "1951-04-02\t1951-04-03\tApril 1951\tI-2330\tSP-17\tAddress to the harbour board\t"
+                          "Speech on the new quay. Contents: Typescript, 4 pages",
+                          "\t\t\tI-2330\t\tToast at the launch\tProcessing information",
+                          "1962\t\t1962\tI-2331\t\tCommencement speech\t", "\t\t\tI-2332\tHarbour\tQuay speech\t",
+                          "1970\t1971\t1970-1971\tI-2332\tShipping\tFerry speech\tAbout ferries.",
+                          "\t\t\tI-2332\tShipping\tSecond ferry speech\t"));
 }
 
 // The command-line host takes the settings by name.
@@ -302,8 +298,13 @@ TEST(SpecialListsDb, ReportHostTakesSettingsByName) {
   Db db;
   ::setenv("VELLORY_REPORT_PASSWORD", Env("VELLORY_TEST_DB_PASSWORD").c_str(), 1);
   auto run = [&](std::vector<std::string> more) {
-    std::vector<std::string> argv = {exe, "--dsn", Env("VELLORY_TEST_DSN"), "--user", Env("VELLORY_TEST_DB_USER"),
-                                     "--dump-folder", db.folder.string()};
+    std::vector<std::string> argv = {exe,
+                                     "--dsn",
+                                     Env("VELLORY_TEST_DSN"),
+                                     "--user",
+                                     Env("VELLORY_TEST_DB_USER"),
+                                     "--dump-folder",
+                                     db.folder.string()};
     argv.insert(argv.end(), more.begin(), more.end());
     return testing::RunCommand(argv, 60).exitCode;
   };

@@ -35,12 +35,16 @@ bool CheckedDumpPath(const std::string& dump_folder, std::string_view file_name,
     return false;
   }
   std::string why;
-  if (file_name.empty() || file_name == "." || file_name == "..") why = "it is empty or names a folder";
-  else if (file_name.size() > 200) why = "it is longer than 200 characters";
+  if (file_name.empty() || file_name == "." || file_name == "..")
+    why = "it is empty or names a folder";
+  else if (file_name.size() > 200)
+    why = "it is longer than 200 characters";
   for (char c : file_name) {
     if (!why.empty()) break;
-    if (IsSeparator(c) || c == ':') why = "it holds a path separator";
-    else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) why = "it holds a control character";
+    if (IsSeparator(c) || c == ':')
+      why = "it holds a path separator";
+    else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+      why = "it holds a control character";
   }
   if (!why.empty()) {
     error = "The file name \"" + std::string(file_name) + "\" cannot be used in the dump folder: " + why + ".";
@@ -263,8 +267,7 @@ std::string SpecialRoutines::RunRepositoryCode(std::unordered_map<std::string, s
 }
 
 void SpecialRoutines::ProgrammerDefinedRoutine(const std::string& sSQL, int16_t iColumnsInResultSet,
-                                               const std::string& sSpecialRoutine,
-                                               CaptionLabel* lblLabelForStepMessage,
+                                               const std::string& sSpecialRoutine, CaptionLabel* lblLabelForStepMessage,
                                                CaptionLabel* lblLabelForPercentage, std::string sOptionalParm1,
                                                std::string sOptionalParm2, std::string sOptionalParm3,
                                                bool bBooleanParm) {
@@ -284,10 +287,8 @@ void SpecialRoutines::ProgrammerDefinedRoutine(const std::string& sSQL, int16_t 
   }
   if (k == "OutputBrantholmSpeeches") return OutputBrantholmSpeeches(step, pct, sOptionalParm1);
   if (k == "TobbBarcodes") return YYY_OutputTobbBarcodes();
-  if (k == "ProcessInfo")
-    return YYY_ProcessingInfoNotes(step, pct, sOptionalParm1, sOptionalParm2, sOptionalParm3);
-  if (k == "ListDigitalObjects")
-    return ListDigitalObjects(step, pct, sOptionalParm1, sOptionalParm2, sOptionalParm3);
+  if (k == "ProcessInfo") return YYY_ProcessingInfoNotes(step, pct, sOptionalParm1, sOptionalParm2, sOptionalParm3);
+  if (k == "ListDigitalObjects") return ListDigitalObjects(step, pct, sOptionalParm1, sOptionalParm2, sOptionalParm3);
   if (k == "EadLocation") return ListResourcesWithEadLocation(step, pct);
   if (k == "FilingTitleDiscrepancy") return YYY_FilingTitleDiscrepancy(step, pct);
   if (k == "CaptionText") return FindCaptionText(step, pct, sOptionalParm1, sOptionalParm2, bBooleanParm);
@@ -310,8 +311,7 @@ void SpecialRoutines::ProgrammerDefinedRoutine(const std::string& sSQL, int16_t 
   Message("Your special routine " + sSpecialRoutine + " is not available in this program yet");
 }
 
-void SpecialRoutines::DumpSql(const std::string& sSQL, int16_t iColumns, const std::string& sFileRoot,
-                              bool bNumbered) {
+void SpecialRoutines::DumpSql(const std::string& sSQL, int16_t iColumns, const std::string& sFileRoot, bool bNumbered) {
   std::string why;
   if (!IsReadOnlyStatement(sSQL, why)) throw SpecialRoutineError(why);
   if (iColumns < 0) throw SpecialRoutineError("The number of columns to dump cannot be negative.");
@@ -343,7 +343,8 @@ void SpecialRoutines::DumpSql(const std::string& sSQL, int16_t iColumns, const s
     for (int64_t c = 1; c <= iColumns; ++c) {
       std::string value = Col(kFirst, c);
       if (c == identifier_column) value = CleanIdentifier(value);
-      if (bNumbered) line.append(" ").append(std::to_string(c)).append(":").append(value);
+      if (bNumbered)
+        line.append(" ").append(std::to_string(c)).append(":").append(value);
       else {
         if (c > 1) line += '\t';
         line += value;

@@ -63,7 +63,7 @@ class TextCaptionLabel : public CaptionLabel {
 // Settings of the routines that name fixed records of one installation; the
 // defaults are the values the routines were written for.
 struct SpecialRoutineSettings {
-  std::string dump_folder;              // where every file goes; must be set
+  std::string dump_folder;  // where every file goes; must be set
   std::string staff_interface_base_url;
   std::string public_interface_base_url;
   std::string object_caption_resource_id = "1191";  // the resource of "ObjectCaptionText"
@@ -108,8 +108,7 @@ struct SpecialRoutineHooks {
 // The dump path of a plain file name in the dump folder, or an error: the
 // folder must be set and the name must not be empty, ".", "..", hold a path
 // separator or a control character, or be longer than 200 octets.
-bool CheckedDumpPath(const std::string& dump_folder, std::string_view file_name, std::string& path,
-                     std::string& error);
+bool CheckedDumpPath(const std::string& dump_folder, std::string_view file_name, std::string& path, std::string& error);
 
 // True when the statement may run on the raw-SQL path: one statement that
 // only reads (SELECT, WITH, SHOW, DESCRIBE, DESC, EXPLAIN first), with no
@@ -144,8 +143,7 @@ bool IsSeriesNumeralIdentifier(std::string_view ead_id);
 std::string ContainerSortPart(std::string_view indicator);
 // The box and folder sort key: ead_id*box*folder*item, each part as above,
 // "00000" for an empty one; "00000*00000*00000" when the box is empty.
-std::string ContainerSortKey(std::string_view ead_id, std::string_view i1, std::string_view i2,
-                             std::string_view i3);
+std::string ContainerSortKey(std::string_view ead_id, std::string_view i1, std::string_view i2, std::string_view i3);
 // The sort key of the finding-aid ID list for an upper-cased identifier
 // (III-12 gives 003-0012, XI-4B 011-0004:B, II-7-5 002-0007:-05).
 std::string FindingAidListKey(std::string_view numeral, std::string_view rest);

@@ -11,9 +11,9 @@
 #include <random>
 #include <string>
 
-#include "testing/test_database.h"
 #include "archivesspace/special_routines.h"
 #include "odbc/vger_reader_dll_class6.h"
+#include "testing/test_database.h"
 
 namespace vellory {
 namespace {
@@ -83,4 +83,3 @@ BENCHMARK(BM_ReadTheSameRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vellory
-

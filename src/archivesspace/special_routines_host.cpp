@@ -31,17 +31,17 @@ class LineCaption : public CaptionLabel {
 
 bool SetSpecialRoutineSetting(SpecialRoutineSettings& settings, std::string_view name, std::string value) {
   std::string SpecialRoutineSettings::*const field =
-      name == "object_caption_resource_id"      ? &SpecialRoutineSettings::object_caption_resource_id
-      : name == "special_collections_repo_code" ? &SpecialRoutineSettings::special_collections_repo_code
-      : name == "speeches_series"               ? &SpecialRoutineSettings::speeches_series
-      : name == "speeches_nested_series"        ? &SpecialRoutineSettings::speeches_nested_series
-      : name == "barcode_location_id"           ? &SpecialRoutineSettings::barcode_location_id
-      : name == "item_barcode_prefix"           ? &SpecialRoutineSettings::item_barcode_prefix
-      : name == "barcode_list_path"             ? &SpecialRoutineSettings::barcode_list_path
+      name == "object_caption_resource_id"         ? &SpecialRoutineSettings::object_caption_resource_id
+      : name == "special_collections_repo_code"    ? &SpecialRoutineSettings::special_collections_repo_code
+      : name == "speeches_series"                  ? &SpecialRoutineSettings::speeches_series
+      : name == "speeches_nested_series"           ? &SpecialRoutineSettings::speeches_nested_series
+      : name == "barcode_location_id"              ? &SpecialRoutineSettings::barcode_location_id
+      : name == "item_barcode_prefix"              ? &SpecialRoutineSettings::item_barcode_prefix
+      : name == "barcode_list_path"                ? &SpecialRoutineSettings::barcode_list_path
       : name == "special_collection_repository_id" ? &SpecialRoutineSettings::special_collection_repository_id
-      : name == "access_note_repository_yes"    ? &SpecialRoutineSettings::access_note_repository_yes
-      : name == "access_note_repository_no"     ? &SpecialRoutineSettings::access_note_repository_no
-                                                : nullptr;
+      : name == "access_note_repository_yes"       ? &SpecialRoutineSettings::access_note_repository_yes
+      : name == "access_note_repository_no"        ? &SpecialRoutineSettings::access_note_repository_no
+                                                   : nullptr;
   if (field == nullptr) return false;
   settings.*field = std::move(value);
   return true;

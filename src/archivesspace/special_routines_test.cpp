@@ -1,5 +1,5 @@
-#include "testing/test_database.h"
 #include "archivesspace/special_routines.h"
+#include "testing/test_database.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -56,8 +56,10 @@ std::vector<std::string> Lines(const fs::path& p) {
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> f(1);
   for (char c : line) {
-    if (c == '\t') f.emplace_back();
-    else f.back() += c;
+    if (c == '\t')
+      f.emplace_back();
+    else
+      f.back() += c;
   }
   return f;
 }
@@ -260,8 +262,8 @@ TEST(SpecialRoutinesDb, SqlDumpNumbersRowsAndCleansTheIdentifierColumn) {
   EXPECT_THAT(Lines(db.folder / "nocolumns.txt"), ElementsAre(""));
   // A NULL first value is a value like any other: the rows after it are kept.
   db.routines->ProgrammerDefinedRoutine(
-      "SELECT ead_location, ead_id FROM resource WHERE id IN (60, 61, 62) ORDER BY id DESC", 2, "", &db.step,
-      &db.pct, "nulls", "", "", false);
+      "SELECT ead_location, ead_id FROM resource WHERE id IN (60, 61, 62) ORDER BY id DESC", 2, "", &db.step, &db.pct,
+      "nulls", "", "", false);
   EXPECT_THAT(Lines(db.folder / "nulls.txt"),
               ElementsAre("\trtn-62", "\trtn-61", "https://ead.example.edu/rtn-60.xml\trtn-60"));
 }
@@ -269,20 +271,19 @@ TEST(SpecialRoutinesDb, SqlDumpNumbersRowsAndCleansTheIdentifierColumn) {
 TEST(SpecialRoutinesDb, SqlDumpRefusesWritesAndNamesOutsideTheFolder) {
   REQUIRE_TEST_DB();
   Db db;
-  EXPECT_THROW(db.routines->ProgrammerDefinedRoutine("DELETE FROM resource WHERE id = 60", 1, "", &db.step,
-                                                     &db.pct, "x", "", "", false),
-               SpecialRoutineError);
-  EXPECT_THROW(db.routines->ProgrammerDefinedRoutine("SELECT 1", 1, "", &db.step, &db.pct, "../escape", "", "",
-                                                     false),
-               SpecialRoutineError);
-  EXPECT_THROW(db.routines->ProgrammerDefinedRoutine("SELECT 1 INTO OUTFILE '/tmp/x'", 1, "", &db.step, &db.pct,
+  EXPECT_THROW(db.routines->ProgrammerDefinedRoutine("DELETE FROM resource WHERE id = 60", 1, "", &db.step, &db.pct,
                                                      "x", "", "", false),
+               SpecialRoutineError);
+  EXPECT_THROW(db.routines->ProgrammerDefinedRoutine("SELECT 1", 1, "", &db.step, &db.pct, "../escape", "", "", false),
+               SpecialRoutineError);
+  EXPECT_THROW(db.routines->ProgrammerDefinedRoutine("SELECT 1 INTO OUTFILE '/tmp/x'", 1, "", &db.step, &db.pct, "x",
+                                                     "", "", false),
                SpecialRoutineError);
   EXPECT_TRUE(fs::is_empty(db.folder));
   EXPECT_FALSE(fs::exists(db.folder.parent_path() / "escape.txt"));
   // A statement the server refuses reaches the caller.
-  EXPECT_THROW(db.routines->ProgrammerDefinedRoutine("SELECT nosuchcolumn FROM resource", 1, "", &db.step,
-                                                     &db.pct, "bad", "", "", false),
+  EXPECT_THROW(db.routines->ProgrammerDefinedRoutine("SELECT nosuchcolumn FROM resource", 1, "", &db.step, &db.pct,
+                                                     "bad", "", "", false),
                VgerReadError);
 }
 
@@ -302,8 +303,7 @@ TEST(SpecialRoutinesDb, FunnyDatesFindExactlyTheFixtureFaults) {
   EXPECT_THAT(
       Keep(lines, [](const auto& f) { return f[0] != "PRELIMINARY" && MyDate(f, 2); }),
       ElementsAre(
-          "circa 1920\tsingle\t600\trtn-60\tHolmgaard Papers [sup]2[/sup]\t\t" + s +
-              "60/edit#tree::resource_60\t\t60",
+          "circa 1920\tsingle\t600\trtn-60\tHolmgaard Papers [sup]2[/sup]\t\t" + s + "60/edit#tree::resource_60\t\t60",
           "1920 - 1925\tinclusive\t601\trtn-60\tHolmgaard Papers [sup]2[/sup]\tLetter to <b>Holm</b>\t" + s +
               "60/edit#tree::archival_object_600\t600\t60",
           "ca. 1930\tsingle\t602\trtn-60\tHolmgaard Papers [sup]2[/sup]\tDiary\t" + s +
@@ -323,12 +323,12 @@ TEST(SpecialRoutinesDb, RedundantExpressionsShowBeginAndEnd) {
   db.Keyword("FindResourcesWithFunnyDates");
   db.Keyword("FindDatesWithRedundantExpressions");
   const std::string s = "https://staff.example.edu/resources/";
-  EXPECT_THAT(Keep(Lines(db.folder / "AsThingsWithFunnyDates.txt"),
-                   [](const auto& f) { return f[0] != "PRELIMINARY" && MyDate(f, 4); }),
-              ElementsAre("1950-1960\t1950\t1960\tinclusive\t605\trtn-62\tHarbour maps\t\t" + s +
-                              "62/edit#tree::resource_62",
-                          "1970\t1970\t\tsingle\t606\trtn-62\tHarbour maps\tMap “North” – 1900\t" + s +
-                              "62/edit#tree::archival_object_605"));
+  EXPECT_THAT(
+      Keep(Lines(db.folder / "AsThingsWithFunnyDates.txt"),
+           [](const auto& f) { return f[0] != "PRELIMINARY" && MyDate(f, 4); }),
+      ElementsAre("1950-1960\t1950\t1960\tinclusive\t605\trtn-62\tHarbour maps\t\t" + s + "62/edit#tree::resource_62",
+                  "1970\t1970\t\tsingle\t606\trtn-62\tHarbour maps\tMap “North” – 1900\t" + s +
+                      "62/edit#tree::archival_object_605"));
   EXPECT_THAT(Keep(Lines(db.folder / "AsThingsWithBadExpressions.txt"),
                    [](const auto& f) { return f.size() > 1 && f[1].rfind("rtn-", 0) == 0; }),
               IsEmpty());
@@ -342,11 +342,12 @@ TEST(SpecialRoutinesDb, BadTitlesFindExactlyTheFixtureFaults) {
   const auto mine = Keep(Lines(db.folder / "AsThingsWithBadTitles.txt"), [](const auto& f) {
     return f.size() == 5 && (f[3].rfind("rtn-", 0) == 0 || f[2].find("_604") != std::string::npos);
   });
-  EXPECT_THAT(mine, ElementsAre("RESOURCE SUP\tRTN\t" + s + "60/edit#tree::resource_60\trtn-60\tHolmgaard Papers [sup]2[/sup]",
-                                "OBJECT TAB FMT\tRTN\t" + s +
-                                    "60/edit#tree::archival_object_600\trtn-60\tLetter<**TAB**>to <b>Holm</b>",
-                                "OBJECT AMP\tRTN\t" + s + "61/edit#tree::archival_object_602\trtn-61\tSmith & Sons",
-                                "OBJECT FMT\t???\t" + s + "0/edit#tree::archival_object_604\t???\tLoose <i>leaf</i>"));
+  EXPECT_THAT(
+      mine, ElementsAre("RESOURCE SUP\tRTN\t" + s + "60/edit#tree::resource_60\trtn-60\tHolmgaard Papers [sup]2[/sup]",
+                        "OBJECT TAB FMT\tRTN\t" + s +
+                            "60/edit#tree::archival_object_600\trtn-60\tLetter<**TAB**>to <b>Holm</b>",
+                        "OBJECT AMP\tRTN\t" + s + "61/edit#tree::archival_object_602\trtn-61\tSmith & Sons",
+                        "OBJECT FMT\t???\t" + s + "0/edit#tree::archival_object_604\t???\tLoose <i>leaf</i>"));
 }
 
 TEST(SpecialRoutinesDb, EadLocationsAndFilingTitles) {
@@ -356,10 +357,12 @@ TEST(SpecialRoutinesDb, EadLocationsAndFilingTitles) {
   const std::string s = "https://staff.example.edu/resources/";
   EXPECT_THAT(Keep(Lines(db.folder / "AsThingsWithEadLocation.txt"),
                    [](const auto& f) { return f.size() == 5 && f[3].rfind("rtn-", 0) == 0; }),
-              ElementsAre("RTN\thttps://ead.example.edu/rtn-60.xml\t" + s + "60/edit#tree::resource_60\trtn-60\t"
-                          "Holmgaard Papers [sup]2[/sup]",
-                          "frammis\thttps://ead.example.edu/rtn-63.xml\t" + s + "63/edit#tree::resource_63\trtn-63\t"
-                          "Ships and boats"));
+              ElementsAre("RTN\thttps://ead.example.edu/rtn-60.xml\t" + s +
+                              "60/edit#tree::resource_60\trtn-60\t"
+                              "Holmgaard Papers [sup]2[/sup]",
+                          "frammis\thttps://ead.example.edu/rtn-63.xml\t" + s +
+                              "63/edit#tree::resource_63\trtn-63\t"
+                              "Ships and boats"));
 
   db.Keyword("FilingTitleDiscrepancy");
   EXPECT_EQ(db.step.Caption(), "Filing title discrepancies");
@@ -398,8 +401,8 @@ struct OfficeCsv {
 OfficeCsv OfficeSheetCsv(const fs::path& workbook, int sheet, const fs::path& work) {
   const fs::path out = work / "csv";
   fs::create_directories(out);
-  const std::string filter = "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false," +
-                             std::to_string(sheet);
+  const std::string filter =
+      "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false," + std::to_string(sheet);
   const std::string cmd = "timeout 180 soffice -env:UserInstallation=file://" + (work / "profile").string() +
                           " --headless --norestore --convert-to '" + filter + "' --outdir '" + out.string() + "' '" +
                           workbook.string() + "' >/dev/null 2>&1";
@@ -498,9 +501,8 @@ TEST(SpecialRoutinesDb, FancyQuotesFindTheFixtureDashesAndQuotesInMarkedUpTitles
   db.Keyword("FancyQuotes", "rtn");
   EXPECT_EQ(db.step.Caption(), "3 of 3. Notes with fancy quotes");
   const auto lines = Lines(db.folder / "AsThingsWithFancyQuotes.rtn.txt");
-  const auto mine = Keep(lines, [](const auto& f) {
-    return f.size() == 9 && (f[2] == "605" || f[2] == "607" || f[2] == "608");
-  });
+  const auto mine =
+      Keep(lines, [](const auto& f) { return f.size() == 9 && (f[2] == "605" || f[2] == "607" || f[2] == "608"); });
   ASSERT_EQ(mine.size(), 4u) << ::testing::PrintToString(mine);
   std::vector<std::string> names;
   for (const auto& l : mine) {
@@ -554,7 +556,8 @@ TEST(SpecialRoutinesDb, NoteTextFindsTheNoteWithAnExcerpt) {
   db.routines->ProgrammerDefinedRoutine("", 0, "NoteText", &db.step, &db.pct, "ledger", "x", "", true);
   const auto rtn = [](const auto& f) { return f[0].rfind("rtn-", 0) == 0; };
   EXPECT_THAT(Keep(Lines(db.folder / "AsThingsWithBadNoteText.x.txt"), rtn),
-              ElementsAre("rtn-61\tRTN\t" + s + "61/edit#tree::resource_61\tscopecontent\td one Ledger of the Holm house"
+              ElementsAre("rtn-61\tRTN\t" + s +
+                          "61/edit#tree::resource_61\tscopecontent\td one Ledger of the Holm house"
                           "\tLetters of Ida Holm"));
   db.routines->ProgrammerDefinedRoutine("", 0, "NoteText", &db.step, &db.pct, "ledger", "x", "", false);
   EXPECT_THAT(Keep(Lines(db.folder / "AsThingsWithBadNoteText.x.txt"), rtn), IsEmpty());
@@ -568,13 +571,16 @@ TEST(SpecialRoutinesDb, CaptionTextFindsResourcesAndTheirObjects) {
   const auto mine = Keep(Lines(db.folder / "AsThingsWithBadCaptionText.x.txt"),
                          [](const auto& f) { return f.size() >= 8 && f[4].rfind("rtn-", 0) == 0; });
   // The object's title is written as read, its TAB included.
-  EXPECT_THAT(mine, ElementsAre("RTN\t60\t\tRTN-60\trtn-60\t" + s + "60/edit#tree::resource_60\t"
-                                "Holmgaard Papers [sup]2[/sup]\t",
-                                "RTN\t60\t600\tRTN-60\trtn-60\t" + s + "60/edit#tree::archival_object_600\t"
-                                "Holmgaard Papers [sup]2[/sup]\tLetter\tto <b>Holm</b>",
+  EXPECT_THAT(mine, ElementsAre("RTN\t60\t\tRTN-60\trtn-60\t" + s +
+                                    "60/edit#tree::resource_60\t"
+                                    "Holmgaard Papers [sup]2[/sup]\t",
+                                "RTN\t60\t600\tRTN-60\trtn-60\t" + s +
+                                    "60/edit#tree::archival_object_600\t"
+                                    "Holmgaard Papers [sup]2[/sup]\tLetter\tto <b>Holm</b>",
                                 "RTN\t61\t\tRTN-61\trtn-61\t" + s + "61/edit#tree::resource_61\tLetters of Ida Holm\t",
-                                "RTN\t64\t\tRTN-64\trtn-64\t" + s + "64/edit#tree::resource_64\t"
-                                "Holm family photographs\t"));
+                                "RTN\t64\t\tRTN-64\trtn-64\t" + s +
+                                    "64/edit#tree::resource_64\t"
+                                    "Holm family photographs\t"));
 }
 
 TEST(SpecialRoutinesDb, FindingAidTitlesLiterallyAndByWord) {
@@ -598,15 +604,14 @@ TEST(SpecialRoutinesDb, ProcessingNotesOfResourcesAndObjects) {
   Db db;
   db.Keyword("ProcessingNoteDump");
   const std::string s = "https://staff.example.edu/resources/";
-  const auto mine = Keep(Lines(db.folder / "AsProcessingNotes.txt"), [](const auto& f) {
-    return std::find(f.begin(), f.end(), "rtn-60") != f.end();
-  });
-  EXPECT_THAT(mine, ElementsAre("Res\tRTN\trtn-60\t" + s + "60/edit#tree::resource_60\tBoxes<**TAB**>renumbered 2019",
-                                "NoteRes\tprocessinfo\tRTN\trtn-60\t" + s +
-                                    "60/edit#tree::resource_60\tProcessed by R. Holm in 2019.",
-                                "Obj\tRTN\trtn-60\t" + s + "60/edit#tree::archival_object_601\tRefoldered",
-                                "NoteObj\tprocessinfo\tRTN\trtn-60\t" + s +
-                                    "60/edit#tree::archival_object_601\tDiary rehoused."));
+  const auto mine = Keep(Lines(db.folder / "AsProcessingNotes.txt"),
+                         [](const auto& f) { return std::find(f.begin(), f.end(), "rtn-60") != f.end(); });
+  EXPECT_THAT(
+      mine, ElementsAre(
+                "Res\tRTN\trtn-60\t" + s + "60/edit#tree::resource_60\tBoxes<**TAB**>renumbered 2019",
+                "NoteRes\tprocessinfo\tRTN\trtn-60\t" + s + "60/edit#tree::resource_60\tProcessed by R. Holm in 2019.",
+                "Obj\tRTN\trtn-60\t" + s + "60/edit#tree::archival_object_601\tRefoldered",
+                "NoteObj\tprocessinfo\tRTN\trtn-60\t" + s + "60/edit#tree::archival_object_601\tDiary rehoused."));
   EXPECT_THAT(db.step.Caption(), ::testing::StartsWith("Objects ("));
 }
 
@@ -626,7 +631,8 @@ TEST(SpecialRoutinesDb, PublishedAndUnpublishedMix) {
     const auto f = Fields(lines[i]);
     if (f.size() == 6 && f[2].rfind("rtn-", 0) == 0) {
       mine.push_back(lines[i]);
-      for (size_t k = i + 1; k < lines.size() && !lines[k].empty() && lines[k][0] == '\t'; ++k) mine.push_back(lines[k]);
+      for (size_t k = i + 1; k < lines.size() && !lines[k].empty() && lines[k][0] == '\t'; ++k)
+        mine.push_back(lines[k]);
     }
   }
   EXPECT_THAT(mine, ElementsAre("RTN\t61\trtn-61\t2\t1\tLetters of Ida Holm",

@@ -117,8 +117,8 @@ void SpecialRoutines::OutputBrantholmSpeeches(CaptionLabel* step, CaptionLabel* 
   auto list_series = [&](const std::string& series, const std::string& resource_id, bool nested) {
     const std::string from =
         nested ? "archival_object ao JOIN archival_object p ON p.id = ao.parent_id" : "archival_object ao";
-    const std::string where = nested ? "p.root_record_id = ? AND p.parent_id IS NULL"
-                                     : "ao.root_record_id = ? AND ao.parent_id IS NULL";
+    const std::string where =
+        nested ? "p.root_record_id = ? AND p.parent_id IS NULL" : "ao.root_record_id = ? AND ao.parent_id IS NULL";
     std::unordered_map<std::string, SpeechDate> dates;
     Run(kSecond,
         "SELECT d.archival_object_id, hex(d.begin), hex(d.end), hex(d.expression) FROM " + from +
@@ -146,8 +146,8 @@ void SpecialRoutines::OutputBrantholmSpeeches(CaptionLabel* step, CaptionLabel* 
       std::string id, title, parent_title;
     };
     std::vector<Row> rows;
-    Run(kSecond, "SELECT ao.id, hex(ao.title), " + parent_columns + " FROM " + from + " WHERE " + where +
-                     " ORDER BY " + order,
+    Run(kSecond,
+        "SELECT ao.id, hex(ao.title), " + parent_columns + " FROM " + from + " WHERE " + where + " ORDER BY " + order,
         {resource_id});
     while (Fetch(kSecond)) {
       YieldToUi();
@@ -163,8 +163,8 @@ void SpecialRoutines::OutputBrantholmSpeeches(CaptionLabel* step, CaptionLabel* 
       const std::vector<ParsedNote>* object_notes = n == notes.end() ? nullptr : &n->second;
       const SpeechDate date = d == dates.end() ? SpeechDate{} : d->second;
       out << OneLine(date.begin) << '\t' << OneLine(date.end) << '\t' << OneLine(date.expression) << '\t' << series
-          << '\t' << OneLine(nested ? row.parent_title : Identifier(object_notes)) << '\t' << OneLine(row.title)
-          << '\t' << OneLine(Description(object_notes, !nested)) << "\r\n";
+          << '\t' << OneLine(nested ? row.parent_title : Identifier(object_notes)) << '\t' << OneLine(row.title) << '\t'
+          << OneLine(Description(object_notes, !nested)) << "\r\n";
     }
   };
 
@@ -179,8 +179,8 @@ void SpecialRoutines::OutputBrantholmSpeeches(CaptionLabel* step, CaptionLabel* 
     YieldToUi();
     const std::string resource_id = resource_of(series);
     ++counted;
-    SetCaption(step, "List for " + series + " (" + std::to_string(counted) + " of " + std::to_string(series_count) +
-                         ")");
+    SetCaption(step,
+               "List for " + series + " (" + std::to_string(counted) + " of " + std::to_string(series_count) + ")");
     SetCaption(percent, "0");
     if (!resource_id.empty()) list_series(series, resource_id, false);
   }

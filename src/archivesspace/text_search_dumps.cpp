@@ -267,8 +267,8 @@ void SpecialRoutines::FindCaptionText(CaptionLabel* step, CaptionLabel* percent,
     const std::string code = CodeOf(Col(kFirst, 4), Col(kFirst, 6), Col(kFirst, 7));
     const std::string identifier = CleanIdentifier(Col(kFirst, 5));
     if (FindIn(title, sTextToFind, bIgnoreCase) != std::string::npos)
-      out << code << '\t' << id << "\t\t" << identifier << '\t' << ead_id << '\t' << BuildRecordUrl(id, "", "")
-          << '\t' << title << "\t\r\n";
+      out << code << '\t' << id << "\t\t" << identifier << '\t' << ead_id << '\t' << BuildRecordUrl(id, "", "") << '\t'
+          << title << "\t\r\n";
     while (object_pending && Col(kSecond, 1) == id) {
       YieldToUi();
       const std::string object_id = Col(kSecond, 2);
@@ -308,8 +308,7 @@ void SpecialRoutines::TitleSearch(bool filing, CaptionLabel* step, CaptionLabel*
                                   const std::string& sTextToFind, const std::string& sFileNameExtension,
                                   bool bLiteralMatch) {
   SetCaption(step, filing ? "Finding aid filing title" : "Finding aid title");
-  std::ofstream out =
-      OpenDump((filing ? "FindingAidFilingTitle." : "FindingAidTitle.") + sFileNameExtension + ".txt");
+  std::ofstream out = OpenDump((filing ? "FindingAidFilingTitle." : "FindingAidTitle.") + sFileNameExtension + ".txt");
   const std::string search = bLiteralMatch ? sTextToFind : PrepareTitleSearch(sTextToFind);
   const int32_t total = CountOf(kFirst, "SELECT COUNT(id) FROM resource");
   Run(kFirst, std::string("SELECT r.id, r.identifier, r.ead_id, hex(r.title), hex(r.") +
@@ -327,8 +326,7 @@ void SpecialRoutines::TitleSearch(bool filing, CaptionLabel* step, CaptionLabel*
     const std::string shown = AnalyseTextOddities(rec, HexToText(Col(kFirst, 5))).Shown;
     const std::string searched = bLiteralMatch ? shown : rec.NormString(shown, true, "V");
     if (searched.empty() || searched.find(search) == std::string::npos) continue;
-    const std::string code = Col(kFirst, 7).empty() || Col(kFirst, 8).empty() ? std::string("frammis")
-                                                                               : Col(kFirst, 8);
+    const std::string code = Col(kFirst, 7).empty() || Col(kFirst, 8).empty() ? std::string("frammis") : Col(kFirst, 8);
     out << search << '\t' << code << '\t' << CleanIdentifier(Col(kFirst, 2)) << '\t' << Col(kFirst, 3) << '\t'
         << searched << '\t' << AnalyseTextOddities(rec, HexToText(Col(kFirst, 4))).Shown << "\r\n";
   }
@@ -343,8 +341,8 @@ void SpecialRoutines::YYY_FindingAidTitle(CaptionLabel* step, CaptionLabel* perc
 }
 
 void SpecialRoutines::DumpFindingAidFilingTitles(CaptionLabel* step, CaptionLabel* percent,
-                                                 const std::string& sTextToFind,
-                                                 const std::string& sFileNameExtension, bool bLiteralMatch) {
+                                                 const std::string& sTextToFind, const std::string& sFileNameExtension,
+                                                 bool bLiteralMatch) {
   TitleSearch(true, step, percent, sTextToFind, sFileNameExtension, bLiteralMatch);
 }
 
@@ -382,8 +380,7 @@ void SpecialRoutines::YYY_ProcessingNoteDump(CaptionLabel* step, CaptionLabel* p
     const std::string url = BuildRecordUrl(id, "", "");
     const std::string note = HexToText(Col(kFirst, 2));
     if (!note.empty())
-      out << "Res\t" << code << '\t' << ead_id << '\t' << url << '\t' << AnalyseTextOddities(rec, note).Shown
-          << "\r\n";
+      out << "Res\t" << code << '\t' << ead_id << '\t' << url << '\t' << AnalyseTextOddities(rec, note).Shown << "\r\n";
     fetcher.FetchNotes("resource_id", id, notes);
     for (int64_t n = 1; n <= notes.Count(); ++n)
       if (notes.At(n).NoteType == "processinfo")
@@ -396,8 +393,8 @@ void SpecialRoutines::YYY_ProcessingNoteDump(CaptionLabel* step, CaptionLabel* p
   YieldToUi();
   if (!ead_ids.empty()) {
     // The objects of the resources just read: a join, not a list of ids.
-    const int32_t object_total = CountOf(
-        kFirst, "SELECT COUNT(T1.id) FROM archival_object T1 JOIN resource T2 ON T2.id = T1.root_record_id");
+    const int32_t object_total =
+        CountOf(kFirst, "SELECT COUNT(T1.id) FROM archival_object T1 JOIN resource T2 ON T2.id = T1.root_record_id");
     SetCaption(step, "Objects (" + std::to_string(object_total) + " total)");
     Run(kFirst,
         "SELECT T1.id, hex(T1.repository_processing_note), T1.repo_id, T1.root_record_id, rp.id, rp.repo_code "

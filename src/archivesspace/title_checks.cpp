@@ -81,9 +81,12 @@ void SpecialRoutines::FindResourcesWithBadTitles(CaptionLabel* step, CaptionLabe
       ead_id = Col(kFourth, 5);
       const TextOddities resource = AnalyseTextOddities(rec, CleanTitle(rec, HexToText(Col(kFourth, 6))));
       shown_title = resource.Shown;
-      if (Col(kFourth, 7) == "0") code = "???";
-      else if (Col(kFourth, 8).empty()) code = "frammis";
-      else code = Col(kFourth, 9).empty() ? "frammis" : Col(kFourth, 9);
+      if (Col(kFourth, 7) == "0")
+        code = "???";
+      else if (Col(kFourth, 8).empty())
+        code = "frammis";
+      else
+        code = Col(kFourth, 9).empty() ? "frammis" : Col(kFourth, 9);
       // A resource is reported once, in the row of its first object.
       if (seen_resources.insert(resource_id).second) resource_findings = FindingsText(resource);
     }
@@ -92,8 +95,8 @@ void SpecialRoutines::FindResourcesWithBadTitles(CaptionLabel* step, CaptionLabe
           << ead_id << '\t' << shown_title << "\r\n";
     const std::string object_findings = FindingsText(object);
     if (!object_findings.empty())
-      out << "OBJECT " << object_findings << '\t' << code << '\t' << BuildRecordUrl(resource_id, object_id, "")
-          << '\t' << ead_id << '\t' << object.Shown << "\r\n";
+      out << "OBJECT " << object_findings << '\t' << code << '\t' << BuildRecordUrl(resource_id, object_id, "") << '\t'
+          << ead_id << '\t' << object.Shown << "\r\n";
   }
   if (sets_[kFourth] > 0) reader_.ReleaseResultSet(sets_[kFourth]);
   out.close();
@@ -145,8 +148,7 @@ void SpecialRoutines::YYY_FilingTitleDiscrepancy(CaptionLabel* step, CaptionLabe
     std::string title_words = " " + rec.NormString(shown_title, true, "V") + " ";
     const std::string shown_filing = RemoveTags(AnalyseTextOddities(rec, HexToText(Col(kFirst, 5))).Shown);
     std::string filing_words = rec.NormString(shown_filing, true, "V");
-    const std::string code =
-        Col(kFirst, 7).empty() || Col(kFirst, 8).empty() ? std::string("frammis") : Col(kFirst, 8);
+    const std::string code = Col(kFirst, 7).empty() || Col(kFirst, 8).empty() ? std::string("frammis") : Col(kFirst, 8);
 
     std::string missing, word;
     while (!filing_words.empty()) {
@@ -164,8 +166,10 @@ void SpecialRoutines::YYY_FilingTitleDiscrepancy(CaptionLabel* step, CaptionLabe
     std::string remaining = Trim(rec.RemoveRepeatedCharacters(title_words, " "));
     std::string joined;
     for (char c : remaining) {
-      if (c == ' ') joined += " / ";
-      else joined += c;
+      if (c == ' ')
+        joined += " / ";
+      else
+        joined += c;
     }
     if (missing.empty() && joined.empty()) continue;
     out << code << '\t' << identifier << '\t' << ead_id << '\t' << joined << '\t' << TextToHex(joined) << '\t'

@@ -39,9 +39,7 @@ std::string LeftPadCut(std::string_view text, size_t width, char pad) {
   return std::string(width - text.size(), pad) + std::string(text);
 }
 
-const DataFieldStyle& Style(const RunContext& run, int k) {
-  return run.values.DataFieldStyles[static_cast<size_t>(k)];
-}
+const DataFieldStyle& Style(const RunContext& run, int k) { return run.values.DataFieldStyles[static_cast<size_t>(k)]; }
 
 void EnsureCapacity(RunValues& v, int64_t count) {
   if (static_cast<int64_t>(v.BoxLabels.size()) <= count) {
@@ -74,8 +72,7 @@ void TitleAndWarning(RunContext& run, BoxLabelRecord& rec, bool& coloredRun) {
       std::string title;
       for (const auto& t : run.rows.containerSeries[static_cast<size_t>(index - 1)].SeriesTitles)
         title = AppendSentence(title, t);
-      WrapBoxCaption(run, title, shown[static_cast<size_t>(first)].Bold,
-                     shown[static_cast<size_t>(first)].Italic);
+      WrapBoxCaption(run, title, shown[static_cast<size_t>(first)].Bold, shown[static_cast<size_t>(first)].Italic);
       const int32_t n = std::min<int32_t>(run.captions.boxCaptionLineCount,
                                           static_cast<int32_t>(run.captions.boxCaptionLines.size()));
       if (n == 1) {
@@ -169,8 +166,7 @@ std::string BoxSeparator(RunContext& run, bool tabAllowed) {
   return std::string(static_cast<size_t>(count), ' ');
 }
 
-void ForEachBlankBoxRow(RunContext& run,
-                        const std::function<void(const std::string& caption, int64_t count)>& row) {
+void ForEachBlankBoxRow(RunContext& run, const std::function<void(const std::string& caption, int64_t count)>& row) {
   std::string answer = std::move(run.output.dialogAnswer);
   run.output.dialogAnswer.clear();
   std::string line, caption, countText;

@@ -34,8 +34,7 @@ std::string BoxSeparator(RunContext& run, bool tabAllowed);
 // Takes the blank-number answer of the run (rows "caption<TAB>N labels") and
 // calls `row` with each caption and its label count; rows without a count
 // are passed over.
-void ForEachBlankBoxRow(RunContext& run,
-                        const std::function<void(const std::string& caption, int64_t count)>& row);
+void ForEachBlankBoxRow(RunContext& run, const std::function<void(const std::string& caption, int64_t count)>& row);
 
 // Writes the box-label files for `labels` labels: deletes the output of an
 // earlier run and writes one file of up to PagesPerFile pages after another

@@ -44,9 +44,7 @@ struct BoxRun : LabelRun {
     run->theme.BoxLabels.PagesPerFile = 3;
     run->output.outputBaseName = "Inv.";
   }
-  void Box(std::string indicator) {
-    AddTopContainer(*run, "Box", 0, "", "", "", std::move(indicator));
-  }
+  void Box(std::string indicator) { AddTopContainer(*run, "Box", 0, "", "", "", std::move(indicator)); }
   // The labels of an output file: the text after each "{\*\lbl N}".
   std::vector<std::string> Labels(const std::string& name) const {
     std::string rtf = Output(name);
@@ -122,8 +120,7 @@ TEST(BoxLabelFiles, StartingOffsetOfTwoWithFiveRecordsFillsPositionsThreeToSeven
   EXPECT_EQ(labels[0].find("Series"), std::string::npos);
   EXPECT_EQ(labels[1].find("Series"), std::string::npos);
   for (int k = 1; k <= 5; ++k)
-    EXPECT_NE(labels[static_cast<size_t>(k + 1)].find("\\tab Box " + std::to_string(k) + "\\par}"),
-              std::string::npos)
+    EXPECT_NE(labels[static_cast<size_t>(k + 1)].find("\\tab Box " + std::to_string(k) + "\\par}"), std::string::npos)
         << k;
   EXPECT_EQ(labels[7].find("Series"), std::string::npos);
 }
@@ -132,12 +129,12 @@ TEST(BoxLabelFiles, RecordsAreSortedByKeyAndOldFilesGoByWholeName) {
   BoxRun t;
   t.Box("10");
   t.Box("2");
-  for (const char* n : {"Inv.Box.00001.rtf", "Inv.Box.Color.00004.rtf", "Inv.Box.X.Box.00001.rtf",
-                        "Inv.Folder.00001.rtf"})
+  for (const char* n :
+       {"Inv.Box.00001.rtf", "Inv.Box.Color.00004.rtf", "Inv.Box.X.Box.00001.rtf", "Inv.Folder.00001.rtf"})
     WriteAll(t.out.Path() / n, "old");
   ProduceBoxLabels(*t.run, false);
-  EXPECT_EQ(t.out.Names(".rtf"), (std::vector<std::string>{"Inv.Box.00001.rtf", "Inv.Box.X.Box.00001.rtf",
-                                                           "Inv.Folder.00001.rtf"}));
+  EXPECT_EQ(t.out.Names(".rtf"),
+            (std::vector<std::string>{"Inv.Box.00001.rtf", "Inv.Box.X.Box.00001.rtf", "Inv.Folder.00001.rtf"}));
   auto labels = t.Labels("Inv.Box.00001.rtf");
   EXPECT_NE(labels[0].find("Box 2\\par"), std::string::npos);
   EXPECT_NE(labels[1].find("Box 10\\par"), std::string::npos);

@@ -23,9 +23,8 @@ void SetFont(RunContext& run, const std::string& name, double size, bool bold, b
   std::string face = m.FaceUsed();
   if (face != run.captions.tracedMeasuringFace) {
     run.captions.tracedMeasuringFace = face;
-    run.Trace("Measuring font " + name + " " + std::to_string(static_cast<int>(size)) +
-              (bold ? " bold" : "") + (italic ? " italic" : "") + ": " +
-              (face.empty() ? std::string("no face found") : face));
+    run.Trace("Measuring font " + name + " " + std::to_string(static_cast<int>(size)) + (bold ? " bold" : "") +
+              (italic ? " italic" : "") + ": " + (face.empty() ? std::string("no face found") : face));
   }
 }
 
@@ -39,8 +38,8 @@ std::string RestoreEscapedBackslashes(std::string_view caption) {
   while (i < text.size()) {
     if (text.compare(i, 5, "\\u92?") == 0) {
       std::string_view after = std::string_view(text).substr(i + 5);
-      if (after.starts_with("i1") || after.starts_with("i0") || after.starts_with("b1") ||
-          after.starts_with("b0") || after.starts_with("u")) {
+      if (after.starts_with("i1") || after.starts_with("i0") || after.starts_with("b1") || after.starts_with("b0") ||
+          after.starts_with("u")) {
         out += '\\';
         i += 5;
         continue;
@@ -60,8 +59,7 @@ void WrapForBox(RunContext& run, std::string_view caption, bool bold, bool itali
   s.adjustment = run.theme.FolderLabels.WindowSize;
   s.lineLengthTest = run.theme.FolderLabels.IncludeFolderLength;
   s.ui = run.ui;
-  std::vector<std::string> out =
-      WrapBoxLines(*run.measurer, s, RestoreEscapedBackslashes(caption), maxLines);
+  std::vector<std::string> out = WrapBoxLines(*run.measurer, s, RestoreEscapedBackslashes(caption), maxLines);
   count = static_cast<int32_t>(out.size());
   lines = std::move(out);
   if (lines.empty()) lines.emplace_back();
@@ -92,8 +90,7 @@ std::string SafeCut(const std::string& text, size_t n) {
 
 }  // namespace
 
-void TraceMeasuringFace(RunContext& run, const std::string& fontName, double size, bool bold,
-                        bool italic) {
+void TraceMeasuringFace(RunContext& run, const std::string& fontName, double size, bool bold, bool italic) {
   if (run.measurer == nullptr) return;
   TextMeasurer& m = *run.measurer;
   std::string keptName = m.FontName();
@@ -113,12 +110,10 @@ void WrapResourceCaption(RunContext& run, std::string_view caption, bool fontBol
 
 void WrapBoxCaption(RunContext& run, std::string_view caption, bool fontBold, bool fontItalic) {
   int32_t lines = run.values.BoxLabels.empty() ? 1 : run.values.BoxLabels[0].BoxTitleLines;
-  WrapForBox(run, caption, fontBold, fontItalic, lines, run.captions.boxCaptionLines,
-             run.captions.boxCaptionLineCount);
+  WrapForBox(run, caption, fontBold, fontItalic, lines, run.captions.boxCaptionLines, run.captions.boxCaptionLineCount);
 }
 
-std::string TruncateToWidth(RunContext& run, std::string_view input, const BoxLabelRecord& box,
-                            int lineIndex) {
+std::string TruncateToWidth(RunContext& run, std::string_view input, const BoxLabelRecord& box, int lineIndex) {
   lineIndex = std::clamp(lineIndex, 0, kBoxLineCount - 1);
   const BoxLabelLine& line = box.Lines[static_cast<size_t>(lineIndex)];
   double size = lineIndex == 11 ? 18.0 : static_cast<double>(run.theme.BoxLabels.FontSize);
@@ -146,8 +141,8 @@ std::string TruncateToWidth(RunContext& run, std::string_view input, const BoxLa
   return text;
 }
 
-bool FitCaptionToLabel(RunContext& run, std::string& caption, std::string_view what,
-                       std::string_view kind, bool bold, bool italic, bool forFolder) {
+bool FitCaptionToLabel(RunContext& run, std::string& caption, std::string_view what, std::string_view kind, bool bold,
+                       bool italic, bool forFolder) {
   const LabelPrototype& p = forFolder ? run.folderPrototype : run.boxPrototype;
   SetFont(run, p.FontName, p.FontSize, bold, italic);
   std::string leading, trailing;
@@ -167,8 +162,8 @@ bool FitCaptionToLabel(RunContext& run, std::string& caption, std::string_view w
     text.resize(bs);
   }
   const std::string prompt = "The " + std::string(what) + " is too long for " + std::string(kind) +
-                             " labels. Please truncate.\n\nIf you wish the " + std::string(what) +
-                             " on " + std::string(kind) +
+                             " labels. Please truncate.\n\nIf you wish the " + std::string(what) + " on " +
+                             std::string(kind) +
                              " labels to include the mark of omission (...), include it in your "
                              "shortened text";
   for (;;) {
@@ -240,8 +235,7 @@ bool RtfLineFits(RunContext& run, std::string_view input) {
   return RoundTwips(sum) < p.LineWidthActual;
 }
 
-int64_t BlanksThatFit(RunContext& run, std::string_view head, std::string_view tail, int64_t from,
-                      double width) {
+int64_t BlanksThatFit(RunContext& run, std::string_view head, std::string_view tail, int64_t from, double width) {
   TextMeasurer& m = *run.measurer;
   int64_t count = from;
   while (count < 400) {
@@ -269,8 +263,7 @@ bool FitEchoLine(RunContext& run) {
   const BoxLineSetting& s = run.values.BoxLineSettings[static_cast<size_t>(echo)];
   if (run.boxPrototype.CaptionLinesMaximum == 1) {
     run.values.BoxResourceName = g.GeneralCollectionName;
-    return FitCaptionToLabel(run, run.values.BoxResourceName, "box resource name", "box", s.Bold,
-                             s.Italic, true);
+    return FitCaptionToLabel(run, run.values.BoxResourceName, "box resource name", "box", s.Bold, s.Italic, true);
   }
   WrapResourceCaption(run, g.GeneralCollectionName, s.Bold, s.Italic);
   return true;

@@ -23,14 +23,13 @@ void WrapBoxCaption(RunContext& run, std::string_view caption, bool fontBold, bo
 
 // The text of line lineIndex (0 to 14) of a box record, shortened to the box
 // line width with " ..." marking the cut.
-std::string TruncateToWidth(RunContext& run, std::string_view text, const BoxLabelRecord& box,
-                            int lineIndex);
+std::string TruncateToWidth(RunContext& run, std::string_view text, const BoxLabelRecord& box, int lineIndex);
 
 // Asks the user ("Caption does not fit") to shorten a caption that must stay
 // on one line. Returns false when the user gave an empty answer or
 // cancelled: the run is then cancelled (the caption is left as it was).
-bool FitCaptionToLabel(RunContext& run, std::string& caption, std::string_view what,
-                       std::string_view kind, bool bold, bool italic, bool forFolder);
+bool FitCaptionToLabel(RunContext& run, std::string& caption, std::string_view what, std::string_view kind, bool bold,
+                       bool italic, bool forFolder);
 
 // Lines of the box template that are exactly "%T%" take the collection name.
 void FillCollectionNameLines(RunSettings& run);
@@ -43,15 +42,13 @@ bool FitEchoLine(RunContext& run);
 
 // Traces the face the measurer finds for a font (once per change of face),
 // so the trace records the face actually used for the widths.
-void TraceMeasuringFace(RunContext& run, const std::string& fontName, double size, bool bold,
-                        bool italic);
+void TraceMeasuringFace(RunContext& run, const std::string& fontName, double size, bool bold, bool italic);
 
 // The number of blanks between `head` and `tail` that keeps the line within
 // `width` in the measurer's current font: counting up from `from` + 1, one
 // less than the first count that is too wide (400 at the most, so a font that
 // cannot be measured never fills the line).
-int64_t BlanksThatFit(RunContext& run, std::string_view head, std::string_view tail, int64_t from,
-                      double width);
+int64_t BlanksThatFit(RunContext& run, std::string_view head, std::string_view tail, int64_t from, double width);
 
 // True when one folder-label RTF line (bold runs measured bold) is narrower
 // than the folder prototype's line width.

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "labels/rtf_prototype.h"
+#include "marc/marc_record_global.h"
 #include "platform/ascii.h"
 #include "platform/encoding.h"
-#include "marc/marc_record_global.h"
 
 namespace vellory {
 
@@ -16,12 +16,13 @@ namespace {
 
 struct EntityRow {
   const char* name;
-  int32_t numeric;          // the decimal form after "#", 0 when none
-  char32_t codePoint;       // replacement character, or 0 when `text` is used
+  int32_t numeric;     // the decimal form after "#", 0 when none
+  char32_t codePoint;  // replacement character, or 0 when `text` is used
   const char* text;
 };
 
 // Latin-1 rows: the character with the entity's code point.
+// clang-format off
 constexpr EntityRow kEntities[] = {
     {"Aacute", 193, 193, nullptr}, {"aacute", 225, 225, nullptr}, {"Acirc", 194, 194, nullptr},
     {"acirc", 226, 226, nullptr},  {"AElig", 198, 198, nullptr},  {"aelig", 230, 230, nullptr},
@@ -57,6 +58,7 @@ constexpr EntityRow kEntities[] = {
     {"ndash", 8211, 0, "-"}, {"nbsp", 0, 0, " "}, {"thinsp", 8201, 0, " "}, {"shy", 173, 0, ""},
     {"times", 0, 0, "x"},
 };
+// clang-format on
 
 // The longest entity name worth looking for: a hexadecimal reference of
 // more digits than a code point can have is left as it is.
@@ -313,13 +315,12 @@ char32_t MeasuredEscapeCharacter(std::string_view text, size_t pos, size_t end, 
     if (next + 2 >= text.size() || text[next] != '\\' || text[next + 1] != 'u') return 0;
     const size_t stop = text.substr(next + 2, 7).find_first_of(terminators);
     uint32_t low = 0;
-    if (stop == std::string_view::npos || !EscapeUnit(text.substr(next + 2, stop), low) || low < 0xDC00 ||
-        low > 0xDFFF)
+    if (stop == std::string_view::npos || !EscapeUnit(text.substr(next + 2, stop), low) || low < 0xDC00 || low > 0xDFFF)
       return 0;
     pairEnd = next + 2 + stop;
     return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
   }
-  if (unit >= 0xDC00 && unit <= 0xDFFF) return 0;  // a low surrogate alone
+  if (unit >= 0xDC00 && unit <= 0xDFFF) return 0;              // a low surrogate alone
   if (unit < 0x20 || (unit >= 0x7F && unit < 0xA0)) return 0;  // control characters
   return unit;
 }

@@ -77,9 +77,8 @@ std::string PadLeftTo(std::string_view text, int32_t width, std::string_view pad
   return out;
 }
 
-std::string ContainerSortKey(std::string_view type1, std::string_view number1,
-                             std::string_view type2, std::string_view number2,
-                             std::string_view type3, std::string_view number3) {
+std::string ContainerSortKey(std::string_view type1, std::string_view number1, std::string_view type2,
+                             std::string_view number2, std::string_view type3, std::string_view number3) {
   std::string key = UpperAscii(type1) + ":" + PadLeftTo(number1, 5, "0");
   if (!type2.empty()) {
     key += " " + UpperAscii(type2) + ":" + PadLeftTo(number2, 5, "0");
@@ -88,9 +87,8 @@ std::string ContainerSortKey(std::string_view type1, std::string_view number1,
   return key;
 }
 
-int32_t AddBoxRecord(RunContext& run, std::string_view type, std::string_view indicator,
-                     bool isBlankNumberBox, std::string_view boxTitle1,
-                     std::string_view boxTitle2, std::string_view boxTitle3) {
+int32_t AddBoxRecord(RunContext& run, std::string_view type, std::string_view indicator, bool isBlankNumberBox,
+                     std::string_view boxTitle1, std::string_view boxTitle2, std::string_view boxTitle3) {
   if (type == "Folder") return 0;
   std::vector<BoxLabelRecord>& boxes = run.values.BoxLabels;
   if (boxes.empty()) boxes.resize(26);  // the template and 25 records
@@ -120,9 +118,8 @@ int32_t AddBoxRecord(RunContext& run, std::string_view type, std::string_view in
   return run.values.BoxLabelCount;
 }
 
-void AddTopContainer(RunContext& run, std::string type, int32_t boxTitleCount,
-                     std::string boxTitle1, std::string boxTitle2, std::string boxTitle3,
-                     std::string indicator) {
+void AddTopContainer(RunContext& run, std::string type, int32_t boxTitleCount, std::string boxTitle1,
+                     std::string boxTitle2, std::string boxTitle3, std::string indicator) {
   if (TrimBlanks(indicator).empty()) return;
   run.rows.currentTopContainerType = std::string(TrimBlanks(run.rows.currentTopContainerType));
   type = std::string(TrimBlanks(type));
@@ -166,8 +163,7 @@ void ApplyBlankNumbers(RunContext& run, SourceRow& row, RowWorkValues& work) {
   }
   if (g.FolderNumberBlank) {
     work.ChildIndicator = kThreeNbsp;
-  } else if (work.ChildIndicator == "0" ||
-             (work.ChildIndicator.empty() && work.ChildColumnPresent && !topIsFolder)) {
+  } else if (work.ChildIndicator == "0" || (work.ChildIndicator.empty() && work.ChildColumnPresent && !topIsFolder)) {
     work.ChildNumberBlank = true;
     if (g.FolderBlankProduceOnlyBoxLabel) row.BoxOnly = true;
   }
@@ -175,9 +171,8 @@ void ApplyBlankNumbers(RunContext& run, SourceRow& row, RowWorkValues& work) {
     int32_t n = std::clamp<int32_t>(g.BoxLabelBlankSpace, 0, kMostBlankSpaces);
     if (n != g.BoxLabelBlankSpace && !run.captions.tracedOversizedBlankSpace) {
       run.captions.tracedOversizedBlankSpace = true;
-      run.Trace("Blanks for a blank box number: " + std::to_string(g.BoxLabelBlankSpace) +
-                " is outside 0 to " + std::to_string(kMostBlankSpaces) + "; " + std::to_string(n) +
-                " used");
+      run.Trace("Blanks for a blank box number: " + std::to_string(g.BoxLabelBlankSpace) + " is outside 0 to " +
+                std::to_string(kMostBlankSpaces) + "; " + std::to_string(n) + " used");
     }
     work.TopIndicator.clear();
     for (int32_t i = 0; i < n; ++i) work.TopIndicator += kNbsp;
@@ -208,13 +203,12 @@ void RegisterTopContainer(RunContext& run, const RowWorkValues& work) {
   const ThemeGeneralSettings& g = run.theme.General;
   if (g.TopContainerIsAFolderOption && work.ChildIndicator.empty() &&
       g.TopContainerIsAFolderList.find(
-          " " + gMarcRecord().NormString(RtfEscapesToUtf8(run.rows.currentTopContainerType), true, "V") +
-              " ") !=
+          " " + gMarcRecord().NormString(RtfEscapesToUtf8(run.rows.currentTopContainerType), true, "V") + " ") !=
           std::string::npos) {
     run.rows.rowTopContainerIsFolder = true;
   } else {
-    AddTopContainer(run, run.rows.currentTopContainerType, work.BoxTitleCount, work.BoxTitle1,
-                    work.BoxTitle2, work.BoxTitle3, work.TopIndicator);
+    AddTopContainer(run, run.rows.currentTopContainerType, work.BoxTitleCount, work.BoxTitle1, work.BoxTitle2,
+                    work.BoxTitle3, work.TopIndicator);
   }
 }
 
@@ -256,13 +250,12 @@ void ExportContainerLine(const RunValues& values, const RowsAndContainers& rows,
   row.SortKey = m.NormString(rows.currentTopContainerType, true, "V") + " " + PadLeftTo(work.TopIndicator, 10, "0");
   if (!work.ChildIndicator.empty() || !work.GrandchildIndicator.empty()) {
     line += ", " + Styled(values, 3, UCaseFirstWordRtf(rows.currentChildType)) + " " + work.ChildIndicator;
-    row.SortKey += " " + m.NormString(rows.currentChildType, true, "V") + " " +
-                   PadLeftTo(work.ChildIndicator, 10, "0");
+    row.SortKey += " " + m.NormString(rows.currentChildType, true, "V") + " " + PadLeftTo(work.ChildIndicator, 10, "0");
   }
   if (!work.GrandchildIndicator.empty()) {
     line += ", " + Styled(values, 8, UCaseFirstWordRtf(rows.currentGrandchildType)) + " " + work.GrandchildIndicator;
-    row.SortKey += " " + m.NormString(rows.currentGrandchildType, true, "V") + " " +
-                   PadLeftTo(work.GrandchildIndicator, 10, "0");
+    row.SortKey +=
+        " " + m.NormString(rows.currentGrandchildType, true, "V") + " " + PadLeftTo(work.GrandchildIndicator, 10, "0");
   }
 }
 
@@ -295,8 +288,8 @@ void ComposeContainerLine(RunContext& run, SourceRow& row, RowWorkValues& work) 
   } else if (!top.empty()) {
     line = top + sep + Styled(values, 3, run.rows.currentChildType) + " " + Styled(values, 4, work.ChildIndicator);
   } else if (!child.empty()) {
-    line = Styled(values, 1, run.rows.currentTopContainerType) + " " + Styled(values, 2, work.TopIndicator) +
-           sep + child;
+    line =
+        Styled(values, 1, run.rows.currentTopContainerType) + " " + Styled(values, 2, work.TopIndicator) + sep + child;
   } else {
     if (run.values.BoxText1Used && run.rows.rowIsSeries)
       AddSeriesTitle(run, run.rows.currentTopContainerType, work.TopIndicator);
@@ -339,8 +332,8 @@ bool BuildContainerFields(RunContext& run, SourceRow& row, bool filterActive, Ro
   if (!SplitContainerValues(run.rows, work)) return CountEmptyRow(work);
   if (row.Title.empty()) {
     if (work.BoxTitleCount > 0) {
-      AddTopContainer(run, run.rows.currentTopContainerType, work.BoxTitleCount, work.BoxTitle1,
-                      work.BoxTitle2, work.BoxTitle3, work.TopIndicator);
+      AddTopContainer(run, run.rows.currentTopContainerType, work.BoxTitleCount, work.BoxTitle1, work.BoxTitle2,
+                      work.BoxTitle3, work.TopIndicator);
       return false;
     }
     return CountEmptyRow(work);
@@ -354,8 +347,7 @@ bool BuildContainerFields(RunContext& run, SourceRow& row, bool filterActive, Ro
   return false;
 }
 
-void ParseTopContainerList(RunContext& run, bool& topContainerWalk, std::string& sqlList,
-                           int32_t& count) {
+void ParseTopContainerList(RunContext& run, bool& topContainerWalk, std::string& sqlList, int32_t& count) {
   Utf8MarcRecordClass& m = gMarcRecord();
   if (m.NormString(sqlList, true, "V") == "TEXT1") sqlList.clear();
   std::string& setting = run.theme.General.AsOnlyTheseTopContainers;

@@ -19,20 +19,17 @@ struct RunContext;
 bool BuildContainerFields(RunContext& run, SourceRow& row, bool filterActive, RowWorkValues& work);
 
 // Registers a top container once per run, with its box record.
-void AddTopContainer(RunContext& run, std::string type, int32_t boxTitleCount,
-                     std::string boxTitle1, std::string boxTitle2, std::string boxTitle3,
-                     std::string indicator);
+void AddTopContainer(RunContext& run, std::string type, int32_t boxTitleCount, std::string boxTitle1,
+                     std::string boxTitle2, std::string boxTitle3, std::string indicator);
 
 // Appends a box record (a copy of the template) unless the type is "Folder".
 // Returns the new record's index, or 0 when none was added.
-int32_t AddBoxRecord(RunContext& run, std::string_view type, std::string_view indicator,
-                     bool isBlankNumberBox, std::string_view boxTitle1,
-                     std::string_view boxTitle2, std::string_view boxTitle3);
+int32_t AddBoxRecord(RunContext& run, std::string_view type, std::string_view indicator, bool isBlankNumberBox,
+                     std::string_view boxTitle1, std::string_view boxTitle2, std::string_view boxTitle3);
 
 // Upper-cased type + ":" + number padded to 5 per level, levels joined by " ".
-std::string ContainerSortKey(std::string_view type1, std::string_view number1,
-                             std::string_view type2, std::string_view number2,
-                             std::string_view type3, std::string_view number3);
+std::string ContainerSortKey(std::string_view type1, std::string_view number1, std::string_view type2,
+                             std::string_view number2, std::string_view type3, std::string_view number3);
 
 // The text, filled on the left to `width` with the pad's first character;
 // never cut. Every container key pads its indicator this way, so two
@@ -45,7 +42,6 @@ std::string TopContainerKey(std::string_view type, std::string_view indicator);
 
 // Parses the theme's AsOnlyTheseTopContainers into its lookup form
 // (TAB-delimited) and the quoted SQL list; counts the entries.
-void ParseTopContainerList(RunContext& run, bool& topContainerWalk, std::string& sqlList,
-                           int32_t& count);
+void ParseTopContainerList(RunContext& run, bool& topContainerWalk, std::string& sqlList, int32_t& count);
 
 }  // namespace vellory

@@ -74,7 +74,8 @@ TEST_F(ContainersTest, TheListBoxsStockTextIsNoList) {
 TEST_F(ContainersTest, FilterTakesExactIndicatorsOnly) {
   run.theme.General.AsOnlyTheseTopContainers = "1 2 10";
   bool walk = false;
-  ParseTopContainerList(run, walk, run.source.rowParser.TopContainerSqlList, run.source.rowParser.ListedTopContainerCount);
+  ParseTopContainerList(run, walk, run.source.rowParser.TopContainerSqlList,
+                        run.source.rowParser.ListedTopContainerCount);
   run.source.rowParser.FilterActive = true;
   for (const char* box : {"2", "10", "3", "02"}) {
     SourceRow row;
@@ -163,7 +164,8 @@ TEST_F(ContainersTest, BoxRecordsShareTheTemplateLinesTheyDoNotChange) {
   EXPECT_EQ(std::as_const(copy).Lines[7].Text, "line 7");
   EXPECT_EQ(copy.Lines.OwnLineCount(), 0);
   int n = 0;
-  for (const BoxLabelLine& line : b3) EXPECT_EQ(line.Text, n++ == 5 ? "changed after box 2" : "line " + std::to_string(n - 1));
+  for (const BoxLabelLine& line : b3)
+    EXPECT_EQ(line.Text, n++ == 5 ? "changed after box 2" : "line " + std::to_string(n - 1));
   EXPECT_EQ(n, kBoxLineCount);
 }
 

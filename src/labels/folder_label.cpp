@@ -26,13 +26,10 @@ constexpr std::string_view kMarkerStem = "YerLine";
 
 bool Has(std::string_view s, std::string_view what) { return s.find(what) != std::string_view::npos; }
 
-const DataFieldStyle& Style(const RunContext& run, int k) {
-  return run.values.DataFieldStyles[static_cast<size_t>(k)];
-}
+const DataFieldStyle& Style(const RunContext& run, int k) { return run.values.DataFieldStyles[static_cast<size_t>(k)]; }
 
 // The text for an area (FolderLabelArea) of the label; `isTop` tells the top area.
-bool AreaText(RunContext& run, const FolderLabelState& st, int32_t area, bool isTop,
-              std::string& text) {
+bool AreaText(RunContext& run, const FolderLabelState& st, int32_t area, bool isTop, std::string& text) {
   const auto& theme = run.theme;
   switch (area) {
     case AreaCollectionName:
@@ -59,8 +56,8 @@ bool AreaText(RunContext& run, const FolderLabelState& st, int32_t area, bool is
 }
 
 // Fills one area marker of the line.
-void FillArea(RunContext& run, std::string& line, std::string_view marker, FolderLabelState& st,
-              int32_t area, bool isTop) {
+void FillArea(RunContext& run, std::string& line, std::string_view marker, FolderLabelState& st, int32_t area,
+              bool isTop) {
   std::string& text = st.areaText;
   if (area == AreaSeriesBoxFolder) {
     const auto& theme = run.theme;
@@ -80,8 +77,8 @@ void FillArea(RunContext& run, std::string& line, std::string_view marker, Folde
       }
     }
     text.clear();
-    AppendSeriesBoxFolderLine(run, theme.FolderLabels.SpaceBetweenOptionFolder, run.componentIdInSeriesLine,
-                              st.row, st.labelFontCode, st.labelSizeCode, st.blanks,
+    AppendSeriesBoxFolderLine(run, theme.FolderLabels.SpaceBetweenOptionFolder, run.componentIdInSeriesLine, st.row,
+                              st.labelFontCode, st.labelSizeCode, st.blanks,
                               std::string_view(st.blanks).substr(0, fitted), text);
     ReplaceMarker(line, marker, text);
     return;
@@ -148,8 +145,9 @@ void FolderCaptionToRtf(std::string_view title, bool fromSortedRows, std::string
   while (r < out.size()) {
     const size_t at = out.find(kEsc, r);
     const size_t plainEnd = at == std::string::npos ? out.size() : at;
-    if (w != r) std::copy(out.begin() + static_cast<ptrdiff_t>(r), out.begin() + static_cast<ptrdiff_t>(plainEnd),
-                          out.begin() + static_cast<ptrdiff_t>(w));
+    if (w != r)
+      std::copy(out.begin() + static_cast<ptrdiff_t>(r), out.begin() + static_cast<ptrdiff_t>(plainEnd),
+                out.begin() + static_cast<ptrdiff_t>(w));
     w += plainEnd - r;
     r = plainEnd;
     if (at == std::string::npos) break;
@@ -165,12 +163,10 @@ void FolderCaptionToRtf(std::string_view title, bool fromSortedRows, std::string
   out.resize(w);
 }
 
-std::string ComposeSeriesBoxFolderLine(RunContext& run, int32_t separatorOption,
-                                       bool componentIdInLine, std::string_view line,
-                                       std::string_view marker, const SourceRow& row,
-                                       std::string_view labelFontCode,
-                                       std::string_view labelSizeCode, std::string_view blanks,
-                                       std::string_view fittedBlanks) {
+std::string ComposeSeriesBoxFolderLine(RunContext& run, int32_t separatorOption, bool componentIdInLine,
+                                       std::string_view line, std::string_view marker, const SourceRow& row,
+                                       std::string_view labelFontCode, std::string_view labelSizeCode,
+                                       std::string_view blanks, std::string_view fittedBlanks) {
   std::string text;
   AppendSeriesBoxFolderLine(run, separatorOption, componentIdInLine, row, labelFontCode, labelSizeCode, blanks,
                             fittedBlanks, text);
@@ -179,9 +175,8 @@ std::string ComposeSeriesBoxFolderLine(RunContext& run, int32_t separatorOption,
   return out;
 }
 
-void AppendSeriesBoxFolderLine(RunContext& run, int32_t separatorOption, bool componentIdInLine,
-                               const SourceRow& row, std::string_view labelFontCode,
-                               std::string_view labelSizeCode, std::string_view blanks,
+void AppendSeriesBoxFolderLine(RunContext& run, int32_t separatorOption, bool componentIdInLine, const SourceRow& row,
+                               std::string_view labelFontCode, std::string_view labelSizeCode, std::string_view blanks,
                                std::string_view fittedBlanks, std::string& text) {
   const auto& g = run.theme.General;
   const DataFieldStyle& s6 = Style(run, 6);
@@ -287,13 +282,13 @@ void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& st, 
       CaptionWrapSettings settings = FolderWrapSettings(run);
       bool truncated = false;
       std::string kept = folder.TruncationOption == TruncateLeft ? st.row.Title : std::string();
-      WrapCaptionBalanced(*run.measurer, settings, st.row.Title, st.captionLineCount,
-                          st.captionWidth, st.captionLinesAllowed, st.lineLimit, truncated);
+      WrapCaptionBalanced(*run.measurer, settings, st.row.Title, st.captionLineCount, st.captionWidth,
+                          st.captionLinesAllowed, st.lineLimit, truncated);
       if (truncated && folder.TruncationOption == TruncateLeft) {
         st.row.Title = std::move(kept);
         truncated = false;
-        WrapCaptionGreedy(*run.measurer, settings, st.row.Title, st.captionLineCount,
-                          st.captionWidth, st.captionLinesAllowed, st.lineLimit, truncated);
+        WrapCaptionGreedy(*run.measurer, settings, st.row.Title, st.captionLineCount, st.captionWidth,
+                          st.captionLinesAllowed, st.lineLimit, truncated);
       }
     }
 
@@ -309,12 +304,10 @@ void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& st, 
 
     if (folder.IncludeFolderLength) {
       ReplaceMarker(line, kFolderMarker1,
-                    st.labelFontCode + theme.General.CollectionTitle + " " +
-                        std::to_string(st.captionWidth));
+                    st.labelFontCode + theme.General.CollectionTitle + " " + std::to_string(st.captionWidth));
     } else {
       if (LabelArea(folder, 1) == AreaFolderCaption && st.spacing != nullptr)
-        AdjustParagraphSpacing(line, static_cast<int64_t>(marker) + 1, held,
-                               st.spacing->Slot(st.captionLineCount));
+        AdjustParagraphSpacing(line, static_cast<int64_t>(marker) + 1, held, st.spacing->Slot(st.captionLineCount));
       FillArea(run, line, kFolderMarker1, st, LabelArea(folder, 0), true);
     }
   }

@@ -26,14 +26,14 @@ struct FolderSpacingTable {
 // What the folder writer keeps from one prototype line to the next (one set
 // per writer call) and the codes it prepares once.
 struct FolderLabelState {
-  SourceRow row;                 // the row of the label begun last
+  SourceRow row;  // the row of the label begun last
   int32_t captionLineCount = 0;
   int32_t captionWidth = 0;
   int32_t captionLinesAllowed = 0;
   int32_t lineLimit = 0;
-  int32_t labelsFilled = 0;      // labels of the current file that received data
-  std::string labelSeriesNumber; // the series number as it stood after the row was read
-  bool fromSortedRows = false;   // WriteFolderLabelFromRows
+  int32_t labelsFilled = 0;       // labels of the current file that received data
+  std::string labelSeriesNumber;  // the series number as it stood after the row was read
+  bool fromSortedRows = false;    // WriteFolderLabelFromRows
 
   // Prepared by the writer for the whole call.
   std::string labelFontCode, labelSizeCode;
@@ -47,22 +47,18 @@ struct FolderLabelState {
 
 // Fills the folder-label markers of one prototype line (called for every line
 // before it enters the held lines).
-void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& state,
-                      HeldLines& held);
+void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& state, HeldLines& held);
 
 // The series/box/folder line of the row, appended to `text`.
-void AppendSeriesBoxFolderLine(RunContext& run, int32_t separatorOption, bool componentIdInLine,
-                               const SourceRow& row, std::string_view labelFontCode,
-                               std::string_view labelSizeCode, std::string_view blanks,
+void AppendSeriesBoxFolderLine(RunContext& run, int32_t separatorOption, bool componentIdInLine, const SourceRow& row,
+                               std::string_view labelFontCode, std::string_view labelSizeCode, std::string_view blanks,
                                std::string_view fittedBlanks, std::string& text);
 
 // The line with every `marker` replaced by the series/box/folder line of the row.
-std::string ComposeSeriesBoxFolderLine(RunContext& run, int32_t separatorOption,
-                                       bool componentIdInLine, std::string_view line,
-                                       std::string_view marker, const SourceRow& row,
-                                       std::string_view labelFontCode,
-                                       std::string_view labelSizeCode, std::string_view blanks,
-                                       std::string_view fittedBlanks);
+std::string ComposeSeriesBoxFolderLine(RunContext& run, int32_t separatorOption, bool componentIdInLine,
+                                       std::string_view line, std::string_view marker, const SourceRow& row,
+                                       std::string_view labelFontCode, std::string_view labelSizeCode,
+                                       std::string_view blanks, std::string_view fittedBlanks);
 
 // Makes a caption RTF-safe for a folder label: braces and backslashes escaped
 // (octets from 0x80 copied for text sources, escaped for sorted rows), then

@@ -84,8 +84,8 @@ struct FontLookup {
 
 // Measures the label and caption fonts and sets how many caption lines a
 // label allows and the paragraph spacing of each caption line count.
-void PlaceCaptionLines(RunContext& run, const CaptionArea& area, FolderLabelState& st,
-                       FolderSpacingTable& spacing, FontLookup& fonts) {
+void PlaceCaptionLines(RunContext& run, const CaptionArea& area, FolderLabelState& st, FolderSpacingTable& spacing,
+                       FontLookup& fonts) {
   auto& theme = run.theme;
   const LabelPrototype& proto = run.folderPrototype;
   TextMeasurer& m = *run.measurer;
@@ -116,8 +116,7 @@ void PlaceCaptionLines(RunContext& run, const CaptionArea& area, FolderLabelStat
   // A label with no room for a caption line still gets one (the wrappers
   // cannot work with none).
   st.captionLinesAllowed = std::max(1, std::min(area.lines, N));
-  const int32_t R =
-      RoundTwips(static_cast<double>(M - static_cast<int64_t>(st.captionLinesAllowed) * K) / 4.0);
+  const int32_t R = RoundTwips(static_cast<double>(M - static_cast<int64_t>(st.captionLinesAllowed) * K) / 4.0);
   if (middle == AreaFolderCaption && bottom != AreaRepository && N > 0) {
     if (static_cast<size_t>(N) > spacing.slots.size()) spacing.slots.resize(static_cast<size_t>(N));
     for (int32_t i = 1; i <= N; ++i) {
@@ -274,11 +273,11 @@ void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
   if (run.CancelRequested()) return;
   const std::string sheetPart = run.source.sheetInFileNames ? run.source.sheetFilePart : std::string();
   // The new files replace the earlier run's together, once all are written.
-  std::unique_ptr<OutputFileSet> set = MakeOutputSet(
-      theme.General.OutputFolder, run.output.outputBaseName + sheetPart + std::string(kFolderKind));
+  std::unique_ptr<OutputFileSet> set =
+      MakeOutputSet(theme.General.OutputFolder, run.output.outputBaseName + sheetPart + std::string(kFolderKind));
 
-  FolderFiles files{run,      prototypes, *set, st, fonts, sheetPart, savedTitle, savedEad, fromRows,
-                    [&run] { run.Yield(); }, NormFont};
+  FolderFiles files{
+      run, prototypes, *set, st, fonts, sheetPart, savedTitle, savedEad, fromRows, [&run] { run.Yield(); }, NormFont};
   while (run.output.pagesRemaining > 0) {
     run.Yield();
     if (run.CancelRequested()) return;

@@ -71,16 +71,15 @@ TEST(FolderLabelFiles, FourteenPagesAtFivePerFileUsePrototypesForFiveFiveAndFour
   t.run->theme.FolderLabels.PagesPerFile = 5;
   t.WriteNumberedInventory(14);
   // Output of an earlier run of this source, and files that are not.
-  for (const char* n : {"Inventory.Folder.00004.rtf", "Inventory.Folder.X.Folder.00001.rtf",
-                        "Inventory.Box.00001.rtf", "Inventory.Folder.notes.rtf"})
+  for (const char* n : {"Inventory.Folder.00004.rtf", "Inventory.Folder.X.Folder.00001.rtf", "Inventory.Box.00001.rtf",
+                        "Inventory.Folder.notes.rtf"})
     WriteAll(t.out.Path() / n, "old");
   t.Folders();
   EXPECT_FALSE(t.ui.CancelRequested());
   EXPECT_EQ(t.out.Names(".rtf"),
             (std::vector<std::string>{"Inventory.Box.00001.rtf", "Inventory.Folder.00001.rtf",
                                       "Inventory.Folder.00002.rtf", "Inventory.Folder.00003.rtf",
-                                      "Inventory.Folder.X.Folder.00001.rtf",
-                                      "Inventory.Folder.notes.rtf"}));
+                                      "Inventory.Folder.X.Folder.00001.rtf", "Inventory.Folder.notes.rtf"}));
   std::string f1 = t.Output("Inventory.Folder.00001.rtf");
   std::string f3 = t.Output("Inventory.Folder.00003.rtf");
   EXPECT_NE(f1.find("vellorypages 05"), std::string::npos);
@@ -125,9 +124,8 @@ TEST(FolderLabelFiles, AFileThatWouldHoldNoLabelIsNotLeftBehind) {
   ASSERT_TRUE(PrescanTextSource(*t.run));
   t.run->output.pagesRemaining = 5;  // more pages than the rows fill
   ProduceFolderLabels(*t.run);
-  EXPECT_EQ(t.out.Names(".rtf"),
-            (std::vector<std::string>{"Inventory.Folder.00001.rtf", "Inventory.Folder.00002.rtf",
-                                      "Inventory.Folder.00003.rtf"}));
+  EXPECT_EQ(t.out.Names(".rtf"), (std::vector<std::string>{"Inventory.Folder.00001.rtf", "Inventory.Folder.00002.rtf",
+                                                           "Inventory.Folder.00003.rtf"}));
 }
 
 TEST(FolderLabelFiles, StartingOffsetLeavesTheFirstLabelsBlank) {
@@ -150,8 +148,7 @@ TEST(FolderLabelFiles, RepositoryNameIsEscaped) {
   t.run->values.RepositoryCaption = "Biblioth\xC3\xA8que {Nord}";
   t.WriteNumberedInventory(1);
   t.Folders();
-  EXPECT_NE(t.Output("Inventory.Folder.00001.rtf").find("Biblioth\\u232?que \\u123?Nord\\u125?"),
-            std::string::npos);
+  EXPECT_NE(t.Output("Inventory.Folder.00001.rtf").find("Biblioth\\u232?que \\u123?Nord\\u125?"), std::string::npos);
 }
 
 TEST(FolderLabelFiles, LabelsBeyondThePageCountTakeNoRow) {
@@ -266,8 +263,7 @@ TEST(FolderLabelFiles, SortedRowsAreFollowedByTwoEmptyLines) {
   std::string out = t.Output("Sorted.Folder.00001.rtf");
   EXPECT_NE(out.find("First caption"), std::string::npos);
   EXPECT_NE(out.find("Caf\\u233?"), std::string::npos);
-  EXPECT_NE(out.find("{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss{\\*\\panose 00}Calibri;}\r\n\r\n\r\n"),
-            std::string::npos);
+  EXPECT_NE(out.find("{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss{\\*\\panose 00}Calibri;}\r\n\r\n\r\n"), std::string::npos);
 }
 
 TEST(FolderLabelFiles, TwentyBlanksFillTheLineAndNeverFewer) {
@@ -304,24 +300,22 @@ TEST(SeriesBoxFolderLine, SeparatorForms) {
   SourceRow row;
   row.ContainerLine = "Box 3 / Folder 4";
   // Tab: the series label keeps its blank, so two blanks stand before the number.
-  EXPECT_EQ(ComposeSeriesBoxFolderLine(r, SeparateWithTab, false, "<YerLine3>", "YerLine3", row,
-                                       "\\f1", "\\fs20 ", "    ", "    "),
+  EXPECT_EQ(ComposeSeriesBoxFolderLine(r, SeparateWithTab, false, "<YerLine3>", "YerLine3", row, "\\f1", "\\fs20 ",
+                                       "    ", "    "),
             "<\\f1\\fs20 Series  MS 12\\tab Box 3 / Folder 4>");
   // Blanks with a component identifier: half the blanks on each side of it.
   row.ComponentId = "A-7";
-  EXPECT_EQ(ComposeSeriesBoxFolderLine(r, SeparateWithBlanks, true, "YerLine3", "YerLine3", row,
-                                       "", "", "     ", "  "),
+  EXPECT_EQ(ComposeSeriesBoxFolderLine(r, SeparateWithBlanks, true, "YerLine3", "YerLine3", row, "", "", "     ", "  "),
             "Series  MS 12  A-7  Box 3 / Folder 4");
   // Blanks, no identifiers in the line: the row's own resource is named.
   row.ResourceIdentifier = "MS 99";
-  EXPECT_EQ(ComposeSeriesBoxFolderLine(r, SeparateWithBlanks, false, "YerLine3", "YerLine3", row,
-                                       "", "", "     ", "   "),
-            "Series  MS 99 (for MS 12)   Box 3 / Folder 4");
+  EXPECT_EQ(
+      ComposeSeriesBoxFolderLine(r, SeparateWithBlanks, false, "YerLine3", "YerLine3", row, "", "", "     ", "   "),
+      "Series  MS 99 (for MS 12)   Box 3 / Folder 4");
   // Typed captions reach the RTF escaped.
   r.theme.General.SeriesLabel = "S\xC3\xA9rie{1} ";
   r.theme.General.ComponentIdentifierCaption = "Id\\";
-  EXPECT_EQ(ComposeSeriesBoxFolderLine(r, SeparateWithTab, true, "YerLine3", "YerLine3", row, "", "",
-                                       "  ", "  "),
+  EXPECT_EQ(ComposeSeriesBoxFolderLine(r, SeparateWithTab, true, "YerLine3", "YerLine3", row, "", "", "  ", "  "),
             "S\\u233?rie\\u123?1\\u125?  MS 12\\tab Id\\u92?  A-7 Box 3 / Folder 4");
 }
 

@@ -13,8 +13,8 @@
 
 #include "labels/folder_label_files.h"
 #include "labels/rtf_prototype.h"
-#include "testing/label_run_fixture.h"
 #include "labels/ui_port.h"
+#include "testing/label_run_fixture.h"
 
 namespace vellory {
 namespace {
@@ -140,7 +140,7 @@ void BM_FolderLabelScaling(benchmark::State& state) {
     floor20 = Floor(t, rows20);
   }
   state.counters["labels_per_second_20k"] = 20000.0 / t20.wall;
-  state.counters["ratio_40k_to_20k"] = t40.wall / t20.wall;  // goal: at most 2.2
+  state.counters["ratio_40k_to_20k"] = t40.wall / t20.wall;    // goal: at most 2.2
   state.counters["ratio_to_floor"] = t20.wall / floor20.wall;  // goal: at most 5
   state.counters["cpu_ratio_40k_to_20k"] = t40.cpu / t20.cpu;
   state.counters["cpu_ratio_to_floor"] = t20.cpu / floor20.cpu;

@@ -113,8 +113,8 @@ TEST_F(LabelFilesEndToEnd, LongCaptionsWrapWithinTheLabel) {
   std::vector<std::string> lines;
   const int rows = 20;
   for (int i = 1; i <= rows; ++i) {
-    std::string title = "Correspondence with the printers about volume " + std::to_string(i) +
-                        ", with drafts and proofs";
+    std::string title =
+        "Correspondence with the printers about volume " + std::to_string(i) + ", with drafts and proofs";
     if (i % 2 == 0) title += " and the estimates for the second and the third editions of the work";
     lines.push_back("1\t" + std::to_string(i) + "\t" + title);
   }

@@ -8,8 +8,8 @@
 namespace vellory {
 
 struct LabelPrototype {
-  int32_t AvailableLabelSpace = 0;                   // folder, twips
-  int32_t AvailableLabelSpaceForCaptionAtBottom = 0; // folder, twips
+  int32_t AvailableLabelSpace = 0;                    // folder, twips
+  int32_t AvailableLabelSpaceForCaptionAtBottom = 0;  // folder, twips
   int16_t ColumnsPerPage = 0;
   std::string DisplayName;
   int16_t LinesAvailable = 0;
@@ -23,9 +23,9 @@ struct LabelPrototype {
   std::string FileBaseName;
   int16_t FontSize = 0;  // points
   std::string FontName;
-  int16_t CaptionFontSize = 0;  // folder, points
-  std::string CaptionFontName;  // folder
-  int32_t CaptionLinesMaximum = 1;  // box, 1 to 5
+  int16_t CaptionFontSize = 0;        // folder, points
+  std::string CaptionFontName;        // folder
+  int32_t CaptionLinesMaximum = 1;    // box, 1 to 5
   int16_t WarningLabelFontSize = 18;  // box, points
 };
 

@@ -33,9 +33,9 @@
 
 #include "labels/produce_labels.h"
 #include "labels/rtf_prototype.h"
-#include "testing/label_run_fixture.h"
 #include "platform/atomic_file.h"
 #include "platform/output_file_set.h"
+#include "testing/label_run_fixture.h"
 
 extern char** environ;
 
@@ -58,10 +58,11 @@ double CpuSeconds() {
 // The inventory: "box TAB folder TAB title TAB access" lines, a series
 // directive before each series, every 37th box restricted.
 std::string Inventory(int rows) {
-  static const char* words[] = {"Correspondence", "minutes", "of", "the", "board", "Caf\xC3\xA9",
-                                "society", "reports", "and", "papers", "M\xC3\xBCller", "annual",
-                                "photographs", "printer's", "proofs", "1950-1960", "drafts",
-                                "Z\xC3\xBCrich", "Bogot\xC3\xA1", "notes", "Fran\xC3\xA7ois", "trustees"};
+  static const char* words[] = {
+      "Correspondence", "minutes",   "of",     "the",           "board",         "Caf\xC3\xA9", "society",
+      "reports",        "and",       "papers", "M\xC3\xBCller", "annual",        "photographs", "printer's",
+      "proofs",         "1950-1960", "drafts", "Z\xC3\xBCrich", "Bogot\xC3\xA1", "notes",       "Fran\xC3\xA7ois",
+      "trustees"};
   constexpr int kWords = sizeof words / sizeof words[0];
   std::string text;
   text.reserve(static_cast<size_t>(rows) * 80);
@@ -249,8 +250,8 @@ int64_t ProcessPeakKb(int rows) {
   testing::ScratchFolder folder;
   // The inventory is written here, so its making is not in the child's peak.
   testing::WriteAll(folder.Path() / "Inventory.txt", Inventory(rows));
-  std::string command = "/proc/" + std::to_string(::getpid()) + "/exe --run-as-process " + std::to_string(rows) +
-                        " " + folder.Path().string() + " peak";
+  std::string command = "/proc/" + std::to_string(::getpid()) + "/exe --run-as-process " + std::to_string(rows) + " " +
+                        folder.Path().string() + " peak";
   FILE* p = ::popen(command.c_str(), "r");
   if (p == nullptr) return 0;
   long long kb = 0;
@@ -278,7 +279,8 @@ double ProcessMs(const char* self, int rows, int tries) {
   testing::ScratchFolder folder;
   std::string rowsText = std::to_string(rows), dir = folder.Path().string();
   for (int i = 0; i < tries; ++i) {
-    char* argv[] = {const_cast<char*>(self), const_cast<char*>("--run-as-process"), rowsText.data(), dir.data(), nullptr};
+    char* argv[] = {const_cast<char*>(self), const_cast<char*>("--run-as-process"), rowsText.data(), dir.data(),
+                    nullptr};
     auto a = Clock::now();
     pid_t pid = 0;
     if (posix_spawn(&pid, self, nullptr, nullptr, argv, environ) != 0) return -1;
@@ -299,8 +301,7 @@ int main(int argc, char** argv) {
     return vellory::RunAsProcess(std::atoi(argv[2]), argv[3], false);
   if (argc == 5 && std::strcmp(argv[1], "--run-as-process") == 0)
     return vellory::RunAsProcess(std::atoi(argv[2]), argv[3], true);
-  if (argc == 4 && std::strcmp(argv[1], "--floor-as-process") == 0)
-    return vellory::FloorAsProcess(argv[2], argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "--floor-as-process") == 0) return vellory::FloorAsProcess(argv[2], argv[3]);
   if (argc == 2 && std::strcmp(argv[1], "--one-row-process") == 0) {
     // Time from spawning the program (inventory written by the child, run,
     // exit), the median of tries.

@@ -312,7 +312,6 @@ static void StoreLines(const Work& w, const std::vector<Range>& lines, bool trun
   caption = Assemble(w, lines, truncated, dotsInFront);
 }
 
-
 void BreakLineNearMiddle(std::string& text, bool& broken, bool lineLengthTest) {
   if (lineLengthTest || text.empty()) return;
   int64_t p = MiddleBreak(text);
@@ -325,8 +324,8 @@ void BreakLineNearMiddle(std::string& text, bool& broken, bool lineLengthTest) {
   broken = true;
 }
 
-void SplitRtfIntoPieces(std::vector<CaptionPiece>& pieces, std::string& caption,
-                        std::string& rtfCaption, std::string& measureText, bool& haveEscapes) {
+void SplitRtfIntoPieces(std::vector<CaptionPiece>& pieces, std::string& caption, std::string& rtfCaption,
+                        std::string& measureText, bool& haveEscapes) {
   rtfCaption = caption;
   const std::string& t = rtfCaption;
   pieces.reserve(pieces.size() + t.size());
@@ -390,8 +389,8 @@ void SplitRtfIntoPieces(std::vector<CaptionPiece>& pieces, std::string& caption,
 }
 
 void JoinPiecesIntoLines(bool forward, std::vector<std::string>& lines, int32_t lineCount,
-                         const std::string& measureText, std::string& caption,
-                         const std::string& rtfCaption, const std::vector<CaptionPiece>& pieces) {
+                         const std::string& measureText, std::string& caption, const std::string& rtfCaption,
+                         const std::vector<CaptionPiece>& pieces) {
   if (measureText == caption) {
     caption = rtfCaption;
     return;
@@ -413,9 +412,8 @@ void JoinPiecesIntoLines(bool forward, std::vector<std::string>& lines, int32_t 
   }
 }
 
-void WrapCaptionBalanced(TextMeasurer& measurer, const CaptionWrapSettings& s, std::string& caption,
-                         int32_t& lineCount, int32_t& captionWidth, int32_t linesAvailable,
-                         int32_t lineLimit, bool& truncated) {
+void WrapCaptionBalanced(TextMeasurer& measurer, const CaptionWrapSettings& s, std::string& caption, int32_t& lineCount,
+                         int32_t& captionWidth, int32_t linesAvailable, int32_t lineLimit, bool& truncated) {
   thread_local Work w;  // kept from caption to caption for its buffers
   Prepare(measurer, caption, w);
   const int32_t max = s.maxWidth;
@@ -496,9 +494,8 @@ void WrapCaptionBalanced(TextMeasurer& measurer, const CaptionWrapSettings& s, s
   StoreLines(w, lines, truncated, false, caption, lineCount);
 }
 
-void WrapCaptionGreedy(TextMeasurer& measurer, const CaptionWrapSettings& s, std::string& caption,
-                       int32_t& lineCount, int32_t& captionWidth, int32_t linesAvailable,
-                       int32_t lineLimit, bool& truncated) {
+void WrapCaptionGreedy(TextMeasurer& measurer, const CaptionWrapSettings& s, std::string& caption, int32_t& lineCount,
+                       int32_t& captionWidth, int32_t linesAvailable, int32_t lineLimit, bool& truncated) {
   thread_local Work w;  // kept from caption to caption for its buffers
   Prepare(measurer, caption, w);
   const int32_t max = s.maxWidth;
@@ -558,8 +555,8 @@ void WrapCaptionGreedy(TextMeasurer& measurer, const CaptionWrapSettings& s, std
   StoreLines(w, lines, truncated, true, caption, lineCount);
 }
 
-std::vector<std::string> WrapBoxLines(TextMeasurer& measurer, const CaptionWrapSettings& s,
-                                      std::string caption, int32_t maxLines) {
+std::vector<std::string> WrapBoxLines(TextMeasurer& measurer, const CaptionWrapSettings& s, std::string caption,
+                                      int32_t maxLines) {
   maxLines = std::max<int32_t>(maxLines, 1);
   Work w;
   Prepare(measurer, caption, w);
@@ -580,8 +577,7 @@ std::vector<std::string> WrapBoxLines(TextMeasurer& measurer, const CaptionWrapS
     Range a, b;
     // Division near the middle needs room for two lines; with one line the
     // caption is filled and truncated like any other, so no half is lost.
-    if (maxLines >= 2 && width <= max + s.adjustment &&
-        DivideNearMiddle(w, whole, s.lineLengthTest, a, b)) {
+    if (maxLines >= 2 && width <= max + s.adjustment && DivideNearMiddle(w, whole, s.lineLengthTest, a, b)) {
       lines = {a, b};
     } else {
       Range rest = whole;

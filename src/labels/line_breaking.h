@@ -16,10 +16,10 @@ class UiPort;
 struct RunContext;
 
 struct CaptionWrapSettings {
-  int32_t maxWidth = 0;        // widest line allowed, twips
-  int32_t adjustment = 0;      // WindowSize: the adjustment for dividing near the middle
-  bool lineLengthTest = false; // no hard cut and no division near the middle
-  UiPort* ui = nullptr;        // yielded to once per step (may be null)
+  int32_t maxWidth = 0;         // widest line allowed, twips
+  int32_t adjustment = 0;       // WindowSize: the adjustment for dividing near the middle
+  bool lineLengthTest = false;  // no hard cut and no division near the middle
+  UiPort* ui = nullptr;         // yielded to once per step (may be null)
 };
 
 // The folder-caption settings of the run: MaximumLineLength, WindowSize,
@@ -43,30 +43,30 @@ void BreakLineNearMiddle(std::string& text, bool& broken, bool lineLengthTest);
 
 // Splits a caption holding "\u" into pieces. rtfCaption gets the caption;
 // caption and measureText the measuring text; haveEscapes true.
-void SplitRtfIntoPieces(std::vector<CaptionPiece>& pieces, std::string& caption,
-                        std::string& rtfCaption, std::string& measureText, bool& haveEscapes);
+void SplitRtfIntoPieces(std::vector<CaptionPiece>& pieces, std::string& caption, std::string& rtfCaption,
+                        std::string& measureText, bool& haveEscapes);
 
 // Turns lines of measuring text back into RTF (lines[0] is line 1; in
 // backward mode the lines are stored last line first). lineCount lines.
 void JoinPiecesIntoLines(bool forward, std::vector<std::string>& lines, int32_t lineCount,
-                         const std::string& measureText, std::string& caption,
-                         const std::string& rtfCaption, const std::vector<CaptionPiece>& pieces);
+                         const std::string& measureText, std::string& caption, const std::string& rtfCaption,
+                         const std::vector<CaptionPiece>& pieces);
 
 // The wrappers: caption comes back as RTF lines joined by "\line ".
-void WrapCaptionBalanced(TextMeasurer& measurer, const CaptionWrapSettings& settings,
-                         std::string& caption, int32_t& lineCount, int32_t& captionWidth,
-                         int32_t linesAvailable, int32_t lineLimit, bool& truncated);
-void WrapCaptionGreedy(TextMeasurer& measurer, const CaptionWrapSettings& settings,
-                       std::string& caption, int32_t& lineCount, int32_t& captionWidth,
-                       int32_t linesAvailable, int32_t lineLimit, bool& truncated);
+void WrapCaptionBalanced(TextMeasurer& measurer, const CaptionWrapSettings& settings, std::string& caption,
+                         int32_t& lineCount, int32_t& captionWidth, int32_t linesAvailable, int32_t lineLimit,
+                         bool& truncated);
+void WrapCaptionGreedy(TextMeasurer& measurer, const CaptionWrapSettings& settings, std::string& caption,
+                       int32_t& lineCount, int32_t& captionWidth, int32_t linesAvailable, int32_t lineLimit,
+                       bool& truncated);
 
 // The box-label wrapper behind WrapResourceCaption and WrapBoxCaption: fills
 // at most maxLines lines from the start (a hard cut whatever the test mode,
 // no division of a short last line), truncating at the right with "...".
 // A caption that fits stays one line (two at a "\line "); one within the
 // adjustment is divided near its middle.
-std::vector<std::string> WrapBoxLines(TextMeasurer& measurer, const CaptionWrapSettings& settings,
-                                      std::string caption, int32_t maxLines);
+std::vector<std::string> WrapBoxLines(TextMeasurer& measurer, const CaptionWrapSettings& settings, std::string caption,
+                                      int32_t maxLines);
 
 // A width in whole twips, halves rounded to even: the rounding the catalog's
 // line widths were measured with. Widths beyond the int32 range are clamped

@@ -9,8 +9,8 @@
 #include "labels/caption_fitting.h"
 #include "labels/caption_rtf.h"
 #include "labels/run_context.h"
-#include "testing/scripted_ui_port.h"
 #include "platform/text_measurer.h"
+#include "testing/scripted_ui_port.h"
 
 namespace vellory {
 namespace {
@@ -35,12 +35,8 @@ TEST(BreakPointsTest, Table) {
     int64_t forward;
     int64_t backward;
   } cases[] = {
-      {"1950- 1960", 0, 0, 0},
-      {"1950-1960", 0, 0, 0},
-      {"\\b1 Title", 0, 0, 0},
-      {"a--b", 0, 3, 0},
-      {"1/2", 0, 2, 0},
-      {"one two", 0, 4, 0},
+      {"1950- 1960", 0, 0, 0}, {"1950-1960", 0, 0, 0}, {"\\b1 Title", 0, 0, 0},
+      {"a--b", 0, 3, 0},       {"1/2", 0, 2, 0},       {"one two", 0, 4, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FindBreakForward(c.start, c.text), c.forward) << c.text;
@@ -72,8 +68,8 @@ TEST(BreakPointsTest, BreakLineNearMiddle) {
 
 // Glyph advances (font units) from hb-shape, kerning and ligatures off.
 std::vector<int> HbAdvances(const std::string& file, const std::string& text) {
-  std::string cmd = "hb-shape --features=-kern,-liga,-clig,-calt --no-glyph-names --no-clusters '" +
-                    file + "' '" + text + "' 2>/dev/null";
+  std::string cmd = "hb-shape --features=-kern,-liga,-clig,-calt --no-glyph-names --no-clusters '" + file + "' '" +
+                    text + "' 2>/dev/null";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
   std::vector<int> out;
   if (!pipe) return out;
@@ -234,8 +230,7 @@ TEST_P(FittingTest, DivisionNearTheMiddleAndAShortLastLine) {
   EXPECT_EQ(c, "Correspondence with the printers and\\line the binders of the society, 1950");
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, FittingTest,
-                         ::testing::Values(Font{"Calibri", 11}, Font{"Liberation Serif", 12}));
+INSTANTIATE_TEST_SUITE_P(Fonts, FittingTest, ::testing::Values(Font{"Calibri", 11}, Font{"Liberation Serif", 12}));
 
 struct BoxFittingTest : ::testing::Test {
   ScriptedUiPort ui;
@@ -290,8 +285,7 @@ TEST_F(BoxFittingTest, ResourceCaptionLines) {
   // A box title needing more lines than allowed ends with "...".
   run.values.BoxLabels[0].BoxTitleLines = 2;
   run.boxPrototype.LineWidthActual = 1500;
-  WrapBoxCaption(run, "Correspondence with publishers and printers of the society, arranged by year",
-                 false, false);
+  WrapBoxCaption(run, "Correspondence with publishers and printers of the society, arranged by year", false, false);
   EXPECT_EQ(run.captions.boxCaptionLineCount, 2);
   EXPECT_EQ(run.captions.boxCaptionLines[1].substr(run.captions.boxCaptionLines[1].size() - 3), "...");
 }
@@ -366,7 +360,8 @@ TEST_F(BoxFittingTest, EscapesAreMeasuredAsTheirCharacters) {
   EXPECT_DOUBLE_EQ(precise.TextWidth(TextForMeasuring("Caf\\u233?")), precise.TextWidth("Caf\xC3\xA9"));
   EXPECT_NE(precise.TextWidth("Cafk"), precise.TextWidth("Caf\xC3\xA9"));
   // An em dash is as wide as the dash, not as a "k".
-  EXPECT_DOUBLE_EQ(m.TextWidth(TextForMeasuring("1950\\u8212?60")), m.TextWidth("1950\xE2\x80\x94" "60"));
+  EXPECT_DOUBLE_EQ(m.TextWidth(TextForMeasuring("1950\\u8212?60")), m.TextWidth("1950\xE2\x80\x94"
+                                                                                "60"));
   EXPECT_GT(m.TextWidth(TextForMeasuring("\\u8212?")), 1.5 * m.TextWidth("k"));
 
   // Sixty CJK characters (U+4E2D) on a folder label of two lines: a CJK

@@ -117,8 +117,7 @@ void ProduceLineTestBoxLabels(RunContext& run) {
   for (int n = 1; n <= 14; ++n) markers[static_cast<size_t>(n)] = "YerLine" + std::to_string(n + 1);
 
   const std::string_view kind = v.WarningColorUsed && warningShown ? kBoxColorKind : kBoxKind;
-  WriteBoxLabelFiles(run, static_cast<int32_t>(entries.size()), kind,
-                     [&](std::string& line, PrototypeReader& reader) {
+  WriteBoxLabelFiles(run, static_cast<int32_t>(entries.size()), kind, [&](std::string& line, PrototypeReader& reader) {
     if (v.WarningColorUsed) {
       size_t p = line.find("{\\colortbl;");
       if (p != std::string::npos) {
@@ -143,14 +142,12 @@ void ProduceLineTestBoxLabels(RunContext& run) {
           lines[static_cast<size_t>(2 * d - 1)].Text = "LineWidthActual is " + WidthText(m.TextWidth(letters));
           lines[static_cast<size_t>(2 * d)].Text = std::move(letters);
         }
-        if (cursor >= static_cast<int64_t>(entries.size()) ||
-            entries[static_cast<size_t>(cursor)].Placeholder) {
+        if (cursor >= static_cast<int64_t>(entries.size()) || entries[static_cast<size_t>(cursor)].Placeholder) {
           for (auto& l : lines) l.Text.clear();
           seriesLine.clear();
         } else {
-          seriesLine = s11.StyleOn + seriesCaption + s11.StyleOff + " " + s12.StyleOn +
-                       theme.General.SeriesNumber + s12.StyleOff + separator +
-                       entries[static_cast<size_t>(cursor)].LabelText;
+          seriesLine = s11.StyleOn + seriesCaption + s11.StyleOff + " " + s12.StyleOn + theme.General.SeriesNumber +
+                       s12.StyleOff + separator + entries[static_cast<size_t>(cursor)].LabelText;
         }
       }
       ReplaceMarker(line, lastTop, v.BoxLineSettings[0].Text);

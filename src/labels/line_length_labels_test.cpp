@@ -63,8 +63,8 @@ TEST(LineLengthLabels, RunsOfGrowingLengthWithTheirWidths) {
   ASSERT_EQ(labels.size(), 3u);
   const std::string& a = labels[0];
   EXPECT_NE(a.find("{\\insrsid1 Line length test\\par}"), std::string::npos);
-  EXPECT_NE(a.find("{\\insrsid1 LineWidthActual is " + t.Width(62) + "\\par}\r\n{\\insrsid1 " +
-                   std::string(62, 'i') + "\\par}"),
+  EXPECT_NE(a.find("{\\insrsid1 LineWidthActual is " + t.Width(62) + "\\par}\r\n{\\insrsid1 " + std::string(62, 'i') +
+                   "\\par}"),
             std::string::npos);
   EXPECT_NE(a.find("{\\insrsid1 " + std::string(66, 'i') + "\\par}"), std::string::npos);
   EXPECT_EQ(a.find(std::string(67, 'i')), std::string::npos);

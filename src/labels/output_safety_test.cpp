@@ -9,13 +9,13 @@
 
 #include <fstream>
 #include <map>
-#include <set>
 #include <random>
+#include <set>
 
 #include "labels/produce_labels.h"
 #include "labels/spreadsheet_source.h"
-#include "testing/label_run_fixture.h"
 #include "platform/output_file_set.h"
+#include "testing/label_run_fixture.h"
 #include "testing/small_filesystem.h"
 
 namespace vellory {
@@ -90,67 +90,70 @@ std::map<std::string, std::string> LabelFiles(const fs::path& dir) {
 // cut trace is reported once at the end.
 TEST(OutputSafety, AFullDiskDuringARunLeavesThePreviousLabels) {
   std::string message;
-  auto result = testing::RunOnSmallFilesystem(640 * 1024, [](const fs::path& disk) -> std::string {
-    LabelRun t;
-    auto point = [&](RunContext& r) {
-      r.theme.General.OutputFolder = disk.string() + "/";
-      r.theme.General.SourceFile = disk.string() + "/Inventory.txt";
-      r.theme.FolderLabels.PagesPerFile = 1;
-    };
-    point(*t.run);
-    t.WriteNumberedInventory(60);
-    if (!ProduceLabels(*t.run) || t.ui.CancelRequested()) return "the first run failed";
-    const auto before = LabelFiles(disk);
-    if (before.size() < 4) return "the first run wrote " + std::to_string(before.size()) + " files";
-    // Fill the disk so that only two or three of ten new folder files fit,
-    // then so that nothing fits.
-    {
-      std::string filler(16384, 'f');
-      std::ofstream fill(disk / "filler", std::ios::binary);
-      for (int i = 0; i < 1000 && fill; ++i) fill.write(filler.data(), static_cast<std::streamsize>(filler.size()));
-    }
-    const auto full = fs::file_size(disk / "filler");
-    for (int phase = 0; phase < 2; ++phase) {
-      LabelRun t;  // a fresh window too: no answer or cancel of the run before
-      point(*t.run);
-      // The trace of the run before goes first (the run would replace it,
-      // and the room it held would be room again).
-      fs::remove(disk / kTraceName);
-      // The inventory is written while there is room for it.
-      if (phase == 0) fs::resize_file(disk / "filler", full - 100 * 1024 - 16 * 1024);
-      t.WriteNumberedInventory(200);
-      if (phase == 0) {
-        fs::resize_file(disk / "filler", full - 100 * 1024);
-      } else {
-        // Whatever room is left is taken (a file grown by resizing would
-        // take none).
-        std::ofstream more(disk / "filler2", std::ios::binary);
-        const std::string block(4096, 'g');
-        while (more.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+  auto result = testing::RunOnSmallFilesystem(
+      640 * 1024,
+      [](const fs::path& disk) -> std::string {
+        LabelRun t;
+        auto point = [&](RunContext& r) {
+          r.theme.General.OutputFolder = disk.string() + "/";
+          r.theme.General.SourceFile = disk.string() + "/Inventory.txt";
+          r.theme.FolderLabels.PagesPerFile = 1;
+        };
+        point(*t.run);
+        t.WriteNumberedInventory(60);
+        if (!ProduceLabels(*t.run) || t.ui.CancelRequested()) return "the first run failed";
+        const auto before = LabelFiles(disk);
+        if (before.size() < 4) return "the first run wrote " + std::to_string(before.size()) + " files";
+        // Fill the disk so that only two or three of ten new folder files fit,
+        // then so that nothing fits.
+        {
+          std::string filler(16384, 'f');
+          std::ofstream fill(disk / "filler", std::ios::binary);
+          for (int i = 0; i < 1000 && fill; ++i) fill.write(filler.data(), static_cast<std::streamsize>(filler.size()));
         }
-      }
-      ProduceLabels(*t.run);
-      const std::string at = phase == 0 ? "with a little room: " : "with no room: ";
-      if (!t.ui.CancelRequested()) return at + "the run on a full disk was not stopped";
-      const auto after = LabelFiles(disk);
-      if (after != before) return at + "the previous labels changed: " + std::to_string(after.size()) + " files now";
-      if (AnyTemp(disk)) return at + "temporary files were left";
-      int traceMessages = 0, writeMessages = 0;
-      for (const auto& text : t.ui.Texts(ScriptedUiPort::Kind::Tell)) {
-        if (text.find("trace file") != std::string::npos) ++traceMessages;
-        if (text.rfind("Error on writing output file", 0) == 0) ++writeMessages;
-      }
-      if (writeMessages != 1) return at + "messages about the label file: " + std::to_string(writeMessages);
-      // With no room at all the trace is cut too, and said so once.
-      if (traceMessages != (phase == 0 ? traceMessages : 1) || traceMessages > 1)
-      {
-        std::string all;
-        for (const auto& text : t.ui.Texts(ScriptedUiPort::Kind::Tell)) all += "\n[" + text + "]";
-        return at + "messages about the cut trace: " + std::to_string(traceMessages) + all;
-      }
-    }
-    return "";
-  }, message);
+        const auto full = fs::file_size(disk / "filler");
+        for (int phase = 0; phase < 2; ++phase) {
+          LabelRun t;  // a fresh window too: no answer or cancel of the run before
+          point(*t.run);
+          // The trace of the run before goes first (the run would replace it,
+          // and the room it held would be room again).
+          fs::remove(disk / kTraceName);
+          // The inventory is written while there is room for it.
+          if (phase == 0) fs::resize_file(disk / "filler", full - 100 * 1024 - 16 * 1024);
+          t.WriteNumberedInventory(200);
+          if (phase == 0) {
+            fs::resize_file(disk / "filler", full - 100 * 1024);
+          } else {
+            // Whatever room is left is taken (a file grown by resizing would
+            // take none).
+            std::ofstream more(disk / "filler2", std::ios::binary);
+            const std::string block(4096, 'g');
+            while (more.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+            }
+          }
+          ProduceLabels(*t.run);
+          const std::string at = phase == 0 ? "with a little room: " : "with no room: ";
+          if (!t.ui.CancelRequested()) return at + "the run on a full disk was not stopped";
+          const auto after = LabelFiles(disk);
+          if (after != before)
+            return at + "the previous labels changed: " + std::to_string(after.size()) + " files now";
+          if (AnyTemp(disk)) return at + "temporary files were left";
+          int traceMessages = 0, writeMessages = 0;
+          for (const auto& text : t.ui.Texts(ScriptedUiPort::Kind::Tell)) {
+            if (text.find("trace file") != std::string::npos) ++traceMessages;
+            if (text.rfind("Error on writing output file", 0) == 0) ++writeMessages;
+          }
+          if (writeMessages != 1) return at + "messages about the label file: " + std::to_string(writeMessages);
+          // With no room at all the trace is cut too, and said so once.
+          if (traceMessages != (phase == 0 ? traceMessages : 1) || traceMessages > 1) {
+            std::string all;
+            for (const auto& text : t.ui.Texts(ScriptedUiPort::Kind::Tell)) all += "\n[" + text + "]";
+            return at + "messages about the cut trace: " + std::to_string(traceMessages) + all;
+          }
+        }
+        return "";
+      },
+      message);
   if (result == testing::SmallFsResult::Unavailable) GTEST_SKIP() << "no small file system: " << message;
   EXPECT_EQ(result, testing::SmallFsResult::Passed) << message;
 }

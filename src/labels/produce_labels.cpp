@@ -26,8 +26,7 @@ bool ProduceFromTextSource(RunContext& run) {
   if (run.theme.General.Behavior == BehaviorSourceFile && run.source.textSourceKind == TextSourcePlain &&
       run.source.folderLabelCount == 0 && run.source.boxOnlyRowCount == 0) {
     run.source.textSource.Close();
-    TellNoPrintableRows(run, {},
-                        run.source.headerLineFound ? "It holds a header line and no rows under it." : "");
+    TellNoPrintableRows(run, {}, run.source.headerLineFound ? "It holds a header line and no rows under it." : "");
     return false;
   }
   ProduceFolderLabels(run);
@@ -80,8 +79,7 @@ bool ReadSourceFile(RunContext& run) {
     run.source.rowSource = RowSourceSpreadsheet;
     return ProduceFromSpreadsheetSource(run);
   }
-  run.ui->Tell("This program doesn't yet know how to deal with source files having the extension '" +
-                   extension + "'",
+  run.ui->Tell("This program doesn't yet know how to deal with source files having the extension '" + extension + "'",
                kPrintLabelsTitle);
   return false;
 }
@@ -136,8 +134,8 @@ bool Dispatch(RunContext& run) {
 
 std::string TraceFileName(const std::tm& t) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "VelloryDebug.%04d%02d%02d.%02d%02d%02d.txt", t.tm_year + 1900,
-                t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+  std::snprintf(buf, sizeof buf, "VelloryDebug.%04d%02d%02d.%02d%02d%02d.txt", t.tm_year + 1900, t.tm_mon + 1,
+                t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
   return buf;
 }
 
@@ -160,12 +158,10 @@ bool ProduceLabels(RunContext& run) {
       const ThemeGeneralSettings& g = run.theme.General;
       run.as.SetUpperCaseSwitches(g.BoxLabelUCase, g.FolderLabelUCase, g.GrandchildLabelUCase);
     }
-    if (run.theme.General.ComponentIdentifierOption == ComponentIdInSeriesLine)
-      run.componentIdInSeriesLine = true;
+    if (run.theme.General.ComponentIdentifierOption == ComponentIdInSeriesLine) run.componentIdInSeriesLine = true;
     // The faces the label widths are measured in.
     TraceMeasuringFace(run, run.folderPrototype.FontName, run.folderPrototype.FontSize, false, false);
-    TraceMeasuringFace(run, run.folderPrototype.CaptionFontName, run.folderPrototype.CaptionFontSize,
-                       false, false);
+    TraceMeasuringFace(run, run.folderPrototype.CaptionFontName, run.folderPrototype.CaptionFontSize, false, false);
     TraceMeasuringFace(run, run.theme.BoxLabels.FontName, run.theme.BoxLabels.FontSize, false, false);
   }
   bool result = Dispatch(run);

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "labels/run_context.h"
-#include "testing/scripted_ui_port.h"
 #include "platform/text_measurer.h"
+#include "testing/scripted_ui_port.h"
 
 namespace vellory {
 namespace {
@@ -47,7 +47,8 @@ struct ProduceLabelsTest : ::testing::Test {
   fs::path out;
 
   ProduceLabelsTest() {
-    out = fs::path(VELLORY_BINARY_DIR) / ("engine_run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    out = fs::path(VELLORY_BINARY_DIR) /
+          ("engine_run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(out);
     fs::create_directories(out);
     run.ui = &ui;
@@ -128,7 +129,8 @@ TEST_F(ProduceLabelsTest, RefusesSourcesWithoutOrWithAnotherExtension) {
 
 TEST_F(ProduceLabelsTest, TextRunWritesTraceAndLabelFiles) {
   fs::path source = out / "Inventory.TxT";
-  std::ofstream(source, std::ios::binary) << "Box\tFolder\tTitle\r\n1\t1\tLetters\r\n1\t2\tMinutes\r\n2\t1\tDiaries\r\n";
+  std::ofstream(source, std::ios::binary)
+      << "Box\tFolder\tTitle\r\n1\t1\tLetters\r\n1\t2\tMinutes\r\n2\t1\tDiaries\r\n";
   run.theme.General.SourceFile = source.string();
   run.theme.General.GeneralCollectionName = "Smith papers";
   run.values.BoxLabels[0].Lines[0].Text = "%T%";
@@ -144,18 +146,12 @@ TEST_F(ProduceLabelsTest, TextRunWritesTraceAndLabelFiles) {
   }
   ASSERT_GE(lines.size(), 12u);
   const std::vector<std::string> first = {
-      std::string(37, '*'),
-      "Entry into Vellory_02_",
-      "File type: 0 versus 1",
-      "iPiece for the first line from the file: 2",
-      "Piece 0 is of type 1",
-      "Piece 1 is of type 4",
-      "Piece 2 is of type 6",
-      "Box label column: 0; box number: 1; folder number: 2",
-      "Line has both numbers",
-      "Line has both numbers",
-      "Line has both numbers",
-      "Ready now for the REAL ACTION",
+      std::string(37, '*'),    "Entry into Vellory_02_",
+      "File type: 0 versus 1", "iPiece for the first line from the file: 2",
+      "Piece 0 is of type 1",  "Piece 1 is of type 4",
+      "Piece 2 is of type 6",  "Box label column: 0; box number: 1; folder number: 2",
+      "Line has both numbers", "Line has both numbers",
+      "Line has both numbers", "Ready now for the REAL ACTION",
   };
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 12), first);
   // The measuring face is traced, with the face actually used.
@@ -254,9 +250,8 @@ TEST_F(ProduceLabelsTest, ArchivesSpaceTopContainerWalkReadsTheDataFile) {
     r.source.textSourceKind = TextSourceAsDataFile;
     r.values.FolderFirstLabel = 0;  // the fetch puts it back itself
     fs::path data = out / "ArchivesSpaceData.77.txt";
-    std::ofstream(data, std::ios::binary)
-        << "r1\tBox\t1\tFolder\t1\t\t\tLetters\r\n"
-        << "r1\tBox\t2\tFolder\t1\t\t\t$$NO SUCH CAPTION$$\r\n";
+    std::ofstream(data, std::ios::binary) << "r1\tBox\t1\tFolder\t1\t\t\tLetters\r\n"
+                                          << "r1\tBox\t2\tFolder\t1\t\t\t$$NO SUCH CAPTION$$\r\n";
     r.theme.General.SourceFile = data.string();
     r.output.outputBaseName = "ArchivesSpaceData.77.";
     r.source.rowsHaveResourceKey = true;

@@ -46,13 +46,32 @@ void JoinTitle(const FolderLabelSettings& f, std::string& title, std::string_vie
 // Joiner before the begin date and separator between begin and end.
 bool DateRangeParts(int32_t style, const char*& joiner, const char*& between) {
   switch (style) {
-    case DateRangeHyphen: joiner = ", "; between = "-"; return true;
-    case DateRangeSpacedHyphen: joiner = ", "; between = " - "; return true;
-    case DateRangeSlash: joiner = ", "; between = "/"; return true;
-    case DateRangeSpacedSlash: joiner = ", "; between = " / "; return true;
-    case DateRangeTo: joiner = ", "; between = " to "; return true;
-    case DateRangeFromTo: joiner = ", from "; between = " to "; return true;
-    default: return false;
+    case DateRangeHyphen:
+      joiner = ", ";
+      between = "-";
+      return true;
+    case DateRangeSpacedHyphen:
+      joiner = ", ";
+      between = " - ";
+      return true;
+    case DateRangeSlash:
+      joiner = ", ";
+      between = "/";
+      return true;
+    case DateRangeSpacedSlash:
+      joiner = ", ";
+      between = " / ";
+      return true;
+    case DateRangeTo:
+      joiner = ", ";
+      between = " to ";
+      return true;
+    case DateRangeFromTo:
+      joiner = ", from ";
+      between = " to ";
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -76,20 +95,37 @@ int32_t HighestMappedColumn(const RunValues& values) {
 // False for any other field.
 bool UseCommonValue(SourceRow& row, RowWorkValues& work, int16_t field, const std::string& value) {
   switch (field) {
-    case FieldChildCaptionPlusNumber: work.ChildCaptionPlusNumber = value; return true;
-    case FieldTopContainerCaptionPlusNumber: work.TopCaptionPlusNumber = value; return true;
-    case FieldGrandchildCaptionPlusNumber: work.GrandchildCaptionPlusNumber = value; return true;
-    case FieldBoxTitle1: work.BoxTitle1 = value; ++work.BoxTitleCount; return true;
-    case FieldBoxTitle2: work.BoxTitle2 = value; ++work.BoxTitleCount; return true;
-    case FieldBoxTitle3: work.BoxTitle3 = value; ++work.BoxTitleCount; return true;
-    case FieldRestrictionsFlag: row.Restricted = IsRestrictedFlag(value); return true;
-    default: return false;
+    case FieldChildCaptionPlusNumber:
+      work.ChildCaptionPlusNumber = value;
+      return true;
+    case FieldTopContainerCaptionPlusNumber:
+      work.TopCaptionPlusNumber = value;
+      return true;
+    case FieldGrandchildCaptionPlusNumber:
+      work.GrandchildCaptionPlusNumber = value;
+      return true;
+    case FieldBoxTitle1:
+      work.BoxTitle1 = value;
+      ++work.BoxTitleCount;
+      return true;
+    case FieldBoxTitle2:
+      work.BoxTitle2 = value;
+      ++work.BoxTitleCount;
+      return true;
+    case FieldBoxTitle3:
+      work.BoxTitle3 = value;
+      ++work.BoxTitleCount;
+      return true;
+    case FieldRestrictionsFlag:
+      row.Restricted = IsRestrictedFlag(value);
+      return true;
+    default:
+      return false;
   }
 }
 
 // One value of a text-source row, by its data field.
-void UseTextValue(RunContext& run, SourceRow& row, RowWorkValues& work, int16_t field,
-                  const std::string& value) {
+void UseTextValue(RunContext& run, SourceRow& row, RowWorkValues& work, int16_t field, const std::string& value) {
   if (UseCommonValue(row, work, field, value)) return;
   const ThemeGeneralSettings& g = run.theme.General;
   switch (field) {
@@ -103,23 +139,27 @@ void UseTextValue(RunContext& run, SourceRow& row, RowWorkValues& work, int16_t 
     case FieldTopContainerType:
       run.rows.currentTopContainerType = TypeValue(value, g.DefaultBoxCaption, g.BoxLabelUCase);
       break;
-    case FieldTopContainerIndicator: work.TopIndicator = value; break;
+    case FieldTopContainerIndicator:
+      work.TopIndicator = value;
+      break;
     case FieldTitlePart1:
     case FieldTitlePart2: {
       std::string_view piece = TrimBlanks(value);
       if (!piece.empty()) JoinTitle(run.theme.FolderLabels, row.Title, piece);
       break;
     }
-    case FieldTitleExtension: work.TitleExtension = value; break;
+    case FieldTitleExtension:
+      work.TitleExtension = value;
+      break;
     case FieldGrandchildIndicator:
       work.GrandchildColumnPresent = true;
       work.GrandchildIndicator = value;
       break;
     case FieldGrandchildType:
-      run.rows.currentGrandchildType =
-          TypeValue(value, g.DefaultGrandchildCaption, g.GrandchildLabelUCase);
+      run.rows.currentGrandchildType = TypeValue(value, g.DefaultGrandchildCaption, g.GrandchildLabelUCase);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -239,10 +279,9 @@ void TextStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
   static const std::string kEmpty;
   for (int32_t i = 0; i <= run.values.ColumnMapLast && i < kColumnMapSize; ++i) {
     const ColumnMapEntry& e = run.values.ColumnMap[static_cast<size_t>(i)];
-    const std::string& value =
-        (e.ColumnNumber >= 1 && e.ColumnNumber <= static_cast<int32_t>(fields.size()))
-            ? fields[static_cast<size_t>(e.ColumnNumber - 1)]
-            : kEmpty;
+    const std::string& value = (e.ColumnNumber >= 1 && e.ColumnNumber <= static_cast<int32_t>(fields.size()))
+                                   ? fields[static_cast<size_t>(e.ColumnNumber - 1)]
+                                   : kEmpty;
     UseTextValue(run, row, work, e.DataField, value);
   }
   ContainerStep(run, row, work, false);
@@ -268,10 +307,9 @@ bool HierarchyStep(RunContext& run, SourceRow& row, bool& datesConsumed, bool& r
   std::string depthTrim(TrimBlanks(depthText));
   double depth = std::strtod(depthTrim.c_str(), &stop);
   double rounded = std::nearbyint(depth);
-  if (stop == depthTrim.c_str() || !std::isfinite(depth) || rounded < 0 ||
-      rounded >= kExportLevelCount) {
-    run.Trace("Row " + std::to_string(run.source.currentRow) + " passed over: hierarchy depth >" +
-              depthTrim + "< is outside 0 to " + std::to_string(kExportLevelCount - 1));
+  if (stop == depthTrim.c_str() || !std::isfinite(depth) || rounded < 0 || rounded >= kExportLevelCount) {
+    run.Trace("Row " + std::to_string(run.source.currentRow) + " passed over: hierarchy depth >" + depthTrim +
+              "< is outside 0 to " + std::to_string(kExportLevelCount - 1));
     return false;
   }
   st.CurrentLevel = static_cast<int32_t>(rounded);
@@ -427,15 +465,24 @@ void WorksheetStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
       }
       if (UseCommonValue(row, work, e.DataField, value)) continue;
       switch (e.DataField) {
-        case FieldChildType: run.rows.currentChildType = value; row.ChildType = value; break;
+        case FieldChildType:
+          run.rows.currentChildType = value;
+          row.ChildType = value;
+          break;
         case FieldChildIndicator:
           work.ChildIndicator = value;
           row.ChildIndicator = value;
           work.ChildColumnPresent = true;
           lastIndicator = 1;
           break;
-        case FieldTopContainerType: run.rows.currentTopContainerType = value; row.TopContainerType = value; break;
-        case FieldTopContainerIndicator: work.TopIndicator = value; row.TopContainerIndicator = value; break;
+        case FieldTopContainerType:
+          run.rows.currentTopContainerType = value;
+          row.TopContainerType = value;
+          break;
+        case FieldTopContainerIndicator:
+          work.TopIndicator = value;
+          row.TopContainerIndicator = value;
+          break;
         case FieldTitlePart1:
         case FieldTitlePart2: {
           std::string piece = ReplaceAll(value, "&amp;", "&");
@@ -443,18 +490,30 @@ void WorksheetStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
           row.Title = MarkupToRtf(row.Title);
           break;
         }
-        case FieldTitleExtension: work.TitleExtension = MarkupToRtf(value); break;
+        case FieldTitleExtension:
+          work.TitleExtension = MarkupToRtf(value);
+          break;
         case FieldGrandchildIndicator:
           work.GrandchildIndicator = value;
           row.GrandchildIndicator = value;
           work.GrandchildColumnPresent = true;
           lastIndicator = 2;
           break;
-        case FieldGrandchildType: run.rows.currentGrandchildType = value; row.GrandchildType = value; break;
-        case FieldDateBegin: dateBegin = value; break;
-        case FieldDateEnd: dateEnd = value; break;
-        case FieldDateExpression: dateExpr = value; break;
-        default: break;
+        case FieldGrandchildType:
+          run.rows.currentGrandchildType = value;
+          row.GrandchildType = value;
+          break;
+        case FieldDateBegin:
+          dateBegin = value;
+          break;
+        case FieldDateEnd:
+          dateEnd = value;
+          break;
+        case FieldDateExpression:
+          dateExpr = value;
+          break;
+        default:
+          break;
       }
     }
     if (passOver) continue;
@@ -532,8 +591,7 @@ void SortedRowStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
 
 }  // namespace
 
-int32_t SplitSourceFields(std::string_view line, bool tabbed, int32_t maxFields,
-                          std::vector<std::string>& fields) {
+int32_t SplitSourceFields(std::string_view line, bool tabbed, int32_t maxFields, std::vector<std::string>& fields) {
   fields.clear();
   if (maxFields <= 0) return 0;
   if (tabbed) {
@@ -562,8 +620,7 @@ int32_t SplitSourceFields(std::string_view line, bool tabbed, int32_t maxFields,
   return static_cast<int32_t>(fields.size());
 }
 
-bool IsBoxOnlyLine(RunContext& run, std::string_view line, int32_t typeColumn, int32_t lowColumn,
-                   int32_t highColumn) {
+bool IsBoxOnlyLine(RunContext& run, std::string_view line, int32_t typeColumn, int32_t lowColumn, int32_t highColumn) {
   int32_t need = std::min(std::max({typeColumn, lowColumn, highColumn}), 26);
   std::string type;
   int32_t n = 0;
@@ -600,8 +657,7 @@ bool IsBoxOnlyLine(RunContext& run, std::string_view line, int32_t typeColumn, i
       if (!field.empty()) return false;
       if (lowFilled) {
         const ThemeGeneralSettings& g = run.theme.General;
-        if (g.TopContainerIsAFolderOption &&
-            g.TopContainerIsAFolderList.find(" " + type + " ") != std::string::npos)
+        if (g.TopContainerIsAFolderOption && g.TopContainerIsAFolderList.find(" " + type + " ") != std::string::npos)
           return false;
         return true;
       }
@@ -641,10 +697,17 @@ void ReadNextSourceRow(RunContext& run, SourceRow& row) {
   ClearSourceRow(row);
   RowWorkValues work;
   switch (run.source.rowSource) {
-    case RowSourceTextFile: TextStep(run, row, work); break;
-    case RowSourceSpreadsheet: WorksheetStep(run, row, work); break;
-    case RowSourceSortedRows: SortedRowStep(run, row, work); break;
-    default: return;
+    case RowSourceTextFile:
+      TextStep(run, row, work);
+      break;
+    case RowSourceSpreadsheet:
+      WorksheetStep(run, row, work);
+      break;
+    case RowSourceSortedRows:
+      SortedRowStep(run, row, work);
+      break;
+    default:
+      return;
   }
   ExitStep(run.rows, row);
 }

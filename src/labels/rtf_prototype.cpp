@@ -35,16 +35,15 @@ void CallYield(const std::function<void()>& yield) {
 
 }  // namespace
 
-std::string PrototypeFileName(std::string_view folder, std::string_view fileBaseName,
-                              int64_t pages) {
+std::string PrototypeFileName(std::string_view folder, std::string_view fileBaseName, int64_t pages) {
   std::string s;
   s.reserve(folder.size() + fileBaseName.size() + 8);
   s.append(folder).append(fileBaseName).append(".").append(Digits(pages, 2)).append(".rtf");
   return s;
 }
 
-std::string OutputFileName(std::string_view baseName, std::string_view sheetPart,
-                           std::string_view kind, int64_t fileNumber) {
+std::string OutputFileName(std::string_view baseName, std::string_view sheetPart, std::string_view kind,
+                           int64_t fileNumber) {
   std::string s;
   s.append(baseName).append(sheetPart).append(kind).append(Digits(fileNumber, 5)).append(".rtf");
   return s;
@@ -56,15 +55,13 @@ bool IsOutputFileOfSet(std::string_view name, std::string_view prefix) {
   if (FiveDigitsAndRtf(rest)) return true;
   constexpr std::string_view kBoxSuffix = "Box.";
   constexpr std::string_view kColor = "Color.";
-  if (prefix.size() >= kBoxSuffix.size() &&
-      prefix.substr(prefix.size() - kBoxSuffix.size()) == kBoxSuffix &&
+  if (prefix.size() >= kBoxSuffix.size() && prefix.substr(prefix.size() - kBoxSuffix.size()) == kBoxSuffix &&
       rest.substr(0, kColor.size()) == kColor)
     return FiveDigitsAndRtf(rest.substr(kColor.size()));
   return false;
 }
 
-void DeleteOldOutputFiles(std::string_view folder, std::string_view prefix,
-                          const std::function<void()>& yield) {
+void DeleteOldOutputFiles(std::string_view folder, std::string_view prefix, const std::function<void()>& yield) {
   std::vector<std::string> names = ListFiles(std::filesystem::path(std::string(folder)), prefix, ".rtf");
   std::vector<std::string> doomed;
   for (auto& name : names) {
@@ -96,8 +93,9 @@ bool PrototypeReader::Open(const std::string& path, std::string* error) {
   char buf[1 << 16];
   while (in.read(buf, sizeof buf), in.gcount() > 0) data_.append(buf, static_cast<size_t>(in.gcount()));
   if (in.bad()) {
-    if (error) *error = std::filesystem::is_directory(path) ? "it is a folder, not a file"
-                                                            : "the file could not be read to its end";
+    if (error)
+      *error =
+          std::filesystem::is_directory(path) ? "it is a folder, not a file" : "the file could not be read to its end";
     data_.clear();
     return false;
   }
@@ -176,8 +174,7 @@ bool PrototypeReader::NextLine(std::string& line) {
 // ---------------------------------------------------------------------------
 // Font table
 
-std::vector<FontTableEntry> ReadFontTable(PrototypeReader& reader,
-                                          const std::function<void()>& yield) {
+std::vector<FontTableEntry> ReadFontTable(PrototypeReader& reader, const std::function<void()>& yield) {
   std::vector<FontTableEntry> entries;
   constexpr std::string_view kTable = "{\\fonttbl";
   std::string table;
@@ -288,8 +285,7 @@ struct Noted {
 
 // The control word starting at the first `word` in line[from..]: up to, not
 // including, the first blank or backslash after it, or to the end of the line.
-bool FindControlWord(const std::string& line, size_t from, std::string_view word, size_t& start,
-                     size_t& length) {
+bool FindControlWord(const std::string& line, size_t from, std::string_view word, size_t& start, size_t& length) {
   size_t at = line.find(word, from);
   if (at == std::string::npos) return false;
   size_t stop = line.find_first_of(" \\", at + 1);
@@ -301,8 +297,7 @@ bool FindControlWord(const std::string& line, size_t from, std::string_view word
 
 // Replaces (or, with empty text, removes) the control words noted in a and
 // b; both are located first, so edits to one line never move the other.
-void EditControlWords(const Noted& a, std::string_view aText, const Noted* b,
-                      std::string_view bText) {
+void EditControlWords(const Noted& a, std::string_view aText, const Noted* b, std::string_view bText) {
   struct Edit {
     std::string* line;
     size_t start, length;
@@ -312,26 +307,21 @@ void EditControlWords(const Noted& a, std::string_view aText, const Noted* b,
   int n = 0;
   size_t s, l;
   if (a.line && FindControlWord(*a.line, a.from, "\\sa", s, l)) edits[n++] = {a.line, s, l, aText};
-  if (b && b->line && FindControlWord(*b->line, b->from, "\\sb", s, l))
-    edits[n++] = {b->line, s, l, bText};
-  if (n == 2 && edits[0].line == edits[1].line && edits[0].start < edits[1].start)
-    std::swap(edits[0], edits[1]);
-  if (n == 2 && edits[0].line == edits[1].line &&
-      edits[1].start + edits[1].length > edits[0].start)
+  if (b && b->line && FindControlWord(*b->line, b->from, "\\sb", s, l)) edits[n++] = {b->line, s, l, bText};
+  if (n == 2 && edits[0].line == edits[1].line && edits[0].start < edits[1].start) std::swap(edits[0], edits[1]);
+  if (n == 2 && edits[0].line == edits[1].line && edits[1].start + edits[1].length > edits[0].start)
     n = 1;  // overlapping words cannot occur for "\sa"/"\sb"; keep the first edit only
   for (int i = 0; i < n; ++i) edits[i].line->replace(edits[i].start, edits[i].length, edits[i].text);
 }
 
 void EditOne(const Noted& noted, std::string_view word, std::string_view text) {
   size_t s, l;
-  if (noted.line && FindControlWord(*noted.line, noted.from, word, s, l))
-    noted.line->replace(s, l, text);
+  if (noted.line && FindControlWord(*noted.line, noted.from, word, s, l)) noted.line->replace(s, l, text);
 }
 
 }  // namespace
 
-void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& held,
-                            std::string_view spacing) {
+void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& held, std::string_view spacing) {
   if (markerPos < 1 || static_cast<uint64_t>(markerPos) > line.size() + 1) return;
   const size_t marker = static_cast<size_t>(markerPos - 1);
   // The stretch of text since the last "}" before the marker (across held
@@ -420,9 +410,7 @@ bool ReplaceMarker(std::string& line, std::string_view marker, std::string_view 
   return true;
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void AppendRtfUnicodeEscape(std::string& out, char32_t cp) {
   auto unit = [&out](uint32_t u) {
@@ -467,8 +455,7 @@ void AppendEscapedRtfData(std::string& out, std::string_view text) {
     char c = text[i];
     unsigned char u = static_cast<unsigned char>(c);
     if (c == '\\') {
-      bool escape = i + 2 < text.size() && text[i + 1] == 'u' &&
-                    (IsAsciiDigit(text[i + 2]) || text[i + 2] == '-');
+      bool escape = i + 2 < text.size() && text[i + 1] == 'u' && (IsAsciiDigit(text[i + 2]) || text[i + 2] == '-');
       if (escape)
         out.push_back('\\');
       else
@@ -532,9 +519,7 @@ bool RtfOutputFile::Open(const std::string& path) {
   return writer_.Open(std::filesystem::path(path), kOutputFileMode, LinkPolicy::ReplaceName, TempFile::Named);
 }
 
-bool RtfOutputFile::Put(std::string_view bytes) {
-  return set_ != nullptr ? set_->Write(bytes) : writer_.Write(bytes);
-}
+bool RtfOutputFile::Put(std::string_view bytes) { return set_ != nullptr ? set_->Write(bytes) : writer_.Write(bytes); }
 
 void RtfOutputFile::WriteLine(std::string_view line) {
   pending_.append(line).append("\r\n");
@@ -554,8 +539,10 @@ bool RtfOutputFile::Commit() {
 
 void RtfOutputFile::Discard() {
   pending_.clear();
-  if (set_ != nullptr) set_->Discard();
-  else writer_.Abort();
+  if (set_ != nullptr)
+    set_->Discard();
+  else
+    writer_.Abort();
 }
 
 std::unique_ptr<OutputFileSet> MakeOutputSet(std::string_view folder, std::string_view prefix) {
@@ -573,8 +560,7 @@ bool CommitOutputSet(UiPort& ui, OutputFileSet& set, std::string_view folder) {
   return false;
 }
 
-bool OpenOutputWithRetry(UiPort& ui, RtfOutputFile& file, std::string_view folder,
-                         std::string_view name) {
+bool OpenOutputWithRetry(UiPort& ui, RtfOutputFile& file, std::string_view folder, std::string_view name) {
   std::string path(folder);
   path.append(name);
   int tries = 0;
@@ -622,9 +608,7 @@ bool CheckPrototypesFor(UiPort& ui, PrototypeCache& cache, int64_t pages, int64_
     std::string error;
     if (cache.Get(n, &error) == nullptr) {
       std::string text = "The label prototype file ";
-      text.append(cache.PathFor(n))
-          .append(" cannot be read, so no labels were written.\n\n")
-          .append(error);
+      text.append(cache.PathFor(n)).append(" cannot be read, so no labels were written.\n\n").append(error);
       ui.Tell(text, kPrintLabelsTitle, MessageIcon::Critical);
       ui.RequestCancel();
       return false;

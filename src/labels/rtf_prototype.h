@@ -38,11 +38,10 @@ inline constexpr std::string_view kBoxKind = "Box.";
 inline constexpr std::string_view kBoxColorKind = "Box.Color.";
 
 // folder + base + "." + pages in two digits + ".rtf" (folder ends in "/").
-std::string PrototypeFileName(std::string_view folder, std::string_view fileBaseName,
-                              int64_t pages);
+std::string PrototypeFileName(std::string_view folder, std::string_view fileBaseName, int64_t pages);
 // base + sheet part + kind + number in five digits + ".rtf".
-std::string OutputFileName(std::string_view baseName, std::string_view sheetPart,
-                           std::string_view kind, int64_t fileNumber);
+std::string OutputFileName(std::string_view baseName, std::string_view sheetPart, std::string_view kind,
+                           int64_t fileNumber);
 
 // True when `name` is an output file of the set that `prefix` begins
 // (prefix = base + sheet part + "Folder." or "Box."): prefix + five digits +
@@ -53,8 +52,7 @@ bool IsOutputFileOfSet(std::string_view name, std::string_view prefix);
 // file of the set that `prefix` begins (IsOutputFileOfSet). Files that cannot
 // be deleted stay, without a message. `yield` (may be empty) runs before each
 // name is taken and before each deletion.
-void DeleteOldOutputFiles(std::string_view folder, std::string_view prefix,
-                          const std::function<void()>& yield = {});
+void DeleteOldOutputFiles(std::string_view folder, std::string_view prefix, const std::function<void()>& yield = {});
 
 // A prototype's bytes split into lines once (start and length of each line
 // without its line end), so every file written from it reads the lines
@@ -101,8 +99,7 @@ struct FontTableEntry {
 // The font table's entries, read from the reader's current position; the
 // reader is rewound to the first line afterwards. `yield` runs before each
 // line read. An empty list when the file has no (closed) font table.
-std::vector<FontTableEntry> ReadFontTable(PrototypeReader& reader,
-                                          const std::function<void()>& yield = {});
+std::vector<FontTableEntry> ReadFontTable(PrototypeReader& reader, const std::function<void()>& yield = {});
 
 struct PrototypeFontCodes {
   std::string Label;    // code of the label font, "" when not found
@@ -179,8 +176,7 @@ std::string SpacingCodes(int64_t twips);
 // Gives the paragraph that holds the "YerLine1" marker at markerPos (1-based)
 // of `line` the spacing codes in place of its own space before and after,
 // changing the line or one of the held lines. Never fails.
-void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& held,
-                            std::string_view spacing);
+void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& held, std::string_view spacing);
 
 // Replaces every occurrence of `marker` in `line` by `text` (left to right,
 // never re-reading inserted text), in place. Returns true when there was one.
@@ -261,8 +257,7 @@ bool CommitOutputSet(UiPort& ui, OutputFileSet& set, std::string_view folder);
 // "Error on opening output file " + name + LF LF + the system's description +
 // LF LF + "Try again?" (Yes, No, Cancel; title "Print labels"); Yes tries
 // again. No, Cancel or a third failure request the run's cancel and give false.
-bool OpenOutputWithRetry(UiPort& ui, RtfOutputFile& file, std::string_view folder,
-                         std::string_view name);
+bool OpenOutputWithRetry(UiPort& ui, RtfOutputFile& file, std::string_view folder, std::string_view name);
 
 // Completes an output file; when that fails, tells the user why
 // ("Error on writing output file " + name + ...) and requests the cancel.

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int64_t n = 0;
   while (reader.NextLine(line)) {
     size_t c = line.find("{\\colortbl;");
-    if (c != std::string::npos) ExtendColorTable(line, c, reader, {"\\red255\\green0\\blue0;", "\\red0\\green0\\blue0;"});
+    if (c != std::string::npos)
+      ExtendColorTable(line, c, reader, {"\\red255\\green0\\blue0;", "\\red0\\green0\\blue0;"});
     size_t p = line.find("YerLine1");
     if (p != std::string::npos)
       AdjustParagraphSpacing(line, static_cast<int64_t>(p) + 1, held, (++n % 3) ? SpacingCodes(n) : "");

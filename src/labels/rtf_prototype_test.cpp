@@ -60,8 +60,7 @@ TEST(PrototypeNames, PageCountsAndOutputNames) {
   EXPECT_EQ(PrototypeFileName("/p/", "Folder30", 3), "/p/Folder30.03.rtf");
   EXPECT_EQ(PrototypeFileName("/p/", "Folder30", 12), "/p/Folder30.12.rtf");
   EXPECT_EQ(OutputFileName("Boxes.2021.", "", kFolderKind, 2), "Boxes.2021.Folder.00002.rtf");
-  EXPECT_EQ(OutputFileName("Smith papers.", "Sheet1.", kBoxKind, 1),
-            "Smith papers.Sheet1.Box.00001.rtf");
+  EXPECT_EQ(OutputFileName("Smith papers.", "Sheet1.", kBoxKind, 1), "Smith papers.Sheet1.Box.00001.rtf");
   EXPECT_EQ(OutputFileName("A.", "", kBoxColorKind, 12), "A.Box.Color.00012.rtf");
 }
 
@@ -136,8 +135,8 @@ HeldLines Held(std::vector<std::string> oldestFirst) {
 }
 
 TEST(ParagraphSpacing, PardInHeldLineGetsSpacingInPlaceOfSa) {
-  HeldLines h = Held({"{\\rtlch prior}", "\\pard\\plain \\ql \\li0\\ri0\\sb40\\sa200\\widctlpar",
-                      "{\\rtlch\\fcs1 \\af0 "});
+  HeldLines h =
+      Held({"{\\rtlch prior}", "\\pard\\plain \\ql \\li0\\ri0\\sb40\\sa200\\widctlpar", "{\\rtlch\\fcs1 \\af0 "});
   std::string line = "\\f37\\fs20\\insrsid1 YerLine1}{\\par }";
   int64_t p = static_cast<int64_t>(line.find("YerLine1")) + 1;
   AdjustParagraphSpacing(line, p, h, SpacingCodes(191));
@@ -223,15 +222,14 @@ TEST(EscapeRtfData, BracesAndBackslashesCannotBreakTheDocument) {
 
 TEST(OutputFiles, DeletionMatchesTheWholeOutputName) {
   TempFolder t;
-  for (const char* n : {"Inv.Box.00001.rtf", "Inv.Box.Color.00002.rtf", "Inv.Box.X.Box.00001.rtf",
-                        "Inv.Box.0001.rtf", "Inv.Box.00001.rtf.bak", "Inv.Box.notes.rtf",
-                        "Inv.Folder.00001.rtf", "Inv.Box.123456.rtf"})
+  for (const char* n : {"Inv.Box.00001.rtf", "Inv.Box.Color.00002.rtf", "Inv.Box.X.Box.00001.rtf", "Inv.Box.0001.rtf",
+                        "Inv.Box.00001.rtf.bak", "Inv.Box.notes.rtf", "Inv.Folder.00001.rtf", "Inv.Box.123456.rtf"})
     t.Write(n, "x");
   int yields = 0;
   DeleteOldOutputFiles(t.Folder(), "Inv.Box.", [&] { ++yields; });
-  EXPECT_EQ(t.Names(), (std::vector<std::string>{"Inv.Box.00001.rtf.bak", "Inv.Box.0001.rtf",
-                                                 "Inv.Box.123456.rtf", "Inv.Box.X.Box.00001.rtf",
-                                                 "Inv.Box.notes.rtf", "Inv.Folder.00001.rtf"}));
+  EXPECT_EQ(t.Names(),
+            (std::vector<std::string>{"Inv.Box.00001.rtf.bak", "Inv.Box.0001.rtf", "Inv.Box.123456.rtf",
+                                      "Inv.Box.X.Box.00001.rtf", "Inv.Box.notes.rtf", "Inv.Folder.00001.rtf"}));
   EXPECT_GT(yields, 0);
   DeleteOldOutputFiles(t.Folder(), "Inv.Folder.");
   EXPECT_EQ(t.Names().size(), 5u);

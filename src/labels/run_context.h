@@ -66,10 +66,10 @@ struct ContainerSeriesList {
 // chosen prototypes. The run changes some theme fields (the behaviour of a
 // hand-back, for one); nothing else of the run lives here.
 struct RunSettings {
-  ThemeSettings theme;             // gTheme
-  RunValues values;                // column map, styles, box lines, box records ...
-  LabelPrototype folderPrototype;  // gFolderPrototypes(gFolderPrototypeIndex)
-  LabelPrototype boxPrototype;     // gBoxPrototypes(gBoxPrototypeIndex)
+  ThemeSettings theme;                   // gTheme
+  RunValues values;                      // column map, styles, box lines, box records ...
+  LabelPrototype folderPrototype;        // gFolderPrototypes(gFolderPrototypeIndex)
+  LabelPrototype boxPrototype;           // gBoxPrototypes(gBoxPrototypeIndex)
   bool componentIdInSeriesLine = false;  // gComponentIdInSeriesLine, from the theme
 };
 
@@ -89,13 +89,13 @@ struct SourceState {
   // lines with a box number and no folder number, and a header line.
   int64_t boxOnlyRowCount = 0;
   bool headerLineFound = false;
-  TextSourceFile textSource;                 // gTextSourceFileNumber
-  int64_t currentRow = 0;                    // gCurrentRow
-  bool rowsHaveResourceKey = false;          // gRowsHaveResourceKey
-  std::string directiveResourceName;         // gDirectiveResourceName
-  std::string directiveSeriesNumber;         // gDirectiveSeriesNumber
-  std::string directiveRepositoryName;       // gDirectiveRepositoryName
-  RowParserState rowParser;                  // RowParserState
+  TextSourceFile textSource;            // gTextSourceFileNumber
+  int64_t currentRow = 0;               // gCurrentRow
+  bool rowsHaveResourceKey = false;     // gRowsHaveResourceKey
+  std::string directiveResourceName;    // gDirectiveResourceName
+  std::string directiveSeriesNumber;    // gDirectiveSeriesNumber
+  std::string directiveRepositoryName;  // gDirectiveRepositoryName
+  RowParserState rowParser;             // RowParserState
 
   // Worksheet reading (set by the workbook reader).
   WorksheetCells* worksheet = nullptr;  // gWorksheet
@@ -129,7 +129,7 @@ struct RowsAndContainers {
   std::unordered_map<std::string, int32_t> containerSeriesIndex;    // gContainerSeriesIndex (1-based)
   std::unordered_map<std::string, int32_t> restrictedContainers;    // gRestrictedContainers
   std::unordered_map<std::string, std::string> resourceCaptions;    // gResourceCaptions
-  std::vector<ContainerSeriesList> containerSeries;  // gContainerSeries (entry i at [i - 1])
+  std::vector<ContainerSeriesList> containerSeries;                 // gContainerSeries (entry i at [i - 1])
 
   // Row types of the current row (read by the writers).
   std::string currentTopContainerType;  // gCurrentTopContainerType

@@ -145,23 +145,23 @@ struct BoxLabelRecord {
 
 // Everything the capture hands the run besides the theme fields.
 struct RunValues {
-  std::array<ColumnMapEntry, kColumnMapSize> ColumnMap{};  // gColumnMap
-  int32_t ColumnMapLast = -1;                              // gColumnMapLast
+  std::array<ColumnMapEntry, kColumnMapSize> ColumnMap{};              // gColumnMap
+  int32_t ColumnMapLast = -1;                                          // gColumnMapLast
   std::array<DataFieldStyle, kDataFieldStyleCount> DataFieldStyles{};  // gDataFieldStyles
-  std::array<BoxLineSetting, kBoxLineCount> BoxLineSettings{};  // gBoxLineSettings
+  std::array<BoxLineSetting, kBoxLineCount> BoxLineSettings{};         // gBoxLineSettings
   // gBoxLabels: element 0 is the template; 1 .. BoxLabelCount are the boxes.
   // The vector's size is the capacity (grows by 25).
   std::vector<BoxLabelRecord> BoxLabels = std::vector<BoxLabelRecord>(26);
-  int32_t BoxLabelCount = 0;  // gBoxLabelCount
-  bool BoxText1Used = false;  // gBoxText1Used
-  bool WarningColorUsed = false;  // gWarningColorUsed
-  std::string WarningColorRtf;    // gWarningColorRtf
+  int32_t BoxLabelCount = 0;                  // gBoxLabelCount
+  bool BoxText1Used = false;                  // gBoxText1Used
+  bool WarningColorUsed = false;              // gWarningColorUsed
+  std::string WarningColorRtf;                // gWarningColorRtf
   std::string LineCodeBefore, LineCodeAfter;  // gLineCodeBefore, gLineCodeAfter
-  std::string RepositoryCaption;  // gRepositoryCaption
-  std::string BoxResourceName;    // gBoxResourceName
-  std::string AsResourceIdentifier;  // gAsResourceIdentifier
-  int16_t FolderFirstLabel = 0;  // gFolderFirstLabel (0-based; -1 cancelled)
-  int16_t BoxFirstLabel = 0;     // gBoxFirstLabel
+  std::string RepositoryCaption;              // gRepositoryCaption
+  std::string BoxResourceName;                // gBoxResourceName
+  std::string AsResourceIdentifier;           // gAsResourceIdentifier
+  int16_t FolderFirstLabel = 0;               // gFolderFirstLabel (0-based; -1 cancelled)
+  int16_t BoxFirstLabel = 0;                  // gBoxFirstLabel
 };
 
 // Adds one mapped column to a map (used by the capture and by tests):

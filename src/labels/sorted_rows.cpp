@@ -82,8 +82,8 @@ std::string SortedRowDumpText(const std::vector<SourceRow>& rows) {
   std::string out;
   size_t size = 0;
   for (const SourceRow& r : rows)
-    size += r.TopContainerType.size() + r.TopContainerIndicator.size() + r.ChildType.size() +
-            r.ChildIndicator.size() + r.GrandchildType.size() + r.GrandchildIndicator.size() + r.Title.size() + 8;
+    size += r.TopContainerType.size() + r.TopContainerIndicator.size() + r.ChildType.size() + r.ChildIndicator.size() +
+            r.GrandchildType.size() + r.GrandchildIndicator.size() + r.Title.size() + 8;
   out.reserve(size);
   for (const SourceRow& r : rows) {
     out += r.TopContainerType;
@@ -235,8 +235,9 @@ bool PrepareSortedRows(RunContext& run) {
   std::string base = OutputBaseNameOf(g.SourceFile);
   if (base.empty()) {
     if (run.ui != nullptr)
-      run.ui->Tell("The source file name has to have an extension (such as .txt or .xlsx) to indicate the type of file.",
-                   kPrintLabelsTitle, MessageIcon::None);
+      run.ui->Tell(
+          "The source file name has to have an extension (such as .txt or .xlsx) to indicate the type of file.",
+          kPrintLabelsTitle, MessageIcon::None);
     return false;
   }
   run.output.outputBaseName = base;

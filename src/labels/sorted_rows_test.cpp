@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "labels/run_context.h"
-#include "testing/scripted_ui_port.h"
 #include "labels/spreadsheet_source.h"
+#include "testing/scripted_ui_port.h"
 
 namespace vellory {
 namespace {
@@ -29,8 +29,9 @@ std::vector<std::string> Titles(const std::vector<SourceRow>& rows) {
 }
 
 TEST(SortedRows, SortByCharacterCodeKeepingEqualKeysInOrder) {
-  std::vector<SourceRow> rows = {Row("B2", "b2"), Row("a1", "a1"), Row("B10", "b10"), Row("B2", "b2 second"),
-                                 Row("\xC3\xA9", "e acute"), Row("", "empty")};
+  std::vector<SourceRow> rows = {
+      Row("B2", "b2"), Row("a1", "a1"), Row("B10", "b10"), Row("B2", "b2 second"), Row("\xC3\xA9", "e acute"),
+      Row("", "empty")};
   SortRowsByKey(rows);
   EXPECT_EQ(Titles(rows), (std::vector<std::string>{"empty", "b10", "b2", "b2 second", "a1", "e acute"}));
 }

@@ -22,14 +22,14 @@ enum TextSourceKind : int16_t {
 
 // One inventory row; also the element type of the sorted rows.
 struct SourceRow {
-  bool EndOfData = false;       // no label data: source exhausted or row not taken
-  std::string ContainerLine;    // styled text naming box and folder
-  std::string Title;            // folder caption, RTF-ready
+  bool EndOfData = false;     // no label data: source exhausted or row not taken
+  std::string ContainerLine;  // styled text naming box and folder
+  std::string Title;          // folder caption, RTF-ready
   std::string ComponentId;
-  std::string RowRef;           // worksheet row number (worksheet source only)
+  std::string RowRef;  // worksheet row number (worksheet source only)
   bool Restricted = false;
-  bool BoxOnly = false;         // a box label but no folder label
-  std::string ContainerKey;     // type + ":" + indicator padded to 5 with "0"
+  bool BoxOnly = false;      // a box label but no folder label
+  std::string ContainerKey;  // type + ":" + indicator padded to 5 with "0"
   std::string SortKey;
   std::string TopContainerType;
   std::string TopContainerIndicator;
@@ -38,7 +38,7 @@ struct SourceRow {
   std::string GrandchildType;
   std::string GrandchildIndicator;
   std::string ResourceIdentifier;
-  std::string ResourceName;     // styled; replaces the collection title when set
+  std::string ResourceName;  // styled; replaces the collection title when set
 };
 
 // Sets EndOfData, Restricted, BoxOnly false and fields 2 to 15 empty; leaves

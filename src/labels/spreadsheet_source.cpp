@@ -16,8 +16,8 @@ namespace {
 constexpr const char* kExportMark = "ArchivesSpace Resource record";
 constexpr int64_t kExportHeadingRow = 4;
 constexpr int64_t kExportRowBeforeData = 5;  // data from row 6
-constexpr int kPlainEmptyRowsEnd = 5;   // more than this many rows without data end a sheet
-constexpr int kExportEmptyEadEnd = 10;  // more than this many empty "EAD" cells end the data
+constexpr int kPlainEmptyRowsEnd = 5;        // more than this many rows without data end a sheet
+constexpr int kExportEmptyEadEnd = 10;       // more than this many empty "EAD" cells end the data
 
 bool HasDigit(std::string_view s) { return std::any_of(s.begin(), s.end(), IsAsciiDigit); }
 
@@ -160,8 +160,7 @@ std::string SheetFilePartNamer::Next(std::string_view worksheetName) {
   std::string part;
   for (char c : trimmed) {
     char u = UpperAscii(c);
-    if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ' || u == '.' || u == '(' || u == ')')
-      part += c;
+    if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ' || u == '.' || u == '(' || u == ')') part += c;
   }
   // A name made only of other characters still needs a part of its own.
   if (TrimBlanks(part).empty()) part = "Sheet";
@@ -179,7 +178,6 @@ std::string SheetFilePartNamer::Next(std::string_view worksheetName) {
   return part;
 }
 
-
 // ---- columns and the export layout -----------------------------------------
 
 SpreadsheetColumns SpreadsheetColumnsFromMap(const RunValues& values) {
@@ -187,16 +185,37 @@ SpreadsheetColumns SpreadsheetColumnsFromMap(const RunValues& values) {
   for (const ColumnMapEntry& e : values.ColumnMap) {
     if (e.ColumnLetter.empty()) continue;
     switch (e.DataField) {
-      case FieldTopContainerType: c.type = e.ColumnLetter; break;
-      case FieldTopContainerIndicator: c.box = e.ColumnLetter; break;
-      case FieldChildIndicator: c.child = e.ColumnLetter; break;
-      case FieldTitlePart1: c.title = e.ColumnLetter; break;
-      case FieldTitlePart2: c.title2 = e.ColumnLetter; break;
-      case FieldTopContainerCaptionPlusNumber: c.topCaptionPlusNumber = true; break;
-      case FieldChildCaptionPlusNumber: c.childCaptionPlusNumber = true; break;
-      case FieldBoxTitle1: c.boxTitle1 = e.ColumnLetter; ++c.boxTitleCount; break;
-      case FieldBoxTitle2: c.boxTitle2 = e.ColumnLetter; ++c.boxTitleCount; break;
-      default: break;
+      case FieldTopContainerType:
+        c.type = e.ColumnLetter;
+        break;
+      case FieldTopContainerIndicator:
+        c.box = e.ColumnLetter;
+        break;
+      case FieldChildIndicator:
+        c.child = e.ColumnLetter;
+        break;
+      case FieldTitlePart1:
+        c.title = e.ColumnLetter;
+        break;
+      case FieldTitlePart2:
+        c.title2 = e.ColumnLetter;
+        break;
+      case FieldTopContainerCaptionPlusNumber:
+        c.topCaptionPlusNumber = true;
+        break;
+      case FieldChildCaptionPlusNumber:
+        c.childCaptionPlusNumber = true;
+        break;
+      case FieldBoxTitle1:
+        c.boxTitle1 = e.ColumnLetter;
+        ++c.boxTitleCount;
+        break;
+      case FieldBoxTitle2:
+        c.boxTitle2 = e.ColumnLetter;
+        ++c.boxTitleCount;
+        break;
+      default:
+        break;
     }
   }
   // Without a first title part the second one is the title column.
@@ -316,7 +335,8 @@ bool PrepareWorksheet(RunContext& run, WorkbookSheetCells& cells, const Spreadsh
     const int64_t row = ++run.source.currentRow;
     run.Yield();
     if (run.CancelRequested()) return false;
-    if (row > 10 && row % 250 == 0) Progress(run, run.source.sheetFilePart + ": Preparing at line " + std::to_string(row));
+    if (row > 10 && row % 250 == 0)
+      Progress(run, run.source.sheetFilePart + ": Preparing at line " + std::to_string(row));
     // Past the sheet's last cell every row is empty: the run of empty rows
     // would end the count there, so it ends without walking those rows.
     if (row > lastRow) break;
@@ -482,8 +502,9 @@ SpreadsheetSource::Step SpreadsheetSource::NextWorksheet(RunContext& run) {
           const int64_t dataRows = run.source.folderLabelCount;
           ReadAsExportSpreadsheet(run);
           const auto& rows = run.source.sortedRows;
-          if (!run.CancelRequested() &&
-              std::none_of(rows.begin(), rows.end(), [](const SourceRow& r) { return !r.TopContainerIndicator.empty(); })) {
+          if (!run.CancelRequested() && std::none_of(rows.begin(), rows.end(), [](const SourceRow& r) {
+                return !r.TopContainerIndicator.empty();
+              })) {
             TellNoPrintableRows(run, run.source.worksheetDisplayName,
                                 dataRows > 0 ? "None of its rows has a top container." : "");
             return Refuse(run);

@@ -11,8 +11,8 @@
 #include "labels/row_parser.h"
 #include "labels/run_context.h"
 #include "labels/spreadsheet_source.h"
-#include "testing/label_run_fixture.h"
 #include "platform/workbook.h"
+#include "testing/label_run_fixture.h"
 #include "testing/workbook_writer.h"
 
 namespace {

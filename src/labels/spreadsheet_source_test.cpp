@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "labels/run_context.h"
 #include "labels/produce_labels.h"
-#include "testing/scripted_ui_port.h"
-#include "testing/label_run_fixture.h"
+#include "labels/run_context.h"
 #include "marc/marc_record_global.h"
+#include "testing/label_run_fixture.h"
+#include "testing/scripted_ui_port.h"
 #include "testing/workbook_writer.h"
 
 #include <xlsxwriter.h>
@@ -50,8 +50,9 @@ TEST(SpreadsheetSource, LongWorksheetNamesAreShortened) {
 }
 
 TEST(SpreadsheetSource, CellsInTheEnginesLineForm) {
-  std::string data = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Caf\xC3\xA9 \xF0\x9F\x98\x80</t></is></c>"
-                     "<c r=\"B1\" t=\"e\"><v>#N/A</v></c><c r=\"AZ1\"><v>7</v></c></row>";
+  std::string data =
+      "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Caf\xC3\xA9 \xF0\x9F\x98\x80</t></is></c>"
+      "<c r=\"B1\" t=\"e\"><v>#N/A</v></c><c r=\"AZ1\"><v>7</v></c></row>";
   Worksheet ws = Workbook::FromBytes(testing::MinimalWorkbook({data}), "t.xlsx").ReadSheet(0);
   WorkbookSheetCells cells(ws);
   std::string text = "junk";
@@ -173,8 +174,16 @@ TEST_F(PlainSheet, RowsWithoutFolderNumberCountOnlyWhenTheyMakeBoxLabels) {
 Rows ExportRows(int emptyEadFrom, int emptyEadCount) {
   Rows rows(5);
   rows[2] = {"ArchivesSpace Resource record"};
-  rows[3] = {"EAD", "Hierarchy", "Title", "Level", "Top Container Type", "Top Container Indicator",
-             "Child Type", "Child Indicator", "Restrictions_Flag", "Date Expression"};
+  rows[3] = {"EAD",
+             "Hierarchy",
+             "Title",
+             "Level",
+             "Top Container Type",
+             "Top Container Indicator",
+             "Child Type",
+             "Child Indicator",
+             "Restrictions_Flag",
+             "Date Expression"};
   for (int r = 6; r <= 40; ++r) {
     bool emptyEad = r >= emptyEadFrom && r < emptyEadFrom + emptyEadCount;
     if (emptyEad) {
@@ -188,8 +197,7 @@ Rows ExportRows(int emptyEadFrom, int emptyEadCount) {
 }
 
 TEST_F(PlainSheet, ExportLayoutEndsAfterElevenEmptyEadCells) {
-  for (auto [count, expectedLast, expectedLabels] :
-       {std::tuple{10, 40, 25}, std::tuple{11, 19, 14}}) {
+  for (auto [count, expectedLast, expectedLabels] : {std::tuple{10, 40, 25}, std::tuple{11, 19, 14}}) {
     SCOPED_TRACE(count);
     sheet = SheetOf(ExportRows(20, count));
     ASSERT_TRUE(IsExportLayoutSheet("Data", sheet));
@@ -260,7 +268,8 @@ TEST_F(PlainSheet, ExportHeadingsReplaceTheThemesMap) {
   EXPECT_EQ(map[FieldLevelOfDescription].ColumnLetter, "AC");
   EXPECT_EQ(map[FieldLevelOfDescription].ColumnNumber, 29);
   EXPECT_EQ(map[FieldLevelOfDescription].DataField, FieldLevelOfDescription);
-  for (int slot : {0, 1, 2, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}) EXPECT_EQ(map[slot].ColumnLetter, "") << slot;
+  for (int slot : {0, 1, 2, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18})
+    EXPECT_EQ(map[slot].ColumnLetter, "") << slot;
   EXPECT_EQ(cols.ead, "AB");
   EXPECT_EQ(cols.title, "D");
   EXPECT_EQ(cols.box, "F");
@@ -334,8 +343,8 @@ TEST(SpreadsheetRun, ExportLayoutGivesTheLabelsOfTheEquivalentTextSource) {
   LabelRun text;
   AddColumn(text.run->values, FieldRestrictionsFlag, 'D');
   text.run->theme.FolderLabels.BoxFolderSeparator = ", ";
-  text.WriteInventory({"1\t1\tPhotographs, 1960-1965\t", "1\t2\tMinutes\trestricted", "2\t1\tLetters, 1950\t",
-                       "2\t2\tReports\t"});
+  text.WriteInventory(
+      {"1\t1\tPhotographs, 1960-1965\t", "1\t2\tMinutes\trestricted", "2\t1\tLetters, 1950\t", "2\t2\tReports\t"});
   ASSERT_TRUE(ProduceLabels(*text.run));
 
   // The same inventory as an export workbook, out of container order, on the
@@ -343,8 +352,16 @@ TEST(SpreadsheetRun, ExportLayoutGivesTheLabelsOfTheEquivalentTextSource) {
   LabelRun book;
   Rows data(5);
   data[2] = {"ArchivesSpace Resource record"};
-  data[3] = {"EAD", "Hierarchy", "Title", "Level", "Date Expression", "Top Container Type",
-             "Top Container Indicator", "Child Type", "Child Indicator", "Restrictions Flag"};
+  data[3] = {"EAD",
+             "Hierarchy",
+             "Title",
+             "Level",
+             "Date Expression",
+             "Top Container Type",
+             "Top Container Indicator",
+             "Child Type",
+             "Child Indicator",
+             "Restrictions Flag"};
   data.push_back({"ms12", "1", "Letters", "file", "1950", "Box", "2", "Folder", "1"});
   data.push_back({"ms12", "1", "Minutes", "file", "", "Box", "1", "Folder", "2", "restricted"});
   data.push_back({"ms12", "1", "Photographs", "file", "1960-1965", "Box", "1", "Folder", "1"});
@@ -378,8 +395,8 @@ TEST(SpreadsheetRun, EachWorksheetHasItsOwnFilesAndBoxes) {
   Rows first = {{"Box", "Folder", "Title", "Access"}, {"1", "1", "First one", "restricted"}, {"2", "1", "First two"}};
   Rows second = {{"Box", "Folder", "Title", "Access"}, {"1", "1", "Second one"}, {"3", "1", "Second three"}};
   WriteWorkbook(t, {"Boxes 1-50", "Boxes 51-99"}, {first, second});
-  t.run->theme.General.SourceFileWorksheets =
-      "*" + gMarcRecord().NormString("Boxes 1-50", true, "V") + "*" + gMarcRecord().NormString("Boxes 51-99", true, "V") + "*";
+  t.run->theme.General.SourceFileWorksheets = "*" + gMarcRecord().NormString("Boxes 1-50", true, "V") + "*" +
+                                              gMarcRecord().NormString("Boxes 51-99", true, "V") + "*";
   ASSERT_TRUE(ProduceLabels(*t.run));
   std::vector<std::string> names = Labels(t);
   ASSERT_EQ(names.size(), 4u);
@@ -427,11 +444,16 @@ TEST(SpreadsheetRun, BulkImportTemplateWorkbookGivesFolderLabelsWithBoxFolderAnd
   worksheet_write_string(ws, 0, 0, "ArchivesSpace Bulk Import", nullptr);
   worksheet_write_string(ws, 2, 0, "ArchivesSpace Resource record", nullptr);
   const std::pair<const char*, const char*> codes[] = {
-      {"B", "collection_id"}, {"C", "ead"},          {"D", "ref_id"},       {"E", "title"},
-      {"F", "unit_id"},       {"G", "hierarchy"},    {"H", "level"},        {"J", "publish"},
-      {"V", "dates_label"},   {"W", "begin_1"},      {"X", "end_1"},        {"Y", "date_type_1"},
-      {"Z", "expression_1"},  {"AX", "cont_instance_type"}, {"AY", "type_1"}, {"AZ", "indicator_1"},
-      {"BA", "barcode"},      {"BB", "type_2"},      {"BC", "indicator_2"}, {"BD", "type_3"},
+      {"B", "collection_id"}, {"C", "ead"},
+      {"D", "ref_id"},        {"E", "title"},
+      {"F", "unit_id"},       {"G", "hierarchy"},
+      {"H", "level"},         {"J", "publish"},
+      {"V", "dates_label"},   {"W", "begin_1"},
+      {"X", "end_1"},         {"Y", "date_type_1"},
+      {"Z", "expression_1"},  {"AX", "cont_instance_type"},
+      {"AY", "type_1"},       {"AZ", "indicator_1"},
+      {"BA", "barcode"},      {"BB", "type_2"},
+      {"BC", "indicator_2"},  {"BD", "type_3"},
       {"BE", "indicator_3"},
   };
   for (const auto& [column, code] : codes)
@@ -499,7 +521,8 @@ TEST(SpreadsheetRun, SortedRowsOfAWalkAreSortedDumpedAndProduced) {
     r.ChildType = "Folder";
     r.ChildIndicator = folder;
     r.Title = std::move(title);
-    r.SortKey = "BOX " + std::string(10 - box.size(), '0') + box + " FOLDER " + std::string(10 - folder.size(), '0') + folder;
+    r.SortKey =
+        "BOX " + std::string(10 - box.size(), '0') + box + " FOLDER " + std::string(10 - folder.size(), '0') + folder;
     return r;
   };
   t.run->source.sortedRows = {row("2", "1", "Later"), row("1", "2", "Second"), row("1", "1", "First")};

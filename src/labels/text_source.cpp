@@ -100,8 +100,8 @@ bool PrescanTextSource(RunContext& run) {
   TextSourceFile& file = run.source.textSource;
   if (!file.IsOpen() && !file.Open(run.theme.General.SourceFile)) {
     run.FlushTrace();
-    run.ui->Tell("The source file could not be read:\n" + run.theme.General.SourceFile,
-                 kPrintLabelsTitle, MessageIcon::Exclamation);
+    run.ui->Tell("The source file could not be read:\n" + run.theme.General.SourceFile, kPrintLabelsTitle,
+                 MessageIcon::Exclamation);
     return false;
   }
   // A workbook or a binary file chosen as a text file would give labels of
@@ -143,8 +143,7 @@ bool PrescanTextSource(RunContext& run) {
       }
     }
     std::string_view firstFields = WithoutResourceKey(run.source, first);
-    if (!directivesOnly &&
-        !(bothMapped && IsBoxOnlyLine(run, firstFields, type, low, high))) {
+    if (!directivesOnly && !(bothMapped && IsBoxOnlyLine(run, firstFields, type, low, high))) {
       run.source.folderLabelCount = 1;
       firstCounted = true;
     }
@@ -188,7 +187,8 @@ bool PrescanTextSource(RunContext& run) {
   // An empty file goes straight to the end of the pre-scan: no default
   // captions, no caption collected, no column trace.
   if (lineNumber > 0) {
-    if (run.rows.currentTopContainerType.empty()) run.rows.currentTopContainerType = run.theme.General.DefaultBoxCaption;
+    if (run.rows.currentTopContainerType.empty())
+      run.rows.currentTopContainerType = run.theme.General.DefaultBoxCaption;
     if (run.rows.currentChildType.empty()) run.rows.currentChildType = run.theme.General.DefaultFolderCaption;
     if (!run.rows.currentTopContainerType.empty()) CollectBoxCaption(run.rows, run.rows.currentTopContainerType);
     run.Trace("Box label column: " + std::to_string(type) + "; box number: " + std::to_string(low) +
@@ -198,8 +198,7 @@ bool PrescanTextSource(RunContext& run) {
   bool collectTypes = run.theme.General.BoxNumberBlank && typeMapped;
   // The first line is a row like the others when it is no header: its box
   // caption belongs in the collection too.
-  if (collectTypes && !header && run.source.folderLabelCount == 1 &&
-      static_cast<int32_t>(fields.size()) >= type) {
+  if (collectTypes && !header && run.source.folderLabelCount == 1 && static_cast<int32_t>(fields.size()) >= type) {
     CollectBoxCaption(run.rows, fields[static_cast<size_t>(type - 1)]);
   }
   while (!file.AtEnd()) {
@@ -219,7 +218,8 @@ bool PrescanTextSource(RunContext& run) {
       }
     }
     ++run.source.folderLabelCount;
-    if (run.source.folderLabelCount % 250 == 0) run.Caption("Preparing at " + std::to_string(run.source.folderLabelCount));
+    if (run.source.folderLabelCount % 250 == 0)
+      run.Caption("Preparing at " + std::to_string(run.source.folderLabelCount));
   }
   run.source.lastDataRow = run.source.folderLabelCount;
   // A header line is no label; it is discounted only when it was counted (a

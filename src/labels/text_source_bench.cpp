@@ -14,9 +14,9 @@
 #include "labels/line_breaking.h"
 #include "labels/row_parser.h"
 #include "labels/run_context.h"
-#include "testing/scripted_ui_port.h"
 #include "labels/text_source.h"
 #include "platform/text_measurer.h"
+#include "testing/scripted_ui_port.h"
 
 namespace vellory {
 namespace {
@@ -26,10 +26,11 @@ namespace fs = std::filesystem;
 fs::path Inventory(int rows) {
   fs::path path = fs::path(VELLORY_BINARY_DIR) / ("bench_inventory_" + std::to_string(rows) + ".txt");
   if (fs::exists(path)) return path;
-  static const char* words[] = {"Correspondence", "minutes", "of", "the", "board", "Caf\xC3\xA9",
-                                "society", "reports", "and", "papers", "M\xC3\xBCller", "annual",
-                                "photographs", "printer's", "proofs", "1950- 1960", "drafts",
-                                "<emph render=\"italic\">Times</emph>", "&amp;", "notes"};
+  static const char* words[] = {
+      "Correspondence", "minutes",   "of",     "the",        "board",         "Caf\xC3\xA9",
+      "society",        "reports",   "and",    "papers",     "M\xC3\xBCller", "annual",
+      "photographs",    "printer's", "proofs", "1950- 1960", "drafts",        "<emph render=\"italic\">Times</emph>",
+      "&amp;",          "notes"};
   std::ofstream f(path, std::ios::binary);
   f << "Box\tFolder\tTitle\tDates\r\n";
   uint32_t lcg = 12345;
@@ -89,8 +90,8 @@ Timing ParseAndFit(int rows) {
     int32_t count = 0, width = 0;
     bool truncated = false;
     WrapCaptionBalanced(measurer, s, caption, count, width, 2, 12, truncated);
-    run.Trace("One set of data bits: " + std::string(row.BoxOnly ? "True" : "False") + " >" +
-              row.ContainerLine + "< caption: >" + row.Title + "<");
+    run.Trace("One set of data bits: " + std::string(row.BoxOnly ? "True" : "False") + " >" + row.ContainerLine +
+              "< caption: >" + row.Title + "<");
     benchmark::DoNotOptimize(caption);
     ++t.rows;
   }

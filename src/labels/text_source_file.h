@@ -71,13 +71,13 @@ class TextSourceFile {
   // Drops the control characters of line_, counting the line once.
   void DropControlCharacters();
 
-  int fd_ = -1;           // the file, or -1 for octets given directly
-  std::string octets_;    // the octets given directly
+  int fd_ = -1;         // the file, or -1 for octets given directly
+  std::string octets_;  // the octets given directly
   size_t octetsPos_ = 0;
-  std::string buf_;       // octets read and not yet taken
+  std::string buf_;  // octets read and not yet taken
   size_t bufPos_ = 0;
   bool eof_ = true;
-  std::string line_;      // the last line, decoded
+  std::string line_;  // the last line, decoded
   int64_t lineNumber_ = 0;
   int64_t skipLine_ = 0;
   bool open_ = false;

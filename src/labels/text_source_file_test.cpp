@@ -48,8 +48,9 @@ TEST(TextSourceFile, PiecesGiveTheLinesOfTheWholeFile) {
       "one line without an end",
       "a\r\nb\r\n",
       "a\rb\nc\r\n\r\nd",
-      "\xEF\xBB\xBF" "Caf\xC3\xA9\tM\xC3\xBCller\r\n\xF0\x9F\x93\xA6 box\r\n",  // UTF-8 with a mark
-      "Caf\xE9\r\nna\xEFve\r",                                                // Windows-1252
+      "\xEF\xBB\xBF"
+      "Caf\xC3\xA9\tM\xC3\xBCller\r\n\xF0\x9F\x93\xA6 box\r\n",  // UTF-8 with a mark
+      "Caf\xE9\r\nna\xEFve\r",                                   // Windows-1252
       "ascii first\r\n" + std::string(100, 'x') + "\r\n\xC3\xA9 late\r\n",
       "\r\n\r\n\r\n",
   };

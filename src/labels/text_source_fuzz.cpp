@@ -10,9 +10,9 @@
 #include "labels/line_breaking.h"
 #include "labels/row_parser.h"
 #include "labels/run_context.h"
-#include "testing/scripted_ui_port.h"
 #include "labels/text_source.h"
 #include "platform/text_measurer.h"
+#include "testing/scripted_ui_port.h"
 
 using namespace vellory;
 

@@ -60,17 +60,17 @@ std::string ParseToTsv(const std::string& file, const std::function<void(RunCont
   SourceRow row;
   for (int call = 1; call < 1000; ++call) {
     ReadNextSourceRow(run, row);
-    out << call << '\t' << B(row.EndOfData) << '\t' << B(row.BoxOnly) << '\t' << B(row.Restricted)
-        << '\t' << row.ContainerKey << '\t' << row.ContainerLine << '\t' << row.Title << '\t'
-        << row.ComponentId << '\t' << row.ResourceIdentifier << '\t' << row.ResourceName << '\t'
-        << run.rows.currentTopContainerType << '\t' << run.rows.currentChildType << '\n';
+    out << call << '\t' << B(row.EndOfData) << '\t' << B(row.BoxOnly) << '\t' << B(row.Restricted) << '\t'
+        << row.ContainerKey << '\t' << row.ContainerLine << '\t' << row.Title << '\t' << row.ComponentId << '\t'
+        << row.ResourceIdentifier << '\t' << row.ResourceName << '\t' << run.rows.currentTopContainerType << '\t'
+        << run.rows.currentChildType << '\n';
     if (row.EndOfData && run.source.textSource.AtEnd()) break;
   }
   out << "#box\tType\tIndicator\tSortKey\tContainerKey\tBoxTitle1\n";
   for (int32_t i = 1; i <= run.values.BoxLabelCount; ++i) {
     const BoxLabelRecord& b = run.values.BoxLabels[static_cast<size_t>(i)];
-    out << "#box " << i << '\t' << b.TopContainerType << '\t' << b.TopContainerIndicator << '\t'
-        << b.SortKey << '\t' << b.ContainerKey << '\t' << b.BoxTitle1 << '\n';
+    out << "#box " << i << '\t' << b.TopContainerType << '\t' << b.TopContainerIndicator << '\t' << b.SortKey << '\t'
+        << b.ContainerKey << '\t' << b.BoxTitle1 << '\n';
   }
   std::vector<std::string> restricted;
   for (const auto& [key, item] : run.rows.restrictedContainers) restricted.push_back(key);
@@ -104,38 +104,38 @@ void BoxFolderTitle(RunContext& run) {
 
 TEST(TextSourceGoldenTest, TabDelimitedWithHeader) {
   CompareWithGolden("tab_header.tsv", ParseToTsv("tab_header.txt", [](RunContext& run) {
-    BoxFolderTitle(run);
-    AddColumn(run.values, FieldTitlePart2, 'D');
-  }));
+                      BoxFolderTitle(run);
+                      AddColumn(run.values, FieldTitlePart2, 'D');
+                    }));
 }
 
 TEST(TextSourceGoldenTest, CommaSeparatedWithQuotes) {
   CompareWithGolden("comma_quoted.tsv", ParseToTsv("comma_quoted.txt", [](RunContext& run) {
-    AddColumn(run.values, FieldTopContainerIndicator, 'B');
-    AddColumn(run.values, FieldTitlePart1, 'A');
-    AddColumn(run.values, FieldTitlePart2, 'C');
-    AddColumn(run.values, FieldRestrictionsFlag, 'D');
-  }));
+                      AddColumn(run.values, FieldTopContainerIndicator, 'B');
+                      AddColumn(run.values, FieldTitlePart1, 'A');
+                      AddColumn(run.values, FieldTitlePart2, 'C');
+                      AddColumn(run.values, FieldRestrictionsFlag, 'D');
+                    }));
 }
 
 TEST(TextSourceGoldenTest, DirectivesBeforeTheHeader) {
   CompareWithGolden("directives.tsv", ParseToTsv("directives.txt", [](RunContext& run) {
-    BoxFolderTitle(run);
-    run.theme.General.SeriesNumber = "%series";
-  }));
+                      BoxFolderTitle(run);
+                      run.theme.General.SeriesNumber = "%series";
+                    }));
 }
 
 TEST(TextSourceGoldenTest, TypesBoxOnlyLinesAndFolders) {
   CompareWithGolden("types_boxonly.tsv", ParseToTsv("types_boxonly.txt", [](RunContext& run) {
-    AddColumn(run.values, FieldChildIndicator, 'C');
-    AddColumn(run.values, FieldTopContainerType, 'A');
-    AddColumn(run.values, FieldTopContainerIndicator, 'B');
-    AddColumn(run.values, FieldTitlePart1, 'D');
-    AddColumn(run.values, FieldRestrictionsFlag, 'E');
-    run.theme.General.TopContainerIsAFolderOption = true;
-    run.theme.General.TopContainerIsAFolderList = " FOLDER ";
-    run.theme.General.BoxNumberBlank = false;
-  }));
+                      AddColumn(run.values, FieldChildIndicator, 'C');
+                      AddColumn(run.values, FieldTopContainerType, 'A');
+                      AddColumn(run.values, FieldTopContainerIndicator, 'B');
+                      AddColumn(run.values, FieldTitlePart1, 'D');
+                      AddColumn(run.values, FieldRestrictionsFlag, 'E');
+                      run.theme.General.TopContainerIsAFolderOption = true;
+                      run.theme.General.TopContainerIsAFolderList = " FOLDER ";
+                      run.theme.General.BoxNumberBlank = false;
+                    }));
 }
 
 TEST(TextSourceGoldenTest, Utf8AndWindows1252GiveTheSameRows) {
@@ -151,7 +151,9 @@ TEST(TextSourceTest, EncodingDetectionAndEscapes) {
   EXPECT_EQ(DetectTextEncoding("caf\xC3\xA9"), TextEncoding::Utf8);
   EXPECT_EQ(DetectTextEncoding("caf\xE9"), TextEncoding::Windows1252);
   EXPECT_EQ(DetectTextEncoding("\xC0\xAF"), TextEncoding::Windows1252);  // overlong
-  EXPECT_EQ(DecodeToRtfAscii("\xEF\xBB\xBF" "a\xF0\x9F\x98\x80", TextEncoding::Utf8),
+  EXPECT_EQ(DecodeToRtfAscii("\xEF\xBB\xBF"
+                             "a\xF0\x9F\x98\x80",
+                             TextEncoding::Utf8),
             "a\\u-10179?\\u-8704?");
   EXPECT_EQ(DecodeToRtfAscii("\x80\x93\xFF", TextEncoding::Windows1252), "\\u8364?\\u8220?\\u255?");
 }
@@ -286,7 +288,8 @@ TEST(TextSourceTest, AccentedTypeTreatedAsAFolder) {
 // Upper-casing the first letter of an escaped type keeps the escape whole.
 TEST(TextSourceTest, UpperCasedTypeKeepsItsEscapes) {
   fs::path path = fs::path(VELLORY_BINARY_DIR) / "engine_upper_type.txt";
-  std::ofstream(path, std::ios::binary) << "\xC3\xA9" "crin\t1\t2\tLettres\r\n";
+  std::ofstream(path, std::ios::binary) << "\xC3\xA9"
+                                           "crin\t1\t2\tLettres\r\n";
   ScriptedUiPort ui;
   RunContext run;
   run.ui = &ui;
@@ -322,9 +325,8 @@ TEST(TextSourceTest, ComponentIdentifiersLeaveDirectivesWhole) {
 
 TEST(TextSourceTest, BlankBoxNumbersCollectEachCaptionOnce) {
   fs::path path = fs::path(VELLORY_BINARY_DIR) / "engine_captions.txt";
-  std::ofstream(path, std::ios::binary)
-      << "Carton\t1\tA\r\ncarton \t2\tB\r\nBox\t1\tC\r\nOversize box\t1\tD\r\n"
-      << "Bo\xC3\xAEte\t1\tE\r\nBO\xC3\x8ETE\t2\tF\r\n";
+  std::ofstream(path, std::ios::binary) << "Carton\t1\tA\r\ncarton \t2\tB\r\nBox\t1\tC\r\nOversize box\t1\tD\r\n"
+                                        << "Bo\xC3\xAEte\t1\tE\r\nBO\xC3\x8ETE\t2\tF\r\n";
   ScriptedUiPort ui;
   RunContext run;
   run.ui = &ui;

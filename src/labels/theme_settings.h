@@ -66,10 +66,10 @@ enum WarningLineMode : int16_t {
 // [General]
 struct ThemeGeneralSettings {
   std::string ThemeName = "Default";
-  std::string CollectionTitle;        // RTF-ready (converted, bold/italic codes)
+  std::string CollectionTitle;          // RTF-ready (converted, bold/italic codes)
   std::string SeriesLabel = "Series ";  // one blank appended when not empty
   std::string SeriesLabelForBoxes;
-  std::string SeriesNumber;           // RTF-safe
+  std::string SeriesNumber;  // RTF-safe
   std::string SourceFile;
   std::string AsSourceURL;
   std::string AsSourceIdentifier;
@@ -80,7 +80,7 @@ struct ThemeGeneralSettings {
   bool FolderLabelUCase = true;
   bool GrandchildLabelUCase = true;
   std::string BoxLabelsOnlyCaption = "Box";
-  std::string SourceFileWorksheets = "*";     // "*" + comparison form + "*" ...
+  std::string SourceFileWorksheets = "*";  // "*" + comparison form + "*" ...
   std::string SourceFileWorksheetsAll = "*";
   int32_t SourceFileWorksheetStatus = InspectionNone;
   std::string PrototypeFolder;  // ends in "/"
@@ -90,7 +90,7 @@ struct ThemeGeneralSettings {
   bool BoxNumberBlank = false;
   bool GrandchildNumberBlank = false;
   int16_t BoxLabelBlankSpace = 3;
-  std::string BaseDataBold = "TFTFFTFFFFFFFF";   // letter k for data-field style k
+  std::string BaseDataBold = "TFTFFTFFFFFFFF";  // letter k for data-field style k
   std::string BaseDataItalic = "FFFFFFFFFFFFFF";
   std::string DefaultBoxCaption = "Box";
   std::string DefaultFolderCaption = "Folder";
@@ -125,8 +125,8 @@ struct FolderLabelSettings {
   std::string FontName;
   int16_t FontSize = 0;
   int16_t PagesPerFile = 10;
-  int16_t WindowSize = 1000;  // twips
-  int16_t MaximumLineLength = 0;  // twips; set from the folder prototype during a run
+  int16_t WindowSize = 1000;         // twips
+  int16_t MaximumLineLength = 0;     // twips; set from the folder prototype during a run
   bool IncludeFolderLength = false;  // line-length test mode
   bool LabelFontBold = true;
   bool LabelFontItalic = true;

@@ -40,14 +40,12 @@ class UiPort {
   virtual ~UiPort() = default;
 
   // A message with one OK button.
-  virtual void Tell(std::string_view text, std::string_view title,
-                    MessageIcon icon = MessageIcon::None) = 0;
+  virtual void Tell(std::string_view text, std::string_view title, MessageIcon icon = MessageIcon::None) = 0;
   // A question; the answer is one of the buttons offered.
   virtual MessageAnswer Ask(std::string_view text, std::string_view title, MessageButtons buttons,
                             MessageIcon icon = MessageIcon::Question) = 0;
   // A modal input box. Returns the text typed; Cancel gives the empty text.
-  virtual std::string Input(std::string_view prompt, std::string_view title,
-                            std::string_view defaultText) = 0;
+  virtual std::string Input(std::string_view prompt, std::string_view title, std::string_view defaultText) = 0;
 
   // Blank-box dialog "Box labels with blank box numbers". `rows` are
   // "caption" TAB "n labels" (or "1 label"). Returns the dialog answer: the

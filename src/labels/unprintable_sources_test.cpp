@@ -34,7 +34,7 @@ std::string Workbook(const std::vector<std::string>& names, const std::vector<Ro
 Rows ExportRows(bool withContainers) {
   Rows data(5);
   data[2] = {"ArchivesSpace Resource record"};
-  data[3] = {"EAD", "Hierarchy", "Title", "Level", "Top Container Type", "Top Container Indicator",
+  data[3] = {"EAD",        "Hierarchy",      "Title", "Level", "Top Container Type", "Top Container Indicator",
              "Child Type", "Child Indicator"};
   for (int i = 1; i <= 3; ++i) {
     if (withContainers)
@@ -49,18 +49,19 @@ const Rows kInventorySheet = {{"Box", "Folder", "Title"}, {"1", "1", "Letters"},
 
 struct Case {
   std::string name;
-  std::string source;       // file name in the output folder
-  std::string worksheets;   // the theme's chosen worksheets
-  std::string previous;     // octets of the source of the run before
-  std::string bad;          // octets of the source that is refused
-  std::string message;      // the message, with <path> for the source's path
+  std::string source;      // file name in the output folder
+  std::string worksheets;  // the theme's chosen worksheets
+  std::string previous;    // octets of the source of the run before
+  std::string bad;         // octets of the source that is refused
+  std::string message;     // the message, with <path> for the source's path
 };
 
 TEST(UnprintableSources, StopTheRunWithAMessageAndKeepThePreviousLabels) {
   const std::string goodText = "Box\tFolder\tTitle\r\n1\t1\tLetters\r\n1\t2\tMinutes\r\n2\t1\tDiaries\r\n";
   const std::string goodBook = Workbook({"Inventory"}, {kInventorySheet});
   const std::string noRows = "The source file holds no rows the theme can print:\n<path>";
-  const std::string sheetNoRows = "The worksheet \"Inventory\" of the source file holds no rows the theme can print:\n<path>";
+  const std::string sheetNoRows =
+      "The worksheet \"Inventory\" of the source file holds no rows the theme can print:\n<path>";
   std::string binary = "1\t1\tLetters\r\n";
   for (int i = 0; i < 64; ++i) binary += static_cast<char>(i * 7 % 256);
   const Case cases[] = {
@@ -124,8 +125,8 @@ TEST(UnprintableSources, BoxLabelsOnlyStillMakeTheirSequentialLabels) {
   g.BoxLabelsTo = 7;
   g.SeriesNumber = "MS 12";
   g.FolderBlankProduceOnlyBoxLabel = true;
-  t.WriteInventory({"Box\tFolder\tCaption", "3\tFrammis\t", "4\tFrammis\t", "5\tFrammis\t", "6\tFrammis\t",
-                    "7\tFrammis\t"});
+  t.WriteInventory(
+      {"Box\tFolder\tCaption", "3\tFrammis\t", "4\tFrammis\t", "5\tFrammis\t", "6\tFrammis\t", "7\tFrammis\t"});
   ASSERT_TRUE(ProduceLabels(*t.run));
   for (const auto& e : t.ui.events) EXPECT_NE(e.kind, ScriptedUiPort::Kind::Tell) << e.text;
   EXPECT_EQ(t.run->values.BoxLabelCount, 5);
@@ -164,7 +165,9 @@ TEST(UnprintableSources, FolderRowsWithoutBoxesMakeNoSequentialBoxLabels) {
 // the trace says how many rows held them.
 TEST(UnprintableSources, ControlCharactersAreDroppedAndTheirRowsCounted) {
   LabelRun t;
-  t.WriteInventory({"1\t1\tLet\x01ters\x1B", "1\t2\tMinutes", "2\t1\t\x7F" "Diaries\x0C"});
+  t.WriteInventory({"1\t1\tLet\x01ters\x1B", "1\t2\tMinutes",
+                    "2\t1\t\x7F"
+                    "Diaries\x0C"});
   ASSERT_TRUE(ProduceLabels(*t.run));
   for (const auto& e : t.ui.events) EXPECT_NE(e.kind, ScriptedUiPort::Kind::Tell) << e.text;
   for (const std::string& n : t.out.Names(".rtf")) {

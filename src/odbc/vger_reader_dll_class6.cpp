@@ -33,13 +33,9 @@ bool Ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
 
 std::string Dec(int64_t n) { return std::to_string(n); }
 
-std::string HandleDec(SQLHANDLE h) {
-  return std::to_string(reinterpret_cast<uintptr_t>(h));
-}
+std::string HandleDec(SQLHANDLE h) { return std::to_string(reinterpret_cast<uintptr_t>(h)); }
 
-SQLCHAR* Chars(const std::string& s) {
-  return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.data()));
-}
+SQLCHAR* Chars(const std::string& s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.data())); }
 
 // Octets of the first n UTF-8 characters of text (all of it when shorter).
 size_t Utf8PrefixOctets(const std::string& text, size_t n) {
@@ -66,8 +62,8 @@ bool StatementTimedOut(SQLHANDLE stmt) {
 
 }  // namespace
 
-VgerReadError::VgerReadError(int32_t number, std::string source, std::string description,
-                             std::string help_file, int32_t help_context)
+VgerReadError::VgerReadError(int32_t number, std::string source, std::string description, std::string help_file,
+                             int32_t help_context)
     : std::runtime_error(description),
       number_(number),
       source_(std::move(source)),
@@ -132,8 +128,7 @@ VgerReaderDllClass6::ResultSetRecord& VgerReaderDllClass6::Set(int64_t n) const 
 }
 
 void VgerReaderDllClass6::ResizeSets(int64_t count) {
-  while (static_cast<int64_t>(result_sets_.size()) < count)
-    result_sets_.push_back(std::make_unique<ResultSetRecord>());
+  while (static_cast<int64_t>(result_sets_.size()) < count) result_sets_.push_back(std::make_unique<ResultSetRecord>());
 }
 
 void VgerReaderDllClass6::EnvironmentHandle(SQLHANDLE handle) {
@@ -158,8 +153,7 @@ void VgerReaderDllClass6::TraceOn(bool on) {
 bool VgerReaderDllClass6::OpenTraceFile() {
   // The trace goes only to the file the caller named, readable by its owner
   // alone; a link or anything but a regular file is refused.
-  int fd = ::open(trace_file_name_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC,
-                  0600);
+  int fd = ::open(trace_file_name_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
@@ -199,8 +193,8 @@ bool VgerReaderDllClass6::ConnectToVoyager() {
     YieldToUi();
 
     if (login_timeout_ > 0)
-      SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
-                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(login_timeout_)), 0);
+      SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(login_timeout_)),
+                        0);
     SQLRETURN rc;
     if (ConnectionStringCarries(dsn_) && ConnectionStringCarries(uid_) && ConnectionStringCarries(pwd_)) {
       // The timeouts reach MariaDB Connector/ODBC as connection-string
@@ -223,8 +217,7 @@ bool VgerReaderDllClass6::ConnectToVoyager() {
       env_.Reset();
       return false;
     }
-    if (!trace_on_)
-      SQLSetConnectAttr(dbc, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_OFF), 0);
+    if (!trace_on_) SQLSetConnectAttr(dbc, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_OFF), 0);
   } else {
     connected_ = true;
   }
@@ -356,8 +349,8 @@ void VgerReaderDllClass6::AppendDiagnostics(SQLSMALLINT type, SQLHANDLE handle, 
                                  static_cast<SQLSMALLINT>(message.size()), &length);
     if (rc == SQL_SUCCESS_WITH_INFO && length >= static_cast<SQLSMALLINT>(message.size())) {
       message.resize(static_cast<size_t>(length) + 1);
-      rc = SQLGetDiagRec(type, handle, record, state, &native, message.data(),
-                         static_cast<SQLSMALLINT>(message.size()), &length);
+      rc = SQLGetDiagRec(type, handle, record, state, &native, message.data(), static_cast<SQLSMALLINT>(message.size()),
+                         &length);
     }
     if (!Ok(rc)) break;
     if (!text.empty()) text += '\n';
@@ -489,8 +482,7 @@ void BuildHeaders(SQLHANDLE stmt, int64_t columns, const std::string& separator,
                            static_cast<SQLSMALLINT>(label.size()), &length, nullptr);
     }
     if (!headers.empty()) headers += separator;
-    if (Ok(rc) && length > 0)
-      headers.append(label.data(), std::min(static_cast<size_t>(length), label.size() - 1));
+    if (Ok(rc) && length > 0) headers.append(label.data(), std::min(static_cast<size_t>(length), label.size() - 1));
   }
 }
 
@@ -523,14 +515,12 @@ void VgerReaderDllClass6::ResultSetColumnDataType(int64_t iColumn, int64_t iValu
 
 void VgerReaderDllClass6::RowsPerFetch(int64_t n) {
   if (n < 0 || n > kMaxBlockRows)
-    Raise(VgerReadErrInvalidValue, "Invalid value for RowsPerFetch property (" + Dec(n) + "); must be between 0 and " +
-                                       Dec(kMaxBlockRows));
+    Raise(VgerReadErrInvalidValue,
+          "Invalid value for RowsPerFetch property (" + Dec(n) + "); must be between 0 and " + Dec(kMaxBlockRows));
   pending_rows_per_fetch_ = n;
 }
 
-int64_t VgerReaderDllClass6::RowsPerFetch() const {
-  return result_set_ > 0 ? Current().BlockSize : 0;
-}
+int64_t VgerReaderDllClass6::RowsPerFetch() const { return result_set_ > 0 ? Current().BlockSize : 0; }
 
 void VgerReaderDllClass6::ExecuteSQL(int64_t ixSet) {
   if (sql_string_.empty()) Raise(VgerReadErrNoSqlString, "No SQLString supplied");
@@ -578,8 +568,7 @@ void VgerReaderDllClass6::ExecuteSQL(int64_t ixSet) {
   if (pending_parameter_count_ > 0) {
     if (sql_is_new_) {
       set.Prepared = true;
-      if (h != SQL_NULL_HANDLE)
-        SQLPrepare(h, Chars(set.SqlText), static_cast<SQLINTEGER>(set.SqlText.size()));
+      if (h != SQL_NULL_HANDLE) SQLPrepare(h, Chars(set.SqlText), static_cast<SQLINTEGER>(set.SqlText.size()));
     }
     set.ParameterCount = pending_parameter_count_;
     set.Parameters.assign(static_cast<size_t>(pending_parameter_capacity_) + 1, ParameterRecord{});
@@ -601,8 +590,7 @@ void VgerReaderDllClass6::ExecuteSQL(int64_t ixSet) {
   MyExecuteSQL(sql_string_, h, true);
 }
 
-void VgerReaderDllClass6::MyExecuteSQL(std::string_view sSQL, SQLHANDLE lStmt,
-                                       bool bCameHereFromInternalExecuteSql) {
+void VgerReaderDllClass6::MyExecuteSQL(std::string_view sSQL, SQLHANDLE lStmt, bool bCameHereFromInternalExecuteSql) {
   if (sSQL.empty()) Raise(VgerReadErrNoSqlString, "No SQLString supplied");
   ResultSetRecord& set = Current();
   set.BlockRowIndex = 0;
@@ -659,8 +647,9 @@ void VgerReaderDllClass6::BindResultColumns() {
     SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(1)), 0);
     SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
     SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
-    Raise(VgerReadErrInvalidValue, "Invalid value for RowsPerFetch property (" + Dec(rows) + "); block fetch reads at most " +
-                                       Dec(kMaxBlockColumns) + " columns, the statement has " + Dec(set.Columns));
+    Raise(VgerReadErrInvalidValue, "Invalid value for RowsPerFetch property (" + Dec(rows) +
+                                       "); block fetch reads at most " + Dec(kMaxBlockColumns) +
+                                       " columns, the statement has " + Dec(set.Columns));
   }
   const size_t columns = static_cast<size_t>(set.Columns);
   set.CellOffsets.assign(columns + 1, 0);
@@ -809,16 +798,25 @@ void VgerReaderDllClass6::ClearRow(ResultSetRecord& set) {
   }
 }
 
-bool VgerReaderDllClass6::ReadWholeValue(SQLHANDLE stmt, SQLUSMALLINT column, SQLSMALLINT c_type,
-                                         std::string& out, int64_t& length, SQLRETURN& rc) {
+bool VgerReaderDllClass6::ReadWholeValue(SQLHANDLE stmt, SQLUSMALLINT column, SQLSMALLINT c_type, std::string& out,
+                                         int64_t& length, SQLRETURN& rc) {
   out.clear();
   size_t terminator;
   bool variable = true;
   switch (c_type) {
-    case SQL_C_CHAR: terminator = 1; break;
-    case SQL_C_WCHAR: terminator = sizeof(SQLWCHAR); break;
-    case SQL_C_BINARY: terminator = 0; break;
-    default: terminator = 0; variable = false; break;
+    case SQL_C_CHAR:
+      terminator = 1;
+      break;
+    case SQL_C_WCHAR:
+      terminator = sizeof(SQLWCHAR);
+      break;
+    case SQL_C_BINARY:
+      terminator = 0;
+      break;
+    default:
+      terminator = 0;
+      variable = false;
+      break;
   }
   // The first read goes into a buffer kept for the object's life, so the
   // common short value costs no allocation beyond its own text.
@@ -1043,8 +1041,7 @@ bool VgerReaderDllClass6::EndOfData(int64_t ixSet) {
 }
 
 VgerReaderDllClass6::ResultSetRecord& VgerReaderDllClass6::CurrentRowCell(int64_t iColumnOrResultSet,
-                                                                         int64_t iColumnFromCaller,
-                                                                         int64_t& column) {
+                                                                          int64_t iColumnFromCaller, int64_t& column) {
   int64_t s = result_set_;
   column = iColumnOrResultSet;
   if (iColumnFromCaller > 0) {

@@ -61,8 +61,8 @@ inline constexpr int32_t VgerReadErrTimeout = kVgerApplicationErrorBase + 1060;
 // and help context are "" and 0 throughout. what() is the description.
 class VgerReadError : public std::runtime_error {
  public:
-  VgerReadError(int32_t number, std::string source, std::string description,
-                std::string help_file = "", int32_t help_context = 0);
+  VgerReadError(int32_t number, std::string source, std::string description, std::string help_file = "",
+                int32_t help_context = 0);
   int32_t Number() const { return number_; }
   const std::string& Source() const { return source_; }
   const std::string& Description() const { return description_; }
@@ -82,8 +82,7 @@ class VgerReadError : public std::runtime_error {
 class OdbcHandle {
  public:
   OdbcHandle() = default;
-  OdbcHandle(SQLSMALLINT type, SQLHANDLE handle, bool owned)
-      : type_(type), handle_(handle), owned_(owned) {}
+  OdbcHandle(SQLSMALLINT type, SQLHANDLE handle, bool owned) : type_(type), handle_(handle), owned_(owned) {}
   OdbcHandle(const OdbcHandle&) = delete;
   OdbcHandle& operator=(const OdbcHandle&) = delete;
   OdbcHandle(OdbcHandle&& other) noexcept { *this = std::move(other); }
@@ -164,8 +163,7 @@ class VgerReaderDllClass6 {
   const std::string& TraceFileName() const { return trace_file_name_; }
   void TraceFileName(std::string_view path) { trace_file_name_ = path; }
   void ResultSetColumnDataType(int64_t iColumn, int64_t iValue);
-  void BindParameter(int64_t iSequence, int64_t iInOut, int64_t iValueType,
-                     const VgerParameterValue& vValue);
+  void BindParameter(int64_t iSequence, int64_t iInOut, int64_t iValueType, const VgerParameterValue& vValue);
   VgerParameterValue FetchParameter(int64_t iSequence, int64_t ixSet = 0);
   static std::string Version();
   SQLHANDLE EnvironmentHandle() const { return env_.get(); }
@@ -277,8 +275,8 @@ class VgerReaderDllClass6 {
   void ReadOutputParameters(ResultSetRecord& set, SQLHANDLE lStmt);
   void NextBlockRow(ResultSetRecord& set);
   void StoreColumn(ResultSetRecord& set, int64_t column, std::string text, int64_t length);
-  bool ReadWholeValue(SQLHANDLE stmt, SQLUSMALLINT column, SQLSMALLINT c_type, std::string& out,
-                      int64_t& length, SQLRETURN& rc);
+  bool ReadWholeValue(SQLHANDLE stmt, SQLUSMALLINT column, SQLSMALLINT c_type, std::string& out, int64_t& length,
+                      SQLRETURN& rc);
   void ResizeSets(int64_t count);
   void FreeSetStatement(ResultSetRecord& set);
   std::string ConnectionString() const;

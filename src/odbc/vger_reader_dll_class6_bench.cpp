@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "testing/test_database.h"
 #include "odbc/vger_reader_dll_class6.h"
+#include "testing/test_database.h"
 
 namespace vellory {
 namespace {
@@ -53,7 +53,8 @@ void ReaderFetch(benchmark::State& state, int64_t rows_per_fetch) {
     benchmark::DoNotOptimize(octets);
     if (rows != kRows) state.SkipWithError("wrong row count");
   }
-  state.counters["rows/s"] = benchmark::Counter(static_cast<double>(kRows), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["rows/s"] =
+      benchmark::Counter(static_cast<double>(kRows), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_ReaderRowByRow(benchmark::State& state) { ReaderFetch(state, 0); }
@@ -62,8 +63,8 @@ void BM_ReaderBlocksOf25(benchmark::State& state) { ReaderFetch(state, 25); }
 // The same query through `mariadb -B -N`, its output read whole.
 void BM_MariadbClient(benchmark::State& state) {
   if (!NeedDatabase(state)) return;
-  const std::string cmd = "mariadb --defaults-file='" + Env("VELLORY_TEST_DB_CLIENT_CNF") + "' -B -N -e \"" +
-                          std::string(kQuery) + "\"";
+  const std::string cmd =
+      "mariadb --defaults-file='" + Env("VELLORY_TEST_DB_CLIENT_CNF") + "' -B -N -e \"" + std::string(kQuery) + "\"";
   for (auto _ : state) {
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) {
@@ -76,7 +77,8 @@ void BM_MariadbClient(benchmark::State& state) {
       for (size_t i = 0; i < n; ++i) lines += buf[i] == '\n';
     if (::pclose(p) != 0 || lines != kRows) state.SkipWithError("mariadb client failed");
   }
-  state.counters["rows/s"] = benchmark::Counter(static_cast<double>(kRows), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["rows/s"] =
+      benchmark::Counter(static_cast<double>(kRows), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 BENCHMARK(BM_ReaderRowByRow)->Unit(benchmark::kMillisecond)->UseRealTime();

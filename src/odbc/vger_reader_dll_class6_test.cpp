@@ -1,10 +1,10 @@
-#include "testing/test_database.h"
 #include "odbc/vger_reader_dll_class6.h"
 #include "testing/stopped_server.h"
+#include "testing/test_database.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -152,7 +152,7 @@ TEST(VgerReaderDllClass6, ResultSetNumbersAreChecked) {
   EXPECT_EQ(e.Description(), "Invalid value for ResultSet property (1)");
   EXPECT_EQ(r.ResultSet(), 0);
   EXPECT_THROW(r.CheckResultSet(bad), VgerReadError);  // a raise leaves it armed
-  e = Caught([&] { r.CurrentRow(1); });  // set 0 outside retrieval mode
+  e = Caught([&] { r.CurrentRow(1); });                // set 0 outside retrieval mode
   EXPECT_EQ(e.Number(), VgerReadErrBadResultSet);
   EXPECT_EQ(e.Description(), "Invalid value (0) for ResultSet property in CurrentRow");
   r.IsRetrieval(true);
@@ -402,7 +402,8 @@ TEST(VgerReaderDllClass6Db, LongTextNullAndEmptyReadBackExactly) {
   for (int i = 0; i < 60000; ++i) accents += "\xC3\xA9";  // é, crossing every read boundary
 
   auto r = NewReader();
-  r->SQLString("SELECT CAST(notes AS CHAR CHARACTER SET utf8mb4), NULL, '', REPEAT('\xC3\xA9', 60000) FROM note WHERE id = 3");
+  r->SQLString(
+      "SELECT CAST(notes AS CHAR CHARACTER SET utf8mb4), NULL, '', REPEAT('\xC3\xA9', 60000) FROM note WHERE id = 3");
   r->ResultSet(0);
   r->ExecuteSQL();
   r->GetNextRow();
@@ -543,7 +544,8 @@ TEST(VgerReaderDllClass6Db, SearchTypeShaping) {
 TEST(VgerReaderDllClass6Db, BlockFetch) {
   REQUIRE_TEST_DB();
   auto r = NewReader();
-  r->SQLString("SELECT seq, IF(seq % 5 = 0, NULL, CONCAT('row', seq)), IF(seq = 7, REPEAT('L', 1000), 'x\ny') FROM seq_1_to_23");
+  r->SQLString(
+      "SELECT seq, IF(seq % 5 = 0, NULL, CONCAT('row', seq)), IF(seq = 7, REPEAT('L', 1000), 'x\ny') FROM seq_1_to_23");
   r->RowsPerFetch(10);
   r->ResultSet(0);
   r->ExecuteSQL();

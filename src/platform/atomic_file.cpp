@@ -22,35 +22,35 @@ namespace fs = std::filesystem;
 namespace {
 
 std::function<bool(const fs::path&)>& Hook() {
-    static std::function<bool(const fs::path&)> hook;
-    return hook;
+  static std::function<bool(const fs::path&)> hook;
+  return hook;
 }
 
 // The process umask, read without changing it.
 mode_t CurrentUmask() {
-    static const mode_t mask = [] {
-        std::ifstream in("/proc/self/status");
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.starts_with("Umask:")) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
-        }
-        mode_t old = ::umask(022);
-        ::umask(old);
-        return old;
-    }();
-    return mask;
+  static const mode_t mask = [] {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.starts_with("Umask:")) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    }
+    mode_t old = ::umask(022);
+    ::umask(old);
+    return old;
+  }();
+  return mask;
 }
 
 std::string ErrnoText() { return std::strerror(errno); }
 
 // The file that is really to be replaced: the target of a symbolic link.
 fs::path RealTarget(const fs::path& path) {
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(path, ec))) {
-        fs::path resolved = fs::weakly_canonical(path, ec);
-        if (!ec) return resolved;
-    }
-    return path;
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(path, ec))) {
+    fs::path resolved = fs::weakly_canonical(path, ec);
+    if (!ec) return resolved;
+  }
+  return path;
 }
 
 std::string FolderText(const fs::path& folder) { return folder.empty() ? std::string(".") : folder.string(); }
@@ -59,16 +59,16 @@ constexpr std::string_view kTempMarker = ".tmp-";
 
 // ".<name>.tmp-<pid>-<random>" beside the target; a new random part each call.
 fs::path TempNameFor(const fs::path& target) {
-    static std::atomic<unsigned long long> counter{0};
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    unsigned long long r = (static_cast<unsigned long long>(ts.tv_nsec) << 20) ^
-                           (counter.fetch_add(1, std::memory_order_relaxed) * 0x9E3779B97F4A7C15ULL);
-    char tail[64];
-    std::snprintf(tail, sizeof tail, "%s%ld-%012llx", kTempMarker.data(), static_cast<long>(::getpid()),
-                  r & 0xFFFFFFFFFFFFULL);
-    std::string name = "." + target.filename().string() + tail;
-    return target.parent_path() / name;
+  static std::atomic<unsigned long long> counter{0};
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  unsigned long long r = (static_cast<unsigned long long>(ts.tv_nsec) << 20) ^
+                         (counter.fetch_add(1, std::memory_order_relaxed) * 0x9E3779B97F4A7C15ULL);
+  char tail[64];
+  std::snprintf(tail, sizeof tail, "%s%ld-%012llx", kTempMarker.data(), static_cast<long>(::getpid()),
+                r & 0xFFFFFFFFFFFFULL);
+  std::string name = "." + target.filename().string() + tail;
+  return target.parent_path() / name;
 }
 
 constexpr size_t kBufferSize = 1 << 16;
@@ -78,71 +78,70 @@ constexpr size_t kBufferSize = 1 << 16;
 void SetAtomicWriteHookForTesting(std::function<bool(const fs::path&)> hook) { Hook() = std::move(hook); }
 
 bool SyncFolder(const fs::path& folder) {
-    int dfd = ::open(FolderText(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return false;
-    bool ok = ::fsync(dfd) == 0;
-    ::close(dfd);
-    return ok;
+  int dfd = ::open(FolderText(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return false;
+  bool ok = ::fsync(dfd) == 0;
+  ::close(dfd);
+  return ok;
 }
 
 bool IsTempNameOf(std::string_view name, std::string_view target, pid_t* pid) {
-    if (name.size() < target.size() + 1 + kTempMarker.size() + 3 || name[0] != '.') return false;
-    if (name.substr(1, target.size()) != target) return false;
-    std::string_view rest = name.substr(1 + target.size());
-    if (rest.substr(0, kTempMarker.size()) != kTempMarker) return false;
-    rest.remove_prefix(kTempMarker.size());
-    long long value = 0;
-    size_t i = 0;
-    while (i < rest.size() && rest[i] >= '0' && rest[i] <= '9' && value < 1000000000LL)
-        value = value * 10 + (rest[i++] - '0');
-    if (i == 0 || i >= rest.size() || rest[i] != '-' || i + 1 >= rest.size()) return false;
-    if (pid) *pid = static_cast<pid_t>(value);
-    return true;
+  if (name.size() < target.size() + 1 + kTempMarker.size() + 3 || name[0] != '.') return false;
+  if (name.substr(1, target.size()) != target) return false;
+  std::string_view rest = name.substr(1 + target.size());
+  if (rest.substr(0, kTempMarker.size()) != kTempMarker) return false;
+  rest.remove_prefix(kTempMarker.size());
+  long long value = 0;
+  size_t i = 0;
+  while (i < rest.size() && rest[i] >= '0' && rest[i] <= '9' && value < 1000000000LL)
+    value = value * 10 + (rest[i++] - '0');
+  if (i == 0 || i >= rest.size() || rest[i] != '-' || i + 1 >= rest.size()) return false;
+  if (pid) *pid = static_cast<pid_t>(value);
+  return true;
 }
 
 bool ProcessIsGone(pid_t pid) {
-    if (pid <= 0) return false;
-    return ::kill(pid, 0) != 0 && errno == ESRCH;
+  if (pid <= 0) return false;
+  return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 int RemoveLeftoverTemps(const fs::path& target) {
-    const std::string name = target.filename().string();
-    fs::path folder = target.parent_path();
-    int removed = 0;
-    std::error_code ec;
-    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        std::string entry = it->path().filename().string();
-        pid_t pid = 0;
-        if (!IsTempNameOf(entry, name, &pid) || !ProcessIsGone(pid)) continue;
-        if (::unlink(it->path().c_str()) == 0) ++removed;
-    }
-    return removed;
+  const std::string name = target.filename().string();
+  fs::path folder = target.parent_path();
+  int removed = 0;
+  std::error_code ec;
+  fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    pid_t pid = 0;
+    if (!IsTempNameOf(entry, name, &pid) || !ProcessIsGone(pid)) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 int CreateReplacingName(const fs::path& path, mode_t mode, std::string* error) {
-    auto fail = [&](std::string why) {
-        if (error) *error = std::move(why);
-        return -1;
-    };
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0) {
-            if (!S_ISLNK(st.st_mode) && !S_ISREG(st.st_mode))
-                return fail(path.string() + " is not a plain file.");
-            // A link, or a file that may be a hard link to one elsewhere: the
-            // name is replaced, whatever it stood for is left alone.
-            if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-                return fail("Cannot replace " + path.string() + ": " + ErrnoText());
-        } else if (errno != ENOENT) {
-            return fail("Cannot create " + path.string() + ": " + ErrnoText());
-        }
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0) return fd;
-        if (errno != EEXIST) return fail("Cannot create " + path.string() + ": " + ErrnoText());
-        // Something took the name in between: look again.
+  auto fail = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return -1;
+  };
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+      if (!S_ISLNK(st.st_mode) && !S_ISREG(st.st_mode)) return fail(path.string() + " is not a plain file.");
+      // A link, or a file that may be a hard link to one elsewhere: the
+      // name is replaced, whatever it stood for is left alone.
+      if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        return fail("Cannot replace " + path.string() + ": " + ErrnoText());
+    } else if (errno != ENOENT) {
+      return fail("Cannot create " + path.string() + ": " + ErrnoText());
     }
-    return fail("Cannot create " + path.string() + ": the name keeps being taken.");
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) return fail("Cannot create " + path.string() + ": " + ErrnoText());
+    // Something took the name in between: look again.
+  }
+  return fail("Cannot create " + path.string() + ": the name keeps being taken.");
 }
 
 namespace {
@@ -150,203 +149,202 @@ namespace {
 // thread holds already (a settings save inside a longer edit of the master
 // INI) shares the first one's descriptor instead of waiting for itself.
 struct HeldFolder {
-    dev_t dev;
-    ino_t ino;
-    int fd;
-    int count;
+  dev_t dev;
+  ino_t ino;
+  int fd;
+  int count;
 };
 thread_local std::vector<HeldFolder> tHeldFolders;
 }  // namespace
 
 bool FolderLock::Lock(const fs::path& folder, std::string* error) {
-    Unlock();
-    int fd = ::open(FolderText(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        if (error) *error = "Cannot open the folder " + FolderText(folder) + ": " + ErrnoText();
-        return false;
-    }
-    struct stat st {};
-    const bool known = ::fstat(fd, &st) == 0;
-    if (known) {
-        for (HeldFolder& h : tHeldFolders) {
-            if (h.dev == st.st_dev && h.ino == st.st_ino) {
-                ::close(fd);
-                ++h.count;
-                fd_ = h.fd;
-                return true;
-            }
-        }
-    }
-    while (::flock(fd, LOCK_EX) != 0) {
-        if (errno == EINTR) continue;
-        if (error) *error = "Cannot lock the folder " + FolderText(folder) + ": " + ErrnoText();
+  Unlock();
+  int fd = ::open(FolderText(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    if (error) *error = "Cannot open the folder " + FolderText(folder) + ": " + ErrnoText();
+    return false;
+  }
+  struct stat st {};
+  const bool known = ::fstat(fd, &st) == 0;
+  if (known) {
+    for (HeldFolder& h : tHeldFolders) {
+      if (h.dev == st.st_dev && h.ino == st.st_ino) {
         ::close(fd);
-        return false;
+        ++h.count;
+        fd_ = h.fd;
+        return true;
+      }
     }
-    if (known) tHeldFolders.push_back({st.st_dev, st.st_ino, fd, 1});
-    fd_ = fd;
-    return true;
+  }
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    if (error) *error = "Cannot lock the folder " + FolderText(folder) + ": " + ErrnoText();
+    ::close(fd);
+    return false;
+  }
+  if (known) tHeldFolders.push_back({st.st_dev, st.st_ino, fd, 1});
+  fd_ = fd;
+  return true;
 }
 
 void FolderLock::Unlock() {
-    if (fd_ < 0) return;
-    for (size_t i = 0; i < tHeldFolders.size(); ++i) {
-        if (tHeldFolders[i].fd != fd_) continue;
-        if (--tHeldFolders[i].count == 0) {
-            ::close(fd_);  // releases the lock
-            tHeldFolders.erase(tHeldFolders.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-        fd_ = -1;
-        return;
+  if (fd_ < 0) return;
+  for (size_t i = 0; i < tHeldFolders.size(); ++i) {
+    if (tHeldFolders[i].fd != fd_) continue;
+    if (--tHeldFolders[i].count == 0) {
+      ::close(fd_);  // releases the lock
+      tHeldFolders.erase(tHeldFolders.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    ::close(fd_);
     fd_ = -1;
+    return;
+  }
+  ::close(fd_);
+  fd_ = -1;
 }
 
 AtomicFileWriter::~AtomicFileWriter() { Abort(); }
 
 bool AtomicFileWriter::Fail(const std::string& what) {
-    if (!failed_) error_ = what;
-    failed_ = true;
-    return false;
+  if (!failed_) error_ = what;
+  failed_ = true;
+  return false;
 }
 
 bool AtomicFileWriter::Open(const fs::path& path, mode_t mode, LinkPolicy links, TempFile temp) {
+  Abort();
+  failed_ = false;
+  error_.clear();
+  target_ = links == LinkPolicy::FollowLinks ? RealTarget(path) : path;
+  std::error_code ec;
+  if (fs::is_directory(fs::symlink_status(target_, ec))) return Fail(target_.string() + " is a folder.");
+  fs::path folder = target_.parent_path();
+  unnamed_ = false;
+  if (temp == TempFile::Unnamed) fd_ = ::open(FolderText(folder).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd_ >= 0) {
+    unnamed_ = true;
+  } else if (temp == TempFile::Named || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+    // No unnamed files on this file system: a named temporary file.
+    for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
+      temp_ = TempNameFor(target_);
+      fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) temp_.clear();
+  }
+  if (fd_ < 0) return Fail("Cannot create a file in " + FolderText(folder) + ": " + ErrnoText());
+  if (::fchmod(fd_, mode & ~CurrentUmask() & 07777) != 0) {
+    Fail("Cannot set the mode of a new file in " + FolderText(folder) + ": " + ErrnoText());
     Abort();
-    failed_ = false;
-    error_.clear();
-    target_ = links == LinkPolicy::FollowLinks ? RealTarget(path) : path;
-    std::error_code ec;
-    if (fs::is_directory(fs::symlink_status(target_, ec))) return Fail(target_.string() + " is a folder.");
-    fs::path folder = target_.parent_path();
-    unnamed_ = false;
-    if (temp == TempFile::Unnamed) fd_ = ::open(FolderText(folder).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd_ >= 0) {
-        unnamed_ = true;
-    } else if (temp == TempFile::Named || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
-        // No unnamed files on this file system: a named temporary file.
-        for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
-            temp_ = TempNameFor(target_);
-            fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (fd_ < 0 && errno != EEXIST) break;
-        }
-        if (fd_ < 0) temp_.clear();
-    }
-    if (fd_ < 0) return Fail("Cannot create a file in " + FolderText(folder) + ": " + ErrnoText());
-    if (::fchmod(fd_, mode & ~CurrentUmask() & 07777) != 0) {
-        Fail("Cannot set the mode of a new file in " + FolderText(folder) + ": " + ErrnoText());
-        Abort();
-        return false;
-    }
-    buffer_.reserve(kBufferSize);
-    return true;
+    return false;
+  }
+  buffer_.reserve(kBufferSize);
+  return true;
 }
 
 bool AtomicFileWriter::Flush() {
-    size_t done = 0;
-    while (done < buffer_.size()) {
-        ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            buffer_.clear();
-            return Fail("Cannot write " + target_.string() + ": " + ErrnoText());
-        }
-        done += static_cast<size_t>(n);
+  size_t done = 0;
+  while (done < buffer_.size()) {
+    ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      buffer_.clear();
+      return Fail("Cannot write " + target_.string() + ": " + ErrnoText());
     }
-    buffer_.clear();
-    return true;
+    done += static_cast<size_t>(n);
+  }
+  buffer_.clear();
+  return true;
 }
 
 bool AtomicFileWriter::Write(std::string_view bytes) {
-    if (fd_ < 0) return Fail("The file is not open for writing.");
-    if (failed_) return false;
-    if (buffer_.size() + bytes.size() > kBufferSize) {
-        if (!Flush()) return false;
-        if (bytes.size() >= kBufferSize) {
-            buffer_.assign(bytes);
-            return Flush();
-        }
+  if (fd_ < 0) return Fail("The file is not open for writing.");
+  if (failed_) return false;
+  if (buffer_.size() + bytes.size() > kBufferSize) {
+    if (!Flush()) return false;
+    if (bytes.size() >= kBufferSize) {
+      buffer_.assign(bytes);
+      return Flush();
     }
-    buffer_.append(bytes);
-    return true;
+  }
+  buffer_.append(bytes);
+  return true;
 }
 
 // Gives an unnamed file its temporary name.
 bool AtomicFileWriter::NameTemp() {
-    if (!unnamed_) return true;
-    char proc[64];
-    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd_);
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        temp_ = TempNameFor(target_);
-        int rc = ::linkat(AT_FDCWD, proc, AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW);
-        if (rc != 0 && errno == ENOENT) rc = ::linkat(fd_, "", AT_FDCWD, temp_.c_str(), AT_EMPTY_PATH);
-        if (rc == 0) {
-            unnamed_ = false;
-            return true;
-        }
-        if (errno != EEXIST) break;
+  if (!unnamed_) return true;
+  char proc[64];
+  std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd_);
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    temp_ = TempNameFor(target_);
+    int rc = ::linkat(AT_FDCWD, proc, AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW);
+    if (rc != 0 && errno == ENOENT) rc = ::linkat(fd_, "", AT_FDCWD, temp_.c_str(), AT_EMPTY_PATH);
+    if (rc == 0) {
+      unnamed_ = false;
+      return true;
     }
-    temp_.clear();
-    return Fail("Cannot name a new file in " + FolderText(target_.parent_path()) + ": " + ErrnoText());
+    if (errno != EEXIST) break;
+  }
+  temp_.clear();
+  return Fail("Cannot name a new file in " + FolderText(target_.parent_path()) + ": " + ErrnoText());
 }
 
 bool AtomicFileWriter::Commit() {
-    if (fd_ < 0) return Fail("The file is not open for writing.");
-    bool ok = !failed_ && Flush();
-    if (ok && ::fsync(fd_) != 0) ok = Fail("Cannot write " + target_.string() + " to disk: " + ErrnoText());
-    if (ok) ok = NameTemp();
-    if (::close(fd_) != 0 && ok) ok = Fail("Cannot write " + target_.string() + ": " + ErrnoText());
-    fd_ = -1;
-    if (ok && Hook() && !Hook()(temp_)) ok = Fail("Cannot replace " + target_.string() + ".");
-    if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0)
-        ok = Fail("Cannot replace " + target_.string() + ": " + ErrnoText());
-    if (!ok) {
-        if (!temp_.empty()) ::unlink(temp_.c_str());
-        temp_.clear();
-        return false;
-    }
+  if (fd_ < 0) return Fail("The file is not open for writing.");
+  bool ok = !failed_ && Flush();
+  if (ok && ::fsync(fd_) != 0) ok = Fail("Cannot write " + target_.string() + " to disk: " + ErrnoText());
+  if (ok) ok = NameTemp();
+  if (::close(fd_) != 0 && ok) ok = Fail("Cannot write " + target_.string() + ": " + ErrnoText());
+  fd_ = -1;
+  if (ok && Hook() && !Hook()(temp_)) ok = Fail("Cannot replace " + target_.string() + ".");
+  if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0)
+    ok = Fail("Cannot replace " + target_.string() + ": " + ErrnoText());
+  if (!ok) {
+    if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();
-    SyncFolder(target_.parent_path());
-    return true;
+    return false;
+  }
+  temp_.clear();
+  SyncFolder(target_.parent_path());
+  return true;
 }
 
 bool AtomicFileWriter::Stage(fs::path& temp) {
-    if (fd_ < 0) return Fail("The file is not open for writing.");
-    bool ok = !failed_ && Flush() && NameTemp();
-    // The disk starts on the bytes now; the set's sync then finds them
-    // mostly written.
-    if (ok) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
-    if (::close(fd_) != 0 && ok) ok = Fail("Cannot write " + target_.string() + ": " + ErrnoText());
-    fd_ = -1;
-    if (!ok) {
-        if (!temp_.empty()) ::unlink(temp_.c_str());
-        temp_.clear();
-        return false;
-    }
-    temp = std::move(temp_);
+  if (fd_ < 0) return Fail("The file is not open for writing.");
+  bool ok = !failed_ && Flush() && NameTemp();
+  // The disk starts on the bytes now; the set's sync then finds them
+  // mostly written.
+  if (ok) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+  if (::close(fd_) != 0 && ok) ok = Fail("Cannot write " + target_.string() + ": " + ErrnoText());
+  fd_ = -1;
+  if (!ok) {
+    if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();
-    return true;
+    return false;
+  }
+  temp = std::move(temp_);
+  temp_.clear();
+  return true;
 }
 
 void AtomicFileWriter::Abort() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-    if (!temp_.empty()) {
-        ::unlink(temp_.c_str());
-        temp_.clear();
-    }
-    unnamed_ = false;
-    buffer_.clear();
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!temp_.empty()) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+  }
+  unnamed_ = false;
+  buffer_.clear();
 }
 
-bool AtomicWriteFile(const fs::path& path, std::string_view bytes, mode_t mode, std::string* error,
-                     LinkPolicy links) {
-    AtomicFileWriter w;
-    bool ok = w.Open(path, mode, links) && w.Write(bytes) && w.Commit();
-    if (!ok && error) *error = w.Error();
-    return ok;
+bool AtomicWriteFile(const fs::path& path, std::string_view bytes, mode_t mode, std::string* error, LinkPolicy links) {
+  AtomicFileWriter w;
+  bool ok = w.Open(path, mode, links) && w.Write(bytes) && w.Commit();
+  if (!ok && error) *error = w.Error();
+  return ok;
 }
 
 }  // namespace vellory

@@ -27,70 +27,69 @@ constexpr mode_t kOutputFileMode = 0666;
 
 // What a write does when the target name is a symbolic link.
 enum class LinkPolicy {
-    // The file the link points to is replaced and the link stays (settings
-    // files a user keeps as links elsewhere).
-    FollowLinks,
-    // The name itself is replaced: the link goes and its target is never
-    // touched (every file written into the output folder).
-    ReplaceName,
+  // The file the link points to is replaced and the link stays (settings
+  // files a user keeps as links elsewhere).
+  FollowLinks,
+  // The name itself is replaced: the link goes and its target is never
+  // touched (every file written into the output folder).
+  ReplaceName,
 };
 
 // How the temporary file is made.
 enum class TempFile {
-    // Without a name until just before the rename (where the file system
-    // allows it): a process killed while writing leaves nothing.
-    Unnamed,
-    // Under its temporary name from the start (a writer whose callers look
-    // for the file while it is being written).
-    Named,
+  // Without a name until just before the rename (where the file system
+  // allows it): a process killed while writing leaves nothing.
+  Unnamed,
+  // Under its temporary name from the start (a writer whose callers look
+  // for the file while it is being written).
+  Named,
 };
 
 // Writes `bytes` to `path` atomically. The new file gets `mode` with the
 // process umask taken off. Returns false, with a reason in *error, when
 // anything fails; the old file is then untouched and no temporary file is
 // left behind.
-bool AtomicWriteFile(const std::filesystem::path& path, std::string_view bytes,
-                     mode_t mode, std::string* error = nullptr,
-                     LinkPolicy links = LinkPolicy::FollowLinks);
+bool AtomicWriteFile(const std::filesystem::path& path, std::string_view bytes, mode_t mode,
+                     std::string* error = nullptr, LinkPolicy links = LinkPolicy::FollowLinks);
 
 // Streaming form for large output: Open, Write as often as needed, Commit.
 // Destroying the writer (or Abort) before Commit removes the temporary file
 // and leaves the old file as it was.
 class AtomicFileWriter {
  public:
-    AtomicFileWriter() = default;
-    ~AtomicFileWriter();
-    AtomicFileWriter(const AtomicFileWriter&) = delete;
-    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+  AtomicFileWriter() = default;
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-    bool Open(const std::filesystem::path& path, mode_t mode,
-              LinkPolicy links = LinkPolicy::FollowLinks, TempFile temp = TempFile::Unnamed);
-    bool Write(std::string_view bytes);
-    // Flushes, syncs and renames over the target. False when the writer was
-    // not open, a write failed, or the flush, sync or rename failed.
-    bool Commit();
-    // For a set of files committed together (OutputFileSet): flushes the
-    // bytes and gives the file its temporary name without syncing it, and
-    // closes it. The caller syncs and renames. False when a write failed.
-    bool Stage(std::filesystem::path& temp);
-    void Abort();
+  bool Open(const std::filesystem::path& path, mode_t mode, LinkPolicy links = LinkPolicy::FollowLinks,
+            TempFile temp = TempFile::Unnamed);
+  bool Write(std::string_view bytes);
+  // Flushes, syncs and renames over the target. False when the writer was
+  // not open, a write failed, or the flush, sync or rename failed.
+  bool Commit();
+  // For a set of files committed together (OutputFileSet): flushes the
+  // bytes and gives the file its temporary name without syncing it, and
+  // closes it. The caller syncs and renames. False when a write failed.
+  bool Stage(std::filesystem::path& temp);
+  void Abort();
 
-    bool IsOpen() const { return fd_ >= 0; }
-    const std::string& Error() const { return error_; }
-    const std::filesystem::path& Target() const { return target_; }
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::string& Error() const { return error_; }
+  const std::filesystem::path& Target() const { return target_; }
 
  private:
-    bool Flush();
-    bool Fail(const std::string& what);
-    bool NameTemp();
+  bool Flush();
+  bool Fail(const std::string& what);
+  bool NameTemp();
 
-    int fd_ = -1;
-    bool failed_ = false;
-    bool unnamed_ = false;  // O_TMPFILE: no name until NameTemp
-    std::filesystem::path target_;
-    std::filesystem::path temp_;
-    std::string buffer_;
-    std::string error_;
+  int fd_ = -1;
+  bool failed_ = false;
+  bool unnamed_ = false;  // O_TMPFILE: no name until NameTemp
+  std::filesystem::path target_;
+  std::filesystem::path temp_;
+  std::string buffer_;
+  std::string error_;
 };
 
 // True when `name` is a temporary file name this writer gives for files
@@ -117,18 +116,18 @@ int CreateReplacingName(const std::filesystem::path& path, mode_t mode, std::str
 // one, and the folder stays locked until the last of them is released.
 class FolderLock {
  public:
-    FolderLock() = default;
-    ~FolderLock() { Unlock(); }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-    // Waits for the lock. False, with a reason in *error, when the folder
-    // cannot be opened.
-    bool Lock(const std::filesystem::path& folder, std::string* error = nullptr);
-    void Unlock();
-    int Descriptor() const { return fd_; }
+  FolderLock() = default;
+  ~FolderLock() { Unlock(); }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  // Waits for the lock. False, with a reason in *error, when the folder
+  // cannot be opened.
+  bool Lock(const std::filesystem::path& folder, std::string* error = nullptr);
+  void Unlock();
+  int Descriptor() const { return fd_; }
 
  private:
-    int fd_ = -1;
+  int fd_ = -1;
 };
 
 // Syncs a folder's entries (after names in it were created or renamed).

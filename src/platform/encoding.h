@@ -13,19 +13,16 @@ namespace vellory {
 // control of the same value, so that every octet survives a round trip. The
 // other octets are Latin-1.
 inline constexpr char32_t kWindows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 // True for the UTF-16 surrogate values, which are no characters.
 inline bool IsSurrogate(int64_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
 
 // The character of one Windows-1252 octet.
-inline char32_t Windows1252ToUnicode(unsigned char c) {
-  return c >= 0x80 && c < 0xA0 ? kWindows1252High[c - 0x80] : c;
-}
+inline char32_t Windows1252ToUnicode(unsigned char c) { return c >= 0x80 && c < 0xA0 ? kWindows1252High[c - 0x80] : c; }
 
 // Octets of the UTF-8 character that begins with `first`, taken from that
 // octet alone: 1 for 00-BF (a stray continuation octet counts as a character
@@ -66,8 +63,7 @@ inline size_t Utf8SequenceAt(std::string_view s, size_t i, char32_t& cp) {
     if ((d & 0xC0) != 0x80) return 0;
     cp = (cp << 6) | (d & 0x3F);
   }
-  if ((need == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-      (need == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+  if ((need == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (need == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
     return 0;
   return need + 1;
 }

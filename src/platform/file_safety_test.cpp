@@ -19,8 +19,8 @@
 #include "platform/folders.h"
 #include "platform/ini_file.h"
 #include "platform/output_file_set.h"
-#include "testing/small_filesystem.h"
 #include "platform/trace_file.h"
+#include "testing/small_filesystem.h"
 
 namespace vellory {
 namespace {
@@ -28,186 +28,184 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void Put(const fs::path& p, std::string_view bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 std::set<std::string> NamesIn(const fs::path& dir) {
-    std::set<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
-    return out;
+  std::set<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
+  return out;
 }
 
 bool AnyTemp(const fs::path& dir) {
-    for (const auto& n : NamesIn(dir))
-        if (n.find(".tmp-") != std::string::npos || n.rfind(".vellory-commit-", 0) == 0) return true;
-    return false;
+  for (const auto& n : NamesIn(dir))
+    if (n.find(".tmp-") != std::string::npos || n.rfind(".vellory-commit-", 0) == 0) return true;
+  return false;
 }
 
 class FileSafety : public ::testing::Test {
  protected:
-    void SetUp() override {
-        // Kill consistency is about what the page cache holds, so the loops
-        // run on a memory file system where there is one (no disk waits).
-        std::error_code ec;
-        std::string base = fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        std::string tmpl = base + "/vellory-files-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl.c_str();
-        outside_ = dir_ / "outside";
-        fs::create_directory(outside_);
-        ClearIniCache();
-    }
-    void TearDown() override {
-        SetAtomicWriteHookForTesting({});
-        SetOutputSetHookForTesting({});
-        ClearIniCache();
-        fs::remove_all(dir_);
-    }
-    fs::path dir_, outside_;
+  void SetUp() override {
+    // Kill consistency is about what the page cache holds, so the loops
+    // run on a memory file system where there is one (no disk waits).
+    std::error_code ec;
+    std::string base = fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string tmpl = base + "/vellory-files-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl.c_str();
+    outside_ = dir_ / "outside";
+    fs::create_directory(outside_);
+    ClearIniCache();
+  }
+  void TearDown() override {
+    SetAtomicWriteHookForTesting({});
+    SetOutputSetHookForTesting({});
+    ClearIniCache();
+    fs::remove_all(dir_);
+  }
+  fs::path dir_, outside_;
 };
 
 // ---------------------------------------------------------------- links
 
 TEST_F(FileSafety, FilesInTheOutputFolderReplaceALinkAndNeverItsTarget) {
-    const fs::path victim = outside_ / "precious.txt";
-    Put(victim, "keep me");
+  const fs::path victim = outside_ / "precious.txt";
+  Put(victim, "keep me");
 
-    // A trace created in place.
-    const fs::path trace = dir_ / "VelloryDebug.20260102.030000.txt";
-    fs::create_symlink(victim, trace);
-    TraceFile t;
-    ASSERT_TRUE(t.Create(trace.string(), kOutputFileMode));
-    t.Line("*****");
-    t.Close();
-    EXPECT_FALSE(fs::is_symlink(trace));
-    EXPECT_EQ(Slurp(trace), "*****\r\n");
-    EXPECT_EQ(Slurp(victim), "keep me");
+  // A trace created in place.
+  const fs::path trace = dir_ / "VelloryDebug.20260102.030000.txt";
+  fs::create_symlink(victim, trace);
+  TraceFile t;
+  ASSERT_TRUE(t.Create(trace.string(), kOutputFileMode));
+  t.Line("*****");
+  t.Close();
+  EXPECT_FALSE(fs::is_symlink(trace));
+  EXPECT_EQ(Slurp(trace), "*****\r\n");
+  EXPECT_EQ(Slurp(victim), "keep me");
 
-    // A hard link at the name: the other name keeps its bytes.
-    const fs::path hard = dir_ / "hard.txt";
-    fs::create_hard_link(victim, hard);
-    std::string error;
-    int fd = CreateReplacingName(hard, kOutputFileMode, &error);
-    ASSERT_GE(fd, 0) << error;
-    ASSERT_EQ(::write(fd, "new", 3), 3);
-    ::close(fd);
-    EXPECT_EQ(Slurp(victim), "keep me");
-    EXPECT_EQ(Slurp(hard), "new");
+  // A hard link at the name: the other name keeps its bytes.
+  const fs::path hard = dir_ / "hard.txt";
+  fs::create_hard_link(victim, hard);
+  std::string error;
+  int fd = CreateReplacingName(hard, kOutputFileMode, &error);
+  ASSERT_GE(fd, 0) << error;
+  ASSERT_EQ(::write(fd, "new", 3), 3);
+  ::close(fd);
+  EXPECT_EQ(Slurp(victim), "keep me");
+  EXPECT_EQ(Slurp(hard), "new");
 
-    // A pipe or a folder at the name is refused, not opened.
-    const fs::path pipe = dir_ / "pipe.txt";
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    EXPECT_EQ(CreateReplacingName(pipe, kOutputFileMode, &error), -1);
-    EXPECT_NE(error.find("not a plain file"), std::string::npos);
-    EXPECT_EQ(CreateReplacingName(outside_, kOutputFileMode, &error), -1);
+  // A pipe or a folder at the name is refused, not opened.
+  const fs::path pipe = dir_ / "pipe.txt";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EQ(CreateReplacingName(pipe, kOutputFileMode, &error), -1);
+  EXPECT_NE(error.find("not a plain file"), std::string::npos);
+  EXPECT_EQ(CreateReplacingName(outside_, kOutputFileMode, &error), -1);
 
-    // A dump written atomically: the link is replaced.
-    const fs::path dump = dir_ / "Inventory.txt";
-    fs::create_symlink(victim, dump);
-    ASSERT_TRUE(AtomicWriteFile(dump, "rows", kOutputFileMode, &error, LinkPolicy::ReplaceName)) << error;
-    EXPECT_FALSE(fs::is_symlink(dump));
-    EXPECT_EQ(Slurp(dump), "rows");
-    EXPECT_EQ(Slurp(victim), "keep me");
+  // A dump written atomically: the link is replaced.
+  const fs::path dump = dir_ / "Inventory.txt";
+  fs::create_symlink(victim, dump);
+  ASSERT_TRUE(AtomicWriteFile(dump, "rows", kOutputFileMode, &error, LinkPolicy::ReplaceName)) << error;
+  EXPECT_FALSE(fs::is_symlink(dump));
+  EXPECT_EQ(Slurp(dump), "rows");
+  EXPECT_EQ(Slurp(victim), "keep me");
 
-    // A label file of a set.
-    const fs::path label = dir_ / "Inventory.Folder.00001.rtf";
-    fs::create_symlink(victim, label);
-    OutputFileSet set(dir_, [](std::string_view) { return false; });
-    ASSERT_TRUE(set.Open(label.filename().string()));
-    ASSERT_TRUE(set.Write("{\\rtf1}"));
-    ASSERT_TRUE(set.Close());
-    ASSERT_TRUE(set.Commit()) << set.Error();
-    EXPECT_FALSE(fs::is_symlink(label));
-    EXPECT_EQ(Slurp(label), "{\\rtf1}");
-    EXPECT_EQ(Slurp(victim), "keep me");
+  // A label file of a set.
+  const fs::path label = dir_ / "Inventory.Folder.00001.rtf";
+  fs::create_symlink(victim, label);
+  OutputFileSet set(dir_, [](std::string_view) { return false; });
+  ASSERT_TRUE(set.Open(label.filename().string()));
+  ASSERT_TRUE(set.Write("{\\rtf1}"));
+  ASSERT_TRUE(set.Close());
+  ASSERT_TRUE(set.Commit()) << set.Error();
+  EXPECT_FALSE(fs::is_symlink(label));
+  EXPECT_EQ(Slurp(label), "{\\rtf1}");
+  EXPECT_EQ(Slurp(victim), "keep me");
 
-    // Settings files keep following theirs.
-    const fs::path realIni = outside_ / "real.ini", linkIni = dir_ / "link.ini";
-    Put(realIni, "[A]\nk=1\n");
-    fs::create_symlink(realIni, linkIni);
-    ASSERT_TRUE(IniFileSetValue(linkIni.string(), "A", "k", "2", &error)) << error;
-    EXPECT_TRUE(fs::is_symlink(linkIni));
-    EXPECT_EQ(Slurp(realIni), "[A]\nk=2\n");
-    EXPECT_FALSE(AnyTemp(dir_));
-    EXPECT_FALSE(AnyTemp(outside_));
+  // Settings files keep following theirs.
+  const fs::path realIni = outside_ / "real.ini", linkIni = dir_ / "link.ini";
+  Put(realIni, "[A]\nk=1\n");
+  fs::create_symlink(realIni, linkIni);
+  ASSERT_TRUE(IniFileSetValue(linkIni.string(), "A", "k", "2", &error)) << error;
+  EXPECT_TRUE(fs::is_symlink(linkIni));
+  EXPECT_EQ(Slurp(realIni), "[A]\nk=2\n");
+  EXPECT_FALSE(AnyTemp(dir_));
+  EXPECT_FALSE(AnyTemp(outside_));
 }
 
 // ---------------------------------------------------------------- two writers
 
 TEST_F(FileSafety, TwoProcessesSavingOneSettingsFileLoseNoSave) {
-    const std::string file = (dir_ / "shared.ini").string();
-    constexpr int kProcesses = 4, kKeys = 40;
-    std::vector<pid_t> children;
-    for (int p = 0; p < kProcesses; ++p) {
-        pid_t c = fork();
-        ASSERT_GE(c, 0);
-        if (c == 0) {
-            int lost = 0;
-            for (int k = 0; k < kKeys; ++k)
-                if (!IniFileSetValue(file, "Keys", "p" + std::to_string(p) + "k" + std::to_string(k), "v"))
-                    ++lost;
-            _exit(lost);
-        }
-        children.push_back(c);
+  const std::string file = (dir_ / "shared.ini").string();
+  constexpr int kProcesses = 4, kKeys = 40;
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    pid_t c = fork();
+    ASSERT_GE(c, 0);
+    if (c == 0) {
+      int lost = 0;
+      for (int k = 0; k < kKeys; ++k)
+        if (!IniFileSetValue(file, "Keys", "p" + std::to_string(p) + "k" + std::to_string(k), "v")) ++lost;
+      _exit(lost);
     }
-    for (pid_t c : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(c, &status, 0), c);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "saves that returned false";
-    }
-    ClearIniCache();
-    auto keys = IniFileSection(file, "Keys");
-    EXPECT_EQ(keys.size(), static_cast<size_t>(kProcesses * kKeys));
-    for (int p = 0; p < kProcesses; ++p)
-        for (int k = 0; k < kKeys; ++k)
-            EXPECT_EQ(IniFileValue(file, "Keys", "p" + std::to_string(p) + "k" + std::to_string(k)), "v")
-                << p << " " << k;
+    children.push_back(c);
+  }
+  for (pid_t c : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(c, &status, 0), c);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "saves that returned false";
+  }
+  ClearIniCache();
+  auto keys = IniFileSection(file, "Keys");
+  EXPECT_EQ(keys.size(), static_cast<size_t>(kProcesses * kKeys));
+  for (int p = 0; p < kProcesses; ++p)
+    for (int k = 0; k < kKeys; ++k)
+      EXPECT_EQ(IniFileValue(file, "Keys", "p" + std::to_string(p) + "k" + std::to_string(k)), "v") << p << " " << k;
 }
 
 // A caller holding the settings folder's lock around several saves: the
 // saves take it again at once, and another process waits until the last
 // holder lets go.
 TEST_F(FileSafety, TheFolderLockIsReentrantWithinAProcessOnly) {
-    const std::string file = (dir_ / "nested.ini").string();
-    int ready[2], release[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(release), 0);
+  const std::string file = (dir_ / "nested.ini").string();
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  {
+    FolderLock outer;
+    ASSERT_TRUE(outer.Lock(dir_));
+    ASSERT_TRUE(IniFileSetValue(file, "A", "k", "1"));  // would wait for ever if not re-entrant
     {
-        FolderLock outer;
-        ASSERT_TRUE(outer.Lock(dir_));
-        ASSERT_TRUE(IniFileSetValue(file, "A", "k", "1"));  // would wait for ever if not re-entrant
-        {
-            FolderLock inner;
-            ASSERT_TRUE(inner.Lock(dir_));
-        }
-        pid_t c = fork();
-        ASSERT_GE(c, 0);
-        if (c == 0) {
-            // A process of its own: this needs the parent to let go first.
-            FolderLock other;
-            char byte = 0;
-            if (::write(ready[1], "r", 1) != 1) _exit(2);
-            bool got = other.Lock(dir_);
-            if (::read(release[0], &byte, 1) != 1) _exit(3);  // the parent let go before
-            _exit(got && byte == 'u' ? 0 : 1);
-        }
-        char byte = 0;
-        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-        timespec ts{0, 50 * 1000 * 1000};
-        nanosleep(&ts, nullptr);
-        int status = 0;
-        EXPECT_EQ(waitpid(c, &status, WNOHANG), 0) << "the other process did not wait";
-        ASSERT_EQ(::write(release[1], "u", 1), 1);
-        outer.Unlock();
-        ASSERT_EQ(waitpid(c, &status, 0), c);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      FolderLock inner;
+      ASSERT_TRUE(inner.Lock(dir_));
     }
-    for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
-    EXPECT_EQ(IniFileValue(file, "A", "k"), "1");
+    pid_t c = fork();
+    ASSERT_GE(c, 0);
+    if (c == 0) {
+      // A process of its own: this needs the parent to let go first.
+      FolderLock other;
+      char byte = 0;
+      if (::write(ready[1], "r", 1) != 1) _exit(2);
+      bool got = other.Lock(dir_);
+      if (::read(release[0], &byte, 1) != 1) _exit(3);  // the parent let go before
+      _exit(got && byte == 'u' ? 0 : 1);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    timespec ts{0, 50 * 1000 * 1000};
+    nanosleep(&ts, nullptr);
+    int status = 0;
+    EXPECT_EQ(waitpid(c, &status, WNOHANG), 0) << "the other process did not wait";
+    ASSERT_EQ(::write(release[1], "u", 1), 1);
+    outer.Unlock();
+    ASSERT_EQ(waitpid(c, &status, 0), c);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+  EXPECT_EQ(IniFileValue(file, "A", "k"), "1");
 }
 
 // ---------------------------------------------------------------- kills
@@ -215,187 +213,193 @@ TEST_F(FileSafety, TheFolderLockIsReentrantWithinAProcessOnly) {
 // Settings saves killed at random moments: the file is always one whole
 // version, and the next save leaves no temporary file behind.
 TEST_F(FileSafety, KilledSettingsSavesLeaveNoTornFileAndNoLeftovers) {
-    const std::string file = (dir_ / "big.ini").string();
-    // Each version holds one value repeated, so a torn file shows.
-    auto version = [](int v) { return std::string(50000, static_cast<char>('a' + v % 26)); };
-    ASSERT_TRUE(IniFileSetValue(file, "S", "k", version(0)));
-    std::mt19937 random(12345);
-    std::uniform_int_distribution<int> delay(0, 4000);
-    for (int round = 0; round < 200; ++round) {
-        pid_t c = fork();
-        ASSERT_GE(c, 0);
-        if (c == 0) {
-            for (int v = 1;; ++v) IniFileSetValue(file, "S", "k", version(v));
-        }
-        const long us = delay(random);
-        timespec ts{us / 1000000, (us % 1000000) * 1000L};
-        nanosleep(&ts, nullptr);
-        kill(c, SIGKILL);
-        int status = 0;
-        waitpid(c, &status, 0);
-        const std::string text = Slurp(file);
-        ASSERT_EQ(text.size(), 50000u + 7u) << "round " << round;
-        const char letter = text[7];
-        ASSERT_EQ(text, "[S]\nk=" + std::string(50000, letter) + "\n") << "round " << round;
+  const std::string file = (dir_ / "big.ini").string();
+  // Each version holds one value repeated, so a torn file shows.
+  auto version = [](int v) { return std::string(50000, static_cast<char>('a' + v % 26)); };
+  ASSERT_TRUE(IniFileSetValue(file, "S", "k", version(0)));
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int> delay(0, 4000);
+  for (int round = 0; round < 200; ++round) {
+    pid_t c = fork();
+    ASSERT_GE(c, 0);
+    if (c == 0) {
+      for (int v = 1;; ++v) IniFileSetValue(file, "S", "k", version(v));
     }
-    ClearIniCache();
-    ASSERT_TRUE(IniFileSetValue(file, "S", "k", "last"));
-    EXPECT_FALSE(AnyTemp(dir_)) << "temporary files of killed writers stayed";
+    const long us = delay(random);
+    timespec ts{us / 1000000, (us % 1000000) * 1000L};
+    nanosleep(&ts, nullptr);
+    kill(c, SIGKILL);
+    int status = 0;
+    waitpid(c, &status, 0);
+    const std::string text = Slurp(file);
+    ASSERT_EQ(text.size(), 50000u + 7u) << "round " << round;
+    const char letter = text[7];
+    ASSERT_EQ(text, "[S]\nk=" + std::string(50000, letter) + "\n") << "round " << round;
+  }
+  ClearIniCache();
+  ASSERT_TRUE(IniFileSetValue(file, "S", "k", "last"));
+  EXPECT_FALSE(AnyTemp(dir_)) << "temporary files of killed writers stayed";
 }
 
 // ---------------------------------------------------------------- folders
 
 TEST_F(FileSafety, EveryMissingFolderOfTheSettingsPathIsPrivate) {
-    const char* old = std::getenv("VELLORY_CONFIG_DIR");
-    std::string kept = old ? old : "";
-    const fs::path deep = dir_ / "a" / "b" / "vellory";
-    setenv("VELLORY_CONFIG_DIR", deep.c_str(), 1);
-    ::umask(022);
-    ASSERT_TRUE(EnsureSettingsFolder());
-    for (const fs::path& p : {dir_ / "a", dir_ / "a" / "b", deep}) {
-        struct stat st {};
-        ASSERT_EQ(::stat(p.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0700u) << p;
-    }
+  const char* old = std::getenv("VELLORY_CONFIG_DIR");
+  std::string kept = old ? old : "";
+  const fs::path deep = dir_ / "a" / "b" / "vellory";
+  setenv("VELLORY_CONFIG_DIR", deep.c_str(), 1);
+  ::umask(022);
+  ASSERT_TRUE(EnsureSettingsFolder());
+  for (const fs::path& p : {dir_ / "a", dir_ / "a" / "b", deep}) {
     struct stat st {};
-    ASSERT_EQ(::stat(dir_.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);  // mkdtemp's, untouched
-    if (old) setenv("VELLORY_CONFIG_DIR", kept.c_str(), 1);
-    else unsetenv("VELLORY_CONFIG_DIR");
+    ASSERT_EQ(::stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << p;
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(dir_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);  // mkdtemp's, untouched
+  if (old)
+    setenv("VELLORY_CONFIG_DIR", kept.c_str(), 1);
+  else
+    unsetenv("VELLORY_CONFIG_DIR");
 }
 
 // ---------------------------------------------------------------- sets
 
 std::function<bool(std::string_view)> LabelFilesOf(std::string prefix) {
-    return [prefix](std::string_view name) {
-        return name.size() == prefix.size() + 9 && name.substr(0, prefix.size()) == prefix &&
-               name.substr(name.size() - 4) == ".rtf";
-    };
+  return [prefix](std::string_view name) {
+    return name.size() == prefix.size() + 9 && name.substr(0, prefix.size()) == prefix &&
+           name.substr(name.size() - 4) == ".rtf";
+  };
 }
 
 // Writes a set of `files` files whose every byte is `mark`.
 bool WriteSet(const fs::path& dir, int files, char mark, size_t size, std::string* error = nullptr) {
-    OutputFileSet set(dir, LabelFilesOf("Run.Folder."));
-    for (int i = 1; i <= files; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, "Run.Folder.%05d.rtf", i);
-        if (!set.Open(name) || !set.Write(std::string(size, mark)) || !set.Close()) {
-            if (error) *error = set.Error();
-            return false;
-        }
+  OutputFileSet set(dir, LabelFilesOf("Run.Folder."));
+  for (int i = 1; i <= files; ++i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "Run.Folder.%05d.rtf", i);
+    if (!set.Open(name) || !set.Write(std::string(size, mark)) || !set.Close()) {
+      if (error) *error = set.Error();
+      return false;
     }
-    bool ok = set.Commit();
-    if (!ok && error) *error = set.Error();
-    return ok;
+  }
+  bool ok = set.Commit();
+  if (!ok && error) *error = set.Error();
+  return ok;
 }
 
 // The label files of the folder: their count and the one mark they all
 // carry ('?' for a mix, '!' for a torn file).
 std::pair<int, char> SetState(const fs::path& dir, size_t size) {
-    int count = 0;
-    char mark = 0;
-    for (const auto& n : NamesIn(dir)) {
-        if (!LabelFilesOf("Run.Folder.")(n)) continue;
-        ++count;
-        std::string bytes = Slurp(dir / n);
-        if (bytes.size() != size || bytes.find_first_not_of(bytes[0]) != std::string::npos) return {count, '!'};
-        if (mark == 0) mark = bytes[0];
-        else if (mark != bytes[0]) return {count, '?'};
-    }
-    return {count, mark};
+  int count = 0;
+  char mark = 0;
+  for (const auto& n : NamesIn(dir)) {
+    if (!LabelFilesOf("Run.Folder.")(n)) continue;
+    ++count;
+    std::string bytes = Slurp(dir / n);
+    if (bytes.size() != size || bytes.find_first_not_of(bytes[0]) != std::string::npos) return {count, '!'};
+    if (mark == 0)
+      mark = bytes[0];
+    else if (mark != bytes[0])
+      return {count, '?'};
+  }
+  return {count, mark};
 }
 
 TEST_F(FileSafety, ASetReplacesTheOldSetWholeOrNotAtAll) {
-    ASSERT_TRUE(WriteSet(dir_, 5, 'a', 100));
-    Put(dir_ / "Run.Folder.notes.txt", "mine");  // not an output name: stays
-    EXPECT_EQ(SetState(dir_, 100), std::make_pair(5, 'a'));
-    // A smaller set: the old files it does not write again go.
-    ASSERT_TRUE(WriteSet(dir_, 3, 'b', 100));
-    EXPECT_EQ(SetState(dir_, 100), std::make_pair(3, 'b'));
-    EXPECT_TRUE(fs::exists(dir_ / "Run.Folder.notes.txt"));
-    EXPECT_FALSE(AnyTemp(dir_));
-    {  // Abandoned half-way: the previous set stays, nothing is left over.
-        OutputFileSet set(dir_, LabelFilesOf("Run.Folder."));
-        ASSERT_TRUE(set.Open("Run.Folder.00001.rtf") && set.Write(std::string(100, 'c')) && set.Close());
-        ASSERT_TRUE(set.Open("Run.Folder.00002.rtf") && set.Write("half"));
-    }
-    EXPECT_EQ(SetState(dir_, 100), std::make_pair(3, 'b'));
-    EXPECT_FALSE(AnyTemp(dir_));
-    // An empty set removes the old outputs.
-    ASSERT_TRUE(WriteSet(dir_, 0, 'd', 100));
-    EXPECT_EQ(SetState(dir_, 100).first, 0);
+  ASSERT_TRUE(WriteSet(dir_, 5, 'a', 100));
+  Put(dir_ / "Run.Folder.notes.txt", "mine");  // not an output name: stays
+  EXPECT_EQ(SetState(dir_, 100), std::make_pair(5, 'a'));
+  // A smaller set: the old files it does not write again go.
+  ASSERT_TRUE(WriteSet(dir_, 3, 'b', 100));
+  EXPECT_EQ(SetState(dir_, 100), std::make_pair(3, 'b'));
+  EXPECT_TRUE(fs::exists(dir_ / "Run.Folder.notes.txt"));
+  EXPECT_FALSE(AnyTemp(dir_));
+  {  // Abandoned half-way: the previous set stays, nothing is left over.
+    OutputFileSet set(dir_, LabelFilesOf("Run.Folder."));
+    ASSERT_TRUE(set.Open("Run.Folder.00001.rtf") && set.Write(std::string(100, 'c')) && set.Close());
+    ASSERT_TRUE(set.Open("Run.Folder.00002.rtf") && set.Write("half"));
+  }
+  EXPECT_EQ(SetState(dir_, 100), std::make_pair(3, 'b'));
+  EXPECT_FALSE(AnyTemp(dir_));
+  // An empty set removes the old outputs.
+  ASSERT_TRUE(WriteSet(dir_, 0, 'd', 100));
+  EXPECT_EQ(SetState(dir_, 100).first, 0);
 }
 
 // A commit stopped between two renames (the process killed there) is
 // finished by the next one that looks at the folder.
 TEST_F(FileSafety, ACommitKilledBetweenRenamesIsFinishedByTheNextRun) {
-    ASSERT_TRUE(WriteSet(dir_, 6, 'a', 64));
-    for (size_t stopAt : {0u, 1u, 3u, 4u}) {
-        pid_t c = fork();
-        ASSERT_GE(c, 0);
-        if (c == 0) {
-            SetOutputSetHookForTesting([stopAt](size_t renamed) {
-                if (renamed == stopAt) kill(getpid(), SIGKILL);
-            });
-            WriteSet(dir_, 4, 'b', 64);
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(c, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
-        RecoverOutputFolder(dir_);
-        EXPECT_EQ(SetState(dir_, 64), std::make_pair(4, 'b')) << stopAt;
-        EXPECT_FALSE(AnyTemp(dir_)) << stopAt;
-        ASSERT_TRUE(WriteSet(dir_, 6, 'a', 64));
+  ASSERT_TRUE(WriteSet(dir_, 6, 'a', 64));
+  for (size_t stopAt : {0u, 1u, 3u, 4u}) {
+    pid_t c = fork();
+    ASSERT_GE(c, 0);
+    if (c == 0) {
+      SetOutputSetHookForTesting([stopAt](size_t renamed) {
+        if (renamed == stopAt) kill(getpid(), SIGKILL);
+      });
+      WriteSet(dir_, 4, 'b', 64);
+      _exit(0);
     }
+    int status = 0;
+    waitpid(c, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    RecoverOutputFolder(dir_);
+    EXPECT_EQ(SetState(dir_, 64), std::make_pair(4, 'b')) << stopAt;
+    EXPECT_FALSE(AnyTemp(dir_)) << stopAt;
+    ASSERT_TRUE(WriteSet(dir_, 6, 'a', 64));
+  }
 }
 
 // Label sets killed at random moments while a process commits one set after
 // another: after the next run's recovery the folder holds one whole set (its
 // file count tells which), and no temporary file.
 TEST_F(FileSafety, KilledSetCommitsLeaveTheOldOrTheNewSet) {
-    constexpr size_t kSize = 3000;
-    auto filesOf = [](char mark) { return 5 + (mark - 'a') % 6; };
-    std::mt19937 random(777);
-    // Kills come within `most` microseconds; on a slow machine (no commit
-    // done between kills) the time grows.
-    int most = 3000, unchanged = 0;
-    ASSERT_TRUE(WriteSet(dir_, filesOf('a'), 'a', kSize));
-    std::set<char> seen;
-    for (int round = 0; round < 300; ++round) {
-        std::uniform_int_distribution<int> delay(0, most);
-        const char start = SetState(dir_, kSize).second;
-        pid_t c = fork();
-        ASSERT_GE(c, 0);
-        if (c == 0) {
-            for (char mark = start;;) {
-                mark = mark == 'z' ? 'a' : static_cast<char>(mark + 1);
-                WriteSet(dir_, filesOf(mark), mark, kSize);
-            }
-        }
-        const long us = delay(random);
-        timespec ts{us / 1000000, (us % 1000000) * 1000L};
-        nanosleep(&ts, nullptr);
-        kill(c, SIGKILL);
-        int status = 0;
-        waitpid(c, &status, 0);
-        RecoverOutputFolder(dir_);
-        const auto after = SetState(dir_, kSize);
-        ASSERT_TRUE(after.second >= 'a' && after.second <= 'z') << "round " << round << ": " << after.second;
-        ASSERT_EQ(after.first, filesOf(after.second)) << "round " << round;
-        ASSERT_FALSE(AnyTemp(dir_)) << "round " << round;
-        if (after.second == start && ++unchanged >= 3 && most < 1000000) most *= 2, unchanged = 0;
-        if (after.second != start) unchanged = 0;
-        seen.insert(after.second);
+  constexpr size_t kSize = 3000;
+  auto filesOf = [](char mark) { return 5 + (mark - 'a') % 6; };
+  std::mt19937 random(777);
+  // Kills come within `most` microseconds; on a slow machine (no commit
+  // done between kills) the time grows.
+  int most = 3000, unchanged = 0;
+  ASSERT_TRUE(WriteSet(dir_, filesOf('a'), 'a', kSize));
+  std::set<char> seen;
+  for (int round = 0; round < 300; ++round) {
+    std::uniform_int_distribution<int> delay(0, most);
+    const char start = SetState(dir_, kSize).second;
+    pid_t c = fork();
+    ASSERT_GE(c, 0);
+    if (c == 0) {
+      for (char mark = start;;) {
+        mark = mark == 'z' ? 'a' : static_cast<char>(mark + 1);
+        WriteSet(dir_, filesOf(mark), mark, kSize);
+      }
     }
-    EXPECT_GT(seen.size(), 5u);  // the kills landed at many points of many commits
+    const long us = delay(random);
+    timespec ts{us / 1000000, (us % 1000000) * 1000L};
+    nanosleep(&ts, nullptr);
+    kill(c, SIGKILL);
+    int status = 0;
+    waitpid(c, &status, 0);
+    RecoverOutputFolder(dir_);
+    const auto after = SetState(dir_, kSize);
+    ASSERT_TRUE(after.second >= 'a' && after.second <= 'z') << "round " << round << ": " << after.second;
+    ASSERT_EQ(after.first, filesOf(after.second)) << "round " << round;
+    ASSERT_FALSE(AnyTemp(dir_)) << "round " << round;
+    if (after.second == start && ++unchanged >= 3 && most < 1000000) most *= 2, unchanged = 0;
+    if (after.second != start) unchanged = 0;
+    seen.insert(after.second);
+  }
+  EXPECT_GT(seen.size(), 5u);  // the kills landed at many points of many commits
 }
 
 // ---------------------------------------------------------------- full disk
 
 TEST_F(FileSafety, AFullDiskLeavesThePreviousSetAndReportsTheTrace) {
-    std::string message;
-    auto result = testing::RunOnSmallFilesystem(256 * 1024, [](const fs::path& disk) -> std::string {
+  std::string message;
+  auto result = testing::RunOnSmallFilesystem(
+      256 * 1024,
+      [](const fs::path& disk) -> std::string {
         if (!WriteSet(disk, 4, 'a', 20000)) return "the first set did not fit";
         std::string error;
         // Ten files of 30,000 bytes do not fit beside the old ones.
@@ -418,9 +422,10 @@ TEST_F(FileSafety, AFullDiskLeavesThePreviousSetAndReportsTheTrace) {
         if (!t.Failed()) return "the cut trace was not noticed";
         if (t.FailureReason().empty()) return "no reason for the cut trace";
         return "";
-    }, message);
-    if (result == testing::SmallFsResult::Unavailable) GTEST_SKIP() << "no small file system: " << message;
-    EXPECT_EQ(result, testing::SmallFsResult::Passed) << message;
+      },
+      message);
+  if (result == testing::SmallFsResult::Unavailable) GTEST_SKIP() << "no small file system: " << message;
+  EXPECT_EQ(result, testing::SmallFsResult::Passed) << message;
 }
 
 }  // namespace

@@ -27,9 +27,9 @@ constexpr const char* kEnd = "end";
 // The environment variables fontconfig's answer depends on: where its
 // configuration is, the home and XDG folders its includes and font folders
 // are named from, and the locale its default language comes from.
-constexpr const char* kEnvironment[] = {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME",
-                                        "XDG_CONFIG_HOME", "XDG_DATA_HOME", "FC_LANG", "LC_ALL",
-                                        "LC_CTYPE", "LANG"};
+constexpr const char* kEnvironment[] = {
+    "FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+    "FC_LANG",         "LC_ALL",          "LC_CTYPE",           "LANG"};
 
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
@@ -199,8 +199,8 @@ void FontMatchCache::Load() {
       size_t tab = line.find('\t', 5);
       if (tab == std::string::npos || PathState(line.substr(5, tab - 5)) != line.substr(tab + 1)) return;
       paths = true;
-    } else if (paths || (line.rfind("version ", 0) != 0 && line.rfind("program ", 0) != 0 &&
-                         line.rfind("env ", 0) != 0)) {
+    } else if (paths ||
+               (line.rfind("version ", 0) != 0 && line.rfind("program ", 0) != 0 && line.rfind("env ", 0) != 0)) {
       return;
     } else {
       head += line;

@@ -127,11 +127,17 @@ class FontSetup : public ::testing::Test {
     const std::string dir = s_.Path().string();
     Write(s_.Path() / "fonts.conf",
           "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n"
-          "  <dir>" + dir + "/fonts</dir>\n  <cachedir>" + dir + "/fccache</cachedir>\n"
-          "  <include ignore_missing=\"yes\">" + dir + "/extra.conf</include>\n"
-          "  <include ignore_missing=\"yes\">" + dir + "/conf.d</include>\n"
-          "  <alias binding=\"same\"><family>Test Face</family><prefer><family>" + first +
-          "</family><family>" + second + "</family></prefer></alias>\n</fontconfig>\n");
+          "  <dir>" +
+              dir + "/fonts</dir>\n  <cachedir>" + dir +
+              "/fccache</cachedir>\n"
+              "  <include ignore_missing=\"yes\">" +
+              dir +
+              "/extra.conf</include>\n"
+              "  <include ignore_missing=\"yes\">" +
+              dir +
+              "/conf.d</include>\n"
+              "  <alias binding=\"same\"><family>Test Face</family><prefer><family>" +
+              first + "</family><family>" + second + "</family></prefer></alias>\n</fontconfig>\n");
   }
   void Font(const fs::path& from) { fs::copy_file(from, s_.Path() / "fonts" / from.filename()); }
   std::string Answer() {
@@ -234,14 +240,15 @@ TEST(FontMatchCache, DamagedFilesAreIgnored) {
   }
   const std::string good = Read(cache);
   ASSERT_EQ(good.substr(good.size() - 4), "end\n");
-  const std::string lie = "match\tCalibri\t0\t0\t0\t/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf\n";
+  const std::string lie =
+      "match\tCalibri\t0\t0\t0\t/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf\n";
   size_t answers = good.find("answers\n") + 8;
   const std::vector<std::string> damaged = {
-      good.substr(0, good.size() - 4),                                   // no end line
-      good.substr(0, answers) + lie,                                     // cut after an answer
-      "something else\n" + good.substr(good.find('\n') + 1),            // another header
+      good.substr(0, good.size() - 4),                        // no end line
+      good.substr(0, answers) + lie,                          // cut after an answer
+      "something else\n" + good.substr(good.find('\n') + 1),  // another header
       good.substr(0, good.find("\nversion ") + 9) + "1" + good.substr(good.find("\nversion ") + 9),  // version
-      good.substr(0, answers) + "match\tCalibri\tyes\t0\t0\t/x.ttf\nend\n",  // bad field
+      good.substr(0, answers) + "match\tCalibri\tyes\t0\t0\t/x.ttf\nend\n",                          // bad field
       "",
   };
   for (const auto& text : damaged) {

@@ -32,65 +32,65 @@
 namespace vellory {
 
 struct IniEntry {
-    std::string key;    // as spelled in the file
-    std::string value;  // trimmed, quotes stripped
-    friend bool operator==(const IniEntry&, const IniEntry&) = default;
+  std::string key;    // as spelled in the file
+  std::string value;  // trimmed, quotes stripped
+  friend bool operator==(const IniEntry&, const IniEntry&) = default;
 };
 
 // The parsed text of one INI file.
 class IniDocument {
  public:
-    IniDocument() = default;
-    // Parses file contents (UTF-8, or Windows-1252 when not valid UTF-8).
-    static IniDocument FromBytes(std::string_view bytes);
+  IniDocument() = default;
+  // Parses file contents (UTF-8, or Windows-1252 when not valid UTF-8).
+  static IniDocument FromBytes(std::string_view bytes);
 
-    std::optional<std::string> Value(std::string_view section, std::string_view key) const;
-    // The keys of a section (all same-named sections, in file order), each
-    // key once with its first value.
-    std::vector<IniEntry> Section(std::string_view section) const;
-    // Section names in file order, each once (first spelling).
-    std::vector<std::string> SectionNames() const;
-    bool HasSection(std::string_view section) const;
+  std::optional<std::string> Value(std::string_view section, std::string_view key) const;
+  // The keys of a section (all same-named sections, in file order), each
+  // key once with its first value.
+  std::vector<IniEntry> Section(std::string_view section) const;
+  // Section names in file order, each once (first spelling).
+  std::vector<std::string> SectionNames() const;
+  bool HasSection(std::string_view section) const;
 
-    // Sets a value. False (nothing changed) for a name that cannot be stored:
-    // empty, holding CR, LF or NUL, a section name holding "]", a key holding
-    // "=" or starting with "[" or ";"; or a value holding CR, LF or NUL.
-    // Octets that are not valid UTF-8 are taken as Windows-1252.
-    bool SetValue(std::string_view section, std::string_view key, std::string_view value);
-    // Removes every line of the key in the section; false when there was none.
-    bool RemoveKey(std::string_view section, std::string_view key);
-    // Removes the section's header and lines (all same-named sections).
-    bool RemoveSection(std::string_view section);
+  // Sets a value. False (nothing changed) for a name that cannot be stored:
+  // empty, holding CR, LF or NUL, a section name holding "]", a key holding
+  // "=" or starting with "[" or ";"; or a value holding CR, LF or NUL.
+  // Octets that are not valid UTF-8 are taken as Windows-1252.
+  bool SetValue(std::string_view section, std::string_view key, std::string_view value);
+  // Removes every line of the key in the section; false when there was none.
+  bool RemoveKey(std::string_view section, std::string_view key);
+  // Removes the section's header and lines (all same-named sections).
+  bool RemoveSection(std::string_view section);
 
-    // The document as UTF-8 text.
-    const std::string& Text() const { return text_; }
-    // The octets to store (Windows-1252 again when read so and every
-    // character fits).
-    std::string ToBytes() const;
-    bool ReadAsWindows1252() const { return cp1252_; }
+  // The document as UTF-8 text.
+  const std::string& Text() const { return text_; }
+  // The octets to store (Windows-1252 again when read so and every
+  // character fits).
+  std::string ToBytes() const;
+  bool ReadAsWindows1252() const { return cp1252_; }
 
  private:
-    enum class Kind : unsigned char { Other, Blank, Comment, Section, Key };
-    struct Line {
-        size_t begin = 0, length = 0, endLength = 0;
-        Kind kind = Kind::Other;
-        size_t nameBegin = 0, nameLength = 0;    // section or key name
-        size_t valueBegin = 0, valueLength = 0;  // trimmed raw value
-    };
+  enum class Kind : unsigned char { Other, Blank, Comment, Section, Key };
+  struct Line {
+    size_t begin = 0, length = 0, endLength = 0;
+    Kind kind = Kind::Other;
+    size_t nameBegin = 0, nameLength = 0;    // section or key name
+    size_t valueBegin = 0, valueLength = 0;  // trimmed raw value
+  };
 
-    void Index();
-    std::string_view LineName(const Line& l) const { return std::string_view(text_).substr(l.nameBegin, l.nameLength); }
-    std::string ValueOf(const Line& l) const;
-    std::string_view LineEnd() const;
-    // Line ranges [first, last) of every section named `folded`.
-    std::vector<std::pair<size_t, size_t>> SectionRanges(const std::string& folded) const;
-    void Splice(size_t at, size_t removeLength, std::string_view insert);
+  void Index();
+  std::string_view LineName(const Line& l) const { return std::string_view(text_).substr(l.nameBegin, l.nameLength); }
+  std::string ValueOf(const Line& l) const;
+  std::string_view LineEnd() const;
+  // Line ranges [first, last) of every section named `folded`.
+  std::vector<std::pair<size_t, size_t>> SectionRanges(const std::string& folded) const;
+  void Splice(size_t at, size_t removeLength, std::string_view insert);
 
-    std::string text_;
-    bool cp1252_ = false;
-    std::vector<Line> lines_;
-    std::unordered_map<std::string, std::vector<size_t>> sections_;  // folded name -> header lines
-    std::unordered_map<std::string, size_t> keys_;  // folded section "\n" folded key -> first key line
+  std::string text_;
+  bool cp1252_ = false;
+  std::vector<Line> lines_;
+  std::unordered_map<std::string, std::vector<size_t>> sections_;  // folded name -> header lines
+  std::unordered_map<std::string, size_t> keys_;                   // folded section "\n" folded key -> first key line
 };
 
 // A bare file name (no "/") names a file in the settings folder; any other
@@ -98,8 +98,7 @@ class IniDocument {
 std::filesystem::path ResolveSettingsPath(std::string_view file);
 
 // Cached file access. A missing or unreadable file reads as empty.
-std::optional<std::string> IniFileValue(std::string_view file, std::string_view section,
-                                        std::string_view key);
+std::optional<std::string> IniFileValue(std::string_view file, std::string_view section, std::string_view key);
 std::vector<IniEntry> IniFileSection(std::string_view file, std::string_view section);
 std::vector<std::string> IniFileSectionNames(std::string_view file);
 
@@ -107,20 +106,18 @@ std::vector<std::string> IniFileSectionNames(std::string_view file);
 // as needed). False, with a reason in *error, when the value cannot be
 // stored, the existing file cannot be read, or the file cannot be written;
 // the file on disk is then as it was.
-bool IniFileSetValue(std::string_view file, std::string_view section, std::string_view key,
-                     std::string_view value, std::string* error = nullptr);
+bool IniFileSetValue(std::string_view file, std::string_view section, std::string_view key, std::string_view value,
+                     std::string* error = nullptr);
 bool IniFileRemoveKey(std::string_view file, std::string_view section, std::string_view key,
                       std::string* error = nullptr);
-bool IniFileRemoveSection(std::string_view file, std::string_view section,
-                          std::string* error = nullptr);
+bool IniFileRemoveSection(std::string_view file, std::string_view section, std::string* error = nullptr);
 
 // Several changes to one file in one write: `edit` changes the document read
 // from disk (an empty one when the file is missing) and returns false to
 // refuse; the file is then written once, atomically. False, with a reason in
 // *error, when the edit refuses, the file cannot be read or cannot be
 // written; the file on disk is then as it was.
-bool IniFileEdit(std::string_view file, const std::function<bool(IniDocument&)>& edit,
-                 std::string* error = nullptr);
+bool IniFileEdit(std::string_view file, const std::function<bool(IniDocument&)>& edit, std::string* error = nullptr);
 
 // Forgets every cached document (tests; a file changed behind the cache's
 // back within one clock tick).

@@ -23,124 +23,126 @@ constexpr std::string_view kNotePrefix = ".vellory-commit-";
 constexpr std::string_view kNoteHeader = "vellory output set 1";
 
 std::function<void(size_t)>& Hook() {
-    static std::function<void(size_t)> hook;
-    return hook;
+  static std::function<void(size_t)> hook;
+  return hook;
 }
 
 std::string ErrnoText() { return std::strerror(errno); }
 
 // The process id in a name that ends "<pid>-<hex>" after `at`.
 bool PidAfter(std::string_view name, size_t at, pid_t* pid) {
-    long long value = 0;
-    size_t i = at;
-    while (i < name.size() && name[i] >= '0' && name[i] <= '9' && value < 1000000000LL)
-        value = value * 10 + (name[i++] - '0');
-    if (i == at || i + 1 >= name.size() || name[i] != '-') return false;
-    for (size_t j = i + 1; j < name.size(); ++j)
-        if (!std::isxdigit(static_cast<unsigned char>(name[j]))) return false;
-    *pid = static_cast<pid_t>(value);
-    return true;
+  long long value = 0;
+  size_t i = at;
+  while (i < name.size() && name[i] >= '0' && name[i] <= '9' && value < 1000000000LL)
+    value = value * 10 + (name[i++] - '0');
+  if (i == at || i + 1 >= name.size() || name[i] != '-') return false;
+  for (size_t j = i + 1; j < name.size(); ++j)
+    if (!std::isxdigit(static_cast<unsigned char>(name[j]))) return false;
+  *pid = static_cast<pid_t>(value);
+  return true;
 }
 
 // A temporary file of any writer: "." + name + ".tmp-<pid>-<hex>".
 bool IsAnyTempName(std::string_view name, pid_t* pid) {
-    if (name.empty() || name[0] != '.') return false;
-    size_t at = name.rfind(".tmp-");
-    if (at == std::string_view::npos || at == 0) return false;
-    return PidAfter(name, at + 5, pid);
+  if (name.empty() || name[0] != '.') return false;
+  size_t at = name.rfind(".tmp-");
+  if (at == std::string_view::npos || at == 0) return false;
+  return PidAfter(name, at + 5, pid);
 }
 
 bool IsNoteName(std::string_view name, pid_t* pid) {
-    if (name.substr(0, kNotePrefix.size()) != kNotePrefix) return false;
-    return PidAfter(name, kNotePrefix.size(), pid);
+  if (name.substr(0, kNotePrefix.size()) != kNotePrefix) return false;
+  return PidAfter(name, kNotePrefix.size(), pid);
 }
 
 std::vector<std::string> Entries(const fs::path& folder) {
-    std::vector<std::string> out;
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec), end;
-    for (; !ec && it != end; it.increment(ec)) out.push_back(it->path().filename().string());
-    return out;
+  std::vector<std::string> out;
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) out.push_back(it->path().filename().string());
+  return out;
 }
 
 struct Note {
-    std::vector<std::pair<std::string, std::string>> renames;  // temp, final
-    std::vector<std::string> deletions;
+  std::vector<std::pair<std::string, std::string>> renames;  // temp, final
+  std::vector<std::string> deletions;
 };
 
 // Records separated by NUL: "R" temp final, "D" name.
 std::string NoteText(const Note& n) {
-    std::string s(kNoteHeader);
-    s.push_back('\0');
-    for (const auto& [temp, final] : n.renames) {
-        s.append("R").push_back('\0');
-        s.append(temp).push_back('\0');
-        s.append(final).push_back('\0');
-    }
-    for (const auto& d : n.deletions) {
-        s.append("D").push_back('\0');
-        s.append(d).push_back('\0');
-    }
-    return s;
+  std::string s(kNoteHeader);
+  s.push_back('\0');
+  for (const auto& [temp, final] : n.renames) {
+    s.append("R").push_back('\0');
+    s.append(temp).push_back('\0');
+    s.append(final).push_back('\0');
+  }
+  for (const auto& d : n.deletions) {
+    s.append("D").push_back('\0');
+    s.append(d).push_back('\0');
+  }
+  return s;
 }
 
 bool ParseNote(std::string_view text, Note& n) {
-    std::vector<std::string_view> parts;
-    while (!text.empty()) {
-        size_t z = text.find('\0');
-        if (z == std::string_view::npos) return false;  // cut short: never completed
-        parts.push_back(text.substr(0, z));
-        text.remove_prefix(z + 1);
+  std::vector<std::string_view> parts;
+  while (!text.empty()) {
+    size_t z = text.find('\0');
+    if (z == std::string_view::npos) return false;  // cut short: never completed
+    parts.push_back(text.substr(0, z));
+    text.remove_prefix(z + 1);
+  }
+  if (parts.empty() || parts[0] != kNoteHeader) return false;
+  auto plain = [](std::string_view s) {
+    return !s.empty() && s.find('/') == std::string_view::npos && s != "." && s != "..";
+  };
+  for (size_t i = 1; i < parts.size();) {
+    if (parts[i] == "R" && i + 2 < parts.size() && plain(parts[i + 1]) && plain(parts[i + 2])) {
+      n.renames.emplace_back(parts[i + 1], parts[i + 2]);
+      i += 3;
+    } else if (parts[i] == "D" && i + 1 < parts.size() && plain(parts[i + 1])) {
+      n.deletions.emplace_back(parts[i + 1]);
+      i += 2;
+    } else {
+      return false;
     }
-    if (parts.empty() || parts[0] != kNoteHeader) return false;
-    auto plain = [](std::string_view s) { return !s.empty() && s.find('/') == std::string_view::npos && s != "." && s != ".."; };
-    for (size_t i = 1; i < parts.size();) {
-        if (parts[i] == "R" && i + 2 < parts.size() && plain(parts[i + 1]) && plain(parts[i + 2])) {
-            n.renames.emplace_back(parts[i + 1], parts[i + 2]);
-            i += 3;
-        } else if (parts[i] == "D" && i + 1 < parts.size() && plain(parts[i + 1])) {
-            n.deletions.emplace_back(parts[i + 1]);
-            i += 2;
-        } else {
-            return false;
-        }
-    }
-    return true;
+  }
+  return true;
 }
 
 // Carries out a note: renames first, then the deletions of old outputs that
 // no new file replaced. Every step can be taken again.
 void Replay(const fs::path& folder, const Note& n) {
-    std::unordered_set<std::string> finals;
-    for (const auto& [temp, final] : n.renames) {
-        finals.insert(final);
-        struct stat st {};
-        if (::lstat((folder / temp).c_str(), &st) == 0) ::rename((folder / temp).c_str(), (folder / final).c_str());
-    }
-    for (const auto& d : n.deletions)
-        if (!finals.count(d)) ::unlink((folder / d).c_str());
+  std::unordered_set<std::string> finals;
+  for (const auto& [temp, final] : n.renames) {
+    finals.insert(final);
+    struct stat st {};
+    if (::lstat((folder / temp).c_str(), &st) == 0) ::rename((folder / temp).c_str(), (folder / final).c_str());
+  }
+  for (const auto& d : n.deletions)
+    if (!finals.count(d)) ::unlink((folder / d).c_str());
 }
 
 std::string ReadSmallFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // The folder's lock is held.
 void RecoverLocked(const fs::path& folder) {
-    std::vector<std::string> entries = Entries(folder);
-    for (const auto& e : entries) {
-        pid_t pid = 0;
-        if (!IsNoteName(e, &pid) || !ProcessIsGone(pid)) continue;
-        Note n;
-        if (ParseNote(ReadSmallFile(folder / e), n)) Replay(folder, n);
-        SyncFolder(folder);
-        ::unlink((folder / e).c_str());
-    }
-    for (const auto& e : Entries(folder)) {
-        pid_t pid = 0;
-        if (IsAnyTempName(e, &pid) && ProcessIsGone(pid)) ::unlink((folder / e).c_str());
-    }
+  std::vector<std::string> entries = Entries(folder);
+  for (const auto& e : entries) {
+    pid_t pid = 0;
+    if (!IsNoteName(e, &pid) || !ProcessIsGone(pid)) continue;
+    Note n;
+    if (ParseNote(ReadSmallFile(folder / e), n)) Replay(folder, n);
+    SyncFolder(folder);
+    ::unlink((folder / e).c_str());
+  }
+  for (const auto& e : Entries(folder)) {
+    pid_t pid = 0;
+    if (IsAnyTempName(e, &pid) && ProcessIsGone(pid)) ::unlink((folder / e).c_str());
+  }
 }
 
 }  // namespace
@@ -148,9 +150,9 @@ void RecoverLocked(const fs::path& folder) {
 void SetOutputSetHookForTesting(std::function<void(size_t)> hook) { Hook() = std::move(hook); }
 
 void RecoverOutputFolder(const fs::path& folder) {
-    FolderLock lock;
-    if (!lock.Lock(folder)) return;
-    RecoverLocked(folder);
+  FolderLock lock;
+  if (!lock.Lock(folder)) return;
+  RecoverLocked(folder);
 }
 
 OutputFileSet::OutputFileSet(fs::path folder, std::function<bool(std::string_view)> isOldOutput)
@@ -159,133 +161,133 @@ OutputFileSet::OutputFileSet(fs::path folder, std::function<bool(std::string_vie
 OutputFileSet::~OutputFileSet() { Abort(); }
 
 bool OutputFileSet::Fail(std::string why) {
-    error_ = std::move(why);
-    return false;
+  error_ = std::move(why);
+  return false;
 }
 
 bool OutputFileSet::Open(std::string_view name, mode_t mode) {
-    if (writer_.IsOpen()) Discard();
-    current_ = std::string(name);
-    if (!writer_.Open(folder_ / current_, mode, LinkPolicy::ReplaceName)) return Fail(writer_.Error());
-    return true;
+  if (writer_.IsOpen()) Discard();
+  current_ = std::string(name);
+  if (!writer_.Open(folder_ / current_, mode, LinkPolicy::ReplaceName)) return Fail(writer_.Error());
+  return true;
 }
 
 bool OutputFileSet::Write(std::string_view bytes) {
-    if (writer_.Write(bytes)) return true;
-    return Fail(writer_.Error());
+  if (writer_.Write(bytes)) return true;
+  return Fail(writer_.Error());
 }
 
 bool OutputFileSet::Close() {
-    fs::path temp;
-    if (!writer_.Stage(temp)) return Fail(writer_.Error());
-    staged_.push_back(Staged{std::move(current_), temp.filename()});
-    current_.clear();
-    return true;
+  fs::path temp;
+  if (!writer_.Stage(temp)) return Fail(writer_.Error());
+  staged_.push_back(Staged{std::move(current_), temp.filename()});
+  current_.clear();
+  return true;
 }
 
 void OutputFileSet::Discard() {
-    writer_.Abort();
-    current_.clear();
+  writer_.Abort();
+  current_.clear();
 }
 
 std::vector<std::string> OutputFileSet::Names() const {
-    std::vector<std::string> out;
-    out.reserve(staged_.size());
-    for (const auto& s : staged_) out.push_back(s.name);
-    return out;
+  std::vector<std::string> out;
+  out.reserve(staged_.size());
+  for (const auto& s : staged_) out.push_back(s.name);
+  return out;
 }
 
 bool OutputFileSet::Commit() {
-    if (writer_.IsOpen()) Discard();
-    FolderLock lock;
-    std::string why;
-    if (!lock.Lock(folder_, &why)) {
-        Abort();
-        return Fail(why);
-    }
-    RecoverLocked(folder_);
+  if (writer_.IsOpen()) Discard();
+  FolderLock lock;
+  std::string why;
+  if (!lock.Lock(folder_, &why)) {
+    Abort();
+    return Fail(why);
+  }
+  RecoverLocked(folder_);
 
-    Note note;
-    std::unordered_set<std::string> newNames;
-    for (const auto& s : staged_) {
-        note.renames.emplace_back(s.temp.string(), s.name);
-        newNames.insert(s.name);
-    }
-    for (auto& e : Entries(folder_))
-        if (isOldOutput_ && !newNames.count(e) && isOldOutput_(e)) note.deletions.push_back(std::move(e));
-    if (note.renames.empty() && note.deletions.empty()) return true;
-    // A single rename or deletion is a step of its own: no note is needed.
-    const bool needNote = note.renames.size() + note.deletions.size() > 1;
+  Note note;
+  std::unordered_set<std::string> newNames;
+  for (const auto& s : staged_) {
+    note.renames.emplace_back(s.temp.string(), s.name);
+    newNames.insert(s.name);
+  }
+  for (auto& e : Entries(folder_))
+    if (isOldOutput_ && !newNames.count(e) && isOldOutput_(e)) note.deletions.push_back(std::move(e));
+  if (note.renames.empty() && note.deletions.empty()) return true;
+  // A single rename or deletion is a step of its own: no note is needed.
+  const bool needNote = note.renames.size() + note.deletions.size() > 1;
 
-    // The note goes in under its own temporary name so it is never seen half
-    // written; from the moment it has its name the step is decided.
-    char tail[32];
-    std::snprintf(tail, sizeof tail, "%ld-", static_cast<long>(::getpid()));
-    AtomicFileWriter noteWriter;
-    fs::path noteTemp;
-    fs::path noteName;
-    for (int attempt = 0; needNote && attempt < 16 && noteName.empty(); ++attempt) {
-        char hex[16];
-        std::snprintf(hex, sizeof hex, "%06lx", ::random() & 0xFFFFFFL);
-        fs::path candidate = folder_ / (std::string(kNotePrefix) + tail + hex);
-        struct stat st {};
-        if (::lstat(candidate.c_str(), &st) != 0) noteName = candidate;
-    }
-    if (needNote && (noteName.empty() || !noteWriter.Open(noteName, 0600, LinkPolicy::ReplaceName) ||
-                     !noteWriter.Write(NoteText(note)) || !noteWriter.Stage(noteTemp))) {
-        std::string e = noteWriter.Error().empty() ? "Cannot write in " + folder_.string() : noteWriter.Error();
-        Abort();
-        return Fail(e);
-    }
-    if (needNote && ::rename(noteTemp.c_str(), noteName.c_str()) != 0) {
-        std::string e = "Cannot write in " + folder_.string() + ": " + ErrnoText();
-        ::unlink(noteTemp.c_str());
-        Abort();
-        return Fail(e);
-    }
-    // One pass of syncs makes every new file and the note durable, and the
-    // folder's sync their names, before any old name changes.
-    bool synced = true;
-    auto syncOne = [&](const fs::path& p) {
-        int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0 || ::fdatasync(fd) != 0) synced = false;
-        if (fd >= 0) ::close(fd);
-    };
-    for (const auto& s : staged_)
-        if (synced) syncOne(folder_ / s.temp);
-    if (synced && needNote) syncOne(noteName);
-    if (synced && needNote && ::fsync(lock.Descriptor()) != 0) synced = false;
-    if (!synced) {
-        std::string e = "Cannot write the files in " + folder_.string() + " to disk: " + ErrnoText();
-        if (needNote) ::unlink(noteName.c_str());
-        Abort();
-        return Fail(e);
-    }
-    bool ok = true;
-    size_t renamed = 0;
-    for (; renamed < staged_.size(); ++renamed) {
-        if (Hook()) Hook()(renamed);
-        const Staged& s = staged_[renamed];
-        if (::rename((folder_ / s.temp).c_str(), (folder_ / s.name).c_str()) != 0) {
-            ok = Fail("Cannot replace " + (folder_ / s.name).string() + ": " + ErrnoText());
-            break;
-        }
-    }
-    if (ok) {
-        if (Hook()) Hook()(renamed);
-        for (const auto& d : note.deletions) ::unlink((folder_ / d).c_str());
-    }
-    for (size_t i = renamed; i < staged_.size(); ++i) ::unlink((folder_ / staged_[i].temp).c_str());
-    staged_.clear();
-    SyncFolder(folder_);
+  // The note goes in under its own temporary name so it is never seen half
+  // written; from the moment it has its name the step is decided.
+  char tail[32];
+  std::snprintf(tail, sizeof tail, "%ld-", static_cast<long>(::getpid()));
+  AtomicFileWriter noteWriter;
+  fs::path noteTemp;
+  fs::path noteName;
+  for (int attempt = 0; needNote && attempt < 16 && noteName.empty(); ++attempt) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%06lx", ::random() & 0xFFFFFFL);
+    fs::path candidate = folder_ / (std::string(kNotePrefix) + tail + hex);
+    struct stat st {};
+    if (::lstat(candidate.c_str(), &st) != 0) noteName = candidate;
+  }
+  if (needNote && (noteName.empty() || !noteWriter.Open(noteName, 0600, LinkPolicy::ReplaceName) ||
+                   !noteWriter.Write(NoteText(note)) || !noteWriter.Stage(noteTemp))) {
+    std::string e = noteWriter.Error().empty() ? "Cannot write in " + folder_.string() : noteWriter.Error();
+    Abort();
+    return Fail(e);
+  }
+  if (needNote && ::rename(noteTemp.c_str(), noteName.c_str()) != 0) {
+    std::string e = "Cannot write in " + folder_.string() + ": " + ErrnoText();
+    ::unlink(noteTemp.c_str());
+    Abort();
+    return Fail(e);
+  }
+  // One pass of syncs makes every new file and the note durable, and the
+  // folder's sync their names, before any old name changes.
+  bool synced = true;
+  auto syncOne = [&](const fs::path& p) {
+    int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 || ::fdatasync(fd) != 0) synced = false;
+    if (fd >= 0) ::close(fd);
+  };
+  for (const auto& s : staged_)
+    if (synced) syncOne(folder_ / s.temp);
+  if (synced && needNote) syncOne(noteName);
+  if (synced && needNote && ::fsync(lock.Descriptor()) != 0) synced = false;
+  if (!synced) {
+    std::string e = "Cannot write the files in " + folder_.string() + " to disk: " + ErrnoText();
     if (needNote) ::unlink(noteName.c_str());
-    return ok;
+    Abort();
+    return Fail(e);
+  }
+  bool ok = true;
+  size_t renamed = 0;
+  for (; renamed < staged_.size(); ++renamed) {
+    if (Hook()) Hook()(renamed);
+    const Staged& s = staged_[renamed];
+    if (::rename((folder_ / s.temp).c_str(), (folder_ / s.name).c_str()) != 0) {
+      ok = Fail("Cannot replace " + (folder_ / s.name).string() + ": " + ErrnoText());
+      break;
+    }
+  }
+  if (ok) {
+    if (Hook()) Hook()(renamed);
+    for (const auto& d : note.deletions) ::unlink((folder_ / d).c_str());
+  }
+  for (size_t i = renamed; i < staged_.size(); ++i) ::unlink((folder_ / staged_[i].temp).c_str());
+  staged_.clear();
+  SyncFolder(folder_);
+  if (needNote) ::unlink(noteName.c_str());
+  return ok;
 }
 
 void OutputFileSet::Abort() {
-    Discard();
-    for (const auto& s : staged_) ::unlink((folder_ / s.temp).c_str());
-    staged_.clear();
+  Discard();
+  for (const auto& s : staged_) ::unlink((folder_ / s.temp).c_str());
+  staged_.clear();
 }
 
 }  // namespace vellory

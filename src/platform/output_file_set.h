@@ -31,49 +31,49 @@ namespace vellory {
 
 class OutputFileSet {
  public:
-    // Files go to `folder`. `isOldOutput(name)` tells which names already in
-    // the folder are outputs of an earlier run of this set: those the new set
-    // does not write again are deleted by Commit.
-    OutputFileSet(std::filesystem::path folder, std::function<bool(std::string_view name)> isOldOutput);
-    ~OutputFileSet();
-    OutputFileSet(const OutputFileSet&) = delete;
-    OutputFileSet& operator=(const OutputFileSet&) = delete;
+  // Files go to `folder`. `isOldOutput(name)` tells which names already in
+  // the folder are outputs of an earlier run of this set: those the new set
+  // does not write again are deleted by Commit.
+  OutputFileSet(std::filesystem::path folder, std::function<bool(std::string_view name)> isOldOutput);
+  ~OutputFileSet();
+  OutputFileSet(const OutputFileSet&) = delete;
+  OutputFileSet& operator=(const OutputFileSet&) = delete;
 
-    // Starts the next file of the set (the one before must be closed or
-    // discarded). False with Error() when it cannot be created.
-    bool Open(std::string_view name, mode_t mode = kOutputFileMode);
-    bool Write(std::string_view bytes);
-    // The current file is complete; it waits for the commit under its
-    // temporary name. False with Error() when a write failed.
-    bool Close();
-    // The current file is dropped.
-    void Discard();
-    bool IsOpen() const { return writer_.IsOpen(); }
+  // Starts the next file of the set (the one before must be closed or
+  // discarded). False with Error() when it cannot be created.
+  bool Open(std::string_view name, mode_t mode = kOutputFileMode);
+  bool Write(std::string_view bytes);
+  // The current file is complete; it waits for the commit under its
+  // temporary name. False with Error() when a write failed.
+  bool Close();
+  // The current file is dropped.
+  void Discard();
+  bool IsOpen() const { return writer_.IsOpen(); }
 
-    // Makes the closed files of the set its files in the folder (see above).
-    // False with Error() when the sync or a rename failed: the files not yet
-    // renamed are removed again. A set with no files deletes the old outputs.
-    bool Commit();
-    // Drops every file of the set; the folder keeps the previous set.
-    void Abort();
+  // Makes the closed files of the set its files in the folder (see above).
+  // False with Error() when the sync or a rename failed: the files not yet
+  // renamed are removed again. A set with no files deletes the old outputs.
+  bool Commit();
+  // Drops every file of the set; the folder keeps the previous set.
+  void Abort();
 
-    const std::string& Error() const { return error_; }
-    // The names of the closed files, in the order they were written.
-    std::vector<std::string> Names() const;
+  const std::string& Error() const { return error_; }
+  // The names of the closed files, in the order they were written.
+  std::vector<std::string> Names() const;
 
  private:
-    struct Staged {
-        std::string name;
-        std::filesystem::path temp;
-    };
-    bool Fail(std::string why);
+  struct Staged {
+    std::string name;
+    std::filesystem::path temp;
+  };
+  bool Fail(std::string why);
 
-    std::filesystem::path folder_;
-    std::function<bool(std::string_view)> isOldOutput_;
-    AtomicFileWriter writer_;
-    std::string current_;
-    std::vector<Staged> staged_;
-    std::string error_;
+  std::filesystem::path folder_;
+  std::function<bool(std::string_view)> isOldOutput_;
+  AtomicFileWriter writer_;
+  std::string current_;
+  std::vector<Staged> staged_;
+  std::string error_;
 };
 
 // Finishes the commits in `folder` whose writers were killed before they

@@ -45,7 +45,7 @@ std::string ReadRegistryValue(int64_t rootKey, std::string_view subKey, std::str
 
 // Stores a string value (tests and settings tools; the program reads only).
 // False when it cannot be written.
-bool WriteRegistryValue(int64_t rootKey, std::string_view subKey, std::string_view valueName,
-                        std::string_view value, std::string* error = nullptr);
+bool WriteRegistryValue(int64_t rootKey, std::string_view subKey, std::string_view valueName, std::string_view value,
+                        std::string* error = nullptr);
 
 }  // namespace vellory

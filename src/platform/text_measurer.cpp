@@ -74,8 +74,7 @@ struct TextMeasurer::Face {
   int32_t GlyphUnits(char32_t cp) const {
     if (ft == nullptr) return 0;
     FT_UInt glyph = FT_Get_Char_Index(ft, cp);
-    if (FT_Load_Glyph(ft, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
-      return 0;
+    if (FT_Load_Glyph(ft, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return 0;
     return static_cast<int32_t>(ft->glyph->metrics.horiAdvance);
   }
 };
@@ -234,7 +233,6 @@ struct TextMeasurer::Library {
   }
 };
 
-
 int32_t TextMeasurer::Face::Load(char32_t cp) {
   if (ft == nullptr) return 0;
   // C1 control characters draw nothing in any face.
@@ -320,8 +318,8 @@ void TextMeasurer::PrefixWidths(std::string_view text, std::vector<double>& pref
       // Only ASCII is read from the table: a character beyond it may ask for
       // a face of its own, which is looked for only when the text holds it.
       for (int c = 0; c < 0x80; ++c) {
-        double px = static_cast<double>(face->Units(static_cast<char32_t>(c))) *
-                    static_cast<double>(ppem) / face->unitsPerEm;
+        double px =
+            static_cast<double>(face->Units(static_cast<char32_t>(c))) * static_cast<double>(ppem) / face->unitsPerEm;
         t[c] = static_cast<int32_t>(std::floor(px + 0.5)) * 15;
       }
       it = face->screenLow.emplace(ppem, t).first;

@@ -76,7 +76,7 @@ class TextMeasurer {
   double fontSize_ = 12.0;
   bool bold_ = false;
   bool italic_ = false;
-  Face* current_ = nullptr;  // valid until the font changes
+  Face* current_ = nullptr;     // valid until the font changes
   std::vector<double> widths_;  // TextWidth's prefix widths, kept from call to call
   std::unique_ptr<Library> lib_;
 };

@@ -23,8 +23,8 @@ std::string FaceFile(TextMeasurer& m) {
 
 // Glyph advances in font units from hb-shape with kerning and ligatures off.
 std::vector<int> HbAdvances(const std::string& file, const std::string& text) {
-  std::string cmd = "hb-shape --features=-kern,-liga,-clig,-calt --no-glyph-names --no-clusters '" +
-                    file + "' '" + text + "' 2>/dev/null";
+  std::string cmd = "hb-shape --features=-kern,-liga,-clig,-calt --no-glyph-names --no-clusters '" + file + "' '" +
+                    text + "' 2>/dev/null";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
   std::vector<int> out;
   if (!pipe) return out;
@@ -66,7 +66,8 @@ struct Case {
 };
 
 TEST(TextMeasurerTest, WidthsAgreeWithHarfBuzzWithinScreenRounding) {
-  const Case cases[] = {{"Calibri", 11, "Carlito"}, {"Liberation Serif", 12, "Liberation Serif"},
+  const Case cases[] = {{"Calibri", 11, "Carlito"},
+                        {"Liberation Serif", 12, "Liberation Serif"},
                         {"Times New Roman", 12, "Liberation Serif"}};
   const char* texts[] = {"Correspondence, 1950- 1960", "AVAWAY To fill the line", "Box 12 / Folder 3",
                          "iiiiiiiiiiWWWWWWWWWW"};

@@ -13,58 +13,58 @@ namespace vellory {
 namespace {
 
 int64_t CoarseMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
 }  // namespace
 
 bool TraceFile::Create(const std::string& path, mode_t mode, std::string* error) {
-    Close();
-    failed_ = false;
-    failure_.clear();
-    path_ = path;
-    fd_ = CreateReplacingName(path, mode, error);
-    if (fd_ < 0) return false;
-    buffer_.reserve(kFlushSize + 4096);
-    flushedAtMs_ = CoarseMs();
-    linesSinceClock_ = 0;
-    return true;
+  Close();
+  failed_ = false;
+  failure_.clear();
+  path_ = path;
+  fd_ = CreateReplacingName(path, mode, error);
+  if (fd_ < 0) return false;
+  buffer_.reserve(kFlushSize + 4096);
+  flushedAtMs_ = CoarseMs();
+  linesSinceClock_ = 0;
+  return true;
 }
 
 void TraceFile::LinesAdded() {
-    linesSinceClock_ = 0;
-    if (buffer_.size() >= kFlushSize || CoarseMs() - flushedAtMs_ >= kMaxHoldMs) Flush();
+  linesSinceClock_ = 0;
+  if (buffer_.size() >= kFlushSize || CoarseMs() - flushedAtMs_ >= kMaxHoldMs) Flush();
 }
 
 bool TraceFile::Flush() {
-    if (fd_ < 0) return !failed_;
-    size_t done = 0;
-    while (!failed_ && done < buffer_.size()) {
-        ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            failed_ = true;
-            failure_ = n < 0 ? std::strerror(errno) : "nothing could be written";
-            break;
-        }
-        done += static_cast<size_t>(n);
+  if (fd_ < 0) return !failed_;
+  size_t done = 0;
+  while (!failed_ && done < buffer_.size()) {
+    ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed_ = true;
+      failure_ = n < 0 ? std::strerror(errno) : "nothing could be written";
+      break;
     }
-    buffer_.clear();
-    flushedAtMs_ = CoarseMs();
-    linesSinceClock_ = 0;
-    return !failed_;
+    done += static_cast<size_t>(n);
+  }
+  buffer_.clear();
+  flushedAtMs_ = CoarseMs();
+  linesSinceClock_ = 0;
+  return !failed_;
 }
 
 void TraceFile::Close() {
-    if (fd_ < 0) return;
-    Flush();
-    if (::close(fd_) != 0 && !failed_) {
-        failed_ = true;
-        failure_ = std::strerror(errno);
-    }
-    fd_ = -1;
+  if (fd_ < 0) return;
+  Flush();
+  if (::close(fd_) != 0 && !failed_) {
+    failed_ = true;
+    failure_ = std::strerror(errno);
+  }
+  fd_ = -1;
 }
 
 }  // namespace vellory

@@ -17,52 +17,52 @@ namespace vellory {
 
 class TraceFile {
  public:
-    TraceFile() = default;
-    ~TraceFile() { Close(); }
-    TraceFile(const TraceFile&) = delete;
-    TraceFile& operator=(const TraceFile&) = delete;
+  TraceFile() = default;
+  ~TraceFile() { Close(); }
+  TraceFile(const TraceFile&) = delete;
+  TraceFile& operator=(const TraceFile&) = delete;
 
-    // Creates the file (see CreateReplacingName). False, with a reason in
-    // *error, when it cannot be created.
-    bool Create(const std::string& path, mode_t mode, std::string* error = nullptr);
-    // Appends the bytes as they are.
-    void Append(std::string_view bytes) {
-        if (fd_ < 0) return;
-        buffer_.append(bytes);
-        if (buffer_.size() >= kFlushSize) Flush();
-    }
-    // Appends one line followed by CR LF.
-    void Line(std::string_view line) {
-        if (fd_ < 0) return;
-        buffer_.append(line);
-        buffer_.append("\r\n", 2);
-        if (buffer_.size() >= kFlushSize || ++linesSinceClock_ >= kLinesPerClockCheck) LinesAdded();
-    }
-    // Writes what is held. False once a write failed.
-    bool Flush();
-    void Close();
+  // Creates the file (see CreateReplacingName). False, with a reason in
+  // *error, when it cannot be created.
+  bool Create(const std::string& path, mode_t mode, std::string* error = nullptr);
+  // Appends the bytes as they are.
+  void Append(std::string_view bytes) {
+    if (fd_ < 0) return;
+    buffer_.append(bytes);
+    if (buffer_.size() >= kFlushSize) Flush();
+  }
+  // Appends one line followed by CR LF.
+  void Line(std::string_view line) {
+    if (fd_ < 0) return;
+    buffer_.append(line);
+    buffer_.append("\r\n", 2);
+    if (buffer_.size() >= kFlushSize || ++linesSinceClock_ >= kLinesPerClockCheck) LinesAdded();
+  }
+  // Writes what is held. False once a write failed.
+  bool Flush();
+  void Close();
 
-    bool IsOpen() const { return fd_ >= 0; }
-    // True once a write (or the last flush) failed; the reason is kept.
-    bool Failed() const { return failed_; }
-    const std::string& FailureReason() const { return failure_; }
-    const std::string& Path() const { return path_; }
+  bool IsOpen() const { return fd_ >= 0; }
+  // True once a write (or the last flush) failed; the reason is kept.
+  bool Failed() const { return failed_; }
+  const std::string& FailureReason() const { return failure_; }
+  const std::string& Path() const { return path_; }
 
  private:
-    static constexpr size_t kFlushSize = 1 << 16;
-    // The clock is looked at once every this many lines, so held lines reach
-    // the file within about 20 ms even when nothing flushes them.
-    static constexpr int kLinesPerClockCheck = 256;
-    static constexpr int64_t kMaxHoldMs = 20;
-    void LinesAdded();
+  static constexpr size_t kFlushSize = 1 << 16;
+  // The clock is looked at once every this many lines, so held lines reach
+  // the file within about 20 ms even when nothing flushes them.
+  static constexpr int kLinesPerClockCheck = 256;
+  static constexpr int64_t kMaxHoldMs = 20;
+  void LinesAdded();
 
-    int fd_ = -1;
-    bool failed_ = false;
-    int linesSinceClock_ = 0;
-    int64_t flushedAtMs_ = 0;
-    std::string buffer_;
-    std::string path_;
-    std::string failure_;
+  int fd_ = -1;
+  bool failed_ = false;
+  int linesSinceClock_ = 0;
+  int64_t flushedAtMs_ = 0;
+  std::string buffer_;
+  std::string path_;
+  std::string failure_;
 };
 
 }  // namespace vellory

@@ -47,103 +47,102 @@ namespace vellory {
 
 // A workbook that cannot be read; what() names the file and the reason.
 class WorkbookError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // Size limits that keep a hostile or broken file from exhausting memory. Every
 // part's declared size is checked before it is inflated, and inflating stops
 // as soon as the actual output passes the declared size or the limit.
 struct WorkbookLimits {
-    int64_t max_file_bytes = int64_t{512} << 20;   // the .xlsx file itself
-    int64_t max_part_bytes = int64_t{256} << 20;   // one decompressed part
-    int64_t max_total_bytes = int64_t{1} << 30;    // all parts read from one file
-    int64_t max_entries = 100000;                  // entries of the zip archive
-    int64_t slice_bytes = int64_t{1} << 20;        // worksheet XML parsed at a time (whole rows)
-    // XML parsed into a tree at once: a part read whole (workbook, styles,
-    // relationships, a worksheet without its rows) or one row or string
-    // item. Its tree takes many times its text, so this bounds the memory.
-    int64_t max_parsed_bytes = int64_t{32} << 20;
+  int64_t max_file_bytes = int64_t{512} << 20;  // the .xlsx file itself
+  int64_t max_part_bytes = int64_t{256} << 20;  // one decompressed part
+  int64_t max_total_bytes = int64_t{1} << 30;   // all parts read from one file
+  int64_t max_entries = 100000;                 // entries of the zip archive
+  int64_t slice_bytes = int64_t{1} << 20;       // worksheet XML parsed at a time (whole rows)
+  // XML parsed into a tree at once: a part read whole (workbook, styles,
+  // relationships, a worksheet without its rows) or one row or string
+  // item. Its tree takes many times its text, so this bounds the memory.
+  int64_t max_parsed_bytes = int64_t{32} << 20;
 };
 
 enum class CellKind : uint8_t { Empty, Text, Number, Boolean, Error, Date };
 
 struct WorksheetInfo {
-    std::string name;     // the sheet's name as the workbook gives it
-    bool hidden = false;  // hidden or very hidden
-    std::string part;     // zip entry of the sheet's XML, e.g. "xl/worksheets/sheet1.xml"
+  std::string name;     // the sheet's name as the workbook gives it
+  bool hidden = false;  // hidden or very hidden
+  std::string part;     // zip entry of the sheet's XML, e.g. "xl/worksheets/sheet1.xml"
 };
 
 // One worksheet held in memory. Rows and columns are 1-based (A = 1).
 class Worksheet {
-public:
-    Worksheet() = default;
+ public:
+  Worksheet() = default;
 
-    const std::string& Name() const { return name_; }
+  const std::string& Name() const { return name_; }
 
-    // The cell's text; "" for an empty cell, a cell outside the sheet, or an
-    // address that is not one ("A3", "$C$17" and "c17" are addresses).
-    std::string_view Cell(std::string_view address) const;
-    std::string_view Cell(int64_t row, int64_t column) const;
-    CellKind Kind(std::string_view address) const;
-    CellKind Kind(int64_t row, int64_t column) const;
+  // The cell's text; "" for an empty cell, a cell outside the sheet, or an
+  // address that is not one ("A3", "$C$17" and "c17" are addresses).
+  std::string_view Cell(std::string_view address) const;
+  std::string_view Cell(int64_t row, int64_t column) const;
+  CellKind Kind(std::string_view address) const;
+  CellKind Kind(int64_t row, int64_t column) const;
 
-    int64_t LastRow() const { return last_row_; }        // 0 for an empty sheet
-    int64_t LastColumn() const { return last_column_; }  // 0 for an empty sheet
-    int64_t CellCount() const { return static_cast<int64_t>(cells_.size()); }
+  int64_t LastRow() const { return last_row_; }        // 0 for an empty sheet
+  int64_t LastColumn() const { return last_column_; }  // 0 for an empty sheet
+  int64_t CellCount() const { return static_cast<int64_t>(cells_.size()); }
 
-private:
-    friend class WorksheetBuilder;
-    struct CellRef {
-        int64_t row;
-        int64_t column;
-        size_t offset;
-        size_t length;
-        CellKind kind;
-    };
-    const CellRef* Find(int64_t row, int64_t column) const;
+ private:
+  friend class WorksheetBuilder;
+  struct CellRef {
+    int64_t row;
+    int64_t column;
+    size_t offset;
+    size_t length;
+    CellKind kind;
+  };
+  const CellRef* Find(int64_t row, int64_t column) const;
 
-    std::string name_;
-    std::string text_;             // every cell's text, back to back
-    std::vector<CellRef> cells_;   // sorted by row, then column; non-empty cells only
-    int64_t last_row_ = 0;
-    int64_t last_column_ = 0;
+  std::string name_;
+  std::string text_;            // every cell's text, back to back
+  std::vector<CellRef> cells_;  // sorted by row, then column; non-empty cells only
+  int64_t last_row_ = 0;
+  int64_t last_column_ = 0;
 };
 
 class Workbook {
-public:
-    // Opens and checks the workbook: its sheet list, shared strings and styles
-    // are read here. Throws WorkbookError.
-    static Workbook Open(const std::filesystem::path& path, const WorkbookLimits& limits = {});
-    // The same for a workbook already in memory; display_name is what
-    // messages call it.
-    static Workbook FromBytes(std::string bytes, std::string_view display_name,
-                              const WorkbookLimits& limits = {});
+ public:
+  // Opens and checks the workbook: its sheet list, shared strings and styles
+  // are read here. Throws WorkbookError.
+  static Workbook Open(const std::filesystem::path& path, const WorkbookLimits& limits = {});
+  // The same for a workbook already in memory; display_name is what
+  // messages call it.
+  static Workbook FromBytes(std::string bytes, std::string_view display_name, const WorkbookLimits& limits = {});
 
-    Workbook(Workbook&&) noexcept;
-    Workbook& operator=(Workbook&&) noexcept;
-    ~Workbook();
+  Workbook(Workbook&&) noexcept;
+  Workbook& operator=(Workbook&&) noexcept;
+  ~Workbook();
 
-    // Worksheets in workbook order.
-    const std::vector<WorksheetInfo>& Sheets() const;
-    // Index into Sheets() of the first worksheet with this exact name.
-    std::optional<size_t> FindSheet(std::string_view name) const;
+  // Worksheets in workbook order.
+  const std::vector<WorksheetInfo>& Sheets() const;
+  // Index into Sheets() of the first worksheet with this exact name.
+  std::optional<size_t> FindSheet(std::string_view name) const;
 
-    // Reads the whole worksheet Sheets()[index]. Throws WorkbookError for a
-    // damaged sheet and std::out_of_range for a bad index.
-    Worksheet ReadSheet(size_t index) const;
+  // Reads the whole worksheet Sheets()[index]. Throws WorkbookError for a
+  // damaged sheet and std::out_of_range for a bad index.
+  Worksheet ReadSheet(size_t index) const;
 
-    // One cell of worksheet Sheets()[sheet]; the worksheet last read this way
-    // is kept, so reading many cells of one sheet reads it once.
-    std::string Cell(size_t sheet, std::string_view address);
+  // One cell of worksheet Sheets()[sheet]; the worksheet last read this way
+  // is kept, so reading many cells of one sheet reads it once.
+  std::string Cell(size_t sheet, std::string_view address);
 
-    // The name messages use for the file.
-    const std::string& DisplayName() const;
+  // The name messages use for the file.
+  const std::string& DisplayName() const;
 
-private:
-    struct Impl;
-    explicit Workbook(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> impl_;
+ private:
+  struct Impl;
+  explicit Workbook(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
 };
 
 // "A3" -> row 3, column 1. Accepts lower case and "$" marks; columns A..XFD,

@@ -24,20 +24,20 @@ enum class DateFormat : uint8_t { None, Date, TimeOnly };
 // opened: the shared strings, the date format of each cell style and the
 // date system.
 struct CellValueContext {
-    SharedStrings shared;
-    std::vector<DateFormat> xf_formats;  // by cell style (cellXfs) number
-    bool date1904 = false;
-    // LibreOffice counts the serials of the 1900 system from 1899-12-30
-    // throughout (it wrote 1900-01-01 as 2); Excel counts 1 to 59 from
-    // 1899-12-31 and has a 1900-02-29 as 60.
-    bool libreOfficeSerials = false;
+  SharedStrings shared;
+  std::vector<DateFormat> xf_formats;  // by cell style (cellXfs) number
+  bool date1904 = false;
+  // LibreOffice counts the serials of the 1900 system from 1899-12-30
+  // throughout (it wrote 1900-01-01 as 2); Excel counts 1 to 59 from
+  // 1899-12-31 and has a 1900-02-29 as 60.
+  bool libreOfficeSerials = false;
 
-    // Adds the cell styles of the styles part; a part that is not there adds none.
-    void LoadStyles(const WorkbookPackage& package, const std::string& part);
-    // Reads which application wrote the workbook from its extended
-    // properties part (docProps/app.xml); a part that is not there or
-    // cannot be read leaves Excel's count.
-    void LoadApplication(const WorkbookPackage& package, const std::string& part);
+  // Adds the cell styles of the styles part; a part that is not there adds none.
+  void LoadStyles(const WorkbookPackage& package, const std::string& part);
+  // Reads which application wrote the workbook from its extended
+  // properties part (docProps/app.xml); a part that is not there or
+  // cannot be read leaves Excel's count.
+  void LoadApplication(const WorkbookPackage& package, const std::string& part);
 };
 
 // Adds the cell c at (row, column) of the sheet info to the builder. Throws

@@ -28,68 +28,69 @@ std::string Quoted(std::string_view s);
 std::string SizeText(int64_t bytes);
 
 struct Relationship {
-    std::string type;
-    std::string target;  // resolved part name
+  std::string type;
+  std::string target;  // resolved part name
 };
 
 struct ZipCloser {
-    void operator()(zip_t* z) const { if (z) zip_discard(z); }
+  void operator()(zip_t* z) const {
+    if (z) zip_discard(z);
+  }
 };
 
 class WorkbookPackage {
-public:
-    WorkbookPackage() = default;
-    WorkbookPackage(const WorkbookPackage&) = delete;
-    WorkbookPackage& operator=(const WorkbookPackage&) = delete;
+ public:
+  WorkbookPackage() = default;
+  WorkbookPackage(const WorkbookPackage&) = delete;
+  WorkbookPackage& operator=(const WorkbookPackage&) = delete;
 
-    // Checks the bytes (size, not empty, not an older binary Office file) and
-    // opens them as a zip archive within the entry limit. Throws WorkbookError.
-    void OpenArchive();
+  // Checks the bytes (size, not empty, not an older binary Office file) and
+  // opens them as a zip archive within the entry limit. Throws WorkbookError.
+  void OpenArchive();
 
-    // Whether the archive has an entry of this name (case ignored).
-    bool HasEntry(const std::string& part) const;
+  // Whether the archive has an entry of this name (case ignored).
+  bool HasEntry(const std::string& part) const;
 
-    // The decompressed part, or nullopt when the archive has no such entry.
-    std::optional<std::string> ReadPart(std::string_view part) const;
+  // The decompressed part, or nullopt when the archive has no such entry.
+  std::optional<std::string> ReadPart(std::string_view part) const;
 
-    // Parses a whole part; a part larger than max_parsed_bytes is refused.
-    void ParseXml(std::string& buffer, pugi::xml_document& doc, std::string_view part) const;
+  // Parses a whole part; a part larger than max_parsed_bytes is refused.
+  void ParseXml(std::string& buffer, pugi::xml_document& doc, std::string_view part) const;
 
-    // The relationships of a part ("" for the package's own), by id; external
-    // targets are left out.
-    std::unordered_map<std::string, Relationship> ReadRelationships(std::string_view source_part) const;
+  // The relationships of a part ("" for the package's own), by id; external
+  // targets are left out.
+  std::unordered_map<std::string, Relationship> ReadRelationships(std::string_view source_part) const;
 
-    // The text of the slices of a layout, each parsed as a fragment in turn.
-    template <class Each>
-    void ParseSlices(std::string& xml, std::string_view part, const SheetLayout& layout, Each&& each) const {
-        if (static_cast<int64_t>(layout.largest) > limits.max_parsed_bytes) TooMuchXml(part);
-        pugi::xml_document doc;
-        for (const auto& [begin, end] : layout.slices) {
-            doc.reset();
-            pugi::xml_parse_result r =
-                doc.load_buffer_inplace(xml.data() + begin, end - begin,
-                                        pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment,
-                                        pugi::encoding_utf8);
-            if (!r)
-                Damaged("the part " + Quoted(part) + " is not well-formed XML (" + r.description() + " at byte " +
-                        std::to_string(begin + static_cast<size_t>(r.offset)) + ")");
-            each(static_cast<const pugi::xml_node&>(doc));
-        }
+  // The text of the slices of a layout, each parsed as a fragment in turn.
+  template <class Each>
+  void ParseSlices(std::string& xml, std::string_view part, const SheetLayout& layout, Each&& each) const {
+    if (static_cast<int64_t>(layout.largest) > limits.max_parsed_bytes) TooMuchXml(part);
+    pugi::xml_document doc;
+    for (const auto& [begin, end] : layout.slices) {
+      doc.reset();
+      pugi::xml_parse_result r = doc.load_buffer_inplace(
+          xml.data() + begin, end - begin, pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment,
+          pugi::encoding_utf8);
+      if (!r)
+        Damaged("the part " + Quoted(part) + " is not well-formed XML (" + r.description() + " at byte " +
+                std::to_string(begin + static_cast<size_t>(r.offset)) + ")");
+      each(static_cast<const pugi::xml_node&>(doc));
     }
+  }
 
-    [[noreturn]] void Damaged(const std::string& detail) const;
-    [[noreturn]] void Encrypted() const;
-    [[noreturn]] void TooLarge(std::string_view part) const;
-    [[noreturn]] void TooMuchXml(std::string_view part) const;
+  [[noreturn]] void Damaged(const std::string& detail) const;
+  [[noreturn]] void Encrypted() const;
+  [[noreturn]] void TooLarge(std::string_view part) const;
+  [[noreturn]] void TooMuchXml(std::string_view part) const;
 
-    std::string name;  // what messages call the workbook
-    WorkbookLimits limits;
-    std::string bytes;  // the file; the zip archive reads from it
+  std::string name;  // what messages call the workbook
+  WorkbookLimits limits;
+  std::string bytes;  // the file; the zip archive reads from it
 
-private:
-    std::unique_ptr<zip_t, ZipCloser> zip_;
-    mutable std::set<zip_int64_t> parts_read_;
-    mutable int64_t total_read_ = 0;
+ private:
+  std::unique_ptr<zip_t, ZipCloser> zip_;
+  mutable std::set<zip_int64_t> parts_read_;
+  mutable int64_t total_read_ = 0;
 };
 
 }  // namespace vellory::workbook_detail

@@ -32,76 +32,76 @@ using workbook_detail::SizeText;
 using workbook_detail::WorkbookPackage;
 
 struct Workbook::Impl {
-    WorkbookPackage package;
-    std::vector<WorksheetInfo> sheets;
-    CellValueContext cells;
-    std::optional<size_t> cached_index;
-    Worksheet cached;
+  WorkbookPackage package;
+  std::vector<WorksheetInfo> sheets;
+  CellValueContext cells;
+  std::optional<size_t> cached_index;
+  Worksheet cached;
 
-    // Finds the workbook part, reads the sheet list and the date system, then
-    // the shared strings and the styles.
-    void Load();
+  // Finds the workbook part, reads the sheet list and the date system, then
+  // the shared strings and the styles.
+  void Load();
 };
 
 void Workbook::Impl::Load() {
-    // The main part, from the package relationships (or where it usually is).
-    std::string main_part;
-    std::string app_part;
-    for (auto& [id, rel] : package.ReadRelationships("")) {
-        (void)id;
-        if (rel.type.ends_with("/officeDocument")) main_part = rel.target;
-        if (rel.type.ends_with("/extended-properties")) app_part = rel.target;
-    }
-    if (main_part.empty() || !package.HasEntry(main_part)) main_part = "xl/workbook.xml";
-    std::optional<std::string> wb_xml = package.ReadPart(main_part);
-    if (!wb_xml) {
-        if (package.HasEntry("EncryptedPackage")) package.Encrypted();
-        if (package.HasEntry("xl/workbook.bin"))
-            throw WorkbookError("The file " + Quoted(package.name) +
-                                " is a binary workbook (.xlsb), not an .xlsx workbook. Save it as an Excel "
-                                "workbook (.xlsx) and try again.");
-        throw WorkbookError("The file " + Quoted(package.name) +
-                            " is not an .xlsx workbook: it holds no workbook part.");
-    }
-    if (main_part.ends_with(".bin"))
-        throw WorkbookError("The file " + Quoted(package.name) +
-                            " is a binary workbook (.xlsb), not an .xlsx workbook.");
+  // The main part, from the package relationships (or where it usually is).
+  std::string main_part;
+  std::string app_part;
+  for (auto& [id, rel] : package.ReadRelationships("")) {
+    (void)id;
+    if (rel.type.ends_with("/officeDocument")) main_part = rel.target;
+    if (rel.type.ends_with("/extended-properties")) app_part = rel.target;
+  }
+  if (main_part.empty() || !package.HasEntry(main_part)) main_part = "xl/workbook.xml";
+  std::optional<std::string> wb_xml = package.ReadPart(main_part);
+  if (!wb_xml) {
+    if (package.HasEntry("EncryptedPackage")) package.Encrypted();
+    if (package.HasEntry("xl/workbook.bin"))
+      throw WorkbookError("The file " + Quoted(package.name) +
+                          " is a binary workbook (.xlsb), not an .xlsx workbook. Save it as an Excel "
+                          "workbook (.xlsx) and try again.");
+    throw WorkbookError("The file " + Quoted(package.name) + " is not an .xlsx workbook: it holds no workbook part.");
+  }
+  if (main_part.ends_with(".bin"))
+    throw WorkbookError("The file " + Quoted(package.name) + " is a binary workbook (.xlsb), not an .xlsx workbook.");
 
-    auto rels = package.ReadRelationships(main_part);
-    pugi::xml_document doc;
-    package.ParseXml(*wb_xml, doc, main_part);
-    pugi::xml_node root = doc.document_element();
-    if (!Is(root, "workbook")) package.Damaged("the part " + Quoted(main_part) + " holds no workbook");
-    if (pugi::xml_node pr = Child(root, "workbookPr")) {
-        const char* d = Attr(pr, "date1904");
-        cells.date1904 = d && (std::string_view(d) == "1" || std::string_view(d) == "true");
+  auto rels = package.ReadRelationships(main_part);
+  pugi::xml_document doc;
+  package.ParseXml(*wb_xml, doc, main_part);
+  pugi::xml_node root = doc.document_element();
+  if (!Is(root, "workbook")) package.Damaged("the part " + Quoted(main_part) + " holds no workbook");
+  if (pugi::xml_node pr = Child(root, "workbookPr")) {
+    const char* d = Attr(pr, "date1904");
+    cells.date1904 = d && (std::string_view(d) == "1" || std::string_view(d) == "true");
+  }
+  if (pugi::xml_node list = Child(root, "sheets")) {
+    for (pugi::xml_node s = list.first_child(); s; s = s.next_sibling()) {
+      if (!Is(s, "sheet")) continue;
+      const char* nm = Attr(s, "name");
+      const char* rid = Attr(s, "id", true);
+      if (!rid) rid = Attr(s, "id");
+      if (!nm || !rid) package.Damaged("a sheet of the workbook has no name or no part");
+      auto it = rels.find(rid);
+      if (it == rels.end()) package.Damaged("the sheet " + Quoted(nm) + " has no part");
+      const std::string& type = it->second.type;
+      if (!type.ends_with("/worksheet")) continue;  // chart, dialog and macro sheets
+      const char* state = Attr(s, "state");
+      WorksheetInfo info;
+      AppendCellString(info.name, nm);
+      info.hidden = state && std::string_view(state) != "visible";
+      info.part = it->second.target;
+      sheets.push_back(std::move(info));
     }
-    if (pugi::xml_node list = Child(root, "sheets")) {
-        for (pugi::xml_node s = list.first_child(); s; s = s.next_sibling()) {
-            if (!Is(s, "sheet")) continue;
-            const char* nm = Attr(s, "name");
-            const char* rid = Attr(s, "id", true);
-            if (!rid) rid = Attr(s, "id");
-            if (!nm || !rid) package.Damaged("a sheet of the workbook has no name or no part");
-            auto it = rels.find(rid);
-            if (it == rels.end()) package.Damaged("the sheet " + Quoted(nm) + " has no part");
-            const std::string& type = it->second.type;
-            if (!type.ends_with("/worksheet")) continue;  // chart, dialog and macro sheets
-            const char* state = Attr(s, "state");
-            WorksheetInfo info;
-            AppendCellString(info.name, nm);
-            info.hidden = state && std::string_view(state) != "visible";
-            info.part = it->second.target;
-            sheets.push_back(std::move(info));
-        }
-    }
-    // Which application wrote the workbook decides how its early serials count.
-    if (!app_part.empty()) cells.LoadApplication(package, app_part);
-    for (auto& [id, rel] : rels) {
-        (void)id;
-        if (rel.type.ends_with("/sharedStrings")) cells.shared.Load(package, rel.target);
-        else if (rel.type.ends_with("/styles")) cells.LoadStyles(package, rel.target);
-    }
+  }
+  // Which application wrote the workbook decides how its early serials count.
+  if (!app_part.empty()) cells.LoadApplication(package, app_part);
+  for (auto& [id, rel] : rels) {
+    (void)id;
+    if (rel.type.ends_with("/sharedStrings"))
+      cells.shared.Load(package, rel.target);
+    else if (rel.type.ends_with("/styles"))
+      cells.LoadStyles(package, rel.target);
+  }
 }
 
 Workbook::Workbook(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -110,58 +110,58 @@ Workbook& Workbook::operator=(Workbook&&) noexcept = default;
 Workbook::~Workbook() = default;
 
 Workbook Workbook::Open(const std::filesystem::path& path, const WorkbookLimits& limits) {
-    std::string name = path.string();
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        throw WorkbookError("The workbook " + Quoted(name) + " cannot be opened: it is a folder.");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        int err = errno;
-        throw WorkbookError("The workbook " + Quoted(name) + " cannot be opened: " +
-                            (err ? std::strerror(err) : "it cannot be read") + ".");
-    }
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0) throw WorkbookError("The workbook " + Quoted(name) + " cannot be opened: it cannot be read.");
-    if (size > limits.max_file_bytes)
-        throw WorkbookError("The workbook " + Quoted(name) + " is too large to read (more than " +
-                            SizeText(limits.max_file_bytes) + ").");
-    std::string bytes(static_cast<size_t>(size), '\0');
-    if (size > 0 && !in.read(bytes.data(), size))
-        throw WorkbookError("The workbook " + Quoted(name) + " cannot be opened: it cannot be read.");
-    return FromBytes(std::move(bytes), name, limits);
+  std::string name = path.string();
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec))
+    throw WorkbookError("The workbook " + Quoted(name) + " cannot be opened: it is a folder.");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    int err = errno;
+    throw WorkbookError("The workbook " + Quoted(name) +
+                        " cannot be opened: " + (err ? std::strerror(err) : "it cannot be read") + ".");
+  }
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size < 0) throw WorkbookError("The workbook " + Quoted(name) + " cannot be opened: it cannot be read.");
+  if (size > limits.max_file_bytes)
+    throw WorkbookError("The workbook " + Quoted(name) + " is too large to read (more than " +
+                        SizeText(limits.max_file_bytes) + ").");
+  std::string bytes(static_cast<size_t>(size), '\0');
+  if (size > 0 && !in.read(bytes.data(), size))
+    throw WorkbookError("The workbook " + Quoted(name) + " cannot be opened: it cannot be read.");
+  return FromBytes(std::move(bytes), name, limits);
 }
 
 Workbook Workbook::FromBytes(std::string bytes, std::string_view display_name, const WorkbookLimits& limits) {
-    auto impl = std::make_unique<Impl>();
-    impl->package.name = std::string(display_name);
-    impl->package.limits = limits;
-    impl->package.bytes = std::move(bytes);
-    impl->package.OpenArchive();
-    impl->Load();
-    return Workbook(std::move(impl));
+  auto impl = std::make_unique<Impl>();
+  impl->package.name = std::string(display_name);
+  impl->package.limits = limits;
+  impl->package.bytes = std::move(bytes);
+  impl->package.OpenArchive();
+  impl->Load();
+  return Workbook(std::move(impl));
 }
 
 const std::vector<WorksheetInfo>& Workbook::Sheets() const { return impl_->sheets; }
 
 std::optional<size_t> Workbook::FindSheet(std::string_view name) const {
-    for (size_t i = 0; i < impl_->sheets.size(); ++i)
-        if (impl_->sheets[i].name == name) return i;
-    return std::nullopt;
+  for (size_t i = 0; i < impl_->sheets.size(); ++i)
+    if (impl_->sheets[i].name == name) return i;
+  return std::nullopt;
 }
 
 Worksheet Workbook::ReadSheet(size_t index) const {
-    if (index >= impl_->sheets.size()) throw std::out_of_range("Workbook::ReadSheet: no such worksheet");
-    return ReadWorksheet(impl_->package, impl_->cells, impl_->sheets[index]);
+  if (index >= impl_->sheets.size()) throw std::out_of_range("Workbook::ReadSheet: no such worksheet");
+  return ReadWorksheet(impl_->package, impl_->cells, impl_->sheets[index]);
 }
 
 std::string Workbook::Cell(size_t sheet, std::string_view address) {
-    if (impl_->cached_index != sheet) {
-        impl_->cached = ReadSheet(sheet);
-        impl_->cached_index = sheet;
-    }
-    return std::string(impl_->cached.Cell(address));
+  if (impl_->cached_index != sheet) {
+    impl_->cached = ReadSheet(sheet);
+    impl_->cached_index = sheet;
+  }
+  return std::string(impl_->cached.Cell(address));
 }
 
 const std::string& Workbook::DisplayName() const { return impl_->package.name; }

@@ -10,7 +10,6 @@
 namespace vellory::workbook_detail {
 
 // The whole worksheet of info. Throws WorkbookError for a damaged sheet.
-Worksheet ReadWorksheet(const WorkbookPackage& package, const CellValueContext& cells,
-                        const WorksheetInfo& info);
+Worksheet ReadWorksheet(const WorkbookPackage& package, const CellValueContext& cells, const WorksheetInfo& info);
 
 }  // namespace vellory::workbook_detail

@@ -25,21 +25,21 @@ void AppendCellString(std::string& out, std::string_view s);
 void AppendStringItem(std::string& out, const pugi::xml_node& item);
 
 class SharedStrings {
-public:
-    // Appends the items of the shared strings part; a part that is not
-    // there adds none.
-    void Load(const WorkbookPackage& package, const std::string& part);
+ public:
+  // Appends the items of the shared strings part; a part that is not
+  // there adds none.
+  void Load(const WorkbookPackage& package, const std::string& part);
 
-    size_t Count() const { return ends_.size(); }
-    // Item number index, below Count().
-    std::string_view Item(size_t index) const {
-        const size_t begin = index == 0 ? 0 : static_cast<size_t>(ends_[index - 1]);
-        return std::string_view(text_).substr(begin, static_cast<size_t>(ends_[index]) - begin);
-    }
+  size_t Count() const { return ends_.size(); }
+  // Item number index, below Count().
+  std::string_view Item(size_t index) const {
+    const size_t begin = index == 0 ? 0 : static_cast<size_t>(ends_[index - 1]);
+    return std::string_view(text_).substr(begin, static_cast<size_t>(ends_[index]) - begin);
+  }
 
-private:
-    std::string text_;           // the shared strings, back to back
-    std::vector<uint64_t> ends_;  // where each one ends in text_
+ private:
+  std::string text_;            // the shared strings, back to back
+  std::vector<uint64_t> ends_;  // where each one ends in text_
 };
 
 }  // namespace vellory::workbook_detail

@@ -20,282 +20,282 @@ namespace vellory {
 namespace {
 
 std::string_view LocalName(const char* name) {
-    std::string_view n(name);
-    const size_t colon = n.find(':');
-    return colon == std::string_view::npos ? n : n.substr(colon + 1);
+  std::string_view n(name);
+  const size_t colon = n.find(':');
+  return colon == std::string_view::npos ? n : n.substr(colon + 1);
 }
 
 pugi::xml_node Child(pugi::xml_node parent, std::string_view local) {
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element && LocalName(c.name()) == local) return c;
-    return {};
+  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element && LocalName(c.name()) == local) return c;
+  return {};
 }
 
 // The element name with the parent's prefix ("x:row" when the sheet uses "x:").
 std::string Named(pugi::xml_node like, std::string_view local) {
-    std::string_view n(like.name());
-    const size_t colon = n.find(':');
-    return colon == std::string_view::npos ? std::string(local) : std::string(n.substr(0, colon + 1)) + std::string(local);
+  std::string_view n(like.name());
+  const size_t colon = n.find(':');
+  return colon == std::string_view::npos ? std::string(local)
+                                         : std::string(n.substr(0, colon + 1)) + std::string(local);
 }
 
 struct ZipCloser {
-    void operator()(zip_t* z) const {
-        if (z) zip_discard(z);
-    }
+  void operator()(zip_t* z) const {
+    if (z) zip_discard(z);
+  }
 };
 
 std::string ReadEntry(zip_t* z, const std::string& name, const std::string& display) {
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(z, name.c_str(), 0, &st) != 0) throw WorkbookError("The workbook " + display + " has no part " + name + ".");
-    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> f(zip_fopen(z, name.c_str(), 0), zip_fclose);
-    if (!f) throw WorkbookError("The part " + name + " of the workbook " + display + " cannot be read.");
-    std::string bytes(static_cast<size_t>(st.size), '\0');
-    const zip_int64_t n = zip_fread(f.get(), bytes.data(), st.size);
-    if (n < 0 || static_cast<zip_uint64_t>(n) != st.size)
-        throw WorkbookError("The part " + name + " of the workbook " + display + " cannot be read.");
-    return bytes;
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat(z, name.c_str(), 0, &st) != 0)
+    throw WorkbookError("The workbook " + display + " has no part " + name + ".");
+  std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> f(zip_fopen(z, name.c_str(), 0), zip_fclose);
+  if (!f) throw WorkbookError("The part " + name + " of the workbook " + display + " cannot be read.");
+  std::string bytes(static_cast<size_t>(st.size), '\0');
+  const zip_int64_t n = zip_fread(f.get(), bytes.data(), st.size);
+  if (n < 0 || static_cast<zip_uint64_t>(n) != st.size)
+    throw WorkbookError("The part " + name + " of the workbook " + display + " cannot be read.");
+  return bytes;
 }
 
 std::string Save(const pugi::xml_document& doc) {
-    std::ostringstream out;
-    doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
-    return out.str();
+  std::ostringstream out;
+  doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+  return out.str();
 }
 
 constexpr unsigned kParse = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration;
 
 int64_t RowOf(pugi::xml_node row, int64_t previous) {
-    const pugi::xml_attribute r = row.attribute("r");
-    return r ? r.as_llong() : previous + 1;
+  const pugi::xml_attribute r = row.attribute("r");
+  return r ? r.as_llong() : previous + 1;
 }
 
 int64_t ColumnOf(pugi::xml_node cell, int64_t previous) {
-    int64_t row = 0, column = 0;
-    const pugi::xml_attribute r = cell.attribute("r");
-    if (r && ParseCellAddress(r.value(), row, column)) return column;
-    return previous + 1;
+  int64_t row = 0, column = 0;
+  const pugi::xml_attribute r = cell.attribute("r");
+  if (r && ParseCellAddress(r.value(), row, column)) return column;
+  return previous + 1;
 }
 
 // Sets the cell's content to the value; true when a formula went with it.
 bool SetCell(pugi::xml_node c, const CellValue& v) {
-    bool had_formula = false;
-    while (pugi::xml_node k = c.first_child()) {
-        if (k.type() == pugi::node_element && LocalName(k.name()) == "f") had_formula = true;
-        c.remove_child(k);
+  bool had_formula = false;
+  while (pugi::xml_node k = c.first_child()) {
+    if (k.type() == pugi::node_element && LocalName(k.name()) == "f") had_formula = true;
+    c.remove_child(k);
+  }
+  c.remove_attribute("t");
+  switch (v.type) {
+    case CellType::Text: {
+      c.append_attribute("t") = "inlineStr";
+      pugi::xml_node t = c.append_child(Named(c, "is").c_str()).append_child(Named(c, "t").c_str());
+      if (!v.value.empty() &&
+          (v.value.front() == ' ' || v.value.back() == ' ' || v.value.find_first_of("\t\n\r") != std::string::npos))
+        t.append_attribute("xml:space") = "preserve";
+      t.append_child(pugi::node_pcdata).set_value(v.value.c_str());
+      break;
     }
-    c.remove_attribute("t");
-    switch (v.type) {
-        case CellType::Text: {
-            c.append_attribute("t") = "inlineStr";
-            pugi::xml_node t = c.append_child(Named(c, "is").c_str()).append_child(Named(c, "t").c_str());
-            if (!v.value.empty() && (v.value.front() == ' ' || v.value.back() == ' ' ||
-                                     v.value.find_first_of("\t\n\r") != std::string::npos))
-                t.append_attribute("xml:space") = "preserve";
-            t.append_child(pugi::node_pcdata).set_value(v.value.c_str());
-            break;
-        }
-        case CellType::Number:
-            c.append_child(Named(c, "v").c_str()).append_child(pugi::node_pcdata).set_value(v.value.c_str());
-            break;
-        case CellType::Boolean:
-            c.append_attribute("t") = "b";
-            c.append_child(Named(c, "v").c_str())
-                .append_child(pugi::node_pcdata)
-                .set_value(v.value == "TRUE" ? "1" : "0");
-            break;
-    }
-    return had_formula;
+    case CellType::Number:
+      c.append_child(Named(c, "v").c_str()).append_child(pugi::node_pcdata).set_value(v.value.c_str());
+      break;
+    case CellType::Boolean:
+      c.append_attribute("t") = "b";
+      c.append_child(Named(c, "v").c_str()).append_child(pugi::node_pcdata).set_value(v.value == "TRUE" ? "1" : "0");
+      break;
+  }
+  return had_formula;
 }
 
 void CheckValue(const CellValue& v) {
-    if (v.type == CellType::Number) {
-        char* end = nullptr;
-        const double d = std::strtod(v.value.c_str(), &end);
-        if (v.value.empty() || end != v.value.c_str() + v.value.size() || !std::isfinite(d) ||
-            v.value.find_first_of(" \t") != std::string::npos)
-            throw WorkbookError("The value \"" + v.value + "\" for cell " + v.address + " is not a number.");
-    } else if (v.type == CellType::Boolean && v.value != "TRUE" && v.value != "FALSE") {
-        throw WorkbookError("The value \"" + v.value + "\" for cell " + v.address + " is not TRUE or FALSE.");
-    }
+  if (v.type == CellType::Number) {
+    char* end = nullptr;
+    const double d = std::strtod(v.value.c_str(), &end);
+    if (v.value.empty() || end != v.value.c_str() + v.value.size() || !std::isfinite(d) ||
+        v.value.find_first_of(" \t") != std::string::npos)
+      throw WorkbookError("The value \"" + v.value + "\" for cell " + v.address + " is not a number.");
+  } else if (v.type == CellType::Boolean && v.value != "TRUE" && v.value != "FALSE") {
+    throw WorkbookError("The value \"" + v.value + "\" for cell " + v.address + " is not TRUE or FALSE.");
+  }
 }
 
 }  // namespace
 
 void WriteWorkbookFromTemplate(const std::filesystem::path& template_path, const std::filesystem::path& output,
                                std::string_view sheet_name, const std::vector<CellValue>& cells) {
-    const std::string display = template_path.string();
-    Workbook book = Workbook::Open(template_path);
-    const std::optional<size_t> index = book.FindSheet(sheet_name);
-    if (!index)
-        throw WorkbookError("The workbook " + display + " has no worksheet named \"" + std::string(sheet_name) + "\".");
-    const std::string part = book.Sheets()[*index].part;
+  const std::string display = template_path.string();
+  Workbook book = Workbook::Open(template_path);
+  const std::optional<size_t> index = book.FindSheet(sheet_name);
+  if (!index)
+    throw WorkbookError("The workbook " + display + " has no worksheet named \"" + std::string(sheet_name) + "\".");
+  const std::string part = book.Sheets()[*index].part;
 
-    // Cells in row and column order, each address checked.
-    struct Target {
-        int64_t row, column;
-        const CellValue* value;
-    };
-    std::vector<Target> targets;
-    for (const CellValue& v : cells) {
-        Target t{0, 0, &v};
-        if (!ParseCellAddress(v.address, t.row, t.column))
-            throw WorkbookError("\"" + v.address + "\" is not a cell address.");
-        CheckValue(v);
-        targets.push_back(t);
-    }
-    std::stable_sort(targets.begin(), targets.end(), [](const Target& a, const Target& b) {
-        return a.row != b.row ? a.row < b.row : a.column < b.column;
-    });
+  // Cells in row and column order, each address checked.
+  struct Target {
+    int64_t row, column;
+    const CellValue* value;
+  };
+  std::vector<Target> targets;
+  for (const CellValue& v : cells) {
+    Target t{0, 0, &v};
+    if (!ParseCellAddress(v.address, t.row, t.column))
+      throw WorkbookError("\"" + v.address + "\" is not a cell address.");
+    CheckValue(v);
+    targets.push_back(t);
+  }
+  std::stable_sort(targets.begin(), targets.end(), [](const Target& a, const Target& b) {
+    return a.row != b.row ? a.row < b.row : a.column < b.column;
+  });
 
-    int err = 0;
-    std::unique_ptr<zip_t, ZipCloser> in(zip_open(template_path.c_str(), ZIP_RDONLY, &err));
-    if (!in) throw WorkbookError("The workbook " + display + " cannot be opened.");
+  int err = 0;
+  std::unique_ptr<zip_t, ZipCloser> in(zip_open(template_path.c_str(), ZIP_RDONLY, &err));
+  if (!in) throw WorkbookError("The workbook " + display + " cannot be opened.");
 
-    pugi::xml_document sheet;
-    const std::string sheet_bytes = ReadEntry(in.get(), part, display);
-    if (!sheet.load_buffer(sheet_bytes.data(), sheet_bytes.size(), kParse))
-        throw WorkbookError("The worksheet \"" + std::string(sheet_name) + "\" of " + display + " is damaged.");
-    pugi::xml_node root = sheet.document_element();
-    pugi::xml_node data = Child(root, "sheetData");
-    if (!data) throw WorkbookError("The worksheet \"" + std::string(sheet_name) + "\" of " + display + " is damaged.");
+  pugi::xml_document sheet;
+  const std::string sheet_bytes = ReadEntry(in.get(), part, display);
+  if (!sheet.load_buffer(sheet_bytes.data(), sheet_bytes.size(), kParse))
+    throw WorkbookError("The worksheet \"" + std::string(sheet_name) + "\" of " + display + " is damaged.");
+  pugi::xml_node root = sheet.document_element();
+  pugi::xml_node data = Child(root, "sheetData");
+  if (!data) throw WorkbookError("The worksheet \"" + std::string(sheet_name) + "\" of " + display + " is damaged.");
 
-    bool formula_removed = false;
-    int64_t max_row = 0, max_column = 0;
-    for (const Target& t : targets) {
-        max_row = std::max(max_row, t.row);
-        max_column = std::max(max_column, t.column);
-        // The row: found, or inserted before the first row below it.
-        pugi::xml_node row, before;
-        int64_t r = 0;
-        for (pugi::xml_node n = data.first_child(); n; n = n.next_sibling()) {
-            if (n.type() != pugi::node_element || LocalName(n.name()) != "row") continue;
-            r = RowOf(n, r);
-            if (r == t.row) {
-                row = n;
-                break;
-            }
-            if (r > t.row) {
-                before = n;
-                break;
-            }
-        }
-        if (!row) {
-            const std::string name = Named(data, "row");
-            row = before ? data.insert_child_before(name.c_str(), before) : data.append_child(name.c_str());
-            row.append_attribute("r") = static_cast<long long>(t.row);
-        }
-        pugi::xml_node cell, cell_before;
-        int64_t c = 0;
-        for (pugi::xml_node n = row.first_child(); n; n = n.next_sibling()) {
-            if (n.type() != pugi::node_element || LocalName(n.name()) != "c") continue;
-            c = ColumnOf(n, c);
-            if (c == t.column) {
-                cell = n;
-                break;
-            }
-            if (c > t.column) {
-                cell_before = n;
-                break;
-            }
-        }
-        if (!cell) {
-            const std::string name = Named(row, "c");
-            cell = cell_before ? row.insert_child_before(name.c_str(), cell_before) : row.append_child(name.c_str());
-            cell.append_attribute("r") = (ColumnLetters(t.column) + std::to_string(t.row)).c_str();
-        }
-        formula_removed = SetCell(cell, *t.value) || formula_removed;
-        // A row's span hint must cover its cells, or go.
-        row.remove_attribute("spans");
+  bool formula_removed = false;
+  int64_t max_row = 0, max_column = 0;
+  for (const Target& t : targets) {
+    max_row = std::max(max_row, t.row);
+    max_column = std::max(max_column, t.column);
+    // The row: found, or inserted before the first row below it.
+    pugi::xml_node row, before;
+    int64_t r = 0;
+    for (pugi::xml_node n = data.first_child(); n; n = n.next_sibling()) {
+      if (n.type() != pugi::node_element || LocalName(n.name()) != "row") continue;
+      r = RowOf(n, r);
+      if (r == t.row) {
+        row = n;
+        break;
+      }
+      if (r > t.row) {
+        before = n;
+        break;
+      }
     }
-    if (pugi::xml_node dim = Child(root, "dimension"); dim && !targets.empty()) {
-        std::string ref = dim.attribute("ref").value();
-        int64_t r1 = 1, c1 = 1, r2 = 1, c2 = 1;
-        const size_t colon = ref.find(':');
-        if (!ParseCellAddress(ref.substr(0, colon), r1, c1)) r1 = c1 = 1;
-        if (colon == std::string::npos || !ParseCellAddress(ref.substr(colon + 1), r2, c2)) {
-            r2 = r1;
-            c2 = c1;
-        }
-        r2 = std::max(r2, max_row);
-        c2 = std::max(c2, max_column);
-        const std::string nref = ColumnLetters(c1) + std::to_string(r1) + ":" + ColumnLetters(c2) + std::to_string(r2);
-        dim.attribute("ref").set_value(nref.c_str());
+    if (!row) {
+      const std::string name = Named(data, "row");
+      row = before ? data.insert_child_before(name.c_str(), before) : data.append_child(name.c_str());
+      row.append_attribute("r") = static_cast<long long>(t.row);
     }
+    pugi::xml_node cell, cell_before;
+    int64_t c = 0;
+    for (pugi::xml_node n = row.first_child(); n; n = n.next_sibling()) {
+      if (n.type() != pugi::node_element || LocalName(n.name()) != "c") continue;
+      c = ColumnOf(n, c);
+      if (c == t.column) {
+        cell = n;
+        break;
+      }
+      if (c > t.column) {
+        cell_before = n;
+        break;
+      }
+    }
+    if (!cell) {
+      const std::string name = Named(row, "c");
+      cell = cell_before ? row.insert_child_before(name.c_str(), cell_before) : row.append_child(name.c_str());
+      cell.append_attribute("r") = (ColumnLetters(t.column) + std::to_string(t.row)).c_str();
+    }
+    formula_removed = SetCell(cell, *t.value) || formula_removed;
+    // A row's span hint must cover its cells, or go.
+    row.remove_attribute("spans");
+  }
+  if (pugi::xml_node dim = Child(root, "dimension"); dim && !targets.empty()) {
+    std::string ref = dim.attribute("ref").value();
+    int64_t r1 = 1, c1 = 1, r2 = 1, c2 = 1;
+    const size_t colon = ref.find(':');
+    if (!ParseCellAddress(ref.substr(0, colon), r1, c1)) r1 = c1 = 1;
+    if (colon == std::string::npos || !ParseCellAddress(ref.substr(colon + 1), r2, c2)) {
+      r2 = r1;
+      c2 = c1;
+    }
+    r2 = std::max(r2, max_row);
+    c2 = std::max(c2, max_column);
+    const std::string nref = ColumnLetters(c1) + std::to_string(r1) + ":" + ColumnLetters(c2) + std::to_string(r2);
+    dim.attribute("ref").set_value(nref.c_str());
+  }
 
-    // Parts replaced in the copy: the sheet and, when a formula went, the
-    // calculation chain with its entries in the content types and relationships.
-    std::map<std::string, std::string> replaced;
-    replaced[part] = Save(sheet);
-    std::string dropped;
-    if (formula_removed && zip_name_locate(in.get(), "xl/calcChain.xml", 0) >= 0) {
-        dropped = "xl/calcChain.xml";
-        for (const char* name : {"[Content_Types].xml", "xl/_rels/workbook.xml.rels"}) {
-            if (zip_name_locate(in.get(), name, 0) < 0) continue;
-            pugi::xml_document doc;
-            const std::string bytes = ReadEntry(in.get(), name, display);
-            if (!doc.load_buffer(bytes.data(), bytes.size(), kParse)) continue;
-            pugi::xml_node top = doc.document_element();
-            for (pugi::xml_node n = top.first_child(); n;) {
-                pugi::xml_node next = n.next_sibling();
-                const std::string target = n.attribute("PartName") ? n.attribute("PartName").value()
-                                                                   : n.attribute("Target").value();
-                if (target.find("calcChain.xml") != std::string::npos) top.remove_child(n);
-                n = next;
-            }
-            replaced[name] = Save(doc);
-        }
+  // Parts replaced in the copy: the sheet and, when a formula went, the
+  // calculation chain with its entries in the content types and relationships.
+  std::map<std::string, std::string> replaced;
+  replaced[part] = Save(sheet);
+  std::string dropped;
+  if (formula_removed && zip_name_locate(in.get(), "xl/calcChain.xml", 0) >= 0) {
+    dropped = "xl/calcChain.xml";
+    for (const char* name : {"[Content_Types].xml", "xl/_rels/workbook.xml.rels"}) {
+      if (zip_name_locate(in.get(), name, 0) < 0) continue;
+      pugi::xml_document doc;
+      const std::string bytes = ReadEntry(in.get(), name, display);
+      if (!doc.load_buffer(bytes.data(), bytes.size(), kParse)) continue;
+      pugi::xml_node top = doc.document_element();
+      for (pugi::xml_node n = top.first_child(); n;) {
+        pugi::xml_node next = n.next_sibling();
+        const std::string target =
+            n.attribute("PartName") ? n.attribute("PartName").value() : n.attribute("Target").value();
+        if (target.find("calcChain.xml") != std::string::npos) top.remove_child(n);
+        n = next;
+      }
+      replaced[name] = Save(doc);
     }
+  }
 
-    zip_error_t zerr;
-    zip_error_init(&zerr);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &zerr);
-    if (!buffer) throw WorkbookError("The workbook " + output.string() + " cannot be written.");
-    zip_t* outz = zip_open_from_source(buffer, ZIP_TRUNCATE, &zerr);
-    if (!outz) {
-        zip_source_free(buffer);
-        throw WorkbookError("The workbook " + output.string() + " cannot be written.");
-    }
-    zip_source_keep(buffer);
-    auto fail = [&](const std::string& why) {
-        zip_discard(outz);
-        zip_source_free(buffer);
-        throw WorkbookError("The workbook " + output.string() + " cannot be written: " + why + ".");
-    };
-    const zip_int64_t entries = zip_get_num_entries(in.get(), 0);
-    for (zip_int64_t i = 0; i < entries; ++i) {
-        const char* raw = zip_get_name(in.get(), static_cast<zip_uint64_t>(i), 0);
-        if (!raw) fail("a part of the template has no name");
-        const std::string name(raw);
-        if (name == dropped) continue;
-        zip_source_t* src = nullptr;
-        auto it = replaced.find(name);
-        if (it != replaced.end())
-            src = zip_source_buffer(outz, it->second.data(), it->second.size(), 0);
-        else
-            src = zip_source_zip(outz, in.get(), static_cast<zip_uint64_t>(i), 0, 0, -1);
-        if (!src) fail("the part " + name + " cannot be copied");
-        const zip_int64_t added = zip_file_add(outz, name.c_str(), src, ZIP_FL_ENC_UTF_8);
-        if (added < 0) {
-            zip_source_free(src);
-            fail("the part " + name + " cannot be copied");
-        }
-        if (it != replaced.end()) zip_set_file_compression(outz, static_cast<zip_uint64_t>(added), ZIP_CM_DEFLATE, 0);
-    }
-    if (zip_close(outz) != 0) fail(zip_strerror(outz));
-    std::string bytes;
-    zip_stat_t st;
-    if (zip_source_stat(buffer, &st) == 0 && zip_source_open(buffer) == 0) {
-        bytes.resize(static_cast<size_t>(st.size));
-        const zip_int64_t n = zip_source_read(buffer, bytes.data(), st.size);
-        bytes.resize(n < 0 ? 0 : static_cast<size_t>(n));
-        zip_source_close(buffer);
-    }
+  zip_error_t zerr;
+  zip_error_init(&zerr);
+  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &zerr);
+  if (!buffer) throw WorkbookError("The workbook " + output.string() + " cannot be written.");
+  zip_t* outz = zip_open_from_source(buffer, ZIP_TRUNCATE, &zerr);
+  if (!outz) {
     zip_source_free(buffer);
-    if (bytes.empty()) throw WorkbookError("The workbook " + output.string() + " cannot be written.");
-    std::string error;
-    if (!AtomicWriteFile(output, bytes, kOutputFileMode, &error, LinkPolicy::ReplaceName))
-        throw WorkbookError("The workbook " + output.string() + " cannot be written: " + error);
+    throw WorkbookError("The workbook " + output.string() + " cannot be written.");
+  }
+  zip_source_keep(buffer);
+  auto fail = [&](const std::string& why) {
+    zip_discard(outz);
+    zip_source_free(buffer);
+    throw WorkbookError("The workbook " + output.string() + " cannot be written: " + why + ".");
+  };
+  const zip_int64_t entries = zip_get_num_entries(in.get(), 0);
+  for (zip_int64_t i = 0; i < entries; ++i) {
+    const char* raw = zip_get_name(in.get(), static_cast<zip_uint64_t>(i), 0);
+    if (!raw) fail("a part of the template has no name");
+    const std::string name(raw);
+    if (name == dropped) continue;
+    zip_source_t* src = nullptr;
+    auto it = replaced.find(name);
+    if (it != replaced.end())
+      src = zip_source_buffer(outz, it->second.data(), it->second.size(), 0);
+    else
+      src = zip_source_zip(outz, in.get(), static_cast<zip_uint64_t>(i), 0, 0, -1);
+    if (!src) fail("the part " + name + " cannot be copied");
+    const zip_int64_t added = zip_file_add(outz, name.c_str(), src, ZIP_FL_ENC_UTF_8);
+    if (added < 0) {
+      zip_source_free(src);
+      fail("the part " + name + " cannot be copied");
+    }
+    if (it != replaced.end()) zip_set_file_compression(outz, static_cast<zip_uint64_t>(added), ZIP_CM_DEFLATE, 0);
+  }
+  if (zip_close(outz) != 0) fail(zip_strerror(outz));
+  std::string bytes;
+  zip_stat_t st;
+  if (zip_source_stat(buffer, &st) == 0 && zip_source_open(buffer) == 0) {
+    bytes.resize(static_cast<size_t>(st.size));
+    const zip_int64_t n = zip_source_read(buffer, bytes.data(), st.size);
+    bytes.resize(n < 0 ? 0 : static_cast<size_t>(n));
+    zip_source_close(buffer);
+  }
+  zip_source_free(buffer);
+  if (bytes.empty()) throw WorkbookError("The workbook " + output.string() + " cannot be written.");
+  std::string error;
+  if (!AtomicWriteFile(output, bytes, kOutputFileMode, &error, LinkPolicy::ReplaceName))
+    throw WorkbookError("The workbook " + output.string() + " cannot be written: " + error);
 }
 
 }  // namespace vellory

@@ -38,12 +38,12 @@ bool HasEntry(const fs::path& p, const char* name) {
 // Sheet 2 "Data": a styled cell with a formula in C2, a shared-string
 // heading in A1, rows 1, 2 and 5; a calculation chain naming C2.
 fs::path MakeTemplate(const fs::path& dir) {
-  std::string bytes = MinimalWorkbook(
-      {"<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>",
-       "<row r=\"1\" spans=\"1:3\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
-       "<row r=\"2\"><c r=\"A2\"><v>1</v></c><c r=\"C2\" s=\"1\"><f>A2*2</f><v>2</v></c></row>"
-       "<row r=\"5\"><c r=\"B5\" t=\"inlineStr\"><is><t>five</t></is></c></row>"},
-      "<si><t>Heading</t></si>", "", "", {"Notes", "Data"});
+  std::string bytes =
+      MinimalWorkbook({"<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>",
+                       "<row r=\"1\" spans=\"1:3\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+                       "<row r=\"2\"><c r=\"A2\"><v>1</v></c><c r=\"C2\" s=\"1\"><f>A2*2</f><v>2</v></c></row>"
+                       "<row r=\"5\"><c r=\"B5\" t=\"inlineStr\"><is><t>five</t></is></c></row>"},
+                      "<si><t>Heading</t></si>", "", "", {"Notes", "Data"});
   // Add a calculation chain to the zip.
   const fs::path p = dir / "template.xlsx";
   std::ofstream(p, std::ios::binary) << bytes;

@@ -15,54 +15,54 @@ namespace vellory::workbook_detail {
 
 // "x:row" -> "row".
 inline std::string_view LocalName(const char* name) {
-    std::string_view n(name);
-    size_t colon = n.rfind(':');
-    return colon == std::string_view::npos ? n : n.substr(colon + 1);
+  std::string_view n(name);
+  size_t colon = n.rfind(':');
+  return colon == std::string_view::npos ? n : n.substr(colon + 1);
 }
 
 // Whether the node is an element of this local name.
 inline bool Is(const pugi::xml_node& node, std::string_view local) {
-    return node.type() == pugi::node_element && LocalName(node.name()) == local;
+  return node.type() == pugi::node_element && LocalName(node.name()) == local;
 }
 
 // The first child element of this local name, or an empty node.
 inline pugi::xml_node Child(const pugi::xml_node& parent, std::string_view local) {
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
-        if (Is(c, local)) return c;
-    return {};
+  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
+    if (Is(c, local)) return c;
+  return {};
 }
 
 // An attribute by local name ("r:id" matches "id" when prefixed is set).
 inline const char* Attr(const pugi::xml_node& node, std::string_view local, bool prefixed = false) {
-    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-        std::string_view n(a.name());
-        if (prefixed) {
-            size_t colon = n.rfind(':');
-            if (colon != std::string_view::npos && n.substr(colon + 1) == local) return a.value();
-        } else if (n == local) {
-            return a.value();
-        }
+  for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+    std::string_view n(a.name());
+    if (prefixed) {
+      size_t colon = n.rfind(':');
+      if (colon != std::string_view::npos && n.substr(colon + 1) == local) return a.value();
+    } else if (n == local) {
+      return a.value();
     }
-    return nullptr;
+  }
+  return nullptr;
 }
 
 // The text without blanks (space, tab, CR, LF) at either end.
 inline std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-        s.remove_suffix(1);
-    return s;
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
+    s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+    s.remove_suffix(1);
+  return s;
 }
 
 // Where the items of a container element (the rows of a worksheet's
 // <sheetData>, the <si> items of the shared strings) lie in its XML text, in
 // slices of whole items of about WorkbookLimits::slice_bytes each.
 struct SheetLayout {
-    size_t rows_begin = 0;  // the first item's "<"
-    size_t rows_end = 0;    // just after the last item
-    size_t largest = 0;     // the longest item's text
-    std::vector<std::pair<size_t, size_t>> slices;
+  size_t rows_begin = 0;  // the first item's "<"
+  size_t rows_end = 0;    // just after the last item
+  size_t largest = 0;     // the longest item's text
+  std::vector<std::pair<size_t, size_t>> slices;
 };
 
 // Scans the XML text for the elements directly under the first element named

@@ -17,8 +17,8 @@
 
 #include "labels/run_context.h"
 #include "labels/run_values.h"
-#include "testing/scripted_ui_port.h"
 #include "platform/text_measurer.h"
+#include "testing/scripted_ui_port.h"
 
 namespace vellory::testing {
 
@@ -31,9 +31,7 @@ inline std::string ReadAll(const fs::path& p) {
   return ss.str();
 }
 
-inline void WriteAll(const fs::path& p, std::string_view bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
+inline void WriteAll(const fs::path& p, std::string_view bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 class ScratchFolder {
  public:
@@ -54,8 +52,7 @@ class ScratchFolder {
     std::vector<std::string> v;
     for (auto& e : fs::directory_iterator(path_)) {
       std::string n = e.path().filename().string();
-      if (suffix.empty() || (n.size() >= suffix.size() && n.substr(n.size() - suffix.size()) == suffix))
-        v.push_back(n);
+      if (suffix.empty() || (n.size() >= suffix.size() && n.substr(n.size() - suffix.size()) == suffix)) v.push_back(n);
     }
     std::sort(v.begin(), v.end());
     return v;

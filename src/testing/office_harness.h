@@ -19,7 +19,7 @@
 namespace vellory::testing {
 
 struct CommandResult {
-  int exitCode = -1;  // -1: could not start or ran out of time
+  int exitCode = -1;   // -1: could not start or ran out of time
   std::string output;  // standard output
 };
 
@@ -78,14 +78,15 @@ inline CommandResult RunCommand(const std::vector<std::string>& argv, int second
 // True when every PDF is there afterwards.
 inline bool ConvertToPdf(const std::vector<std::string>& rtfPaths, const std::string& outDir,
                          const std::string& profileDir) {
-  std::vector<std::string> argv = {"soffice", "-env:UserInstallation=file://" + profileDir,
-                                   "--headless", "--norestore", "--convert-to", "pdf",
-                                   "--outdir", outDir};
+  std::vector<std::string> argv = {"soffice",      "-env:UserInstallation=file://" + profileDir,
+                                   "--headless",   "--norestore",
+                                   "--convert-to", "pdf",
+                                   "--outdir",     outDir};
   argv.insert(argv.end(), rtfPaths.begin(), rtfPaths.end());
   RunCommand(argv, 240);
   for (const auto& r : rtfPaths) {
-    std::filesystem::path pdf = std::filesystem::path(outDir) /
-                                std::filesystem::path(r).filename().replace_extension(".pdf");
+    std::filesystem::path pdf =
+        std::filesystem::path(outDir) / std::filesystem::path(r).filename().replace_extension(".pdf");
     if (!std::filesystem::exists(pdf)) return false;
   }
   return true;

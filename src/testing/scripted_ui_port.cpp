@@ -2,8 +2,7 @@
 
 namespace vellory {
 
-void ScriptedUiPort::Record(Kind kind, std::string_view title, std::string_view text,
-                            std::string_view answer) {
+void ScriptedUiPort::Record(Kind kind, std::string_view title, std::string_view text, std::string_view answer) {
   events.push_back(Event{kind, std::string(title), std::string(text), std::string(answer), {}});
 }
 
@@ -19,24 +18,21 @@ void ScriptedUiPort::Tell(std::string_view text, std::string_view title, Message
   Record(Kind::Tell, title, text, "");
 }
 
-MessageAnswer ScriptedUiPort::Ask(std::string_view text, std::string_view title,
-                                  MessageButtons buttons, MessageIcon) {
+MessageAnswer ScriptedUiPort::Ask(std::string_view text, std::string_view title, MessageButtons buttons, MessageIcon) {
   MessageAnswer a;
   if (!askAnswers.empty()) {
     a = askAnswers.front();
     askAnswers.pop_front();
   } else {
-    a = (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel)
-            ? MessageAnswer::Yes
-            : MessageAnswer::Ok;
+    a = (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel) ? MessageAnswer::Yes
+                                                                                     : MessageAnswer::Ok;
   }
   const char* names[] = {"Ok", "Cancel", "Yes", "No"};
   Record(Kind::Ask, title, text, names[static_cast<int>(a)]);
   return a;
 }
 
-std::string ScriptedUiPort::Input(std::string_view prompt, std::string_view title,
-                                  std::string_view defaultText) {
+std::string ScriptedUiPort::Input(std::string_view prompt, std::string_view title, std::string_view defaultText) {
   std::string a;
   if (!inputAnswers.empty()) {
     a = inputAnswers.front();
@@ -80,8 +76,7 @@ int32_t ScriptedUiPort::ChooseStartingLabel(const LabelPrototype& prototype) {
     a = startingLabelAnswers.front();
     startingLabelAnswers.pop_front();
   }
-  Record(Kind::ChooseStartingLabel, "Choose the starting label", prototype.DisplayName,
-         std::to_string(a));
+  Record(Kind::ChooseStartingLabel, "Choose the starting label", prototype.DisplayName, std::to_string(a));
   return a;
 }
 
@@ -102,8 +97,7 @@ void ScriptedUiPort::ProgressLabel(int index, std::string_view text) {
   if (recordProgress) Record(Kind::ProgressLabel, std::to_string(index), text, "");
 }
 void ScriptedUiPort::ProgressLabelVisible(int index, bool visible) {
-  if (recordProgress)
-    Record(Kind::ProgressLabelVisible, std::to_string(index), visible ? "True" : "False", "");
+  if (recordProgress) Record(Kind::ProgressLabelVisible, std::to_string(index), visible ? "True" : "False", "");
 }
 void ScriptedUiPort::ProgressBarVisible(bool visible) {
   if (recordProgress) Record(Kind::ProgressBarVisible, "", visible ? "True" : "False", "");

@@ -33,16 +33,16 @@ class ScriptedUiPort : public UiPort {
   };
   struct Event {
     Kind kind;
-    std::string title;  // message/input title; progress label index as text
-    std::string text;   // message, prompt, caption; dialog rows joined by LF
-    std::string answer; // what the script answered ("" when nothing to answer)
+    std::string title;        // message/input title; progress label index as text
+    std::string text;         // message, prompt, caption; dialog rows joined by LF
+    std::string answer;       // what the script answered ("" when nothing to answer)
     std::string defaultText;  // input boxes: the default answer shown
   };
 
   // Answers, consumed front first.
-  std::deque<MessageAnswer> askAnswers;    // empty: the first button offered
-  std::deque<std::string> inputAnswers;    // empty: "" (Cancel)
-  std::deque<std::string> blankBoxAnswers; // empty: the rows unchanged, joined by LF
+  std::deque<MessageAnswer> askAnswers;     // empty: the first button offered
+  std::deque<std::string> inputAnswers;     // empty: "" (Cancel)
+  std::deque<std::string> blankBoxAnswers;  // empty: the rows unchanged, joined by LF
   // empty: print (true) with the records unchanged. A function may edit the
   // session before answering.
   std::deque<std::function<bool(BoxReviewSession&)>> reviewAnswers;
@@ -61,12 +61,10 @@ class ScriptedUiPort : public UiPort {
   // The last main-window caption ("" when none).
   std::string LastCaption() const { return lastCaption_; }
 
-  void Tell(std::string_view text, std::string_view title,
-            MessageIcon icon = MessageIcon::None) override;
+  void Tell(std::string_view text, std::string_view title, MessageIcon icon = MessageIcon::None) override;
   MessageAnswer Ask(std::string_view text, std::string_view title, MessageButtons buttons,
                     MessageIcon icon = MessageIcon::Question) override;
-  std::string Input(std::string_view prompt, std::string_view title,
-                    std::string_view defaultText) override;
+  std::string Input(std::string_view prompt, std::string_view title, std::string_view defaultText) override;
   std::string BlankBoxLabels(const std::vector<std::string>& rows) override;
   bool ReviewBoxLabels(BoxReviewSession& session) override;
   int32_t ChooseStartingLabel(const LabelPrototype& prototype) override;

@@ -26,8 +26,7 @@ std::string ReadIniString(std::string_view file, std::string_view section, std::
 
 // The value, or "" when the file, section or key is missing or the stored
 // value is the sentinel. Sizes below 14 are raised to 14.
-std::string ReadIniStringOrEmpty(std::string_view file, std::string_view section,
-                                 std::string_view key, int64_t size);
+std::string ReadIniStringOrEmpty(std::string_view file, std::string_view section, std::string_view key, int64_t size);
 
 // Stores key=value in the section, creating the settings folder, file and
 // section as needed, and keeping every other line of the file. Returns false
@@ -35,9 +34,8 @@ std::string ReadIniStringOrEmpty(std::string_view file, std::string_view section
 // cannot be written; the file is then as it was. With `trace`, four lines
 // are written to it: "File: ", "   [section]", "   key=value", "   Returns: "
 // 1 or 0.
-bool WriteIniString(std::string_view file, std::string_view section, std::string_view key,
-                    std::string_view value, std::ostream* trace = nullptr,
-                    std::string* error = nullptr);
+bool WriteIniString(std::string_view file, std::string_view section, std::string_view key, std::string_view value,
+                    std::ostream* trace = nullptr, std::string* error = nullptr);
 
 // True when the line starts with a character of "_|A-Z0-9" (letters either
 // case) and holds "="; equalsPos is then the 1-based position of the first
@@ -55,8 +53,7 @@ std::vector<std::string> ReadIniSectionNames(std::string_view file);
 // Removes a key (every line of it in the section) or a whole section. True
 // when done or nothing was there to remove; false when the file cannot be
 // read or written.
-bool DeleteIniKey(std::string_view file, std::string_view section, std::string_view key,
-                  std::string* error = nullptr);
+bool DeleteIniKey(std::string_view file, std::string_view section, std::string_view key, std::string* error = nullptr);
 bool DeleteIniSection(std::string_view file, std::string_view section, std::string* error = nullptr);
 
 }  // namespace vellory

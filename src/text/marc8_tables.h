@@ -70,8 +70,10 @@ const ToMarc8Entry* FindToMarc8(const ToMarc8Entry (&table)[N], uint32_t cp) {
   size_t lo = 0, hi = N;
   while (lo < hi) {
     const size_t mid = (lo + hi) / 2;
-    if (table[mid].code_point < cp) lo = mid + 1;
-    else hi = mid;
+    if (table[mid].code_point < cp)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   return lo < N && table[lo].code_point == cp ? &table[lo] : nullptr;
 }

@@ -35,8 +35,7 @@ std::string AppendSentence(std::string_view text, std::string_view more);
 int32_t RomanToNumber(std::string_view text);
 
 // Cleans an OCLC control number ("(OCoLC)ocm00012345" and the like).
-std::string FormatOclcNumber(std::string_view number, bool padTo8, bool addPrefix,
-                             bool addOclcTag);
+std::string FormatOclcNumber(std::string_view number, bool padTo8, bool addPrefix, bool addOclcTag);
 
 // True when the trimmed, upper-cased text is made only of I V X L C D M and
 // "." and holds at least one of the letters. No check of the structure.

@@ -13,24 +13,24 @@ namespace vellory {
 // ten-thousandths.
 class FixedDecimal {
  public:
-    constexpr FixedDecimal() = default;
-    static constexpr FixedDecimal FromUnits(int64_t tenThousandths) {
-        FixedDecimal d;
-        d.units_ = tenThousandths;
-        return d;
-    }
-    static constexpr FixedDecimal FromWhole(int64_t whole) { return FromUnits(whole * 10000); }
+  constexpr FixedDecimal() = default;
+  static constexpr FixedDecimal FromUnits(int64_t tenThousandths) {
+    FixedDecimal d;
+    d.units_ = tenThousandths;
+    return d;
+  }
+  static constexpr FixedDecimal FromWhole(int64_t whole) { return FromUnits(whole * 10000); }
 
-    constexpr int64_t Units() const { return units_; }
-    double ToDouble() const { return static_cast<double>(units_) / 10000.0; }
-    // Decimal text: "." as separator whatever the locale, no trailing zeros
-    // after the point, no digit before the point below 1 ("12.5", "12", ".25").
-    std::string Text() const;
+  constexpr int64_t Units() const { return units_; }
+  double ToDouble() const { return static_cast<double>(units_) / 10000.0; }
+  // Decimal text: "." as separator whatever the locale, no trailing zeros
+  // after the point, no digit before the point below 1 ("12.5", "12", ".25").
+  std::string Text() const;
 
-    friend constexpr bool operator==(FixedDecimal, FixedDecimal) = default;
+  friend constexpr bool operator==(FixedDecimal, FixedDecimal) = default;
 
  private:
-    int64_t units_ = 0;
+  int64_t units_ = 0;
 };
 
 // part / total * 100 as a fixed-point value (P); a total of 0 gives 0.

@@ -12,19 +12,17 @@ namespace vellory::unicode {
 namespace {
 
 constexpr std::array<std::string_view, 31> kCategoryNames = {
-    "",   "Lu", "Ll", "Lt", "Lm", "Lo", "Mn", "Mc", "Me", "Nd", "Nl",
-    "No", "Pc", "Pd", "Ps", "Pe", "Pi", "Pf", "Po", "Sm", "Sc", "Sk",
-    "So", "Zs", "Zl", "Zp", "Cc", "Cf", "Cs", "Co", "ZZ"};
+    "",   "Lu", "Ll", "Lt", "Lm", "Lo", "Mn", "Mc", "Me", "Nd", "Nl", "No", "Pc", "Pd", "Ps", "Pe",
+    "Pi", "Pf", "Po", "Sm", "Sc", "Sk", "So", "Zs", "Zl", "Zp", "Cc", "Cf", "Cs", "Co", "ZZ"};
 
 // Upper bounds (inclusive) of the value intervals of the category tables;
 // the last table takes every larger value.
 constexpr std::array<std::uint32_t, kCategoryTableCount - 1> kCategoryBounds = {
-    0x7F,     0xC87F,   0xE0A482, 0xE1B87F, 0xE2807F,
-    0xE2BC7F, 0xE38A7F, 0xEA8EB2, 0xEFB47F, 0xEFBC80};
+    0x7F, 0xC87F, 0xE0A482, 0xE1B87F, 0xE2807F, 0xE2BC7F, 0xE38A7F, 0xEA8EB2, 0xEFB47F, 0xEFBC80};
 
 // Upper bounds (inclusive) of the parts of the decomposition table.
-constexpr std::array<std::int64_t, kDecomposeTableCount> kDecomposeBounds = {
-    13999999, 14858910, 14912446, 15707535, 15708799, 15710383, 2147483647};
+constexpr std::array<std::int64_t, kDecomposeTableCount> kDecomposeBounds = {13999999, 14858910, 14912446,  15707535,
+                                                                             15708799, 15710383, 2147483647};
 
 constexpr std::int64_t kLargestValue = 0xFFFFFFFF;  // four octets
 
@@ -55,8 +53,7 @@ std::string_view CategoryName(Cat code) {
 
 int CategoryTableOf(std::int64_t value) {
   if (value < 0) return 1;
-  auto it = std::lower_bound(kCategoryBounds.begin(), kCategoryBounds.end(),
-                             static_cast<std::uint64_t>(value),
+  auto it = std::lower_bound(kCategoryBounds.begin(), kCategoryBounds.end(), static_cast<std::uint64_t>(value),
                              [](std::uint32_t bound, std::uint64_t v) { return bound < v; });
   return static_cast<int>(it - kCategoryBounds.begin()) + 1;
 }

@@ -133,11 +133,11 @@ TEST(UnicodeTables, TellingCategoryRows) {
     const char* code;
   };
   const Row rows[] = {
-      {0x80, ""},        {0xC3, ""},       {0xC27F, ""},      {0xC8C0, "Ll"},   // malformed
-      {0xC8B3, "Ll"},    {0xCAAD, "Ll"},   {0xDEB1, "Mn"},    {0xEFA9AA, "Lo"},  // U+0233, U+02AD, U+07B1, U+FA6A
-      {0xEFA9AB, ""},    {0xEDA080, "Cs"}, {0xEDBFBF, "Cs"},  {0, "Cc"},         // U+FA6B, surrogates, empty
-      {0x7F, "Cc"},      {0xC280, "Cc"},   {0xF0908080, ""},  {0xF09F9880, ""},  // U+10000, U+1F600
-      {0xF3B08080, ""},  {0xFFFFFFFF, ""}, {-1, ""},          {0x100000000, ""},
+      {0x80, ""},       {0xC3, ""},       {0xC27F, ""},     {0xC8C0, "Ll"},    // malformed
+      {0xC8B3, "Ll"},   {0xCAAD, "Ll"},   {0xDEB1, "Mn"},   {0xEFA9AA, "Lo"},  // U+0233, U+02AD, U+07B1, U+FA6A
+      {0xEFA9AB, ""},   {0xEDA080, "Cs"}, {0xEDBFBF, "Cs"}, {0, "Cc"},         // U+FA6B, surrogates, empty
+      {0x7F, "Cc"},     {0xC280, "Cc"},   {0xF0908080, ""}, {0xF09F9880, ""},  // U+10000, U+1F600
+      {0xF3B08080, ""}, {0xFFFFFFFF, ""}, {-1, ""},         {0x100000000, ""},
   };
   for (const Row& r : rows) EXPECT_EQ(CategoryOfValue(r.value), r.code) << std::hex << r.value;
 
@@ -146,21 +146,86 @@ TEST(UnicodeTables, TellingCategoryRows) {
     const char* code;
   };
   const CpRow cps[] = {
-      {0x41, "Lu"},    {0x2E, "Po"},    {0x2F, "Po"},    {0xAD, "Pd"},    {0xB7, "Po"},    {0xC6, "Lu"},
-      {0xD7, "Sm"},    {0x2000, "Zs"},  {0x2001, "Zs"},  {0x200B, "Zs"},  {0x2028, "Zl"},  {0x2029, "Zp"},
-      {0x20AC, "Sc"},  {0x2118, "So"},  {0x2126, "Lu"},  {0x1E9B, "Ll"},  {0xFEFF, "Cf"},  {0xFD3E, "Ps"},
-      {0x06DD, "Me"},  {0x0B83, "Mc"},  {0x16EE, "No"},  {0x17D7, "Po"},  {0x17DC, "Po"},  {0x180B, "Cf"},
-      {0x180E, "Cf"},  {0x0BE6, "Nd"},  {0x0BE7, "Nd"},  {0x10D0, "Lo"},  {0x13A0, "Lo"},  {0xA3B2, "Lo"},
-      {0xA3B3, "Lo"},  {0xAC00, "Lo"},  {0xE000, "Co"},  {0xF8FF, "Co"},  {0xFFFB, "Cf"},  {0xFFFC, ""},
-      {0xFFFD, ""},    {0xFFFE, ""},    {0x02B9, "Sk"},  {0x02BA, "Sk"},  {0x10A0, "Lu"},
+      {0x41, "Lu"},
+      {0x2E, "Po"},
+      {0x2F, "Po"},
+      {0xAD, "Pd"},
+      {0xB7, "Po"},
+      {0xC6, "Lu"},
+      {0xD7, "Sm"},
+      {0x2000, "Zs"},
+      {0x2001, "Zs"},
+      {0x200B, "Zs"},
+      {0x2028, "Zl"},
+      {0x2029, "Zp"},
+      {0x20AC, "Sc"},
+      {0x2118, "So"},
+      {0x2126, "Lu"},
+      {0x1E9B, "Ll"},
+      {0xFEFF, "Cf"},
+      {0xFD3E, "Ps"},
+      {0x06DD, "Me"},
+      {0x0B83, "Mc"},
+      {0x16EE, "No"},
+      {0x17D7, "Po"},
+      {0x17DC, "Po"},
+      {0x180B, "Cf"},
+      {0x180E, "Cf"},
+      {0x0BE6, "Nd"},
+      {0x0BE7, "Nd"},
+      {0x10D0, "Lo"},
+      {0x13A0, "Lo"},
+      {0xA3B2, "Lo"},
+      {0xA3B3, "Lo"},
+      {0xAC00, "Lo"},
+      {0xE000, "Co"},
+      {0xF8FF, "Co"},
+      {0xFFFB, "Cf"},
+      {0xFFFC, ""},
+      {0xFFFD, ""},
+      {0xFFFE, ""},
+      {0x02B9, "Sk"},
+      {0x02BA, "Sk"},
+      {0x10A0, "Lu"},
       // Unassigned in Unicode 3.0, inside a range or not.
-      {0x0234, "Ll"},  {0x024F, "Ll"},  {0x034F, "Mn"},  {0x0358, "Mn"},  {0x038B, "Lu"},  {0x05EB, "Lo"},
-      {0x05F5, "Po"},  {0x0600, "Po"},  {0x0800, "Mn"},  {0x0900, "Mn"},  {0x1EFA, "Ll"},  {0x27D0, "So"},
-      {0x2B50, "So"},  {0x4DC0, "Lo"},  {0x9FA6, "Lo"},  {0xA4A2, "So"},  {0xFA2E, "Lo"},  {0xFB37, "Lo"},
-      {0x0220, ""},    {0x0221, ""},    {0x02AE, ""},    {0x0363, ""},    {0x03F4, ""},    {0x03F5, ""},
-      {0x0904, ""},    {0x0B84, ""},    {0x18AA, ""},    {0x1D00, ""},    {0x1F16, ""},    {0x2047, ""},
-      {0x2EF4, ""},    {0x3095, ""},    {0x3251, ""},    {0x32B1, ""},    {0xD7A4, ""},    {0xFDFC, ""},
-      {0xFE00, ""},    {0xFF5F, ""},
+      {0x0234, "Ll"},
+      {0x024F, "Ll"},
+      {0x034F, "Mn"},
+      {0x0358, "Mn"},
+      {0x038B, "Lu"},
+      {0x05EB, "Lo"},
+      {0x05F5, "Po"},
+      {0x0600, "Po"},
+      {0x0800, "Mn"},
+      {0x0900, "Mn"},
+      {0x1EFA, "Ll"},
+      {0x27D0, "So"},
+      {0x2B50, "So"},
+      {0x4DC0, "Lo"},
+      {0x9FA6, "Lo"},
+      {0xA4A2, "So"},
+      {0xFA2E, "Lo"},
+      {0xFB37, "Lo"},
+      {0x0220, ""},
+      {0x0221, ""},
+      {0x02AE, ""},
+      {0x0363, ""},
+      {0x03F4, ""},
+      {0x03F5, ""},
+      {0x0904, ""},
+      {0x0B84, ""},
+      {0x18AA, ""},
+      {0x1D00, ""},
+      {0x1F16, ""},
+      {0x2047, ""},
+      {0x2EF4, ""},
+      {0x3095, ""},
+      {0x3251, ""},
+      {0x32B1, ""},
+      {0xD7A4, ""},
+      {0xFDFC, ""},
+      {0xFE00, ""},
+      {0xFF5F, ""},
   };
   for (const CpRow& r : cps) EXPECT_EQ(CategoryOfCp(r.cp), r.code) << "U+" << std::hex << r.cp;
 
@@ -179,17 +244,15 @@ TEST(UnicodeTables, CaseMappingRows) {
     int64_t upper;
   };
   const Row rows[] = {
-      {0x41, 0x61, -1},        {0x61, -1, 0x41},        {0xC9, 0xE9, -1},        {0xE9, -1, 0xC9},
-      {0xFF, -1, 0x178},       {0x178, 0xFF, -1},       {0xDF, -1, -1},          {0x1E9E, -1, -1},
-      {0x130, 0x69, -1},       {0x131, -1, 0x49},       {0x17F, -1, 0x53},       {0x3A3, 0x3C3, -1},
-      {0x3C2, -1, 0x3A3},      {0x3F2, -1, 0x3A3},      {0x1C4, 0x1C6, -1},      {0x1C5, 0x1C6, 0x1C4},
-      {0x1C6, -1, 0x1C4},      {0x1F2, 0x1F3, 0x1F1},   {0xB5, -1, 0x39C},       {0x39C, 0x3BC, -1},
-      {0x2126, 0x3C9, -1},     {0x3C9, -1, 0x3A9},      {0x212A, 0x6B, -1},      {0x212B, 0xE5, -1},
-      {0x2160, 0x2170, -1},    {0x2170, -1, 0x2160},    {0x24B6, 0x24D0, -1},    {0x24D0, -1, 0x24B6},
-      {0xFF21, 0xFF41, -1},    {0xFF41, -1, 0xFF21},    {0x1F80, -1, 0x1F88},    {0x1F88, 0x1F80, -1},
-      {0x1FB3, -1, 0x1FBC},    {0x345, -1, 0x399},      {0x1FBE, -1, 0x399},     {0x220, -1, -1},
-      {0x3F4, -1, -1},         {0x180, -1, -1},         {0x4C0, -1, -1},         {0x10A0, -1, -1},
-      {0x13A0, -1, -1},        {0x10400, -1, -1},       {0xD7, -1, -1},          {0x4E00, -1, -1},
+      {0x41, 0x61, -1},      {0x61, -1, 0x41},     {0xC9, 0xE9, -1},      {0xE9, -1, 0xC9},     {0xFF, -1, 0x178},
+      {0x178, 0xFF, -1},     {0xDF, -1, -1},       {0x1E9E, -1, -1},      {0x130, 0x69, -1},    {0x131, -1, 0x49},
+      {0x17F, -1, 0x53},     {0x3A3, 0x3C3, -1},   {0x3C2, -1, 0x3A3},    {0x3F2, -1, 0x3A3},   {0x1C4, 0x1C6, -1},
+      {0x1C5, 0x1C6, 0x1C4}, {0x1C6, -1, 0x1C4},   {0x1F2, 0x1F3, 0x1F1}, {0xB5, -1, 0x39C},    {0x39C, 0x3BC, -1},
+      {0x2126, 0x3C9, -1},   {0x3C9, -1, 0x3A9},   {0x212A, 0x6B, -1},    {0x212B, 0xE5, -1},   {0x2160, 0x2170, -1},
+      {0x2170, -1, 0x2160},  {0x24B6, 0x24D0, -1}, {0x24D0, -1, 0x24B6},  {0xFF21, 0xFF41, -1}, {0xFF41, -1, 0xFF21},
+      {0x1F80, -1, 0x1F88},  {0x1F88, 0x1F80, -1}, {0x1FB3, -1, 0x1FBC},  {0x345, -1, 0x399},   {0x1FBE, -1, 0x399},
+      {0x220, -1, -1},       {0x3F4, -1, -1},      {0x180, -1, -1},       {0x4C0, -1, -1},      {0x10A0, -1, -1},
+      {0x13A0, -1, -1},      {0x10400, -1, -1},    {0xD7, -1, -1},        {0x4E00, -1, -1},
   };
   for (const Row& r : rows) {
     int64_t v = ValueOf(r.cp);
@@ -240,7 +303,7 @@ TEST(UnicodeTables, DecompositionRows) {
       {U({0xFF21}), "A"},
       {U({0xA8}), U({0x20, 0x308})},
       {U({0xFE70}), U({0x20, 0x64B})},
-      {U({0x3F4}), U({0x3F4})},    // assigned after 3.0
+      {U({0x3F4}), U({0x3F4})},  // assigned after 3.0
       {U({0xFF5F}), U({0xFF5F})},
       {U({0x1D400}), U({0x1D400})},  // four octets
       {"", ""},
@@ -250,9 +313,9 @@ TEST(UnicodeTables, DecompositionRows) {
   for (uint32_t cp = 0x2002; cp <= 0x200A; ++cp) EXPECT_EQ(DecomposeUtf8Char(Utf8Of(cp)), " ");
   // The longest result: U+FDFA, 18 code points in 33 octets.
   EXPECT_EQ(CompatibilityDecomposition(ValueOf(0xFDFA)).size(), 33u);
-  for (uint32_t cp : {0x2047u, 0x2057u, 0x205Fu, 0x2071u, 0x213Du, 0x2145u, 0x2A0Cu, 0x309Fu, 0x30FFu,
-                      0x3251u, 0x32B1u, 0xFDFCu, 0xFF60u, 0x1D2Cu, 0x3377u, 0x33FFu, 0xFE47u, 0xFE10u,
-                      0x32FFu, 0xF900u, 0xAC00u, 0x1E00u}) {
+  for (uint32_t cp :
+       {0x2047u, 0x2057u, 0x205Fu, 0x2071u, 0x213Du, 0x2145u, 0x2A0Cu, 0x309Fu, 0x30FFu, 0x3251u, 0x32B1u,
+        0xFDFCu, 0xFF60u, 0x1D2Cu, 0x3377u, 0x33FFu, 0xFE47u, 0xFE10u, 0x32FFu, 0xF900u, 0xAC00u, 0x1E00u}) {
     EXPECT_EQ(CompatibilityDecomposition(ValueOf(cp)), "") << "U+" << std::hex << cp;
   }
 }
@@ -265,22 +328,22 @@ TEST(UnicodeTables, LetterFoldingRows) {
     std::string out;
   };
   const Row rows[] = {
-      {0xC9, true, true, "E"},        {0xE9, false, true, "E"},     {0xFF, false, true, "Y"},
-      {0xDF, false, true, "SS"},      {0x1E2, true, true, "AE"},    {0x1FD, false, true, "AE"},
-      {0x195, false, true, "HV"},     {0x1F6, true, true, ""},      {0x14A, true, true, "NG"},
-      {0x134, true, true, "J"},       {0x17E, false, true, "Z"},    {0x1EC, true, true, "O"},
-      {0x1ED, false, true, "O"},      {0x218, true, true, "S"},     {0x219, false, true, "S"},
-      {0x20E, true, true, "O"},       {0x20F, false, false, ""},    {0x186, true, true, "O"},
-      {0x254, false, false, ""},      {0x1E00, true, true, ""},     {0x1E01, false, false, ""},
-      {0x1F00, false, false, ""},     {0x3C3, false, true, U({0x3A3})}, {0x3C2, false, true, U({0x3A3})},
-      {0x3DB, false, true, U({0x3A3})}, {0x3DA, true, true, U({0x3DA})}, {0x3AA, true, true, U({0x399})},
+      {0xC9, true, true, "E"},          {0xE9, false, true, "E"},         {0xFF, false, true, "Y"},
+      {0xDF, false, true, "SS"},        {0x1E2, true, true, "AE"},        {0x1FD, false, true, "AE"},
+      {0x195, false, true, "HV"},       {0x1F6, true, true, ""},          {0x14A, true, true, "NG"},
+      {0x134, true, true, "J"},         {0x17E, false, true, "Z"},        {0x1EC, true, true, "O"},
+      {0x1ED, false, true, "O"},        {0x218, true, true, "S"},         {0x219, false, true, "S"},
+      {0x20E, true, true, "O"},         {0x20F, false, false, ""},        {0x186, true, true, "O"},
+      {0x254, false, false, ""},        {0x1E00, true, true, ""},         {0x1E01, false, false, ""},
+      {0x1F00, false, false, ""},       {0x3C3, false, true, U({0x3A3})}, {0x3C2, false, true, U({0x3A3})},
+      {0x3DB, false, true, U({0x3A3})}, {0x3DA, true, true, U({0x3DA})},  {0x3AA, true, true, U({0x399})},
       {0x3CA, false, true, U({0x399})}, {0x390, false, true, U({0x399})}, {0x3D3, true, true, U({0x3A5})},
-      {0x403, true, true, U({0x413})}, {0x453, false, true, U({0x413})}, {0x4C1, true, true, U({0x416})},
-      {0x47C, true, true, U({0x460})}, {0x47D, false, true, U({0x47C})}, {0x4C8, false, true, U({0x4C7})},
-      {0x451, false, true, U({0x415})}, {0x401, true, true, U({0x415})}, {0x457, false, true, U({0x406})},
-      {0x561, false, true, U({0x531})}, {0x531, true, true, U({0x531})}, {0x10A0, true, true, ""},
-      {0x2126, true, true, ""},       {0x131, false, true, "I"},    {0x1F0, false, true, "J"},
-      {0x22A, true, true, ""},        {0x22B, false, false, ""},    {0x224, true, true, "Z"},
+      {0x403, true, true, U({0x413})},  {0x453, false, true, U({0x413})}, {0x4C1, true, true, U({0x416})},
+      {0x47C, true, true, U({0x460})},  {0x47D, false, true, U({0x47C})}, {0x4C8, false, true, U({0x4C7})},
+      {0x451, false, true, U({0x415})}, {0x401, true, true, U({0x415})},  {0x457, false, true, U({0x406})},
+      {0x561, false, true, U({0x531})}, {0x531, true, true, U({0x531})},  {0x10A0, true, true, ""},
+      {0x2126, true, true, ""},         {0x131, false, true, "I"},        {0x1F0, false, true, "J"},
+      {0x22A, true, true, ""},          {0x22B, false, false, ""},        {0x224, true, true, "Z"},
   };
   for (const Row& r : rows) {
     std::string_view out;
@@ -295,8 +358,8 @@ TEST(UnicodeTables, LetterFoldingRows) {
   for (uint32_t cp = 0; cp < 0x10000; ++cp) {
     std::string_view out;
     if (GeneralCategory(ValueOf(cp)) != Cat::Lu) continue;
-    const bool unassigned = cp == 0x038B || cp == 0x038D || cp == 0x03A2 || cp == 0x1F5A || cp == 0x1F5C ||
-                            cp == 0x1F5E;
+    const bool unassigned =
+        cp == 0x038B || cp == 0x038D || cp == 0x03A2 || cp == 0x1F5A || cp == 0x1F5C || cp == 0x1F5E;
     EXPECT_EQ(FoldCapitalLetter(ValueOf(cp), out), !unassigned) << "U+" << std::hex << cp;
   }
 }

@@ -109,199 +109,199 @@ class Utf8CharClass {
   // when it is exactly "V" (LScript also for exactly "O"), else the MARC-8
   // code.
 
-  static std::string Marc8Umlaut();  // E8
-  static std::string Utf8Umlaut();  // U+0308
-  static std::string Marc8Circumflex();  // E3
-  static std::string Utf8Circumflex();  // U+0302
-  static std::string Marc8Hacek();  // E9
-  static std::string Utf8Hacek();  // U+030C
-  static std::string Marc8OEUpper();  // A6
-  static std::string Utf8OEUpper();  // U+0152
-  static std::string Marc8AEUpper();  // A5
-  static std::string Utf8AEUpper();  // U+00C6
-  static std::string Marc8Grave();  // E1
-  static std::string Utf8Grave();  // U+0300
-  static std::string Marc8MiagkiiZnak();  // A7
-  static std::string Utf8MiagkiiZnak();  // U+02B9
-  static std::string Marc8Tilde();  // E4
-  static std::string Utf8Tilde();  // U+0303
-  static std::string Marc8OELower();  // B6
-  static std::string Utf8OELower();  // U+0153
-  static std::string Marc8AELower();  // B5
-  static std::string Utf8AELower();  // U+00E6
-  static std::string Marc8ExclamationInverted(std::string_view sCharacterSet);  // C6, "V": 96
-  static std::string Utf8ExclamationInverted();  // U+00A1
-  static std::string Marc8QuestionInverted(std::string_view sCharacterSet);  // C5, "V": 95
-  static std::string Utf8QuestionInverted();  // U+00BF
-  static std::string Marc8Macron();  // E5
-  static std::string Utf8Macron();  // U+0304
-  static std::string Marc8Breve();  // E6
-  static std::string Utf8Breve();  // U+0306
-  static std::string Marc8DotAbove();  // E7
-  static std::string Utf8DotAbove();  // U+0307
-  static std::string Marc8LigatureLeft();  // EB
-  static std::string Utf8LigatureLeft();  // U+FE20
-  static std::string Marc8LigatureRight();  // EC
-  static std::string Utf8LigatureRight();  // U+FE21
-  static std::string Marc8CommaHighOffCenter();  // ED
-  static std::string Utf8CommaHighOffCenter();  // U+0315
-  static std::string Marc8AcuteDouble();  // EE
-  static std::string Utf8AcuteDouble();  // U+030B
-  static std::string Marc8Candrabindu();  // EF
-  static std::string Utf8Candrabindu();  // U+0310
-  static std::string Marc8HookRight();  // F1
-  static std::string Utf8HookRight();  // U+0328
-  static std::string Marc8BritishPound();  // B9
-  static std::string Utf8BritishPound();  // U+00A3
-  static std::string Marc8DSlashUpper();  // A3
-  static std::string Utf8DSlashUpper();  // U+0110
-  static std::string Marc8ThornUpper();  // A4
-  static std::string Utf8ThornUpper();  // U+00DE
-  static std::string Marc8Copyright(std::string_view sCharacterSet);  // C3, "V": 93
-  static std::string Utf8Copyright();  // U+00A9
-  static std::string Marc8Registered();  // AA
-  static std::string Utf8Registered();  // U+00AE
-  static std::string Marc8OSlashUpper();  // A2
-  static std::string Utf8OSlashUpper();  // U+00D8
-  static std::string Marc8OSlashLower();  // B2
-  static std::string Utf8OSlashLower();  // U+00F8
-  static std::string Marc8Eth();  // BA
-  static std::string Utf8Eth();  // U+00F0
-  static std::string Marc8ThornLower();  // B4
-  static std::string Utf8ThornLower();  // U+00FE
-  static std::string Marc8Degree(std::string_view sCharacterSet);  // C0, "V": 90
-  static std::string Utf8Degree();  // U+00B0
-  static std::string Marc8PlusMinus();  // AB
-  static std::string Utf8PlusMinus();  // U+00B1
-  static std::string Marc8Acute();  // E2
-  static std::string Utf8Acute();  // U+0301
-  static std::string Marc8Angstrom();  // EA
-  static std::string Utf8Angstrom();  // U+030A
-  static std::string Marc8Cedilla();  // F0
-  static std::string Utf8Cedilla();  // U+0327
-  static std::string Marc8LSlashUpper();  // A1
-  static std::string Utf8LSlashUpper();  // U+0141
-  static std::string Marc8LSlashLower();  // B1
-  static std::string Utf8LSlashLower();  // U+0142
-  static std::string Marc8Flat();  // A9
-  static std::string Utf8Flat();  // U+266D
-  static std::string Marc8DotMiddle();  // A8
-  static std::string Utf8DotMiddle();  // U+00B7
-  static std::string Marc8OHookUpper();  // AC
-  static std::string Utf8OHookUpper();  // U+01A0
-  static std::string Marc8OHookLower();  // BC
-  static std::string Utf8OHookLower();  // U+01A1
-  static std::string Marc8UHookLower();  // BD
-  static std::string Utf8UHookLower();  // U+01B0
-  static std::string Marc8UHookUpper();  // AD
-  static std::string Utf8UHookUpper();  // U+01AF
-  static std::string Marc8Alif();  // AE
-  static std::string Utf8Alif();  // U+02BC
-  static std::string Marc8Ayn();  // B0
-  static std::string Utf8Ayn();  // U+02BB
-  static std::string Marc8IDotless();  // B8
-  static std::string Utf8IDotless();  // U+0131
-  static std::string Marc8LScript(std::string_view sCharacterSet);  // C1, "V": A0, "O": BE
-  static std::string Utf8LScript();  // U+2113
-  static std::string Marc8Pressing(std::string_view sCharacterSet);  // C2, "V": 92
-  static std::string Utf8Pressing();  // U+2117
-  static std::string Marc8Sharp(std::string_view sCharacterSet);  // C4, "V": 94
-  static std::string Utf8Sharp();  // U+266F
-  static std::string Marc8QuestionPseudo();  // E0
-  static std::string Utf8QuestionPseudo();  // U+0309
-  static std::string Marc8DotBelow();  // F2
-  static std::string Utf8DotBelow();  // U+0323
-  static std::string Marc8DotBelowDouble();  // F3
-  static std::string Utf8DotBelowDouble();  // U+0324
-  static std::string Marc8CircleBelow();  // F4
-  static std::string Utf8CircleBelow();  // U+0325
-  static std::string Marc8UnderscoreDouble();  // F5
-  static std::string Utf8UnderscoreDouble();  // U+0333
-  static std::string Marc8Underscore();  // F6
-  static std::string Utf8Underscore();  // U+0332
-  static std::string Marc8HookLeft();  // F7
-  static std::string Utf8HookLeft();  // U+0326
-  static std::string Marc8CedillaRight();  // F8
-  static std::string Utf8CedillaRight();  // U+031C
-  static std::string Marc8Upadhmaniya();  // F9
-  static std::string Utf8Upadhmaniya();  // U+032E
-  static std::string Marc8TildeDoubleLeft();  // FA
-  static std::string Utf8TildeDoubleLeft();  // U+FE22
-  static std::string Marc8TildeDoubleRight();  // FB
-  static std::string Utf8TildeDoubleRight();  // U+FE23
-  static std::string Marc8CommaHighCentered();  // FE
-  static std::string Utf8CommaHighCentered();  // U+0313
-  static std::string MarcNonSortBegin();  // 88
-  static std::string Marc8JoinerZeroWidth();  // 8D
-  static std::string Utf8JoinerZeroWidth();  // U+200D
-  static std::string Marc8NonJoinerZeroWidth();  // 8E
-  static std::string Utf8NonJoinerZeroWidth();  // U+200C
-  static std::string Marc8DSlashLower();  // B3
-  static std::string Utf8DSlashLower();  // U+0111
-  static std::string Marc8Alpha(std::string_view sCharacterSet);  // 1B67611B73, "V": AF
-  static std::string Utf8Alpha();  // U+03B1
-  static std::string Marc8Beta(std::string_view sCharacterSet);  // 1B67621B73, "V": BE
-  static std::string Utf8Beta();  // U+03B2
-  static std::string Marc8Gamma(std::string_view sCharacterSet);  // 1B67631B73, "V": BF
-  static std::string Utf8Gamma();  // U+03B3
-  static std::string Marc8Superscript0(std::string_view sCharacterSet);  // 1B70301B73, "V": C0
-  static std::string Utf8Superscript0();  // U+2070
-  static std::string Marc8Superscript1(std::string_view sCharacterSet);  // 1B70311B73, "V": C1
-  static std::string Utf8Superscript1();  // U+00B9
-  static std::string Marc8Superscript2(std::string_view sCharacterSet);  // 1B70321B73, "V": C2
-  static std::string Utf8Superscript2();  // U+00B2
-  static std::string Marc8Superscript3(std::string_view sCharacterSet);  // 1B70331B73, "V": C3
-  static std::string Utf8Superscript3();  // U+00B3
-  static std::string Marc8Superscript4(std::string_view sCharacterSet);  // 1B70341B73, "V": C4
-  static std::string Utf8Superscript4();  // U+2074
-  static std::string Marc8Superscript5(std::string_view sCharacterSet);  // 1B70351B73, "V": C5
-  static std::string Utf8Superscript5();  // U+2075
-  static std::string Marc8Superscript6(std::string_view sCharacterSet);  // 1B70361B73, "V": C6
-  static std::string Utf8Superscript6();  // U+2076
-  static std::string Marc8Superscript7(std::string_view sCharacterSet);  // 1B70371B73, "V": C7
-  static std::string Utf8Superscript7();  // U+2077
-  static std::string Marc8Superscript8(std::string_view sCharacterSet);  // 1B70381B73, "V": C8
-  static std::string Utf8Superscript8();  // U+2078
-  static std::string Marc8Superscript9(std::string_view sCharacterSet);  // 1B70391B73, "V": C9
-  static std::string Utf8Superscript9();  // U+2079
-  static std::string Marc8SuperscriptPlus(std::string_view sCharacterSet);  // 1B702B1B73, "V": CA
-  static std::string Utf8SuperscriptPlus();  // U+207A
-  static std::string Marc8SuperscriptMinus(std::string_view sCharacterSet);  // 1B702D1B73, "V": CB
-  static std::string Utf8SuperscriptMinus();  // U+207B
-  static std::string Marc8SuperscriptParensLeft(std::string_view sCharacterSet);  // 1B70281B73, "V": CC
-  static std::string Utf8SuperscriptParensLeft();  // U+207D
+  static std::string Marc8Umlaut();                                                // E8
+  static std::string Utf8Umlaut();                                                 // U+0308
+  static std::string Marc8Circumflex();                                            // E3
+  static std::string Utf8Circumflex();                                             // U+0302
+  static std::string Marc8Hacek();                                                 // E9
+  static std::string Utf8Hacek();                                                  // U+030C
+  static std::string Marc8OEUpper();                                               // A6
+  static std::string Utf8OEUpper();                                                // U+0152
+  static std::string Marc8AEUpper();                                               // A5
+  static std::string Utf8AEUpper();                                                // U+00C6
+  static std::string Marc8Grave();                                                 // E1
+  static std::string Utf8Grave();                                                  // U+0300
+  static std::string Marc8MiagkiiZnak();                                           // A7
+  static std::string Utf8MiagkiiZnak();                                            // U+02B9
+  static std::string Marc8Tilde();                                                 // E4
+  static std::string Utf8Tilde();                                                  // U+0303
+  static std::string Marc8OELower();                                               // B6
+  static std::string Utf8OELower();                                                // U+0153
+  static std::string Marc8AELower();                                               // B5
+  static std::string Utf8AELower();                                                // U+00E6
+  static std::string Marc8ExclamationInverted(std::string_view sCharacterSet);     // C6, "V": 96
+  static std::string Utf8ExclamationInverted();                                    // U+00A1
+  static std::string Marc8QuestionInverted(std::string_view sCharacterSet);        // C5, "V": 95
+  static std::string Utf8QuestionInverted();                                       // U+00BF
+  static std::string Marc8Macron();                                                // E5
+  static std::string Utf8Macron();                                                 // U+0304
+  static std::string Marc8Breve();                                                 // E6
+  static std::string Utf8Breve();                                                  // U+0306
+  static std::string Marc8DotAbove();                                              // E7
+  static std::string Utf8DotAbove();                                               // U+0307
+  static std::string Marc8LigatureLeft();                                          // EB
+  static std::string Utf8LigatureLeft();                                           // U+FE20
+  static std::string Marc8LigatureRight();                                         // EC
+  static std::string Utf8LigatureRight();                                          // U+FE21
+  static std::string Marc8CommaHighOffCenter();                                    // ED
+  static std::string Utf8CommaHighOffCenter();                                     // U+0315
+  static std::string Marc8AcuteDouble();                                           // EE
+  static std::string Utf8AcuteDouble();                                            // U+030B
+  static std::string Marc8Candrabindu();                                           // EF
+  static std::string Utf8Candrabindu();                                            // U+0310
+  static std::string Marc8HookRight();                                             // F1
+  static std::string Utf8HookRight();                                              // U+0328
+  static std::string Marc8BritishPound();                                          // B9
+  static std::string Utf8BritishPound();                                           // U+00A3
+  static std::string Marc8DSlashUpper();                                           // A3
+  static std::string Utf8DSlashUpper();                                            // U+0110
+  static std::string Marc8ThornUpper();                                            // A4
+  static std::string Utf8ThornUpper();                                             // U+00DE
+  static std::string Marc8Copyright(std::string_view sCharacterSet);               // C3, "V": 93
+  static std::string Utf8Copyright();                                              // U+00A9
+  static std::string Marc8Registered();                                            // AA
+  static std::string Utf8Registered();                                             // U+00AE
+  static std::string Marc8OSlashUpper();                                           // A2
+  static std::string Utf8OSlashUpper();                                            // U+00D8
+  static std::string Marc8OSlashLower();                                           // B2
+  static std::string Utf8OSlashLower();                                            // U+00F8
+  static std::string Marc8Eth();                                                   // BA
+  static std::string Utf8Eth();                                                    // U+00F0
+  static std::string Marc8ThornLower();                                            // B4
+  static std::string Utf8ThornLower();                                             // U+00FE
+  static std::string Marc8Degree(std::string_view sCharacterSet);                  // C0, "V": 90
+  static std::string Utf8Degree();                                                 // U+00B0
+  static std::string Marc8PlusMinus();                                             // AB
+  static std::string Utf8PlusMinus();                                              // U+00B1
+  static std::string Marc8Acute();                                                 // E2
+  static std::string Utf8Acute();                                                  // U+0301
+  static std::string Marc8Angstrom();                                              // EA
+  static std::string Utf8Angstrom();                                               // U+030A
+  static std::string Marc8Cedilla();                                               // F0
+  static std::string Utf8Cedilla();                                                // U+0327
+  static std::string Marc8LSlashUpper();                                           // A1
+  static std::string Utf8LSlashUpper();                                            // U+0141
+  static std::string Marc8LSlashLower();                                           // B1
+  static std::string Utf8LSlashLower();                                            // U+0142
+  static std::string Marc8Flat();                                                  // A9
+  static std::string Utf8Flat();                                                   // U+266D
+  static std::string Marc8DotMiddle();                                             // A8
+  static std::string Utf8DotMiddle();                                              // U+00B7
+  static std::string Marc8OHookUpper();                                            // AC
+  static std::string Utf8OHookUpper();                                             // U+01A0
+  static std::string Marc8OHookLower();                                            // BC
+  static std::string Utf8OHookLower();                                             // U+01A1
+  static std::string Marc8UHookLower();                                            // BD
+  static std::string Utf8UHookLower();                                             // U+01B0
+  static std::string Marc8UHookUpper();                                            // AD
+  static std::string Utf8UHookUpper();                                             // U+01AF
+  static std::string Marc8Alif();                                                  // AE
+  static std::string Utf8Alif();                                                   // U+02BC
+  static std::string Marc8Ayn();                                                   // B0
+  static std::string Utf8Ayn();                                                    // U+02BB
+  static std::string Marc8IDotless();                                              // B8
+  static std::string Utf8IDotless();                                               // U+0131
+  static std::string Marc8LScript(std::string_view sCharacterSet);                 // C1, "V": A0, "O": BE
+  static std::string Utf8LScript();                                                // U+2113
+  static std::string Marc8Pressing(std::string_view sCharacterSet);                // C2, "V": 92
+  static std::string Utf8Pressing();                                               // U+2117
+  static std::string Marc8Sharp(std::string_view sCharacterSet);                   // C4, "V": 94
+  static std::string Utf8Sharp();                                                  // U+266F
+  static std::string Marc8QuestionPseudo();                                        // E0
+  static std::string Utf8QuestionPseudo();                                         // U+0309
+  static std::string Marc8DotBelow();                                              // F2
+  static std::string Utf8DotBelow();                                               // U+0323
+  static std::string Marc8DotBelowDouble();                                        // F3
+  static std::string Utf8DotBelowDouble();                                         // U+0324
+  static std::string Marc8CircleBelow();                                           // F4
+  static std::string Utf8CircleBelow();                                            // U+0325
+  static std::string Marc8UnderscoreDouble();                                      // F5
+  static std::string Utf8UnderscoreDouble();                                       // U+0333
+  static std::string Marc8Underscore();                                            // F6
+  static std::string Utf8Underscore();                                             // U+0332
+  static std::string Marc8HookLeft();                                              // F7
+  static std::string Utf8HookLeft();                                               // U+0326
+  static std::string Marc8CedillaRight();                                          // F8
+  static std::string Utf8CedillaRight();                                           // U+031C
+  static std::string Marc8Upadhmaniya();                                           // F9
+  static std::string Utf8Upadhmaniya();                                            // U+032E
+  static std::string Marc8TildeDoubleLeft();                                       // FA
+  static std::string Utf8TildeDoubleLeft();                                        // U+FE22
+  static std::string Marc8TildeDoubleRight();                                      // FB
+  static std::string Utf8TildeDoubleRight();                                       // U+FE23
+  static std::string Marc8CommaHighCentered();                                     // FE
+  static std::string Utf8CommaHighCentered();                                      // U+0313
+  static std::string MarcNonSortBegin();                                           // 88
+  static std::string Marc8JoinerZeroWidth();                                       // 8D
+  static std::string Utf8JoinerZeroWidth();                                        // U+200D
+  static std::string Marc8NonJoinerZeroWidth();                                    // 8E
+  static std::string Utf8NonJoinerZeroWidth();                                     // U+200C
+  static std::string Marc8DSlashLower();                                           // B3
+  static std::string Utf8DSlashLower();                                            // U+0111
+  static std::string Marc8Alpha(std::string_view sCharacterSet);                   // 1B67611B73, "V": AF
+  static std::string Utf8Alpha();                                                  // U+03B1
+  static std::string Marc8Beta(std::string_view sCharacterSet);                    // 1B67621B73, "V": BE
+  static std::string Utf8Beta();                                                   // U+03B2
+  static std::string Marc8Gamma(std::string_view sCharacterSet);                   // 1B67631B73, "V": BF
+  static std::string Utf8Gamma();                                                  // U+03B3
+  static std::string Marc8Superscript0(std::string_view sCharacterSet);            // 1B70301B73, "V": C0
+  static std::string Utf8Superscript0();                                           // U+2070
+  static std::string Marc8Superscript1(std::string_view sCharacterSet);            // 1B70311B73, "V": C1
+  static std::string Utf8Superscript1();                                           // U+00B9
+  static std::string Marc8Superscript2(std::string_view sCharacterSet);            // 1B70321B73, "V": C2
+  static std::string Utf8Superscript2();                                           // U+00B2
+  static std::string Marc8Superscript3(std::string_view sCharacterSet);            // 1B70331B73, "V": C3
+  static std::string Utf8Superscript3();                                           // U+00B3
+  static std::string Marc8Superscript4(std::string_view sCharacterSet);            // 1B70341B73, "V": C4
+  static std::string Utf8Superscript4();                                           // U+2074
+  static std::string Marc8Superscript5(std::string_view sCharacterSet);            // 1B70351B73, "V": C5
+  static std::string Utf8Superscript5();                                           // U+2075
+  static std::string Marc8Superscript6(std::string_view sCharacterSet);            // 1B70361B73, "V": C6
+  static std::string Utf8Superscript6();                                           // U+2076
+  static std::string Marc8Superscript7(std::string_view sCharacterSet);            // 1B70371B73, "V": C7
+  static std::string Utf8Superscript7();                                           // U+2077
+  static std::string Marc8Superscript8(std::string_view sCharacterSet);            // 1B70381B73, "V": C8
+  static std::string Utf8Superscript8();                                           // U+2078
+  static std::string Marc8Superscript9(std::string_view sCharacterSet);            // 1B70391B73, "V": C9
+  static std::string Utf8Superscript9();                                           // U+2079
+  static std::string Marc8SuperscriptPlus(std::string_view sCharacterSet);         // 1B702B1B73, "V": CA
+  static std::string Utf8SuperscriptPlus();                                        // U+207A
+  static std::string Marc8SuperscriptMinus(std::string_view sCharacterSet);        // 1B702D1B73, "V": CB
+  static std::string Utf8SuperscriptMinus();                                       // U+207B
+  static std::string Marc8SuperscriptParensLeft(std::string_view sCharacterSet);   // 1B70281B73, "V": CC
+  static std::string Utf8SuperscriptParensLeft();                                  // U+207D
   static std::string Marc8SuperscriptParensRight(std::string_view sCharacterSet);  // 1B70291B73, "V": CD
-  static std::string Utf8SuperscriptParensRight();  // U+207E
-  static std::string Marc8Subscript0(std::string_view sCharacterSet);  // 1B62301B73, "V": D0
-  static std::string Utf8Subscript0();  // U+2080
-  static std::string Marc8Subscript1(std::string_view sCharacterSet);  // 1B62311B73, "V": D1
-  static std::string Utf8Subscript1();  // U+2081
-  static std::string Marc8Subscript2(std::string_view sCharacterSet);  // 1B62321B73, "V": D2
-  static std::string Utf8Subscript2();  // U+2082
-  static std::string Marc8Subscript3(std::string_view sCharacterSet);  // 1B62331B73, "V": D3
-  static std::string Utf8Subscript3();  // U+2083
-  static std::string Marc8Subscript4(std::string_view sCharacterSet);  // 1B62341B73, "V": D4
-  static std::string Utf8Subscript4();  // U+2084
-  static std::string Marc8Subscript5(std::string_view sCharacterSet);  // 1B62351B73, "V": D5
-  static std::string Utf8Subscript5();  // U+2085
-  static std::string Marc8Subscript6(std::string_view sCharacterSet);  // 1B62361B73, "V": D6
-  static std::string Utf8Subscript6();  // U+2086
-  static std::string Marc8Subscript7(std::string_view sCharacterSet);  // 1B62371B73, "V": D7
-  static std::string Utf8Subscript7();  // U+2087
-  static std::string Marc8Subscript8(std::string_view sCharacterSet);  // 1B62381B73, "V": D8
-  static std::string Utf8Subscript8();  // U+2088
-  static std::string Marc8Subscript9(std::string_view sCharacterSet);  // 1B62391B73, "V": D9
-  static std::string Utf8Subscript9();  // U+2089
-  static std::string Marc8SubscriptPlus(std::string_view sCharacterSet);  // 1B622B1B73, "V": DA
-  static std::string Utf8SubscriptPlus();  // U+208A
-  static std::string Marc8SubscriptMinus(std::string_view sCharacterSet);  // 1B622D1B73, "V": DB
-  static std::string Utf8SubscriptMinus();  // U+208B
-  static std::string Marc8SubscriptParensLeft(std::string_view sCharacterSet);  // 1B62281B73, "V": DC
-  static std::string Utf8SubscriptParensLeft();  // U+208D
-  static std::string Marc8SubscriptParensRight(std::string_view sCharacterSet);  // 1B62291B73, "V": DD
-  static std::string Utf8SubscriptParensRight();  // U+208E
-  static std::string Marc8TvyerdiZnak();  // B7
-  static std::string Utf8TvyerdiZnak();  // U+02BA
+  static std::string Utf8SuperscriptParensRight();                                 // U+207E
+  static std::string Marc8Subscript0(std::string_view sCharacterSet);              // 1B62301B73, "V": D0
+  static std::string Utf8Subscript0();                                             // U+2080
+  static std::string Marc8Subscript1(std::string_view sCharacterSet);              // 1B62311B73, "V": D1
+  static std::string Utf8Subscript1();                                             // U+2081
+  static std::string Marc8Subscript2(std::string_view sCharacterSet);              // 1B62321B73, "V": D2
+  static std::string Utf8Subscript2();                                             // U+2082
+  static std::string Marc8Subscript3(std::string_view sCharacterSet);              // 1B62331B73, "V": D3
+  static std::string Utf8Subscript3();                                             // U+2083
+  static std::string Marc8Subscript4(std::string_view sCharacterSet);              // 1B62341B73, "V": D4
+  static std::string Utf8Subscript4();                                             // U+2084
+  static std::string Marc8Subscript5(std::string_view sCharacterSet);              // 1B62351B73, "V": D5
+  static std::string Utf8Subscript5();                                             // U+2085
+  static std::string Marc8Subscript6(std::string_view sCharacterSet);              // 1B62361B73, "V": D6
+  static std::string Utf8Subscript6();                                             // U+2086
+  static std::string Marc8Subscript7(std::string_view sCharacterSet);              // 1B62371B73, "V": D7
+  static std::string Utf8Subscript7();                                             // U+2087
+  static std::string Marc8Subscript8(std::string_view sCharacterSet);              // 1B62381B73, "V": D8
+  static std::string Utf8Subscript8();                                             // U+2088
+  static std::string Marc8Subscript9(std::string_view sCharacterSet);              // 1B62391B73, "V": D9
+  static std::string Utf8Subscript9();                                             // U+2089
+  static std::string Marc8SubscriptPlus(std::string_view sCharacterSet);           // 1B622B1B73, "V": DA
+  static std::string Utf8SubscriptPlus();                                          // U+208A
+  static std::string Marc8SubscriptMinus(std::string_view sCharacterSet);          // 1B622D1B73, "V": DB
+  static std::string Utf8SubscriptMinus();                                         // U+208B
+  static std::string Marc8SubscriptParensLeft(std::string_view sCharacterSet);     // 1B62281B73, "V": DC
+  static std::string Utf8SubscriptParensLeft();                                    // U+208D
+  static std::string Marc8SubscriptParensRight(std::string_view sCharacterSet);    // 1B62291B73, "V": DD
+  static std::string Utf8SubscriptParensRight();                                   // U+208E
+  static std::string Marc8TvyerdiZnak();                                           // B7
+  static std::string Utf8TvyerdiZnak();                                            // U+02BA
 
   // ---------------------------------------------------------------------
   // Octet hex.
@@ -312,21 +312,21 @@ class Utf8CharClass {
   // "0"-"9" and "A"-"E" count as such, every other character as 15.
   static std::string Hex2Char(std::string_view sString);
 
-  static std::string Utf8RightToLeftMarker();  // U+200F
-  static std::string Utf8LeftToRightMarker();  // U+200E
-  static std::string Utf8LeftToRightEmbedding();  // U+202A
+  static std::string Utf8RightToLeftMarker();         // U+200F
+  static std::string Utf8LeftToRightMarker();         // U+200E
+  static std::string Utf8LeftToRightEmbedding();      // U+202A
   static std::string Utf8PopDirectionalFormatting();  // U+202C
-  static std::string Utf8ZeroWidthJoiner();  // U+200D
-  static std::string Utf8ZeroWidthNonJoiner();  // U+200C
-  static std::string Utf8RightToLeftEmbedding();  // U+202B
-  static std::string Utf8LeftToRightOverride();  // U+202D
-  static std::string Utf8RightToLeftOverride();  // U+202E
+  static std::string Utf8ZeroWidthJoiner();           // U+200D
+  static std::string Utf8ZeroWidthNonJoiner();        // U+200C
+  static std::string Utf8RightToLeftEmbedding();      // U+202B
+  static std::string Utf8LeftToRightOverride();       // U+202D
+  static std::string Utf8RightToLeftOverride();       // U+202E
 
   // A number as a code point to UTF-8: 0 to 10FFFF gives that character;
   // larger or negative numbers give the character of their low 16 bits.
   static std::string UcsNumericToUtf8(int64_t lInputValue);
 
-  static std::string Utf8SpacingUnderscore();  // U+005F
+  static std::string Utf8SpacingUnderscore();   // U+005F
   static std::string Marc8SpacingUnderscore();  // 5F
 
   // True when the current character is at or above U+0370, except U+2070 to
@@ -335,11 +335,11 @@ class Utf8CharClass {
   // Upper-case hex of the current UTF-8 octets ("C3A9"; "" when none).
   std::string Utf8CharHex() const;
 
-  static std::string Utf8CircumflexBelow();  // U+032D
-  static std::string Utf8TildeBelow();  // U+0330
-  static std::string Utf8SLong();  // U+017F
+  static std::string Utf8CircumflexBelow();      // U+032D
+  static std::string Utf8TildeBelow();           // U+0330
+  static std::string Utf8SLong();                // U+017F
   static std::string Utf8DoubleWidthLigature();  // U+0361
-  static std::string Utf8DoubleWidthTilde();  // U+0360
+  static std::string Utf8DoubleWidthTilde();     // U+0360
 
   // =====================================================================
   // Unicode tables: case, category, decomposition, comparison form, digits, entities
@@ -379,7 +379,6 @@ class Utf8CharClass {
   void EnsureCategory() const;
 
  public:
-
   // =====================================================================
   // MARC-8 (utf8_char_class_marc8.cpp, tables in marc8_tables.h). None of
   // these raises; failures are reported through bCharacterError.
@@ -392,11 +391,9 @@ class Utf8CharClass {
   // the Latin set as the legacy set "V". East Asian characters are three
   // octets. bChanged: the result differs from the (shifted) character.
   // Unknown designation or character: bCharacterError, sUtf8Character "".
-  static void TranslateMarc2Utf8OneCharacter(std::string_view sCharacterSetIn,
-                                             std::string_view sTableDesignation,
-                                             std::string_view sMarc8Character,
-                                             std::string& sUtf8Character, bool& bChanged,
-                                             bool& bCharacterError);
+  static void TranslateMarc2Utf8OneCharacter(std::string_view sCharacterSetIn, std::string_view sTableDesignation,
+                                             std::string_view sMarc8Character, std::string& sUtf8Character,
+                                             bool& bChanged, bool& bCharacterError);
   // Makes a MARC-8 character current: one octet is read in the Latin set of
   // the legacy set "V"; a longer (or empty) value is set code, designation
   // and character, one octet each. A character that does not translate
@@ -410,11 +407,9 @@ class Utf8CharClass {
   // table first. No MARC-8 form: bCharacterError, sTableName "1",
   // sMarc8Character "" (left as passed for ASCII control characters), and
   // bChanged untouched.
-  static void TranslateUtf82MarcOneCharacter(std::string_view sCharacterSetOut,
-                                             std::string& sTableName,
-                                             std::string_view sUtf8Character,
-                                             std::string& sMarc8Character, bool& bChanged,
-                                             bool& bCharacterError);
+  static void TranslateUtf82MarcOneCharacter(std::string_view sCharacterSetOut, std::string& sTableName,
+                                             std::string_view sUtf8Character, std::string& sMarc8Character,
+                                             bool& bChanged, bool& bCharacterError);
 
   // The MARC-8 set that can hold the current character: "1" (ASCII and the
   // extended Latin repertoire), "3" (phonetic letters counted with Latin),

@@ -10,7 +10,8 @@ namespace {
 
 std::string SampleText() {
   std::string text;
-  while (text.size() < (1u << 20)) text += "Caf\xC3\xA9 \xE2\x80\x93 na\xC3\xAFve r\xC3\xA9sum\xC3\xA9 \xF0\x9F\x98\x80 ";
+  while (text.size() < (1u << 20))
+    text += "Caf\xC3\xA9 \xE2\x80\x93 na\xC3\xAFve r\xC3\xA9sum\xC3\xA9 \xF0\x9F\x98\x80 ";
   return text;
 }
 

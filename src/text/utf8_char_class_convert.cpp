@@ -42,30 +42,24 @@ int64_t ReadHexLeniently(std::string_view s) {
 }
 
 // One octet from (up to) two hex characters, read leniently.
-char PairOctet(std::string_view pair) {
-  return static_cast<char>(ReadHexLeniently(pair) & 0xFF);
-}
+char PairOctet(std::string_view pair) { return static_cast<char>(ReadHexLeniently(pair) & 0xFF); }
 
 // UTF-8 of one 16-bit code unit (a lone surrogate is encoded like any other
 // unit).
 std::string UnitToUtf8(uint32_t c) {
   if (c < 0x80) return std::string(1, static_cast<char>(c));
   if (c < 0x800) {
-    return std::string{static_cast<char>(0xC0 + (c >> 6)),
-                       static_cast<char>(0x80 + (c & 0x3F))};
+    return std::string{static_cast<char>(0xC0 + (c >> 6)), static_cast<char>(0x80 + (c & 0x3F))};
   }
-  return std::string{static_cast<char>(0xE0 + (c >> 12)),
-                     static_cast<char>(0x80 + ((c >> 6) & 0x3F)),
+  return std::string{static_cast<char>(0xE0 + (c >> 12)), static_cast<char>(0x80 + ((c >> 6) & 0x3F)),
                      static_cast<char>(0x80 + (c & 0x3F))};
 }
 
 // UTF-8 of a code point from 0 to 10FFFF.
 std::string CodePointToUtf8(uint32_t cp) {
   if (cp < 0x10000) return UnitToUtf8(cp);
-  return std::string{static_cast<char>(0xF0 + (cp >> 18)),
-                     static_cast<char>(0x80 + ((cp >> 12) & 0x3F)),
-                     static_cast<char>(0x80 + ((cp >> 6) & 0x3F)),
-                     static_cast<char>(0x80 + (cp & 0x3F))};
+  return std::string{static_cast<char>(0xF0 + (cp >> 18)), static_cast<char>(0x80 + ((cp >> 12) & 0x3F)),
+                     static_cast<char>(0x80 + ((cp >> 6) & 0x3F)), static_cast<char>(0x80 + (cp & 0x3F))};
 }
 
 void AppendHex(std::string& out, Octet o) {
@@ -121,8 +115,8 @@ std::string Utf8CharClass::Utf82Ucs(std::string_view sUtf8Character) {
       uint32_t w = (plane + 15) % 16;
       uint32_t high = 0xD800 + (w << 6) + ((At(s, 1) & 0x0Fu) << 2) + ((At(s, 2) >> 4) & 0x03u);
       uint32_t low = 0xDC00 + ((At(s, 2) & 0x0Fu) << 6) + (At(s, 3) & 0x3Fu);
-      return std::string{static_cast<char>(high >> 8), static_cast<char>(high & 0xFF),
-                         static_cast<char>(low >> 8), static_cast<char>(low & 0xFF)};
+      return std::string{static_cast<char>(high >> 8), static_cast<char>(high & 0xFF), static_cast<char>(low >> 8),
+                         static_cast<char>(low & 0xFF)};
     }
     default:
       return std::string(1, s[0]);

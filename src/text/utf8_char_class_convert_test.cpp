@@ -26,21 +26,36 @@ std::string Oct(std::string_view spaced) {
 
 TEST(Utf8CharClassConvert, Ucs2Utf8) {
   const std::pair<const char*, const char*> cases[] = {
-      {"00 41", "41"},          {"00 E9", "C3 A9"},          {"07 FF", "DF BF"},
-      {"08 00", "E0 A0 80"},    {"20 13", "E2 80 93"},       {"FF FF", "EF BF BF"},
-      {"D8 00", "ED A0 80"},    {"D8 3D DE 00", "F0 9F 98 80"}, {"DB FF DF FF", "F4 8F BF BF"},
-      {"", ""},                 {"41", "41"},                {"41 42 43", "41 42"},
-      {"00 00", "00"},          {"00 41 00 42 00", "00 41"},
+      {"00 41", "41"},
+      {"00 E9", "C3 A9"},
+      {"07 FF", "DF BF"},
+      {"08 00", "E0 A0 80"},
+      {"20 13", "E2 80 93"},
+      {"FF FF", "EF BF BF"},
+      {"D8 00", "ED A0 80"},
+      {"D8 3D DE 00", "F0 9F 98 80"},
+      {"DB FF DF FF", "F4 8F BF BF"},
+      {"", ""},
+      {"41", "41"},
+      {"41 42 43", "41 42"},
+      {"00 00", "00"},
+      {"00 41 00 42 00", "00 41"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(C::Ucs2Utf8(Oct(in)), Oct(out)) << in;
 }
 
 TEST(Utf8CharClassConvert, Utf82Ucs) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", ""},           {"41", "00 41"},          {"80", "00 80"},
-      {"C3 A9", "00 E9"}, {"E2 80 93", "20 13"},    {"41 42", "00 42"},
-      {"41 42 43 44 45", "41"}, {"F0 9F 98 80", "D8 3D DE 00"},
-      {"F1 80 80 80", "D8 C0 DC 00"}, {"F4 8F BF BF", "DB FF DF FF"},
+      {"", ""},
+      {"41", "00 41"},
+      {"80", "00 80"},
+      {"C3 A9", "00 E9"},
+      {"E2 80 93", "20 13"},
+      {"41 42", "00 42"},
+      {"41 42 43 44 45", "41"},
+      {"F0 9F 98 80", "D8 3D DE 00"},
+      {"F1 80 80 80", "D8 C0 DC 00"},
+      {"F4 8F BF BF", "DB FF DF FF"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(C::Utf82Ucs(Oct(in)), Oct(out)) << in;
 }
@@ -59,17 +74,32 @@ TEST(Utf8CharClassConvert, Utf8AscReadsTheLastFourOctetsOfAnyLength) {
 
 TEST(Utf8CharClassConvert, UcsHex2Utf8) {
   const std::pair<const char*, const char*> cases[] = {
-      {"9", "09"},         {"e9", "C3 A9"},       {"3B1", "CE B1"},     {"ABC", "E0 AA BC"},
-      {"00E9", "C3 A9"},   {"00e9", "C3 A9"},     {"0098", "C2 98"},    {"2013", "E2 80 93"},
-      {"FFFF", "EF BF BF"}, {"D83DDE00", "F0 9F 98 80"}, {"d83dde00", "F0 9F 98 80"},
-      {"ZZZZ", "00"},      {"", ""},              {"4g", "04"},         {" 9", "09"},
-      {"00E9ZZ", "C3 A9"}, // six characters, not all hex: the first four
-      {"0041004", "41"},   // seven: the first four
-      {"004100420", "41"}, // nine: the first four
+      {"9", "09"},
+      {"e9", "C3 A9"},
+      {"3B1", "CE B1"},
+      {"ABC", "E0 AA BC"},
+      {"00E9", "C3 A9"},
+      {"00e9", "C3 A9"},
+      {"0098", "C2 98"},
+      {"2013", "E2 80 93"},
+      {"FFFF", "EF BF BF"},
+      {"D83DDE00", "F0 9F 98 80"},
+      {"d83dde00", "F0 9F 98 80"},
+      {"ZZZZ", "00"},
+      {"", ""},
+      {"4g", "04"},
+      {" 9", "09"},
+      {"00E9ZZ", "C3 A9"},          // six characters, not all hex: the first four
+      {"0041004", "41"},            // seven: the first four
+      {"004100420", "41"},          // nine: the first four
       {"00410042", "F0 A0 91 82"},  // eight: a pair, low ten bits of each unit
       // Five or six digits: the code point itself.
-      {"1F600", "F0 9F 98 80"}, {"10FFFF", "F4 8F BF BF"}, {"10000", "F0 90 80 80"},
-      {"000E9", "C3 A9"},  {"0FFFF", "EF BF BF"}, {"1f600", "F0 9F 98 80"},
+      {"1F600", "F0 9F 98 80"},
+      {"10FFFF", "F4 8F BF BF"},
+      {"10000", "F0 90 80 80"},
+      {"000E9", "C3 A9"},
+      {"0FFFF", "EF BF BF"},
+      {"1f600", "F0 9F 98 80"},
       {"110000", "E1 84 80"},  // beyond Unicode: the first four digits
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(C::UcsHex2Utf8(in), Oct(out)) << in;
@@ -84,7 +114,7 @@ TEST(Utf8CharClassConvert, UcsNumericToUtf8) {
       {65536, "F0 90 80 80"},
       {128512, "F0 9F 98 80"},
       {1114111, "F4 8F BF BF"},
-      {1114112, "00"},              // beyond Unicode: the low 16 bits
+      {1114112, "00"},  // beyond Unicode: the low 16 bits
       {0x11F600, "EF 98 80"},
       {-1, "EF BF BF"},
   };
@@ -109,8 +139,8 @@ TEST(Utf8CharClassConvert, Char2HexAndHex2Char) {
   EXPECT_EQ(C::Char2Hex(Oct("00")), "00");
 
   const std::pair<const char*, const char*> cases[] = {
-      {"41", "41"}, {"9", "09"}, {"C3A9", "A9"}, {"e9", "F9"}, {"ff", "FF"},
-      {"G1", "F1"}, {"EE", "EE"}, {"F0", "F0"}, {"00", "00"},
+      {"41", "41"}, {"9", "09"},  {"C3A9", "A9"}, {"e9", "F9"}, {"ff", "FF"},
+      {"G1", "F1"}, {"EE", "EE"}, {"F0", "F0"},   {"00", "00"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(C::Hex2Char(in), Oct(out)) << in;
   EXPECT_EQ(C::Hex2Char(""), "");

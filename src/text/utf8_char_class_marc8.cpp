@@ -25,21 +25,36 @@ constexpr int kEastAsian = -1;
 
 // Every designation the one-character translation accepts.
 constexpr Designation kDesignations[] = {
-    {"1", marc8::kLatin, Shift::kNone},         {"s", marc8::kLatin, Shift::kNone},
-    {"(B", marc8::kLatin, Shift::kNone},        {")!E", marc8::kLatin, Shift::kNone},
-    {"(!E", marc8::kLatin, Shift::kUp},         {"2", marc8::kGreekSymbols, Shift::kNone},
-    {"g", marc8::kGreekSymbols, Shift::kNone},  {"3", marc8::kSubscripts, Shift::kNone},
-    {"b", marc8::kSubscripts, Shift::kNone},    {"4", marc8::kSuperscripts, Shift::kNone},
-    {"p", marc8::kSuperscripts, Shift::kNone},  {"5", marc8::kHebrew, Shift::kNone},
-    {"(2", marc8::kHebrew, Shift::kNone},       {")2", marc8::kHebrew, Shift::kDown},
-    {"6", marc8::kCyrillicBasic, Shift::kNone}, {"(N", marc8::kCyrillicBasic, Shift::kNone},
-    {")N", marc8::kCyrillicBasic, Shift::kDown}, {":", marc8::kCyrillicExtended, Shift::kNone},
-    {")Q", marc8::kCyrillicExtended, Shift::kNone}, {"(Q", marc8::kCyrillicExtended, Shift::kUp},
-    {"7", marc8::kArabicBasic, Shift::kNone},   {"(3", marc8::kArabicBasic, Shift::kNone},
-    {")3", marc8::kArabicBasic, Shift::kDown},  {";", marc8::kArabicExtended, Shift::kNone},
-    {")4", marc8::kArabicExtended, Shift::kNone}, {"(4", marc8::kArabicExtended, Shift::kUp},
-    {"8", marc8::kGreek, Shift::kNone},         {"(S", marc8::kGreek, Shift::kNone},
-    {")S", marc8::kGreek, Shift::kDown},        {"9", kEastAsian, Shift::kNone},
+    {"1", marc8::kLatin, Shift::kNone},
+    {"s", marc8::kLatin, Shift::kNone},
+    {"(B", marc8::kLatin, Shift::kNone},
+    {")!E", marc8::kLatin, Shift::kNone},
+    {"(!E", marc8::kLatin, Shift::kUp},
+    {"2", marc8::kGreekSymbols, Shift::kNone},
+    {"g", marc8::kGreekSymbols, Shift::kNone},
+    {"3", marc8::kSubscripts, Shift::kNone},
+    {"b", marc8::kSubscripts, Shift::kNone},
+    {"4", marc8::kSuperscripts, Shift::kNone},
+    {"p", marc8::kSuperscripts, Shift::kNone},
+    {"5", marc8::kHebrew, Shift::kNone},
+    {"(2", marc8::kHebrew, Shift::kNone},
+    {")2", marc8::kHebrew, Shift::kDown},
+    {"6", marc8::kCyrillicBasic, Shift::kNone},
+    {"(N", marc8::kCyrillicBasic, Shift::kNone},
+    {")N", marc8::kCyrillicBasic, Shift::kDown},
+    {":", marc8::kCyrillicExtended, Shift::kNone},
+    {")Q", marc8::kCyrillicExtended, Shift::kNone},
+    {"(Q", marc8::kCyrillicExtended, Shift::kUp},
+    {"7", marc8::kArabicBasic, Shift::kNone},
+    {"(3", marc8::kArabicBasic, Shift::kNone},
+    {")3", marc8::kArabicBasic, Shift::kDown},
+    {";", marc8::kArabicExtended, Shift::kNone},
+    {")4", marc8::kArabicExtended, Shift::kNone},
+    {"(4", marc8::kArabicExtended, Shift::kUp},
+    {"8", marc8::kGreek, Shift::kNone},
+    {"(S", marc8::kGreek, Shift::kNone},
+    {")S", marc8::kGreek, Shift::kDown},
+    {"9", kEastAsian, Shift::kNone},
     {"$1", kEastAsian, Shift::kNone},
 };
 
@@ -50,17 +65,13 @@ const Designation* FindDesignation(std::string_view name) {
 }
 
 // The one well-formed UTF-8 character that makes up the whole text.
-bool SingleCodePoint(std::string_view s, char32_t& cp) {
-  return !s.empty() && Utf8SequenceAt(s, 0, cp) == s.size();
-}
+bool SingleCodePoint(std::string_view s, char32_t& cp) { return !s.empty() && Utf8SequenceAt(s, 0, cp) == s.size(); }
 
 }  // namespace
 
-void Utf8CharClass::TranslateMarc2Utf8OneCharacter(std::string_view sCharacterSetIn,
-                                                   std::string_view sTableDesignation,
-                                                   std::string_view sMarc8Character,
-                                                   std::string& sUtf8Character, bool& bChanged,
-                                                   bool& bCharacterError) {
+void Utf8CharClass::TranslateMarc2Utf8OneCharacter(std::string_view sCharacterSetIn, std::string_view sTableDesignation,
+                                                   std::string_view sMarc8Character, std::string& sUtf8Character,
+                                                   bool& bChanged, bool& bCharacterError) {
   bCharacterError = false;
   bChanged = false;
   sUtf8Character.clear();
@@ -102,8 +113,7 @@ void Utf8CharClass::TranslateMarc2Utf8OneCharacter(std::string_view sCharacterSe
     SingleOctetSet set = static_cast<SingleOctetSet>(d->set);
     if (set == marc8::kLatin && sCharacterSetIn == "V") set = marc8::kLatinV;
     uint32_t cp = 0;
-    if (character.size() != 1 ||
-        !marc8::SetCodePoint(set, static_cast<unsigned char>(character[0]), cp)) {
+    if (character.size() != 1 || !marc8::SetCodePoint(set, static_cast<unsigned char>(character[0]), cp)) {
       bCharacterError = true;
       return;
     }
@@ -129,11 +139,9 @@ void Utf8CharClass::Marc8Char(std::string_view value) {
   if (!error) Utf8Char(utf8);
 }
 
-void Utf8CharClass::TranslateUtf82MarcOneCharacter(std::string_view sCharacterSetOut,
-                                                   std::string& sTableName,
-                                                   std::string_view sUtf8Character,
-                                                   std::string& sMarc8Character, bool& bChanged,
-                                                   bool& bCharacterError) {
+void Utf8CharClass::TranslateUtf82MarcOneCharacter(std::string_view sCharacterSetOut, std::string& sTableName,
+                                                   std::string_view sUtf8Character, std::string& sMarc8Character,
+                                                   bool& bChanged, bool& bCharacterError) {
   sTableName = "1";
   bCharacterError = false;
   if (sUtf8Character == "\xE2\x80\x8E" || sUtf8Character == "\xE2\x80\x8F") {
@@ -145,8 +153,10 @@ void Utf8CharClass::TranslateUtf82MarcOneCharacter(std::string_view sCharacterSe
     const bool single = SingleCodePoint(sUtf8Character, cp);
     const marc8::ToMarc8Entry* hit = nullptr;
     if (single) {
-      if (sCharacterSetOut == "V") hit = marc8::FindToMarc8(marc8::kToMarc8VariantV, cp);
-      else if (sCharacterSetOut == "O") hit = marc8::FindToMarc8(marc8::kToMarc8VariantO, cp);
+      if (sCharacterSetOut == "V")
+        hit = marc8::FindToMarc8(marc8::kToMarc8VariantV, cp);
+      else if (sCharacterSetOut == "O")
+        hit = marc8::FindToMarc8(marc8::kToMarc8VariantO, cp);
       if (hit == nullptr) hit = marc8::FindToMarc8(marc8::kToMarc8Main, cp);
     }
     if (hit != nullptr) {
@@ -173,10 +183,11 @@ void Utf8CharClass::TranslateUtf82MarcOneCharacter(std::string_view sCharacterSe
     // ASCII: escape, end of record, end of field, subfield delimiter and the
     // printable characters stand for themselves.
     const bool ok = sUtf8Character.size() == 1 &&
-                    (sUtf8Character[0] == 0x1B ||
-                     (sUtf8Character[0] >= 0x1D && sUtf8Character[0] <= 0x7E));
-    if (ok) sMarc8Character.assign(sUtf8Character);
-    else bCharacterError = true;
+                    (sUtf8Character[0] == 0x1B || (sUtf8Character[0] >= 0x1D && sUtf8Character[0] <= 0x7E));
+    if (ok)
+      sMarc8Character.assign(sUtf8Character);
+    else
+      bCharacterError = true;
   }
   if (!bCharacterError) bChanged = sMarc8Character != sUtf8Character;
 }
@@ -184,8 +195,8 @@ void Utf8CharClass::TranslateUtf82MarcOneCharacter(std::string_view sCharacterSe
 std::string Utf8CharClass::Utf8CharCategoryMarc8() const {
   if (value_ < 128) return "1";
   if (ucs_.size() != 2) return "?";
-  const uint32_t cp = (static_cast<uint32_t>(static_cast<unsigned char>(ucs_[0])) << 8) |
-                      static_cast<unsigned char>(ucs_[1]);
+  const uint32_t cp =
+      (static_cast<uint32_t>(static_cast<unsigned char>(ucs_[0])) << 8) | static_cast<unsigned char>(ucs_[1]);
   return std::string(1, marc8::CategoryOf(cp));
 }
 
@@ -195,27 +206,141 @@ namespace {
 // octet is dropped. The legacy set "V" reads C0-C6 as superscripts.
 constexpr char32_t kLatinHigh[128] = {
     // 80-8F
-    0, 0, 0, 0, 0, 0, 0, 0, 0x0098, 0x009C, 0, 0, 0, 0, 0, 0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0x0098,
+    0x009C,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
     // 90-9F
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
     // A0-AF
-    0, 0x0141, 0x00D8, 0x0110, 0x00DE, 0x00C6, 0x0152, 0x02B9, 0x00B7, 0x266D, 0x00AE, 0x00B1,
-    0x01A0, 0x01AF, 0x02BC, 0,
+    0,
+    0x0141,
+    0x00D8,
+    0x0110,
+    0x00DE,
+    0x00C6,
+    0x0152,
+    0x02B9,
+    0x00B7,
+    0x266D,
+    0x00AE,
+    0x00B1,
+    0x01A0,
+    0x01AF,
+    0x02BC,
+    0,
     // B0-BF
-    0x02BB, 0x0142, 0x00F8, 0x0111, 0x00FE, 0x00E6, 0x0153, 0x02BA, 0x0131, 0x00A3, 0x00F0, 0,
-    0x01A1, 0x01B0, 0x2113, 0,
+    0x02BB,
+    0x0142,
+    0x00F8,
+    0x0111,
+    0x00FE,
+    0x00E6,
+    0x0153,
+    0x02BA,
+    0x0131,
+    0x00A3,
+    0x00F0,
+    0,
+    0x01A1,
+    0x01B0,
+    0x2113,
+    0,
     // C0-CF
-    0x00B0, 0x2113, 0x2117, 0x00A9, 0x266F, 0x00BF, 0x00A1, 0x2077, 0x2078, 0x2079, 0x207A, 0x207B,
-    0x207D, 0x207E, 0, 0,
+    0x00B0,
+    0x2113,
+    0x2117,
+    0x00A9,
+    0x266F,
+    0x00BF,
+    0x00A1,
+    0x2077,
+    0x2078,
+    0x2079,
+    0x207A,
+    0x207B,
+    0x207D,
+    0x207E,
+    0,
+    0,
     // D0-DF
-    0x2080, 0x2081, 0x2082, 0x2083, 0x2084, 0x2085, 0x2086, 0x2087, 0x2088, 0x2089, 0x208A, 0x208B,
-    0x208D, 0x208E, 0, 0,
+    0x2080,
+    0x2081,
+    0x2082,
+    0x2083,
+    0x2084,
+    0x2085,
+    0x2086,
+    0x2087,
+    0x2088,
+    0x2089,
+    0x208A,
+    0x208B,
+    0x208D,
+    0x208E,
+    0,
+    0,
     // E0-EF (combining marks)
-    0x0309, 0x0300, 0x0301, 0x0302, 0x0303, 0x0304, 0x0306, 0x0307, 0x0308, 0x030C, 0x030A, 0xFE20,
-    0xFE21, 0x0315, 0x030B, 0x0310,
+    0x0309,
+    0x0300,
+    0x0301,
+    0x0302,
+    0x0303,
+    0x0304,
+    0x0306,
+    0x0307,
+    0x0308,
+    0x030C,
+    0x030A,
+    0xFE20,
+    0xFE21,
+    0x0315,
+    0x030B,
+    0x0310,
     // F0-FF (combining marks F0-FB and FE)
-    0x0327, 0x0328, 0x0323, 0x0324, 0x0325, 0x0333, 0x0332, 0x0326, 0x031C, 0x032E, 0xFE22, 0xFE23,
-    0, 0, 0x0313, 0,
+    0x0327,
+    0x0328,
+    0x0323,
+    0x0324,
+    0x0325,
+    0x0333,
+    0x0332,
+    0x0326,
+    0x031C,
+    0x032E,
+    0xFE22,
+    0xFE23,
+    0,
+    0,
+    0x0313,
+    0,
 };
 constexpr char32_t kLatinHighV[7] = {0x2070, 0x00B9, 0x00B2, 0x00B3, 0x2074, 0x2075, 0x2076};
 
@@ -230,11 +355,16 @@ char32_t ScriptRunCharacter(char final, char c) {
                                         0x2087, 0x2088, 0x2089, 0x208D, 0x208E, 0x208A, 0x208B};
   if (final == 'g') return c >= 'a' && c <= 'c' ? 0x03B1 + (c - 'a') : 0;
   int index = -1;
-  if (c >= '0' && c <= '9') index = c - '0';
-  else if (c == '(') index = 10;
-  else if (c == ')') index = 11;
-  else if (c == '+') index = 12;
-  else if (c == '-') index = 13;
+  if (c >= '0' && c <= '9')
+    index = c - '0';
+  else if (c == '(')
+    index = 10;
+  else if (c == ')')
+    index = 11;
+  else if (c == '+')
+    index = 12;
+  else if (c == '-')
+    index = 13;
   if (index < 0) return 0;
   return final == 'p' ? kSup[index] : kSub[index];
 }

@@ -36,7 +36,7 @@ TEST(Marc8ToUtf8, OneCharacterTable) {
       {"M", "1", "\xE1", U(0x0300), true, false},
       {"M", "(!E", "a", U(0x0300), true, false},
       {"M", ")!E", "\xE1", U(0x0300), true, false},
-      {"M", "(!E", "ab", U(0x0300), true, false},  // only the first octet counts
+      {"M", "(!E", "ab", U(0x0300), true, false},    // only the first octet counts
       {"M", "(!E", "\xE1", U(0x0300), true, false},  // shift out of range: unshifted
       {"M", ")2", "\xE0", U(0x05D0), true, false},
       {"M", ")2", "\x60", U(0x05D0), true, false},
@@ -69,9 +69,9 @@ TEST(Marc8ToUtf8, OneCharacterTable) {
       {"M", "9", "\x21\x2A\x27", "", false, true},  // absent keys
       {"M", "9", "\x21\x2A\x31", "", false, true},
       {"M", "9", "\x21\x33\x51", U(0x5203), true, false},  // first key of the second piece
-      {"M", "9", "\x21\x22\x24", "", false, true},  // below the first key
-      {"M", "9", "\x7E\x7E\x7E", "", false, true},  // above the last key
-      {"M", "9", "\x27\x30\x21", "", false, true},  // inside the range, absent
+      {"M", "9", "\x21\x22\x24", "", false, true},         // below the first key
+      {"M", "9", "\x7E\x7E\x7E", "", false, true},         // above the last key
+      {"M", "9", "\x27\x30\x21", "", false, true},         // inside the range, absent
       {"M", "9", "\x21\x30", "", false, true},
       {"M", "9", "\x21\x30\x21\x21", "", false, true},
       {"M", "9", "", "", false, true},
@@ -124,13 +124,13 @@ TEST(Marc8ToUtf8, Marc8CharMakesTheCharacterCurrent) {
   EXPECT_EQ(c.Utf8Char(), U(0x03B1));
   EXPECT_EQ(c.UcsHex(), "03B1");
   EXPECT_EQ(c.Utf8CharAsc(), 0xCEB1);
-  c.Marc8Char("U1");       // no character
-  c.Marc8Char("U2x");      // Greek symbols have no "x"
-  c.Marc8Char("");         // nothing at all
+  c.Marc8Char("U1");   // no character
+  c.Marc8Char("U2x");  // Greek symbols have no "x"
+  c.Marc8Char("");     // nothing at all
   EXPECT_EQ(c.UcsHex(), "03B1");
-  c.Marc8Char("\xE8");     // a mark, read in the legacy set's Latin table
+  c.Marc8Char("\xE8");  // a mark, read in the legacy set's Latin table
   EXPECT_EQ(c.Utf8Char(), U(0x0308));
-  c.Marc8Char("\xA0");     // "V": script small l
+  c.Marc8Char("\xA0");  // "V": script small l
   EXPECT_EQ(c.Utf8Char(), U(0x2113));
   EXPECT_EQ(c.Utf8CharCategoryMarc8(), "1");
 }
@@ -191,8 +191,8 @@ TEST(Utf8ToMarc8, OneCharacterTable) {
 
 TEST(Utf8ToMarc8, CharactersWithoutAMarc8Form) {
   // After "~": the result is empty; bChanged is left alone.
-  for (const std::string& s : {U(0x00E9), std::string("\x7F"), U(0x1F600), std::string("~x"), U(0x0100),
-                               U(0x4E02), std::string("\xE4\xB8"), U(0x2A6D6)}) {
+  for (const std::string& s : {U(0x00E9), std::string("\x7F"), U(0x1F600), std::string("~x"), U(0x0100), U(0x4E02),
+                               std::string("\xE4\xB8"), U(0x2A6D6)}) {
     std::string table = "5", out = "junk";
     bool changed = true, error = false;
     Utf8CharClass::TranslateUtf82MarcOneCharacter("M", table, s, out, changed, error);
@@ -216,13 +216,12 @@ TEST(Utf8ToMarc8, CharactersWithoutAMarc8Form) {
 
 TEST(Utf8CharCategoryMarc8, Table) {
   const std::pair<char32_t, const char*> cases[] = {
-      {'A', "1"},     {0x1F, "1"},    {0x00E9, "?"},  {0x00B9, "1"},  {0x00B2, "1"},  {0x00B3, "1"},
-      {0x2070, "?"},  {0x208E, "?"},  {0x00DF, "?"},  {0x20AC, "?"},  {0x2020, "?"},  {0x200C, "?"},
-      {0x200D, "?"},  {0x0098, "?"},  {0x009C, "?"},  {0x00AB, "?"},  {0x00BB, "?"},  {0x0314, "?"},
-      {0x201C, "?"},  {0x201D, "?"},  {0x060C, "?"},  {0x066A, "?"},  {0x066C, "?"},  {0x066D, "?"},
-      {0x03B6, "8"},  {0x0425, "6"},  {0x06CA, "7"},  {0x0283, "3"},  {0x027C, "?"},  {0x027F, "?"},
-      {0x028C, "?"},  {0xFB1E, "5"},  {0x2113, "1"},  {0x1F600, "?"}, {0x02BE, "1"},  {0x02BD, "?"},
-      {0x0300, "1"},  {0x0305, "?"},  {0x05BA, "?"},  {0x06C1, "?"},  {0xFE23, "1"},  {0xFE24, "?"},
+      {'A', "1"},    {0x1F, "1"},   {0x00E9, "?"}, {0x00B9, "1"}, {0x00B2, "1"}, {0x00B3, "1"},  {0x2070, "?"},
+      {0x208E, "?"}, {0x00DF, "?"}, {0x20AC, "?"}, {0x2020, "?"}, {0x200C, "?"}, {0x200D, "?"},  {0x0098, "?"},
+      {0x009C, "?"}, {0x00AB, "?"}, {0x00BB, "?"}, {0x0314, "?"}, {0x201C, "?"}, {0x201D, "?"},  {0x060C, "?"},
+      {0x066A, "?"}, {0x066C, "?"}, {0x066D, "?"}, {0x03B6, "8"}, {0x0425, "6"}, {0x06CA, "7"},  {0x0283, "3"},
+      {0x027C, "?"}, {0x027F, "?"}, {0x028C, "?"}, {0xFB1E, "5"}, {0x2113, "1"}, {0x1F600, "?"}, {0x02BE, "1"},
+      {0x02BD, "?"}, {0x0300, "1"}, {0x0305, "?"}, {0x05BA, "?"}, {0x06C1, "?"}, {0xFE23, "1"},  {0xFE24, "?"},
   };
   for (const auto& [cp, answer] : cases) {
     Utf8CharClass c;
@@ -235,8 +234,12 @@ TEST(Utf8CharCategoryMarc8, Table) {
 TEST(Marc82Utf8, Table) {
   const std::string ESC = "\x1B";
   const std::pair<std::string, std::string> cases[] = {
-      {"\xE2" "e", "e" + U(0x0301)},
-      {"\xE8\xE2" "e", "e" + U(0x0308) + U(0x0301)},
+      {"\xE2"
+       "e",
+       "e" + U(0x0301)},
+      {"\xE8\xE2"
+       "e",
+       "e" + U(0x0308) + U(0x0301)},
       {"\xE2", U(0x0301)},
       {"x" + ESC + "p23" + ESC + "sy", "x" + U(0x00B2) + U(0x00B3) + "y"},
       {ESC + "b2", U(0x2082)},
@@ -248,17 +251,27 @@ TEST(Marc82Utf8, Table) {
       {"\xC7\xC8", U(0x2077) + U(0x2078)},
       {"\xBE", U(0x2113)},
       {"\xBB\xAF\x90", ""},
-      {"\x88" "The\x89", U(0x0098) + "The" + U(0x009C)},
+      {"\x88"
+       "The\x89",
+       U(0x0098) + "The" + U(0x009C)},
       {"a" + ESC, "a"},
       {ESC + "p", ""},
-      {"\xE2\x90" "e", U(0x0301) + "e"},  // a mark before a dropped octet
-      {"\xE2\xFC" "e", "e" + U(0x0301)},  // FC is nothing, not even a base
-      {ESC + "p" "\xE2" "2", U(0x00B2)},  // inside a run the mark octet is dropped
+      {"\xE2\x90"
+       "e",
+       U(0x0301) + "e"},  // a mark before a dropped octet
+      {"\xE2\xFC"
+       "e",
+       "e" + U(0x0301)},  // FC is nothing, not even a base
+      {ESC + "p"
+             "\xE2"
+             "2",
+       U(0x00B2)},  // inside a run the mark octet is dropped
       {"\xE2" + ESC + "(2\x60" + ESC + "sa", "a" + U(0x0301)},
       {"\xE2" + ESC + "p2", U(0x00B2) + U(0x0301)},
       {"", ""},
   };
-  for (const auto& [in, want] : cases) EXPECT_EQ(TextToHex(Utf8CharClass::Marc82Utf8(in, "O")), TextToHex(want)) << TextToHex(in);
+  for (const auto& [in, want] : cases)
+    EXPECT_EQ(TextToHex(Utf8CharClass::Marc82Utf8(in, "O")), TextToHex(want)) << TextToHex(in);
   EXPECT_EQ(Utf8CharClass::Marc82Utf8("\xC0\xC6\xC7", "V"), U(0x2070) + U(0x2076) + U(0x2077));
   EXPECT_EQ(Utf8CharClass::Marc82Utf8("\xC0", "M"), U(0x00B0));
   EXPECT_EQ(Utf8CharClass::Marc82Utf8("\xBE", "V"), U(0x2113));
@@ -274,10 +287,12 @@ TEST(Marc8Tables, EveryEntryRoundTrips) {
     const char* set_code;
   };
   const SetInfo sets[] = {
-      {marc8::kLatin, "1", "M"},         {marc8::kLatinV, "1", "V"},          {marc8::kGreekSymbols, "2", "M"},
-      {marc8::kSubscripts, "3", "M"},    {marc8::kSuperscripts, "4", "M"},    {marc8::kHebrew, "5", "M"},
-      {marc8::kCyrillicBasic, "6", "M"}, {marc8::kCyrillicExtended, ":", "M"}, {marc8::kArabicBasic, "7", "M"},
-      {marc8::kArabicExtended, ";", "M"}, {marc8::kGreek, "8", "M"},
+      {marc8::kLatin, "1", "M"},         {marc8::kLatinV, "1", "V"},
+      {marc8::kGreekSymbols, "2", "M"},  {marc8::kSubscripts, "3", "M"},
+      {marc8::kSuperscripts, "4", "M"},  {marc8::kHebrew, "5", "M"},
+      {marc8::kCyrillicBasic, "6", "M"}, {marc8::kCyrillicExtended, ":", "M"},
+      {marc8::kArabicBasic, "7", "M"},   {marc8::kArabicExtended, ";", "M"},
+      {marc8::kGreek, "8", "M"},
   };
   int entries = 0, identical = 0;
   for (const SetInfo& s : sets) {
@@ -357,8 +372,8 @@ std::string CodeTablesPath() {
 std::string RunGenerator(const std::string& args, int& status) {
   const std::string log = std::string(VELLORY_BINARY_DIR) + "/gen_marc8_tables.log";
   const std::string command = "python3 " + std::string(VELLORY_SOURCE_DIR) + "/tools/gen_marc8_tables.py " + args +
-                              " --codetables '" + CodeTablesPath() + "' --source " + VELLORY_SOURCE_DIR + " > " +
-                              log + " 2>&1";
+                              " --codetables '" + CodeTablesPath() + "' --source " + VELLORY_SOURCE_DIR + " > " + log +
+                              " 2>&1";
   status = std::system(command.c_str());
   std::ifstream in(log);
   std::stringstream text;
@@ -369,8 +384,7 @@ std::string RunGenerator(const std::string& args, int& status) {
 // The committed tables are what the generator makes from the Library of
 // Congress code tables, and they differ from those only where intended.
 TEST(Marc8Tables, CommittedTablesMatchTheGeneratorAndTheCodeTables) {
-  if (!std::filesystem::exists(CodeTablesPath()))
-    GTEST_SKIP() << "codetables.xml not found at " << CodeTablesPath();
+  if (!std::filesystem::exists(CodeTablesPath())) GTEST_SKIP() << "codetables.xml not found at " << CodeTablesPath();
   int status = 0;
   std::string out = RunGenerator("--check", status);
   ASSERT_EQ(status, 0) << out;

@@ -14,9 +14,7 @@ std::string Octet(int octet) { return std::string(1, static_cast<char>(octet)); 
 
 // A character of another MARC-8 set: ESC, the set's final character, the
 // character, then ESC "s" back to basic Latin.
-std::string Escaped(char set_final, char c) {
-  return std::string{'\x1B', set_final, c, '\x1B', 's'};
-}
+std::string Escaped(char set_final, char c) { return std::string{'\x1B', set_final, c, '\x1B', 's'}; }
 
 bool IsSetV(std::string_view set) { return set == "V"; }
 
@@ -46,18 +44,18 @@ std::string Utf8CharClass::Utf8Escape() { return MarcEscape(); }
 std::string Utf8CharClass::Utf8Fill() { return MarcFill(); }
 
 // Named characters: UTF8(name, code point), then the MARC-8 getter if any.
-#define UTF8(name, hex)                                   \
-  std::string Utf8CharClass::Utf8##name() {               \
-    static const std::string value = UcsHex2Utf8(hex);    \
-    return value;                                         \
+#define UTF8(name, hex)                                \
+  std::string Utf8CharClass::Utf8##name() {            \
+    static const std::string value = UcsHex2Utf8(hex); \
+    return value;                                      \
   }
 #define MARC8(name, octet) \
   std::string Utf8CharClass::Marc8##name() { return Octet(octet); }
-#define MARC8_SET(name, octet, v_octet)                                 \
+#define MARC8_SET(name, octet, v_octet)                                    \
   std::string Utf8CharClass::Marc8##name(std::string_view sCharacterSet) { \
-    return Octet(IsSetV(sCharacterSet) ? (v_octet) : (octet));          \
+    return Octet(IsSetV(sCharacterSet) ? (v_octet) : (octet));             \
   }
-#define MARC8_ESC(name, set_final, c, v_octet)                          \
+#define MARC8_ESC(name, set_final, c, v_octet)                             \
   std::string Utf8CharClass::Marc8##name(std::string_view sCharacterSet) { \
     return IsSetV(sCharacterSet) ? Octet(v_octet) : Escaped(set_final, c); \
   }

@@ -43,11 +43,22 @@ std::string Blank() { return std::string(1, ' '); }
 
 std::string NormPo(int64_t v, const std::string& own, std::string_view scheme) {
   switch (v) {
-    case '!': case '"': case '%': case '*': case ',': case '.': case '/':
-    case ':': case ';': case '?': case '\\':
-    case kInvertedExclamation: case kInvertedQuestion:
+    case '!':
+    case '"':
+    case '%':
+    case '*':
+    case ',':
+    case '.':
+    case '/':
+    case ':':
+    case ';':
+    case '?':
+    case '\\':
+    case kInvertedExclamation:
+    case kInvertedQuestion:
       return Blank();
-    case '\'': case kMiddleDot:
+    case '\'':
+    case kMiddleDot:
       return std::string();
     case '@':
       return scheme == "P" ? own : Blank();
@@ -60,7 +71,8 @@ std::string NormSm(int64_t v, const std::string& own) {
   switch (v) {
     case '+':
       return own;
-    case '|': case kLogicalOr:
+    case '|':
+    case kLogicalOr:
       return std::string();
     case kMusicSharp:
       return own;
@@ -71,13 +83,24 @@ std::string NormSm(int64_t v, const std::string& own) {
 
 std::string NormZZ(int64_t v) {
   switch (v) {
-    case kSuperscriptOne: return "1";
-    case kSuperscriptTwo: return "2";
-    case kSuperscriptThree: return "3";
-    case kSuperscriptZero: return "0";
-    case kScriptSmallL: return "L";
-    case 0xE281BA: case 0xE281BB: case 0xE281BD: case 0xE281BE:  // U+207A, B, D, E
-    case 0xE2828A: case 0xE2828B: case 0xE2828D: case 0xE2828E:  // U+208A, B, D, E
+    case kSuperscriptOne:
+      return "1";
+    case kSuperscriptTwo:
+      return "2";
+    case kSuperscriptThree:
+      return "3";
+    case kSuperscriptZero:
+      return "0";
+    case kScriptSmallL:
+      return "L";
+    case 0xE281BA:
+    case 0xE281BB:
+    case 0xE281BD:
+    case 0xE281BE:  // U+207A, B, D, E
+    case 0xE2828A:
+    case 0xE2828B:
+    case 0xE2828D:
+    case 0xE2828E:  // U+208A, B, D, E
       return Blank();
     default:
       break;
@@ -106,14 +129,23 @@ std::string Utf8CharClass::Utf8CharNorm(std::string_view sScheme) const {
       return unicode::FoldCapitalLetter(v, folded) ? std::string(folded) : own;
     case Code('L', 'l'):
       return unicode::FoldSmallLetter(v, folded) ? std::string(folded) : std::string();
-    case Code('L', 't'): case Code('L', 'o'):
-    case Code('M', 'c'): case Code('M', 'e'):
-    case Code('N', 'd'): case Code('N', 'l'): case Code('N', 'o'):
-    case Code('P', 'i'): case Code('P', 'f'):
-    case Code('Z', 'l'): case Code('Z', 'p'):
+    case Code('L', 't'):
+    case Code('L', 'o'):
+    case Code('M', 'c'):
+    case Code('M', 'e'):
+    case Code('N', 'd'):
+    case Code('N', 'l'):
+    case Code('N', 'o'):
+    case Code('P', 'i'):
+    case Code('P', 'f'):
+    case Code('Z', 'l'):
+    case Code('Z', 'p'):
       return own;
-    case Code('L', 'm'): case Code('M', 'n'):
-    case Code('C', 'f'): case Code('C', 's'): case Code('C', 'o'):
+    case Code('L', 'm'):
+    case Code('M', 'n'):
+    case Code('C', 'f'):
+    case Code('C', 's'):
+    case Code('C', 'o'):
       return std::string();
     case Code('P', 'c'):
       return v == '_' ? Blank() : own;
@@ -129,7 +161,8 @@ std::string Utf8CharClass::Utf8CharNorm(std::string_view sScheme) const {
       return NormPo(v, own, sScheme);
     case Code('S', 'm'):
       return NormSm(v, own);
-    case Code('S', 'c'): case Code('Z', 's'):
+    case Code('S', 'c'):
+    case Code('Z', 's'):
       return Blank();
     case Code('S', 'k'):
       if (v == '^' || v == '`') return Blank();

@@ -23,8 +23,8 @@ const substitution::Entry* FindEntry(uint32_t codePoint) {
 const substitution::PrivateUseEntry* FindPrivateUse(uint32_t codePoint) {
   const substitution::PrivateUseEntry* begin = substitution::kPrivateUse;
   const substitution::PrivateUseEntry* end = begin + substitution::kPrivateUseCount;
-  const auto* it = std::lower_bound(
-      begin, end, codePoint, [](const substitution::PrivateUseEntry& e, uint32_t cp) { return e.key < cp; });
+  const auto* it = std::lower_bound(begin, end, codePoint,
+                                    [](const substitution::PrivateUseEntry& e, uint32_t cp) { return e.key < cp; });
   return it != end && it->key == codePoint ? it : nullptr;
 }
 

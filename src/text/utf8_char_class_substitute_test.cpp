@@ -22,37 +22,37 @@ TEST(SubstituteUtf8Char, ReplacementsOfOneCharacter) {
   const std::vector<Case> cases = {
       {"", nullptr},
       {"a", nullptr},
-      {"\xC3\xA9", "e\xCC\x81"},                    // U+00E9
-      {"\xC3\x85", "A\xCC\x8A"},                    // U+00C5
-      {"\xC7\x95", "U\xCC\x88\xCC\x84"},            // U+01D5
-      {"\xC7\xA2", "\xC3\x86\xCC\x84"},             // U+01E2: base letter AE
-      {"\xE1\xBA\x9B", "\xC5\xBF\xCC\x87"},         // U+1E9B: long s
-      {"\xC4\x9C", "G\xCC\x82"},                    // U+011C
-      {"\xC7\xAF", "\xCA\x92\xCC\x8C"},             // U+01EF: ezh
-      {"\xC7\xBA", "A\xCC\x8A\xCC\x81"},            // U+01FA
-      {"\xE1\xB8\x87", "b\xCC\xB2"},                // U+1E07: low line, not macron below
-      {"\xE1\xBB\x9B", "o\xCC\xA8\xCC\x81"},        // U+1EDB: ogonek for the horn
-      {"\xE1\xB8\x88", "C\xCC\x81\xCC\xA7"},        // U+1E08: the mark above first
-      {"\xC7\xAC", "O\xCC\xA8\xCC\x84"},            // U+01EC: canonical order
-      {"\xC6\xA1", nullptr},                        // U+01A1 keeps its horn
+      {"\xC3\xA9", "e\xCC\x81"},              // U+00E9
+      {"\xC3\x85", "A\xCC\x8A"},              // U+00C5
+      {"\xC7\x95", "U\xCC\x88\xCC\x84"},      // U+01D5
+      {"\xC7\xA2", "\xC3\x86\xCC\x84"},       // U+01E2: base letter AE
+      {"\xE1\xBA\x9B", "\xC5\xBF\xCC\x87"},   // U+1E9B: long s
+      {"\xC4\x9C", "G\xCC\x82"},              // U+011C
+      {"\xC7\xAF", "\xCA\x92\xCC\x8C"},       // U+01EF: ezh
+      {"\xC7\xBA", "A\xCC\x8A\xCC\x81"},      // U+01FA
+      {"\xE1\xB8\x87", "b\xCC\xB2"},          // U+1E07: low line, not macron below
+      {"\xE1\xBB\x9B", "o\xCC\xA8\xCC\x81"},  // U+1EDB: ogonek for the horn
+      {"\xE1\xB8\x88", "C\xCC\x81\xCC\xA7"},  // U+1E08: the mark above first
+      {"\xC7\xAC", "O\xCC\xA8\xCC\x84"},      // U+01EC: canonical order
+      {"\xC6\xA1", nullptr},                  // U+01A1 keeps its horn
       {"\xC3\x86", nullptr},
       {"\xC3\xB8", nullptr},
       {"\xC5\x81", nullptr},
       {"\xC4\x90", nullptr},
-      {"\xD0\x99", "\xD0\x98\xCC\x86"},             // U+0419
-      {"\xD0\x81", nullptr},                        // U+0401
-      {"\xCE\xAC", nullptr},                        // U+03AC
-      {"\xC2\xAD", ""},                             // soft hyphen: removed
+      {"\xD0\x99", "\xD0\x98\xCC\x86"},  // U+0419
+      {"\xD0\x81", nullptr},             // U+0401
+      {"\xCE\xAC", nullptr},             // U+03AC
+      {"\xC2\xAD", ""},                  // soft hyphen: removed
       {"\xC2\xBD", " 1/2 "},
       {"\xE2\x80\x94", "--"},
       {"\xE2\x80\x9C", "\""},
       {"\xE2\x84\xA2", "[TM]"},
-      {"\xC7\x82", "\x1F"},                         // U+01C2: the delimiter
-      {"\xEE\xA4\xB0", "\xE4\xBA\x99"},             // U+E930 -> U+4E99
-      {"\xEE\xA6\xAD", "\xE8\x8B\x93"},             // U+E9AD -> U+82D3
-      {"\xEE\xA5\xBD", nullptr},                    // U+E97D
-      {"\xEE\xA6\x95", nullptr},                    // U+E995
-      {"e\xCC\x81", nullptr},                       // only the first character counts
+      {"\xC7\x82", "\x1F"},              // U+01C2: the delimiter
+      {"\xEE\xA4\xB0", "\xE4\xBA\x99"},  // U+E930 -> U+4E99
+      {"\xEE\xA6\xAD", "\xE8\x8B\x93"},  // U+E9AD -> U+82D3
+      {"\xEE\xA5\xBD", nullptr},         // U+E97D
+      {"\xEE\xA6\x95", nullptr},         // U+E995
+      {"e\xCC\x81", nullptr},            // only the first character counts
   };
   Utf8CharClass c;
   for (const Case& k : cases) {
@@ -65,8 +65,9 @@ TEST(SubstituteUtf8Char, ReplacementsOfOneCharacter) {
 
 TEST(SubstituteUtf8Char, CommittedTableMatchesTheGenerator) {
   const std::string log = std::string(VELLORY_BINARY_DIR) + "/gen_utf8_substitutions.log";
-  const std::string command = "python3 " + std::string(VELLORY_SOURCE_DIR) + "/tools/gen_utf8_substitutions.py --check --source " +
-                              VELLORY_SOURCE_DIR + " > " + log + " 2>&1";
+  const std::string command = "python3 " + std::string(VELLORY_SOURCE_DIR) +
+                              "/tools/gen_utf8_substitutions.py --check --source " + VELLORY_SOURCE_DIR + " > " + log +
+                              " 2>&1";
   const int status = std::system(command.c_str());
   std::ifstream in(log);
   std::stringstream text;

@@ -45,11 +45,11 @@ struct Utf8Case {
 
 TEST(Utf8CharClassCursor, Utf8CharSetterKeepsFormsInStep) {
   const Utf8Case cases[] = {
-      {"C3 A9 78", "C3 A9", 50089, "00 E9", "00E9", 2},               // é then x
-      {"41", "41", 65, "00 41", "0041", 1},                            // A
-      {"80 41", "80", 128, "00 80", "0080", 1},                        // stray continuation
-      {"C3", "C3", 195, "00 C3", "00C3", 2},                           // lead octet alone
-      {"E2 80 93", "E2 80 93", 14844051, "20 13", "2013", 3},          // en dash
+      {"C3 A9 78", "C3 A9", 50089, "00 E9", "00E9", 2},        // é then x
+      {"41", "41", 65, "00 41", "0041", 1},                    // A
+      {"80 41", "80", 128, "00 80", "0080", 1},                // stray continuation
+      {"C3", "C3", 195, "00 C3", "00C3", 2},                   // lead octet alone
+      {"E2 80 93", "E2 80 93", 14844051, "20 13", "2013", 3},  // en dash
       {"F0 9F 98 80", "F0 9F 98 80", 4036991104, "D8 3D DE 00", "D83DDE00", 4},
       {"F4 8F BF BF 41", "F4 8F BF BF", 4103061439, "DB FF DF FF", "DBFFDFFF", 4},
       {"FF 41 42 43 44", "FF 41 42 43", 4282466883, "DA C4 DC 83", "DAC4DC83", 4},  // taken as it comes
@@ -94,11 +94,11 @@ TEST(Utf8CharClassCursor, UcsCharSetter) {
   };
   const Case cases[] = {
       {"", "00 E9", "00 E9", "C3 A9", 50089},
-      {"", "00 E9 00 41 42", "00 E9", "C3 A9", 50089},        // more than four: first two
+      {"", "00 E9 00 41 42", "00 E9", "C3 A9", 50089},  // more than four: first two
       {"", "D8 3D DE 00", "D8 3D DE 00", "F0 9F 98 80", 4036991104},
-      {"", "D8 00", "D8 00", "ED A0 80", 0xEDA080},            // lone surrogate encoded as a unit
-      {"C3 A9", "41", "00 E9", "C3 A9", 50089},                // one octet: ignored
-      {"C3 A9", "41 42 43", "00 E9", "C3 A9", 50089},          // three octets: ignored
+      {"", "D8 00", "D8 00", "ED A0 80", 0xEDA080},    // lone surrogate encoded as a unit
+      {"C3 A9", "41", "00 E9", "C3 A9", 50089},        // one octet: ignored
+      {"C3 A9", "41 42 43", "00 E9", "C3 A9", 50089},  // three octets: ignored
       {"", "41", "", "", 0},
       {"C3 A9", "", "", "", 0},
   };
@@ -129,12 +129,8 @@ TEST(Utf8CharClassCursor, UcsHexAndAscSetters) {
     const char* utf8;
     const char* ucs;
   } ascs[] = {
-      {50089, "C3 A9", "00 E9"},
-      {14844051, "E2 80 93", "20 13"},
-      {65, "41", "00 41"},
-      {0, "00", "00 00"},
-      {15712191, "EF BF BF", "FF FF"},
-      {0x41C3A9, "41", "00 41"},  // only the first character counts
+      {50089, "C3 A9", "00 E9"},       {14844051, "E2 80 93", "20 13"}, {65, "41", "00 41"}, {0, "00", "00 00"},
+      {15712191, "EF BF BF", "FF FF"}, {0x41C3A9, "41", "00 41"},  // only the first character counts
   };
   for (const auto& k : ascs) {
     SCOPED_TRACE(k.value);
@@ -157,8 +153,8 @@ TEST(Utf8CharClassCursor, NormalizationScheme) {
   const struct {
     const char* input;
     const char* stored;
-  } cases[] = {{" p", "P"}, {"  Pxyz ", "P"}, {"P", "P"}, {"v", "V"}, {"Q", "V"},
-               {"", "V"},   {"   ", "V"},     {"\tP", "V"}};
+  } cases[] = {{" p", "P"}, {"  Pxyz ", "P"}, {"P", "P"},   {"v", "V"},
+               {"Q", "V"},  {"", "V"},        {"   ", "V"}, {"\tP", "V"}};
   for (const auto& k : cases) {
     Utf8CharClass c;
     c.NormalizationScheme("P");
@@ -173,12 +169,11 @@ TEST(Utf8CharClassCursor, NonRomanAndHexOfTheCurrentCharacter) {
     bool non_roman;
     const char* hex;
   } cases[] = {
-      {"41", false, "41"},          {"CD AF", false, "CDAF"},        // U+036F
-      {"CD B0", true, "CDB0"},      {"E2 81 B0", false, "E281B0"},   // U+0370, U+2070
+      {"41", false, "41"},           {"CD AF", false, "CDAF"},       // U+036F
+      {"CD B0", true, "CDB0"},       {"E2 81 B0", false, "E281B0"},  // U+0370, U+2070
       {"E2 82 9F", false, "E2829F"}, {"E2 82 A0", true, "E282A0"},   // U+209F, U+20A0
       {"EF B8 A0", false, "EFB8A0"}, {"EF B8 A3", false, "EFB8A3"},  // U+FE20, U+FE23
-      {"EF B8 A4", true, "EFB8A4"},  {"F0 9F 98 80", true, "F09F9880"},
-      {"", false, ""},               {"C3 A9", false, "C3A9"},
+      {"EF B8 A4", true, "EFB8A4"},  {"F0 9F 98 80", true, "F09F9880"}, {"", false, ""}, {"C3 A9", false, "C3A9"},
   };
   for (const auto& k : cases) {
     Utf8CharClass c;

@@ -26,8 +26,15 @@ TEST(Utf8CharClassCategory, MalformedOctetsAreValuedAsTheyCome) {
     const char* octets;
     const char* code;
   } rows[] = {
-      {"\x80", ""}, {"\xC3", ""}, {"\xC2\x7F", ""}, {"\xC8\xC0", "Ll"}, {"\xED\xA0\x80", "Cs"},
-      {"\xF0\x90\x80\x80", ""}, {"\xF0\x9F\x98\x80", ""}, {"\xF3\xB0\x80\x80", ""}, {"\xDE\xB1", "Mn"},
+      {"\x80", ""},
+      {"\xC3", ""},
+      {"\xC2\x7F", ""},
+      {"\xC8\xC0", "Ll"},
+      {"\xED\xA0\x80", "Cs"},
+      {"\xF0\x90\x80\x80", ""},
+      {"\xF0\x9F\x98\x80", ""},
+      {"\xF3\xB0\x80\x80", ""},
+      {"\xDE\xB1", "Mn"},
   };
   for (const auto& r : rows) {
     c.Utf8Char(r.octets);
@@ -71,17 +78,17 @@ TEST(Utf8CharClassCase, MapsTheCurrentCharacterOrReturnsIt) {
       {"A", "a", "A"},
       {"a", "a", "A"},
       {"7", "7", "7"},
-      {"\xC3\x89", "\xC3\xA9", "\xC3\x89"},              // U+00C9
-      {"\xC3\xBF", "\xC3\xBF", "\xC5\xB8"},              // U+00FF -> U+0178
-      {"\xC3\x9F", "\xC3\x9F", "\xC3\x9F"},              // U+00DF stays
-      {"\xC4\xB0", "i", "\xC4\xB0"},                     // U+0130
-      {"\xC4\xB1", "\xC4\xB1", "I"},                     // U+0131
-      {"\xCF\xB2", "\xCF\xB2", "\xCE\xA3"},              // U+03F2 -> U+03A3
-      {"\xE2\x84\xAA", "k", "\xE2\x84\xAA"},             // U+212A
-      {"\xE1\xBE\xBE", "\xE1\xBE\xBE", "\xCE\x99"},      // U+1FBE
-      {"\xE4\xB8\x80", "\xE4\xB8\x80", "\xE4\xB8\x80"},  // U+4E00
+      {"\xC3\x89", "\xC3\xA9", "\xC3\x89"},                          // U+00C9
+      {"\xC3\xBF", "\xC3\xBF", "\xC5\xB8"},                          // U+00FF -> U+0178
+      {"\xC3\x9F", "\xC3\x9F", "\xC3\x9F"},                          // U+00DF stays
+      {"\xC4\xB0", "i", "\xC4\xB0"},                                 // U+0130
+      {"\xC4\xB1", "\xC4\xB1", "I"},                                 // U+0131
+      {"\xCF\xB2", "\xCF\xB2", "\xCE\xA3"},                          // U+03F2 -> U+03A3
+      {"\xE2\x84\xAA", "k", "\xE2\x84\xAA"},                         // U+212A
+      {"\xE1\xBE\xBE", "\xE1\xBE\xBE", "\xCE\x99"},                  // U+1FBE
+      {"\xE4\xB8\x80", "\xE4\xB8\x80", "\xE4\xB8\x80"},              // U+4E00
       {"\xF0\x90\x90\x80", "\xF0\x90\x90\x80", "\xF0\x90\x90\x80"},  // U+10400
-      {"\xC3", "\xC3", "\xC3"},                          // malformed
+      {"\xC3", "\xC3", "\xC3"},                                      // malformed
   };
   for (const auto& r : rows) {
     c.Utf8Char(r.ch);
@@ -103,23 +110,23 @@ TEST(Utf8CharClassDigits, DigitValuesOfTheNineteenScripts) {
       {"7", 7},
       {"0", 0},
       {"a", 0},
-      {"\xD9\xA9", 9},              // U+0669 Arabic-Indic nine
-      {"\xDB\xB4", 4},              // U+06F4
-      {"\xE0\xA5\xAC", 6},          // U+096C Devanagari six
-      {"\xE0\xA7\xA7", 1},          // U+09E7 Bengali one
-      {"\xE0\xB1\xAF", 9},          // U+0C6F Telugu nine
-      {"\xE0\xAF\xA6", 0},          // U+0BE6 Tamil zero
-      {"\xE0\xAF\xA7", 1},          // U+0BE7
-      {"\xE0\xB9\x93", 3},          // U+0E53 Thai three
-      {"\xE0\xBC\xA9", 9},          // U+0F29 Tibetan nine
-      {"\xE1\x81\x85", 5},          // U+1045 Myanmar five
-      {"\xE1\x8D\xA9", 1},          // U+1369 Ethiopic one
-      {"\xE1\x8D\xB1", 9},          // U+1371 Ethiopic nine
-      {"\xE1\x9F\xA8", 8},          // U+17E8 Khmer eight
-      {"\xE1\xA0\x99", 9},          // U+1819 Mongolian nine
-      {"\xEF\xBC\x95", 0},          // U+FF15 fullwidth five: "ZZ"
-      {"\xC2\xB2", 0},              // U+00B2: "ZZ"
-      {"\xE1\x8D\xB2", 0},          // U+1372 Ethiopic ten: "No"
+      {"\xD9\xA9", 9},      // U+0669 Arabic-Indic nine
+      {"\xDB\xB4", 4},      // U+06F4
+      {"\xE0\xA5\xAC", 6},  // U+096C Devanagari six
+      {"\xE0\xA7\xA7", 1},  // U+09E7 Bengali one
+      {"\xE0\xB1\xAF", 9},  // U+0C6F Telugu nine
+      {"\xE0\xAF\xA6", 0},  // U+0BE6 Tamil zero
+      {"\xE0\xAF\xA7", 1},  // U+0BE7
+      {"\xE0\xB9\x93", 3},  // U+0E53 Thai three
+      {"\xE0\xBC\xA9", 9},  // U+0F29 Tibetan nine
+      {"\xE1\x81\x85", 5},  // U+1045 Myanmar five
+      {"\xE1\x8D\xA9", 1},  // U+1369 Ethiopic one
+      {"\xE1\x8D\xB1", 9},  // U+1371 Ethiopic nine
+      {"\xE1\x9F\xA8", 8},  // U+17E8 Khmer eight
+      {"\xE1\xA0\x99", 9},  // U+1819 Mongolian nine
+      {"\xEF\xBC\x95", 0},  // U+FF15 fullwidth five: "ZZ"
+      {"\xC2\xB2", 0},      // U+00B2: "ZZ"
+      {"\xE1\x8D\xB2", 0},  // U+1372 Ethiopic ten: "No"
   };
   for (const auto& r : rows) {
     EXPECT_EQ(c.Utf8CharVal(r.ch), r.value) << TextToHex(r.ch);

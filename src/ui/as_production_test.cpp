@@ -3,12 +3,12 @@
 // window's Cancel reaches the access class, and (against the test server)
 // folder and box labels of a resource produced as a user produces them,
 // converted by the office suite and read back with pdftotext.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -17,8 +17,8 @@
 #include "testing/golden_file.h"
 #include "testing/office_harness.h"
 #include "testing/test_database.h"
-#include "ui/qt_ui_port.h"
 #include "ui/dialog_progress.h"
+#include "ui/qt_ui_port.h"
 #include "ui/testing/program_fixture.h"
 
 namespace vellory {
@@ -46,7 +46,8 @@ TEST(ArchivesSpaceInTheWindow, BehaviourOptionReadsTheThemesStoredOptions) {
   MainWindow& w = *p.window;
   p.NewTheme("Shipping papers");
   ASSERT_FALSE(p.ThemeFile().empty());
-  testing::WriteAll(p.ThemeFile(), testing::ReadAll(p.ThemeFile()) + "[ODBC]\r\nEchoRepository=2\r\nLevel3OnlyIf=True\r\n");
+  testing::WriteAll(p.ThemeFile(),
+                    testing::ReadAll(p.ThemeFile()) + "[ODBC]\r\nEchoRepository=2\r\nLevel3OnlyIf=True\r\n");
   ClearIniCache();
   p.state.theme.AsOptions = {};
   w.optBehavior(2)->setChecked(true);
@@ -138,8 +139,8 @@ TEST(ArchivesSpaceInTheWindow, FolderAndBoxLabelsOfAResourceThroughTheOfficeSuit
   // Two labels side by side share the lines of the page: each text below
   // stays within one line of one label.
   for (const char* text : {"Hålogaland Shipping Papers", "Letters, 1950-1955", "Business letters. Ledger letters 20",
-                           "Family letters. Letters to «Jean». Postcard from Tromsø", "Series spc-ms123 Box 2 / Folder 1",
-                           "Box 10 / Folder 1 / Object b", "Box 1A / Folder 3"})
+                           "Family letters. Letters to «Jean». Postcard from Tromsø",
+                           "Series spc-ms123 Box 2 / Folder 1", "Box 10 / Folder 1 / Object b", "Box 1A / Folder 3"})
     EXPECT_NE(folders.find(text), std::string::npos) << text << "\n" << folders;
   const std::string boxes = AllText((pdfs.Path() / "ArchivesSpaceData.10.Box.00001.pdf").string());
   for (const char* text : {"Series spc-ms123 Box 1 ", "Box 2 ", "Box 10 ", "Box 1A ", "Box 20 "})

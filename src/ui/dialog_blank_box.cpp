@@ -22,8 +22,7 @@ double LeadingNumber(const std::string& text) {
   size_t start = i;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   bool point = false;
-  while (i < text.size() &&
-         ((text[i] >= '0' && text[i] <= '9') || (text[i] == '.' && !point))) {
+  while (i < text.size() && ((text[i] >= '0' && text[i] <= '9') || (text[i] == '.' && !point))) {
     if (text[i] == '.') point = true;
     ++i;
   }
@@ -134,8 +133,7 @@ void FakeBoxLabelsDialog::CountChanged(int value) {
   if (row < 0) return;
   QListWidgetItem* item = lstBoxCaptions->item(row);
   std::string caption = CaptionOf(FromQ(item->text()));
-  std::string text = value == 1 ? caption + "\t1 label"
-                                : caption + "\t" + std::to_string(value) + " labels";
+  std::string text = value == 1 ? caption + "\t1 label" : caption + "\t" + std::to_string(value) + " labels";
   item->setText(ToQ(text));
 }
 
@@ -159,8 +157,8 @@ void FakeBoxLabelsDialog::ButtonClicked(int index) {
       done(QDialog::Accepted);
       break;
     case 2: {
-      std::string caption = ShowInputBox(this, "Give the caption for a type of primary container",
-                                         "Define primary container", "");
+      std::string caption =
+          ShowInputBox(this, "Give the caption for a type of primary container", "Define primary container", "");
       if (caption.empty()) return;
       lstBoxCaptions->addItem(ToQ(caption + "\t" + std::to_string(labelsPerPage_) + " labels"));
       break;

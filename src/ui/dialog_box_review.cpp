@@ -376,8 +376,8 @@ void BoxReviewDialog::ButtonClicked(int index) {
       break;
     case 3: {
       if (session_ == nullptr || session_->BoxFirstLabel == nullptr) break;
-      ChooseStartingLabel(this, StartingLabelContext::ReviewLabels, session_->BoxPrototype,
-                          *session_->BoxFirstLabel, openHelp);
+      ChooseStartingLabel(this, StartingLabelContext::ReviewLabels, session_->BoxPrototype, *session_->BoxFirstLabel,
+                          openHelp);
       Command1[3]->setText(ToQ(FirstPageStartCaption(*session_->BoxFirstLabel)));
       break;
     }

@@ -76,8 +76,8 @@ class BoxReviewDialog : public QDialog {
   void SetLinesEnabled(bool enabled);
 
   BoxReviewSession* session_ = nullptr;
-  int reviewed_ = 0;             // gReviewedBoxLabel
-  bool loading_ = false;         // gLoadingBoxReview
+  int reviewed_ = 0;      // gReviewedBoxLabel
+  bool loading_ = false;  // gLoadingBoxReview
   bool print_ = true;
   std::unique_ptr<TextMeasurer> measurer_;
 };

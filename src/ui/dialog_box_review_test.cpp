@@ -1,5 +1,6 @@
 // The box review dialog on the records of real production runs, and a long
 // run that stays responsive and stops soon after Cancel.
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -8,11 +9,10 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
+#include "labels/box_label_review.h"
 #include "labels/produce_labels.h"
 #include "testing/label_run_fixture.h"
-#include "labels/box_label_review.h"
 #include "ui/dialog_box_review.h"
 #include "ui/dialog_support.h"
 #include "ui/qt_ui_port.h"
@@ -39,8 +39,8 @@ void ReviewRun(LabelRun& t) {
   AddColumn(t.run->values, FieldBoxTitle1, 'D');
   t.SetBoxLine(1, "%1%");
   t.run->values.BoxLabels[0].BoxTitle1Line = 1;
-  t.WriteInventory({"1\t1\tLetters\tCorrespondence 1890", "2\t2\tDiaries\tDiaries 1901",
-                    "3\t3\tMaps\tMaps of the county"});
+  t.WriteInventory(
+      {"1\t1\tLetters\tCorrespondence 1890", "2\t2\tDiaries\tDiaries 1901", "3\t3\tMaps\tMaps of the county"});
 }
 
 TEST(BoxReviewDialog, EditsReachTheRtfAndDeletedRecordsAreSkipped) {
@@ -142,7 +142,8 @@ TEST(BoxReviewDialog, WarningColourAndStartingLabel) {
     });
     Child<QPushButton>(w, "Command1_3")->click();
     caption = Child<QPushButton>(w, "Command1_3")->text().toStdString();
-    for (int i = 1; i <= 3; ++i) warnings.push_back(t.run->values.BoxLabels[static_cast<size_t>(i)].Lines[kWarningLine]);
+    for (int i = 1; i <= 3; ++i)
+      warnings.push_back(t.run->values.BoxLabels[static_cast<size_t>(i)].Lines[kWarningLine]);
     Child<QPushButton>(w, "Command1_0")->click();
   });
   EXPECT_TRUE(ProduceLabels(*t.run));
@@ -204,8 +205,8 @@ TEST(BoxReviewDialog, RowsFollowTheBoxPrototype) {
   EXPECT_EQ(caption, "First page start at label 4");
   EXPECT_EQ(number, "Box 7");
   EXPECT_EQ(sequence, "Box label 1 of 1");
-  EXPECT_EQ(rows, (std::vector<bool>{true, true, true, true, true, true, true, true, false, false, false, false,
-                                      false, false, true}));
+  EXPECT_EQ(rows, (std::vector<bool>{true, true, true, true, true, true, true, true, false, false, false, false, false,
+                                     false, true}));
   // The warning row stands just under line 8 (100 twips below where line 9 would be).
   EXPECT_EQ(warningTop, TwipsToPixels(kReviewRowTops[8] + 100));
   EXPECT_NE(warningTop, line8Top);

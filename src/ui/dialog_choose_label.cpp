@@ -27,18 +27,24 @@ bool IsFolder(StartingLabelContext c) { return c == StartingLabelContext::Review
 
 const char* StartingLabelContextKey(StartingLabelContext context) {
   switch (context) {
-    case StartingLabelContext::BoxLabelsTab: return "boxlabelstab";
-    case StartingLabelContext::ReviewFolder: return "reviewfolder";
-    case StartingLabelContext::ReviewLabels: return "reviewlabels";
+    case StartingLabelContext::BoxLabelsTab:
+      return "boxlabelstab";
+    case StartingLabelContext::ReviewFolder:
+      return "reviewfolder";
+    case StartingLabelContext::ReviewLabels:
+      return "reviewlabels";
   }
   return "";
 }
 
 const char* StartingLabelHelpTopic(StartingLabelContext context) {
   switch (context) {
-    case StartingLabelContext::BoxLabelsTab: return "firstpagestartatlabel";
-    case StartingLabelContext::ReviewFolder: return "folderstartinglabel";
-    case StartingLabelContext::ReviewLabels: return "boxreviewstartinglabel";
+    case StartingLabelContext::BoxLabelsTab:
+      return "firstpagestartatlabel";
+    case StartingLabelContext::ReviewFolder:
+      return "folderstartinglabel";
+    case StartingLabelContext::ReviewLabels:
+      return "boxreviewstartinglabel";
   }
   return "";
 }
@@ -123,8 +129,8 @@ void ClickStartingLabel(StartingLabelGrid& g, int32_t k) {
   }
 }
 
-ChooseLabelDialog::ChooseLabelDialog(QWidget* parent, StartingLabelContext context,
-                                     const LabelPrototype& prototype, int16_t offset)
+ChooseLabelDialog::ChooseLabelDialog(QWidget* parent, StartingLabelContext context, const LabelPrototype& prototype,
+                                     int16_t offset)
     : QDialog(parent, kNoControlBoxFlags), context_(context), offset_(offset) {
   setObjectName("frmChooseLabel");
   setWindowTitle("Choose the starting label");
@@ -224,8 +230,7 @@ void ChooseStartingLabel(QWidget* parent, StartingLabelContext context, const La
                          int16_t& offset, const std::function<void(const std::string&)>& openHelp) {
   if (prototype == nullptr || prototype->ColumnsPerPage <= 0) {
     ShowMessageBox(parent,
-                   IsFolder(context) ? "Choose a folder label prototype first."
-                                     : "Choose a box label prototype first.",
+                   IsFolder(context) ? "Choose a folder label prototype first." : "Choose a box label prototype first.",
                    "Choose the starting label", MessageButtons::Ok, MessageIcon::Exclamation);
     return;
   }

@@ -61,8 +61,7 @@ class ChooseLabelDialog : public QDialog {
 
  public:
   // Builds the grid for the context and marks the current offset.
-  ChooseLabelDialog(QWidget* parent, StartingLabelContext context, const LabelPrototype& prototype,
-                    int16_t offset);
+  ChooseLabelDialog(QWidget* parent, StartingLabelContext context, const LabelPrototype& prototype, int16_t offset);
 
   // The offset as the dialog leaves it: the latest click, -1 after Cancel,
   // the offset it was given after OK without a click.

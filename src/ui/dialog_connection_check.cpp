@@ -70,8 +70,7 @@ ConnectionCheck CheckOdbcConnection(std::string_view dsn, std::string_view uid, 
     // adds anything.
     check.diagnostic = e.Description();
     const std::string& driver = reader->LastErrorText();
-    if (!driver.empty() && check.diagnostic.find(driver) == std::string::npos)
-      check.diagnostic += "\n" + driver;
+    if (!driver.empty() && check.diagnostic.find(driver) == std::string::npos) check.diagnostic += "\n" + driver;
   } catch (const std::exception& e) {
     check.diagnostic = e.what();
   }

@@ -186,9 +186,12 @@ std::unique_ptr<DialogWiring> InstallDialogHooks(MainWindow& window, ThemeState&
   };
   h.AskYesNoCancel = [](MainWindow& mw, const QString& text) {
     switch (ShowMessageBox(&mw, FromQ(text), "", MessageButtons::YesNoCancel, MessageIcon::None)) {
-      case MessageAnswer::Yes: return 1;
-      case MessageAnswer::No: return 0;
-      default: return -1;
+      case MessageAnswer::Yes:
+        return 1;
+      case MessageAnswer::No:
+        return 0;
+      default:
+        return -1;
     }
   };
   return wiring;

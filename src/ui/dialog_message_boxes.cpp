@@ -16,19 +16,24 @@ QString TitleOrProgram(std::string_view title) {
 
 QMessageBox::Icon ToQtIcon(MessageIcon icon) {
   switch (icon) {
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Question: return QMessageBox::Question;
-    case MessageIcon::Exclamation: return QMessageBox::Warning;
-    case MessageIcon::Critical: return QMessageBox::Critical;
-    case MessageIcon::None: break;
+    case MessageIcon::Information:
+      return QMessageBox::Information;
+    case MessageIcon::Question:
+      return QMessageBox::Question;
+    case MessageIcon::Exclamation:
+      return QMessageBox::Warning;
+    case MessageIcon::Critical:
+      return QMessageBox::Critical;
+    case MessageIcon::None:
+      break;
   }
   return QMessageBox::NoIcon;
 }
 
 }  // namespace
 
-MessageAnswer ShowMessageBox(QWidget* parent, std::string_view text, std::string_view title,
-                             MessageButtons buttons, MessageIcon icon) {
+MessageAnswer ShowMessageBox(QWidget* parent, std::string_view text, std::string_view title, MessageButtons buttons,
+                             MessageIcon icon) {
   QMessageBox box(parent);
   box.setObjectName(kMessageBoxName);
   box.setWindowTitle(TitleOrProgram(title));

@@ -20,8 +20,8 @@ inline constexpr const char* kDefaultMessageTitle = "Vellory";
 inline constexpr const char* kMessageBoxName = "VelloryMessageBox";
 inline constexpr const char* kInputBoxName = "VelloryInputBox";
 
-MessageAnswer ShowMessageBox(QWidget* parent, std::string_view text, std::string_view title,
-                             MessageButtons buttons, MessageIcon icon);
+MessageAnswer ShowMessageBox(QWidget* parent, std::string_view text, std::string_view title, MessageButtons buttons,
+                             MessageIcon icon);
 
 // A modal input box with OK and Cancel. Returns the text typed, exactly as
 // typed; Cancel (Esc, close) gives "".

@@ -2,25 +2,25 @@
 // connection test against the real test database (scripts/test-db), also
 // with a wrong password and with a server that accepts connections and
 // never answers.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "testing/stopped_server.h"
 #include "testing/test_database.h"
 #include "ui/dialog_connection_check.h"
 #include "ui/dialog_message_boxes.h"
 #include "ui/dialog_odbc.h"
-#include "testing/stopped_server.h"
 #include "ui/testing/dialog_driver.h"
 
 namespace vellory {

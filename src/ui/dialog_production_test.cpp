@@ -2,6 +2,8 @@
 // storage and the dialogs wired in as the program wires them: a theme made
 // from "Default", a text inventory, the review and the starting label,
 // Cancel during a run, and a refused run.
+#include <gtest/gtest.h>
+#include <xlsxwriter.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QInputDialog>
@@ -13,10 +15,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTest>
-#include <gtest/gtest.h>
-#include <xlsxwriter.h>
+#include <QTimer>
 
 #include <memory>
 
@@ -35,12 +35,12 @@
 namespace vellory {
 namespace {
 
+using testing::Child;
+using testing::Program;
 using testing::ScratchFolder;
 using testing::SettingsFolderScope;
 using testing::TestApp;
 using testing::WhenShown;
-using testing::Child;
-using testing::Program;
 
 TEST(ProductionFromTheWindow, ReviewStartingLabelAndTheEndOfTheProgram) {
   Program p;

@@ -1,6 +1,7 @@
 // The run dialogs in a real (offscreen) Qt window: the blank-box dialog, the
 // starting-label grid and dialog, the progress window and the box review,
 // alone and inside real production runs of the engine.
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -10,13 +11,12 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "labels/produce_labels.h"
 #include "testing/label_run_fixture.h"
+#include "ui/dialog_blank_box.h"
 #include "ui/dialog_box_review.h"
 #include "ui/dialog_choose_label.h"
-#include "ui/dialog_blank_box.h"
 #include "ui/dialog_message_boxes.h"
 #include "ui/dialog_progress.h"
 #include "ui/qt_ui_port.h"

@@ -9,13 +9,10 @@
 namespace vellory {
 
 void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-                 TwipsToPixels(height));
+  w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
 }
 
-void SizeTwips(QWidget* w, int width, int height) {
-  w->setFixedSize(TwipsToPixels(width), TwipsToPixels(height));
-}
+void SizeTwips(QWidget* w, int width, int height) { w->setFixedSize(TwipsToPixels(width), TwipsToPixels(height)); }
 
 void CenterForm(QWidget* w) {
   QScreen* screen = w->screen();
@@ -23,8 +20,7 @@ void CenterForm(QWidget* w) {
   if (screen == nullptr) return;
   const QRect area = screen->availableGeometry();
   const QSize size = w->frameGeometry().size();
-  w->move(area.left() + (area.width() - size.width()) / 2,
-          area.top() + (area.height() - size.height()) / 2);
+  w->move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
 }
 
 void SetBusyCursor(bool busy) {

@@ -13,9 +13,7 @@
 
 namespace vellory {
 
-inline QString ToQ(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+inline QString ToQ(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 inline std::string FromQ(const QString& s) { return s.toStdString(); }
 
 // Twips to pixels (15 twips to a pixel, rounded).
@@ -27,8 +25,7 @@ void PlaceTwips(QWidget* w, int left, int top, int width, int height);
 void SizeTwips(QWidget* w, int width, int height);
 
 // A dialog with a title bar but no close, minimise or maximise button.
-inline constexpr Qt::WindowFlags kNoControlBoxFlags =
-    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+inline constexpr Qt::WindowFlags kNoControlBoxFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
 // Moves the window to the middle of its screen (of the primary screen when
 // it has none yet); does nothing when no screen is known.

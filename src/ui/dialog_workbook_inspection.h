@@ -22,7 +22,7 @@ class MainWindow;
 struct WorkbookInspection {
   enum class Outcome { Missing, Unreadable, Read };
   Outcome outcome = Outcome::Missing;
-  std::string error;  // Unreadable: the reader's message, fit to show
+  std::string error;                // Unreadable: the reader's message, fit to show
   std::vector<std::string> sheets;  // in workbook order
   int32_t exportSheet = -1;         // index of the export-layout "Data" sheet
   std::string eadIdentifier;        // its C6

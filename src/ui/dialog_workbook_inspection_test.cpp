@@ -36,8 +36,7 @@ void WriteWorkbook(const std::filesystem::path& path, const std::vector<Sheet>& 
 }
 
 Sheet ExportData(const std::string& name = "Data", const std::string& b4 = "collection_id") {
-  return Sheet{name,
-               {{"B4", b4}, {"C4", "ead"}, {"G4", "hierarchy"}, {"C6", "spc-ms101"}, {"A7", "Box"}}};
+  return Sheet{name, {{"B4", b4}, {"C4", "ead"}, {"G4", "hierarchy"}, {"C6", "spc-ms101"}, {"A7", "Box"}}};
 }
 
 TEST(WorkbookInspection, ExportLayoutThirdOfFiveSheets) {
@@ -68,8 +67,7 @@ TEST(WorkbookInspection, NearMissesArePlainWorkbooks) {
 
 TEST(WorkbookInspection, MissingAndUnreadableFiles) {
   ScratchFolder dir;
-  EXPECT_EQ(InspectWorkbookFile((dir.Path() / "gone.xlsx").string()).outcome,
-            WorkbookInspection::Outcome::Missing);
+  EXPECT_EQ(InspectWorkbookFile((dir.Path() / "gone.xlsx").string()).outcome, WorkbookInspection::Outcome::Missing);
   const auto bad = dir.Path() / "not a workbook.xlsx";
   testing::WriteAll(bad, "these are not the bytes of a zip archive");
   const WorkbookInspection found = InspectWorkbookFile(bad.string());

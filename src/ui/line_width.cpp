@@ -26,8 +26,8 @@ std::string RemoveMarkup(std::string_view text) {
   return s;
 }
 
-int32_t MeasuredLineWidth(TextMeasurer& measurer, std::string_view text, std::string_view fontName,
-                          double fontSize, bool bold, bool italic) {
+int32_t MeasuredLineWidth(TextMeasurer& measurer, std::string_view text, std::string_view fontName, double fontSize,
+                          bool bold, bool italic) {
   measurer.FontName(fontName);
   measurer.FontSize(fontSize);
   measurer.FontBold(bold);

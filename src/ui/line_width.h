@@ -20,8 +20,8 @@ std::string RemoveMarkup(std::string_view text);
 
 // The width in twips, rounded to the nearest integer (a half to the even
 // one), of a line's text in a font: RemoveMarkup, then TextForMeasuring.
-int32_t MeasuredLineWidth(TextMeasurer& measurer, std::string_view text, std::string_view fontName,
-                          double fontSize, bool bold, bool italic);
+int32_t MeasuredLineWidth(TextMeasurer& measurer, std::string_view text, std::string_view fontName, double fontSize,
+                          bool bold, bool italic);
 
 // A line fits when its width is not greater than the limit.
 inline bool LineFits(int32_t width, int32_t limit) { return width <= limit; }

@@ -58,8 +58,8 @@ void MainWindow::Connect() {
   };
   markOnToggle(chkBaseBold_);
   markOnToggle(chkBaseItalic_);
-  for (auto* array : {&optApplyWarningLine_, &optComponentID_, &optSeparateBox_, &optSeparateFolder_,
-                      &optTruncateCaption_}) {
+  for (auto* array :
+       {&optApplyWarningLine_, &optComponentID_, &optSeparateBox_, &optSeparateFolder_, &optTruncateCaption_}) {
     for (auto& [i, o] : *array)
       connect(o, &QRadioButton::toggled, this, [this](bool on) {
         if (on) MarkThemeChanged();

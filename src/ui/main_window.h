@@ -122,8 +122,7 @@ class MainWindow : public QWidget {
     std::function<void(MainWindow&)> OdbcConnections;
     // The starting-label dialog for a prototype and an offset ("boxlabelstab"
     // or "reviewfolder"); the offset is updated in place.
-    std::function<void(MainWindow&, const std::string& context, const LabelPrototype& prototype,
-                       int16_t& offset)>
+    std::function<void(MainWindow&, const std::string& context, const LabelPrototype& prototype, int16_t& offset)>
         ChooseStartingLabel;
     // The ArchivesSpace connection caption for a connection slot (1 to 3);
     // "" when the slot has no name.
@@ -151,8 +150,7 @@ class MainWindow : public QWidget {
   void ShowConnectionCaption();
   void LoadPrototypeCatalog();
   void LoadSeriesCaptions(const std::string& folder);
-  void CheckBoxLineWidth(QLineEdit* textBox, int bold, int italic, int lineWidth, QLabel* twipLabel,
-                         bool showTwips);
+  void CheckBoxLineWidth(QLineEdit* textBox, int bold, int italic, int lineWidth, QLabel* twipLabel, bool showTwips);
   void cmbLabelType_Click(int index);
   void chkBold_Click(int index);
   void chkItalic_Click(int index);
@@ -209,12 +207,12 @@ class MainWindow : public QWidget {
   std::map<int, QLineEdit*> txtGeneric_;
   std::map<int, QLabel*> label1_;
   std::map<int, QComboBox*> cmbGeneric_, cmbColumn_, cmbLabelType_, cmbSeriesLabel_;
-  std::map<int, QCheckBox*> chkBaseBold_, chkBaseItalic_, chkLeaveBlank_, chkUCaseLabel_, chkGeneric_,
-      chkBold_, chkItalic_;
+  std::map<int, QCheckBox*> chkBaseBold_, chkBaseItalic_, chkLeaveBlank_, chkUCaseLabel_, chkGeneric_, chkBold_,
+      chkItalic_;
   QCheckBox* chkBoldFolder_ = nullptr;
   QCheckBox* chkItalicFolder_ = nullptr;
-  std::map<int, QRadioButton*> optBehavior_, optComponentID_, optSeparateFolder_, optSeparateBox_,
-      optTruncateCaption_, optApplyWarningLine_;
+  std::map<int, QRadioButton*> optBehavior_, optComponentID_, optSeparateFolder_, optSeparateBox_, optTruncateCaption_,
+      optApplyWarningLine_;
   std::map<int, QWidget*> frmBehavior_, frmBaseData_;
   std::map<int, QGroupBox*> frame1_, frame2_;
   std::map<int, QLineEdit*> txtUpDown_, txtBoxLabel_;

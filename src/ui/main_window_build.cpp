@@ -23,9 +23,7 @@ namespace vellory {
 
 namespace {
 
-QString Name(const char* array, int index) {
-  return QString("%1_%2").arg(array).arg(index);
-}
+QString Name(const char* array, int index) { return QString("%1_%2").arg(array).arg(index); }
 
 template <typename T>
 T* Named(T* w, const QString& name, const QString& tip = QString()) {
@@ -91,8 +89,8 @@ void MainWindow::Build() {
     array[i] = c;
     return c;
   };
-  auto check = [](std::map<int, QCheckBox*>& array, const char* name, int i,
-                  const QString& caption = QString(), const QString& tip = QString()) {
+  auto check = [](std::map<int, QCheckBox*>& array, const char* name, int i, const QString& caption = QString(),
+                  const QString& tip = QString()) {
     auto* c = Named(new QCheckBox(caption), Name(name, i), tip);
     array[i] = c;
     return c;
@@ -115,8 +113,8 @@ void MainWindow::Build() {
     UpDown* spin;
     QHBoxLayout* row;
   };
-  auto spinner = [this](int i, int min, int max, int value, const QString& textTip,
-                        const QString& spinTip, bool withText = true) {
+  auto spinner = [this](int i, int min, int max, int value, const QString& textTip, const QString& spinTip,
+                        bool withText = true) {
     Spin s{nullptr, nullptr, new QHBoxLayout};
     s.row->setSpacing(1);
     if (withText) {
@@ -199,8 +197,8 @@ void MainWindow::Build() {
     tab->setObjectName("SSTab1_tab_1");
     Rows r(tab);
     r.Add(label(4, "Folder containing template files"),
-          HBox({text(4, " Folder that contains template files for box and folder labels "),
-                command(4, "&Browse ...")}, false));
+          HBox({text(4, " Folder that contains template files for box and folder labels "), command(4, "&Browse ...")},
+               false));
     r.Add(nullptr, label(3, "If this box is empty, program will look in its own folder: "));
     r.Add(label(5, "Folder for output files:"),
           text(5, " Folder into which the program can write files of box and folder labels "));
@@ -238,7 +236,8 @@ void MainWindow::Build() {
       sheets->setMaximumHeight(90);
       lstGeneric_[0] = sheets;
       fr.Add(label(72, "Worksheets:"), sheets);
-      auto* l90 = label(90, "Only these top containers (list separately, or as hyphenated ranges; use 'space' between each):");
+      auto* l90 =
+          label(90, "Only these top containers (list separately, or as hyphenated ranges; use 'space' between each):");
       l90->setWordWrap(true);
       fr.Wide(l90);
       fr.Wide(text(21, " List of top containers of interest "));
@@ -250,8 +249,7 @@ void MainWindow::Build() {
       Rows fr(f1);
       fr.grid->setContentsMargins(0, 0, 0, 0);
       fr.Add(label(75, "Caption:"), text(11, " Caption to use with numbers (such as \"Box\" or \"Carton\") "));
-      Spin from = spinner(11, 1, 500, 1, " First box number to print ",
-                          " Change the \"from\" box number by 1 unit ");
+      Spin from = spinner(11, 1, 500, 1, " First box number to print ", " Change the \"from\" box number by 1 unit ");
       Spin fromTens = spinner(16, 0, 500, 1, QString(), " Change the \"from\" box number by 10 units ", false);
       auto* fromRow = new QHBoxLayout;
       fromRow->addLayout(from.row);
@@ -283,12 +281,13 @@ void MainWindow::Build() {
       fr.Wide(text(18, " URL, or numeric ArchivesSpace identifier, for a resource "));
       fr.Wide(label(88, "OR the EAD identifier for the resource:"));
       fr.Wide(text(19, " EAD identifier for a resource"));
-      auto* l89 = label(89, "Only these top containers (list separately, or as hyphenated ranges; use 'space' between each):");
+      auto* l89 =
+          label(89, "Only these top containers (list separately, or as hyphenated ranges; use 'space' between each):");
       l89->setWordWrap(true);
       fr.Wide(l89);
       fr.Wide(text(20, " List of top containers of interest "));
-      fr.Wide(HBox({command(11, "Connection to AS", " Identify the ODBC connection to ArchivesSpace "),
-                    label(95, "Label3")}));
+      fr.Wide(HBox(
+          {command(11, "Connection to AS", " Identify the ODBC connection to ArchivesSpace "), label(95, "Label3")}));
       fr.Stretch();
     }
     for (QWidget* f : {f0, f1, f2}) bv->addWidget(f);
@@ -322,14 +321,16 @@ void MainWindow::Build() {
     const QColor lightYellow(255, 255, 192);
     // One row of the mapping grid: caption, column choice (with the bold
     // ArchivesSpace column name in the same cell), folder and box styles.
-    auto mapRow = [&](QGridLayout* g, int row, int labelIndex, const char* caption, int column,
-                      const QString& tip, bool yellow, int folderStyle, int boxStyle, int asLabel) {
+    auto mapRow = [&](QGridLayout* g, int row, int labelIndex, const char* caption, int column, const QString& tip,
+                      bool yellow, int folderStyle, int boxStyle, int asLabel) {
       g->addWidget(label(labelIndex, caption), row, 0);
       auto* c = combo(cmbColumn_, "cmbColumn", column, tip);
       if (yellow) SetBackColor(c, lightYellow);
       g->addWidget(c, row, 1);
       if (asLabel >= 0) {
-        auto* l = Named(new QLabel(asLabel == 7 ? "lblColumn7" : asLabel == 8 ? "lblColumn8" : "lblColumn"),
+        auto* l = Named(new QLabel(asLabel == 7   ? "lblColumn7"
+                                   : asLabel == 8 ? "lblColumn8"
+                                                  : "lblColumn"),
                         Name("lblColumn", asLabel));
         QFont f = l->font();
         f.setBold(true);
@@ -358,35 +359,41 @@ void MainWindow::Build() {
     left->addWidget(label(109, "Italic"), 1, 5);
     mapRow(left, 2, 12, "TOP LEVEL container type", 3,
            "The column containing the name of the type of top container (box, etc.) ", true, 0, 12, 0);
-    left->addLayout(HBox({label(51, "Default type"),
-                          text(7, " Top container type to use, if not present in the data  ")}), 2, 6);
-    mapRow(left, 3, 10, "Indicator", 4,
-           " Column containing the top container identifier (box number, for example) ", false, 1, 13, 1);
+    left->addLayout(
+        HBox({label(51, "Default type"), text(7, " Top container type to use, if not present in the data  ")}), 2, 6);
+    mapRow(left, 3, 10, "Indicator", 4, " Column containing the top container identifier (box number, for example) ",
+           false, 1, 13, 1);
     left->addLayout(HBox({check(chkLeaveBlank_, "chkLeaveBlank", 0, "Blank container number"),
-                          check(chkUCaseLabel_, "chkUCaseLabel", 0, "  Uppercase 1st letter")}), 3, 6);
+                          check(chkUCaseLabel_, "chkUCaseLabel", 0, "  Uppercase 1st letter")}),
+                    3, 6);
     mapRow(left, 4, 15, "Container caption plus number", 5,
            "The column containing the name of the type of top container combined with the top container identifier ",
            false, -1, -1, -1);
     mapRow(left, 5, 11, "CHILD container type", 0,
            "The column containing the name of the type of child container (folder, etc.) ", true, 2, -1, 2);
-    left->addLayout(HBox({label(50, "Default type"),
-                          text(8, " Child container type to use, if not present in the data  ")}), 5, 6);
+    left->addLayout(
+        HBox({label(50, "Default type"), text(8, " Child container type to use, if not present in the data  ")}), 5, 6);
     mapRow(left, 6, 9, "Indicator", 1,
            "The column containing the child container identifier (such as the folder number) ", false, 3, -1, 3);
     left->addLayout(HBox({check(chkLeaveBlank_, "chkLeaveBlank", 1, "Blank child number"),
-                          check(chkUCaseLabel_, "chkUCaseLabel", 1, "  Uppercase 1st letter")}), 6, 6);
-    mapRow(left, 7, 13, "Child caption plus number", 2,
-           "The column containing the name of the type of child container combined with the child container identifier ",
-           false, -1, -1, -1);
+                          check(chkUCaseLabel_, "chkUCaseLabel", 1, "  Uppercase 1st letter")}),
+                    6, 6);
+    mapRow(
+        left, 7, 13, "Child caption plus number", 2,
+        "The column containing the name of the type of child container combined with the child container identifier ",
+        false, -1, -1, -1);
     mapRow(left, 8, 84, "GRANDCHILD container type", 14,
            "The column containing the name of the type of grandchild container ", true, 7, -1, 4);
-    left->addLayout(HBox({label(86, "Default type"),
-                          text(16, " Grandchild container type to use, if not present in the data  ")}), 8, 6);
+    left->addLayout(
+        HBox({label(86, "Default type"), text(16, " Grandchild container type to use, if not present in the data  ")}),
+        8, 6);
     mapRow(left, 9, 85, "Indicator", 13, " Column containing the grandchild container identifier ", false, 8, -1, 5);
     left->addLayout(HBox({check(chkLeaveBlank_, "chkLeaveBlank", 2, "Blank grandchild number"),
-                          check(chkUCaseLabel_, "chkUCaseLabel", 2, "  Uppercase 1st letter")}), 9, 6);
+                          check(chkUCaseLabel_, "chkUCaseLabel", 2, "  Uppercase 1st letter")}),
+                    9, 6);
     const QString grandchildPlus =
-        "The column containing the name of the type of grandchild container combined with the grandchild container identifier ";
+        "The column containing the name of the type of grandchild container combined with the grandchild container "
+        "identifier ";
     mapRow(left, 10, 58, "Grandchild caption plus number", 12, grandchildPlus, false, -1, -1, -1);
     mapRow(left, 11, 100, "Restrictions flag", 15, grandchildPlus, false, -1, -1, 8);
     left->setRowStretch(12, 1);
@@ -400,8 +407,8 @@ void MainWindow::Build() {
            false, 4, -1, 7);
     mapRow(right, 3, 17, "Folder title, part 2:", 7, " Column containing the second part of the title for an item ",
            false, -1, -1, -1);
-    mapRow(right, 4, 39, "Folder title extension:", 8, " Column containing text to append to the title ", false,
-           -1, -1, -1);
+    mapRow(right, 4, 39, "Folder title extension:", 8, " Column containing text to append to the title ", false, -1, -1,
+           -1);
     for (int k = 0; k < 3; ++k) {
       QString tip = QString(" Column containing text to place on box labels at the \"%%1%\" marker ").arg(k + 1);
       const char* captions[] = {"Box title 1:", "Box title 2:", "Box title 3:"};
@@ -420,10 +427,12 @@ void MainWindow::Build() {
     blanks.text->setEnabled(false);
     blanks.spin->setEnabled(false);
     auto* g3 = check(chkGeneric_, "chkGeneric", 3,
-                     "If the top container type is 'Box' and the child container identifier is blank or zero, produce only a box label");
+                     "If the top container type is 'Box' and the child container identifier is blank or zero, produce "
+                     "only a box label");
     below->addWidget(g3, 1, 0, 1, 2);
     auto* g4 = check(chkGeneric_, "chkGeneric", 4,
-                     "If the top container type is one of the following and if there is no child container information, produce a folder label instead of a box label");
+                     "If the top container type is one of the following and if there is no child container "
+                     "information, produce a folder label instead of a box label");
     below->addWidget(g4, 2, 0, 1, 2);
     below->addWidget(text(17, " List of top container types"), 3, 0, 1, 2);
     v->addLayout(below);
@@ -433,14 +442,18 @@ void MainWindow::Build() {
       auto* cg = new QGridLayout(component);
       auto* ids = exclusive();
       cg->addWidget(option(optComponentID_, ids, "optComponentID", 0, "Ignore",
-                           " Do not include the component identifier in folder labels "), 0, 0);
+                           " Do not include the component identifier in folder labels "),
+                    0, 0);
       cg->addWidget(option(optComponentID_, ids, "optComponentID", 1, "Include before item caption",
-                           " Add the component identifier to the front of the caption "), 0, 1);
+                           " Add the component identifier to the front of the caption "),
+                    0, 1);
       cg->addWidget(option(optComponentID_, ids, "optComponentID", 2, "Include following item caption",
-                           " Add the component identifier to the end of the caption "), 1, 0);
-      cg->addWidget(option(optComponentID_, ids, "optComponentID", 3, "Include in series/box/folder line",
-                           " Include the component identifier in the line that includes the series and container information "),
-                    1, 1);
+                           " Add the component identifier to the end of the caption "),
+                    1, 0);
+      cg->addWidget(
+          option(optComponentID_, ids, "optComponentID", 3, "Include in series/box/folder line",
+                 " Include the component identifier in the line that includes the series and container information "),
+          1, 1);
       cg->addWidget(label(94, "Caption"), 2, 0);
       cg->addWidget(text(22, " Text to display with the component identifier, when included on folder labels "), 2, 1);
       auto* col = Named(new QLabel("FRAMMISCOLUMN"), Name("lblColumn", 6));
@@ -474,8 +487,10 @@ void MainWindow::Build() {
     chkItalicFolder_ = Named(new QCheckBox("Italic"), "chkItalicFolder");
     r.Add(label(0, "Collection name:"), text(0, " Name of the resource "));
     r.Add(nullptr, HBox({chkBoldFolder_, chkItalicFolder_}));
-    r.Add(label(65, "Label type:"), combo(cmbLabelType_, "cmbLabelType", 0, " The prototype to use for folder labels "));
-    r.Add(label(69, "At the top:"), combo(cmbGeneric_, "cmbGeneric", 1, " Information on the top area of a folder label "));
+    r.Add(label(65, "Label type:"),
+          combo(cmbLabelType_, "cmbLabelType", 0, " The prototype to use for folder labels "));
+    r.Add(label(69, "At the top:"),
+          combo(cmbGeneric_, "cmbGeneric", 1, " Information on the top area of a folder label "));
     r.Add(label(70, "In the middle:"),
           combo(cmbGeneric_, "cmbGeneric", 2, " Information on the middle area of a folder label "));
     r.Add(label(71, "At the bottom:"),
@@ -485,8 +500,9 @@ void MainWindow::Build() {
     txtGeneric_[23]->hide();
     r.Add(label(73, "Box/folder separator (use '#' for space):"),
           text(10, " Character(s) to insert between the box identifier and the folder identifier"));
-    r.Add(nullptr, HBox({command(10, "First page start at ...",
-                                 " Start the first page of folder labels at some point other than the top left corner ")}));
+    r.Add(nullptr,
+          HBox({command(10, "First page start at ...",
+                        " Start the first page of folder labels at some point other than the top left corner ")}));
     Spin pages = spinner(1, 1, 10, 1, " Highest number of pages allowed in a file of folder labels ",
                          " Highest number of pages allowed in a file of folder labels ");
     r.Add(label(7, "Maximum pages per file of labels:"), pages.row);
@@ -494,12 +510,12 @@ void MainWindow::Build() {
                           " Adjustment for the program to use when dividing long captions ");
     r.Add(label(14, "Window size:"), window.row);
     r.Wide(label(83, "Punctuation for folder title part 2 (use \"#\" for space):"));
-    r.Add(nullptr, HBox({label(82, "Before:"), text(14, "Punctuation between title parts 1 and 2 "), label(81, "After:"),
-                         text(15, " Punctuation following title part 2 ")}));
+    r.Add(nullptr, HBox({label(82, "Before:"), text(14, "Punctuation between title parts 1 and 2 "),
+                         label(81, "After:"), text(15, " Punctuation following title part 2 ")}));
     r.Wide(label(78, "Punctuation for folder title extension (use \"#\" for space):"));
-    r.Add(nullptr, HBox({label(79, "Before:"),
-                         text(12, " Punctuation between the folder title and the title extension "),
-                         label(80, "After:"), text(13, " Punctuation at the end of the folder title extension ")}));
+    r.Add(nullptr,
+          HBox({label(79, "Before:"), text(12, " Punctuation between the folder title and the title extension "),
+                label(80, "After:"), text(13, " Punctuation at the end of the folder title extension ")}));
     r.Add(label(76, "Date begin/end separator:"),
           combo(cmbGeneric_, "cmbGeneric", 4, " Scheme to use to indicate a range of dates "));
     label1_[76]->hide();
@@ -519,13 +535,14 @@ void MainWindow::Build() {
     {
       auto* g = new QVBoxLayout(sep);
       auto* ex = exclusive();
-      g->addWidget(option(optSeparateFolder_, ex, "optSeparateFolder", 1, "Tab (requires proper formatting in label files)",
+      g->addWidget(option(optSeparateFolder_, ex, "optSeparateFolder", 1,
+                          "Tab (requires proper formatting in label files)",
                           " Insert a tab character between series and box/folder "));
       Spin spaces = spinner(13, 1, 20, 1, " Insert this many spaces between series and box/folder ",
                             " Insert this many spaces between series and box/folder ");
       auto* row = new QHBoxLayout;
-      row->addWidget(option(optSeparateFolder_, ex, "optSeparateFolder", 0, "Blank spaces:",
-                            " Insert this many blank spaces between series and box/folder "));
+      row->addWidget(option(optSeparateFolder_, ex, "optSeparateFolder", 0,
+                            "Blank spaces:", " Insert this many blank spaces between series and box/folder "));
       row->addLayout(spaces.row);
       g->addLayout(row);
     }
@@ -539,9 +556,12 @@ void MainWindow::Build() {
       Spin levels = spinner(15, 1, 10, 1, " Insert this many spaces between series and box/folder ",
                             " Number of hierarchy levels to include in a folder caption ");
       g->addLayout(levels.row, 1, 0, 1, 2);
-      g->addWidget(check(chkGeneric_, "chkGeneric", 5, "Omit Series", " Do not include \"series\" information in folder captions "), 2, 0);
+      g->addWidget(check(chkGeneric_, "chkGeneric", 5, "Omit Series",
+                         " Do not include \"series\" information in folder captions "),
+                   2, 0);
       g->addWidget(check(chkGeneric_, "chkGeneric", 6, "Omit Subseries",
-                         " Do not include \"sub-series\" information in folder captions "), 2, 1);
+                         " Do not include \"sub-series\" information in folder captions "),
+                   2, 1);
     }
     hierarchy->hide();
     rv->addWidget(hierarchy);
@@ -562,17 +582,19 @@ void MainWindow::Build() {
       auto* g = new QVBoxLayout(font);
       auto* sample = text(3, QString());
       sample->setReadOnly(true);
-      sample->setText("Only your choice of size has any effect. The actual font used on labels is the font "
-                      "specified in the prototype files\r\n");
+      sample->setText(
+          "Only your choice of size has any effect. The actual font used on labels is the font "
+          "specified in the prototype files\r\n");
       g->addWidget(sample);
       g->addWidget(command(3, "&Change ..."));
       auto* twips = Named(new QLabel("Label2"), Name("lblTwipCount", 0));
       lblTwipCount_[0] = twips;
       g->addWidget(twips);
-      g->addWidget(label(37, "Use this to tell the program the font name and size that you have applied to text "
-                             "lines in the folder template files. The program needs to know this before it opens "
-                             "the template file. The program does not change the font name or size when it "
-                             "creates its output files."));
+      g->addWidget(label(37,
+                         "Use this to tell the program the font name and size that you have applied to text "
+                         "lines in the folder template files. The program needs to know this before it opens "
+                         "the template file. The program does not change the font name or size when it "
+                         "creates its output files."));
       Spin s0 = spinner(0, 1, 100, 1, QString(), QString());
       g->addWidget(label(6, "Vertical space:"));
       g->addLayout(s0.row);
@@ -645,8 +667,9 @@ void MainWindow::Build() {
     Spin pages = spinner(5, 1, 5, 1, " Highest number of pages allowed in a file of box labels ",
                          " Highest number of pages allowed in a file of box labels ");
     r.Add(label(22, "Maximum pages per file of labels:"), pages.row);
-    r.Add(nullptr, HBox({command(9, "First page start at ...",
-                                " Start the first page of box labels at some point other than the top left corner ")}));
+    r.Add(nullptr,
+          HBox({command(9, "First page start at ...",
+                        " Start the first page of box labels at some point other than the top left corner ")}));
     auto* sep = group(frame1_, "Frame1", 5, "Separate the series from box number");
     {
       auto* g = new QVBoxLayout(sep);
@@ -656,19 +679,20 @@ void MainWindow::Build() {
       Spin spaces = spinner(14, 1, 20, 1, " Insert this many blank spaces between series and box/folder ",
                             " Insert this many blank spaces between series and box/folder ");
       auto* row = new QHBoxLayout;
-      row->addWidget(option(optSeparateBox_, ex, "optSeparateBox", 0, "Blank spaces:",
-                            " Insert this many blank spaces between series and box/folder "));
+      row->addWidget(option(optSeparateBox_, ex, "optSeparateBox", 0,
+                            "Blank spaces:", " Insert this many blank spaces between series and box/folder "));
       row->addLayout(spaces.row);
       g->addLayout(row);
     }
     r.Wide(sep);
-    r.Wide(check(chkGeneric_, "chkGeneric", 1, "Review box labels", " Present the box labels for review and modification "));
+    r.Wide(check(chkGeneric_, "chkGeneric", 1, "Review box labels",
+                 " Present the box labels for review and modification "));
     r.Add(label(103, "Series caption:"),
           combo(cmbSeriesLabel_, "cmbSeriesLabel", 1, " The caption (if any) to pair with the resource identifier "));
     r.Add(nullptr, HBox({label(101, "Bold"), check(chkBaseBold_, "chkBaseBold", 10), label(102, "Italic"),
                          check(chkBaseItalic_, "chkBaseItalic", 10)}));
-    r.Add(label(105, "Series number:"), HBox({check(chkBaseBold_, "chkBaseBold", 11, "Bold"),
-                                              check(chkBaseItalic_, "chkBaseItalic", 11, "Italic")}));
+    r.Add(label(105, "Series number:"),
+          HBox({check(chkBaseBold_, "chkBaseBold", 11, "Bold"), check(chkBaseItalic_, "chkBaseItalic", 11, "Italic")}));
     r.Wide(check(chkGeneric_, "chkGeneric", 2, "Generate test files to determine maximum line length"));
 
     auto* font = group(frame1_, "Frame1", 1, "Font");
@@ -676,17 +700,19 @@ void MainWindow::Build() {
       auto* g = new QVBoxLayout(font);
       auto* sample = text(6, QString());
       sample->setReadOnly(true);
-      sample->setText("Only your choice of size has any effect. The actual font used on labels is the font "
-                      "specified in the prototype files\r\n");
+      sample->setText(
+          "Only your choice of size has any effect. The actual font used on labels is the font "
+          "specified in the prototype files\r\n");
       g->addWidget(sample);
       g->addWidget(command(5, "C&hange ..."));
       auto* twips = Named(new QLabel("Label2"), Name("lblTwipCount", 1));
       lblTwipCount_[1] = twips;
       g->addWidget(twips);
-      g->addWidget(label(20, "Use this to tell the program the font name and size that you have applied to the "
-                             "text lines in the box template files. The program needs to know this before it opens "
-                             "the template file. The program does not change the font name or size when it "
-                             "creates its output files."));
+      g->addWidget(label(20,
+                         "Use this to tell the program the font name and size that you have applied to the "
+                         "text lines in the box template files. The program needs to know this before it opens "
+                         "the template file. The program does not change the font name or size when it "
+                         "creates its output files."));
       Spin s6 = spinner(6, 15, 15000, 4800, QString(), QString());
       g->addWidget(label(19, "Max line length:"));
       g->addLayout(s6.row);

@@ -72,8 +72,8 @@ void MainWindow::Form_Load() {
   updUpDown(16)->SetMax(RoundHalfEven(updUpDown(11)->Max() / 10.0));
   updUpDown(17)->SetMax(RoundHalfEven(updUpDown(12)->Max() / 10.0));
   ShowAsColumnNames();
-  FillCombo(cmbGeneric(4), {"Hyphen", "Space, hyphen, space", "Slash", "Space, slash, space", "... to ...",
-                            "From ... to ..."});
+  FillCombo(cmbGeneric(4),
+            {"Hyphen", "Space, hyphen, space", "Slash", "Space, slash, space", "... to ...", "From ... to ..."});
   gBoxFirstLabel = 0;
   Command1(9)->setText("First page start at label 1");
   gFolderFirstLabel = 0;
@@ -141,13 +141,13 @@ void MainWindow::Command1_Click(int index) {
   switch (index) {
     case 0: {  // source file
       QString path;
-      const bool ok = hooks.OpenFileDialog
-                          ? hooks.OpenFileDialog(*this, "Find source file",
-                                                 "Text files (*.txt);;Spreadshets (*.xlsx);;All files (*)", path)
-                          : !(path = QFileDialog::getOpenFileName(
-                                  this, "Find source file", QString(),
-                                  "Text files (*.txt);;Spreadshets (*.xlsx);;All files (*)"))
-                                 .isEmpty();
+      const bool ok =
+          hooks.OpenFileDialog
+              ? hooks.OpenFileDialog(*this, "Find source file",
+                                     "Text files (*.txt);;Spreadshets (*.xlsx);;All files (*)", path)
+              : !(path = QFileDialog::getOpenFileName(this, "Find source file", QString(),
+                                                      "Text files (*.txt);;Spreadshets (*.xlsx);;All files (*)"))
+                     .isEmpty();
       if (!ok || path.isEmpty()) return;
       if (path != txtGeneric(2)->text()) {
         gTheme.General.SourceFileWorksheetsAll.clear();
@@ -157,15 +157,20 @@ void MainWindow::Command1_Click(int index) {
       return;
     }
     case 1: {  // produce labels
-      if (hooks.SaveTheme) hooks.SaveTheme(*this);
-      else ValidateTheme();
+      if (hooks.SaveTheme)
+        hooks.SaveTheme(*this);
+      else
+        ValidateTheme();
       gThemeChanged = false;
       Command1(7)->setEnabled(false);
       if (lstErrors()->count() > 0) {
-        const QString text = "You cannot produce labels with this theme, until you clear up the problems the "
-                             "program has identified";
-        if (hooks.Tell) hooks.Tell(*this, text, "Print labels");
-        else QMessageBox::information(this, "Print labels", text);
+        const QString text =
+            "You cannot produce labels with this theme, until you clear up the problems the "
+            "program has identified";
+        if (hooks.Tell)
+          hooks.Tell(*this, text, "Print labels");
+        else
+          QMessageBox::information(this, "Print labels", text);
         return;
       }
       setWindowTitle("Getting ready ...");
@@ -192,13 +197,14 @@ void MainWindow::Command1_Click(int index) {
       // behind the user's back.
       if (gThemeChanged || gWorkbookInspected) {
         const std::string name = hooks.CurrentThemeName ? hooks.CurrentThemeName() : std::string("Default");
-        const QString text = Q("You have made changes to the " + name + " theme.\n\nDo you wish to save those changes?");
+        const QString text =
+            Q("You have made changes to the " + name + " theme.\n\nDo you wish to save those changes?");
         int answer;
         if (hooks.AskYesNoCancel) {
           answer = hooks.AskYesNoCancel(*this, text);
         } else {
-          auto b = QMessageBox::question(this, "Vellory", text,
-                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+          auto b =
+              QMessageBox::question(this, "Vellory", text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
           answer = b == QMessageBox::Yes ? 1 : b == QMessageBox::No ? 0 : -1;
         }
         if (answer < 0) return;
@@ -210,11 +216,11 @@ void MainWindow::Command1_Click(int index) {
     }
     case 4: {  // prototype folder
       QString path;
-      const bool ok = hooks.OpenFileDialog
-                          ? hooks.OpenFileDialog(*this, "Find prototype files", "RTF (*.rtf)", path)
-                          : !(path = QFileDialog::getOpenFileName(this, "Find prototype files", QString(),
-                                                                  "RTF (*.rtf)"))
-                                 .isEmpty();
+      const bool ok =
+          hooks.OpenFileDialog
+              ? hooks.OpenFileDialog(*this, "Find prototype files", "RTF (*.rtf)", path)
+              : !(path = QFileDialog::getOpenFileName(this, "Find prototype files", QString(), "RTF (*.rtf)"))
+                     .isEmpty();
       if (!ok || path.isEmpty()) return;
       const qsizetype slash = path.lastIndexOf('/');
       txtGeneric(4)->setText(slash >= 0 ? path.left(slash + 1) : path);
@@ -236,8 +242,10 @@ void MainWindow::Command1_Click(int index) {
       return;
     }
     case 7:  // save theme
-      if (hooks.SaveTheme) hooks.SaveTheme(*this);
-      else ValidateTheme();
+      if (hooks.SaveTheme)
+        hooks.SaveTheme(*this);
+      else
+        ValidateTheme();
       gThemeChanged = false;
       Command1(7)->setEnabled(false);
       return;
@@ -251,13 +259,17 @@ void MainWindow::Command1_Click(int index) {
       const bool box = index == 9;
       const LabelPrototype* p = box ? ChosenBoxPrototype() : ChosenFolderPrototype();
       if (!p || p->ColumnsPerPage < 1 || p->LabelsPerPage < 1) {
-        const QString text = box ? "Choose a label type for box labels first." : "Choose a label type for folder labels first.";
-        if (hooks.Tell) hooks.Tell(*this, text, "Vellory");
-        else QMessageBox::information(this, "Vellory", text);
+        const QString text =
+            box ? "Choose a label type for box labels first." : "Choose a label type for folder labels first.";
+        if (hooks.Tell)
+          hooks.Tell(*this, text, "Vellory");
+        else
+          QMessageBox::information(this, "Vellory", text);
         return;
       }
       int16_t& offset = box ? gBoxFirstLabel : gFolderFirstLabel;
-      if (hooks.ChooseStartingLabel) hooks.ChooseStartingLabel(*this, box ? "boxlabelstab" : "reviewfolder", *p, offset);
+      if (hooks.ChooseStartingLabel)
+        hooks.ChooseStartingLabel(*this, box ? "boxlabelstab" : "reviewfolder", *p, offset);
       Command1(index)->setText(offset == -1 ? QString("First page start at label 1")
                                             : QString("First page start at label %1").arg(offset + 1));
       return;
@@ -506,8 +518,10 @@ void MainWindow::BoxPrototypeRows(const LabelPrototype& P) {
       YieldToUi();
       chkBold(i)->hide();
       chkItalic(i)->hide();
-      if (i < 14) Label1(captions[i])->hide();
-      else Label1(68)->hide();
+      if (i < 14)
+        Label1(captions[i])->hide();
+      else
+        Label1(68)->hide();
     }
   }
 }
@@ -535,8 +549,8 @@ void MainWindow::chkBoldFolder_Click() {
   QFont f = txtGeneric(0)->font();
   f.setBold(chkBoldFolder()->isChecked());
   txtGeneric(0)->setFont(f);
-  CheckBoxLineWidth(txtGeneric(0), CheckValue(chkBoldFolder()), CheckValue(chkItalicFolder()),
-                    updUpDown(2)->Value(), lblTwipCount(0), true);
+  CheckBoxLineWidth(txtGeneric(0), CheckValue(chkBoldFolder()), CheckValue(chkItalicFolder()), updUpDown(2)->Value(),
+                    lblTwipCount(0), true);
 }
 
 void MainWindow::chkItalicFolder_Click() {
@@ -544,8 +558,8 @@ void MainWindow::chkItalicFolder_Click() {
   QFont f = txtGeneric(0)->font();
   f.setItalic(chkItalicFolder()->isChecked());
   txtGeneric(0)->setFont(f);
-  CheckBoxLineWidth(txtGeneric(0), CheckValue(chkBoldFolder()), CheckValue(chkItalicFolder()),
-                    updUpDown(2)->Value(), lblTwipCount(0), true);
+  CheckBoxLineWidth(txtGeneric(0), CheckValue(chkBoldFolder()), CheckValue(chkItalicFolder()), updUpDown(2)->Value(),
+                    lblTwipCount(0), true);
 }
 
 void MainWindow::txtBoxLabel_GotFocus(int i) {
@@ -555,8 +569,8 @@ void MainWindow::txtBoxLabel_GotFocus(int i) {
 
 void MainWindow::txtGeneric_GotFocus(int i) {
   if (i != 0) return;
-  CheckBoxLineWidth(txtGeneric(0), CheckValue(chkBoldFolder()), CheckValue(chkItalicFolder()),
-                    updUpDown(2)->Value(), lblTwipCount(0), true);
+  CheckBoxLineWidth(txtGeneric(0), CheckValue(chkBoldFolder()), CheckValue(chkItalicFolder()), updUpDown(2)->Value(),
+                    lblTwipCount(0), true);
 }
 
 void MainWindow::txtBoxLabel_Change(int i) {
@@ -659,8 +673,8 @@ void MainWindow::optBehavior_Click(int index) {
     frmBehavior(k)->show();
   };
   auto asParts = [this](bool show) {
-    for (QWidget* w : {static_cast<QWidget*>(Frame2(1)), static_cast<QWidget*>(cmbGeneric(4)),
-                       static_cast<QWidget*>(Label1(76))})
+    for (QWidget* w :
+         {static_cast<QWidget*>(Frame2(1)), static_cast<QWidget*>(cmbGeneric(4)), static_cast<QWidget*>(Label1(76))})
       w->setVisible(show);
   };
   if (index == 0) {
@@ -793,8 +807,10 @@ void MainWindow::chkLeaveBlank_Click(int index) {
 
 void MainWindow::chkGeneric_Click(int index) {
   MarkThemeChanged();
-  if (index == 0) chkGeneric(2)->setChecked(chkGeneric(0)->isChecked());
-  else if (index == 2) chkGeneric(0)->setChecked(chkGeneric(2)->isChecked());
+  if (index == 0)
+    chkGeneric(2)->setChecked(chkGeneric(0)->isChecked());
+  else if (index == 2)
+    chkGeneric(0)->setChecked(chkGeneric(2)->isChecked());
 }
 
 void MainWindow::lstGeneric_Click(int) { MarkThemeChanged(); }
@@ -827,9 +843,9 @@ void MainWindow::ArrangeDataMappingTab(bool asExport, bool asDatabase, int keepW
 
 void MainWindow::ShowAsColumnNames() {
   if (lblColumn(0)->text() == "type_1") return;
-  const std::pair<int, const char*> names[] = {{0, "type_1"}, {1, "indicator_1"}, {2, "type_2"},
-                                               {3, "indicator_2"}, {4, "type_3"}, {5, "indicator_3"},
-                                               {7, "title"}, {8, "restrictions_flag"}};
+  const std::pair<int, const char*> names[] = {{0, "type_1"},      {1, "indicator_1"},      {2, "type_2"},
+                                               {3, "indicator_2"}, {4, "type_3"},           {5, "indicator_3"},
+                                               {7, "title"},       {8, "restrictions_flag"}};
   for (auto& [k, n] : names) lblColumn(k)->setText(n);
 }
 

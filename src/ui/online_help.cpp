@@ -15,8 +15,8 @@ std::function<bool(const QUrl&)>& Opener() {
 }  // namespace
 
 std::string DocumentationBaseAddress() {
-  std::string v = ReadIniString("Vellory.INI", "General", "DocumentationBaseAddress",
-                                kDefaultDocumentationBaseAddress, 1000);
+  std::string v =
+      ReadIniString("Vellory.INI", "General", "DocumentationBaseAddress", kDefaultDocumentationBaseAddress, 1000);
   return v.empty() ? std::string(kDefaultDocumentationBaseAddress) : v;
 }
 

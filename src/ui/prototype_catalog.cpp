@@ -30,8 +30,8 @@ T Clamped(double v) {
 
 double RoundHalfEven(double v) { return std::nearbyint(v); }  // default rounding mode: to even
 
-std::string Read(const std::string& path, const std::string& section, std::string_view key,
-                 std::string_view def, int64_t size) {
+std::string Read(const std::string& path, const std::string& section, std::string_view key, std::string_view def,
+                 int64_t size) {
   return ReadIniString(path, section, key, def, size);
 }
 
@@ -161,8 +161,7 @@ std::vector<std::string> NumberedKeys(const std::string& path, std::string_view 
   return values;
 }
 
-void AppendPrototype(std::vector<LabelPrototype>& table, int32_t& last, int32_t& capacity,
-                     LabelPrototype prototype) {
+void AppendPrototype(std::vector<LabelPrototype>& table, int32_t& last, int32_t& capacity, LabelPrototype prototype) {
   ++last;
   if (capacity <= 0 || capacity < last) {
     capacity += 10;

@@ -48,8 +48,7 @@ std::vector<std::string> NumberedKeys(const std::string& catalogPath, std::strin
 
 // Appends a prototype to a table: last index up by one, the capacity grown
 // by 10 when full; entries above the last keep what they held.
-void AppendPrototype(std::vector<LabelPrototype>& table, int32_t& last, int32_t& capacity,
-                     LabelPrototype prototype);
+void AppendPrototype(std::vector<LabelPrototype>& table, int32_t& last, int32_t& capacity, LabelPrototype prototype);
 
 // Loads the catalog of the typed folder into gFolderPrototypes and
 // gBoxPrototypes, unless that folder's catalog is loaded already (then it

@@ -4,9 +4,9 @@
 #include <QPushButton>
 
 #include "platform/yield_hook.h"
+#include "ui/dialog_blank_box.h"
 #include "ui/dialog_box_review.h"
 #include "ui/dialog_choose_label.h"
-#include "ui/dialog_blank_box.h"
 #include "ui/dialog_message_boxes.h"
 #include "ui/dialog_progress.h"
 #include "ui/dialog_support.h"
@@ -33,8 +33,7 @@ void QtUiPort::Tell(std::string_view text, std::string_view title, MessageIcon i
   ShowMessageBox(Parent(), text, title, MessageButtons::Ok, icon);
 }
 
-MessageAnswer QtUiPort::Ask(std::string_view text, std::string_view title, MessageButtons buttons,
-                            MessageIcon icon) {
+MessageAnswer QtUiPort::Ask(std::string_view text, std::string_view title, MessageButtons buttons, MessageIcon icon) {
   return ShowMessageBox(Parent(), text, title, buttons, icon);
 }
 

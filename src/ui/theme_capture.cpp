@@ -164,16 +164,25 @@ void ExpandContainerList(std::string& list, std::vector<std::string>* problems) 
 
 std::vector<std::string> LineLengthTestLines(int32_t lower, int32_t upper) {
   int32_t start = lower;
-  if (lower >= 101) start -= 20;
-  else if (lower >= 81) start -= 15;
-  else if (lower >= 61) start -= 10;
-  else if (lower >= 41) start -= 5;
+  if (lower >= 101)
+    start -= 20;
+  else if (lower >= 81)
+    start -= 15;
+  else if (lower >= 61)
+    start -= 10;
+  else if (lower >= 41)
+    start -= 5;
   int32_t end;
-  if (upper >= 101) end = upper + 25;
-  else if (upper >= 81) end = upper + 20;
-  else if (upper >= 61) end = upper + 15;
-  else if (upper >= 41) end = upper + 10;
-  else end = 50;
+  if (upper >= 101)
+    end = upper + 25;
+  else if (upper >= 81)
+    end = upper + 20;
+  else if (upper >= 61)
+    end = upper + 15;
+  else if (upper >= 41)
+    end = upper + 10;
+  else
+    end = 50;
   std::vector<std::string> lines{"Box\tFolder\tCaption"};
   int32_t box = 1, folder = 0;
   for (int32_t n = start; n <= end; ++n) {
@@ -208,9 +217,9 @@ bool SaveTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, Ui
   state.captureProblems.clear();
 
   // 1. Behaviour.
-  g.Behavior = w.Checked("optBehavior", 1) ? BehaviorSequentialBoxes
+  g.Behavior = w.Checked("optBehavior", 1)   ? BehaviorSequentialBoxes
                : w.Checked("optBehavior", 2) ? BehaviorArchivesSpace
-                                              : BehaviorSourceFile;
+                                             : BehaviorSourceFile;
   const bool archivesSpace = g.Behavior == BehaviorArchivesSpace;
 
   // 3. The run values are made anew: box records, box lines, the whole
@@ -272,8 +281,8 @@ bool SaveTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, Ui
       continue;
     }
     g.SourceColumns += letter;
-    bool left = (k == FieldChildIndicator && g.FolderNumberBlank) ||
-                (k == FieldTopContainerIndicator && g.BoxNumberBlank);
+    bool left =
+        (k == FieldChildIndicator && g.FolderNumberBlank) || (k == FieldTopContainerIndicator && g.BoxNumberBlank);
     if (!left) AddColumn(v, k, letter);
     if (k == FieldBoxTitle1 || k == FieldBoxTitle2) boxTitleMapped = true;
   }
@@ -645,9 +654,9 @@ bool SaveTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, Ui
   // 26. Saved.
   if (written) state.themeChanged = false;
   if (!written || !sourceWritten) {
-    std::string message = !written ? "The theme could not be saved in " + ResolveSettingsPath(themeFile).string() +
-                                         "." + "\n\n" + why
-                                   : "The temporary source file could not be written." + std::string("\n\n") + sourceWhy;
+    std::string message =
+        !written ? "The theme could not be saved in " + ResolveSettingsPath(themeFile).string() + "." + "\n\n" + why
+                 : "The temporary source file could not be written." + std::string("\n\n") + sourceWhy;
     if (ui) ui->Tell(message, kProgramTitle, MessageIcon::Exclamation);
     if (error) *error = message;
   }

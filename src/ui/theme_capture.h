@@ -27,8 +27,8 @@ class UiPort;
 // captured all the same. Returns whether both files were written.
 // With `freshFile`, the file is written anew instead of keeping its other
 // keys and sections.
-bool SaveTheme(ThemeState& state, ThemeWindow& window, std::string_view themeFile,
-               UiPort* ui = nullptr, std::string* error = nullptr, bool freshFile = false);
+bool SaveTheme(ThemeState& state, ThemeWindow& window, std::string_view themeFile, UiPort* ui = nullptr,
+               std::string* error = nullptr, bool freshFile = false);
 
 // Most numbers one range of ExpandContainerList may stand for.
 inline constexpr int64_t kMaxContainerRange = 10000;

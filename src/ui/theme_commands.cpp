@@ -151,12 +151,23 @@ void ThemeCatalog::cmdUpDown_Click(int index) {
 
 void ThemeCatalog::cmdTheme_Click(int index) {
   switch (index) {
-    case 0: NewTheme(); break;
-    case 1: RenameTheme(); break;
-    case 2: DeleteTheme(); break;
-    case 3: SaveThemeToFile(); break;
-    case 4: AddThemeFromFile(); break;
-    default: break;
+    case 0:
+      NewTheme();
+      break;
+    case 1:
+      RenameTheme();
+      break;
+    case 2:
+      DeleteTheme();
+      break;
+    case 3:
+      SaveThemeToFile();
+      break;
+    case 4:
+      AddThemeFromFile();
+      break;
+    default:
+      break;
   }
 }
 
@@ -196,8 +207,7 @@ void ThemeCatalog::NewTheme() {
 void ThemeCatalog::RenameTheme() {
   if (state_.currentTheme <= 0) return;
   ThemeEntry& entry = state_.themes[static_cast<size_t>(state_.currentTheme)];
-  std::string name = Trim(
-      ui_.Input("What is the new name for the theme \"" + entry.Name + "\"?", kPrintVellory, ""));
+  std::string name = Trim(ui_.Input("What is the new name for the theme \"" + entry.Name + "\"?", kPrintVellory, ""));
   if (name.empty()) return;
   if (ComparisonForm(name).empty()) {
     ui_.Tell("Your theme name needs to have some characters in it.", kPrintLabels, MessageIcon::None);

@@ -89,8 +89,9 @@ TEST(ThemeCommands, TheSwitchAsksAboutUnsavedChanges) {
   bench.state.themeChanged = true;
   bench.ui.askAnswers = {MessageAnswer::Cancel};
   bench.window.SetListIndex("lstThemes", -1, 0);
-  EXPECT_EQ(bench.ui.Texts(Kind::Ask),
-            (std::vector<std::string>{"You have made changes to the One theme.\n\nDo you wish to save those changes?"}));
+  EXPECT_EQ(
+      bench.ui.Texts(Kind::Ask),
+      (std::vector<std::string>{"You have made changes to the One theme.\n\nDo you wish to save those changes?"}));
   EXPECT_EQ(bench.ui.events[0].title, "Vellory");
   EXPECT_EQ(bench.state.currentTheme, 1);
   EXPECT_EQ(bench.window.ListIndex("lstThemes", -1), 1);

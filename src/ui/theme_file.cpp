@@ -54,23 +54,22 @@ bool StoredFlagAt(std::string_view flags, size_t index) {
 
 const char* FlagText(bool value) { return value ? "True" : "False"; }
 
-std::string ThemeFileReader::Text(std::string_view section, std::string_view key,
-                                  std::string_view defaultValue, int64_t size) const {
+std::string ThemeFileReader::Text(std::string_view section, std::string_view key, std::string_view defaultValue,
+                                  int64_t size) const {
   return ReadIniString(file_, section, key, defaultValue, size);
 }
 
-std::string ThemeFileReader::TextOrEmpty(std::string_view section, std::string_view key,
-                                         int64_t size) const {
+std::string ThemeFileReader::TextOrEmpty(std::string_view section, std::string_view key, int64_t size) const {
   return ReadIniStringOrEmpty(file_, section, key, size);
 }
 
-int32_t ThemeFileReader::Number(std::string_view section, std::string_view key,
-                                std::string_view defaultValue, int64_t size, int bits) const {
+int32_t ThemeFileReader::Number(std::string_view section, std::string_view key, std::string_view defaultValue,
+                                int64_t size, int bits) const {
   return StoredNumber(Text(section, key, defaultValue, size), bits);
 }
 
-bool ThemeFileReader::Flag(std::string_view section, std::string_view key,
-                           std::string_view defaultValue, int64_t size) const {
+bool ThemeFileReader::Flag(std::string_view section, std::string_view key, std::string_view defaultValue,
+                           int64_t size) const {
   return StoredFlag(Text(section, key, defaultValue, size));
 }
 

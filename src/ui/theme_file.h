@@ -36,13 +36,11 @@ class ThemeFileReader {
   explicit ThemeFileReader(std::string file) : file_(std::move(file)) {}
   const std::string& File() const { return file_; }
 
-  std::string Text(std::string_view section, std::string_view key, std::string_view defaultValue,
-                   int64_t size) const;
+  std::string Text(std::string_view section, std::string_view key, std::string_view defaultValue, int64_t size) const;
   std::string TextOrEmpty(std::string_view section, std::string_view key, int64_t size) const;
-  int32_t Number(std::string_view section, std::string_view key, std::string_view defaultValue,
-                 int64_t size, int bits) const;
-  bool Flag(std::string_view section, std::string_view key, std::string_view defaultValue,
-            int64_t size) const;
+  int32_t Number(std::string_view section, std::string_view key, std::string_view defaultValue, int64_t size,
+                 int bits) const;
+  bool Flag(std::string_view section, std::string_view key, std::string_view defaultValue, int64_t size) const;
 
  private:
   std::string file_;

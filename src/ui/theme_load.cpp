@@ -143,7 +143,7 @@ void LoadTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, bo
   constexpr const char* B = "BoxLabels";
 
   // [General]
-  state.workbookInspected = false;  // 1
+  state.workbookInspected = false;                                            // 1
   int32_t component = r.Number(G, "ComponentIdentifierOption", "0", 15, 32);  // 2
   w.SetChecked("optComponentID", component >= 1 && component <= 3 ? component : 0, true);
   int32_t b = r.Number(G, "Behavior", "0", 10, 16);  // 3
@@ -156,7 +156,7 @@ void LoadTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, bo
   w.SetText("txtGeneric", 4, r.TextOrEmpty(G, "PrototypeFolder", 1000));  // 6
   w.LoadPrototypeCatalog();
   if (w.ListCount("cmbColumn", 0) == 0) FillChoiceLists(state, w);  // 7
-  {  // 8
+  {                                                                 // 8
     int32_t v = r.Number(G, "BoxLabelBlankSpace", "3", 10, 32);
     Spin(w, 10, InRange(w, 10, v) ? v : 3);
   }
@@ -181,7 +181,7 @@ void LoadTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, bo
     w.SetText("txtGeneric", 23, r.TextOrEmpty(G, "RepositoryName", 100));
   }
   w.SetText("txtGeneric", 22, r.TextOrEmpty(G, "ComponentIdentifierCaption", 200));  // 11
-  int32_t echoLine = 0;  // 12
+  int32_t echoLine = 0;                                                              // 12
   if (w.ListCount("cmbGeneric", 0) > 1) {
     w.SetListIndex("cmbGeneric", 0, 0);
     echoLine = r.Number(G, "GeneralCollectionBoxReflectionLine", "6", 15, 16);
@@ -243,7 +243,7 @@ void LoadTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, bo
     w.SetText("txtGeneric", 11, caption == "Text1" ? std::string() : caption);
   }
   w.LoadSeriesCaptions(w.Text("txtGeneric", 4));  // 22
-  {  // 23
+  {                                               // 23
     std::string series = r.Text(G, "SeriesLabel", "Series", 15);
     SelectEqualEntry(w, "cmbSeriesLabel", 0, series);
     SelectEqualEntry(w, "cmbSeriesLabel", 1, r.Text(G, "SeriesLabelForBoxes", series, 15));
@@ -258,8 +258,8 @@ void LoadTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, bo
     caption("DefaultGrandchildCaption", "Item", 16);
   }
   {  // 25
-    std::string columns = r.Text(G, "SourceColumns", "0 B 0 0 A 0 C 0 0 0 0 0 0 0 0 0 0 0 0 0", 50) +
-                          " 0 0 0 0 0 0 0 0 0 0 0 0";
+    std::string columns =
+        r.Text(G, "SourceColumns", "0 B 0 0 A 0 C 0 0 0 0 0 0 0 0 0 0 0 0 0", 50) + " 0 0 0 0 0 0 0 0 0 0 0 0";
     std::string_view rest = columns;
     for (int k = 0; k < 16 && !rest.empty(); ++k) {
       w.Yield();
@@ -283,25 +283,29 @@ void LoadTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, bo
 
   // [FolderLabels]
   ChoosePrototype(w, 0, r.TextOrEmpty(F, "TemplateSelection", 100));  // 27
-  {  // 28
+  {                                                                   // 28
     int32_t v = r.Number(F, "NoMoreThanThisManyLevels", "5", 15, 16);
     Spin(w, 15, InRange(w, 15, v) ? v : 5);
   }
   {  // 29
     int32_t v = r.Number(F, "DateRangeSeparator", "5", 15, 32);
-    const char* text = v == 1 ? "Hyphen" : v == 2 ? "Space, hyphen, space" : v == 3 ? "Slash"
-                       : v == 4 ? "Space, slash, space" : v == 6 ? "From ... to ..." : "... to ...";
+    const char* text = v == 1   ? "Hyphen"
+                       : v == 2 ? "Space, hyphen, space"
+                       : v == 3 ? "Slash"
+                       : v == 4 ? "Space, slash, space"
+                       : v == 6 ? "From ... to ..."
+                                : "... to ...";
     SelectEqualEntry(w, "cmbGeneric", 4, text);
   }
-  w.CheckRepositoryWidth();  // 30
+  w.CheckRepositoryWidth();                                                                                    // 30
   w.SetChecked("optSeparateFolder", r.Number(F, "SpaceBetweenOptionFolder", "0", 15, 32) == 1 ? 1 : 0, true);  // 31
-  w.SetText("txtGeneric", 10, r.Text(F, "BoxFolderSeparator", "#/#", 15));  // 32
+  w.SetText("txtGeneric", 10, r.Text(F, "BoxFolderSeparator", "#/#", 15));                                     // 32
   w.SetText("txtGeneric", 12, r.Text(F, "TitleExtensionLead", "#(", 15));
   w.SetText("txtGeneric", 13, r.Text(F, "TitleExtensionFollow", ")", 15));
   w.SetText("txtGeneric", 14, r.Text(F, "TitlePart2Lead", ".#", 15));
   w.SetText("txtGeneric", 15, r.TextOrEmpty(F, "TitlePart2Follow", 15));
   w.SetChecked("optTruncateCaption", r.Number(F, "TruncationOption", "1", 10, 32) != 0 ? 1 : 0, true);  // 33
-  {  // 34
+  {                                                                                                     // 34
     int32_t v = r.Number(F, "SpacesBetween", "1", 10, 32);
     Spin(w, 13, v <= 0 ? 1 : v > w.Max("updUpDown", 13) ? w.Max("updUpDown", 13) : v);
     v = r.Number(F, "PagesPerFile", "10", 10, 32);
@@ -334,9 +338,9 @@ void LoadTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, bo
   }
 
   // [BoxLabels]
-  bx.WarningLineCondition = static_cast<int16_t>(r.Number(B, "WarningLineCondition", "-1", 10, 16));  // 37
+  bx.WarningLineCondition = static_cast<int16_t>(r.Number(B, "WarningLineCondition", "-1", 10, 16));     // 37
   w.SetChecked("optSeparateBox", r.Number(B, "SpaceBetweenOptionBox", "0", 15, 32) == 1 ? 1 : 0, true);  // 38
-  {  // 39
+  {                                                                                                      // 39
     int32_t v = r.Number(B, "SpacesBetween", "1", 10, 32);
     Spin(w, 14, v <= 0 ? 1 : v > w.Max("updUpDown", 14) ? w.Max("updUpDown", 14) : v);
     if (const LabelPrototype* p = w.BoxPrototype()) {
@@ -355,7 +359,7 @@ void LoadTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, bo
     }
     if (!collectionMarker && echoLine >= 0 && echoLine <= 14) w.SetText("txtBoxLabel", echoLine, "%T%");
   }
-  w.SetChecked("chkGeneric", 1, r.Flag(B, "ReviewBoxLabels", "F", 15));  // 41
+  w.SetChecked("chkGeneric", 1, r.Flag(B, "ReviewBoxLabels", "F", 15));         // 41
   w.SetForeColor("txtBoxLabel", 14, r.Number(B, "WarningColor", "0", 15, 32));  // 42
   bx.WarningColor = w.ForeColor("txtBoxLabel", 14);
   {  // 43
@@ -370,7 +374,7 @@ void LoadTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, bo
     Spin(w, 7, InRange(w, 7, v) ? v : 1000);
     ChoosePrototype(w, 1, r.TextOrEmpty(B, "TemplateSelection", 100));
   }
-  ShowWarningLineOption(state, w);  // 44
+  ShowWarningLineOption(state, w);   // 44
   w.SetText("lblTwipCount", 0, "");  // 45
   w.SetText("lblTwipCount", 1, "");
   state.themeChanged = false;  // 46

@@ -50,18 +50,22 @@ std::vector<std::string> ValidateThemeMessages(const ValidationInput& in) {
   // and columns: a theme needs a chosen prototype of each kind it prints
   // (sequential box labels print no folder labels) with at least one of each.
   if (in.behavior != 1) {
-    if (!in.folderPrototypeChosen) add("Folder labels: no label type chosen");
+    if (!in.folderPrototypeChosen)
+      add("Folder labels: no label type chosen");
     else if (in.folderLabelsPerPage < 1 || in.folderColumnsPerPage < 1)
       add("Folder labels: label type has fewer than 1 label per page or column");
   }
-  if (!in.boxPrototypeChosen) add("Box labels: no label type chosen");
+  if (!in.boxPrototypeChosen)
+    add("Box labels: no label type chosen");
   else if (in.boxLabelsPerPage < 1 || in.boxColumnsPerPage < 1)
     add("Box labels: label type has fewer than 1 label per page or column");
 
   const int top = in.areas[0], middle = in.areas[1], bottom = in.areas[2];
   if (top < 0) add("Folder labels: line 1 selection invalid");
-  if (middle < 0) add("Folder labels: line 2 selection invalid");
-  else if (top == middle) add("Folder labels: line 2 selection repeats line 1");
+  if (middle < 0)
+    add("Folder labels: line 2 selection invalid");
+  else if (top == middle)
+    add("Folder labels: line 2 selection repeats line 1");
   if (bottom < 0) {
     add("Folder labels: line 3 selection invalid");
     return out;

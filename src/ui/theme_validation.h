@@ -14,8 +14,8 @@ namespace vellory {
 struct ValidationInput {
   // Selected entry of the folder-label areas cmbGeneric(1) to (3); -1 none.
   std::array<int, 3> areas{-1, -1, -1};
-  std::string repositoryName;    // txtGeneric(23)
-  bool repositoryShown = false;  // txtGeneric(23) visible
+  std::string repositoryName;      // txtGeneric(23)
+  bool repositoryShown = false;    // txtGeneric(23) visible
   bool collectionTooLong = false;  // txtGeneric(0) marked too long
   bool repositoryTooLong = false;  // txtGeneric(23) marked too long
   bool boxLineTooLong = false;     // any txtBoxLabel marked too long

@@ -18,10 +18,9 @@ std::string MemoryThemeWindow::WidgetName(std::string_view name, int index) { re
 MemoryThemeWindow::MemoryThemeWindow() {
   // Spinner ranges and values as the form is designed.
   static const int32_t kRanges[18][3] = {
-      {1, 100, 1},   {1, 10, 1},   {15, 15000, 4800}, {500, 1500, 1500}, {1, 100, 1},
-      {1, 5, 1},     {15, 15000, 4800}, {500, 1500, 1500}, {1, 40, 1},   {1, 20, 1},
-      {3, 12, 3},    {1, 500, 1},  {1, 500, 2},       {1, 20, 1},        {1, 20, 1},
-      {1, 10, 1},    {0, 50, 1},   {0, 50, 2}};
+      {1, 100, 1},       {1, 10, 1},        {15, 15000, 4800}, {500, 1500, 1500}, {1, 100, 1}, {1, 5, 1},
+      {15, 15000, 4800}, {500, 1500, 1500}, {1, 40, 1},        {1, 20, 1},        {3, 12, 3},  {1, 500, 1},
+      {1, 500, 2},       {1, 20, 1},        {1, 20, 1},        {1, 10, 1},        {0, 50, 1},  {0, 50, 2}};
   for (int i = 0; i < 18; ++i) {
     Control& c = At("updUpDown", i);
     c.min = kRanges[i][0];
@@ -29,8 +28,8 @@ MemoryThemeWindow::MemoryThemeWindow() {
     c.value = kRanges[i][2];
   }
   // The lists the window's load handler fills.
-  for (const char* s : {"Hyphen", "Space, hyphen, space", "Slash", "Space, slash, space", "... to ...",
-                        "From ... to ..."})
+  for (const char* s :
+       {"Hyphen", "Space, hyphen, space", "Slash", "Space, slash, space", "... to ...", "From ... to ..."})
     At("cmbGeneric", 4).items.push_back(s);
   for (int i = 1; i <= 3; ++i) {
     Control& c = At("cmbGeneric", i);
@@ -138,8 +137,10 @@ void MemoryThemeWindow::RemoveListItem(std::string_view name, int index, int32_t
   if (entry < 0 || entry >= static_cast<int32_t>(c.items.size())) return;
   c.items.erase(c.items.begin() + entry);
   if (entry < static_cast<int32_t>(c.selected.size())) c.selected.erase(c.selected.begin() + entry);
-  if (c.listIndex == entry) c.listIndex = -1;
-  else if (c.listIndex > entry) --c.listIndex;
+  if (c.listIndex == entry)
+    c.listIndex = -1;
+  else if (c.listIndex > entry)
+    --c.listIndex;
 }
 
 int32_t MemoryThemeWindow::ListIndex(std::string_view name, int index) const {
@@ -207,14 +208,18 @@ bool MemoryThemeWindow::Visible(std::string_view name, int index) const {
   return !c || c->visible;
 }
 
-void MemoryThemeWindow::SetVisible(std::string_view name, int index, bool visible) { At(name, index).visible = visible; }
+void MemoryThemeWindow::SetVisible(std::string_view name, int index, bool visible) {
+  At(name, index).visible = visible;
+}
 
 bool MemoryThemeWindow::Enabled(std::string_view name, int index) const {
   const Control* c = Find(name, index);
   return !c || c->enabled;
 }
 
-void MemoryThemeWindow::SetEnabled(std::string_view name, int index, bool enabled) { At(name, index).enabled = enabled; }
+void MemoryThemeWindow::SetEnabled(std::string_view name, int index, bool enabled) {
+  At(name, index).enabled = enabled;
+}
 
 std::string MemoryThemeWindow::FontName(std::string_view name, int index) const {
   const Control* c = Find(name, index);
@@ -231,7 +236,9 @@ int32_t MemoryThemeWindow::ForeColor(std::string_view name, int index) const {
   return c ? c->foreColor : 0;
 }
 
-void MemoryThemeWindow::SetForeColor(std::string_view name, int index, int32_t color) { At(name, index).foreColor = color; }
+void MemoryThemeWindow::SetForeColor(std::string_view name, int index, int32_t color) {
+  At(name, index).foreColor = color;
+}
 
 void MemoryThemeWindow::SetFont(std::string_view name, int index, std::string fontName, double size) {
   Control& c = At(name, index);

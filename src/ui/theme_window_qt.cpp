@@ -45,12 +45,16 @@ std::string QtThemeWindow::Text(std::string_view name, int index) const {
 
 void QtThemeWindow::SetText(std::string_view name, int index, std::string_view text) {
   QWidget* w = Find(name, index);
-  if (w == &window_) window_.setWindowTitle(Q(text));
+  if (w == &window_)
+    window_.setWindowTitle(Q(text));
   else if (auto* e = qobject_cast<QLineEdit*>(w)) {
     if (e->text() != Q(text)) e->setText(Q(text));
-  } else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(Q(text));
-  else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(Q(text));
-  else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(Q(text));
+  } else if (auto* l = qobject_cast<QLabel*>(w))
+    l->setText(Q(text));
+  else if (auto* b = qobject_cast<QAbstractButton*>(w))
+    b->setText(Q(text));
+  else if (auto* g = qobject_cast<QGroupBox*>(w))
+    g->setTitle(Q(text));
 }
 
 bool QtThemeWindow::Checked(std::string_view name, int index) const {
@@ -227,8 +231,7 @@ void QtThemeMessages::Tell(std::string_view text, std::string_view title, Messag
   box.exec();
 }
 
-MessageAnswer QtThemeMessages::Ask(std::string_view text, std::string_view title, MessageButtons buttons,
-                                   MessageIcon) {
+MessageAnswer QtThemeMessages::Ask(std::string_view text, std::string_view title, MessageButtons buttons, MessageIcon) {
   QMessageBox::StandardButtons offered = buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
                                          : buttons == MessageButtons::YesNoCancel
                                              ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
@@ -236,10 +239,14 @@ MessageAnswer QtThemeMessages::Ask(std::string_view text, std::string_view title
                                                                                : QMessageBox::Ok;
   QMessageBox box(QMessageBox::NoIcon, Q(title), Q(text), offered, parent_);
   switch (box.exec()) {
-    case QMessageBox::Yes: return MessageAnswer::Yes;
-    case QMessageBox::No: return MessageAnswer::No;
-    case QMessageBox::Cancel: return MessageAnswer::Cancel;
-    default: return MessageAnswer::Ok;
+    case QMessageBox::Yes:
+      return MessageAnswer::Yes;
+    case QMessageBox::No:
+      return MessageAnswer::No;
+    case QMessageBox::Cancel:
+      return MessageAnswer::Cancel;
+    default:
+      return MessageAnswer::Ok;
   }
 }
 

@@ -70,8 +70,7 @@ class QtThemeMessages : public UiPort {
  public:
   explicit QtThemeMessages(QWidget* parent) : parent_(parent) {}
   void Tell(std::string_view text, std::string_view title, MessageIcon icon) override;
-  MessageAnswer Ask(std::string_view text, std::string_view title, MessageButtons buttons,
-                    MessageIcon icon) override;
+  MessageAnswer Ask(std::string_view text, std::string_view title, MessageButtons buttons, MessageIcon icon) override;
   std::string Input(std::string_view prompt, std::string_view title, std::string_view defaultText) override;
   std::string BlankBoxLabels(const std::vector<std::string>&) override { return "CANCEL"; }
   bool ReviewBoxLabels(BoxReviewSession&) override { return false; }

@@ -3,10 +3,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QRadioButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "testing/scripted_ui_port.h"
 #include "text/ini.h"
@@ -61,15 +61,15 @@ TEST(ThemeWindowQt, FirstStartLoadsTheDefaultThemeIntoTheWindowAndSavesIt) {
   EXPECT_FALSE(window.Command1(1)->testAttribute(Qt::WA_ForceDisabled));
   EXPECT_EQ(ReadIniString("Vellory.AAA0002.INI", "General", "CollectionTitle", "", 200), "Smith papers");
   EXPECT_EQ(window.txtGeneric(0)->text().toStdString(), "Smith papers");
-  EXPECT_EQ(ui.Texts(ScriptedUiPort::Kind::Ask),
-            (std::vector<std::string>{"You have made changes to the Default theme.\n\nDo you wish to save those changes?"}));
+  EXPECT_EQ(
+      ui.Texts(ScriptedUiPort::Kind::Ask),
+      (std::vector<std::string>{"You have made changes to the Default theme.\n\nDo you wish to save those changes?"}));
 
   // Back to theme 0 through the list: its file knows nothing of the change.
   window.lstThemes()->setCurrentRow(0);
   EXPECT_EQ(state.currentTheme, 0);
   EXPECT_EQ(window.txtGeneric(0)->text().toStdString(), "");
 }
-
 
 TEST(ThemeWindowQt, MoveAndDeleteKeepTheListAndTheSelectionTogether) {
   testing::EnsureQtApp();
@@ -86,7 +86,8 @@ TEST(ThemeWindowQt, MoveAndDeleteKeepTheListAndTheSelectionTogether) {
   }
   auto listed = [&] {
     std::vector<std::string> v;
-    for (int i = 0; i < window.lstThemes()->count(); ++i) v.push_back(window.lstThemes()->item(i)->text().toStdString());
+    for (int i = 0; i < window.lstThemes()->count(); ++i)
+      v.push_back(window.lstThemes()->item(i)->text().toStdString());
     return v;
   };
   ASSERT_EQ(listed(), (std::vector<std::string>{"Default", "One", "Two", "Three"}));
@@ -108,7 +109,6 @@ TEST(ThemeWindowQt, MoveAndDeleteKeepTheListAndTheSelectionTogether) {
   EXPECT_EQ(ReadIniString(kMasterIni, "Themes", "2", "", 500), "Vellory.AAA0003.INI\tTwo");
   EXPECT_EQ(ReadIniString(kMasterIni, "Themes", "3", "", 500), "NONE");
 }
-
 
 TEST(ThemeWindowQt, ASavedThemeLoadsAndSavesToTheSameBytes) {
   testing::EnsureQtApp();

@@ -2,8 +2,8 @@
 
 #include <QKeyEvent>
 #include <QToolButton>
-#include <QWheelEvent>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace vellory {
 
@@ -28,15 +28,20 @@ UpDown::UpDown(QWidget* parent) : QWidget(parent) {
 }
 
 void UpDown::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Up) StepUp();
-  else if (event->key() == Qt::Key_Down) StepDown();
-  else QWidget::keyPressEvent(event);
+  if (event->key() == Qt::Key_Up)
+    StepUp();
+  else if (event->key() == Qt::Key_Down)
+    StepDown();
+  else
+    QWidget::keyPressEvent(event);
 }
 
 void UpDown::wheelEvent(QWheelEvent* event) {
   const int dy = event->angleDelta().y();
-  if (dy > 0) StepUp();
-  else if (dy < 0) StepDown();
+  if (dy > 0)
+    StepUp();
+  else if (dy < 0)
+    StepDown();
   event->accept();
 }
 
@@ -50,8 +55,10 @@ bool UpDown::SetRange(int min, int max) {
   if (min > max) return false;
   min_ = min;
   max_ = max;
-  if (value_ < min_) Set(min_);
-  else if (value_ > max_) Set(max_);
+  if (value_ < min_)
+    Set(min_);
+  else if (value_ > max_)
+    Set(max_);
   return true;
 }
 

@@ -24,7 +24,8 @@ void SetBackColor(QWidget* w, const QColor& c) {
 }
 
 QColor FromOleColor(uint32_t ole) {
-  return QColor(static_cast<int>(ole & 0xFF), static_cast<int>((ole >> 8) & 0xFF), static_cast<int>((ole >> 16) & 0xFF));
+  return QColor(static_cast<int>(ole & 0xFF), static_cast<int>((ole >> 8) & 0xFF),
+                static_cast<int>((ole >> 16) & 0xFF));
 }
 
 uint32_t ToOleColor(const QColor& c) {

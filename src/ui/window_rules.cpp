@@ -48,8 +48,10 @@ MarkerLines FindCollectionMarker(const std::vector<std::string>& lineTexts, int 
   const int count = std::min<int>(lines, static_cast<int>(lineTexts.size()));
   for (int i = 0; i < count; ++i) {
     if (lineTexts[static_cast<size_t>(i)] != "%T%") continue;
-    if (m.first < 0) m.first = i;
-    else m.toEmpty.push_back(i);
+    if (m.first < 0)
+      m.first = i;
+    else
+      m.toEmpty.push_back(i);
   }
   return m;
 }

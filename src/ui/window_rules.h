@@ -38,12 +38,12 @@ SpinnerRange LineLengthRange(int currentValue, const LabelPrototype& p);
 // 1 .. visibleLines shown, row 15 the warning line, a plain "Line 15:" or
 // hidden. Tops are in twips, as the window's design places the rows.
 struct BoxRowsPlan {
-  int visibleLines = 0;          // rows 1 .. n (line boxes 0 .. n - 1)
-  bool warningRow = false;       // row 15 is the warning line
-  bool plainRow15 = false;       // row 15 is "Line 15:"
-  std::string row15Caption;      // "Warning:" or "Line 15:"
-  int row15Top = 0;              // top of row 15, in twips
-  int warningFrameTop = 0;       // top of the "Apply warning line text" frame
+  int visibleLines = 0;      // rows 1 .. n (line boxes 0 .. n - 1)
+  bool warningRow = false;   // row 15 is the warning line
+  bool plainRow15 = false;   // row 15 is "Line 15:"
+  std::string row15Caption;  // "Warning:" or "Line 15:"
+  int row15Top = 0;          // top of row 15, in twips
+  int warningFrameTop = 0;   // top of the "Apply warning line text" frame
   bool colorButtonShown = false;
 };
 BoxRowsPlan PlanBoxRows(const LabelPrototype& p);

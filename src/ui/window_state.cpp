@@ -32,9 +32,7 @@ const LabelPrototype* Chosen(const std::vector<LabelPrototype>& table, int32_t l
 const LabelPrototype* ChosenFolderPrototype() {
   return Chosen(gFolderPrototypes, gFolderPrototypeLast, gFolderPrototypeIndex);
 }
-const LabelPrototype* ChosenBoxPrototype() {
-  return Chosen(gBoxPrototypes, gBoxPrototypeLast, gBoxPrototypeIndex);
-}
+const LabelPrototype* ChosenBoxPrototype() { return Chosen(gBoxPrototypes, gBoxPrototypeLast, gBoxPrototypeIndex); }
 
 void ResetWindowState() {
   gThemeChanged = false;

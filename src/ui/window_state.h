@@ -19,12 +19,12 @@ extern bool gLoadingWindow;      // a theme is being loaded into the window
 extern bool gWorkbookInspected;  // a workbook was inspected since the theme was loaded
 extern bool gCancelRequested;    // the user asked the run to stop; never cleared
 
-extern int16_t gBoxFirstLabel;     // 0-based first label on the first page; -1 cancelled
+extern int16_t gBoxFirstLabel;  // 0-based first label on the first page; -1 cancelled
 extern int16_t gFolderFirstLabel;
 
 extern std::string gMyDocumentsFolder;  // the default output folder, ends in "/"
 
-extern ThemeSettings gTheme;  // the captured theme
+extern ThemeSettings gTheme;   // the captured theme
 extern int32_t gCurrentTheme;  // index of the shown theme in the theme list; -1 none
 
 // The prototype tables of the loaded catalog (see prototype_catalog.h).

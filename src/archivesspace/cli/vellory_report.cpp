@@ -183,8 +183,10 @@ int main(int argc, char** argv) {
     } else if (routine == "ListBuildings") {
       const std::string buildings = as.ListBuildings();
       ok = as.Connected();
-      if (ok) std::cout << buildings << "\n";
-      else error = as.LastConnectionError();
+      if (ok)
+        std::cout << buildings << "\n";
+      else
+        error = as.LastConnectionError();
     } else if (routine == "ResourcesWithInstances") {
       ok = as.FindResourcesWithInstances(error);
     } else if (routine == "PublishedWithNoObjectOrContainer") {

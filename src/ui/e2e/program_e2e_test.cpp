@@ -42,9 +42,9 @@ std::string Squeezed(const std::string& text) {
 
 const std::string kInventory = std::string(VELLORY_TESTDATA_DIR) + "/labels/tab_header.txt";
 
-#define REQUIRE_TOOLS()                                                                \
-  do {                                                                                 \
-    for (const char* tool : {"xvfb-run", "soffice", "pdftotext"})                      \
+#define REQUIRE_TOOLS()                                                               \
+  do {                                                                                \
+    for (const char* tool : {"xvfb-run", "soffice", "pdftotext"})                     \
       if (!testing::ToolAvailable(tool)) GTEST_SKIP() << tool << " is not installed"; \
   } while (0)
 

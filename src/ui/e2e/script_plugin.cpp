@@ -67,8 +67,7 @@ class Script : public QObject {
            // "New from ..." with "Default" highlighted.
            ClickLater(In<QPushButton>("frmVelloryMain", "cmdTheme_0"));
          }},
-        {"the new theme's name is asked",
-         [] { return Shown("VelloryInputBox") != nullptr; },
+        {"the new theme's name is asked", [] { return Shown("VelloryInputBox") != nullptr; },
          [] {
            auto* box = static_cast<QInputDialog*>(Shown("VelloryInputBox"));
            box->setTextValue("Smith labels");
@@ -93,7 +92,7 @@ class Script : public QObject {
            In<QComboBox>(main, "cmbColumn_4")->setCurrentIndex(1);  // box number: A
            In<QComboBox>(main, "cmbColumn_1")->setCurrentIndex(2);  // folder number: B
            In<QComboBox>(main, "cmbColumn_6")->setCurrentIndex(3);  // title: C
-           In<QCheckBox>(main, "chkGeneric_1")->setChecked(true);  // review box labels
+           In<QCheckBox>(main, "chkGeneric_1")->setChecked(true);   // review box labels
          }},
         {"the theme has no problems",
          [] {
@@ -102,8 +101,7 @@ class Script : public QObject {
            return errors && errors->count() == 0 && produce && produce->isEnabled();
          },
          [] { ClickLater(In<QPushButton>("frmVelloryMain", "Command1_1")); }},
-        {"the box labels are shown for review",
-         [] { return Shown("frmBoxReview") != nullptr; },
+        {"the box labels are shown for review", [] { return Shown("frmBoxReview") != nullptr; },
          [cancel] {
            QLineEdit* line = In<QLineEdit>("frmBoxReview", "txtBoxLabel_0");
            line->setText("Smith papers reviewed");
@@ -119,8 +117,7 @@ class Script : public QObject {
            }
            ClickLater(In<QPushButton>("frmBoxReview", "Command1_3"));
          }},
-        {"the starting label is asked",
-         [] { return Shown("frmChooseLabel") != nullptr; },
+        {"the starting label is asked", [] { return Shown("frmChooseLabel") != nullptr; },
          [] {
            In<QPushButton>("frmChooseLabel", "cmdCell_1")->click();
            In<QPushButton>("frmChooseLabel", "Command1_0")->click();

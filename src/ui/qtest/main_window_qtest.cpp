@@ -23,9 +23,9 @@
 #include "text/ini.h"
 #include "ui/line_width.h"
 #include "ui/main_window.h"
+#include "ui/online_help.h"
 #include "ui/theme_state.h"
 #include "ui/theme_window_qt.h"
-#include "ui/online_help.h"
 #include "ui/up_down.h"
 #include "ui/widget_colors.h"
 #include "ui/window_state.h"
@@ -97,12 +97,15 @@ class MainWindowTest : public QObject {
       QVERIFY2(c, row.name);
       if (row.caption) {
         QString caption;
-        if (auto* l = qobject_cast<QLabel*>(c)) caption = l->text();
-        else if (auto* b = qobject_cast<QAbstractButton*>(c)) caption = b->text();
-        else if (auto* g = qobject_cast<QGroupBox*>(c)) caption = g->title();
-        else QFAIL(row.name);
-        QVERIFY2(caption == QString::fromUtf8(row.caption),
-                 qPrintable(QString("%1: \"%2\"").arg(row.name, caption)));
+        if (auto* l = qobject_cast<QLabel*>(c))
+          caption = l->text();
+        else if (auto* b = qobject_cast<QAbstractButton*>(c))
+          caption = b->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(c))
+          caption = g->title();
+        else
+          QFAIL(row.name);
+        QVERIFY2(caption == QString::fromUtf8(row.caption), qPrintable(QString("%1: \"%2\"").arg(row.name, caption)));
       }
       const QString tip = row.tip ? QString::fromUtf8(row.tip) : QString();
       QVERIFY2(c->toolTip() == tip, qPrintable(QString("%1: \"%2\"").arg(row.name, c->toolTip())));
@@ -194,7 +197,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(Errors(w), (QStringList{"Folder labels: Collection title is blank", "Get sarted: series number is blank",
                                      "Get started: source file is blank"}));
     w.optBehavior(1)->setChecked(true);
-    QCOMPARE(Errors(w), (QStringList{"Folder labels: Collection title is blank", "Get sarted: series number is blank"}));
+    QCOMPARE(Errors(w),
+             (QStringList{"Folder labels: Collection title is blank", "Get sarted: series number is blank"}));
     // Theme 0 "Default" is current: Produce labels stays disabled, also
     // after the prototype folder is typed.
     QCOMPARE(gCurrentTheme, 0);
@@ -448,7 +452,7 @@ class MainWindowTest : public QObject {
            "[SeriesCaption]\n1=Record group\n";
     gCurrentTheme = 1;
     w.cmbSeriesLabel(0)->setCurrentIndex(3);  // "Record group"
-    w.txtGeneric(4)->setText(other.path());  // typed without the closing "/"
+    w.txtGeneric(4)->setText(other.path());   // typed without the closing "/"
     QCOMPARE(w.cmbLabelType(0)->count(), 2);
     QCOMPARE(w.cmbLabelType(0)->currentText(), QString("Folder 4x1 20up"));  // the same stock kept
     QCOMPARE(w.cmbLabelType(1)->currentText(), QString("Record Carton"));

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "ui/testing/qt_app.h"
 #include <memory>
+#include "ui/testing/qt_app.h"
 
 // Include this header in one source file of a test program only: it also
 // defines the program's leak-check suppressions. Fontconfig keeps caches
@@ -49,8 +49,7 @@ inline QWidget* ShownWindow(const QString& objectName) {
 // Runs `action` once the window named `objectName` is shown (polled every
 // 10 ms, for at most `timeoutMs`). The action runs inside the dialog's own
 // event loop, so it can click its buttons.
-inline void WhenShown(const QString& objectName, std::function<void(QWidget*)> action,
-                      int timeoutMs = 10000) {
+inline void WhenShown(const QString& objectName, std::function<void(QWidget*)> action, int timeoutMs = 10000) {
   auto* timer = new QTimer(&TestApp());
   auto waited = std::make_shared<int>(0);
   QObject::connect(timer, &QTimer::timeout, timer, [=] {

@@ -3,13 +3,13 @@
 // with helpers to make a theme and fill it. Header-only, for window tests.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QComboBox>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QString>
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -79,7 +79,8 @@ struct Program {
   std::string WriteInventory(int rows) {
     std::string text = "Box\tFolder\tTitle\r\n";
     for (int i = 0; i < rows; ++i)
-      text += std::to_string(i / 4 + 1) + "\t" + std::to_string(i + 1) + "\tFolder title " + std::to_string(i + 1) + "\r\n";
+      text +=
+          std::to_string(i / 4 + 1) + "\t" + std::to_string(i + 1) + "\tFolder title " + std::to_string(i + 1) + "\r\n";
     const std::string path = out.Folder() + "Inventory.txt";
     WriteAll(path, text);
     return path;
@@ -87,7 +88,8 @@ struct Program {
 
   std::vector<std::string> Errors() const {
     std::vector<std::string> v;
-    for (int i = 0; i < window->lstErrors()->count(); ++i) v.push_back(window->lstErrors()->item(i)->text().toStdString());
+    for (int i = 0; i < window->lstErrors()->count(); ++i)
+      v.push_back(window->lstErrors()->item(i)->text().toStdString());
     return v;
   }
 

@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
-#include "testing/scripted_ui_port.h"
-#include "testing/label_run_fixture.h"
 #include "platform/ini_file.h"
+#include "testing/label_run_fixture.h"
+#include "testing/scripted_ui_port.h"
 #include "ui/theme_commands.h"
 #include "ui/theme_state.h"
 #include "ui/theme_window.h"
@@ -25,8 +25,10 @@ class SettingsFolderScope {
  public:
   SettingsFolderScope() { Use(folder_.Path()); }
   ~SettingsFolderScope() {
-    if (old_) ::setenv("VELLORY_CONFIG_DIR", old_->c_str(), 1);
-    else ::unsetenv("VELLORY_CONFIG_DIR");
+    if (old_)
+      ::setenv("VELLORY_CONFIG_DIR", old_->c_str(), 1);
+    else
+      ::unsetenv("VELLORY_CONFIG_DIR");
     ClearIniCache();
   }
   void Use(const fs::path& p) {
