@@ -91,11 +91,13 @@ bool Utf8MarcRecordClass::MayDecompose(std::string_view text) {
   const size_t n = text.size();
   std::string unused;
   for (size_t i = 0; i < n; ++i) {
-    // Eight ASCII octets at a time are passed over at once.
+    // Only an octet from 0xC0 up can start what the decomposition acts on:
+    // ASCII and continuation octets are passed over eight at a time (an
+    // octet is from 0xC0 up when both of its top bits are set).
     while (i + 8 <= n) {
       uint64_t word;
       std::memcpy(&word, text.data() + i, 8);
-      if ((word & 0x8080808080808080ull) != 0) break;
+      if ((word & (word << 1) & 0x8080808080808080ull) != 0) break;
       i += 8;
     }
     if (i >= n) break;

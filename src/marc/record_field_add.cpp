@@ -110,7 +110,14 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
     f.LinkKey.assign(key, marker, std::string::npos);
   }
   f.Changed = true;
-  FldPointer(slot);
+  // The new field becomes the current one, without subfields yet. Computing
+  // its key above already selected the subfield-order rule of its tag, so
+  // the cursor is set directly rather than through FldPointer, which would
+  // select the same rule again.
+  fld_pointer_ = slot;
+  fld_was_found_ = true;
+  sfd_pointer_ = -1;
+  sfd_was_found_ = false;
   if (IsText(tag, "008")) store_.SetField008Index(slot);
   store_.LinkFieldLast(slot);
   if (store_.FieldCount() > 1) PlaceNewField(slot, bForceToFirst);
