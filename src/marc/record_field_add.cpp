@@ -53,10 +53,11 @@ std::string Utf8MarcRecordClass::PrepareIndicators(std::string_view indicators) 
 void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNewIndicators,
                                  std::string_view sNewFieldText, bool bForceToFirst) {
   std::string tag(sNewTag);
+  // Where the text's link marker is, looked up once for the tag and the key.
+  const size_t linkAt = FindLinkMarker(sNewFieldText);
   // A field whose $6 names its own tag is the alternate-script field.
   if (!IsText(tag, "880")) {
-    const size_t p = FindLinkMarker(sNewFieldText);
-    if (p != std::string_view::npos && sNewFieldText.substr(p + 2, 3) == tag) tag = "880";
+    if (linkAt != std::string_view::npos && sNewFieldText.substr(linkAt + 2, 3) == tag) tag = "880";
   }
   if (IsText(tag, "008") && store_.Field008Index() >= 0) {
     Change008Value(0, sNewFieldText);
@@ -68,7 +69,7 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
   if (leader_.empty()) leader_ = default_leader_;
 
   // Computing the key selects the tag's subfield-order rule too.
-  const std::string key = ComputeFieldSortKey(tag, sNewIndicators, sNewFieldText);
+  const std::string key = ComputeFieldSortKey(tag, sNewIndicators, sNewFieldText, linkAt);
   const bool emptyText = sNewFieldText.empty();
 
   std::string indicators;

@@ -127,13 +127,15 @@ int64_t OccurrenceNumber(std::string_view occ) {
 }  // namespace
 
 std::string Utf8MarcRecordClass::ComputeFieldSortKey(std::string_view tag, std::string_view indicators,
-                                                     std::string_view text) {
+                                                     std::string_view text, size_t linkAt) {
   SelectSfdOrderForTag(tag);
   const bool pairing = FldPairedFlagFor(marc_record_format_);
   std::string link;
   std::string_view keyTag = tag;
   std::string lcIndicators;
-  const size_t marker = pairing && !text.empty() ? FindLinkMarker(text) : std::string_view::npos;
+  const size_t marker = !pairing || text.empty()          ? std::string_view::npos
+                        : linkAt != kLinkMarkerUnknown ? linkAt
+                                                       : FindLinkMarker(text);
   if (marker != std::string_view::npos) {
     const std::string_view v = TrimBlanks(text.substr(marker + 2));
     std::string_view occ = v.size() > 3 ? v.substr(3) : std::string_view();

@@ -264,6 +264,16 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
 
 void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
   ClearRecord();
+  // The state the subfields' stored forms depend on is packed once for the
+  // whole record (nothing the loading does changes it for good).
+  struct HeldContext {
+    Utf8MarcRecordClass& record;
+    explicit HeldContext(Utf8MarcRecordClass& r) : record(r) {
+      record.form_context_held_value_ = record.FormContextNow();
+      record.form_context_held_ = true;
+    }
+    ~HeldContext() { record.form_context_held_ = false; }
+  } held(*this);
   std::string remembered001;
   const std::string_view directory = directory_;
   const std::string_view data = data_area_;

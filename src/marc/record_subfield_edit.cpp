@@ -118,7 +118,7 @@ uint32_t Utf8MarcRecordClass::FormContextNow() const {
 
 void Utf8MarcRecordClass::DeferSubfieldForms(SubfieldEntry& s, std::string_view tag, bool firstOfField,
                                              bool insertBefore) {
-  const uint32_t context = FormContextNow();
+  const uint32_t context = form_context_held_ ? form_context_held_value_ : FormContextNow();
   if (context == kNoFormContext) {
     StoreSubfieldForms(s, tag, s.Text, firstOfField, insertBefore);
     return;

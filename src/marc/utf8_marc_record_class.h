@@ -962,8 +962,11 @@ class Utf8MarcRecordClass {
   bool& FldPairedFlagFor(std::string_view sMarcFormat);
   // The sort key of a field from the rules of the record's format group,
   // with its link part.
+  // linkAt, when given, is where FindLinkMarker(text) finds the link
+  // marker (npos: nowhere), already looked up by the caller.
+  static constexpr size_t kLinkMarkerUnknown = static_cast<size_t>(-2);
   std::string ComputeFieldSortKey(std::string_view tag, std::string_view indicators,
-                                  std::string_view text);
+                                  std::string_view text, size_t linkAt = kLinkMarkerUnknown);
   // Makes the subfield-order rule of a tag current.
   void SelectSfdOrderForTag(std::string_view tag);
   struct SfdOrderTable;
@@ -1028,6 +1031,10 @@ class Utf8MarcRecordClass {
   // kNoFormContext when it does not fit.
   static constexpr uint32_t kNoFormContext = 0xFFFFFFFFu;
   uint32_t FormContextNow() const;
+  // While a record is loaded the state above does not change: the reader
+  // packs it once and every subfield stored takes that number.
+  bool form_context_held_ = false;
+  uint32_t form_context_held_value_ = 0;
   // A subfield the subfield searches take: not deleted, its code among
   // codes, its comparison form beginning with norm ("" takes any).
   bool SubfieldMatches(const SubfieldEntry* s, std::string_view codes, std::string_view norm) const;
