@@ -3,6 +3,7 @@
 // marks pairs of half marks, typographic signs plain text, and a stray
 // Windows-1252 letter inside UTF-8 text its record text.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -94,10 +95,17 @@ bool Utf8MarcRecordClass::MayDecompose(std::string_view text) {
     // Only an octet from 0xC0 up can start what the decomposition acts on:
     // ASCII and continuation octets are passed over eight at a time (an
     // octet is from 0xC0 up when both of its top bits are set).
+    // On a little-endian machine the lowest bit set tells which of the
+    // eight comes first, and the scan goes straight to it.
     while (i + 8 <= n) {
       uint64_t word;
       std::memcpy(&word, text.data() + i, 8);
-      if ((word & (word << 1) & 0x8080808080808080ull) != 0) break;
+      const uint64_t leads = word & (word << 1) & 0x8080808080808080ull;
+      if (leads != 0) {
+        if constexpr (std::endian::native == std::endian::little)
+          i += static_cast<size_t>(std::countr_zero(leads)) / 8;
+        break;
+      }
       i += 8;
     }
     if (i >= n) break;
