@@ -21,6 +21,16 @@ bool IsThreeDigitTag(std::string_view tag) {
   return true;
 }
 
+// tag < "011" as strings compare, octet by octet without a library call.
+bool TagBefore011(std::string_view tag) {
+  constexpr std::string_view bound = "011";
+  for (size_t i = 0; i < bound.size(); ++i) {
+    if (i == tag.size()) return true;
+    if (tag[i] != bound[i]) return static_cast<unsigned char>(tag[i]) < static_cast<unsigned char>(bound[i]);
+  }
+  return false;
+}
+
 bool IsControlTag(std::string_view tag) { return tag.size() >= 2 && tag[0] == '0' && tag[1] == '0'; }
 
 // The structural octets of ISO 2709 (end of record, end of field, subfield
@@ -183,7 +193,8 @@ void Utf8MarcRecordClass::PlaceNewField(int64_t slot, bool bForceToFirst) {
   // Rule placement. A key greater than every key stored so far has nothing
   // to go before (and, not being equal to any, nothing to be forced ahead
   // of), so the common case of fields arriving in order costs no walk.
-  if (nf.SortKey > max_sort_key_ || (!bForceToFirst && nf.SortKey == max_sort_key_)) return;
+  const int againstMax = nf.SortKey.compare(max_sort_key_);
+  if (againstMax > 0 || (!bForceToFirst && againstMax == 0)) return;
   int64_t insertAt = -1;
   for (int64_t i = store_.FirstFieldIndex(); const FieldEntry* x = store_.Field(i); i = x->NextIndex) {
     if (i == slot) continue;
@@ -205,7 +216,7 @@ void Utf8MarcRecordClass::AddSubfieldsFromText(int64_t slot, std::string_view te
   FieldEntry* f = store_.Field(slot);
   if (f == nullptr) return;
   store_.RestartSubfields(slot);
-  const bool keep = f->Tag < "011";
+  const bool keep = TagBefore011(f->Tag);
   struct Adding {
     bool& flag;
     Adding(bool& f) : flag(f) { flag = true; }
