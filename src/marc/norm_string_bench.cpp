@@ -19,13 +19,14 @@ std::vector<std::string> Captions() {
       "Series 3: Subject files -- ",
       "Box 12, folder 7. ",
       "1945-1962, undated. ",
-      "Jos\xC3\xA9 Mart\xC3\xAD" "nez ",
+      "Jos\xC3\xA9 Mart\xC3\xAD"
+      "nez ",
       "Fran\xC3\xA7ois Truffaut, ",
       "M\xC3\xBCnchen und Z\xC3\xBCrich ",
       "Dvo\xC5\x99\xC3\xA1k, Anton\xC3\xADn. ",
       "S\xC3\xA3o Paulo; ",
       "\xC3\x85ngstr\xC3\xB6m, ",
-      "\xD7\x90\xD7\xA8\xD7\x9B\xD7\x99\xD7\x95\xD7\x9F ",        // Hebrew
+      "\xD7\x90\xD7\xA8\xD7\x9B\xD7\x99\xD7\x95\xD7\x9F ",          // Hebrew
       "\xD7\x99\xD7\xA8\xD7\x95\xD7\xA9\xD7\x9C\xD7\x99\xD7\x9D ",  // Hebrew
       "\xE6\x9D\xB1\xE4\xBA\xAC\xE5\xA4\xA7\xE5\xAD\xA6 ",          // CJK
       "\xE5\x8C\x97\xE4\xBA\xAC ",                                  // CJK
@@ -61,8 +62,7 @@ void BM_NormStringCaptions(benchmark::State& state) {
     }
   }
   state.counters["captions/s"] = benchmark::Counter(
-      static_cast<double>(captions.size()) * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate);
+      static_cast<double>(captions.size()) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.SetBytesProcessed(octets * state.iterations());
 }
 BENCHMARK(BM_NormStringCaptions)->Unit(benchmark::kMillisecond);

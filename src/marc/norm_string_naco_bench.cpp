@@ -22,18 +22,27 @@ struct Heading {
 
 std::vector<Heading> Headings() {
   const char* const names[] = {
-      "Smith, John, ", "Dvo\xC5\x99\xC3\xA1k, Anton\xC3\xADn, ", "Garc\xC3\xAD" "a M\xC3\xA1rquez, Gabriel, ",
-      "M\xC3\xBCller, J\xC3\xBCrgen, ", "O'Brien, Flann, ", "\xD0\xA2\xD0\xBE\xD0\xBB\xD1\x81\xD1\x82\xD0\xBE\xD0\xB9, \xD0\x9B\xD0\xB5\xD0\xB2, ",
-      "\xCE\x9A\xCE\xB1\xCE\xB6\xCE\xB1\xCE\xBD\xCF\x84\xCE\xB6\xCE\xAC\xCE\xBA\xCE\xB7\xCF\x82, \xCE\x9D\xCE\xAF\xCE\xBA\xCE\xBF\xCF\x82, ",
-      "\xD7\xA2\xD7\x92\xD7\xA0\xD7\x95\xD7\x9F, \xD7\xA9\xD7\x9E\xD7\x95\xD7\x90\xD7\x9C \xD7\x99\xD7\x95\xD7\xA1\xD7\xA3, ",
-      "\xD9\x85\xD8\xAD\xD9\x81\xD9\x88\xD8\xB8, \xD9\x86\xD8\xAC\xD9\x8A\xD8\xA8, ", "\xE9\xAD\xAF\xE8\xBF\x85, ",
+      "Smith, John, ",
+      "Dvo\xC5\x99\xC3\xA1k, Anton\xC3\xADn, ",
+      "Garc\xC3\xAD"
+      "a M\xC3\xA1rquez, Gabriel, ",
+      "M\xC3\xBCller, J\xC3\xBCrgen, ",
+      "O'Brien, Flann, ",
+      "\xD0\xA2\xD0\xBE\xD0\xBB\xD1\x81\xD1\x82\xD0\xBE\xD0\xB9, \xD0\x9B\xD0\xB5\xD0\xB2, ",
+      "\xCE\x9A\xCE\xB1\xCE\xB6\xCE\xB1\xCE\xBD\xCF\x84\xCE\xB6\xCE\xAC\xCE\xBA\xCE\xB7\xCF\x82, "
+      "\xCE\x9D\xCE\xAF\xCE\xBA\xCE\xBF\xCF\x82, ",
+      "\xD7\xA2\xD7\x92\xD7\xA0\xD7\x95\xD7\x9F, \xD7\xA9\xD7\x9E\xD7\x95\xD7\x90\xD7\x9C "
+      "\xD7\x99\xD7\x95\xD7\xA1\xD7\xA3, ",
+      "\xD9\x85\xD8\xAD\xD9\x81\xD9\x88\xD8\xB8, \xD9\x86\xD8\xAC\xD9\x8A\xD8\xA8, ",
+      "\xE9\xAD\xAF\xE8\xBF\x85, ",
   };
   const char* const subjects[] = {
       "United States -- History -- Civil War, 1861-1865 -- Personal narratives",
       "Paris (France) -- Social life and customs -- 19th century",
       "Women's rights -- Law and legislation -- Great Britain",
       "Art, Renaissance -- Italy -- Florence -- Exhibitions",
-      "\xC3\x89" "cole normale sup\xC3\xA9rieure (France) -- Archives",
+      "\xC3\x89"
+      "cole normale sup\xC3\xA9rieure (France) -- Archives",
       "Music -- 20th century -- Analysis, appreciation [sound recording]",
   };
   std::mt19937 rng(2026);
@@ -51,7 +60,8 @@ std::vector<Heading> Headings() {
         h.code = "a";
         break;
       case 2:
-        h.text = "Society for the Preservation of Old Records (No. " + std::to_string(i % 97) + "). Committee on Finance.";
+        h.text =
+            "Society for the Preservation of Old Records (No. " + std::to_string(i % 97) + "). Committee on Finance.";
         h.tag = "110";
         h.code = "a";
         break;

@@ -38,8 +38,7 @@ struct SingleByteForms {
 };
 
 SingleByteForms BuildSingleByteForms() {
-  static constexpr std::string_view kDigits[] = {"0", "1", "2", "3", "4",
-                                                 "5", "6", "7", "8", "9"};
+  static constexpr std::string_view kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
   static constexpr std::string_view kUpper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   static char self[256];
   SingleByteForms f;
@@ -47,13 +46,12 @@ SingleByteForms BuildSingleByteForms() {
   for (int o = 0; o < 256; ++o) self[o] = static_cast<char>(o);
   const auto unchanged = [&](int o) { both(o, std::string_view(&self[o], 1)); };
 
-  for (int o = 0; o < 256; ++o) both(o, "");  // removed unless listed below
+  for (int o = 0; o < 256; ++o) both(o, "");                        // removed unless listed below
   for (const int o : {0x20, 0x23, 0x26, 0x2B, 0xA9}) unchanged(o);  // blank # & +
   for (int o = '0'; o <= '9'; ++o) unchanged(o);
   for (int o = 'A'; o <= 'Z'; ++o) unchanged(o);
   for (int o = 'a'; o <= 'z'; ++o) both(o, kUpper.substr(static_cast<size_t>(o - 'a'), 1));
-  for (const int o : {0x21, 0x22, 0x24, 0x25, 0x28, 0x29, 0x2A, 0x2C, 0x2D, 0x2E, 0x2F, 0x5C, 0x7B,
-                      0x7D, 0xAA, 0xB9}) {
+  for (const int o : {0x21, 0x22, 0x24, 0x25, 0x28, 0x29, 0x2A, 0x2C, 0x2D, 0x2E, 0x2F, 0x5C, 0x7B, 0x7D, 0xAA, 0xB9}) {
     both(o, " ");
   }
   for (int o = 0x3A; o <= 0x40; ++o) both(o, " ");
@@ -109,8 +107,7 @@ inline void AppendCollapsed(std::string& out, std::string_view piece, bool trim)
 // as a letter.
 inline size_t SkipEscapeSequence(std::string_view text, size_t at) {
   size_t i = at + 1;
-  while (i < text.size() && static_cast<unsigned char>(text[i]) >= 0x20 &&
-         static_cast<unsigned char>(text[i]) <= 0x2F)
+  while (i < text.size() && static_cast<unsigned char>(text[i]) >= 0x20 && static_cast<unsigned char>(text[i]) <= 0x2F)
     ++i;
   return i < text.size() ? i + 1 : i;
 }
@@ -255,8 +252,7 @@ bool FirstLetterUtf8(Utf8CharClass& cc, std::string& out, size_t head, bool toUp
 
 }  // namespace
 
-std::string Utf8MarcRecordClass::UCaseFirstWord(std::string_view sString,
-                                                bool bUppercaseAtHyphens) {
+std::string Utf8MarcRecordClass::UCaseFirstWord(std::string_view sString, bool bUppercaseAtHyphens) {
   const size_t head = HeadLength(sString, true);
   std::string out(sString);
   if (!utf8_mode_) {
@@ -302,21 +298,19 @@ std::string Utf8MarcRecordClass::LCaseFirstWord(std::string_view sString) {
 
 // ---- Comparison form ------------------------------------------------------------
 
-std::string Utf8MarcRecordClass::NormString(std::string_view sCharacterString, bool bTrim,
-                                            std::string_view sScheme) {
+std::string Utf8MarcRecordClass::NormString(std::string_view sCharacterString, bool bTrim, std::string_view sScheme) {
   std::string out;
   NormStringInto(sCharacterString, bTrim, sScheme, out);
   return out;
 }
 
-void Utf8MarcRecordClass::NormStringInto(std::string_view sCharacterString, bool bTrim,
-                                         std::string_view sScheme, std::string& out) {
+void Utf8MarcRecordClass::NormStringInto(std::string_view sCharacterString, bool bTrim, std::string_view sScheme,
+                                         std::string& out) {
   NormStringCore(sCharacterString, bTrim, sScheme, false, false, out);
 }
 
-void Utf8MarcRecordClass::NormStringCore(std::string_view sCharacterString, bool bTrim,
-                                         std::string_view sScheme, bool keep_first_comma,
-                                         bool keep_hyphens, std::string& out) {
+void Utf8MarcRecordClass::NormStringCore(std::string_view sCharacterString, bool bTrim, std::string_view sScheme,
+                                         bool keep_first_comma, bool keep_hyphens, std::string& out) {
   if (!utf8_mode_) {
     if (character_set_out_ == "V") {
       out = NormStringSingleByte(sCharacterString, bTrim, true);
@@ -353,8 +347,7 @@ void Utf8MarcRecordClass::NormStringCore(std::string_view sCharacterString, bool
   const auto append_entry = [&](NormCache::Entry& entry, std::string_view ch) {
     if (entry.len < 0) fill(entry, ch);
     if (entry.len <= 6) {
-      AppendCollapsed(out, std::string_view(entry.octets, static_cast<size_t>(entry.len)),
-                      bTrim);
+      AppendCollapsed(out, std::string_view(entry.octets, static_cast<size_t>(entry.len)), bTrim);
     } else {
       cc.Utf8Char(ch);
       AppendCollapsed(out, cc.Utf8CharNorm(sScheme), bTrim);
@@ -394,8 +387,10 @@ void Utf8MarcRecordClass::NormStringCore(std::string_view sCharacterString, bool
     }
   };
   const auto run_part = [&](std::string_view text) {
-    if (keep_hyphens) run.template operator()<true>(text);
-    else run.template operator()<false>(text);
+    if (keep_hyphens)
+      run.template operator()<true>(text);
+    else
+      run.template operator()<false>(text);
   };
   const size_t comma = keep_first_comma ? sCharacterString.find(',') : std::string_view::npos;
   if (comma == std::string_view::npos) {
@@ -408,8 +403,7 @@ void Utf8MarcRecordClass::NormStringCore(std::string_view sCharacterString, bool
   FinishTrim(out, bTrim);
 }
 
-std::string Utf8MarcRecordClass::NormStringSingleByte(std::string_view text, bool bTrim,
-                                                      bool setV) const {
+std::string Utf8MarcRecordClass::NormStringSingleByte(std::string_view text, bool bTrim, bool setV) const {
   const std::array<std::string_view, 256>& forms = setV ? SingleByte().v : SingleByte().mo;
   std::string out;
   out.reserve(text.size());
@@ -458,8 +452,7 @@ bool Utf8MarcRecordClass::IsCharacterNormBlankOrEmpty(std::string_view ch) {
   return form.find_first_not_of(' ') == std::string::npos;
 }
 
-bool Utf8MarcRecordClass::RemoveTextFromFront(std::string_view sTextToRemove,
-                                              std::string& sTextFromWhichToRemove,
+bool Utf8MarcRecordClass::RemoveTextFromFront(std::string_view sTextToRemove, std::string& sTextFromWhichToRemove,
                                               bool bRemoveAdditionalNulls) {
   const std::string target = NormString(sTextToRemove, true, "V");
   if (!utf8_mode_) return false;

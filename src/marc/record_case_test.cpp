@@ -18,7 +18,7 @@ TEST(RecordCaseTest, SafeUCaseAndSafeLCaseKeepDelimiterCodes) {
   EXPECT_EQ(r.SafeUCase("\xC3\xA9t\xC3\xA9 \xCE\xB1"), "\xC3\x89T\xC3\x89 \xCE\x91");
   EXPECT_EQ(r.SafeLCase("\xC3\x89T\xC3\x89 \xD0\x96"), "\xC3\xA9t\xC3\xA9 \xD0\xB6");
   EXPECT_EQ(r.SafeUCase("x" + D), "X" + D);  // delimiter at the end
-  EXPECT_EQ(r.SafeUCase("a\xC3"), "A\xC3");    // cut-off character stays
+  EXPECT_EQ(r.SafeUCase("a\xC3"), "A\xC3");  // cut-off character stays
 
   r.CharacterSetOut("M");
   EXPECT_EQ(r.SafeUCase("ab\xB1" + D + "c"), "AB\xB1" + D + "c");
@@ -70,7 +70,10 @@ TEST(RecordCaseTest, NormStringUtf8) {
   EXPECT_EQ(r.NormString("Cafe\xCC\x81", true, "V"), "CAFE");
   EXPECT_EQ(r.NormString("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", true, "V"), "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D");
   EXPECT_EQ(r.NormString("\xE6\x9D\xB1\xE4\xBA\xAC", true, "V"), "\xE6\x9D\xB1\xE4\xBA\xAC");
-  EXPECT_EQ(r.NormString("a\xF0\x9F\x98\x80" "b", true, "V"), "AB");  // four-octet characters drop out
+  EXPECT_EQ(r.NormString("a\xF0\x9F\x98\x80"
+                         "b",
+                         true, "V"),
+            "AB");  // four-octet characters drop out
   EXPECT_EQ(r.NormString("a@b", true, "V"), r.NormString("a@b", true, "Q"));
 }
 
@@ -85,7 +88,9 @@ TEST(RecordCaseTest, NormStringMatchesCharacterByCharacterForm) {
       text.push_back(static_cast<char>(0xC0 | (cp >> 6)));
       text.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
-    text += "\xC3" "A\xC3";  // a lead octet without its continuation
+    text +=
+        "\xC3"
+        "A\xC3";  // a lead octet without its continuation
     std::string want;
     for (size_t i = 0; i < text.size();) {
       cc.Utf8Char(std::string_view(text).substr(i));
@@ -115,7 +120,11 @@ TEST(RecordCaseTest, NormStringSingleByteSets) {
   r.CharacterSetOut("V");
   EXPECT_EQ(r.NormString("\xC2", true, "V"), "2");
   EXPECT_EQ(r.NormString("\xD2", true, "V"), "2");
-  EXPECT_EQ(r.NormString("a\x01" "b\x87" "c", true, "V"), "A B C");
+  EXPECT_EQ(r.NormString("a\x01"
+                         "b\x87"
+                         "c",
+                         true, "V"),
+            "A B C");
   EXPECT_EQ(r.NormString("\xAF\xBE\xBF", true, "V"), "ABG");
   EXPECT_EQ(r.NormString("  x,  y  ", false, "V"), " X Y ");
   r.CharacterSetOut("L");

@@ -109,10 +109,9 @@ bool Utf8MarcRecordClass::TestRecordForEmptySubfields(std::string& sReturnMessag
 }
 
 bool marc_internal::TestRawRecordForLeadingSubfield(std::string_view raw, std::string_view format,
-                                                  std::string& sReturnMessages) {
+                                                    std::string& sReturnMessages) {
   sReturnMessages.clear();
-  if (raw.empty() || format.size() != 1 ||
-      std::string_view("ABDFMPSU").find(format[0]) == std::string_view::npos)
+  if (raw.empty() || format.size() != 1 || std::string_view("ABDFMPSU").find(format[0]) == std::string_view::npos)
     return false;
   const bool authority = format == "A";
   ForEachRawField(raw, [&](const RawField& f) {
@@ -130,9 +129,12 @@ bool marc_internal::TestRawRecordForLeadingSubfield(std::string_view raw, std::s
       else
         return;
     } else {
-      if (f.tag[0] == '1') allowed = "68";
-      else if (f.tag[0] == '4' || f.tag[0] == '5') allowed = "wi68";
-      else return;
+      if (f.tag[0] == '1')
+        allowed = "68";
+      else if (f.tag[0] == '4' || f.tag[0] == '5')
+        allowed = "wi68";
+      else
+        return;
       const std::string_view rest = f.tag.substr(1, 2);
       expected = rest == "80" ? 'x' : rest == "81" ? 'z' : rest == "82" ? 'y' : rest == "85" ? 'v' : 'a';
     }
@@ -153,8 +155,7 @@ bool marc_internal::TestRawRecordForLeadingSubfield(std::string_view raw, std::s
         }
       }
     }
-    if (reported != 0)
-      AddLine(sReturnMessages, std::string(f.tag) + " began with unexpected subfield $" + reported);
+    if (reported != 0) AddLine(sReturnMessages, std::string(f.tag) + " began with unexpected subfield $" + reported);
   });
   return !sReturnMessages.empty();
 }
@@ -212,7 +213,8 @@ bool Utf8MarcRecordClass::RdaRecord() const {
   // An authority record: read as one, or built with an authority leader.
   if (IsAuthority() || MarcRecordFormat() == "A") {
     const FieldEntry* f008 = store_.Field(store_.Field008Index());
-    const SubfieldEntry* text = f008 == nullptr ? nullptr : store_.Subfield(store_.Field008Index(), f008->FirstSubfield);
+    const SubfieldEntry* text =
+        f008 == nullptr ? nullptr : store_.Subfield(store_.Field008Index(), f008->FirstSubfield);
     if (text == nullptr || text->Text.size() <= 10 || text->Text[10] != 'z') return false;
   }
   int64_t field_steps = 0;

@@ -47,13 +47,13 @@ std::string Utf8MarcRecordClass::MsoftLetterToRecordText(unsigned char octet) co
     Mark mark;
   };
   static constexpr Letter kCapitals[32] = {
-      {'A', kGrave}, {'A', kAcute}, {'A', kCircumflex}, {'A', kTilde}, {'A', kUmlaut}, {'A', kRing},
-      {0, kNone},    {'C', kCedilla}, {'E', kGrave},    {'E', kAcute}, {'E', kCircumflex}, {'E', kUmlaut},
-      {'I', kGrave}, {'I', kAcute}, {'I', kCircumflex}, {'I', kUmlaut}, {0, kNone},     {'N', kTilde},
-      {'O', kGrave}, {'O', kAcute}, {'O', kCircumflex}, {'O', kTilde}, {'O', kUmlaut},  {0, kNone},
-      {0, kNone},    {'U', kGrave}, {'U', kAcute},     {'U', kCircumflex}, {'U', kUmlaut}, {'Y', kAcute},
+      {'A', kGrave}, {'A', kAcute},   {'A', kCircumflex}, {'A', kTilde},      {'A', kUmlaut},     {'A', kRing},
+      {0, kNone},    {'C', kCedilla}, {'E', kGrave},      {'E', kAcute},      {'E', kCircumflex}, {'E', kUmlaut},
+      {'I', kGrave}, {'I', kAcute},   {'I', kCircumflex}, {'I', kUmlaut},     {0, kNone},         {'N', kTilde},
+      {'O', kGrave}, {'O', kAcute},   {'O', kCircumflex}, {'O', kTilde},      {'O', kUmlaut},     {0, kNone},
+      {0, kNone},    {'U', kGrave},   {'U', kAcute},      {'U', kCircumflex}, {'U', kUmlaut},     {'Y', kAcute},
       {0, kNone},    {0, kNone}};
-  static constexpr std::string_view kUtf8Marks[] = {"", "\xCC\x80", "\xCC\x81", "\xCC\x82",
+  static constexpr std::string_view kUtf8Marks[] = {"",         "\xCC\x80", "\xCC\x81", "\xCC\x82",
                                                     "\xCC\x83", "\xCC\x88", "\xCC\x8A", "\xCC\xA7"};
   static constexpr std::string_view kMarc8Marks[] = {"", "\xE1", "\xE2", "\xE3", "\xE4", "\xE8", "\xEA", "\xF0"};
   if (octet < 0xC0) return std::string(1, static_cast<char>(octet));
@@ -63,19 +63,32 @@ std::string Utf8MarcRecordClass::MsoftLetterToRecordText(unsigned char octet) co
     return utf8_mode_ ? std::string(utf8) : std::string(1, marc8);
   };
   switch (octet) {
-    case 0xC6: return special("\xC3\x86", '\xA5');
-    case 0xD0: return special("\xC4\x90", '\xA3');
-    case 0xD7: return "x";
-    case 0xD8: return special("\xC3\x98", '\xA2');
-    case 0xDE: return special("\xC3\x9E", '\xA4');
-    case 0xDF: return "ss";
-    case 0xE6: return special("\xC3\xA6", '\xB5');
-    case 0xF0: return special("\xC3\xB0", '\xBA');
-    case 0xF7: return "";
-    case 0xF8: return special("\xC3\xB8", '\xB2');
-    case 0xFE: return special("\xC3\xBE", '\xB4');
-    case 0xFF: return utf8_mode_ ? std::string("y\xCC\x88") : std::string("\xE8y");
-    default: break;
+    case 0xC6:
+      return special("\xC3\x86", '\xA5');
+    case 0xD0:
+      return special("\xC4\x90", '\xA3');
+    case 0xD7:
+      return "x";
+    case 0xD8:
+      return special("\xC3\x98", '\xA2');
+    case 0xDE:
+      return special("\xC3\x9E", '\xA4');
+    case 0xDF:
+      return "ss";
+    case 0xE6:
+      return special("\xC3\xA6", '\xB5');
+    case 0xF0:
+      return special("\xC3\xB0", '\xBA');
+    case 0xF7:
+      return "";
+    case 0xF8:
+      return special("\xC3\xB8", '\xB2');
+    case 0xFE:
+      return special("\xC3\xBE", '\xB4');
+    case 0xFF:
+      return utf8_mode_ ? std::string("y\xCC\x88") : std::string("\xE8y");
+    default:
+      break;
   }
   Letter letter = kCapitals[index];
   if (letter.base == 0) return std::string(1, static_cast<char>(octet));
@@ -102,8 +115,7 @@ bool Utf8MarcRecordClass::MayDecompose(std::string_view text) {
       std::memcpy(&word, text.data() + i, 8);
       const uint64_t leads = word & (word << 1) & 0x8080808080808080ull;
       if (leads != 0) {
-        if constexpr (std::endian::native == std::endian::little)
-          i += static_cast<size_t>(std::countr_zero(leads)) / 8;
+        if constexpr (std::endian::native == std::endian::little) i += static_cast<size_t>(std::countr_zero(leads)) / 8;
         break;
       }
       i += 8;

@@ -21,25 +21,21 @@ struct MarkRow {
   const char* cls;
 };
 constexpr MarkRow kMarksInCodeOrder[] = {
-    {0xE0, "0309", "230"}, {0xE1, "0300", "230"}, {0xE2, "0301", "230"}, {0xE3, "0302", "230"},
-    {0xE4, "0303", "230"}, {0xE5, "0304", "230"}, {0xE6, "0306", "230"}, {0xE7, "0307", "230"},
-    {0xE8, "0308", "230"}, {0xE9, "030C", "230"}, {0xEA, "030A", "230"}, {0xEB, "FE20", "230"},
-    {0xEC, "FE21", "230"}, {0xED, "0315", "232"}, {0xEE, "030B", "230"}, {0xEF, "0310", "230"},
-    {0xF0, "0327", "202"}, {0xF1, "0328", "202"}, {0xF2, "0323", "220"}, {0xF3, "0324", "220"},
-    {0xF4, "0325", "220"}, {0xF5, "0333", "220"}, {0xF6, "0332", "220"}, {0xF7, "0326", "220"},
-    {0xF8, "031C", "220"}, {0xF9, "032E", "220"}, {0xFA, "FE22", "220"}, {0xFB, "FE23", "220"},
-    {0xFE, "0313", "230"},
+    {0xE0, "0309", "230"}, {0xE1, "0300", "230"}, {0xE2, "0301", "230"}, {0xE3, "0302", "230"}, {0xE4, "0303", "230"},
+    {0xE5, "0304", "230"}, {0xE6, "0306", "230"}, {0xE7, "0307", "230"}, {0xE8, "0308", "230"}, {0xE9, "030C", "230"},
+    {0xEA, "030A", "230"}, {0xEB, "FE20", "230"}, {0xEC, "FE21", "230"}, {0xED, "0315", "232"}, {0xEE, "030B", "230"},
+    {0xEF, "0310", "230"}, {0xF0, "0327", "202"}, {0xF1, "0328", "202"}, {0xF2, "0323", "220"}, {0xF3, "0324", "220"},
+    {0xF4, "0325", "220"}, {0xF5, "0333", "220"}, {0xF6, "0332", "220"}, {0xF7, "0326", "220"}, {0xF8, "031C", "220"},
+    {0xF9, "032E", "220"}, {0xFA, "FE22", "220"}, {0xFB, "FE23", "220"}, {0xFE, "0313", "230"},
 };
 
 // The marks above and below in the order the display routines list them.
 constexpr unsigned char kMarc8Above[] = {0xE2, 0xEE, 0xEA, 0xE6, 0xEF, 0xE3, 0xFE, 0xED, 0xE7, 0xE1,
                                          0xE9, 0xEB, 0xEC, 0xE5, 0xE0, 0xE4, 0xFA, 0xFB, 0xE8};
-constexpr const char* kUtf8Above[] = {"0301", "030B", "030A", "0306", "0310", "0302", "0313",
-                                      "0315", "0307", "0300", "030C", "FE20", "FE21", "0304",
-                                      "0309", "0303", "FE22", "FE23", "0308"};
+constexpr const char* kUtf8Above[] = {"0301", "030B", "030A", "0306", "0310", "0302", "0313", "0315", "0307", "0300",
+                                      "030C", "FE20", "FE21", "0304", "0309", "0303", "FE22", "FE23", "0308"};
 constexpr unsigned char kMarc8Below[] = {0xF0, 0xF8, 0xF4, 0xF2, 0xF3, 0xF7, 0xF1, 0xF6, 0xF5, 0xF9};
-constexpr const char* kUtf8Below[] = {"0327", "031C", "0325", "0323", "0324",
-                                      "0326", "0328", "0332", "0333", "032E"};
+constexpr const char* kUtf8Below[] = {"0327", "031C", "0325", "0323", "0324", "0326", "0328", "0332", "0333", "032E"};
 
 std::string Octets(std::initializer_list<unsigned char> codes) {
   std::string s;
@@ -96,17 +92,16 @@ void Utf8MarcRecordClass::BuildDefaults() {
   };
   legacy_folding_integers_ = {0xC0, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6};
   legacy_translation_codes_ = {
-      {"\x90", "\xC0", "\xC0"}, {"\x92", "\xC2", "\xC2"}, {"\x93", "\xC3", "\xC3"},
-      {"\x94", "\xC4", "\xC4"}, {"\x95", "\xC5", "\xC5"}, {"\x96", "\xC6", "\xC6"},
-      {"\xA0", "\xC1", "\xBE"},
+      {"\x90", "\xC0", "\xC0"}, {"\x92", "\xC2", "\xC2"}, {"\x93", "\xC3", "\xC3"}, {"\x94", "\xC4", "\xC4"},
+      {"\x95", "\xC5", "\xC5"}, {"\x96", "\xC6", "\xC6"}, {"\xA0", "\xC1", "\xBE"},
   };
 
   oclc_screen_codes_ = Octets({0xC1, 0xC2, 0xC4}) + Range(0x91, 0x99) + Octets({0x90}) +
                        Octets({0x9D, 0x9C, 0x9A, 0x9B}) + Range(0x81, 0x89) + Octets({0x80}) +
                        Octets({0x8C, 0x8D, 0x8A, 0x8B}) + Octets({0xBE, 0xDF, 0xFC});
-  marc8_codes_for_oclc_screen_ = Octets({0xAF, 0xBE, 0xBF}) + Range(0xD1, 0xD9) + Octets({0xD0}) +
-                                 Range(0xDA, 0xDD) + Range(0xC1, 0xC9) + Octets({0xC0}) +
-                                 Range(0xCA, 0xCD) + Octets({0xA0}) + delimiter + fill;
+  marc8_codes_for_oclc_screen_ = Octets({0xAF, 0xBE, 0xBF}) + Range(0xD1, 0xD9) + Octets({0xD0}) + Range(0xDA, 0xDD) +
+                                 Range(0xC1, 0xC9) + Octets({0xC0}) + Range(0xCA, 0xCD) + Octets({0xA0}) + delimiter +
+                                 fill;
   oclc_screen_substitutes_ = "\xAF[alpha] \xBE[beta] \xBF[gamma] \x92(p) \x93(c) \x94# \x95? \x96! \x90\x80 ";
   oclc_screen_delimiter_code_ = "\xDF";
 
@@ -115,22 +110,19 @@ void Utf8MarcRecordClass::BuildDefaults() {
   legacy_subscript_codes_ = Range(0xD0, 0xDD);
 
   // The 008 templates, in the order of kTemplateFormats.
-  default_008_templates_[0] = "000000n" + fill + " aaannaabn" + Repeat(' ', 10) + fill + "n ana" +
-                              Repeat(' ', 5) + "d";  // A
-  default_008_templates_[1] = "000000n                      000 0     d";  // B
-  default_008_templates_[2] = "000000n" + Repeat(' ', 19) + fill + "   000 0    d";  // D
-  default_008_templates_[3] = "000000n" + Repeat(' ', 11) + fill + fill + fill + Repeat(' ', 12) +
-                              fill + Repeat(' ', 5) + "d";  // F
-  default_008_templates_[4] = "0000000u    8   1001uu   0000000";  // H
-  default_008_templates_[5] = "000000n" + Repeat(' ', 11) + fill + fill + fill + Repeat(' ', 18) +
-                              "d";  // M
-  default_008_templates_[6] = "000000n" + Repeat(' ', 18) + fill + Repeat(' ', 5) + "0" +
-                              Repeat(' ', 7) + "d";  // P
-  default_008_templates_[7] = "000000uuuuuuunk";  // Q
-  default_008_templates_[8] = "000000n" + Repeat(' ', 12) + fill + Repeat(' ', 9) + "0" +
-                              Repeat(' ', 9) + "d";  // S
-  default_008_templates_[9] = "0000000u    0   1001aa   0000000";  // U
-  default_008_templates_[10] = "000000aaaaaaaa";  // W
+  default_008_templates_[0] =
+      "000000n" + fill + " aaannaabn" + Repeat(' ', 10) + fill + "n ana" + Repeat(' ', 5) + "d";  // A
+  default_008_templates_[1] = "000000n                      000 0     d";                         // B
+  default_008_templates_[2] = "000000n" + Repeat(' ', 19) + fill + "   000 0    d";               // D
+  default_008_templates_[3] =
+      "000000n" + Repeat(' ', 11) + fill + fill + fill + Repeat(' ', 12) + fill + Repeat(' ', 5) + "d";          // F
+  default_008_templates_[4] = "0000000u    8   1001uu   0000000";                                                // H
+  default_008_templates_[5] = "000000n" + Repeat(' ', 11) + fill + fill + fill + Repeat(' ', 18) + "d";          // M
+  default_008_templates_[6] = "000000n" + Repeat(' ', 18) + fill + Repeat(' ', 5) + "0" + Repeat(' ', 7) + "d";  // P
+  default_008_templates_[7] = "000000uuuuuuunk";                                                                 // Q
+  default_008_templates_[8] = "000000n" + Repeat(' ', 12) + fill + Repeat(' ', 9) + "0" + Repeat(' ', 9) + "d";  // S
+  default_008_templates_[9] = "0000000u    0   1001aa   0000000";                                                // U
+  default_008_templates_[10] = "000000aaaaaaaa";                                                                 // W
   default_leader_ = "00000n    2200000n  4500";
 
   marc8_marks_above_.clear();

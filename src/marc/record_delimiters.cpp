@@ -12,8 +12,7 @@ namespace vellory {
 
 using marc_internal::kDelimiter;
 
-std::string Utf8MarcRecordClass::AddSpacesAroundDelimiters(
-    std::string_view sInputMarcString) const {
+std::string Utf8MarcRecordClass::AddSpacesAroundDelimiters(std::string_view sInputMarcString) const {
   const std::string_view in = sInputMarcString;
   if (in.size() < 2) return std::string(in);
   // Built from the end, reversed: `tail` holds the text from the current
@@ -52,8 +51,7 @@ std::string Utf8MarcRecordClass::RemoveSpacesAroundDelimiters(std::string_view s
   return t;
 }
 
-std::string Utf8MarcRecordClass::RemoveDelimiters(std::string_view sMarcText,
-                                                  std::string_view sDelimiterReplacement,
+std::string Utf8MarcRecordClass::RemoveDelimiters(std::string_view sMarcText, std::string_view sDelimiterReplacement,
                                                   std::string_view sAlternateDelimiter) const {
   const std::string_view delimiter(&kDelimiter, 1);
   const std::string_view replacement =
@@ -84,8 +82,7 @@ std::string Utf8MarcRecordClass::RemoveDelimiters(std::string_view sMarcText,
 
 int64_t Utf8MarcRecordClass::ExtractSubfield(std::string_view sOriginalField,
                                              std::string_view sSubfieldCodeWithoutDelimiter,
-                                             std::string& sReturnedSubfieldText,
-                                             int64_t lStartingPosition) const {
+                                             std::string& sReturnedSubfieldText, int64_t lStartingPosition) const {
   sReturnedSubfieldText.clear();
   if (sSubfieldCodeWithoutDelimiter.empty()) return 0;
   if (lStartingPosition < 1) {
@@ -98,8 +95,7 @@ int64_t Utf8MarcRecordClass::ExtractSubfield(std::string_view sOriginalField,
   const size_t found = sOriginalField.find(search, static_cast<size_t>(lStartingPosition - 1));
   if (found == std::string_view::npos) return 0;
   const size_t text_start = found + 2;
-  std::string_view text =
-      text_start <= sOriginalField.size() ? sOriginalField.substr(text_start) : std::string_view();
+  std::string_view text = text_start <= sOriginalField.size() ? sOriginalField.substr(text_start) : std::string_view();
   text = TrimBlanks(text);
   const size_t next = text.find(kDelimiter);
   if (next != std::string_view::npos) text = TrimBlanks(text.substr(0, next));

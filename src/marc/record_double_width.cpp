@@ -38,7 +38,8 @@ size_t OctetsAnnounced(unsigned char c) {
 // True when the text holds a mark the adjustment in this direction works on:
 // a left half when joining, a double-width mark when splitting.
 bool HoldsMarksToAdjust(std::string_view text, bool join) {
-  if (join) return text.find(kLigatureLeft) != std::string_view::npos || text.find(kTildeLeft) != std::string_view::npos;
+  if (join)
+    return text.find(kLigatureLeft) != std::string_view::npos || text.find(kTildeLeft) != std::string_view::npos;
   for (size_t p = text.find('\xCD'); p != std::string_view::npos; p = text.find('\xCD', p + 1))
     if (p + 1 < text.size() && (text[p + 1] == '\xA0' || text[p + 1] == '\xA1')) return true;
   return false;

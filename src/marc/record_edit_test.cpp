@@ -61,7 +61,10 @@ TEST_F(RecordEditTest, FldAddPreparesTagIndicatorsAndText) {
   r.ForceInvalidIndicatorValues(false);
   r.FldAdd("650", "a1", D + "aX");
   EXPECT_EQ(r.FldInd(), "a1");
-  r.FldAdd("650", "\x1F" "\x1E", D + "aX");  // structure never stands in an indicator
+  r.FldAdd("650",
+           "\x1F"
+           "\x1E",
+           D + "aX");  // structure never stands in an indicator
   EXPECT_EQ(r.FldInd(), "  ");
   const int64_t count = r.FieldCount();
   for (const char* bad : {"24", "2450", "24a", ""}) r.FldAdd(bad, "  ", D + "aX");
@@ -148,7 +151,10 @@ TEST_F(RecordEditTest, FldChangeToAFarTagMovesTheField) {
   EXPECT_EQ(r.FldText(), D + "aT");
   EXPECT_FALSE(r.FldDeleted());
   // Indicators are prepared as FldAdd prepares them.
-  r.FldChange("245", "\x1E" "0", D + "aT2");
+  r.FldChange("245",
+              "\x1E"
+              "0",
+              D + "aT2");
   EXPECT_EQ(r.FldInd(), " 0");
   EXPECT_EQ(r.Store().CheckInvariants(), "");
 }
@@ -209,10 +215,10 @@ TEST_F(RecordEditTest, TagCompareTable) {
     bool match;
   };
   const std::vector<Case> cases = {
-      {"245", "245", true},    {"24", "246", true},   {"2", "299", true},      {"2450", "245", false},
-      {"", "245", false},      {"XXX", "999", true},  {"6XX", "650", true},    {"  650   651 ", "651", true},
-      {"650 651", "652", false}, {"X5X", "650", true}, {"1X0", "110", true},   {"1X0", "111", false},
-      {"24X", "24", true},     {"245", "24", false},
+      {"245", "245", true},      {"24", "246", true},  {"2", "299", true},   {"2450", "245", false},
+      {"", "245", false},        {"XXX", "999", true}, {"6XX", "650", true}, {"  650   651 ", "651", true},
+      {"650 651", "652", false}, {"X5X", "650", true}, {"1X0", "110", true}, {"1X0", "111", false},
+      {"24X", "24", true},       {"245", "24", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Utf8MarcRecordClass::TagCompare(c.list, c.tag, 0), c.match) << "[" << c.list << "] " << c.tag;
@@ -508,9 +514,14 @@ TEST_F(RecordEditTest, Subfield6PiecesAndLinkedTags) {
     std::string in, tag, sequence, suffix;
   };
   const std::vector<Case> cases = {
-      {"880-01/(N/r", "880", "01", "/(N/r"}, {"245-1", "245", "01", ""}, {"100-02 r", "100", "02", "/r"},
-      {"245", "245", "00", ""},              {"", "", "00", ""},         {"880-123", "880", "123", ""},
-      {"24", "24", "00", ""},                {"650--7x", "650", "07", "/x"},
+      {"880-01/(N/r", "880", "01", "/(N/r"},
+      {"245-1", "245", "01", ""},
+      {"100-02 r", "100", "02", "/r"},
+      {"245", "245", "00", ""},
+      {"", "", "00", ""},
+      {"880-123", "880", "123", ""},
+      {"24", "24", "00", ""},
+      {"650--7x", "650", "07", "/x"},
   };
   for (const Case& c : cases) {
     std::string tag = "?", sequence = "?", suffix = "?";

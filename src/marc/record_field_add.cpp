@@ -90,7 +90,7 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
     if (IsText(tag, "008")) {
       // The 008 of each format has its own length: 32 in holdings, 15 in
       // community information, 14 in classification records, else 40.
-      const size_t length = marc_record_format_ == "H" ? 32
+      const size_t length = marc_record_format_ == "H"   ? 32
                             : marc_record_format_ == "Q" ? 15
                             : marc_record_format_ == "W" ? 14
                                                          : 40;

@@ -36,8 +36,7 @@ void Utf8MarcRecordClass::SfdPointer(int64_t vNewValue) {
 // yield to the window: a record is held in memory and even a long run of
 // deleted fields is passed in microseconds.
 bool Utf8MarcRecordClass::SkipDeleted(bool forward) {
-  for (const FieldEntry* f = store_.Field(fld_pointer_); f != nullptr && f->Deleted;
-       f = store_.Field(fld_pointer_)) {
+  for (const FieldEntry* f = store_.Field(fld_pointer_); f != nullptr && f->Deleted; f = store_.Field(fld_pointer_)) {
     FldPointer(forward ? f->NextIndex : f->PrevIndex);
   }
   return fld_was_found_;
@@ -155,8 +154,7 @@ void Utf8MarcRecordClass::FldText(std::string_view vNewValue) {
   if (f == nullptr) return;
   if (vNewValue.empty()) {
     // Every subfield is marked deleted; the field stays and reads as "".
-    for (int64_t k = f->FirstSubfield; SubfieldEntry* s = store_.Subfield(fld_pointer_, k);
-         k = s->NextIndex) {
+    for (int64_t k = f->FirstSubfield; SubfieldEntry* s = store_.Subfield(fld_pointer_, k); k = s->NextIndex) {
       if (!s->Deleted) {
         s->Deleted = true;
         f->Changed = true;
@@ -165,7 +163,8 @@ void Utf8MarcRecordClass::FldText(std::string_view vNewValue) {
     return;
   }
   std::string text(vNewValue);
-  if (!f->IsControl && text[0] != marc_internal::kDelimiter) text.insert(0, std::string(1, marc_internal::kDelimiter) + "a");
+  if (!f->IsControl && text[0] != marc_internal::kDelimiter)
+    text.insert(0, std::string(1, marc_internal::kDelimiter) + "a");
   ReplaceCurrentField(f->Tag, f->Indicators, text);
 }
 
@@ -193,15 +192,13 @@ bool Utf8MarcRecordClass::FldDeleted() const {
   return f == nullptr || f->Deleted;
 }
 
-void Utf8MarcRecordClass::FldLoadInfo(std::string& sTag, std::string& sIndicators,
-                                      std::string& sField) const {
+void Utf8MarcRecordClass::FldLoadInfo(std::string& sTag, std::string& sIndicators, std::string& sField) const {
   sTag = FldTag();
   sIndicators = FldInd();
   sField = FldText();
 }
 
-void Utf8MarcRecordClass::FldGetInfo(std::string& sTag, std::string& sIndicators,
-                                     std::string& sField) const {
+void Utf8MarcRecordClass::FldGetInfo(std::string& sTag, std::string& sIndicators, std::string& sField) const {
   FldLoadInfo(sTag, sIndicators, sField);
 }
 

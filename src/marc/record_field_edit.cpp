@@ -34,8 +34,8 @@ void Utf8MarcRecordClass::FldInsertBefore(std::string_view sNewTag, std::string_
   StoreFieldTentatively(sNewTag, sNewInd, sNewFieldText, false);
 }
 
-bool Utf8MarcRecordClass::StoreFieldTentatively(std::string_view tagIn, std::string_view ind,
-                                                std::string_view textIn, bool after) {
+bool Utf8MarcRecordClass::StoreFieldTentatively(std::string_view tagIn, std::string_view ind, std::string_view textIn,
+                                                bool after) {
   if (store_.FieldCount() == 0 || (tagIn == "880" && textIn.find(link_subfield_marker_) != std::string_view::npos)) {
     FldAdd(tagIn, ind, textIn, false);
     return true;

@@ -12,7 +12,13 @@ namespace {
 bool IsBibliographicGroup(std::string_view f) {
   if (f.size() != 1) return false;
   switch (f[0]) {
-    case 'B': case 'D': case 'F': case 'M': case 'P': case 'S': case 'U':
+    case 'B':
+    case 'D':
+    case 'F':
+    case 'M':
+    case 'P':
+    case 'S':
+    case 'U':
       return true;
     default:
       return false;
@@ -31,8 +37,7 @@ std::string RuleNumber(int64_t n) {
 }
 }  // namespace
 
-std::vector<Utf8MarcRecordClass::FieldOrderRule>& Utf8MarcRecordClass::FldOrderTableFor(
-    std::string_view sMarcFormat) {
+std::vector<Utf8MarcRecordClass::FieldOrderRule>& Utf8MarcRecordClass::FldOrderTableFor(std::string_view sMarcFormat) {
   if (marc_internal::IsText(sMarcFormat, "A")) return fld_order_auth_;
   if (IsBibliographicGroup(sMarcFormat)) return fld_order_bib_;
   if (marc_internal::IsText(sMarcFormat, "H")) return fld_order_hold_;
@@ -93,8 +98,8 @@ size_t FldTableIndex(std::string_view f) {
 }
 
 bool IsThreeDigits(std::string_view tag) {
-  return tag.size() == 3 && tag[0] >= '0' && tag[0] <= '9' && tag[1] >= '0' && tag[1] <= '9' &&
-         tag[2] >= '0' && tag[2] <= '9';
+  return tag.size() == 3 && tag[0] >= '0' && tag[0] <= '9' && tag[1] >= '0' && tag[1] <= '9' && tag[2] >= '0' &&
+         tag[2] <= '9';
 }
 
 // The value of the first subfield $code of a delimited text (up to the next
@@ -133,7 +138,7 @@ std::string Utf8MarcRecordClass::ComputeFieldSortKey(std::string_view tag, std::
   std::string link;
   std::string_view keyTag = tag;
   std::string lcIndicators;
-  const size_t marker = !pairing || text.empty()          ? std::string_view::npos
+  const size_t marker = !pairing || text.empty()       ? std::string_view::npos
                         : linkAt != kLinkMarkerUnknown ? linkAt
                                                        : FindLinkMarker(text);
   if (marker != std::string_view::npos) {
@@ -252,7 +257,9 @@ std::string Utf8MarcRecordClass::FldSortKeyForMethod(int64_t ruleNumber, int64_t
       key += tag;
       if (nuc_.empty()) break;
       const std::string delimiter(1, marc_internal::kDelimiter);
-      const std::string_view marker = "\x1F" "5";
+      const std::string_view marker =
+          "\x1F"
+          "5";
       const size_t p = text.rfind(marker);
       if (p == std::string_view::npos) {
         key += "9";
@@ -284,7 +291,9 @@ std::string Utf8MarcRecordClass::FldSortKeyForMethod(int64_t ruleNumber, int64_t
           heading = text.substr(0, wAt);
         }
       }
-      const size_t five = heading.find("\x1F" "5");
+      const size_t five = heading.find(
+          "\x1F"
+          "5");
       if (five != std::string_view::npos && five >= 1) heading = heading.substr(0, five);
       key += NormString(RemoveDelimiters(heading, "", ""), true, "V");
       break;
@@ -340,9 +349,8 @@ void Utf8MarcRecordClass::SetDefaultFldOrderAuth() {
   if (store_.FieldCount() != 0) return;
   ClearFldOrder("A");
   static const FieldOrderRule kRules[] = {
-      {"001", "399", 6}, {"400", "499", 5}, {"500", "599", 5}, {"600", "641", 6},
-      {"642", "642", 4}, {"643", "643", 6}, {"644", "644", 4}, {"645", "645", 4},
-      {"646", "646", 4}, {"647", "699", 6}, {"700", "799", 3}, {"800", "999", 6},
+      {"001", "399", 6}, {"400", "499", 5}, {"500", "599", 5}, {"600", "641", 6}, {"642", "642", 4}, {"643", "643", 6},
+      {"644", "644", 4}, {"645", "645", 4}, {"646", "646", 4}, {"647", "699", 6}, {"700", "799", 3}, {"800", "999", 6},
   };
   for (const FieldOrderRule& r : kRules) SetFldOrder("A", r.BeginTag, r.EndTag, r.SortMethod);
   SetFldOrder("A", "880", "880", 8);

@@ -51,7 +51,8 @@ bool Utf8MarcRecordClass::FldFindFirst(std::string_view sTagToFind, std::string_
   FldMoveFirst(true);
   while (fld_pointer_ >= 0) {
     if (TagCompare(find_tag_, store_.Field(fld_pointer_)->Tag) &&
-        (find_normalized_text_.empty() || FldNorm().compare(0, find_normalized_text_.size(), find_normalized_text_) == 0))
+        (find_normalized_text_.empty() ||
+         FldNorm().compare(0, find_normalized_text_.size(), find_normalized_text_) == 0))
       return true;
     FldMoveNext(true);
   }
@@ -73,7 +74,8 @@ bool Utf8MarcRecordClass::FldFindNext(std::string_view sTagToFind, std::string_v
   }
   while (fld_pointer_ >= 0) {
     if (TagCompare(find_tag_, store_.Field(fld_pointer_)->Tag) &&
-        (find_normalized_text_.empty() || FldNorm().compare(0, find_normalized_text_.size(), find_normalized_text_) == 0))
+        (find_normalized_text_.empty() ||
+         FldNorm().compare(0, find_normalized_text_.size(), find_normalized_text_) == 0))
       return true;
     FldMoveNext(true);
   }

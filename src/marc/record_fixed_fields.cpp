@@ -15,8 +15,8 @@ bool IsFixedTag(std::string_view tag) { return tag == "006" || tag == "007" || t
 
 std::string Initial007(std::string_view value) {
   static constexpr std::pair<char, int> kLengths[] = {{'a', 8},  {'c', 14}, {'d', 6},  {'f', 10}, {'g', 9},
-                                                     {'h', 13}, {'k', 6},  {'m', 23}, {'o', 2},  {'q', 2},
-                                                     {'r', 11}, {'s', 14}, {'t', 2},  {'v', 9},  {'z', 2}};
+                                                      {'h', 13}, {'k', 6},  {'m', 23}, {'o', 2},  {'q', 2},
+                                                      {'r', 11}, {'s', 14}, {'t', 2},  {'v', 9},  {'z', 2}};
   if (value.size() == 1) {
     for (const auto& [c, n] : kLengths) {
       if (value[0] != c) continue;
@@ -66,7 +66,7 @@ void Utf8MarcRecordClass::ChangeFixedField(int64_t iMarcStartingPosition, int64_
     } else if (f->Tag == "007") {
       s->Text = Initial007(sNewValue);
     } else {
-      const size_t length = marc_record_format_ == "H" ? 32
+      const size_t length = marc_record_format_ == "H"   ? 32
                             : marc_record_format_ == "Q" ? 15
                             : marc_record_format_ == "W" ? 14
                                                          : 40;
@@ -80,7 +80,8 @@ void Utf8MarcRecordClass::ChangeFixedField(int64_t iMarcStartingPosition, int64_
 
 std::string Utf8MarcRecordClass::Default008(std::string_view sSingleCharacterMarcFormatCode,
                                             std::string_view sSuppliedDateOfCreation) const {
-  const std::string date = sSuppliedDateOfCreation.size() == 6 ? std::string(sSuppliedDateOfCreation) : FormatNow("yymmdd");
+  const std::string date =
+      sSuppliedDateOfCreation.size() == 6 ? std::string(sSuppliedDateOfCreation) : FormatNow("yymmdd");
   const std::string tmpl = Default008Template(sSingleCharacterMarcFormatCode);
   if (tmpl.empty()) return std::string();
   return date + tmpl.substr(6);

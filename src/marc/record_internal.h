@@ -3,8 +3,8 @@
 #pragma once
 
 #include <array>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,8 +34,7 @@ constexpr char kEscape = '\x1B';
 // record's format letter), and delimiters followed by a blank. Each finding
 // is a line; lines are joined by CR LF. Directory entries that do not fit
 // the record are cut to what it holds.
-bool TestRawRecordForLeadingSubfield(std::string_view raw, std::string_view format,
-                                     std::string& sReturnMessages);
+bool TestRawRecordForLeadingSubfield(std::string_view raw, std::string_view format, std::string& sReturnMessages);
 bool TestRawRecordForBlankSubfieldCodes(std::string_view raw, std::string& sReturnMessages);
 
 // The lines of every section of that name in an order file, in file order,

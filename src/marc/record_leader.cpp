@@ -36,8 +36,7 @@ void Utf8MarcRecordClass::Leader(std::string_view vNewValue) {
   }
 }
 
-std::string Utf8MarcRecordClass::GetLeaderValue(int64_t MarcLeaderPosition,
-                                                int64_t MarcLeaderLength) const {
+std::string Utf8MarcRecordClass::GetLeaderValue(int64_t MarcLeaderPosition, int64_t MarcLeaderLength) const {
   if (leader_.empty() || MarcLeaderPosition < 0 || MarcLeaderLength < 0 || MarcLeaderPosition > 23 ||
       MarcLeaderPosition + MarcLeaderLength > kLeaderLength ||
       MarcLeaderPosition + MarcLeaderLength > static_cast<int64_t>(leader_.size()))
@@ -48,9 +47,7 @@ std::string Utf8MarcRecordClass::GetLeaderValue(int64_t MarcLeaderPosition,
 void Utf8MarcRecordClass::ChangeLeaderValue(int64_t iStartingPosition, std::string_view sNewLeaderValue) {
   const int64_t p = iStartingPosition;
   const int64_t n = static_cast<int64_t>(sNewLeaderValue.size());
-  if (n == 0 || p < 0 || p > 23 || p + n > kLeaderLength ||
-      leader_.size() < static_cast<size_t>(kLeaderLength))
-    return;
+  if (n == 0 || p < 0 || p > 23 || p + n > kLeaderLength || leader_.size() < static_cast<size_t>(kLeaderLength)) return;
   if (p == 6) {
     const char current = leader_[6];
     const char wanted = sNewLeaderValue[0];

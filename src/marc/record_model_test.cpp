@@ -94,12 +94,16 @@ TEST_F(RecordModelTest, NewObjectDefaults) {
   EXPECT_EQ(r.Marc8CodesForOclcScreen().substr(32), D + "|");
   EXPECT_EQ(r.OclcScreenDelimiterCode(), "\xDF");
   EXPECT_EQ(r.Marc8MarkCombiningClasses().size(), 116u);
-  EXPECT_EQ(r.Marc8MarkCombiningClasses().substr(0, 4), "\xE0" "230");
-  EXPECT_EQ(r.Marc8MarkCombiningClasses().substr(112), "\xFE" "230");
+  EXPECT_EQ(r.Marc8MarkCombiningClasses().substr(0, 4),
+            "\xE0"
+            "230");
+  EXPECT_EQ(r.Marc8MarkCombiningClasses().substr(112),
+            "\xFE"
+            "230");
   EXPECT_EQ(r.Marc8Diacritics().size(), 29u);
   EXPECT_EQ(r.Marc8MarksAbove().size(), 19u);
   EXPECT_EQ(r.Marc8MarksBelow().size(), 10u);
-  EXPECT_EQ(r.Utf8MarksAbove().substr(0, 2), "\xCC\x81");  // U+0301
+  EXPECT_EQ(r.Utf8MarksAbove().substr(0, 2), "\xCC\x81");                           // U+0301
   EXPECT_EQ(r.Utf8MarksBelow().substr(r.Utf8MarksBelow().size() - 2), "\xCD\x85");  // U+0345
   EXPECT_EQ(r.LegacySuperscriptCodes().size(), 14u);
   EXPECT_EQ(r.LegacySubscriptCodes().size(), 14u);
@@ -160,8 +164,8 @@ TEST_F(RecordModelTest, SettingsFileSwitchesAreReadAtConstruction) {
 
 TEST_F(RecordModelTest, SettingsValuesAreJudgedAsIsTrueJudgesThem) {
   Utf8MarcRecordClass judge;
-  for (const std::string v : {"True", " yes ", "y", "T", "1", "-1", "TRUE", "False", "no", "0", "",
-                              "2", "Truth", "t.", "-1-", "YES!", "\xC3\xBF"}) {
+  for (const std::string v : {"True", " yes ", "y", "T", "1", "-1", "TRUE", "False", "no", "0", "", "2", "Truth", "t.",
+                              "-1-", "YES!", "\xC3\xBF"}) {
     WriteFile(config_ / "MarcRecordClass.INI", "[Booleans]\nRemoveDuplicateOclcNumbers=" + v + "\n");
     Utf8MarcRecordClass r;
     EXPECT_EQ(r.RemoveDuplicateOclcNumbers(), judge.IsTrue(v)) << "[" << v << "]";
@@ -270,11 +274,36 @@ TEST_F(RecordModelTest, DebugPathNucAndPolicyValues) {
 TEST_F(RecordModelTest, SetFormatCodeTable) {
   Utf8MarcRecordClass r;
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"as", "S"}, {"a", "B"},  {"ab", "S"}, {"ai", "S"}, {"am", "B"}, {"t", "B"}, {"cm", "M"},
-      {"d", "M"},  {"i", "M"},  {"j", "M"},  {"e", "P"},  {"f", "P"},  {"g", "F"}, {"k", "F"},
-      {"o", "F"},  {"r", "F"},  {"m", "D"},  {"b", "U"},  {"p", "U"},  {"u", "H"}, {"v", "H"},
-      {"x", "H"},  {"y", "H"},  {"z", "A"},  {"q", "Q"},  {"w", "W"},  {" ", "?"}, {"#", "?"},
-      {"00000nas  2200000   4500", "S"},   {"00000nam  2200000   4500", "B"},
+      {"as", "S"},
+      {"a", "B"},
+      {"ab", "S"},
+      {"ai", "S"},
+      {"am", "B"},
+      {"t", "B"},
+      {"cm", "M"},
+      {"d", "M"},
+      {"i", "M"},
+      {"j", "M"},
+      {"e", "P"},
+      {"f", "P"},
+      {"g", "F"},
+      {"k", "F"},
+      {"o", "F"},
+      {"r", "F"},
+      {"m", "D"},
+      {"b", "U"},
+      {"p", "U"},
+      {"u", "H"},
+      {"v", "H"},
+      {"x", "H"},
+      {"y", "H"},
+      {"z", "A"},
+      {"q", "Q"},
+      {"w", "W"},
+      {" ", "?"},
+      {"#", "?"},
+      {"00000nas  2200000   4500", "S"},
+      {"00000nam  2200000   4500", "B"},
       {"00000nz   2200000n  4500", "A"},
   };
   for (const auto& [leader, format] : cases) EXPECT_EQ(r.SetFormatCode(leader), format) << leader;
@@ -308,7 +337,7 @@ TEST_F(RecordModelTest, ChangeLeaderValueTable) {
       {hold, 6, "a", hold, "H"},
       {auth, 6, "a", auth, "A"},
       {auth, 6, "z", auth, "A"},
-      {comm, 6, "q", comm, "Q"},  // frozen: not even its own letter
+      {comm, 6, "q", comm, "Q"},                                              // frozen: not even its own letter
       {"00000n    2200000n  4500", 6, "z", "00000nz   2200000n  4500", "A"},  // blank takes any
       {bib, 23, "00", bib, "B"},
       {bib, 22, "00", "00000nam a2200000 i 4500", "B"},
@@ -593,9 +622,17 @@ TEST_F(RecordModelTest, RefillingAClearedRecordAllocatesNothing) {
   auto fill = [&] {
     r.ClearRecord();
     r.FldAdd("001", "", "ocm00012345");
-    r.FldAdd("245", "10", "\x1F" "aA title long enough to need heap storage /" "\x1F" "cby a writer.");
+    r.FldAdd("245", "10",
+             "\x1F"
+             "aA title long enough to need heap storage /"
+             "\x1F"
+             "cby a writer.");
     for (int i = 0; i < 40; ++i)
-      r.FldAdd("650", " 0", "\x1F" "aSubject heading with \xC3\xA9 accents" "\x1F" "xSubdivision text here");
+      r.FldAdd("650", " 0",
+               "\x1F"
+               "aSubject heading with \xC3\xA9 accents"
+               "\x1F"
+               "xSubdivision text here");
   };
   fill();
   fill();

@@ -92,10 +92,8 @@ bool Utf8MarcRecordClass::RemoveNonfilingZone(std::string& sTextIn) {
   return removed;
 }
 
-std::string Utf8MarcRecordClass::RemoveNonfilingCharacters(std::string_view sRecordType,
-                                                           std::string_view sTag,
-                                                           std::string& sIndicators,
-                                                           std::string_view sField,
+std::string Utf8MarcRecordClass::RemoveNonfilingCharacters(std::string_view sRecordType, std::string_view sTag,
+                                                           std::string& sIndicators, std::string_view sField,
                                                            bool bUppercaseFirstWord) {
   const size_t position = NonfilingIndicator(sRecordType, sTag);
   const auto set_indicator_zero = [&] {
@@ -112,7 +110,9 @@ std::string Utf8MarcRecordClass::RemoveNonfilingCharacters(std::string_view sRec
   }
 
   size_t body_at = 0;
-  const size_t first_a = sField.find("\x1F" "a");
+  const size_t first_a = sField.find(
+      "\x1F"
+      "a");
   if (first_a != std::string_view::npos) body_at = first_a + 2;
   if (position == 0) return std::string(sField);
 
@@ -129,8 +129,10 @@ std::string Utf8MarcRecordClass::RemoveNonfilingCharacters(std::string_view sRec
     cut += utf8_mode_ ? static_cast<size_t>(Utf8LeadOctets(static_cast<unsigned char>(body[cut]))) : 1;
   body = body.substr(std::min(cut, body.size()));
   std::string out(head);
-  if (bUppercaseFirstWord) out += UCaseFirstWord(body, false);
-  else out += body;
+  if (bUppercaseFirstWord)
+    out += UCaseFirstWord(body, false);
+  else
+    out += body;
   return out;
 }
 

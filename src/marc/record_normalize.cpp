@@ -38,7 +38,13 @@ bool IsOneOf(std::string_view tag, std::initializer_list<std::string_view> tags)
 bool IsBibliographicFormat(std::string_view f) {
   if (f.size() != 1) return false;
   switch (f[0]) {
-    case 'B': case 'D': case 'F': case 'M': case 'P': case 'S': case 'U':
+    case 'B':
+    case 'D':
+    case 'F':
+    case 'M':
+    case 'P':
+    case 'S':
+    case 'U':
       return true;
     default:
       return false;
@@ -49,8 +55,7 @@ bool IsBibliographicFormat(std::string_view f) {
 // for its own work ends, on every path.
 class SchemeRestorer {
  public:
-  explicit SchemeRestorer(Utf8MarcRecordClass& record)
-      : record_(record), saved_(record.NormalizationScheme()) {}
+  explicit SchemeRestorer(Utf8MarcRecordClass& record) : record_(record), saved_(record.NormalizationScheme()) {}
   ~SchemeRestorer() { record_.NormalizationScheme(saved_); }
   SchemeRestorer(const SchemeRestorer&) = delete;
   SchemeRestorer& operator=(const SchemeRestorer&) = delete;
@@ -62,8 +67,7 @@ class SchemeRestorer {
 
 }  // namespace
 
-std::string Utf8MarcRecordClass::NormStringNaco(std::string_view sCharacterString, bool bTrim,
-                                                std::string_view sScheme,
+std::string Utf8MarcRecordClass::NormStringNaco(std::string_view sCharacterString, bool bTrim, std::string_view sScheme,
                                                 std::string_view sRecordFormat, std::string_view sTag,
                                                 std::string_view sSfdCode) {
   std::string out;
@@ -71,16 +75,14 @@ std::string Utf8MarcRecordClass::NormStringNaco(std::string_view sCharacterStrin
   return out;
 }
 
-void Utf8MarcRecordClass::NormStringNacoInto(std::string_view sCharacterString, bool bTrim,
-                                             std::string_view sScheme, std::string_view sRecordFormat,
-                                             std::string_view sTag, std::string_view sSfdCode,
-                                             std::string& out) {
+void Utf8MarcRecordClass::NormStringNacoInto(std::string_view sCharacterString, bool bTrim, std::string_view sScheme,
+                                             std::string_view sRecordFormat, std::string_view sTag,
+                                             std::string_view sSfdCode, std::string& out) {
   bool keep_comma = false, keep_hyphen = false;
   if (utf8_mode_ && sScheme == "P" && !sTag.empty()) {
     const char t0 = sTag[0];
-    const bool heading =
-        (sRecordFormat == "A" && (t0 == '1' || t0 == '4' || t0 == '5')) ||
-        (sRecordFormat == "B" && std::string_view("124678").find(t0) != std::string_view::npos);
+    const bool heading = (sRecordFormat == "A" && (t0 == '1' || t0 == '4' || t0 == '5')) ||
+                         (sRecordFormat == "B" && std::string_view("124678").find(t0) != std::string_view::npos);
     keep_comma = heading && sSfdCode == "a";
     keep_hyphen = heading && sSfdCode == "d" && sTag.size() >= 3 && sTag.substr(1, 2) == "00";
   }
@@ -104,20 +106,26 @@ void Utf8MarcRecordClass::NormStringNacoInto(std::string_view sCharacterString, 
   if (changed) CollapseAndTrim(out);
 }
 
-std::string Utf8MarcRecordClass::ListSubfieldsForNormalization(std::string_view sFormat,
-                                                               std::string_view sTag) const {
+std::string Utf8MarcRecordClass::ListSubfieldsForNormalization(std::string_view sFormat, std::string_view sTag) const {
   static constexpr std::string_view kAll = "abcdefghijklmnopqrstuvwxyz";
   if (sFormat == "A") {
     std::string_view codes;
-    if (IsOneOf(sTag, {"100", "400", "500", "700"})) codes = "abcdfgklmnoprsqt";
-    else if (IsOneOf(sTag, {"110", "410", "510", "710"})) codes = "abcdfgklmnoprst";
-    else if (IsOneOf(sTag, {"111", "411", "511", "711"})) codes = "abcdefgklnpsqt";
-    else if (IsOneOf(sTag, {"130", "430", "530", "730"})) codes = "adfgklmnoprst";
-    else if (IsOneOf(sTag, {"150", "450", "550", "750"})) codes = "abcd";
-    else if (IsOneOf(sTag, {"151", "451", "551", "751"})) codes = "a";
-    else if (IsOneOf(sTag, {"155", "455", "555", "755"})) codes = "ab";
-    else if (IsOneOf(sTag, {"180", "181", "182", "185", "480", "481", "482", "485", "580", "581", "582",
-                            "585", "780", "781", "782", "785"}))
+    if (IsOneOf(sTag, {"100", "400", "500", "700"}))
+      codes = "abcdfgklmnoprsqt";
+    else if (IsOneOf(sTag, {"110", "410", "510", "710"}))
+      codes = "abcdfgklmnoprst";
+    else if (IsOneOf(sTag, {"111", "411", "511", "711"}))
+      codes = "abcdefgklnpsqt";
+    else if (IsOneOf(sTag, {"130", "430", "530", "730"}))
+      codes = "adfgklmnoprst";
+    else if (IsOneOf(sTag, {"150", "450", "550", "750"}))
+      codes = "abcd";
+    else if (IsOneOf(sTag, {"151", "451", "551", "751"}))
+      codes = "a";
+    else if (IsOneOf(sTag, {"155", "455", "555", "755"}))
+      codes = "ab";
+    else if (IsOneOf(sTag, {"180", "181", "182", "185", "480", "481", "482", "485", "580", "581", "582", "585", "780",
+                            "781", "782", "785"}))
       return "vxyz";
     else
       return std::string(kAll);
@@ -125,23 +133,32 @@ std::string Utf8MarcRecordClass::ListSubfieldsForNormalization(std::string_view 
   }
   if (!IsBibliographicFormat(sFormat)) return std::string(kAll);
   std::string codes;
-  if (IsOneOf(sTag, {"100", "400", "500", "600", "700", "800"})) codes = "abcdfgklmnoprsqt";
-  else if (IsOneOf(sTag, {"110", "410", "510", "610", "710", "810"})) codes = "abcdfgklmnoprst";
-  else if (IsOneOf(sTag, {"111", "411", "511", "611", "711", "811"})) codes = "abcdefgklnpsqt";
-  else if (IsOneOf(sTag, {"130", "440", "490", "530", "630", "730", "830"})) codes = "adfgklmnoprst";
-  else if (IsOneOf(sTag, {"210", "211", "245", "246", "740"})) codes = "abnp";
-  else if (sTag == "650") codes = "abcd";
-  else if (sTag == "651") codes = "a";
-  else if (sTag == "655") codes = "ab";
-  else codes = kAll;
+  if (IsOneOf(sTag, {"100", "400", "500", "600", "700", "800"}))
+    codes = "abcdfgklmnoprsqt";
+  else if (IsOneOf(sTag, {"110", "410", "510", "610", "710", "810"}))
+    codes = "abcdfgklmnoprst";
+  else if (IsOneOf(sTag, {"111", "411", "511", "611", "711", "811"}))
+    codes = "abcdefgklnpsqt";
+  else if (IsOneOf(sTag, {"130", "440", "490", "530", "630", "730", "830"}))
+    codes = "adfgklmnoprst";
+  else if (IsOneOf(sTag, {"210", "211", "245", "246", "740"}))
+    codes = "abnp";
+  else if (sTag == "650")
+    codes = "abcd";
+  else if (sTag == "651")
+    codes = "a";
+  else if (sTag == "655")
+    codes = "ab";
+  else
+    codes = kAll;
   if (!sTag.empty() && sTag[0] == '6') codes += "vxyz";
   return codes;
 }
 
-std::string Utf8MarcRecordClass::NormalizeWholeField(
-    std::string_view sNormalizationScheme, std::string_view sMarcFormat, std::string_view sTag,
-    std::string_view sIndicators, std::string_view sInputText,
-    std::string& sReturnedSubfieldsOfInterestButNotNormalized) {
+std::string Utf8MarcRecordClass::NormalizeWholeField(std::string_view sNormalizationScheme,
+                                                     std::string_view sMarcFormat, std::string_view sTag,
+                                                     std::string_view sIndicators, std::string_view sInputText,
+                                                     std::string& sReturnedSubfieldsOfInterestButNotNormalized) {
   SchemeRestorer restore(*this);
   bool naco = false, comma_split = false;
   if (sNormalizationScheme == "P") {
@@ -150,7 +167,8 @@ std::string Utf8MarcRecordClass::NormalizeWholeField(
   } else if (sNormalizationScheme == "Q") {
     NormalizationScheme("P");
     naco = true;
-    if (sMarcFormat == "A") comma_split = IsOneOf(sTag, {"100", "400", "500"});
+    if (sMarcFormat == "A")
+      comma_split = IsOneOf(sTag, {"100", "400", "500"});
     else if (IsBibliographicFormat(sMarcFormat))
       comma_split = IsOneOf(sTag, {"100", "400", "500", "600", "700", "800"});
     else
@@ -204,7 +222,9 @@ std::string Utf8MarcRecordClass::NormalizeWholeField(
   };
 
   std::string_view rest = sInputText;
-  const size_t first_a = rest.find("\x1F" "a");
+  const size_t first_a = rest.find(
+      "\x1F"
+      "a");
   if (first_a != std::string_view::npos) rest = Trim(rest.substr(first_a + 2));
   char code = 'a';
   bool have_code = true;

@@ -253,7 +253,9 @@ TEST_F(NormalizeTest, RemoveNonfilingZoneTable) {
   EXPECT_EQ(plain, D + "aThe cat");
   // The single-octet marks outside UTF-8 mode.
   r.CharacterSetOut("M");
-  std::string m = D + "a\x88The \x89" "cat";
+  std::string m = D +
+                  "a\x88The \x89"
+                  "cat";
   EXPECT_TRUE(r.RemoveNonfilingZone(m));
   EXPECT_EQ(m, D + "aCat");
 }
@@ -387,7 +389,8 @@ TEST_F(NormalizeTest, NacoFormOfEveryCharacterAgainstAnIndependentTable) {
     AppendUtf8(probe, cp);
     probe += "B";
     const std::string ours = HexOf(r.NormStringNaco(probe, true, "P", "B", "500", "a"));
-    if (ours != line.substr(tab + 1)) differences += line.substr(0, tab) + "\t" + ours + "\t" + line.substr(tab + 1) + "\n";
+    if (ours != line.substr(tab + 1))
+      differences += line.substr(0, tab) + "\t" + ours + "\t" + line.substr(tab + 1) + "\n";
     ++lines;
   }
   EXPECT_GT(lines, 50000);
@@ -396,7 +399,8 @@ TEST_F(NormalizeTest, NacoFormOfEveryCharacterAgainstAnIndependentTable) {
   while (std::getline(expected_file, row))
     if (!row.empty() && row[0] != '#') expected += row + "\n";
   EXPECT_EQ(differences, expected);
-  if (differences != expected) std::ofstream(std::string(VELLORY_BINARY_DIR) + "/naco_form_differences.txt") << differences;
+  if (differences != expected)
+    std::ofstream(std::string(VELLORY_BINARY_DIR) + "/naco_form_differences.txt") << differences;
 }
 
 }  // namespace
@@ -464,9 +468,9 @@ TEST_F(NormalizeTest, LeadingSubfieldCheckOfTheRecordText) {
 TEST_F(NormalizeTest, BlankSubfieldCodeCheckOfTheRecordText) {
   using marc_internal::TestRawRecordForBlankSubfieldCodes;
   std::string messages;
-  const std::string raw = Iso2709('a', {{"001", "x" + D + " y"},
-                                        {"245", "10" + D + "aTitle" + D + " one" + D + " two"},
-                                        {"500", "  " + D + "aFine"}});
+  const std::string raw = Iso2709(
+      'a',
+      {{"001", "x" + D + " y"}, {"245", "10" + D + "aTitle" + D + " one" + D + " two"}, {"500", "  " + D + "aFine"}});
   EXPECT_TRUE(TestRawRecordForBlankSubfieldCodes(raw, messages));
   EXPECT_EQ(messages, "245 has 'blank' subfield");
   EXPECT_FALSE(TestRawRecordForBlankSubfieldCodes("", messages));
@@ -487,7 +491,7 @@ TEST_F(NormalizeTest, RecordTextChecksNeverReadOutsideTheRecord) {
   bad.replace(12, 5, "99999");
   EXPECT_FALSE(TestRawRecordForLeadingSubfield(bad, "B", messages));
   bad = good;
-  bad.replace(24 + 3, 4, "9999");  // first field's length
+  bad.replace(24 + 3, 4, "9999");        // first field's length
   bad.replace(24 + 12 + 7, 5, "99999");  // second field's start
   TestRawRecordForLeadingSubfield(bad, "B", messages);
   EXPECT_TRUE(TestRawRecordForBlankSubfieldCodes(bad, messages));

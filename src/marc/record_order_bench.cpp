@@ -21,7 +21,8 @@ struct FieldText {
 
 std::vector<FieldText> Fields(int64_t n) {
   // Tags in record order with many repeats, as records hold them.
-  static const char* const kTags[] = {"020", "035", "100", "245", "500", "505", "650", "650", "651", "700", "700", "856"};
+  static const char* const kTags[] = {"020", "035", "100", "245", "500", "505",
+                                      "650", "650", "651", "700", "700", "856"};
   static const char kCodes[] = "zyxvedcba2";  // 650's rule wants a..e, then v..z, then 2
   std::vector<FieldText> out;
   const int64_t perTag = n / static_cast<int64_t>(std::size(kTags));

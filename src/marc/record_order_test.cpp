@@ -103,7 +103,7 @@ TEST_F(RecordOrderTest, ParsesInstructionsIntoGroups) {
   }
   Utf8MarcRecordClass r;
   r.SetSfdOrder("Q", "100", "ab");
-  r.SetSfdOrder("Q", "100", "ba");  // replaces in its slot
+  r.SetSfdOrder("Q", "100", "ba");             // replaces in its slot
   EXPECT_EQ(r.SfdOrderRules("Q").size(), 2u);  // with the built-in 999
   EXPECT_EQ(Groups(RuleOf(r, "Q", "100")), "0:b 0:a ");
 }
@@ -250,8 +250,7 @@ class FieldKeyTest : public RecordOrderTest {
     r.Leader("00000nam a2200000 i 4500");
     r.PrepareOrderTablesForRead("B");
   }
-  static std::string KeyOf(Utf8MarcRecordClass& r, std::string_view tag, std::string_view ind,
-                           std::string_view text) {
+  static std::string KeyOf(Utf8MarcRecordClass& r, std::string_view tag, std::string_view ind, std::string_view text) {
     r.FldAdd(tag, ind, text);
     const FieldEntry* f = r.Store().Field(r.FieldCount() - 1);
     return f->SortKey + (f->LinkKey.empty() ? "" : "|" + f->LinkKey.substr(1));
@@ -379,7 +378,8 @@ TEST_F(FieldKeyTest, HoldingsAndAuthorityMethods) {
   a.Leader("00000nz  a2200000n  4500");
   a.ClearFldOrder("A");
   a.PrepareOrderTablesForRead("A");
-  EXPECT_EQ(KeyOf(a, "400", "1 ", D + "wnnaa" + D + "aSmith, J." + D + "5DLC"), "0024n" + a.NormString("Smith, J.", true, "V"));
+  EXPECT_EQ(KeyOf(a, "400", "1 ", D + "wnnaa" + D + "aSmith, J." + D + "5DLC"),
+            "0024n" + a.NormString("Smith, J.", true, "V"));
   EXPECT_EQ(KeyOf(a, "500", "1 ", D + "aJones" + D + "wb"), "0035b" + a.NormString("Jones", true, "V"));
   EXPECT_EQ(KeyOf(a, "642", "  ", D + "av. 1" + D + "5DLC"), "005642");  // no Nuc: nothing more
   a.ClearRecord();

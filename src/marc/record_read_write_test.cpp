@@ -410,7 +410,7 @@ TEST_F(RecordReadWriteTest, StoredFormsAreThoseOfTheStateTheSubfieldWasStoredIn)
 TEST_F(RecordReadWriteTest, DoubleWidthMarksAndHalfMarksTurnIntoOneAnother) {
   const std::string LL = "\xEF\xB8\xA0", LR = "\xEF\xB8\xA1";  // ligature halves
   const std::string TL = "\xEF\xB8\xA2", TR = "\xEF\xB8\xA3";  // double tilde halves
-  const std::string DL = "\xCD\xA1", DT = "\xCD\xA0";            // double-width marks
+  const std::string DL = "\xCD\xA1", DT = "\xCD\xA0";          // double-width marks
   const std::string acute = "\xCC\x81";
   struct Case {
     bool join;
@@ -423,8 +423,8 @@ TEST_F(RecordReadWriteTest, DoubleWidthMarksAndHalfMarksTurnIntoOneAnother) {
       {false, "a" + DT + acute + "b", "a" + TL + acute + "b" + TR},
       {false, "t" + DL + "s t" + DL + "s", "t" + LL + "s" + LR + " t" + LL + "s" + LR},
       {false, "abc" + DL + D + "ad", "abc" + DL + D + "ad"},  // no letter before the delimiter
-      {false, "abcd" + DL, "abcd" + DL},                       // nor before the end
-      {false, "t" + DL + "s", "t" + DL + "s"},                 // four octets: left alone
+      {false, "abcd" + DL, "abcd" + DL},                      // nor before the end
+      {false, "t" + DL + "s", "t" + DL + "s"},                // four octets: left alone
       // Joining.
       {true, "t" + LL + "s" + LR, "t" + DL + "s"},
       {true, "n" + TL + "g" + TR + " t" + LL + "s" + LR, "n" + DT + "g t" + DL + "s"},
@@ -489,7 +489,9 @@ TEST_F(RecordReadWriteTest, DecomposingTexts) {
       {"n\xCD\xA0g", "n" + TL + "g" + TR, true},
       {"a\xCD\xA0", "a" + TL + TR, true},
       {"t\xCD\xA1\xC5\x9B", "t" + LL + "s" + LR + acute, true},  // the half before the acute
-      {"t\xCD\xA1\xD1\x81" "a", "t" + LL + "\xD1\x81" + LR + "a", true},
+      {"t\xCD\xA1\xD1\x81"
+       "a",
+       "t" + LL + "\xD1\x81" + LR + "a", true},
       {"caf\xE9", "cafe" + acute, true},  // Windows-1252 letters inside UTF-8 text
       {"\xE9t", "e" + acute + "t", true},
       {"a\x93", "a\x93", false},
@@ -512,7 +514,7 @@ TEST_F(RecordReadWriteTest, ReadingDecomposesTheVariableFieldsOfAUtf8Record) {
   r.MarcRecordIn(record);
   EXPECT_TRUE(r.CharactersDecomposed());
   EXPECT_NE(r.ReadAlterations() & Utf8MarcRecordClass::kReadCharactersDecomposed, 0u);
-  EXPECT_EQ(r.FldTag(), "001");  // the cursor stands on the first field again
+  EXPECT_EQ(r.FldTag(), "001");           // the cursor stands on the first field again
   EXPECT_EQ(r.FldText(), "Caf\xC3\xA9");  // control fields stay
   ASSERT_TRUE(r.FldFindFirst("245", ""));
   EXPECT_EQ(r.FldText(), D + "aCafe\xCC\x81 society" + D + "cby J. Mu\xCC\x88ller.");
@@ -540,7 +542,7 @@ TEST_F(RecordReadWriteTest, ReadingDecomposesTheVariableFieldsOfAUtf8Record) {
   bypassed.ReferringToVoyagerIsOK(false);
   bypassed.MarcRecordIn(record);
   EXPECT_FALSE(bypassed.CharactersDecomposed());  // the decision of the first pass holds
-  Utf8MarcRecordClass notAsked;  // the switch off at the first read: the preference is never read
+  Utf8MarcRecordClass notAsked;                   // the switch off at the first read: the preference is never read
   notAsked.MarcRecordIn(record);
   notAsked.ReferringToVoyagerIsOK(true);
   notAsked.MarcRecordIn(record);
@@ -592,7 +594,8 @@ TEST_F(RecordReadWriteTest, ToolChecksWritesAndSummarizes) {
   ASSERT_TRUE(fs::exists(tool));
   std::string output;
   const fs::path out = root_ / "out.mrc";
-  EXPECT_EQ(RunCommand(tool + " -q -o '" + out.string() + "' '" + (kMarcData / "well_formed.mrc").string() + "'", output), 0);
+  EXPECT_EQ(
+      RunCommand(tool + " -q -o '" + out.string() + "' '" + (kMarcData / "well_formed.mrc").string() + "'", output), 0);
   EXPECT_EQ(output, "40 records read: 40 accepted, 0 refused, 40 written\n");
   EXPECT_EQ(ReadFile(out), ReadFile(kMarcData / "well_formed.mrc"));
 
@@ -601,8 +604,7 @@ TEST_F(RecordReadWriteTest, ToolChecksWritesAndSummarizes) {
   const std::string good = SplitFile(ReadFile(kMarcData / "well_formed.mrc")).at(0);
   const std::string records2 = SplitFile(ReadFile(run)).at(1);
   std::ostringstream expected;
-  expected << "record 2 at offset " << good.size()
-           << ": Record length in leader does not match actual record length\n"
+  expected << "record 2 at offset " << good.size() << ": Record length in leader does not match actual record length\n"
            << "record 3 at offset " << (good.size() + records2.size())
            << ": Record length in leader does not match actual record length\n"
            << "5 records read: 3 accepted, 2 refused, 3 written\n"

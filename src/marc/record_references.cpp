@@ -25,9 +25,7 @@ constexpr size_t kLongestRowName = 8;
 constexpr int64_t kLargestCodePoint = 0x10FFFF;
 
 bool IsDecimal(char c) { return c >= '0' && c <= '9'; }
-bool IsHex(char c) {
-  return IsDecimal(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
+bool IsHex(char c) { return IsDecimal(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 enum class NumericKind { kNone, kDecimal, kHex };
 
 // How a name would be read as a numeric reference, and where its digits
@@ -93,9 +91,7 @@ Reference ReadReference(const Tail& tail, bool numeric_allowed) {
     ref.name.push_back(c);
     if (ref.name.size() == 2) kind = KindOf(ref.name, digits_from);
     if (ref.name.size() > kLongestRowName) {
-      const bool digit_ok = kind == NumericKind::kDecimal ? IsDecimal(c)
-                            : kind == NumericKind::kHex   ? IsHex(c)
-                                                          : false;
+      const bool digit_ok = kind == NumericKind::kDecimal ? IsDecimal(c) : kind == NumericKind::kHex ? IsHex(c) : false;
       if (!numeric_allowed || !digit_ok) {
         ref.too_long = true;
         return ref;
@@ -161,8 +157,7 @@ bool DecodeNumeric(std::string_view name, Utf8CharClass& cc, std::string& out) {
 
 }  // namespace
 
-std::string Utf8MarcRecordClass::XmlUnconditionText(std::string_view sText,
-                                                    bool bTranslateUnknownAmpsersandNotations) {
+std::string Utf8MarcRecordClass::XmlUnconditionText(std::string_view sText, bool bTranslateUnknownAmpsersandNotations) {
   if (!utf8_mode_) return std::string(sText);
   Utf8CharClass& cc = CharClass();
   Tail tail(sText.size());

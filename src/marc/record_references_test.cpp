@@ -119,9 +119,15 @@ TEST(XmlUnconditionTextTest, Cases) {
       {"a&shy;b", true, "ab"},
       {"&frac12;", true, "1/2"},
       {"a&nbsp;b", true, "a b"},
-      {"a\xC2\xA0" "b", true, "a b"},
+      {"a\xC2\xA0"
+       "b",
+       true, "a b"},
       {"  text \xC2", true, "text"},
-      {"a\xC2" "b", true, "a\xC2" "b"},
+      {"a\xC2"
+       "b",
+       true,
+       "a\xC2"
+       "b"},
       {"line one\r\nline two", true, "line oneline two"},
       {"", true, ""},
       {"& x &; &", true, "& x &; &"},

@@ -14,17 +14,17 @@ TEST(RomanNumberValue, Cases) {
     const char* text;
     int32_t value;
   } cases[] = {
-      {"MCMXCIV", 1994}, {"IIX", 8}, {"IC", 99}, {"XM", 990}, {"VX", 5}, {"X IV", 14},
-      {"xiv", 0},        {"XIZ", 0}, {"M.C.", 0}, {"", 0},    {"   ", 0}, {"MMMM", 4000},
-      {"I\xC2\xA0V", 0},  // another kind of space
+      {"MCMXCIV", 1994}, {"IIX", 8},  {"IC", 99}, {"XM", 990}, {"VX", 5},      {"X IV", 14},      {"xiv", 0},
+      {"XIZ", 0},        {"M.C.", 0}, {"", 0},    {"   ", 0},  {"MMMM", 4000}, {"I\xC2\xA0V", 0},  // another kind of
+                                                                                                   // space
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8MarcRecordClass::RomanNumberValue(c.text), c.value) << c.text;
 }
 
 TEST(IsThisARomanNumeral, Cases) {
   Utf8MarcRecordClass rec;
-  for (const char* yes : {"MCMXCIV", "MDCCCCLXXXXIIII", "MCMLXXXXIV", "MDCCCCXCIIII", "IIII", "VIIII", "XIIII",
-                          "MMMM", "I", "MMMMMMMMMMCD"})
+  for (const char* yes : {"MCMXCIV", "MDCCCCLXXXXIIII", "MCMLXXXXIV", "MDCCCCXCIIII", "IIII", "VIIII", "XIIII", "MMMM",
+                          "I", "MMMMMMMMMMCD"})
     EXPECT_TRUE(rec.IsThisARomanNumeral(yes)) << yes;
   for (const char* no : {"IC", "IIIII", "VV", "xiv", " XIV", "XIV.", "X IV", "", "IIX", "MIM", "ABC"})
     EXPECT_FALSE(rec.IsThisARomanNumeral(no)) << no;

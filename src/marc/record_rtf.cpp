@@ -37,18 +37,15 @@ void AppendUnitsFromHex(std::string& out, std::string_view hex) {
 }  // namespace
 
 std::string Utf8MarcRecordClass::TranslateMarc2RTF(std::string_view sIn, bool bIncludeRtfWrapper,
-                                                   int64_t iFontSizeForRtfInPoints,
-                                                   bool bTranslateCurlyBraces,
-                                                   bool /*bTranslateBackslashes*/,
-                                                   bool bDoNotTranslateHighEnd) {
+                                                   int64_t iFontSizeForRtfInPoints, bool bTranslateCurlyBraces,
+                                                   bool /*bTranslateBackslashes*/, bool bDoNotTranslateHighEnd) {
   std::string translated;
   if (!utf8_mode_) {
     std::string indicators = FldInd();
     translated.assign(sIn);
     bool changed = false;
     bool error = false;
-    TranslateMarc2Utf8OneField(MarcRecordFormat(), FldTag(), indicators, translated, changed,
-                               error);
+    TranslateMarc2Utf8OneField(MarcRecordFormat(), FldTag(), indicators, translated, changed, error);
     sIn = translated;
   }
 
@@ -92,8 +89,7 @@ std::string Utf8MarcRecordClass::TranslateMarc2RTF(std::string_view sIn, bool bI
     }
     last_ascii = std::string_view::npos;
     cc.Utf8Char(sIn.substr(p));
-    const bool lead_without_continuation =
-        p + 1 < sIn.size() && static_cast<unsigned char>(sIn[p + 1]) < 0x80;
+    const bool lead_without_continuation = p + 1 < sIn.size() && static_cast<unsigned char>(sIn[p + 1]) < 0x80;
     if (bDoNotTranslateHighEnd || lead_without_continuation) {
       out.push_back(static_cast<char>(c));
       ++p;

@@ -26,8 +26,7 @@ TEST(TranslateMarc2RtfTest, DocumentWrapper) {
             "\\viewkind4\\uc1\\pard\\f0\\fs24 a\\u92?b\\par}");
   EXPECT_EQ(r.TranslateMarc2RTF("", false, 10, true, true, false), "");
   // A size too large to double does not overflow.
-  EXPECT_NE(r.TranslateMarc2RTF("", true, INT64_MAX, true, true, false)
-                .find("\\fs9223372036854775806 \\par}"),
+  EXPECT_NE(r.TranslateMarc2RTF("", true, INT64_MAX, true, true, false).find("\\fs9223372036854775806 \\par}"),
             std::string::npos);
 }
 
@@ -39,7 +38,9 @@ TEST(TranslateMarc2RtfTest, Cases) {
     std::string want;
   };
   const Case cases[] = {
-      {"\x1F" "aTitle", true, false, "\\u8225?aTitle"},
+      {"\x1F"
+       "aTitle",
+       true, false, "\\u8225?aTitle"},
       {"x\x1F", true, false, "x\\u8225?"},
       {"\\", true, false, "\\u92?"},
       {"{x}", true, false, "\\{x\\}"},
@@ -49,7 +50,9 @@ TEST(TranslateMarc2RtfTest, Cases) {
       {"\xEA\x80\x80", true, false, "\\u40960?"},
       {"\xF0\x9F\x98\x80", true, false, "\\u55357?\\u56832?"},
       {"\xC3\xA9", true, true, "\xC3\xA9"},
-      {"\\{\xC3\xA9\x1F" "a", true, true, "\\u92?\\{\xC3\xA9\\u8225?a"},
+      {"\\{\xC3\xA9\x1F"
+       "a",
+       true, true, "\\u92?\\{\xC3\xA9\\u8225?a"},
       {"\xE9x", true, false, "\xE9x"},
       {"\r\n\t\x1E\x1D", true, false, "\r\n\t\x1E\x1D"},
       {"caf\xC3\xA9 \xD7\xA9\xD7\x9C", true, false, "caf\\u233? \\u1513?\\u1500?"},
@@ -65,8 +68,7 @@ TEST(TranslateMarc2RtfTest, BackslashFlagIsNotConsulted) {
 TEST(TranslateMarc2RtfTest, MalformedTextStaysInsideTheText) {
   // Cut-off characters at the end, stray continuation octets: no read past
   // the end, output produced for every octet.
-  const std::string samples[] = {"\xC3", "\xE2\x82", "\xF0\x9F\x98", "\x80\x80", "a\xBF",
-                                 "\xFF\xFF\xFF\xFF\xFF"};
+  const std::string samples[] = {"\xC3", "\xE2\x82", "\xF0\x9F\x98", "\x80\x80", "a\xBF", "\xFF\xFF\xFF\xFF\xFF"};
   for (const std::string& s : samples) {
     const std::string out = Rtf(s);
     EXPECT_FALSE(out.empty()) << s;

@@ -196,8 +196,8 @@ bool MarcRecordStore::WithdrawLastField() {
 }
 
 bool MarcRecordStore::FieldIsLinked(int64_t slot) const {
-  Chain<FieldEntry> c{const_cast<std::vector<FieldEntry>&>(fields_), field_count_,
-                      const_cast<int64_t&>(first_), const_cast<int64_t&>(last_)};
+  Chain<FieldEntry> c{const_cast<std::vector<FieldEntry>&>(fields_), field_count_, const_cast<int64_t&>(first_),
+                      const_cast<int64_t&>(last_)};
   return c.Linked(slot);
 }
 
@@ -286,8 +286,7 @@ std::string MarcRecordStore::CheckInvariants() const {
     if (!err.empty()) return err;
     if (f.IsControl != (f.Tag.size() >= 2 && f.Tag[0] == '0' && f.Tag[1] == '0'))
       return "field " + std::to_string(i) + ": IsControl does not match its tag";
-    if (f.IsControl && !f.Indicators.empty())
-      return "field " + std::to_string(i) + ": control field with indicators";
+    if (f.IsControl && !f.Indicators.empty()) return "field " + std::to_string(i) + ": control field with indicators";
   }
   return std::string();
 }

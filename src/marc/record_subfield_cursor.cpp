@@ -108,8 +108,7 @@ bool Utf8MarcRecordClass::SfdMoveBottom() {
   return found;
 }
 
-bool Utf8MarcRecordClass::SubfieldMatches(const SubfieldEntry* s, std::string_view codes,
-                                          std::string_view norm) const {
+bool Utf8MarcRecordClass::SubfieldMatches(const SubfieldEntry* s, std::string_view codes, std::string_view norm) const {
   if (s == nullptr || s->Deleted) return false;
   if (codes.find(s->Code) == std::string_view::npos) return false;
   return norm.empty() || std::string_view(SubfieldNormForm(*s)).substr(0, norm.size()) == norm;

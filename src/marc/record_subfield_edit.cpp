@@ -33,10 +33,9 @@ std::string_view Utf8MarcRecordClass::RemoveNonfilingForForms(std::string_view t
       count = indicators[1];
     }
   }
-  const bool marks = utf8_mode_ ? (text.find("\xC2\x98") != std::string_view::npos ||
-                                  text.find("\xC2\x9C") != std::string_view::npos)
-                               : (text.find('\x88') != std::string_view::npos ||
-                                  text.find('\x89') != std::string_view::npos);
+  const bool marks =
+      utf8_mode_ ? (text.find("\xC2\x98") != std::string_view::npos || text.find("\xC2\x9C") != std::string_view::npos)
+                 : (text.find('\x88') != std::string_view::npos || text.find('\x89') != std::string_view::npos);
   if (!marks && (count < '1' || count > '9')) return text;
   std::string ind(indicators);
   nonfiling_form_ = RemoveNonfilingCharacters(type, tag, ind, text, true);
@@ -92,8 +91,8 @@ void Utf8MarcRecordClass::StoreSubfieldForms(SubfieldEntry& s, std::string_view 
   if (s.Code == "a") {
     const size_t comma = formText.find(',');
     if (comma != std::string_view::npos && comma + 1 < formText.size()) {
-      s.NacoForm = NormString(formText.substr(0, comma), true, "V") + ", " +
-                   NormString(formText.substr(comma + 1), true, "P");
+      s.NacoForm =
+          NormString(formText.substr(0, comma), true, "V") + ", " + NormString(formText.substr(comma + 1), true, "P");
     } else if (firstOfField || !insertBefore) {
       NormStringInto(formText, true, "P", s.NacoForm);
     } else {
@@ -184,7 +183,8 @@ bool Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
   // Duplicate OCLC numbers: the field receiving a number an earlier 035
   // already holds is deleted (its $a is still stored in it).
   std::string normal;
-  if (IsText(tag, "035") && IsText(code, "a") && remove_duplicate_oclc_numbers_ && NormalizeOclcNumberHook(text, normal)) {
+  if (IsText(tag, "035") && IsText(code, "a") && remove_duplicate_oclc_numbers_ &&
+      NormalizeOclcNumberHook(text, normal)) {
     text = normal;
     const int64_t remembered = fld_pointer_;
     find_tag_ = "035";

@@ -19,7 +19,13 @@ constexpr std::string_view kCatchAllLetters = "abcdefghijklmnopqrstuvwxyz0123456
 bool IsBibliographicGroup(std::string_view f) {
   if (f.size() != 1) return false;
   switch (f[0]) {
-    case 'B': case 'D': case 'F': case 'M': case 'P': case 'S': case 'U':
+    case 'B':
+    case 'D':
+    case 'F':
+    case 'M':
+    case 'P':
+    case 'S':
+    case 'U':
       return true;
     default:
       return false;
@@ -81,8 +87,7 @@ Utf8MarcRecordClass::SfdOrderTable& Utf8MarcRecordClass::SfdOrderTableFor(std::s
   return *t;
 }
 
-const Utf8MarcRecordClass::SfdOrderTable& Utf8MarcRecordClass::SfdOrderTableFor(
-    std::string_view sMarcFormat) const {
+const Utf8MarcRecordClass::SfdOrderTable& Utf8MarcRecordClass::SfdOrderTableFor(std::string_view sMarcFormat) const {
   return const_cast<Utf8MarcRecordClass*>(this)->SfdOrderTableFor(sMarcFormat);
 }
 
@@ -198,8 +203,7 @@ void Utf8MarcRecordClass::CompleteSfdOrderTable(SfdOrderTable& table) {
   if (table.count > 0 && table.slots[static_cast<size_t>(table.count)]->Tag == "XXX") return;
   for (int64_t i = 1; i <= table.count; ++i) {
     const SubfieldOrderRule& old = *table.slots[static_cast<size_t>(i)];
-    if (old.GroupCount >= 0 && old.Groups[static_cast<size_t>(old.GroupCount)].Letters == kCatchAllLetters)
-      continue;
+    if (old.GroupCount >= 0 && old.Groups[static_cast<size_t>(old.GroupCount)].Letters == kCatchAllLetters) continue;
     auto rule = std::make_shared<SubfieldOrderRule>(old);
     rule->Groups.push_back(SubfieldOrderGroup{1, std::string(kCatchAllLetters)});
     ++rule->GroupCount;
@@ -408,9 +412,9 @@ void Utf8MarcRecordClass::SetSfdOrderFromFile(std::string_view group, const std:
   if (debug_on_) {
     ++sfd_order_debug_file_number_;
     const std::string folder = !debug_file_path_.empty() ? debug_file_path_ : marc_internal::DefaultDebugFolder();
-    trace.open(folder + "MarcRecordDebug.SetSfdOrderFromFile." + LeftPadNumber(sfd_order_debug_file_number_, 3, "0") +
-                   ".txt",
-               std::ios::binary | std::ios::trunc);
+    trace.open(
+        folder + "MarcRecordDebug.SetSfdOrderFromFile." + LeftPadNumber(sfd_order_debug_file_number_, 3, "0") + ".txt",
+        std::ios::binary | std::ios::trunc);
     if (!trace) debug_on_ = false;
   }
   const std::vector<std::string> lines = marc_internal::ReadOrderFileSection(path, "SubfieldOrder");

@@ -29,11 +29,9 @@ std::string Utf8MarcRecordClass::SettingsFileName() const {
 bool Utf8MarcRecordClass::SettingsValueIsTrue(std::string_view value) {
   std::string folded(TrimBlanks(value));
   for (char& c : folded) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (folded.empty() || folded == "FALSE" || folded == "NO" || folded == "N" || folded == "F" ||
-      folded == "0")
+  if (folded.empty() || folded == "FALSE" || folded == "NO" || folded == "N" || folded == "F" || folded == "0")
     return false;
-  if (folded == "TRUE" || folded == "YES" || folded == "Y" || folded == "T" || folded == "1" ||
-      folded == "-1")
+  if (folded == "TRUE" || folded == "YES" || folded == "Y" || folded == "T" || folded == "1" || folded == "-1")
     return true;
   return IsTrue(value);
 }
@@ -139,8 +137,7 @@ void Utf8MarcRecordClass::NationalAuthorityInstitutions(std::string_view vNewVal
 int64_t Utf8MarcRecordClass::RatExtended(std::string_view sSourceString, std::string_view sStringToFind,
                                          int64_t ComparisonType) const {
   if (ComparisonType != 1) return Rat(sSourceString, sStringToFind);
-  if (sStringToFind.empty() || sSourceString.empty() || sStringToFind.size() > sSourceString.size())
-    return 0;
+  if (sStringToFind.empty() || sSourceString.empty() || sStringToFind.size() > sSourceString.size()) return 0;
   auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
   for (size_t start = sSourceString.size() - sStringToFind.size() + 1; start >= 1; --start) {
     bool match = true;
@@ -162,8 +159,8 @@ std::string Utf8MarcRecordClass::DumpArray(std::string_view sTagList, bool bIncl
     if (!sTagList.empty() && sTagList.find(f->Tag) == std::string_view::npos) continue;
     out += std::to_string(i) + " " + f->Tag + " Deleted=" + (f->Deleted ? "True" : "False") +
            " Prev=" + std::to_string(f->PrevIndex) + " Next=" + std::to_string(f->NextIndex) +
-           " FirstSubfield=" + std::to_string(f->FirstSubfield) +
-           " LastSubfield=" + std::to_string(f->LastSubfield) + "\n";
+           " FirstSubfield=" + std::to_string(f->FirstSubfield) + " LastSubfield=" + std::to_string(f->LastSubfield) +
+           "\n";
     if (!bIncludeSubfieldDetails) continue;
     for (int64_t k = 0; k <= f->SubfieldCount; ++k) {
       const SubfieldEntry* s = store_.Subfield(i, k);

@@ -15,7 +15,6 @@
 
 namespace vellory {
 
-
 namespace {
 
 int64_t Size(std::string_view s) { return static_cast<int64_t>(s.size()); }
@@ -50,10 +49,8 @@ size_t LastOccurrence(std::string_view hay, std::string_view needle, size_t last
 
 }  // namespace
 
-std::string Utf8MarcRecordClass::SafeStuff(std::string_view sOriginalText,
-                                           int64_t lStartingPositionInOctets,
-                                           int64_t iLengthToRemoveInOctets,
-                                           std::string_view sReplacementText) const {
+std::string Utf8MarcRecordClass::SafeStuff(std::string_view sOriginalText, int64_t lStartingPositionInOctets,
+                                           int64_t iLengthToRemoveInOctets, std::string_view sReplacementText) const {
   const int64_t p = lStartingPositionInOctets;
   const int64_t n = iLengthToRemoveInOctets;
   const int64_t len = Size(sOriginalText);
@@ -92,8 +89,7 @@ std::string Utf8MarcRecordClass::SafeStuff(std::string_view sOriginalText,
   return out;
 }
 
-std::string Utf8MarcRecordClass::SafeMid(std::string_view sSourceString, int64_t lStart,
-                                         int64_t lLengthInCharacters,
+std::string Utf8MarcRecordClass::SafeMid(std::string_view sSourceString, int64_t lStart, int64_t lLengthInCharacters,
                                          bool bStartIsGivenInUtf8CharactersNotOctets) const {
   const int64_t len = Size(sSourceString);
   int64_t count = lLengthInCharacters == -1 ? len : lLengthInCharacters;
@@ -101,8 +97,7 @@ std::string Utf8MarcRecordClass::SafeMid(std::string_view sSourceString, int64_t
   int64_t start = lStart <= 0 ? 1 : lStart;
   if (!utf8_mode_) {
     if (start > len) return std::string();
-    return std::string(sSourceString.substr(static_cast<size_t>(start - 1),
-                                            static_cast<size_t>(std::min(count, len))));
+    return std::string(sSourceString.substr(static_cast<size_t>(start - 1), static_cast<size_t>(std::min(count, len))));
   }
   if (bStartIsGivenInUtf8CharactersNotOctets && start > 1) {
     int64_t pos = 1;
@@ -117,12 +112,10 @@ std::string Utf8MarcRecordClass::SafeMid(std::string_view sSourceString, int64_t
     end += static_cast<int64_t>(Utf8LeadOctets(static_cast<unsigned char>(sSourceString[end - 1])));
   }
   end = std::min(end, len + 1);
-  return std::string(sSourceString.substr(static_cast<size_t>(start - 1),
-                                          static_cast<size_t>(end - start)));
+  return std::string(sSourceString.substr(static_cast<size_t>(start - 1), static_cast<size_t>(end - start)));
 }
 
-std::string Utf8MarcRecordClass::SafeRight(std::string_view sSourceString,
-                                           int64_t lLengthInCharacters) const {
+std::string Utf8MarcRecordClass::SafeRight(std::string_view sSourceString, int64_t lLengthInCharacters) const {
   if (sSourceString.empty() || lLengthInCharacters <= 0) return std::string();
   const int64_t len = Size(sSourceString);
   if (!utf8_mode_) {
@@ -138,10 +131,8 @@ std::string Utf8MarcRecordClass::SafeRight(std::string_view sSourceString,
   return std::string(sSourceString);
 }
 
-int64_t Utf8MarcRecordClass::Rat(std::string_view sSourceString,
-                                 std::string_view sStringToFind) const {
-  if (sSourceString.empty() || sStringToFind.empty() ||
-      sStringToFind.size() > sSourceString.size()) {
+int64_t Utf8MarcRecordClass::Rat(std::string_view sSourceString, std::string_view sStringToFind) const {
+  if (sSourceString.empty() || sStringToFind.empty() || sStringToFind.size() > sSourceString.size()) {
     return 0;
   }
   // Start positions are tested from the last one down, in slices, letting
@@ -151,8 +142,7 @@ int64_t Utf8MarcRecordClass::Rat(std::string_view sSourceString,
   while (true) {
     YieldToUi();
     const size_t first_start = last_start >= kSlice ? last_start - kSlice + 1 : 0;
-    const std::string_view window =
-        sSourceString.substr(first_start, last_start - first_start + sStringToFind.size());
+    const std::string_view window = sSourceString.substr(first_start, last_start - first_start + sStringToFind.size());
     const size_t found = LastOccurrence(window, sStringToFind, last_start - first_start);
     if (found != std::string_view::npos) return static_cast<int64_t>(first_start + found + 1);
     if (first_start == 0) return 0;
@@ -169,8 +159,7 @@ int64_t Utf8MarcRecordClass::LengthInCharacters(std::string_view sString) const 
   return count;
 }
 
-int64_t Utf8MarcRecordClass::CLCL(std::string_view sString1, std::string_view sString2,
-                                  int64_t /*lMaximumLength*/) {
+int64_t Utf8MarcRecordClass::CLCL(std::string_view sString1, std::string_view sString2, int64_t /*lMaximumLength*/) {
   const size_t m = std::min(sString1.size(), sString2.size());
   if (m == 0) return sString1.empty() ? 0 : 1;
   if (!utf8_mode_) {
@@ -224,8 +213,7 @@ int64_t Utf8MarcRecordClass::LesserNonZero(int64_t lNumeral1, int64_t lNumeral2)
   return std::min(lNumeral1, lNumeral2);
 }
 
-std::string Utf8MarcRecordClass::ReplaceCharacters(std::string_view sIn,
-                                                   std::string_view sCharacterToRemove,
+std::string Utf8MarcRecordClass::ReplaceCharacters(std::string_view sIn, std::string_view sCharacterToRemove,
                                                    std::string_view sReplacementCharacter,
                                                    bool bReplaceMultipleSpacesWithSingle) const {
   if (sCharacterToRemove.empty() || sCharacterToRemove == sReplacementCharacter) {
@@ -259,8 +247,8 @@ std::string Utf8MarcRecordClass::ReplaceCharacters(std::string_view sIn,
   return out;
 }
 
-std::string Utf8MarcRecordClass::RemoveRepeatedCharacters(
-    std::string_view sOriginalString, std::string_view sSingleCharToRemoveIfMultiple) const {
+std::string Utf8MarcRecordClass::RemoveRepeatedCharacters(std::string_view sOriginalString,
+                                                          std::string_view sSingleCharToRemoveIfMultiple) const {
   const std::string_view c = sSingleCharToRemoveIfMultiple;
   if (c.empty()) return std::string(sOriginalString);
   std::string out;
@@ -294,8 +282,8 @@ std::string Utf8MarcRecordClass::RemoveSpaces(std::string_view sText) const {
   return out;
 }
 
-std::string Utf8MarcRecordClass::RemoveLeadingCharacter(
-    std::string_view sOriginalString, std::string_view sCharacterToRemove) const {
+std::string Utf8MarcRecordClass::RemoveLeadingCharacter(std::string_view sOriginalString,
+                                                        std::string_view sCharacterToRemove) const {
   const std::string_view c = sCharacterToRemove;
   if (c.empty()) return std::string(sOriginalString);
   size_t pos = 0;
@@ -303,8 +291,8 @@ std::string Utf8MarcRecordClass::RemoveLeadingCharacter(
   return std::string(sOriginalString.substr(pos));
 }
 
-std::string Utf8MarcRecordClass::RemoveTrailingCharacter(
-    std::string_view sOriginalString, std::string_view sCharacterToRemove) const {
+std::string Utf8MarcRecordClass::RemoveTrailingCharacter(std::string_view sOriginalString,
+                                                         std::string_view sCharacterToRemove) const {
   const std::string_view c = sCharacterToRemove;
   if (c.empty() || c.size() > sOriginalString.size()) return std::string(sOriginalString);
   size_t end = sOriginalString.size();

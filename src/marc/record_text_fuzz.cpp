@@ -53,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string sub;
   (void)r.ExtractSubfield(text, other.substr(0, 1), sub, 1 + (control % 4));
   (void)r.XmlUnconditionText(text, (control & 128) != 0);
-  (void)r.TranslateMarc2RTF(text, (control & 1) != 0, 10, (control & 2) != 0, true,
-                            (control & 4) != 0);
+  (void)r.TranslateMarc2RTF(text, (control & 1) != 0, 10, (control & 2) != 0, true, (control & 4) != 0);
   vellory::Utf8CharClass cc;
   (void)vellory::DecodeCharacterReferences(text, cc, r);
   return 0;

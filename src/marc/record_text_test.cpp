@@ -13,7 +13,9 @@
 namespace vellory {
 namespace {
 
-const std::string kAeB = "a\xC3\xA9" "b";  // a, e-acute, b
+const std::string kAeB =
+    "a\xC3\xA9"
+    "b";  // a, e-acute, b
 
 TEST(RecordTextTest, SafeStuffCases) {
   Utf8MarcRecordClass r;
@@ -25,18 +27,26 @@ TEST(RecordTextTest, SafeStuffCases) {
     std::string want;
   };
   const Case cases[] = {
-      {"abcdef", 3, 2, "XY", "abXYef"}, {"abc", 2, 0, "X", "aXbc"},  {"abc", 1, 0, "X", "Xabc"},
-      {"abc", 0, 2, "X", "Xabc"},       {"abc", 1, 2, "X", "Xc"},    {"abc", 2, 5, "X", "aX"},
-      {"abc", 4, 1, "X", "abcX"},       {"abc", 9, 0, "X", "abcX"},  {"abc", 3, 1, "", "ab"},
-      {"", 5, 3, "X", "X"},             {"abc", -7, 0, "X", "Xabc"}, {"abc", 1, 99, "X", "X"},
+      {"abcdef", 3, 2, "XY", "abXYef"},
+      {"abc", 2, 0, "X", "aXbc"},
+      {"abc", 1, 0, "X", "Xabc"},
+      {"abc", 0, 2, "X", "Xabc"},
+      {"abc", 1, 2, "X", "Xc"},
+      {"abc", 2, 5, "X", "aX"},
+      {"abc", 4, 1, "X", "abcX"},
+      {"abc", 9, 0, "X", "abcX"},
+      {"abc", 3, 1, "", "ab"},
+      {"", 5, 3, "X", "X"},
+      {"abc", -7, 0, "X", "Xabc"},
+      {"abc", 1, 99, "X", "X"},
       // Positions and lengths at the ends of the 64-bit range neither
       // overflow nor read outside the text.
-      {"abc", 2, INT64_MAX, "X", "aX"}, {"abc", INT64_MAX, INT64_MAX, "X", "abcX"},
+      {"abc", 2, INT64_MAX, "X", "aX"},
+      {"abc", INT64_MAX, INT64_MAX, "X", "abcX"},
       {"abc", INT64_MIN, INT64_MAX, "X", "Xabc"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(r.SafeStuff(c.text, c.pos, c.len, c.repl), c.want)
-        << c.text << " " << c.pos << " " << c.len;
+    EXPECT_EQ(r.SafeStuff(c.text, c.pos, c.len, c.repl), c.want) << c.text << " " << c.pos << " " << c.len;
   }
 }
 
@@ -45,7 +55,9 @@ TEST(RecordTextTest, SafeMidSafeRightAndLengthInUtf8Mode) {
   EXPECT_EQ(r.SafeMid(kAeB, 2, 1, false), "\xC3\xA9");
   EXPECT_EQ(r.SafeMid(kAeB, 3, 1, false), "\xA9");
   EXPECT_EQ(r.SafeMid(kAeB, 3, 1, true), "b");
-  EXPECT_EQ(r.SafeMid(kAeB, 2, -1, false), "\xC3\xA9" "b");
+  EXPECT_EQ(r.SafeMid(kAeB, 2, -1, false),
+            "\xC3\xA9"
+            "b");
   EXPECT_EQ(r.SafeMid(kAeB, 0, 2, false), "a\xC3\xA9");
   EXPECT_EQ(r.SafeMid(kAeB, 9, 1, false), "");
   EXPECT_EQ(r.SafeMid(kAeB, 1, 0, false), "");
@@ -55,7 +67,9 @@ TEST(RecordTextTest, SafeMidSafeRightAndLengthInUtf8Mode) {
   // A character cut off at the end is taken as far as it goes.
   EXPECT_EQ(r.SafeMid("a\xE2\x82", 2, 1, false), "\xE2\x82");
 
-  EXPECT_EQ(r.SafeRight(kAeB, 2), "\xC3\xA9" "b");
+  EXPECT_EQ(r.SafeRight(kAeB, 2),
+            "\xC3\xA9"
+            "b");
   EXPECT_EQ(r.SafeRight(kAeB, 9), kAeB);
   EXPECT_EQ(r.SafeRight(kAeB, 1), "b");
   EXPECT_EQ(r.SafeRight("", 1), "");
@@ -71,8 +85,12 @@ TEST(RecordTextTest, OctetModeCountsOctets) {
   r.CharacterSetOut("M");
   ASSERT_FALSE(r.Utf8Mode());
   EXPECT_EQ(r.SafeMid(kAeB, 2, 1, true), "\xC3");  // the flag is ignored
-  EXPECT_EQ(r.SafeMid(kAeB, 2, -1, false), "\xC3\xA9" "b");
-  EXPECT_EQ(r.SafeRight(kAeB, 2), "\xA9" "b");
+  EXPECT_EQ(r.SafeMid(kAeB, 2, -1, false),
+            "\xC3\xA9"
+            "b");
+  EXPECT_EQ(r.SafeRight(kAeB, 2),
+            "\xA9"
+            "b");
   EXPECT_EQ(r.SafeRight(kAeB, 9), kAeB);
   EXPECT_EQ(r.LengthInCharacters(kAeB), 4);
   EXPECT_EQ(r.CLCL("a\xC3\xA9", "a\xC3\xA8", 5000), 3);
@@ -163,8 +181,8 @@ TEST(RecordTextTest, ReplaceCharactersCases) {
 
 // The definition of ReplaceCharacters: positions from the end, each tested
 // against the text as changed so far, each match spliced in place.
-std::string ReplaceByDefinition(const Utf8MarcRecordClass& r, std::string text,
-                                const std::string& find, const std::string& repl) {
+std::string ReplaceByDefinition(const Utf8MarcRecordClass& r, std::string text, const std::string& find,
+                                const std::string& repl) {
   for (int64_t p = static_cast<int64_t>(text.size()); p >= 1; --p) {
     if (text.compare(static_cast<size_t>(p - 1), find.size(), find) == 0 &&
         static_cast<size_t>(p - 1) + find.size() <= text.size()) {
@@ -197,8 +215,7 @@ TEST(RecordTextTest, LinearRoutinesAgreeWithTheirDefinitions) {
       ASSERT_EQ(r.ReplaceCharacters(text, f, rep, false), ReplaceByDefinition(r, text, f, rep))
           << "[" << text << "] " << f << " -> " << rep;
     }
-    ASSERT_EQ(r.RemoveRepeatedCharacters(text, f), RemoveRepeatedByDefinition(text, f))
-        << "[" << text << "] " << f;
+    ASSERT_EQ(r.RemoveRepeatedCharacters(text, f), RemoveRepeatedByDefinition(text, f)) << "[" << text << "] " << f;
   }
 }
 

@@ -10,11 +10,9 @@ namespace vellory {
 // marks moved after their base letters, the nonfiling indicator recounted)
 // fills this member. Until then the field's text comes back unchanged and
 // nothing is reported as changed or in error.
-void Utf8MarcRecordClass::TranslateMarc2Utf8OneField(std::string_view /*sMarcRecordFormat*/,
-                                                     std::string_view /*sTag*/,
-                                                     std::string& /*sIndicators*/,
-                                                     std::string& /*sField*/, bool& bChanged,
-                                                     bool& bError) {
+void Utf8MarcRecordClass::TranslateMarc2Utf8OneField(std::string_view /*sMarcRecordFormat*/, std::string_view /*sTag*/,
+                                                     std::string& /*sIndicators*/, std::string& /*sField*/,
+                                                     bool& bChanged, bool& bError) {
   bChanged = false;
   bError = false;
 }

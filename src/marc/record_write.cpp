@@ -92,8 +92,8 @@ bool Utf8MarcRecordClass::MarcRecordOutInto(std::string& out) {
     if (data.back() != kEndOfField) data.push_back(kEndOfField);
     const int64_t fieldOctets = static_cast<int64_t>(data.size() - fieldStart);
     if (fieldOctets > kMaxFieldOctets) {
-      marc_record_out_error_text_ = "Field " + f->Tag + " is too long for the format: " +
-                                    std::to_string(fieldOctets) + " octets (at most 9999)";
+      marc_record_out_error_text_ =
+          "Field " + f->Tag + " is too long for the format: " + std::to_string(fieldOctets) + " octets (at most 9999)";
       return false;
     }
     if (static_cast<int64_t>(fieldStart) > kMaxRecordOctets) {
@@ -107,8 +107,8 @@ bool Utf8MarcRecordClass::MarcRecordOutInto(std::string& out) {
   const int64_t base = static_cast<int64_t>(kLeaderSize + directory.size() + 1);
   const int64_t total = base + static_cast<int64_t>(data.size()) + 1;
   if (total > kMaxRecordOctets) {
-    marc_record_out_error_text_ = "Record is too long for the format: " + std::to_string(total) +
-                                  " octets (at most 99999)";
+    marc_record_out_error_text_ =
+        "Record is too long for the format: " + std::to_string(total) + " octets (at most 99999)";
     return false;
   }
   if (utf8_mode_) {

@@ -70,8 +70,7 @@ void Utf8MarcRecordClass::CharacterSetOut(std::string_view vNewValue) {
   // The record model converts a held record into the new set here; a record
   // object without a record has nothing to convert.
   const std::string_view trimmed = TrimBlanks(vNewValue);
-  const char first =
-      trimmed.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(trimmed[0])));
+  const char first = trimmed.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(trimmed[0])));
   switch (first) {
     case 'V':
     case 'O':
@@ -90,8 +89,7 @@ void Utf8MarcRecordClass::CharacterSetOut(std::string_view vNewValue) {
       ulc_variant_ = (vNewValue == "ULC");
       break;
     default:
-      throw std::invalid_argument("Invalid value for CharacterSetOut property: " +
-                                  std::string(vNewValue));
+      throw std::invalid_argument("Invalid value for CharacterSetOut property: " + std::string(vNewValue));
   }
 }
 
@@ -116,10 +114,8 @@ void Utf8MarcRecordClass::CharacterSetIn(std::string_view vNewValue) {
 
 void Utf8MarcRecordClass::NormalizationScheme(std::string_view vNewValue) {
   const std::string_view trimmed = TrimBlanks(vNewValue);
-  const char first =
-      trimmed.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(trimmed[0])));
-  if (first != 'P' && first != 'V')
-    throw std::invalid_argument("Invalid value for NormalizationScheme property");
+  const char first = trimmed.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(trimmed[0])));
+  if (first != 'P' && first != 'V') throw std::invalid_argument("Invalid value for NormalizationScheme property");
   normalization_scheme_.assign(1, first);
   if (char_class_) char_class_->NormalizationScheme(normalization_scheme_);
 }

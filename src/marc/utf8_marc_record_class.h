@@ -128,9 +128,7 @@ class Utf8MarcRecordClass {
   // The degree sign, sound-recording copyright, copyright, sharp, inverted
   // question and exclamation marks as numbers: 192, 194 ... 198.
   const std::vector<int>& LegacyFoldingIntegers() const { return legacy_folding_integers_; }
-  const std::vector<LegacyTranslationCode>& LegacyTranslationCodes() const {
-    return legacy_translation_codes_;
-  }
+  const std::vector<LegacyTranslationCode>& LegacyTranslationCodes() const { return legacy_translation_codes_; }
   const std::string& Utf8RightHalfRing() const { return utf8_right_half_ring_; }
   const std::string& Utf8ModifierApostrophe() const { return utf8_modifier_apostrophe_; }
   const std::string& QuoteChar() const { return quote_char_; }
@@ -247,8 +245,7 @@ class Utf8MarcRecordClass {
 
   // Position of the last occurrence (1-based), 0 when none. ComparisonType 1
   // compares without regard to case; any other value is Rat().
-  int64_t RatExtended(std::string_view sSourceString, std::string_view sStringToFind,
-                      int64_t ComparisonType) const;
+  int64_t RatExtended(std::string_view sSourceString, std::string_view sStringToFind, int64_t ComparisonType) const;
   // The field slots (those of sTagList, every one when it is empty) with
   // their flags and links, and with bIncludeSubfieldDetails each subfield's
   // links; written to the debug folder's "MarcRecordDebug.DumpArray.txt"
@@ -378,15 +375,15 @@ class Utf8MarcRecordClass {
   // happens), indicators made two characters, a data text without a leading
   // delimiter taken as $a; the field is placed by the field-order rules and
   // becomes current.
-  void FldAdd(std::string_view sNewTag, std::string_view sNewIndicators,
-              std::string_view sNewFieldText, bool bForceToFirst = false);
+  void FldAdd(std::string_view sNewTag, std::string_view sNewIndicators, std::string_view sNewFieldText,
+              bool bForceToFirst = false);
   // Overwrites positions of the record's 008 from the 0-based position.
   void Change008Value(int64_t iStartingPosition, std::string_view sNew008Value);
 
   // The same as FldAdd(sNewTag, sNewIndicators, sNewFieldText, false);
   // iForceTagLength is not used.
-  void FldAddGeneric(std::string_view sNewTag, std::string_view sNewIndicators,
-                     std::string_view sNewFieldText, int64_t iForceTagLength);
+  void FldAddGeneric(std::string_view sNewTag, std::string_view sNewIndicators, std::string_view sNewFieldText,
+                     int64_t iForceTagLength);
   // Put the new field directly after (before) the current field when the
   // sort keys allow it, else add it through FldAdd.
   void FldInsertAfter(std::string_view sNewTag, std::string_view sNewInd, std::string_view sNewFieldText);
@@ -518,8 +515,8 @@ class Utf8MarcRecordClass {
   // Empties the table of a format group (only while no record is held).
   void ClearFldOrder(std::string_view sMarcFormat);
   // Appends a rule (or switches 880 pairing on); only while no record is held.
-  void SetFldOrder(std::string_view sMarcFormat, std::string_view sBeginTag,
-                   std::string_view sEndTag, int64_t iSortMethod);
+  void SetFldOrder(std::string_view sMarcFormat, std::string_view sBeginTag, std::string_view sEndTag,
+                   int64_t iSortMethod);
   // The rules of a format group's table, in rule-number order.
   const std::vector<FieldOrderRule>& FldOrderTable(std::string_view sMarcFormat) const;
   bool FldPairedAuth() const { return fld_paired_auth_; }
@@ -602,8 +599,8 @@ class Utf8MarcRecordClass {
   const SubfieldOrderRule& CurrentSfdOrderRule() const;
   // The group of a code in the current rule: group index, type, letters.
   // With bTPrecedes a repeated letter goes to a group that holds "t".
-  void FindSfdOrderGroup(std::string_view sCode, int64_t& iGroup, int64_t& iGroupType,
-                         std::string& sLetters, int64_t& iHits, bool bTPrecedes) const;
+  void FindSfdOrderGroup(std::string_view sCode, int64_t& iGroup, int64_t& iGroupType, std::string& sLetters,
+                         int64_t& iHits, bool bTPrecedes) const;
   // -1 when subfield slot s of the current field belongs further left, 1
   // further right, 0 when it is in place.
   int64_t SfdPlacementDirection(int64_t s) const;
@@ -636,26 +633,21 @@ class Utf8MarcRecordClass {
   // to its last octets, to exactly iFinishedLengthInOctets octets. Throws
   // std::invalid_argument for an empty pad or a negative length (unless sIn
   // already has the length).
-  std::string LeftPad(std::string_view sIn, int64_t iFinishedLengthInOctets,
-                      std::string_view sPaddingCharacter) const;
-  std::string LeftPadNumber(int64_t lIn, int64_t iFinishedLengthInOctets,
-                            std::string_view sPaddingCharacter) const;
+  std::string LeftPad(std::string_view sIn, int64_t iFinishedLengthInOctets, std::string_view sPaddingCharacter) const;
+  std::string LeftPadNumber(int64_t lIn, int64_t iFinishedLengthInOctets, std::string_view sPaddingCharacter) const;
   // The smaller of two search results, 0 meaning not found.
   static int64_t LesserNonZero(int64_t lNumeral1, int64_t lNumeral2);
   // Every occurrence of sCharacterToRemove (any length) replaced, scanning
   // from the end so that a match a replacement forms with the octets before
   // it is replaced too.
   std::string ReplaceCharacters(std::string_view sIn, std::string_view sCharacterToRemove,
-                                std::string_view sReplacementCharacter,
-                                bool bReplaceMultipleSpacesWithSingle) const;
+                                std::string_view sReplacementCharacter, bool bReplaceMultipleSpacesWithSingle) const;
   // No two adjacent copies of sSingleCharToRemoveIfMultiple remain.
   std::string RemoveRepeatedCharacters(std::string_view sOriginalString,
                                        std::string_view sSingleCharToRemoveIfMultiple) const;
   std::string RemoveSpaces(std::string_view sText) const;
-  std::string RemoveLeadingCharacter(std::string_view sOriginalString,
-                                     std::string_view sCharacterToRemove) const;
-  std::string RemoveTrailingCharacter(std::string_view sOriginalString,
-                                      std::string_view sCharacterToRemove) const;
+  std::string RemoveLeadingCharacter(std::string_view sOriginalString, std::string_view sCharacterToRemove) const;
+  std::string RemoveTrailingCharacter(std::string_view sOriginalString, std::string_view sCharacterToRemove) const;
 
   // ---------------------------------------------------------------------
   // Case and comparison forms (record_case.cpp)
@@ -673,8 +665,7 @@ class Utf8MarcRecordClass {
   std::string NormString(std::string_view sCharacterString, bool bTrim, std::string_view sScheme);
   // The same form written into `out` (which must not view
   // sCharacterString), reusing its storage.
-  void NormStringInto(std::string_view sCharacterString, bool bTrim, std::string_view sScheme,
-                      std::string& out);
+  void NormStringInto(std::string_view sCharacterString, bool bTrim, std::string_view sScheme, std::string& out);
   // NormString(sInput, true, "V") is TRUE, YES, Y, T or 1.
   bool IsTrue(std::string_view sInput);
   // Removes the shortest leading part of sTextFromWhichToRemove whose
@@ -692,8 +683,7 @@ class Utf8MarcRecordClass {
   // the text), and the hyphens of an X00 $d stay when the date is open
   // ("1950-", "-1980"). Outside UTF-8 mode the single-byte comparison form.
   std::string NormStringNaco(std::string_view sCharacterString, bool bTrim, std::string_view sScheme,
-                             std::string_view sRecordFormat, std::string_view sTag,
-                             std::string_view sSfdCode);
+                             std::string_view sRecordFormat, std::string_view sTag, std::string_view sSfdCode);
   // The same form written into `out` (which must not view
   // sCharacterString), reusing its storage.
   void NormStringNacoInto(std::string_view sCharacterString, bool bTrim, std::string_view sScheme,
@@ -707,8 +697,7 @@ class Utf8MarcRecordClass {
   // subfields that took part, as they were. NormalizationScheme() is the
   // same afterwards as before.
   std::string NormalizeWholeField(std::string_view sNormalizationScheme, std::string_view sMarcFormat,
-                                  std::string_view sTag, std::string_view sIndicators,
-                                  std::string_view sInputText,
+                                  std::string_view sTag, std::string_view sIndicators, std::string_view sInputText,
                                   std::string& sReturnedSubfieldsOfInterestButNotNormalized);
   // The codes of the subfields that take part in normalization.
   std::string ListSubfieldsForNormalization(std::string_view sFormat, std::string_view sTag) const;
@@ -730,9 +719,8 @@ class Utf8MarcRecordClass {
   // marks when there are any, else as many characters at the start of the
   // $a (or of the text) as the tag's nonfiling indicator says; that
   // indicator becomes "0".
-  std::string RemoveNonfilingCharacters(std::string_view sRecordType, std::string_view sTag,
-                                        std::string& sIndicators, std::string_view sField,
-                                        bool bUppercaseFirstWord);
+  std::string RemoveNonfilingCharacters(std::string_view sRecordType, std::string_view sTag, std::string& sIndicators,
+                                        std::string_view sField, bool bUppercaseFirstWord);
   // Removes every stretch between non-sort marks (a mark without its
   // partner reaches to the subfield's end or start); true when it removed
   // anything.
@@ -800,20 +788,20 @@ class Utf8MarcRecordClass {
 
   // What the last read changed on its way in, one flag per kind.
   enum ReadAlteration : uint32_t {
-    kReadLeaderPadded = 1u << 0,          // blanks put back before the entry map
-    kReadTextCut = 1u << 1,               // octets after the record's length left out
-    kReadShortEntrySkipped = 1u << 2,     // a directory entry of length below 2
-    kReadBadTagDropped = 1u << 3,         // a tag that is not three digits
-    kReadDuplicate035Dropped = 1u << 4,   // an 035 equal to the 001
+    kReadLeaderPadded = 1u << 0,         // blanks put back before the entry map
+    kReadTextCut = 1u << 1,              // octets after the record's length left out
+    kReadShortEntrySkipped = 1u << 2,    // a directory entry of length below 2
+    kReadBadTagDropped = 1u << 3,        // a tag that is not three digits
+    kReadDuplicate035Dropped = 1u << 4,  // an 035 equal to the 001
     kReadSubfielded007Converted = 1u << 5,
-    kReadLeadingTextTakenAsA = 1u << 6,   // data field text before its first delimiter
+    kReadLeadingTextTakenAsA = 1u << 6,  // data field text before its first delimiter
     kReadEmptySubfieldDropped = 1u << 7,
     kReadControlDelimiterDropped = 1u << 8,  // a control field's leading delimiter and code
     kReadSecond008Merged = 1u << 9,
-    kReadModifierLetterChanged = 1u << 10,   // U+02BE read as U+02BC
-    kReadFieldsReordered = 1u << 11,         // fields or subfields moved into rule order
-    kReadDoubleWidthAdjusted = 1u << 12,     // double-width marks split or half marks joined
-    kReadCharactersDecomposed = 1u << 13,    // precomposed characters decomposed
+    kReadModifierLetterChanged = 1u << 10,  // U+02BE read as U+02BC
+    kReadFieldsReordered = 1u << 11,        // fields or subfields moved into rule order
+    kReadDoubleWidthAdjusted = 1u << 12,    // double-width marks split or half marks joined
+    kReadCharactersDecomposed = 1u << 13,   // precomposed characters decomposed
     kReadLastAlteration = kReadCharactersDecomposed,
   };
   uint32_t ReadAlterations() const { return read_alterations_; }
@@ -863,7 +851,6 @@ class Utf8MarcRecordClass {
   LocalClock new_record_clock_ = nullptr;
 
  public:
-
   // ---------------------------------------------------------------------
   // Subfield-delimiter text routines (record_delimiters.cpp)
 
@@ -877,8 +864,7 @@ class Utf8MarcRecordClass {
   // Finds the subfield and returns the position at which its text begins
   // (0 when not found); its trimmed text goes to sReturnedSubfieldText.
   // Throws std::invalid_argument for lStartingPosition below 1.
-  int64_t ExtractSubfield(std::string_view sOriginalField,
-                          std::string_view sSubfieldCodeWithoutDelimiter,
+  int64_t ExtractSubfield(std::string_view sOriginalField, std::string_view sSubfieldCodeWithoutDelimiter,
                           std::string& sReturnedSubfieldText, int64_t lStartingPosition) const;
 
   // ---------------------------------------------------------------------
@@ -916,9 +902,8 @@ class Utf8MarcRecordClass {
   // a subfield delimiter becomes "\u8225?" followed by its code. With the
   // wrapper, a one-paragraph RTF document in iFontSizeForRtfInPoints.
   // bTranslateBackslashes is not consulted.
-  std::string TranslateMarc2RTF(std::string_view sIn, bool bIncludeRtfWrapper,
-                                int64_t iFontSizeForRtfInPoints, bool bTranslateCurlyBraces,
-                                bool bTranslateBackslashes, bool bDoNotTranslateHighEnd);
+  std::string TranslateMarc2RTF(std::string_view sIn, bool bIncludeRtfWrapper, int64_t iFontSizeForRtfInPoints,
+                                bool bTranslateCurlyBraces, bool bTranslateBackslashes, bool bDoNotTranslateHighEnd);
 
   // ---------------------------------------------------------------------
   // Roman numerals (record_roman.cpp)
@@ -944,15 +929,14 @@ class Utf8MarcRecordClass {
   // ---------------------------------------------------------------------
   // MARC-8 to UTF-8 translation of one field (record_translate.cpp)
 
-  void TranslateMarc2Utf8OneField(std::string_view sMarcRecordFormat, std::string_view sTag,
-                                  std::string& sIndicators, std::string& sField, bool& bChanged,
-                                  bool& bError);
+  void TranslateMarc2Utf8OneField(std::string_view sMarcRecordFormat, std::string_view sTag, std::string& sIndicators,
+                                  std::string& sField, bool& bChanged, bool& bError);
 
  private:
   struct NormCache;
   // NormStringInto, optionally keeping the first comma or every hyphen.
-  void NormStringCore(std::string_view sCharacterString, bool bTrim, std::string_view sScheme,
-                      bool keep_first_comma, bool keep_hyphens, std::string& out);
+  void NormStringCore(std::string_view sCharacterString, bool bTrim, std::string_view sScheme, bool keep_first_comma,
+                      bool keep_hyphens, std::string& out);
   void BuildDefaults();
   void ReadSettingsSwitches();
   bool SettingsValueIsTrue(std::string_view value);
@@ -965,8 +949,8 @@ class Utf8MarcRecordClass {
   // linkAt, when given, is where FindLinkMarker(text) finds the link
   // marker (npos: nowhere), already looked up by the caller.
   static constexpr size_t kLinkMarkerUnknown = static_cast<size_t>(-2);
-  std::string ComputeFieldSortKey(std::string_view tag, std::string_view indicators,
-                                  std::string_view text, size_t linkAt = kLinkMarkerUnknown);
+  std::string ComputeFieldSortKey(std::string_view tag, std::string_view indicators, std::string_view text,
+                                  size_t linkAt = kLinkMarkerUnknown);
   // Makes the subfield-order rule of a tag current.
   void SelectSfdOrderForTag(std::string_view tag);
   struct SfdOrderTable;
@@ -981,8 +965,8 @@ class Utf8MarcRecordClass {
   void SetDefaultSfdOrderOther();
   void SetDefaultFldOrderOther();
   void AppendGenericFldOrder(std::vector<FieldOrderRule>& table);
-  std::string FldSortKeyForMethod(int64_t ruleNumber, int64_t method, std::string_view tag,
-                                  std::string_view indicators, std::string_view text);
+  std::string FldSortKeyForMethod(int64_t ruleNumber, int64_t method, std::string_view tag, std::string_view indicators,
+                                  std::string_view text);
   void SetFldOrderFromFile(std::string_view group, const std::string& path);
   void SetSfdOrderFromFile(std::string_view group, const std::string& path);
   static std::string DescribeFldOrderTable(const std::vector<FieldOrderRule>& table);
@@ -1013,8 +997,8 @@ class Utf8MarcRecordClass {
   // in the direction UseDoubleWidthDiacritics asks.
   bool HoldsDoubleMarksToAdjust(std::string_view text) const;
   // Stored forms of a subfield: comparison form, NACO form, made now.
-  void StoreSubfieldForms(SubfieldEntry& s, std::string_view tag, std::string_view formText,
-                          bool firstOfField, bool insertBefore);
+  void StoreSubfieldForms(SubfieldEntry& s, std::string_view tag, std::string_view formText, bool firstOfField,
+                          bool insertBefore);
   // The same forms of a subfield whose form text is its Text, left to be
   // made when first asked for (made now when the state they depend on
   // cannot be recorded).
@@ -1044,8 +1028,7 @@ class Utf8MarcRecordClass {
   bool NormalizeOclcNumberHook(std::string_view text, std::string& result);
   bool StoreFieldTentatively(std::string_view tag, std::string_view ind, std::string_view text, bool after);
   // The NACO form stored with a subfield.
-  void StoreNacoForm(std::string_view tag, std::string_view code, std::string_view text,
-                     std::string& out);
+  void StoreNacoForm(std::string_view tag, std::string_view code, std::string_view text, std::string& out);
   // Links the field just appended at the end of the chain into its place.
   void PlaceNewField(int64_t slot, bool bForceToFirst);
   // Two indicator characters: padded with blanks, invalid ones blanked when
@@ -1209,7 +1192,6 @@ class Utf8MarcRecordClass {
 // Decodes the character references of the module entity table (79 Latin-1
 // letters and signs, precomposed). Independent of any encoding mode; line
 // ends stay. The program passes gCharClass and gMarcRecord.
-std::string DecodeCharacterReferences(std::string_view text, Utf8CharClass& charClass,
-                                      Utf8MarcRecordClass& record);
+std::string DecodeCharacterReferences(std::string_view text, Utf8CharClass& charClass, Utf8MarcRecordClass& record);
 
 }  // namespace vellory

@@ -144,8 +144,8 @@ int main(int argc, char** argv) {
             ++notWritten;
             const std::string& why = record.MarcRecordOutErrorText();
             std::fprintf(report, "record %lld at offset %lld: not written: %s\n",
-                         static_cast<long long>(reader.RecordNumber()),
-                         static_cast<long long>(reader.RecordOffset()), why.c_str());
+                         static_cast<long long>(reader.RecordNumber()), static_cast<long long>(reader.RecordOffset()),
+                         why.c_str());
             ++defects[DefectKind(why)];
           }
           if (pending.size() >= (1u << 20)) {
@@ -168,7 +168,8 @@ int main(int argc, char** argv) {
       if (now - lastProgress >= std::chrono::milliseconds(tty ? 500 : 10000)) {
         lastProgress = now;
         const int percent = reader.Size() > 0 ? static_cast<int>(100 * reader.Position() / reader.Size()) : 0;
-        std::fprintf(stderr, tty ? "\rvellory-marc: %lld records read (%d%%)" : "vellory-marc: %lld records read (%d%%)\n",
+        std::fprintf(stderr,
+                     tty ? "\rvellory-marc: %lld records read (%d%%)" : "vellory-marc: %lld records read (%d%%)\n",
                      static_cast<long long>(reader.RecordNumber()), percent);
         progressShown = true;
       }
