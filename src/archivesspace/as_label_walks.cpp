@@ -233,16 +233,11 @@ struct TreeWalk {
 
 std::string Separator(int32_t style) {
   switch (style) {
-    case DateRangeHyphen:
-      return "-";
-    case DateRangeSpacedHyphen:
-      return " - ";
-    case DateRangeSlash:
-      return "/";
-    case DateRangeSpacedSlash:
-      return " / ";
-    default:
-      return " to ";
+    case DateRangeHyphen: return "-";
+    case DateRangeSpacedHyphen: return " - ";
+    case DateRangeSlash: return "/";
+    case DateRangeSpacedSlash: return " / ";
+    default: return " to ";
   }
 }
 

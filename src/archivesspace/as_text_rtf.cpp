@@ -108,8 +108,7 @@ std::string Utf8TextToRtf(std::string_view in) {
           continue;
         }
         break;
-      default:
-        break;
+      default: break;
     }
     out.push_back(t[i++]);
   }

@@ -113,9 +113,7 @@ void TitleAndWarning(RunContext& run, BoxLabelRecord& rec, bool& coloredRun) {
   }
   if (IsEmptyWarningText(shown[kWarningLine].Text)) return;
   switch (run.theme.BoxLabels.WarningLineCondition) {
-    case WarningAlways:
-      coloredRun = true;
-      break;
+    case WarningAlways: coloredRun = true; break;
     case WarningIfRestricted: {
       const std::string key = TopContainerKey(rec.TopContainerType, rec.TopContainerIndicator);
       if (run.rows.restrictedContainers.find(key) == run.rows.restrictedContainers.end()) {

@@ -50,8 +50,7 @@ bool AreaText(RunContext& run, const FolderLabelState& st, int32_t area, bool is
       text.assign(st.labelFontCode).append(st.labelSizeCode);
       AppendEscapedRtfData(text, run.values.RepositoryCaption);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -122,11 +122,8 @@ bool Dispatch(RunContext& run) {
       }
       return true;
     }
-    case BehaviorSortedRows:
-      ProduceFromSortedRows(run);
-      return true;
-    default:
-      return false;
+    case BehaviorSortedRows: ProduceFromSortedRows(run); return true;
+    default: return false;
   }
 }
 

@@ -70,8 +70,7 @@ bool DateRangeParts(int32_t style, const char*& joiner, const char*& between) {
       joiner = ", from ";
       between = " to ";
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -95,15 +94,9 @@ int32_t HighestMappedColumn(const RunValues& values) {
 // False for any other field.
 bool UseCommonValue(SourceRow& row, RowWorkValues& work, int16_t field, const std::string& value) {
   switch (field) {
-    case FieldChildCaptionPlusNumber:
-      work.ChildCaptionPlusNumber = value;
-      return true;
-    case FieldTopContainerCaptionPlusNumber:
-      work.TopCaptionPlusNumber = value;
-      return true;
-    case FieldGrandchildCaptionPlusNumber:
-      work.GrandchildCaptionPlusNumber = value;
-      return true;
+    case FieldChildCaptionPlusNumber: work.ChildCaptionPlusNumber = value; return true;
+    case FieldTopContainerCaptionPlusNumber: work.TopCaptionPlusNumber = value; return true;
+    case FieldGrandchildCaptionPlusNumber: work.GrandchildCaptionPlusNumber = value; return true;
     case FieldBoxTitle1:
       work.BoxTitle1 = value;
       ++work.BoxTitleCount;
@@ -116,11 +109,8 @@ bool UseCommonValue(SourceRow& row, RowWorkValues& work, int16_t field, const st
       work.BoxTitle3 = value;
       ++work.BoxTitleCount;
       return true;
-    case FieldRestrictionsFlag:
-      row.Restricted = IsRestrictedFlag(value);
-      return true;
-    default:
-      return false;
+    case FieldRestrictionsFlag: row.Restricted = IsRestrictedFlag(value); return true;
+    default: return false;
   }
 }
 
@@ -139,18 +129,14 @@ void UseTextValue(RunContext& run, SourceRow& row, RowWorkValues& work, int16_t 
     case FieldTopContainerType:
       run.rows.currentTopContainerType = TypeValue(value, g.DefaultBoxCaption, g.BoxLabelUCase);
       break;
-    case FieldTopContainerIndicator:
-      work.TopIndicator = value;
-      break;
+    case FieldTopContainerIndicator: work.TopIndicator = value; break;
     case FieldTitlePart1:
     case FieldTitlePart2: {
       std::string_view piece = TrimBlanks(value);
       if (!piece.empty()) JoinTitle(run.theme.FolderLabels, row.Title, piece);
       break;
     }
-    case FieldTitleExtension:
-      work.TitleExtension = value;
-      break;
+    case FieldTitleExtension: work.TitleExtension = value; break;
     case FieldGrandchildIndicator:
       work.GrandchildColumnPresent = true;
       work.GrandchildIndicator = value;
@@ -158,8 +144,7 @@ void UseTextValue(RunContext& run, SourceRow& row, RowWorkValues& work, int16_t 
     case FieldGrandchildType:
       run.rows.currentGrandchildType = TypeValue(value, g.DefaultGrandchildCaption, g.GrandchildLabelUCase);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -490,9 +475,7 @@ void WorksheetStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
           row.Title = MarkupToRtf(row.Title);
           break;
         }
-        case FieldTitleExtension:
-          work.TitleExtension = MarkupToRtf(value);
-          break;
+        case FieldTitleExtension: work.TitleExtension = MarkupToRtf(value); break;
         case FieldGrandchildIndicator:
           work.GrandchildIndicator = value;
           row.GrandchildIndicator = value;
@@ -503,17 +486,10 @@ void WorksheetStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
           run.rows.currentGrandchildType = value;
           row.GrandchildType = value;
           break;
-        case FieldDateBegin:
-          dateBegin = value;
-          break;
-        case FieldDateEnd:
-          dateEnd = value;
-          break;
-        case FieldDateExpression:
-          dateExpr = value;
-          break;
-        default:
-          break;
+        case FieldDateBegin: dateBegin = value; break;
+        case FieldDateEnd: dateEnd = value; break;
+        case FieldDateExpression: dateExpr = value; break;
+        default: break;
       }
     }
     if (passOver) continue;
@@ -697,17 +673,10 @@ void ReadNextSourceRow(RunContext& run, SourceRow& row) {
   ClearSourceRow(row);
   RowWorkValues work;
   switch (run.source.rowSource) {
-    case RowSourceTextFile:
-      TextStep(run, row, work);
-      break;
-    case RowSourceSpreadsheet:
-      WorksheetStep(run, row, work);
-      break;
-    case RowSourceSortedRows:
-      SortedRowStep(run, row, work);
-      break;
-    default:
-      return;
+    case RowSourceTextFile: TextStep(run, row, work); break;
+    case RowSourceSpreadsheet: WorksheetStep(run, row, work); break;
+    case RowSourceSortedRows: SortedRowStep(run, row, work); break;
+    default: return;
   }
   ExitStep(run.rows, row);
 }

@@ -185,27 +185,13 @@ SpreadsheetColumns SpreadsheetColumnsFromMap(const RunValues& values) {
   for (const ColumnMapEntry& e : values.ColumnMap) {
     if (e.ColumnLetter.empty()) continue;
     switch (e.DataField) {
-      case FieldTopContainerType:
-        c.type = e.ColumnLetter;
-        break;
-      case FieldTopContainerIndicator:
-        c.box = e.ColumnLetter;
-        break;
-      case FieldChildIndicator:
-        c.child = e.ColumnLetter;
-        break;
-      case FieldTitlePart1:
-        c.title = e.ColumnLetter;
-        break;
-      case FieldTitlePart2:
-        c.title2 = e.ColumnLetter;
-        break;
-      case FieldTopContainerCaptionPlusNumber:
-        c.topCaptionPlusNumber = true;
-        break;
-      case FieldChildCaptionPlusNumber:
-        c.childCaptionPlusNumber = true;
-        break;
+      case FieldTopContainerType: c.type = e.ColumnLetter; break;
+      case FieldTopContainerIndicator: c.box = e.ColumnLetter; break;
+      case FieldChildIndicator: c.child = e.ColumnLetter; break;
+      case FieldTitlePart1: c.title = e.ColumnLetter; break;
+      case FieldTitlePart2: c.title2 = e.ColumnLetter; break;
+      case FieldTopContainerCaptionPlusNumber: c.topCaptionPlusNumber = true; break;
+      case FieldChildCaptionPlusNumber: c.childCaptionPlusNumber = true; break;
       case FieldBoxTitle1:
         c.boxTitle1 = e.ColumnLetter;
         ++c.boxTitleCount;
@@ -214,8 +200,7 @@ SpreadsheetColumns SpreadsheetColumnsFromMap(const RunValues& values) {
         c.boxTitle2 = e.ColumnLetter;
         ++c.boxTitleCount;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   // Without a first title part the second one is the title column.

@@ -63,32 +63,19 @@ std::string Utf8MarcRecordClass::MsoftLetterToRecordText(unsigned char octet) co
     return utf8_mode_ ? std::string(utf8) : std::string(1, marc8);
   };
   switch (octet) {
-    case 0xC6:
-      return special("\xC3\x86", '\xA5');
-    case 0xD0:
-      return special("\xC4\x90", '\xA3');
-    case 0xD7:
-      return "x";
-    case 0xD8:
-      return special("\xC3\x98", '\xA2');
-    case 0xDE:
-      return special("\xC3\x9E", '\xA4');
-    case 0xDF:
-      return "ss";
-    case 0xE6:
-      return special("\xC3\xA6", '\xB5');
-    case 0xF0:
-      return special("\xC3\xB0", '\xBA');
-    case 0xF7:
-      return "";
-    case 0xF8:
-      return special("\xC3\xB8", '\xB2');
-    case 0xFE:
-      return special("\xC3\xBE", '\xB4');
-    case 0xFF:
-      return utf8_mode_ ? std::string("y\xCC\x88") : std::string("\xE8y");
-    default:
-      break;
+    case 0xC6: return special("\xC3\x86", '\xA5');
+    case 0xD0: return special("\xC4\x90", '\xA3');
+    case 0xD7: return "x";
+    case 0xD8: return special("\xC3\x98", '\xA2');
+    case 0xDE: return special("\xC3\x9E", '\xA4');
+    case 0xDF: return "ss";
+    case 0xE6: return special("\xC3\xA6", '\xB5');
+    case 0xF0: return special("\xC3\xB0", '\xBA');
+    case 0xF7: return "";
+    case 0xF8: return special("\xC3\xB8", '\xB2');
+    case 0xFE: return special("\xC3\xBE", '\xB4');
+    case 0xFF: return utf8_mode_ ? std::string("y\xCC\x88") : std::string("\xE8y");
+    default: break;
   }
   Letter letter = kCapitals[index];
   if (letter.base == 0) return std::string(1, static_cast<char>(octet));

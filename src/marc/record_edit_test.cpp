@@ -585,28 +585,16 @@ TEST_F(RecordEditTest, RandomEditingKeepsEveryChainInvariant) {
         case 1:
           r.FldAdd(tag, std::string(1, "01 a"[pick(4)]) + std::string(1, "4 7"[pick(3)]), randomText(), pick(4) == 0);
           break;
-        case 2:
-          r.FldPointer(static_cast<int64_t>(pick(static_cast<size_t>(r.FieldCount() + 2))) - 1);
-          break;
-        case 3:
-          r.FldChange(pick(5) == 0 ? "" : tag, "1 ", randomText());
-          break;
-        case 4:
-          r.FldDelete();
-          break;
-        case 5:
-          r.FldUndelete();
-          break;
+        case 2: r.FldPointer(static_cast<int64_t>(pick(static_cast<size_t>(r.FieldCount() + 2))) - 1); break;
+        case 3: r.FldChange(pick(5) == 0 ? "" : tag, "1 ", randomText()); break;
+        case 4: r.FldDelete(); break;
+        case 5: r.FldUndelete(); break;
         case 6:
           r.FldShiftUp();
           r.FldShiftDown();
           break;
-        case 7:
-          r.FldInsertAfter(tag, "  ", randomText());
-          break;
-        case 8:
-          r.FldInsertBefore(tag, "", randomText());
-          break;
+        case 7: r.FldInsertAfter(tag, "  ", randomText()); break;
+        case 8: r.FldInsertBefore(tag, "", randomText()); break;
         case 9:
           r.SfdPointer(static_cast<int64_t>(pick(8)) - 1);
           r.SfdAdd(std::string(1, codes[pick(codes.size())]), pick(4) == 0 ? "" : "txt");

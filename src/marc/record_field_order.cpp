@@ -18,10 +18,8 @@ bool IsBibliographicGroup(std::string_view f) {
     case 'M':
     case 'P':
     case 'S':
-    case 'U':
-      return true;
-    default:
-      return false;
+    case 'U': return true;
+    default: return false;
   }
 }
 
@@ -218,12 +216,8 @@ std::string Utf8MarcRecordClass::FldSortKeyForMethod(int64_t ruleNumber, int64_t
   std::string key = RuleNumber(ruleNumber);
   std::string_view value;
   switch (method) {
-    case 1:
-      key += SubfieldValue(text, 't', value) ? "7T" : "7 ";
-      break;
-    case 2:
-      key += tag.substr(0, 1);
-      break;
+    case 1: key += SubfieldValue(text, 't', value) ? "7T" : "7 "; break;
+    case 2: key += tag.substr(0, 1); break;
     case 3: {
       if (indicators.size() >= 2) {
         const char ind2 = indicators[1];
@@ -298,9 +292,7 @@ std::string Utf8MarcRecordClass::FldSortKeyForMethod(int64_t ruleNumber, int64_t
       key += NormString(RemoveDelimiters(heading, "", ""), true, "V");
       break;
     }
-    case 6:
-      key += tag;
-      break;
+    case 6: key += tag; break;
     case 7: {
       std::string v = "0";
       if (SubfieldValue(text, '8', value)) v = std::string(TrimBlanks(value));
@@ -319,22 +311,17 @@ std::string Utf8MarcRecordClass::FldSortKeyForMethod(int64_t ruleNumber, int64_t
       }
       break;
     }
-    case 11:
-      key += indicators.substr(0, 1);
-      break;
+    case 11: key += indicators.substr(0, 1); break;
     case 12:
       key += SubfieldValue(text, '3', value) ? NormString(value, true, "V") : std::string("*");
       key += tag;
       break;
-    case 13:
-      key += SubfieldValue(text, 'c', value) ? std::string(value) : std::string("00000000");
-      break;
+    case 13: key += SubfieldValue(text, 'c', value) ? std::string(value) : std::string("00000000"); break;
     case 14:
       key += SubfieldValue(text, '2', value) ? std::string(TrimBlanks(value)) : std::string("0");
       key += tag;
       break;
-    default:
-      break;
+    default: break;
   }
   return key;
 }

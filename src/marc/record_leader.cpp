@@ -79,41 +79,29 @@ std::string Utf8MarcRecordClass::SetFormatCode(std::string_view sMarcLeader) {
   if (text.empty()) return "?";
   const char type = text.size() < static_cast<size_t>(kLeaderLength) ? text[0] : text[6];
   switch (type) {
-    case 'a':
-      return SerialBibliographicRecord(text) ? "S" : "B";
-    case 't':
-      return "B";
+    case 'a': return SerialBibliographicRecord(text) ? "S" : "B";
+    case 't': return "B";
     case 'c':
     case 'd':
     case 'i':
-    case 'j':
-      return "M";
+    case 'j': return "M";
     case 'e':
-    case 'f':
-      return "P";
+    case 'f': return "P";
     case 'g':
     case 'k':
     case 'o':
-    case 'r':
-      return "F";
-    case 'm':
-      return "D";
+    case 'r': return "F";
+    case 'm': return "D";
     case 'b':
-    case 'p':
-      return "U";
+    case 'p': return "U";
     case 'u':
     case 'v':
     case 'x':
-    case 'y':
-      return "H";
-    case 'z':
-      return "A";
-    case 'q':
-      return "Q";
-    case 'w':
-      return "W";
-    default:
-      return "?";
+    case 'y': return "H";
+    case 'z': return "A";
+    case 'q': return "Q";
+    case 'w': return "W";
+    default: return "?";
   }
 }
 

@@ -44,10 +44,8 @@ bool IsBibliographicFormat(std::string_view f) {
     case 'M':
     case 'P':
     case 'S':
-    case 'U':
-      return true;
-    default:
-      return false;
+    case 'U': return true;
+    default: return false;
   }
 }
 

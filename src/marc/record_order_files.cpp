@@ -157,27 +157,13 @@ std::string Utf8MarcRecordClass::DescribeFldOrderTable(const std::vector<FieldOr
     if (!out.empty()) out += "\r\n";
     out += r.BeginTag + "-" + r.EndTag;
     switch (r.SortMethod) {
-      case 1:
-        out += " by LCRI 21.30J";
-        break;
-      case 3:
-        out += " by second indicator";
-        break;
-      case 4:
-        out += " local $5 comes first";
-        break;
-      case 5:
-        out += " in reference order";
-        break;
-      case 6:
-        out += " by tag";
-        break;
-      case 11:
-        out += " by first indicator";
-        break;
-      default:
-        out += " in generic order";
-        break;
+      case 1: out += " by LCRI 21.30J"; break;
+      case 3: out += " by second indicator"; break;
+      case 4: out += " local $5 comes first"; break;
+      case 5: out += " in reference order"; break;
+      case 6: out += " by tag"; break;
+      case 11: out += " by first indicator"; break;
+      default: out += " in generic order"; break;
     }
   }
   return out;

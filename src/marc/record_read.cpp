@@ -49,40 +49,23 @@ constexpr int kLengths[] = {8, 14, 6, 10, 9, 13, 6, 23, 2, 2, 11, 14, 2, 9, 2};
 int Position007(char code, char category) {
   auto in = [category](std::string_view set) { return set.find(category) != std::string_view::npos; };
   switch (code) {
-    case 'b':
-      return in("acdfghkmoqrstv") ? 1 : -1;
-    case 'd':
-      return in("acdfghkmrsv") ? 3 : -1;
-    case 'e':
-      return in("acdghkmrsv") ? 4 : (category == 'f' ? 5 : -1);
-    case 'f':
-      return in("acdghkmrsv") ? 5 : (category == 'f' ? 6 : -1);
-    case 'g':
-      return in("acgmrsv") ? 6 : (in("fh") ? 9 : -1);
-    case 'h':
-      return in("agmrsv") ? 7 : (category == 'c' ? 9 : (category == 'h' ? 10 : -1));
-    case 'i':
-      return in("gmrsv") ? 8 : (category == 'c' ? 10 : (category == 'h' ? 11 : -1));
-    case 'j':
-      return in("mrs") ? 9 : (category == 'c' ? 11 : (category == 'h' ? 12 : -1));
-    case 'k':
-      return in("ms") ? 10 : (category == 'c' ? 12 : -1);
-    case 'l':
-      return in("ms") ? 11 : (category == 'c' ? 13 : -1);
-    case 'm':
-      return in("ms") ? 12 : -1;
-    case 'n':
-      return in("ms") ? 13 : -1;
-    case 'o':
-      return category == 'm' ? 14 : -1;
-    case 'p':
-      return category == 'm' ? 15 : -1;
-    case 'q':
-      return category == 'm' ? 16 : -1;
-    case '4':
-      return category == 'm' ? 17 : -1;
-    default:
-      return -1;
+    case 'b': return in("acdfghkmoqrstv") ? 1 : -1;
+    case 'd': return in("acdfghkmrsv") ? 3 : -1;
+    case 'e': return in("acdghkmrsv") ? 4 : (category == 'f' ? 5 : -1);
+    case 'f': return in("acdghkmrsv") ? 5 : (category == 'f' ? 6 : -1);
+    case 'g': return in("acgmrsv") ? 6 : (in("fh") ? 9 : -1);
+    case 'h': return in("agmrsv") ? 7 : (category == 'c' ? 9 : (category == 'h' ? 10 : -1));
+    case 'i': return in("gmrsv") ? 8 : (category == 'c' ? 10 : (category == 'h' ? 11 : -1));
+    case 'j': return in("mrs") ? 9 : (category == 'c' ? 11 : (category == 'h' ? 12 : -1));
+    case 'k': return in("ms") ? 10 : (category == 'c' ? 12 : -1);
+    case 'l': return in("ms") ? 11 : (category == 'c' ? 13 : -1);
+    case 'm': return in("ms") ? 12 : -1;
+    case 'n': return in("ms") ? 13 : -1;
+    case 'o': return category == 'm' ? 14 : -1;
+    case 'p': return category == 'm' ? 15 : -1;
+    case 'q': return category == 'm' ? 16 : -1;
+    case '4': return category == 'm' ? 17 : -1;
+    default: return -1;
   }
 }
 
@@ -402,34 +385,20 @@ void Utf8MarcRecordClass::MarkModifiedIfChainsOutOfOrder() {
 
 std::string_view Utf8MarcRecordClass::ReadAlterationText(ReadAlteration a) {
   switch (a) {
-    case kReadLeaderPadded:
-      return "leader padded with blanks before its entry map";
-    case kReadTextCut:
-      return "octets after the record's length left out";
-    case kReadShortEntrySkipped:
-      return "directory entry of length below 2 skipped";
-    case kReadBadTagDropped:
-      return "field with a tag that is not three digits dropped";
-    case kReadDuplicate035Dropped:
-      return "035 equal to the 001 dropped";
-    case kReadSubfielded007Converted:
-      return "subfielded 007 converted to positions";
-    case kReadLeadingTextTakenAsA:
-      return "data field text before its first delimiter taken as $a";
-    case kReadEmptySubfieldDropped:
-      return "empty subfield dropped";
-    case kReadControlDelimiterDropped:
-      return "control field's leading delimiter and code dropped";
-    case kReadSecond008Merged:
-      return "second 008 written over the first";
-    case kReadModifierLetterChanged:
-      return "U+02BE read as U+02BC";
-    case kReadFieldsReordered:
-      return "fields or subfields moved into rule order";
-    case kReadDoubleWidthAdjusted:
-      return "double-width marks and half marks adjusted";
-    case kReadCharactersDecomposed:
-      return "precomposed characters decomposed";
+    case kReadLeaderPadded: return "leader padded with blanks before its entry map";
+    case kReadTextCut: return "octets after the record's length left out";
+    case kReadShortEntrySkipped: return "directory entry of length below 2 skipped";
+    case kReadBadTagDropped: return "field with a tag that is not three digits dropped";
+    case kReadDuplicate035Dropped: return "035 equal to the 001 dropped";
+    case kReadSubfielded007Converted: return "subfielded 007 converted to positions";
+    case kReadLeadingTextTakenAsA: return "data field text before its first delimiter taken as $a";
+    case kReadEmptySubfieldDropped: return "empty subfield dropped";
+    case kReadControlDelimiterDropped: return "control field's leading delimiter and code dropped";
+    case kReadSecond008Merged: return "second 008 written over the first";
+    case kReadModifierLetterChanged: return "U+02BE read as U+02BC";
+    case kReadFieldsReordered: return "fields or subfields moved into rule order";
+    case kReadDoubleWidthAdjusted: return "double-width marks and half marks adjusted";
+    case kReadCharactersDecomposed: return "precomposed characters decomposed";
   }
   return "";
 }

@@ -179,13 +179,9 @@ std::string Utf8MarcRecordClass::XmlUnconditionText(std::string_view sText, bool
         }
         continue;
       case '\r':
-      case '\n':
-        continue;
-      case '&':
-        break;
-      default:
-        tail.push(c);
-        continue;
+      case '\n': continue;
+      case '&': break;
+      default: tail.push(c); continue;
     }
     const Reference ref = ReadReference(tail, bTranslateUnknownAmpsersandNotations);
     bool replaced = false;

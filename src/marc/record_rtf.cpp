@@ -71,18 +71,10 @@ std::string Utf8MarcRecordClass::TranslateMarc2RTF(std::string_view sIn, bool bI
           if (p + 1 < sIn.size()) out.push_back(sIn[p + 1]);
           p += 2;
           continue;
-        case '\\':
-          out.append("\\u92?");
-          break;
-        case '{':
-          out.append(bTranslateCurlyBraces ? "\\{" : "{");
-          break;
-        case '}':
-          out.append(bTranslateCurlyBraces ? "\\}" : "}");
-          break;
-        default:
-          out.push_back(static_cast<char>(c));
-          break;
+        case '\\': out.append("\\u92?"); break;
+        case '{': out.append(bTranslateCurlyBraces ? "\\{" : "{"); break;
+        case '}': out.append(bTranslateCurlyBraces ? "\\}" : "}"); break;
+        default: out.push_back(static_cast<char>(c)); break;
       }
       ++p;
       continue;

@@ -25,10 +25,8 @@ bool IsBibliographicGroup(std::string_view f) {
     case 'M':
     case 'P':
     case 'S':
-    case 'U':
-      return true;
-    default:
-      return false;
+    case 'U': return true;
+    default: return false;
   }
 }
 

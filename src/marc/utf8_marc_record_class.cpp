@@ -88,8 +88,7 @@ void Utf8MarcRecordClass::CharacterSetOut(std::string_view vNewValue) {
       utf8_mode_ = true;
       ulc_variant_ = (vNewValue == "ULC");
       break;
-    default:
-      throw std::invalid_argument("Invalid value for CharacterSetOut property: " + std::string(vNewValue));
+    default: throw std::invalid_argument("Invalid value for CharacterSetOut property: " + std::string(vNewValue));
   }
 }
 
@@ -104,11 +103,8 @@ void Utf8MarcRecordClass::CharacterSetIn(std::string_view vNewValue) {
     case 'O':
     case 'M':
     case 'U':
-    case 'L':
-      character_set_in_default_.assign(1, first);
-      break;
-    default:
-      throw std::invalid_argument("Invalid value for CharacterSetIn property");
+    case 'L': character_set_in_default_.assign(1, first); break;
+    default: throw std::invalid_argument("Invalid value for CharacterSetIn property");
   }
 }
 

@@ -804,15 +804,9 @@ bool VgerReaderDllClass6::ReadWholeValue(SQLHANDLE stmt, SQLUSMALLINT column, SQ
   size_t terminator;
   bool variable = true;
   switch (c_type) {
-    case SQL_C_CHAR:
-      terminator = 1;
-      break;
-    case SQL_C_WCHAR:
-      terminator = sizeof(SQLWCHAR);
-      break;
-    case SQL_C_BINARY:
-      terminator = 0;
-      break;
+    case SQL_C_CHAR: terminator = 1; break;
+    case SQL_C_WCHAR: terminator = sizeof(SQLWCHAR); break;
+    case SQL_C_BINARY: terminator = 0; break;
     default:
       terminator = 0;
       variable = false;

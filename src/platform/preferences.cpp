@@ -12,22 +12,14 @@ namespace {
 
 const char* RootName(int64_t rootKey) {
   switch (static_cast<uint32_t>(rootKey)) {
-    case 0x80000000u:
-      return "HKEY_CLASSES_ROOT";
-    case 0x80000001u:
-      return "HKEY_CURRENT_USER";
-    case 0x80000002u:
-      return "HKEY_LOCAL_MACHINE";
-    case 0x80000003u:
-      return "HKEY_USERS";
-    case 0x80000004u:
-      return "HKEY_PERFORMANCE_DATA";
-    case 0x80000005u:
-      return "HKEY_CURRENT_CONFIG";
-    case 0x80000006u:
-      return "HKEY_DYN_DATA";
-    default:
-      return nullptr;
+    case 0x80000000u: return "HKEY_CLASSES_ROOT";
+    case 0x80000001u: return "HKEY_CURRENT_USER";
+    case 0x80000002u: return "HKEY_LOCAL_MACHINE";
+    case 0x80000003u: return "HKEY_USERS";
+    case 0x80000004u: return "HKEY_PERFORMANCE_DATA";
+    case 0x80000005u: return "HKEY_CURRENT_CONFIG";
+    case 0x80000006u: return "HKEY_DYN_DATA";
+    default: return nullptr;
   }
 }
 

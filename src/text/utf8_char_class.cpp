@@ -45,19 +45,12 @@ std::string Utf8CharClass::UcsChar() const { return ucs_; }
 
 void Utf8CharClass::UcsChar(std::string_view value) {
   switch (value.size()) {
-    case 0:
-      ucs_.clear();
-      break;
+    case 0: ucs_.clear(); break;
     case 1:
-    case 3:
-      break;  // not a UCS form: the old one stays
+    case 3: break;  // not a UCS form: the old one stays
     case 2:
-    case 4:
-      ucs_.assign(value);
-      break;
-    default:
-      ucs_.assign(value.substr(0, 2));
-      break;
+    case 4: ucs_.assign(value); break;
+    default: ucs_.assign(value.substr(0, 2)); break;
   }
   SetUtf8(Ucs2Utf8(ucs_), false);
 }

@@ -100,16 +100,10 @@ std::string Utf8CharClass::Utf82Ucs(std::string_view sUtf8Character) {
   const std::string_view& s = sUtf8Character;
   uint32_t c = 0;
   switch (s.size()) {
-    case 0:
-      return std::string();
-    case 1:
-      return std::string{'\0', s[0]};
-    case 2:
-      c = ((At(s, 0) & 0x1Fu) << 6) + (At(s, 1) & 0x3Fu);
-      break;
-    case 3:
-      c = ((At(s, 0) & 0x0Fu) << 12) + ((At(s, 1) & 0x3Fu) << 6) + (At(s, 2) & 0x3Fu);
-      break;
+    case 0: return std::string();
+    case 1: return std::string{'\0', s[0]};
+    case 2: c = ((At(s, 0) & 0x1Fu) << 6) + (At(s, 1) & 0x3Fu); break;
+    case 3: c = ((At(s, 0) & 0x0Fu) << 12) + ((At(s, 1) & 0x3Fu) << 6) + (At(s, 2) & 0x3Fu); break;
     case 4: {
       uint32_t plane = ((At(s, 0) & 0x07u) << 2) + ((At(s, 1) >> 4) & 0x03u);
       uint32_t w = (plane + 15) % 16;
@@ -118,8 +112,7 @@ std::string Utf8CharClass::Utf82Ucs(std::string_view sUtf8Character) {
       return std::string{static_cast<char>(high >> 8), static_cast<char>(high & 0xFF), static_cast<char>(low >> 8),
                          static_cast<char>(low & 0xFF)};
     }
-    default:
-      return std::string(1, s[0]);
+    default: return std::string(1, s[0]);
   }
   return std::string{static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)};
 }
@@ -137,8 +130,7 @@ std::string Utf8CharClass::UcsHex2Utf8(std::string_view sInput) {
   const size_t n = s.size();
   char unit[2];
   switch (n) {
-    case 0:
-      return std::string();
+    case 0: return std::string();
     case 1:
     case 2:
       unit[0] = '\0';

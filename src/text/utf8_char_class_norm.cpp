@@ -55,44 +55,31 @@ std::string NormPo(int64_t v, const std::string& own, std::string_view scheme) {
     case '?':
     case '\\':
     case kInvertedExclamation:
-    case kInvertedQuestion:
-      return Blank();
+    case kInvertedQuestion: return Blank();
     case '\'':
-    case kMiddleDot:
-      return std::string();
-    case '@':
-      return scheme == "P" ? own : Blank();
-    default:
-      return own;  // "#", "&" and the rest of the category
+    case kMiddleDot: return std::string();
+    case '@': return scheme == "P" ? own : Blank();
+    default: return own;  // "#", "&" and the rest of the category
   }
 }
 
 std::string NormSm(int64_t v, const std::string& own) {
   switch (v) {
-    case '+':
-      return own;
+    case '+': return own;
     case '|':
-    case kLogicalOr:
-      return std::string();
-    case kMusicSharp:
-      return own;
-    default:
-      return Blank();  // "<", "=", ">", "~", U+00AC, U+00B1 and the rest
+    case kLogicalOr: return std::string();
+    case kMusicSharp: return own;
+    default: return Blank();  // "<", "=", ">", "~", U+00AC, U+00B1 and the rest
   }
 }
 
 std::string NormZZ(int64_t v) {
   switch (v) {
-    case kSuperscriptOne:
-      return "1";
-    case kSuperscriptTwo:
-      return "2";
-    case kSuperscriptThree:
-      return "3";
-    case kSuperscriptZero:
-      return "0";
-    case kScriptSmallL:
-      return "L";
+    case kSuperscriptOne: return "1";
+    case kSuperscriptTwo: return "2";
+    case kSuperscriptThree: return "3";
+    case kSuperscriptZero: return "0";
+    case kScriptSmallL: return "L";
     case 0xE281BA:
     case 0xE281BB:
     case 0xE281BD:
@@ -102,8 +89,7 @@ std::string NormZZ(int64_t v) {
     case 0xE2828D:
     case 0xE2828E:  // U+208A, B, D, E
       return Blank();
-    default:
-      break;
+    default: break;
   }
   if (v >= kSuperscriptFour && v <= kSuperscriptNine) {
     return std::string(1, static_cast<char>('4' + (v - kSuperscriptFour)));
@@ -125,10 +111,8 @@ std::string Utf8CharClass::Utf8CharNorm(std::string_view sScheme) const {
   const std::string& own = utf8_;
   std::string_view folded;
   switch (Code(category_[0], category_[1])) {
-    case Code('L', 'u'):
-      return unicode::FoldCapitalLetter(v, folded) ? std::string(folded) : own;
-    case Code('L', 'l'):
-      return unicode::FoldSmallLetter(v, folded) ? std::string(folded) : std::string();
+    case Code('L', 'u'): return unicode::FoldCapitalLetter(v, folded) ? std::string(folded) : own;
+    case Code('L', 'l'): return unicode::FoldSmallLetter(v, folded) ? std::string(folded) : std::string();
     case Code('L', 't'):
     case Code('L', 'o'):
     case Code('M', 'c'):
@@ -139,31 +123,24 @@ std::string Utf8CharClass::Utf8CharNorm(std::string_view sScheme) const {
     case Code('P', 'i'):
     case Code('P', 'f'):
     case Code('Z', 'l'):
-    case Code('Z', 'p'):
-      return own;
+    case Code('Z', 'p'): return own;
     case Code('L', 'm'):
     case Code('M', 'n'):
     case Code('C', 'f'):
     case Code('C', 's'):
-    case Code('C', 'o'):
-      return std::string();
-    case Code('P', 'c'):
-      return v == '_' ? Blank() : own;
-    case Code('P', 'd'):
-      return v == '-' ? Blank() : own;
+    case Code('C', 'o'): return std::string();
+    case Code('P', 'c'): return v == '_' ? Blank() : own;
+    case Code('P', 'd'): return v == '-' ? Blank() : own;
     case Code('P', 's'):
       if (v == '(' || v == '{' || v == kLeftAngleBracket) return Blank();
       return v == '[' ? std::string() : own;
     case Code('P', 'e'):
       if (v == ')' || v == '}' || v == kRightAngleBracket) return Blank();
       return v == ']' ? std::string() : own;
-    case Code('P', 'o'):
-      return NormPo(v, own, sScheme);
-    case Code('S', 'm'):
-      return NormSm(v, own);
+    case Code('P', 'o'): return NormPo(v, own, sScheme);
+    case Code('S', 'm'): return NormSm(v, own);
     case Code('S', 'c'):
-    case Code('Z', 's'):
-      return Blank();
+    case Code('Z', 's'): return Blank();
     case Code('S', 'k'):
       if (v == '^' || v == '`') return Blank();
       if (v == kPrimeModifier || v == kDoublePrimeModifier) return std::string();
@@ -171,12 +148,9 @@ std::string Utf8CharClass::Utf8CharNorm(std::string_view sScheme) const {
     case Code('S', 'o'):
       if (v == kCopyright || v == kRegistered || v == kSoundCopyright) return Blank();
       return v == kDegree ? std::string("0") : own;
-    case Code('C', 'c'):
-      return (v == kUnitSeparator && scheme_ == 'P') ? own : std::string();
-    case Code('Z', 'Z'):
-      return NormZZ(v);
-    default:
-      return std::string();
+    case Code('C', 'c'): return (v == kUnitSeparator && scheme_ == 'P') ? own : std::string();
+    case Code('Z', 'Z'): return NormZZ(v);
+    default: return std::string();
   }
 }
 

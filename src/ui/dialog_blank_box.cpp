@@ -168,8 +168,7 @@ void FakeBoxLabelsDialog::ButtonClicked(int index) {
       answer_.clear();
       done(QDialog::Accepted);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -402,8 +402,7 @@ void BoxReviewDialog::ButtonClicked(int index) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -27,24 +27,18 @@ bool IsFolder(StartingLabelContext c) { return c == StartingLabelContext::Review
 
 const char* StartingLabelContextKey(StartingLabelContext context) {
   switch (context) {
-    case StartingLabelContext::BoxLabelsTab:
-      return "boxlabelstab";
-    case StartingLabelContext::ReviewFolder:
-      return "reviewfolder";
-    case StartingLabelContext::ReviewLabels:
-      return "reviewlabels";
+    case StartingLabelContext::BoxLabelsTab: return "boxlabelstab";
+    case StartingLabelContext::ReviewFolder: return "reviewfolder";
+    case StartingLabelContext::ReviewLabels: return "reviewlabels";
   }
   return "";
 }
 
 const char* StartingLabelHelpTopic(StartingLabelContext context) {
   switch (context) {
-    case StartingLabelContext::BoxLabelsTab:
-      return "firstpagestartatlabel";
-    case StartingLabelContext::ReviewFolder:
-      return "folderstartinglabel";
-    case StartingLabelContext::ReviewLabels:
-      return "boxreviewstartinglabel";
+    case StartingLabelContext::BoxLabelsTab: return "firstpagestartatlabel";
+    case StartingLabelContext::ReviewFolder: return "folderstartinglabel";
+    case StartingLabelContext::ReviewLabels: return "boxreviewstartinglabel";
   }
   return "";
 }

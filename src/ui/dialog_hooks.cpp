@@ -186,12 +186,9 @@ std::unique_ptr<DialogWiring> InstallDialogHooks(MainWindow& window, ThemeState&
   };
   h.AskYesNoCancel = [](MainWindow& mw, const QString& text) {
     switch (ShowMessageBox(&mw, FromQ(text), "", MessageButtons::YesNoCancel, MessageIcon::None)) {
-      case MessageAnswer::Yes:
-        return 1;
-      case MessageAnswer::No:
-        return 0;
-      default:
-        return -1;
+      case MessageAnswer::Yes: return 1;
+      case MessageAnswer::No: return 0;
+      default: return -1;
     }
   };
   return wiring;

@@ -166,16 +166,13 @@ void SourceFileChanged(MainWindow& w) {
         if (StoredWorksheetSelected(name, g.SourceFileWorksheets)) list->item(list->count() - 1)->setSelected(true);
       }
       switch (g.SourceFileWorksheetStatus) {
-        case InspectionNone:
-          closing = Inspect(w, path, false, exportFound, keep);
-          break;
+        case InspectionNone: closing = Inspect(w, path, false, exportFound, keep); break;
         case InspectionAsExport:
           w.ShowAsDataMapping();
           exportFound = true;
           keep = 0;
           break;
-        default:
-          break;
+        default: break;
       }
     }
     if (!closing) return;

@@ -278,9 +278,7 @@ void MainWindow::Command1_Click(int index) {
       if (hooks.OdbcConnections) hooks.OdbcConnections(*this);
       ShowConnectionCaption();
       return;
-    case 12:
-      updUpDown(11)->SetValue(1);
-      return;
+    case 12: updUpDown(11)->SetValue(1); return;
     case 13: {
       const int to = updUpDown(11)->Value() + 10;
       updUpDown(12)->SetValue(to > updUpDown(12)->Max() ? updUpDown(12)->Max() : to);
@@ -762,8 +760,7 @@ void MainWindow::txtGeneric_Change(int index) {
       if (Shown(txtGeneric(23)) && Enabled(txtGeneric(23)))
         CheckBoxLineWidth(txtGeneric(23), 0, 0, updUpDown(2)->Value(), lblTwipCount(0), true);
       break;
-    default:
-      break;
+    default: break;
   }
   ValidateTheme();
   if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();

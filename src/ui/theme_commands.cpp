@@ -151,23 +151,12 @@ void ThemeCatalog::cmdUpDown_Click(int index) {
 
 void ThemeCatalog::cmdTheme_Click(int index) {
   switch (index) {
-    case 0:
-      NewTheme();
-      break;
-    case 1:
-      RenameTheme();
-      break;
-    case 2:
-      DeleteTheme();
-      break;
-    case 3:
-      SaveThemeToFile();
-      break;
-    case 4:
-      AddThemeFromFile();
-      break;
-    default:
-      break;
+    case 0: NewTheme(); break;
+    case 1: RenameTheme(); break;
+    case 2: DeleteTheme(); break;
+    case 3: SaveThemeToFile(); break;
+    case 4: AddThemeFromFile(); break;
+    default: break;
   }
 }
 

@@ -239,14 +239,10 @@ MessageAnswer QtThemeMessages::Ask(std::string_view text, std::string_view title
                                                                                : QMessageBox::Ok;
   QMessageBox box(QMessageBox::NoIcon, Q(title), Q(text), offered, parent_);
   switch (box.exec()) {
-    case QMessageBox::Yes:
-      return MessageAnswer::Yes;
-    case QMessageBox::No:
-      return MessageAnswer::No;
-    case QMessageBox::Cancel:
-      return MessageAnswer::Cancel;
-    default:
-      return MessageAnswer::Ok;
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    case QMessageBox::Cancel: return MessageAnswer::Cancel;
+    default: return MessageAnswer::Ok;
   }
 }
 
