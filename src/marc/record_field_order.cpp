@@ -9,20 +9,6 @@
 namespace vellory {
 
 namespace {
-bool IsBibliographicGroup(std::string_view f) {
-  if (f.size() != 1) return false;
-  switch (f[0]) {
-    case 'B':
-    case 'D':
-    case 'F':
-    case 'M':
-    case 'P':
-    case 'S':
-    case 'U': return true;
-    default: return false;
-  }
-}
-
 // The last three digits of the rule number, zero-padded.
 std::string RuleNumber(int64_t n) {
   if (n < 0) {
@@ -37,7 +23,7 @@ std::string RuleNumber(int64_t n) {
 
 std::vector<Utf8MarcRecordClass::FieldOrderRule>& Utf8MarcRecordClass::FldOrderTableFor(std::string_view sMarcFormat) {
   if (marc_internal::IsText(sMarcFormat, "A")) return fld_order_auth_;
-  if (IsBibliographicGroup(sMarcFormat)) return fld_order_bib_;
+  if (marc_internal::IsBibliographicFormat(sMarcFormat)) return fld_order_bib_;
   if (marc_internal::IsText(sMarcFormat, "H")) return fld_order_hold_;
   return fld_order_other_;
 }
@@ -49,7 +35,7 @@ const std::vector<Utf8MarcRecordClass::FieldOrderRule>& Utf8MarcRecordClass::Fld
 
 bool& Utf8MarcRecordClass::FldPairedFlagFor(std::string_view sMarcFormat) {
   if (marc_internal::IsText(sMarcFormat, "A")) return fld_paired_auth_;
-  if (IsBibliographicGroup(sMarcFormat)) return fld_paired_bib_;
+  if (marc_internal::IsBibliographicFormat(sMarcFormat)) return fld_paired_bib_;
   return fld_paired_hold_;
 }
 
@@ -59,7 +45,7 @@ void Utf8MarcRecordClass::ClearFldOrder(std::string_view sMarcFormat) {
   if (sMarcFormat == "A") {
     fld_order_auth_.clear();
     fld_paired_auth_ = false;
-  } else if (IsBibliographicGroup(sMarcFormat)) {
+  } else if (marc_internal::IsBibliographicFormat(sMarcFormat)) {
     fld_order_bib_.clear();
     fld_paired_bib_ = false;
     fld_paired_lc_bib_ = false;
@@ -78,7 +64,7 @@ void Utf8MarcRecordClass::SetFldOrder(std::string_view sMarcFormat, std::string_
   int64_t method = iSortMethod;
   if (method == 8 || method == 10) {
     FldPairedFlagFor(sMarcFormat) = true;
-    if (method == 10 && IsBibliographicGroup(sMarcFormat)) fld_paired_lc_bib_ = true;
+    if (method == 10 && marc_internal::IsBibliographicFormat(sMarcFormat)) fld_paired_lc_bib_ = true;
     if (sBeginTag == "880" && (sEndTag == "880" || sEndTag.empty())) return;
     method = 2;
   }
@@ -90,7 +76,7 @@ namespace {
 
 size_t FldTableIndex(std::string_view f) {
   if (marc_internal::IsText(f, "A")) return 0;
-  if (IsBibliographicGroup(f)) return 1;
+  if (marc_internal::IsBibliographicFormat(f)) return 1;
   if (marc_internal::IsText(f, "H")) return 2;
   return 3;
 }
@@ -155,8 +141,8 @@ std::string Utf8MarcRecordClass::ComputeFieldSortKey(std::string_view tag, std::
       if (!occ.empty()) link = link_subfield_marker_ + number;
     } else {
       keyTag = v.substr(0, 3);
-      if (IsBibliographicGroup(marc_record_format_) && fld_paired_lc_bib_ && !keyTag.empty() && keyTag[0] == '6' &&
-          indicators.size() >= 2 && indicators[1] == '4') {
+      if (marc_internal::IsBibliographicFormat(marc_record_format_) && fld_paired_lc_bib_ && !keyTag.empty() &&
+          keyTag[0] == '6' && indicators.size() >= 2 && indicators[1] == '4') {
         lcIndicators = std::string(indicators.substr(0, 1)) + "0";
         indicators = lcIndicators;
       }
@@ -379,7 +365,7 @@ void Utf8MarcRecordClass::PrepareFieldOrderTable(std::string_view sMarcFormat) {
     SetDefaultFldOrderAuth();
   } else if (sMarcFormat == "H") {
     SetDefaultFldOrderHold();
-  } else if (IsBibliographicGroup(sMarcFormat)) {
+  } else if (marc_internal::IsBibliographicFormat(sMarcFormat)) {
     SetDefaultFldOrderBib();
   } else {
     SetDefaultFldOrderOther();
@@ -397,7 +383,7 @@ void Utf8MarcRecordClass::PrepareOrderTablesForRead(std::string_view sMarcFormat
     SetDefaultSfdOrderAuth();
   } else if (sMarcFormat == "H") {
     SetDefaultSfdOrderHold();
-  } else if (IsBibliographicGroup(sMarcFormat)) {
+  } else if (marc_internal::IsBibliographicFormat(sMarcFormat)) {
     SetDefaultSfdOrderBib();
   } else {
     SetDefaultSfdOrderOther();

@@ -26,6 +26,22 @@ inline bool IsText(std::string_view a, const char (&lit)[N]) {
   return true;
 }
 
+// Whether a record format letter is one of the bibliographic formats (the
+// ones that share the bibliographic order tables).
+inline bool IsBibliographicFormat(std::string_view f) {
+  if (f.size() != 1) return false;
+  switch (f[0]) {
+    case 'B':
+    case 'D':
+    case 'F':
+    case 'M':
+    case 'P':
+    case 'S':
+    case 'U': return true;
+    default: return false;
+  }
+}
+
 constexpr char kDelimiter = '\x1F';
 constexpr char kEscape = '\x1B';
 

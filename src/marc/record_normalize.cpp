@@ -35,20 +35,6 @@ bool IsOneOf(std::string_view tag, std::initializer_list<std::string_view> tags)
   return false;
 }
 
-bool IsBibliographicFormat(std::string_view f) {
-  if (f.size() != 1) return false;
-  switch (f[0]) {
-    case 'B':
-    case 'D':
-    case 'F':
-    case 'M':
-    case 'P':
-    case 'S':
-    case 'U': return true;
-    default: return false;
-  }
-}
-
 // Puts the record's normalization scheme back when a member that set it
 // for its own work ends, on every path.
 class SchemeRestorer {
@@ -129,7 +115,7 @@ std::string Utf8MarcRecordClass::ListSubfieldsForNormalization(std::string_view 
       return std::string(kAll);
     return std::string(codes) + "vxyz";
   }
-  if (!IsBibliographicFormat(sFormat)) return std::string(kAll);
+  if (!marc_internal::IsBibliographicFormat(sFormat)) return std::string(kAll);
   std::string codes;
   if (IsOneOf(sTag, {"100", "400", "500", "600", "700", "800"}))
     codes = "abcdfgklmnoprsqt";
@@ -167,7 +153,7 @@ std::string Utf8MarcRecordClass::NormalizeWholeField(std::string_view sNormaliza
     naco = true;
     if (sMarcFormat == "A")
       comma_split = IsOneOf(sTag, {"100", "400", "500"});
-    else if (IsBibliographicFormat(sMarcFormat))
+    else if (marc_internal::IsBibliographicFormat(sMarcFormat))
       comma_split = IsOneOf(sTag, {"100", "400", "500", "600", "700", "800"});
     else
       comma_split = true;
