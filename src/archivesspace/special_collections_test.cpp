@@ -2,6 +2,7 @@
 // finding-aid lists), the published/unpublished tree walk and the access-note
 // list, against the fixture rows of testdata/archivesspace/special_collections.sql.
 #include "archivesspace/special_routines.h"
+#include "testing/list_files.h"
 #include "testing/test_database.h"
 
 #include <gmock/gmock.h>
@@ -24,28 +25,8 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using testing::Env;
 using ::testing::IsEmpty;
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The lines of a listing, each of which must end in CR LF.
-std::vector<std::string> Lines(const fs::path& p) {
-  const std::string text = ReadFile(p);
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < text.size()) {
-    const size_t end = text.find("\r\n", at);
-    EXPECT_NE(end, std::string::npos) << "line without CR LF in " << p;
-    if (end == std::string::npos) break;
-    lines.push_back(text.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
-}
+using testing::Lines;
+using testing::ReadFile;
 
 // ["SPEC","I-4",null,null] -> SPEC-I-4 (the access class does the real work).
 std::string Cleaned(std::string_view stored) {

@@ -10,6 +10,7 @@
 
 #include "archivesspace/special_routines.h"
 #include "odbc/vger_reader_dll_class6.h"
+#include "testing/list_files.h"
 #include "testing/office_harness.h"
 #include "testing/test_database.h"
 #include "text/module_utils.h"
@@ -22,33 +23,18 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using testing::Env;
 using ::testing::IsEmpty;
+using testing::Lines;
+using testing::ReadFile;
 
 std::string Token() {
   std::random_device rd;
   return std::to_string(rd()) + std::to_string(rd());
 }
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Lines of a list file, each of which must end in CR LF.
-std::vector<std::string> Lines(const fs::path& p) {
+// Lines of a list file, which must exist.
+std::vector<std::string> ExistingLines(const fs::path& p) {
   EXPECT_TRUE(fs::exists(p)) << p;
-  const std::string text = ReadFile(p);
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < text.size()) {
-    const size_t end = text.find("\r\n", at);
-    EXPECT_NE(end, std::string::npos) << "line without CR LF in " << p;
-    if (end == std::string::npos) break;
-    lines.push_back(text.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
+  return testing::Lines(p);
 }
 
 // A caption that keeps every text it was given.
@@ -172,7 +158,7 @@ TEST(SpecialListsDb, ProcessInfoListsSeriesAndReferencesByPaddedKeys) {
   // The longest number part of the run has four digits, so every key has
   // four there; XXII-3, iii-2 and rg-2316 are no series identifiers.
   EXPECT_THAT(
-      Lines(out / "ProcessingInfoNotes.txt"),
+      ExistingLines(out / "ProcessingInfoNotes.txt"),
       ElementsAre(
           "002-0003\tII-3\tIII-7\t2310\t\tHarbour board minutes", "003-0002\tiii-2\tIII-7\t\t23100\tMinutes 1901",
           "003-0007\t\tIII-7\t2310\tRESOURCE\tHarbour board minutes",
@@ -184,7 +170,7 @@ TEST(SpecialListsDb, ProcessInfoListsSeriesAndReferencesByPaddedKeys) {
   EXPECT_FALSE(fs::exists(db.folder / "ProcessingInfoNotes.txt"));
   // Without a folder the list goes into the dump folder.
   db.Keyword("ProcessInfo");
-  EXPECT_EQ(Lines(db.folder / "ProcessingInfoNotes.txt").size(), 12u);
+  EXPECT_EQ(ExistingLines(db.folder / "ProcessingInfoNotes.txt").size(), 12u);
 }
 
 TEST(SpecialListsDb, ProcessInfoWithoutTheRepositoryReturnsWithAMessage) {
@@ -200,7 +186,7 @@ TEST(SpecialListsDb, ProcessInfoWithoutTheRepositoryReturnsWithAMessage) {
   // A repository without series identifiers gives an empty file.
   db.Settings().special_collections_repo_code = "RTN";
   db.Keyword("ProcessInfo");
-  EXPECT_THAT(Lines(db.folder / "ProcessingInfoNotes.txt"), IsEmpty());
+  EXPECT_THAT(ExistingLines(db.folder / "ProcessingInfoNotes.txt"), IsEmpty());
 }
 
 TEST(SpecialListsDb, BarcodesOfOneLocationBeginWithThePrefix) {
@@ -210,24 +196,24 @@ TEST(SpecialListsDb, BarcodesOfOneLocationBeginWithThePrefix) {
   EXPECT_EQ(db.routines->StatementCount(), 1);
   // 23101 is housed there twice; 49231000003 has another beginning; the
   // container at the other location and the one without a barcode are not listed.
-  EXPECT_THAT(Lines(db.folder / "TobbBarcodes.txt"),
+  EXPECT_THAT(ExistingLines(db.folder / "TobbBarcodes.txt"),
               ElementsAre("39231000001", "39231000002", "39231000001", "3923_000004"));
   // "_" in the prefix is a character, not a wildcard.
   db.Settings().item_barcode_prefix = "3923_";
   db.Keyword("TobbBarcodes");
-  EXPECT_THAT(Lines(db.folder / "TobbBarcodes.txt"), ElementsAre("3923_000004"));
+  EXPECT_THAT(ExistingLines(db.folder / "TobbBarcodes.txt"), ElementsAre("3923_000004"));
   db.Settings().item_barcode_prefix = "%";
   db.Keyword("TobbBarcodes");
-  EXPECT_THAT(Lines(db.folder / "TobbBarcodes.txt"), IsEmpty());
+  EXPECT_THAT(ExistingLines(db.folder / "TobbBarcodes.txt"), IsEmpty());
   // No prefix: every barcode of the location.
   db.Settings().item_barcode_prefix = "";
   db.Settings().barcode_list_path = (db.folder / "all barcodes.txt").string();
   db.Keyword("TobbBarcodes");
-  EXPECT_THAT(Lines(db.folder / "all barcodes.txt"),
+  EXPECT_THAT(ExistingLines(db.folder / "all barcodes.txt"),
               ElementsAre("39231000001", "39231000002", "39231000001", "49231000003", "3923_000004"));
   db.Settings().barcode_location_id = "23109";
   db.Keyword("TobbBarcodes");
-  EXPECT_THAT(Lines(db.folder / "all barcodes.txt"), IsEmpty());
+  EXPECT_THAT(ExistingLines(db.folder / "all barcodes.txt"), IsEmpty());
   EXPECT_THAT(db.messages, IsEmpty());
 }
 
@@ -236,7 +222,7 @@ TEST(SpecialListsDb, DigitalObjectsOfOneResource) {
   Db db;
   // The EAD identifier decides; the file carries the id found for it.
   db.Keyword("ListDigitalObjects", "2321", "dob-2320");
-  const auto lines = Lines(db.folder / "ArchivesSpace.DigitalObjects.2320.txt");
+  const auto lines = ExistingLines(db.folder / "ArchivesSpace.DigitalObjects.2320.txt");
   ASSERT_EQ(lines.size(), 63u);
   // The resource, the count and one statement for every object's digital objects.
   EXPECT_EQ(db.routines->StatementCount(), 3);
@@ -253,7 +239,7 @@ TEST(SpecialListsDb, DigitalObjectsOfOneResource) {
   const fs::path out = db.folder / "chosen";
   fs::create_directories(out);
   db.Keyword("ListDigitalObjects", "2321", "", out.string());
-  EXPECT_THAT(Lines(out / "ArchivesSpace.DigitalObjects.2321.txt"), IsEmpty());
+  EXPECT_THAT(ExistingLines(out / "ArchivesSpace.DigitalObjects.2321.txt"), IsEmpty());
   EXPECT_EQ(db.step.Caption(), "Examine objects");
 
   // Neither identifier: nothing at all.
@@ -280,7 +266,7 @@ TEST(SpecialListsDb, SpeechesListTheSeriesWithDatesAndDescriptions) {
               ElementsAre("List for I-2330 (1 of 4)", "List for I-2331 (2 of 4)", "List for I-2339 (3 of 4)"));
   // Per series its resource, then its dates, notes and objects: none per object.
   EXPECT_EQ(db.routines->StatementCount(), 13);
-  EXPECT_THAT(Lines(db.folder / "BrantholmSpeeches (tab-delimited).txt"),
+  EXPECT_THAT(ExistingLines(db.folder / "BrantholmSpeeches (tab-delimited).txt"),
               ElementsAre("Start\tEnd\tExpression\tSeries\tIdentifier\tTitle\tScope/contents",
                           "1951-04-02\t1951-04-03\tApril 1951\tI-2330\tSP-17\tAddress to the harbour board\t"
                           "Speech on the new quay. Contents: Typescript, 4 pages",
@@ -311,7 +297,7 @@ TEST(SpecialListsDb, ReportHostTakesSettingsByName) {
   EXPECT_EQ(run({"--setting", "barcode_location_id=23100", "--setting", "item_barcode_prefix=3923_", "Special",
                  "TobbBarcodes"}),
             0);
-  EXPECT_THAT(Lines(db.folder / "TobbBarcodes.txt"), ElementsAre("3923_000004"));
+  EXPECT_THAT(ExistingLines(db.folder / "TobbBarcodes.txt"), ElementsAre("3923_000004"));
   EXPECT_NE(run({"--setting", "no_such_setting=1", "Special", "TobbBarcodes"}), 0);
   EXPECT_NE(run({"--setting", "dump_folder=/tmp", "Special", "TobbBarcodes"}), 0);
   EXPECT_NE(run({"--setting", "special_collections_repo_code=nosuch", "Special", "ProcessInfo"}), 0);

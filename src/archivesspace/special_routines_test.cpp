@@ -1,4 +1,5 @@
 #include "archivesspace/special_routines.h"
+#include "testing/list_files.h"
 #include "testing/test_database.h"
 
 #include <gmock/gmock.h>
@@ -25,32 +26,12 @@ using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 
 using testing::Env;
+using testing::Lines;
+using testing::ReadFile;
 
 std::string Token() {
   std::random_device rd;
   return std::to_string(rd()) + std::to_string(rd());
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Lines of a dump file (ended by CR LF, which every line must carry).
-std::vector<std::string> Lines(const fs::path& p) {
-  const std::string text = ReadFile(p);
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < text.size()) {
-    const size_t end = text.find("\r\n", at);
-    EXPECT_NE(end, std::string::npos) << "line without CR LF in " << p;
-    if (end == std::string::npos) break;
-    lines.push_back(text.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
 }
 
 std::vector<std::string> Fields(const std::string& line) {
