@@ -23,18 +23,11 @@ namespace fs = std::filesystem;
 using testing::Env;
 
 bool Connect(VgerReaderDllClass6& reader, benchmark::State& state) {
-  if (Env("VELLORY_TEST_DSN").empty()) {
-    state.SkipWithError("VELLORY_TEST_DSN is not set: run under scripts/test-db run -- ...");
-    return false;
-  }
-  reader.DSN(Env("VELLORY_TEST_DSN"));
-  reader.uID(Env("VELLORY_TEST_DB_USER"));
-  reader.PWD(Env("VELLORY_TEST_DB_PASSWORD"));
-  if (!reader.ConnectToVoyager()) {
-    state.SkipWithError("no connection to the test server");
-    return false;
-  }
-  return true;
+  if (testing::ConnectToTestServer(reader)) return true;
+  state.SkipWithError(Env("VELLORY_TEST_DSN").empty()
+                          ? "VELLORY_TEST_DSN is not set: run under scripts/test-db run -- ..."
+                          : "no connection to the test server");
+  return false;
 }
 
 void BM_ObjectCaptionTextDump(benchmark::State& state) {

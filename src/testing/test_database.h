@@ -13,6 +13,18 @@ inline std::string Env(const char* name) {
   return v == nullptr ? "" : v;
 }
 
+// Gives an ODBC reader the test server's data source and read-only login
+// and connects it; false when it is not run under scripts/test-db or the
+// server does not answer. (A template, so this header needs no ODBC library.)
+template <typename Reader>
+bool ConnectToTestServer(Reader& reader) {
+  if (Env("VELLORY_TEST_DSN").empty()) return false;
+  reader.DSN(Env("VELLORY_TEST_DSN"));
+  reader.uID(Env("VELLORY_TEST_DB_USER"));
+  reader.PWD(Env("VELLORY_TEST_DB_PASSWORD"));
+  return reader.ConnectToVoyager();
+}
+
 }  // namespace vellory::testing
 
 // Skips the test when it is not run under `scripts/test-db run -- ...`
