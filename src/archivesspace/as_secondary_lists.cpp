@@ -487,11 +487,24 @@ void SecondaryFetcher::FetchExtents(std::string_view keyColumn, const std::strin
   }
 }
 
+void SecondaryFetcher::PrefetchResourceNotes() {
+  resource_notes_.clear();
+  ReadNotes("n.resource_id", "n.resource_id IS NOT NULL", {},
+            [&](const std::string& g, NoteRow&& n) { resource_notes_[g].push_back(std::move(n)); });
+  resource_notes_prefetched_ = true;
+}
+
 void SecondaryFetcher::FetchNotes(std::string_view keyColumn, const std::string& keyValue,
                                   SecondaryList<NoteRecord>& list, std::ostream* out, std::string_view text1,
                                   std::string_view text2) {
   list.Clear();
   const std::string& column = CheckedKeyColumn(keyColumn, true);
+  if (column == "resource_id" && resource_notes_prefetched_) {
+    auto it = resource_notes_.find(keyValue);
+    if (it != resource_notes_.end())
+      for (const NoteRow& n : it->second) AddNote(n, list, out, text1, text2);
+    return;
+  }
   if (column == "archival_object_id" && Prefetched(keyValue)) {
     if (auto* rows = Cached<NoteRow>(prefetch_->notes, keyValue))
       for (const NoteRow& n : *rows) AddNote(n, list, out, text1, text2);

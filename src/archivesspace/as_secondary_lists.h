@@ -130,6 +130,9 @@ class SecondaryFetcher {
   void FetchSubjects(std::string_view keyColumn, const std::string& keyValue, SecondaryList<SubjectRecord>& list);
   void FetchExtents(std::string_view keyColumn, const std::string& keyValue, SecondaryList<ExtentRecord>& list);
   // With `out`, one line per note: text1, TAB, text2, TAB, the stored text.
+  // Reads the notes of every resource in one statement, so that FetchNotes
+  // by "resource_id" answers from them, without a statement per resource.
+  void PrefetchResourceNotes();
   void FetchNotes(std::string_view keyColumn, const std::string& keyValue, SecondaryList<NoteRecord>& list,
                   std::ostream* out = nullptr, std::string_view text1 = {}, std::string_view text2 = {});
 
@@ -207,6 +210,8 @@ class SecondaryFetcher {
   std::function<void(std::string_view)> trace_;
   Utf8MarcRecordClass rec_;
   std::unique_ptr<Prefetch> prefetch_;
+  bool resource_notes_prefetched_ = false;
+  std::map<std::string, std::vector<NoteRow>> resource_notes_;
   std::vector<std::pair<std::array<std::string, 4>, NoteRow>> agent_notes_;
 };
 

@@ -210,6 +210,8 @@ void SpecialRoutines::FindNoteText(CaptionLabel* step, CaptionLabel* percent, co
       "LEFT JOIN repository rp ON rp.id = r.repo_id ORDER BY r.id");
   SecondaryFetcher fetcher([this]() -> VgerReaderDllClass6& { return reader_; }, sets_,
                            [this](const std::string& id) { return EnumerationValue(id); });
+  // Every resource's notes in one statement, looked up per resource below.
+  fetcher.PrefetchResourceNotes();
   SecondaryList<NoteRecord> notes;
   Utf8MarcRecordClass& rec = Record();
   int32_t count = 0;
