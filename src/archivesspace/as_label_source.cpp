@@ -26,13 +26,13 @@ bool AsIsNumber(std::string_view text) {
 namespace {
 
 void Tell(RunContext& run, const std::string& text) {
-  if (run.ui != nullptr) run.ui->Tell(text, kAsMessageTitle);
+  if (run.Ui != nullptr) run.Ui->Tell(text, kAsMessageTitle);
 }
 
 }  // namespace
 
 bool ConnectToArchivesSpace(RunContext& run, AsLabelSource& as) {
-  const int16_t n = run.theme.General.UseThisOdbcConnection;
+  const int16_t n = run.Theme.General.UseThisOdbcConnection;
   // A slot outside 0..3 (a hand-edited theme) is no connection.
   static const OdbcConnectionSlot kNone;
   const OdbcConnectionSlot& slot = n >= 0 && n <= 3 ? as.connections[static_cast<size_t>(n)] : kNone;
@@ -51,8 +51,8 @@ bool ConnectToArchivesSpace(RunContext& run, AsLabelSource& as) {
     Tell(run, "You must complete the ODBC connection information. Read-only password is missing");
     return false;
   }
-  ArchivesSpaceOptions& o = run.theme.AsOptions;
-  o.URL = run.source.asResourceId;
+  ArchivesSpaceOptions& o = run.Theme.AsOptions;
+  o.URL = run.Source.AsResourceId;
   if (as.saveOptions) as.saveOptions(o);
 
   as.reader = std::make_unique<VgerReaderDllClass6>();
@@ -116,7 +116,7 @@ bool NumberAfter(RunContext& run, const std::string& rest_in, const char* marker
 }  // namespace
 
 bool ResolveAsResourceId(RunContext& run, AsLabelSource& as) {
-  ThemeGeneralSettings& g = run.theme.General;
+  ThemeGeneralSettings& g = run.Theme.General;
   std::string number;
   if (!g.AsSourceEadIdentifier.empty()) {
     if (!as.reader) return false;
@@ -154,7 +154,7 @@ bool ResolveAsResourceId(RunContext& run, AsLabelSource& as) {
     }
   }
   g.AsSourceIdentifier = number;
-  run.source.asResourceId = number;
+  run.Source.AsResourceId = number;
   return true;
 }
 
@@ -200,14 +200,14 @@ bool LoadArchivesSpaceOptions(const std::string& theme_file, ArchivesSpaceOption
 }
 
 void AsLabelSource::Install(RunContext& run) {
-  run.as.ConnectToArchivesSpace = [this](RunContext& r) { return vellory::ConnectToArchivesSpace(r, *this); };
-  run.as.ResolveAsResourceId = [this](RunContext& r) { return vellory::ResolveAsResourceId(r, *this); };
-  run.as.ResourceEadId = [this](RunContext&, const std::string& id) {
+  run.As.ConnectToArchivesSpace = [this](RunContext& r) { return vellory::ConnectToArchivesSpace(r, *this); };
+  run.As.ResolveAsResourceId = [this](RunContext& r) { return vellory::ResolveAsResourceId(r, *this); };
+  run.As.ResourceEadId = [this](RunContext&, const std::string& id) {
     if (assistant.DescribeResource(id, false)) return std::string();
     return assistant.ResourceEadID();
   };
-  run.as.FetchAsLabelData = [this](RunContext& r, bool& walk) { vellory::FetchAsLabelData(r, *this, walk); };
-  run.as.CleanTitle = [](std::string_view title) {
+  run.As.FetchAsLabelData = [this](RunContext& r, bool& walk) { vellory::FetchAsLabelData(r, *this, walk); };
+  run.As.CleanTitle = [](std::string_view title) {
     static const FancyQuoteTable table = [] {
       FancyQuoteTable t;
       t.Build();
@@ -215,7 +215,7 @@ void AsLabelSource::Install(RunContext& run) {
     }();
     return table.Clean(title, true, nullptr);
   };
-  run.as.SetUpperCaseSwitches = [this](bool top, bool child, bool grandchild) {
+  run.As.SetUpperCaseSwitches = [this](bool top, bool child, bool grandchild) {
     assistant.UCaseTopContainerType(top);
     assistant.UCaseChildType(child);
     assistant.UCaseGrandchildType(grandchild);

@@ -59,7 +59,7 @@ bool ConnectToArchivesSpace(RunContext& run, AsLabelSource& as);
 void DisconnectFromArchivesSpace(AsLabelSource& as);
 
 // Turns the theme's resource URL, "resource_" identifier, number or EAD
-// identifier into the resource number (run.source.asResourceId); false (after its
+// identifier into the resource number (run.Source.AsResourceId); false (after its
 // message) when it cannot.
 bool ResolveAsResourceId(RunContext& run, AsLabelSource& as);
 
@@ -67,7 +67,7 @@ bool ResolveAsResourceId(RunContext& run, AsLabelSource& as);
 // the walk of the resource's objects into the sorted rows, and the
 // hand-over to the engine. A run that cannot read its resource, finds no
 // container to label or cannot write its data file is refused after a
-// message (run.source.asRunRefused): nothing is written and the previous
+// message (run.Source.AsRunRefused): nothing is written and the previous
 // labels stay.
 void FetchAsLabelData(RunContext& run, AsLabelSource& as, bool& walk);
 // The summary; false when the run must stop (after its message).

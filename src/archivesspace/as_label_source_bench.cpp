@@ -70,7 +70,7 @@ void BM_WholeLabelRunOfTheLargeResource(benchmark::State& state) {
     as.connections[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
     RunContext& run = *lr.run;
     as.Install(run);
-    ThemeGeneralSettings& g = run.theme.General;
+    ThemeGeneralSettings& g = run.Theme.General;
     g.Behavior = BehaviorArchivesSpace;
     g.UseThisOdbcConnection = 1;
     g.AsSourceIdentifier = "https://aspace.example.edu/repositories/2/resources/9000";
@@ -83,7 +83,7 @@ void BM_WholeLabelRunOfTheLargeResource(benchmark::State& state) {
     state.PauseTiming();
     // The counter query itself is one more statement.
     queries = server.Now() - before - 1;
-    rows = static_cast<int64_t>(run.source.sortedRows.size());
+    rows = static_cast<int64_t>(run.Source.SortedRows.size());
     files = static_cast<int64_t>(lr.out.Names(".rtf").size());
     DisconnectFromArchivesSpace(as);
     state.ResumeTiming();

@@ -24,7 +24,7 @@ struct Fixture {
   ScriptedUiPort ui;
   RunContext run;
   AsLabelSource as;
-  Fixture() { run.ui = &ui; }
+  Fixture() { run.Ui = &ui; }
   std::vector<std::string> Told() const { return ui.Texts(ScriptedUiPort::Kind::Tell); }
 };
 
@@ -36,14 +36,14 @@ struct DbRun {
   explicit DbRun(const std::string& identifier) {
     as.connections[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
     as.Install(run);
-    ThemeGeneralSettings& g = run.theme.General;
+    ThemeGeneralSettings& g = run.Theme.General;
     g.Behavior = BehaviorArchivesSpace;
     g.UseThisOdbcConnection = 1;
     g.AsSourceIdentifier = identifier;
     g.AsSourceEadIdentifier = "";
-    run.theme.FolderLabels.DateRangeSeparator = DateRangeHyphen;
-    run.theme.FolderLabels.LabelFontBold = false;
-    run.theme.FolderLabels.LabelFontItalic = false;
+    run.Theme.FolderLabels.DateRangeSeparator = DateRangeHyphen;
+    run.Theme.FolderLabels.LabelFontBold = false;
+    run.Theme.FolderLabels.LabelFontItalic = false;
   }
   // Connected and identified, ready for the summary.
   bool Connect() { return ConnectToArchivesSpace(run, as) && ResolveAsResourceId(run, as); }
@@ -98,18 +98,18 @@ TEST(AsLabelSource, IdentifierForms) {
   };
   for (const Case& c : cases) {
     Fixture f;
-    f.run.theme.General.AsSourceIdentifier = c.typed;
-    f.run.source.asResourceId = "kept";
+    f.run.Theme.General.AsSourceIdentifier = c.typed;
+    f.run.Source.AsResourceId = "kept";
     const bool ok = ResolveAsResourceId(f.run, f.as);
     if (*c.number) {
       EXPECT_TRUE(ok) << c.typed;
-      EXPECT_EQ(f.run.source.asResourceId, c.number);
-      EXPECT_EQ(f.run.theme.General.AsSourceIdentifier, c.number);
+      EXPECT_EQ(f.run.Source.AsResourceId, c.number);
+      EXPECT_EQ(f.run.Theme.General.AsSourceIdentifier, c.number);
       EXPECT_TRUE(f.Told().empty());
     } else {
       EXPECT_FALSE(ok) << c.typed;
-      EXPECT_EQ(f.run.source.asResourceId, "kept");
-      EXPECT_EQ(f.run.theme.General.AsSourceIdentifier, c.typed);
+      EXPECT_EQ(f.run.Source.AsResourceId, "kept");
+      EXPECT_EQ(f.run.Theme.General.AsSourceIdentifier, c.typed);
       EXPECT_THAT(f.Told(), ElementsAre(c.message)) << c.typed;
       ASSERT_EQ(f.ui.events.size(), 1u);
       EXPECT_EQ(f.ui.events[0].title, "Vellory");
@@ -133,7 +133,7 @@ TEST(AsLabelSource, MissingConnectionValues) {
     bool saved = false;
     f.as.saveOptions = [&](const ArchivesSpaceOptions&) { saved = true; };
     f.as.connections[1] = c.values;
-    f.run.theme.General.UseThisOdbcConnection = c.slot;
+    f.run.Theme.General.UseThisOdbcConnection = c.slot;
     EXPECT_FALSE(ConnectToArchivesSpace(f.run, f.as));
     EXPECT_THAT(f.Told(), ElementsAre(c.message));
     EXPECT_FALSE(saved);
@@ -171,7 +171,7 @@ TEST(AsLabelSourceDb, ConnectsAndFindsTheResourceByEadIdentifier) {
   Fixture f;
   f.as.connections[2] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"),
                          "wrong-" + Env("VELLORY_TEST_DB_PASSWORD")};
-  f.run.theme.General.UseThisOdbcConnection = 2;
+  f.run.Theme.General.UseThisOdbcConnection = 2;
   int saves = 0;
   f.as.saveOptions = [&](const ArchivesSpaceOptions&) { ++saves; };
   EXPECT_FALSE(ConnectToArchivesSpace(f.run, f.as));
@@ -184,19 +184,19 @@ TEST(AsLabelSourceDb, ConnectsAndFindsTheResourceByEadIdentifier) {
   ASSERT_TRUE(ConnectToArchivesSpace(f.run, f.as));
   EXPECT_TRUE(f.as.connected);
   // The EAD identifier wins over a URL, and is replaced by the stored one.
-  f.run.theme.General.AsSourceIdentifier = "https://x/resources/1";
-  f.run.theme.General.AsSourceEadIdentifier = "spc-ms123";
+  f.run.Theme.General.AsSourceIdentifier = "https://x/resources/1";
+  f.run.Theme.General.AsSourceEadIdentifier = "spc-ms123";
   EXPECT_TRUE(ResolveAsResourceId(f.run, f.as));
-  EXPECT_EQ(f.run.source.asResourceId, "10");
-  EXPECT_EQ(f.run.theme.General.AsSourceEadIdentifier, "spc-ms123");
+  EXPECT_EQ(f.run.Source.AsResourceId, "10");
+  EXPECT_EQ(f.run.Theme.General.AsSourceEadIdentifier, "spc-ms123");
   // A quote in the identifier is a value like any other.
-  f.run.theme.General.AsSourceEadIdentifier = "x' OR '1'='1";
+  f.run.Theme.General.AsSourceEadIdentifier = "x' OR '1'='1";
   EXPECT_FALSE(ResolveAsResourceId(f.run, f.as));
   EXPECT_EQ(f.Told().back(), "Can't find a match for your EAD identifier (x' OR '1'='1) in ArchivesSpace");
-  EXPECT_EQ(f.run.source.asResourceId, "10");
+  EXPECT_EQ(f.run.Source.AsResourceId, "10");
   // The hook reads the resource's EAD identifier through the access class.
   f.as.Install(f.run);
-  EXPECT_EQ(f.run.as.ResourceEadId(f.run, "10"), "spc-ms123");
+  EXPECT_EQ(f.run.As.ResourceEadId(f.run, "10"), "spc-ms123");
   DisconnectFromArchivesSpace(f.as);
   EXPECT_FALSE(f.as.connected);
   DisconnectFromArchivesSpace(f.as);
@@ -209,25 +209,25 @@ TEST(AsLabelSourceDb, FolderLabelsOfTheResourceTree) {
   AsLabelSource as;
   as.connections[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
   as.Install(run);
-  ThemeGeneralSettings& g = run.theme.General;
+  ThemeGeneralSettings& g = run.Theme.General;
   g.Behavior = BehaviorArchivesSpace;
   g.UseThisOdbcConnection = 1;
   g.AsSourceIdentifier = "https://aspace.example.edu/repositories/2/resources/10#tree::resource_10";
   g.AsSourceEadIdentifier = "";
-  run.theme.FolderLabels.DateRangeSeparator = DateRangeHyphen;
-  run.theme.FolderLabels.LabelFontBold = false;
-  run.theme.FolderLabels.LabelFontItalic = false;
+  run.Theme.FolderLabels.DateRangeSeparator = DateRangeHyphen;
+  run.Theme.FolderLabels.LabelFontBold = false;
+  run.Theme.FolderLabels.LabelFontItalic = false;
   ASSERT_TRUE(ProduceLabels(run)) << ::testing::PrintToString(lr.ui.Texts(ScriptedUiPort::Kind::Tell));
-  EXPECT_EQ(run.source.asResourceId, "10");
+  EXPECT_EQ(run.Source.AsResourceId, "10");
   EXPECT_EQ(g.AsSourceEadIdentifier, "spc-ms123");
   EXPECT_EQ(g.SeriesNumber, "spc-ms123");
   // One row per container link of every object, and one for the resource's
   // own instance; captions joined as sentences from the top level down.
   std::vector<std::string> rows;
-  for (const SourceRow& r : run.source.sortedRows) rows.push_back(r.SortKey + " | " + r.Title);
+  for (const SourceRow& r : run.Source.SortedRows) rows.push_back(r.SortKey + " | " + r.Title);
   EXPECT_THAT(rows, ::testing::Contains(::testing::StartsWith("Box:00010 Folder:00001 Object:0000b | ")));
   bool found_letters = false, found_ledger = false;
-  for (const SourceRow& r : run.source.sortedRows) {
+  for (const SourceRow& r : run.Source.SortedRows) {
     if (r.SortKey == "Box:00002 Folder:00001") {
       EXPECT_THAT(r.Title, ::testing::StartsWith("Correspondence. Family letters. Letters, "));
       EXPECT_TRUE(r.Restricted);
@@ -243,7 +243,7 @@ TEST(AsLabelSourceDb, FolderLabelsOfTheResourceTree) {
   EXPECT_THAT(rows, ::testing::Contains(::testing::HasSubstr("Letters to \\u171?Jean\\u187?")));
   EXPECT_TRUE(found_letters);
   EXPECT_TRUE(found_ledger);
-  EXPECT_EQ(run.source.sortedRows.size(), 27u);  // 26 object containers and the resource's own
+  EXPECT_EQ(run.Source.SortedRows.size(), 27u);  // 26 object containers and the resource's own
   EXPECT_FALSE(lr.out.Names(".rtf").empty());
 }
 
@@ -254,14 +254,14 @@ TEST(AsLabelSourceDb, ListedTopContainersGiveTheDataFile) {
   AsLabelSource as;
   as.connections[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
   as.Install(run);
-  ThemeGeneralSettings& g = run.theme.General;
+  ThemeGeneralSettings& g = run.Theme.General;
   g.Behavior = BehaviorArchivesSpace;
   g.UseThisOdbcConnection = 1;
   g.AsSourceIdentifier = "10";
   g.AsSourceEadIdentifier = "";
   g.AsOnlyTheseTopContainers = "2 10";
-  run.theme.FolderLabels.LabelFontBold = false;
-  run.theme.FolderLabels.LabelFontItalic = false;
+  run.Theme.FolderLabels.LabelFontBold = false;
+  run.Theme.FolderLabels.LabelFontItalic = false;
   ProduceLabels(run);
   const std::string data = testing::ReadAll(lr.out.Path() / "ArchivesSpaceData.10.txt");
   std::vector<std::string> lines;
@@ -281,8 +281,8 @@ TEST(AsLabelSourceDb, ListedTopContainersGiveTheDataFile) {
             "10\tBox\t10\tFolder\t1\tObject\tb\tCorrespondence. Family letters. Letters to \\u171?Jean\\u187?");
   EXPECT_EQ(lines[2], "\tbox\t10\tfolder\t9\t\t\t$$NO SUCH CAPTION$$");
   for (char c : data) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
-  EXPECT_TRUE(run.source.rowsHaveResourceKey);
-  EXPECT_EQ(run.rows.resourceCaptions.count("10"), 1u);
+  EXPECT_TRUE(run.Source.RowsHaveResourceKey);
+  EXPECT_EQ(run.Rows.ResourceCaptions.count("10"), 1u);
 }
 
 TEST(AsLabelSourceDb, AResourceThatCannotBeReadStopsTheRun) {
@@ -292,15 +292,15 @@ TEST(AsLabelSourceDb, AResourceThatCannotBeReadStopsTheRun) {
   AsLabelSource as;
   as.connections[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
   as.Install(run);
-  run.theme.General.Behavior = BehaviorArchivesSpace;
-  run.theme.General.UseThisOdbcConnection = 1;
-  run.theme.General.AsSourceIdentifier = "987654";
-  run.theme.General.AsSourceEadIdentifier = "";
+  run.Theme.General.Behavior = BehaviorArchivesSpace;
+  run.Theme.General.UseThisOdbcConnection = 1;
+  run.Theme.General.AsSourceIdentifier = "987654";
+  run.Theme.General.AsSourceEadIdentifier = "";
   EXPECT_FALSE(ProduceLabels(run));  // refused: the window is usable again
   EXPECT_THAT(lr.ui.Texts(ScriptedUiPort::Kind::Tell),
               ::testing::Contains("Can't find the resource 987654 in ArchivesSpace"));
   EXPECT_TRUE(lr.out.Names(".rtf").empty());
-  EXPECT_TRUE(run.source.sortedRows.empty());
+  EXPECT_TRUE(run.Source.SortedRows.empty());
 }
 
 TEST(AsLabelSourceDb, AResourceWithNoContainersIsRefusedAndThePreviousLabelsStay) {
@@ -319,7 +319,7 @@ TEST(AsLabelSourceDb, AResourceWithNoContainersIsRefusedAndThePreviousLabelsStay
   };
   for (const Case& c : cases) {
     DbRun r(c.resource);
-    r.run.theme.General.AsOnlyTheseTopContainers = c.list;
+    r.run.Theme.General.AsOnlyTheseTopContainers = c.list;
     const std::string previous = "ArchivesSpaceData." + std::string(c.resource) + ".Folder.00001.rtf";
     testing::WriteAll(r.lr.out.Path() / previous, "{\\rtf1 earlier labels}");
     EXPECT_FALSE(ProduceLabels(r.run)) << c.resource;
@@ -335,7 +335,7 @@ TEST(AsLabelSourceDb, DataFilesMatchTheirGoldenCopies) {
   {
     // The top-container walk writes the data file itself.
     DbRun r("10");
-    r.run.theme.General.AsOnlyTheseTopContainers = "1 2 10 1A 20 *";
+    r.run.Theme.General.AsOnlyTheseTopContainers = "1 2 10 1A 20 *";
     ProduceLabels(r.run);
     testing::ExpectGolden(testing::ReadAll(r.lr.out.Path() / "ArchivesSpaceData.10.txt"),
                           "archivesspace/golden/ArchivesSpaceData.10.containers.txt");
@@ -355,7 +355,7 @@ TEST(AsLabelSourceDb, TraceHoldsTheEntryLinesAndTheCounts) {
   using ::testing::IsSupersetOf;
   {
     DbRun r("10");
-    r.run.theme.General.AsOnlyTheseTopContainers = "2 10";
+    r.run.Theme.General.AsOnlyTheseTopContainers = "2 10";
     ProduceLabels(r.run);
     const std::vector<std::string> lines = r.TraceLines();
     const auto entry = std::find(lines.begin(), lines.end(), "Entry into FetchData_30_BoxAndFolderLabels");
@@ -396,13 +396,13 @@ TEST(AsLabelSourceDb, CancelStopsTheTreeWalk) {
   // Cancel a few dozen objects into the walk of the large resource.
   int64_t at = -1;
   r.lr.ui.onYield = [&](ScriptedUiPort& ui) {
-    if (at < 0 && !r.run.source.sortedRows.empty()) at = ui.yieldCount + 50;
+    if (at < 0 && !r.run.Source.SortedRows.empty()) at = ui.yieldCount + 50;
     if (at >= 0 && ui.yieldCount >= at) ui.RequestCancel();
   };
   EXPECT_TRUE(ProduceLabels(r.run));
   EXPECT_TRUE(r.lr.ui.CancelRequested());
-  EXPECT_GT(r.run.source.sortedRows.size(), 0u);
-  EXPECT_LT(r.run.source.sortedRows.size(), 200u);
+  EXPECT_GT(r.run.Source.SortedRows.size(), 0u);
+  EXPECT_LT(r.run.Source.SortedRows.size(), 200u);
   EXPECT_TRUE(r.lr.out.Names(".rtf").empty()) << ::testing::PrintToString(r.lr.out.Names());
 }
 
@@ -411,9 +411,9 @@ TEST(AsLabelSourceDb, SummaryChoosesTheWalkAndSetsTheResourceValues) {
   {
     // Two listed boxes that exist: the top containers are walked.
     DbRun r("10");
-    r.run.theme.General.AsOnlyTheseTopContainers = "2 10";
+    r.run.Theme.General.AsOnlyTheseTopContainers = "2 10";
     ASSERT_TRUE(ProduceLabels(r.run));
-    EXPECT_TRUE(r.run.source.rowsHaveResourceKey);
+    EXPECT_TRUE(r.run.Source.RowsHaveResourceKey);
   }
   {
     // 40 listed boxes of which 2 exist (40 / 2 = 20): the tree is walked with
@@ -421,12 +421,12 @@ TEST(AsLabelSourceDb, SummaryChoosesTheWalkAndSetsTheResourceValues) {
     DbRun r("10");
     std::string list = "2 10";
     for (int i = 0; i < 38; ++i) list += " x" + std::to_string(i);
-    r.run.theme.General.AsOnlyTheseTopContainers = list;
+    r.run.Theme.General.AsOnlyTheseTopContainers = list;
     ASSERT_TRUE(ProduceLabels(r.run));
-    EXPECT_FALSE(r.run.source.rowsHaveResourceKey);
-    EXPECT_EQ(r.run.theme.General.Behavior, BehaviorSortedRows);
-    ASSERT_FALSE(r.run.source.sortedRows.empty());
-    for (const SourceRow& row : r.run.source.sortedRows)
+    EXPECT_FALSE(r.run.Source.RowsHaveResourceKey);
+    EXPECT_EQ(r.run.Theme.General.Behavior, BehaviorSortedRows);
+    ASSERT_FALSE(r.run.Source.SortedRows.empty());
+    for (const SourceRow& row : r.run.Source.SortedRows)
       EXPECT_TRUE(row.TopContainerIndicator == "2" || row.TopContainerIndicator == "10") << row.SortKey;
     EXPECT_THAT(r.TraceLines(), ::testing::Contains("Item for top container 20 is excluded"));
   }
@@ -437,14 +437,14 @@ TEST(AsLabelSourceDb, SummaryChoosesTheWalkAndSetsTheResourceValues) {
     DbRun r("10");
     ASSERT_TRUE(r.Connect());
     ASSERT_TRUE(r.Summary());
-    EXPECT_EQ(r.run.values.AsResourceIdentifier, "MS");
-    EXPECT_EQ(r.run.values.BoxLabels[0].Identifier, "spc-ms123");
-    EXPECT_EQ(r.run.theme.General.SeriesNumber, "spc-ms123");
-    EXPECT_EQ(r.run.values.RepositoryCaption, "Special Collections");
-    EXPECT_EQ(r.run.theme.General.CollectionTitle, "H\\u229?logaland Shipping Papers");
-    EXPECT_EQ(r.run.rows.restrictedContainers.count("box:00010"), 1u);
-    ASSERT_EQ(r.run.source.sortedRows.size(), 1u);
-    EXPECT_EQ(r.run.source.sortedRows[0].SortKey, "box:00010 folder:00009");
+    EXPECT_EQ(r.run.Values.AsResourceIdentifier, "MS");
+    EXPECT_EQ(r.run.Values.BoxLabels[0].Identifier, "spc-ms123");
+    EXPECT_EQ(r.run.Theme.General.SeriesNumber, "spc-ms123");
+    EXPECT_EQ(r.run.Values.RepositoryCaption, "Special Collections");
+    EXPECT_EQ(r.run.Theme.General.CollectionTitle, "H\\u229?logaland Shipping Papers");
+    EXPECT_EQ(r.run.Rows.RestrictedContainers.count("box:00010"), 1u);
+    ASSERT_EQ(r.run.Source.SortedRows.size(), 1u);
+    EXPECT_EQ(r.run.Source.SortedRows[0].SortKey, "box:00010 folder:00009");
   }
 }
 
@@ -452,7 +452,7 @@ TEST(AsLabelSourceDb, TopContainerWalkShowsWhichContainerItFetches) {
   REQUIRE_TEST_DB();
   for (const char* list : {"2 10 *", "10 *"}) {
     DbRun r("10");
-    r.run.theme.General.AsOnlyTheseTopContainers = list;
+    r.run.Theme.General.AsOnlyTheseTopContainers = list;
     ProduceLabels(r.run);
     std::vector<std::string> fetching;
     for (const std::string& t : r.lr.ui.Texts(ScriptedUiPort::Kind::ProgressLabel))
@@ -470,7 +470,7 @@ TEST(AsLabelSourceDb, BoxesWithoutBarcodesKeepTheirOwnFields) {
   // One folder in boxes 1 and 2, neither with a barcode: each box's line
   // carries that box's own folder.
   DbRun r("7100");
-  r.run.theme.General.AsOnlyTheseTopContainers = "1 2 *";
+  r.run.Theme.General.AsOnlyTheseTopContainers = "1 2 *";
   ProduceLabels(r.run);
   EXPECT_EQ(testing::ReadAll(r.lr.out.Path() / "ArchivesSpaceData.7100.txt"),
             "7100\tBox\t1\tFolder\t5\t\t\tMinutes. Board minutes\r\n"
@@ -487,11 +487,11 @@ TEST(AsLabelSourceDb, TheTreeWalkSendsNoStatementPerObject) {
     DbRun r("9000");
     r.lr.ui.recordProgress = false;
     r.lr.ui.onYield = [&](ScriptedUiPort& ui) {
-      if (r.run.source.sortedRows.size() >= rows) ui.RequestCancel();
+      if (r.run.Source.SortedRows.size() >= rows) ui.RequestCancel();
     };
     ProduceLabels(r.run);
-    EXPECT_GE(r.run.source.sortedRows.size(), rows);
-    EXPECT_LT(r.run.source.sortedRows.size(), rows + 50);
+    EXPECT_GE(r.run.Source.SortedRows.size(), rows);
+    EXPECT_LT(r.run.Source.SortedRows.size(), rows + 50);
     statements.push_back(r.as.assistant.QueryCount());
   }
   EXPECT_EQ(statements[0], statements[1]);
@@ -501,16 +501,16 @@ TEST(AsLabelSourceDb, TheTreeWalkSendsNoStatementPerObject) {
 TEST(AsLabelSourceDb, EchoLineOnAStockOfSeveralCaptionLinesTakesTheWrappedName) {
   REQUIRE_TEST_DB();
   DbRun r("10");
-  r.run.theme.General.CollectionEchoLine = 3;
+  r.run.Theme.General.CollectionEchoLine = 3;
   r.lr.SetBoxLine(3, "", true);
-  r.run.boxPrototype.CaptionLinesMaximum = 3;
-  r.run.boxPrototype.LineWidthActual = 1600;  // "Hålogaland Shipping Papers" takes two lines or more
+  r.run.BoxPrototype.CaptionLinesMaximum = 3;
+  r.run.BoxPrototype.LineWidthActual = 1600;  // "Hålogaland Shipping Papers" takes two lines or more
   ASSERT_TRUE(r.Connect());
   ASSERT_TRUE(r.Summary());
-  const BoxLabelRecord& t = r.run.values.BoxLabels[0];
-  ASSERT_GE(r.run.captions.resourceCaptionLineCount, 2);
+  const BoxLabelRecord& t = r.run.Values.BoxLabels[0];
+  ASSERT_GE(r.run.Captions.ResourceCaptionLineCount, 2);
   std::string joined;
-  for (int i = 3; i < 3 + r.run.captions.resourceCaptionLineCount; ++i) {
+  for (int i = 3; i < 3 + r.run.Captions.ResourceCaptionLineCount; ++i) {
     EXPECT_TRUE(t.Lines[static_cast<size_t>(i)].Bold) << i;
     joined += (joined.empty() ? "" : " ") + t.Lines[static_cast<size_t>(i)].Text;
   }
@@ -526,24 +526,24 @@ TEST(AsLabelSourceDb, EchoLineOnAOneLineStockIsFittedToTheBoxLine) {
   {
     // The folder fitting left the name whole: the box line is fitted alone.
     DbRun r("10");
-    r.run.theme.General.CollectionEchoLine = 2;
-    r.run.boxPrototype.CaptionLinesMaximum = 1;
-    r.run.boxPrototype.LineWidthActual = 1200;
+    r.run.Theme.General.CollectionEchoLine = 2;
+    r.run.BoxPrototype.CaptionLinesMaximum = 1;
+    r.run.BoxPrototype.LineWidthActual = 1200;
     r.lr.ui.inputAnswers = {"Halogaland"};
     ASSERT_TRUE(r.Connect());
     ASSERT_TRUE(r.Summary());
     EXPECT_THAT(r.lr.ui.Texts(ScriptedUiPort::Kind::Input), ElementsAre(box_prompt));
     EXPECT_EQ(r.lr.ui.events.back().defaultText, "Hålogaland Shipping Papers");
-    EXPECT_EQ(r.run.values.BoxResourceName, "Halogaland");
+    EXPECT_EQ(r.run.Values.BoxResourceName, "Halogaland");
   }
   {
     // The folder fitting cut the name with "...": the box fitting starts
     // from the cut name without it and puts it back.
     DbRun r("10");
-    r.run.theme.General.CollectionEchoLine = 2;
-    r.run.folderPrototype.LineWidthActual = 1500;
-    r.run.boxPrototype.CaptionLinesMaximum = 1;
-    r.run.boxPrototype.LineWidthActual = 1300;
+    r.run.Theme.General.CollectionEchoLine = 2;
+    r.run.FolderPrototype.LineWidthActual = 1500;
+    r.run.BoxPrototype.CaptionLinesMaximum = 1;
+    r.run.BoxPrototype.LineWidthActual = 1300;
     r.lr.ui.inputAnswers = {"Halogaland Ship...", "Halogaland"};
     ASSERT_TRUE(r.Connect());
     ASSERT_TRUE(r.Summary()) << ::testing::PrintToString(r.lr.ui.Texts(ScriptedUiPort::Kind::Input));
@@ -551,14 +551,14 @@ TEST(AsLabelSourceDb, EchoLineOnAOneLineStockIsFittedToTheBoxLine) {
     ASSERT_EQ(inputs.size(), 2u);
     EXPECT_EQ(inputs[1], box_prompt);
     EXPECT_EQ(r.lr.ui.events.back().defaultText, "Halogaland Ship");
-    EXPECT_EQ(r.run.values.BoxResourceName, "Halogaland ...");
+    EXPECT_EQ(r.run.Values.BoxResourceName, "Halogaland ...");
   }
   {
     // Declining to shorten it cancels the run: no labels.
     DbRun r("10");
-    r.run.theme.General.CollectionEchoLine = 2;
-    r.run.boxPrototype.CaptionLinesMaximum = 1;
-    r.run.boxPrototype.LineWidthActual = 1200;
+    r.run.Theme.General.CollectionEchoLine = 2;
+    r.run.BoxPrototype.CaptionLinesMaximum = 1;
+    r.run.BoxPrototype.LineWidthActual = 1200;
     ProduceLabels(r.run);
     EXPECT_TRUE(r.lr.ui.CancelRequested());
     EXPECT_TRUE(r.lr.out.Names(".rtf").empty());
@@ -574,19 +574,19 @@ TEST(AsLabelSourceDb, RepositoryNameIsFittedWhenAFolderAreaShowsIt) {
       "folder labels to include the mark of omission (...), include it in your shortened text";
   for (const char* contents : {"012", "013"}) {
     DbRun r("10");
-    r.run.theme.FolderLabels.LabelContents = contents;
-    r.run.folderPrototype.LineWidthActual = 1300;  // neither the title nor "Special Collections" fits
+    r.run.Theme.FolderLabels.LabelContents = contents;
+    r.run.FolderPrototype.LineWidthActual = 1300;  // neither the title nor "Special Collections" fits
     r.lr.ui.inputAnswers = {"Halogaland", "Spec. Coll."};
     ASSERT_TRUE(r.Connect());
     ASSERT_TRUE(r.Summary());
     const auto inputs = r.lr.ui.Texts(ScriptedUiPort::Kind::Input);
     if (std::string(contents) == "013") {
-      ASSERT_EQ(inputs.size(), 2u) << contents << ::testing::PrintToString(inputs) << r.run.values.RepositoryCaption;
+      ASSERT_EQ(inputs.size(), 2u) << contents << ::testing::PrintToString(inputs) << r.run.Values.RepositoryCaption;
       EXPECT_EQ(inputs[1], prompt);
-      EXPECT_EQ(r.run.values.RepositoryCaption, "Spec. Coll.");
+      EXPECT_EQ(r.run.Values.RepositoryCaption, "Spec. Coll.");
     } else {
       EXPECT_EQ(inputs.size(), 1u) << contents;
-      EXPECT_EQ(r.run.values.RepositoryCaption, "Special Collections");
+      EXPECT_EQ(r.run.Values.RepositoryCaption, "Special Collections");
     }
   }
 }

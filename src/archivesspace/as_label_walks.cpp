@@ -37,11 +37,11 @@ const FancyQuoteTable& Quotes() {
 std::string CleanQuotes(std::string_view title) { return Quotes().Clean(title, true, nullptr); }
 
 void Tell(RunContext& run, const std::string& text) {
-  if (run.ui != nullptr) run.ui->Tell(text, kAsMessageTitle);
+  if (run.Ui != nullptr) run.Ui->Tell(text, kAsMessageTitle);
 }
 
 void Progress(RunContext& run, int index, std::string_view text) {
-  if (run.ui != nullptr) run.ui->ProgressLabel(index, text);
+  if (run.Ui != nullptr) run.Ui->ProgressLabel(index, text);
 }
 
 // The run is refused after its message: the engine writes nothing, the
@@ -49,7 +49,7 @@ void Progress(RunContext& run, int index, std::string_view text) {
 void Refuse(RunContext& run, const std::string& text) {
   Tell(run, text);
   run.Trace(text);
-  run.source.asRunRefused = true;
+  run.Source.AsRunRefused = true;
 }
 
 std::string Styled(const std::string& title, bool bold, bool italic) {
@@ -66,7 +66,7 @@ std::string LevelKey(const std::string& type, const std::string& indicator) {
 // A name the user declined to shorten: the run is cancelled, and the trace
 // says why.
 bool StopForCaption(RunContext& run, const std::string& what) {
-  if (run.ui != nullptr) run.ui->RequestCancel();
+  if (run.Ui != nullptr) run.Ui->RequestCancel();
   run.Trace("The " + what + " does not fit its label; the run is cancelled");
   return false;
 }
@@ -85,17 +85,17 @@ bool ShowsRepository(const FolderLabelSettings& f) {
 // mark of omission the folder fitting left. False when the user declined to
 // shorten it.
 bool FitBoxResourceName(RunContext& run, const std::string& cleaned, const std::string& folder_fitted) {
-  const int32_t c = run.theme.General.CollectionEchoLine;
+  const int32_t c = run.Theme.General.CollectionEchoLine;
   if (c < 2 || c >= kBoxLineCount) {
-    run.values.BoxResourceName = folder_fitted;
+    run.Values.BoxResourceName = folder_fitted;
     return true;
   }
-  const BoxLineSetting& s = run.values.BoxLineSettings[static_cast<size_t>(c)];
-  if (run.boxPrototype.CaptionLinesMaximum != 1) {
+  const BoxLineSetting& s = run.Values.BoxLineSettings[static_cast<size_t>(c)];
+  if (run.BoxPrototype.CaptionLinesMaximum != 1) {
     // The template's caption lines carry the name; the box resource name
     // stays as it was.
     WrapResourceCaption(run, cleaned, s.Bold, s.Italic);
-    if (!run.values.BoxLabels.empty()) PlaceResourceCaptionLines(run, run.captions);
+    if (!run.Values.BoxLabels.empty()) PlaceResourceCaptionLines(run, run.Captions);
     return true;
   }
   std::string name = folder_fitted;
@@ -107,7 +107,7 @@ bool FitBoxResourceName(RunContext& run, const std::string& cleaned, const std::
   }
   if (!FitCaptionToLabel(run, name, "box resource name", "box", s.Bold, s.Italic, false)) return false;
   if (omission && name.find("...") == std::string::npos) name += " ...";
-  run.values.BoxResourceName = name;
+  run.Values.BoxResourceName = name;
   return true;
 }
 
@@ -128,7 +128,7 @@ bool FetchResourceSummary(RunContext& run, AsLabelSource& as, std::string& ead_i
   a.SkipInstancesFetch(false);
   a.SkipNotesFetch(true);
   a.SkipSubjectsFetch(true);
-  const std::string& id = run.source.asResourceId;
+  const std::string& id = run.Source.AsResourceId;
   if (a.DescribeResource(id, false)) {
     Refuse(run, "The ArchivesSpace resource " + id + " could not be read: " + a.LastConnectionError());
     return false;
@@ -137,11 +137,11 @@ bool FetchResourceSummary(RunContext& run, AsLabelSource& as, std::string& ead_i
     Refuse(run, "Can't find the resource " + id + " in ArchivesSpace");
     return false;
   }
-  ThemeGeneralSettings& g = run.theme.General;
-  FolderLabelSettings& f = run.theme.FolderLabels;
+  ThemeGeneralSettings& g = run.Theme.General;
+  FolderLabelSettings& f = run.Theme.FolderLabels;
   ead_id = a.ResourceEadID();
   g.SeriesNumber = ead_id;
-  run.values.RepositoryCaption = a.ResourceRepositoryName();
+  run.Values.RepositoryCaption = a.ResourceRepositoryName();
   restricted = a.ResourceRestrictions();
 
   Utf8MarcRecordClass& m = gMarcRecord();
@@ -152,14 +152,14 @@ bool FetchResourceSummary(RunContext& run, AsLabelSource& as, std::string& ead_i
     return StopForCaption(run, "resource name");
   if (!FitBoxResourceName(run, cleaned, resource_name)) return StopForCaption(run, "box resource name");
   if (ShowsRepository(f)) {
-    const DataFieldStyle& s6 = run.values.DataFieldStyles[6];
+    const DataFieldStyle& s6 = run.Values.DataFieldStyles[6];
     const bool bold = s6.StyleOn.find("\\b") != std::string::npos || f.LabelFontBold;
     const bool italic = s6.StyleOn.find("\\i") != std::string::npos || f.LabelFontItalic;
-    if (!FitCaptionToLabel(run, run.values.RepositoryCaption, "repository name", "folder", bold, italic, true))
+    if (!FitCaptionToLabel(run, run.Values.RepositoryCaption, "repository name", "folder", bold, italic, true))
       return StopForCaption(run, "repository name");
   }
 
-  if (run.rows.topContainerListSet) {
+  if (run.Rows.TopContainerListSet) {
     const int32_t n = a.ResourceListTopContainers(id, list);
     if (walk || (n > 0 && static_cast<double>(list_count) / n < 20)) {
       walk = true;
@@ -167,8 +167,8 @@ bool FetchResourceSummary(RunContext& run, AsLabelSource& as, std::string& ead_i
       return true;
     }
   }
-  run.values.AsResourceIdentifier = ead_id;
-  if (!run.values.BoxLabels.empty()) run.values.BoxLabels[0].Identifier = ead_id;
+  run.Values.AsResourceIdentifier = ead_id;
+  if (!run.Values.BoxLabels.empty()) run.Values.BoxLabels[0].Identifier = ead_id;
   // A stored identifier ["MS 12",...] gives MS 12 for the labels; the
   // template keeps the EAD identifier.
   {
@@ -177,7 +177,7 @@ bool FetchResourceSummary(RunContext& run, AsLabelSource& as, std::string& ead_i
       std::string first = stored.substr(2);
       size_t quote = first.find('"');
       if (quote != std::string::npos) first.resize(quote);
-      if (!first.empty()) run.values.AsResourceIdentifier = first;
+      if (!first.empty()) run.Values.AsResourceIdentifier = first;
     }
   }
   child_objects = a.ResourceChildObjects();
@@ -188,12 +188,12 @@ bool FetchResourceSummary(RunContext& run, AsLabelSource& as, std::string& ead_i
     const std::string type1 = a.ResourceInstanceLevel1Type();
     if (type1.empty()) continue;
     const std::string ind1 = a.ResourceInstanceLevel1Number();
-    if (run.rows.topContainerListSet && g.AsOnlyTheseTopContainers.find("\t" + ind1 + "\t") == std::string::npos) {
+    if (run.Rows.TopContainerListSet && g.AsOnlyTheseTopContainers.find("\t" + ind1 + "\t") == std::string::npos) {
       run.Trace("Item for top container " + ind1 + " is excluded");
       continue;
     }
     std::string key = LevelKey(type1, ind1);
-    if (restricted) run.rows.restrictedContainers.emplace(key, 1);
+    if (restricted) run.Rows.RestrictedContainers.emplace(key, 1);
     const std::string type2 = a.ResourceInstanceLevel2Type(), type3 = a.ResourceInstanceLevel3Type();
     if (!type2.empty()) {
       key += " " + LevelKey(type2, a.ResourceInstanceLevel2Number());
@@ -211,7 +211,7 @@ bool FetchResourceSummary(RunContext& run, AsLabelSource& as, std::string& ead_i
     // The resource's title as the labels show it (the stored text would
     // put its markup and non-ASCII octets into the RTF).
     row.Title = cleaned;
-    run.source.sortedRows.push_back(std::move(row));
+    run.Source.SortedRows.push_back(std::move(row));
   }
   return true;
 }
@@ -243,7 +243,7 @@ std::string Separator(int32_t style) {
 
 std::string LevelCaption(RunContext& run, AsAssistant& a) {
   Utf8MarcRecordClass& m = gMarcRecord();
-  const int32_t style = run.theme.FolderLabels.DateRangeSeparator;
+  const int32_t style = run.Theme.FolderLabels.DateRangeSeparator;
   std::string expression, begin, end, certainty;
   const bool has_dates = a.ObjectFirstDate(expression, begin, end, certainty);
   const std::string title = a.ObjectTitle();
@@ -282,7 +282,7 @@ std::string LevelCaption(RunContext& run, AsAssistant& a) {
     caption = "Caption missing";
   }
   const std::string component = a.ObjectComponentID();
-  const int32_t option = run.theme.General.ComponentIdentifierOption;
+  const int32_t option = run.Theme.General.ComponentIdentifierOption;
   if (!component.empty() && (!title.empty() || has_dates)) {
     if (option == ComponentIdBeforeCaption) caption = "(" + component + ") " + caption;
     if (option == ComponentIdAfterCaption) caption += " (" + component + ")";
@@ -293,9 +293,9 @@ std::string LevelCaption(RunContext& run, AsAssistant& a) {
 void FetchObjectTree(RunContext& run, AsLabelSource& as, TreeWalk& w, const std::string& object_id,
                      const std::string& parent_id, bool restricted) {
   AsAssistant& a = as.assistant;
-  ThemeGeneralSettings& g = run.theme.General;
+  ThemeGeneralSettings& g = run.Theme.General;
   run.Trace("ENTRY into FetchData_31_ for object " + object_id + " (attached to: " + parent_id + ")");
-  if (run.rows.topContainerListSet) {
+  if (run.Rows.TopContainerListSet) {
     std::string shown;
     for (char c : g.AsOnlyTheseTopContainers) shown += c == '\t' ? std::string("<TAB>") : std::string(1, c);
     run.Trace("Limited to these top containers: " + shown);
@@ -320,17 +320,17 @@ void FetchObjectTree(RunContext& run, AsLabelSource& as, TreeWalk& w, const std:
   }
   w.captions.emplace_back();
   const size_t level = w.captions.size();
-  const int64_t n_levels = std::max<int64_t>(1, run.theme.FolderLabels.NoMoreThanThisManyLevels);
+  const int64_t n_levels = std::max<int64_t>(1, run.Theme.FolderLabels.NoMoreThanThisManyLevels);
   for (const std::string& child : children) {
     run.Yield();
     if (run.CancelRequested()) break;
     a.DescribeObject(child);
-    if (run.values.BoxText1Used && w.depth == 1) {
+    if (run.Values.BoxText1Used && w.depth == 1) {
       w.seriesTitle = CleanQuotes(a.ObjectTitle());
       std::string level_name = a.ObjectLevelName();
       for (char& c : level_name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       w.rowIsSeries = level_name == "SERIES";
-      run.rows.rowIsSeries = w.rowIsSeries;
+      run.Rows.RowIsSeries = w.rowIsSeries;
     }
     FixedDecimal p = RoundedPercent(w.visited, std::max<int64_t>(w.total, 1), 1);
     char text[32];
@@ -354,22 +354,22 @@ void FetchObjectTree(RunContext& run, AsLabelSource& as, TreeWalk& w, const std:
       const std::string type1 = a.ObjectInstanceTopContainerType();
       if (type1.empty()) continue;
       const std::string ind1 = a.ObjectInstanceTopContainerNumber();
-      if (run.rows.topContainerListSet && g.AsOnlyTheseTopContainers.find("\t" + ind1 + "\t") == std::string::npos) {
+      if (run.Rows.TopContainerListSet && g.AsOnlyTheseTopContainers.find("\t" + ind1 + "\t") == std::string::npos) {
         run.Trace("Item for top container " + ind1 + " is excluded");
         continue;
       }
       std::string key = LevelKey(type1, ind1);
-      if (run.values.BoxText1Used && w.rowIsSeries) {
+      if (run.Values.BoxText1Used && w.rowIsSeries) {
         auto [it, added] =
-            run.rows.containerSeriesIndex.emplace(key, static_cast<int32_t>(run.rows.containerSeries.size() + 1));
+            run.Rows.ContainerSeriesIndex.emplace(key, static_cast<int32_t>(run.Rows.ContainerSeries.size() + 1));
         if (added) {
-          run.rows.containerSeries.emplace_back();
-          run.rows.containerSeries.back().ContainerKey = key;
+          run.Rows.ContainerSeries.emplace_back();
+          run.Rows.ContainerSeries.back().ContainerKey = key;
         }
-        auto& titles = run.rows.containerSeries[static_cast<size_t>(it->second - 1)].SeriesTitles;
+        auto& titles = run.Rows.ContainerSeries[static_cast<size_t>(it->second - 1)].SeriesTitles;
         if (std::find(titles.begin(), titles.end(), w.seriesTitle) == titles.end()) titles.push_back(w.seriesTitle);
       }
-      if (restricted || object_restricted) run.rows.restrictedContainers.emplace(key, 1);
+      if (restricted || object_restricted) run.Rows.RestrictedContainers.emplace(key, 1);
       SourceRow row;
       row.TopContainerType = type1;
       row.TopContainerIndicator = ind1;
@@ -386,7 +386,7 @@ void FetchObjectTree(RunContext& run, AsLabelSource& as, TreeWalk& w, const std:
       row.Title = title;
       row.Restricted = object_restricted;
       row.ComponentId = a.ObjectComponentID();
-      run.source.sortedRows.push_back(std::move(row));
+      run.Source.SortedRows.push_back(std::move(row));
     }
     FetchObjectTree(run, as, w, child, object_id, restricted || object_restricted);
   }
@@ -410,7 +410,7 @@ struct ContainerEntry {
 // A resource's title for the labels: tags removed, RTF-ready, styled and
 // fitted to folder labels.
 std::string ResourceTitle(RunContext& run, AsAssistant& a) {
-  const FolderLabelSettings& f = run.theme.FolderLabels;
+  const FolderLabelSettings& f = run.Theme.FolderLabels;
   std::string title = Styled(Utf8TextToRtf(StripTagsAndUnescape(gMarcRecord(), a.ResourceCaption())), f.LabelFontBold,
                              f.LabelFontItalic);
   FitCaptionToLabel(run, title, "resource title", "folder", f.LabelFontBold, f.LabelFontItalic, true);
@@ -428,18 +428,18 @@ std::string ObjectCaption(AsAssistant& a) {
 void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string& resource_id, const std::string& ead_id,
                           const std::string& resource_name) {
   AsAssistant& a = as.assistant;
-  ThemeGeneralSettings& g = run.theme.General;
-  const FolderLabelSettings& f = run.theme.FolderLabels;
+  ThemeGeneralSettings& g = run.Theme.General;
+  const FolderLabelSettings& f = run.Theme.FolderLabels;
   Utf8MarcRecordClass& m = gMarcRecord();
   g.SeriesNumber = ead_id;
-  run.values.BoxResourceName = resource_name;
-  run.rows.resourceCaptions.emplace(resource_id,
+  run.Values.BoxResourceName = resource_name;
+  run.Rows.ResourceCaptions.emplace(resource_id,
                                     Styled(resource_name, f.LabelFontBold, f.LabelFontItalic) + "\t" + ead_id);
-  if (!run.values.AsResourceIdentifier.empty()) g.SeriesNumber = run.values.AsResourceIdentifier;
+  if (!run.Values.AsResourceIdentifier.empty()) g.SeriesNumber = run.Values.AsResourceIdentifier;
   g.CollectionTitle = Styled(resource_name, f.LabelFontBold, f.LabelFontItalic);
-  if (run.ui != nullptr) {
-    run.ui->ProgressWindowVisible(true);
-    run.ui->MainWindowVisible(false);
+  if (run.Ui != nullptr) {
+    run.Ui->ProgressWindowVisible(true);
+    run.Ui->MainWindowVisible(false);
   }
   Progress(run, 2, "0");
 
@@ -451,15 +451,15 @@ void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string&
     const std::string type = a.ResourceTopContainerType();
     const std::string indicator = a.ResourceTopContainerIndicator();
     const std::string tc = a.ResourceTopContainerID();
-    run.rows.currentTopContainerType = type;
+    run.Rows.CurrentTopContainerType = type;
     std::string status = "Fetching data for " + m.UCaseFirstWord(type, false) + " " + indicator;
     if (n != 1) status += " (top container " + std::to_string(e) + " of " + std::to_string(n) + ")";
     Progress(run, 0, status);
     Progress(run, 2, "0");
-    const int32_t before = run.values.BoxLabelCount;
+    const int32_t before = run.Values.BoxLabelCount;
     AddTopContainer(run, type, 0, "", "", "", indicator);
-    if (run.values.BoxLabelCount > before)
-      run.values.BoxLabels[static_cast<size_t>(run.values.BoxLabelCount)].Identifier = ead_id;
+    if (run.Values.BoxLabelCount > before)
+      run.Values.BoxLabels[static_cast<size_t>(run.Values.BoxLabelCount)].Identifier = ead_id;
     const int32_t things = a.TopContainerListObjects(tc);
     // The lists below describe objects and resources; the things of this
     // container are kept first.
@@ -533,12 +533,12 @@ void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string&
     Progress(run, 2, std::to_string(WholePercent(static_cast<int64_t>(k + 1), static_cast<int64_t>(entries.size()))));
     ContainerEntry& entry = entries[k];
     if (!entry.RootId.empty()) {
-      auto it = run.rows.resourceCaptions.find(entry.RootId);
-      if (it == run.rows.resourceCaptions.end()) {
+      auto it = run.Rows.ResourceCaptions.find(entry.RootId);
+      if (it == run.Rows.ResourceCaptions.end()) {
         a.DescribeResource(entry.RootId, false);
         entry.ResourceTitle = ResourceTitle(run, a);
         entry.ResourceEadId = a.ResourceEadID();
-        run.rows.resourceCaptions.emplace(entry.RootId, entry.ResourceTitle + "\t" + entry.ResourceEadId);
+        run.Rows.ResourceCaptions.emplace(entry.RootId, entry.ResourceTitle + "\t" + entry.ResourceEadId);
       } else {
         std::string rest = it->second;
         SplitOffHead(rest, entry.ResourceTitle, "\t");
@@ -572,7 +572,7 @@ void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string&
     Progress(run, 2, std::to_string(WholePercent(static_cast<int64_t>(l + 1), static_cast<int64_t>(entries.size()))));
     const ContainerEntry& e = entries[l];
     const std::string key = ContainerSortKey(e.Type1, e.Indicator1, e.Type2, e.Indicator2, e.Type3, e.Indicator3);
-    run.rows.containerResources.emplace(key, e.ResourceEadId + "\t" + e.ResourceTitle);
+    run.Rows.ContainerResources.emplace(key, e.ResourceEadId + "\t" + e.ResourceTitle);
     const std::string caption = e.Hierarchy.empty() ? e.Caption : AppendSentence(e.Hierarchy, e.Caption);
     as.rows.push_back(key + "\t" + e.RootId + "\t" + e.Type1 + "\t" + e.Indicator1 + "\t" + e.Type2 + "\t" +
                       e.Indicator2 + "\t" + e.Type3 + "\t" + e.Indicator3 + "\t" + caption);
@@ -602,9 +602,9 @@ bool WriteAsDataFile(RunContext& run, AsLabelSource& as, const std::string& path
 // The run
 
 void FetchAsLabelData(RunContext& run, AsLabelSource& as, bool& walk) {
-  ThemeGeneralSettings& g = run.theme.General;
-  const int16_t kept_first_label = run.values.FolderFirstLabel;
-  run.source.textSourceKind = TextSourceAsDataFile;
+  ThemeGeneralSettings& g = run.Theme.General;
+  const int16_t kept_first_label = run.Values.FolderFirstLabel;
+  run.Source.TextSourceKind = TextSourceAsDataFile;
   std::string list;
   int32_t count = 0;
   ParseTopContainerList(run, walk, list, count);
@@ -613,8 +613,8 @@ void FetchAsLabelData(RunContext& run, AsLabelSource& as, bool& walk) {
   run.Trace("Entry into FetchData_30_BoxAndFolderLabels");
   run.Trace(std::string(41, '*'));
   run.Trace("");
-  run.Trace("ResourceID: >" + run.source.asResourceId + "<");
-  run.source.asDataFile.clear();
+  run.Trace("ResourceID: >" + run.Source.AsResourceId + "<");
+  run.Source.AsDataFile.clear();
   run.Trace("Objects created, container types listed, etc.");
 
   std::string ead_id, resource_name;
@@ -624,25 +624,25 @@ void FetchAsLabelData(RunContext& run, AsLabelSource& as, bool& walk) {
     walk = false;
     return;
   }
-  if (run.ui != nullptr) {
-    run.ui->ProgressWindowVisible(true);
-    run.ui->MainWindowVisible(false);
+  if (run.Ui != nullptr) {
+    run.Ui->ProgressWindowVisible(true);
+    run.Ui->MainWindowVisible(false);
   }
   run.Yield();
   if (walk) {
-    FetchByTopContainers(run, as, run.source.asResourceId, ead_id, resource_name);
-    run.source.rowsHaveResourceKey = true;
+    FetchByTopContainers(run, as, run.Source.AsResourceId, ead_id, resource_name);
+    run.Source.RowsHaveResourceKey = true;
     run.Trace("On return from _31_, we have " + std::to_string(as.rows.size()) + " items in the box/folder file");
-    if (run.ui != nullptr) {
-      run.ui->ProgressBarVisible(false);
-      run.ui->ProgressLabelVisible(1, false);
+    if (run.Ui != nullptr) {
+      run.Ui->ProgressBarVisible(false);
+      run.Ui->ProgressLabelVisible(1, false);
     }
     Progress(run, 0, "Sort raw data into production order");
     run.Yield();
     run.Yield();
-    run.output.outputBaseName = "ArchivesSpaceData." + run.source.asResourceId + ".";
-    const std::string path = g.OutputFolder + run.output.outputBaseName + "txt";
-    run.source.asDataFile = path;
+    run.Output.OutputBaseName = "ArchivesSpaceData." + run.Source.AsResourceId + ".";
+    const std::string path = g.OutputFolder + run.Output.OutputBaseName + "txt";
+    run.Source.AsDataFile = path;
     g.SourceFile = path;
     if (!WriteAsDataFile(run, as, path)) {
       walk = false;
@@ -650,44 +650,44 @@ void FetchAsLabelData(RunContext& run, AsLabelSource& as, bool& walk) {
     }
     if (as.rows.empty()) {
       walk = false;
-      Refuse(run, "The listed top containers of the ArchivesSpace resource " + run.source.asResourceId +
+      Refuse(run, "The listed top containers of the ArchivesSpace resource " + run.Source.AsResourceId +
                       " hold nothing to make labels from");
       return;
     }
     g.Behavior = BehaviorSourceFile;
-    run.values.FolderFirstLabel = kept_first_label;
+    run.Values.FolderFirstLabel = kept_first_label;
     return;
   }
   // The whole resource in a fixed handful of queries, then the walk from
   // memory.
-  as.assistant.PrefetchResource(run.source.asResourceId);
-  as.assistant.DescribeResource(run.source.asResourceId, true);
+  as.assistant.PrefetchResource(run.Source.AsResourceId);
+  as.assistant.DescribeResource(run.Source.AsResourceId, true);
   TreeWalk w;
   w.total = child_objects + 1;
-  FetchObjectTree(run, as, w, run.source.asResourceId, "", restricted);
+  FetchObjectTree(run, as, w, run.Source.AsResourceId, "", restricted);
   run.Trace("On return from _31_, we have 0 items in the box/folder file");
-  if (run.source.sortedRows.empty() && !run.CancelRequested()) {
-    Refuse(run, "The ArchivesSpace resource " + run.source.asResourceId +
-                    (run.rows.topContainerListSet ? " has none of the listed top containers to make labels from"
+  if (run.Source.SortedRows.empty() && !run.CancelRequested()) {
+    Refuse(run, "The ArchivesSpace resource " + run.Source.AsResourceId +
+                    (run.Rows.TopContainerListSet ? " has none of the listed top containers to make labels from"
                                                   : " has no containers to make labels from"));
     return;
   }
-  if (run.ui != nullptr) {
-    run.ui->ProgressBarVisible(false);
-    run.ui->ProgressLabelVisible(1, false);
+  if (run.Ui != nullptr) {
+    run.Ui->ProgressBarVisible(false);
+    run.Ui->ProgressLabelVisible(1, false);
   }
   Progress(run, 0, "Sort raw data into production order");
   run.Yield();
   run.Yield();
-  run.output.outputBaseName = "ArchivesSpaceData." + run.source.asResourceId + ".";
+  run.Output.OutputBaseName = "ArchivesSpaceData." + run.Source.AsResourceId + ".";
   Progress(run, 0, "Produce folder labels");
-  if (run.ui != nullptr) run.ui->ProgressLabelVisible(0, true);
+  if (run.Ui != nullptr) run.Ui->ProgressLabelVisible(0, true);
   Progress(run, 2, "0");
   g.Behavior = BehaviorSortedRows;
-  run.rows.topContainers.clear();
-  run.values.BoxLabelCount = 0;
-  g.SourceFile = g.OutputFolder + "ArchivesSpaceData." + run.source.asResourceId + ".txt";
-  run.values.FolderFirstLabel = kept_first_label;
+  run.Rows.TopContainers.clear();
+  run.Values.BoxLabelCount = 0;
+  g.SourceFile = g.OutputFolder + "ArchivesSpaceData." + run.Source.AsResourceId + ".txt";
+  run.Values.FolderFirstLabel = kept_first_label;
   if (run.CancelRequested()) return;
   ProduceLabels(run);
 }

@@ -39,7 +39,7 @@ std::string LeftPadCut(std::string_view text, size_t width, char pad) {
   return std::string(width - text.size(), pad) + std::string(text);
 }
 
-const DataFieldStyle& Style(const RunContext& run, int k) { return run.values.DataFieldStyles[static_cast<size_t>(k)]; }
+const DataFieldStyle& Style(const RunContext& run, int k) { return run.Values.DataFieldStyles[static_cast<size_t>(k)]; }
 
 void EnsureCapacity(RunValues& v, int64_t count) {
   if (static_cast<int64_t>(v.BoxLabels.size()) <= count) {
@@ -64,17 +64,17 @@ void TitleAndWarning(RunContext& run, BoxLabelRecord& rec, bool& coloredRun) {
   // changed, so a line no box changes stays shared with the template.
   auto& lines = rec.Lines;
   const BoxLabelLines& shown = rec.Lines;
-  if (run.values.BoxText1Used) {
+  if (run.Values.BoxText1Used) {
     const int32_t first = std::clamp<int32_t>(rec.BoxTitle1Line, 0, kBoxLineCount - 1);
-    auto found = run.rows.containerSeriesIndex.find(rec.ContainerKey);
-    int32_t index = found == run.rows.containerSeriesIndex.end() ? 0 : found->second;
-    if (index >= 1 && index <= static_cast<int32_t>(run.rows.containerSeries.size())) {
+    auto found = run.Rows.ContainerSeriesIndex.find(rec.ContainerKey);
+    int32_t index = found == run.Rows.ContainerSeriesIndex.end() ? 0 : found->second;
+    if (index >= 1 && index <= static_cast<int32_t>(run.Rows.ContainerSeries.size())) {
       std::string title;
-      for (const auto& t : run.rows.containerSeries[static_cast<size_t>(index - 1)].SeriesTitles)
+      for (const auto& t : run.Rows.ContainerSeries[static_cast<size_t>(index - 1)].SeriesTitles)
         title = AppendSentence(title, t);
       WrapBoxCaption(run, title, shown[static_cast<size_t>(first)].Bold, shown[static_cast<size_t>(first)].Italic);
-      const int32_t n = std::min<int32_t>(run.captions.boxCaptionLineCount,
-                                          static_cast<int32_t>(run.captions.boxCaptionLines.size()));
+      const int32_t n = std::min<int32_t>(run.Captions.BoxCaptionLineCount,
+                                          static_cast<int32_t>(run.Captions.BoxCaptionLines.size()));
       if (n == 1) {
         lines[static_cast<size_t>(first)].Text = title;
       } else if (n > 1) {
@@ -83,7 +83,7 @@ void TitleAndWarning(RunContext& run, BoxLabelRecord& rec, bool& coloredRun) {
         int32_t L = first;
         for (int32_t k = 1; k <= limit && L < kBoxLineCount; ++k, ++L) {
           BoxLabelLine copy = model;
-          copy.Text = run.captions.boxCaptionLines[static_cast<size_t>(k - 1)];
+          copy.Text = run.Captions.BoxCaptionLines[static_cast<size_t>(k - 1)];
           if (n > rec.BoxTitleLines && k == limit) {
             size_t blank = copy.Text.rfind(' ');
             if (blank != std::string::npos)
@@ -105,18 +105,18 @@ void TitleAndWarning(RunContext& run, BoxLabelRecord& rec, bool& coloredRun) {
     const std::string& t = shown[static_cast<size_t>(i)].Text;
     if (t == "%1%")
       lines[static_cast<size_t>(i)].Text =
-          run.values.BoxText1Used ? std::string() : TruncateToWidth(run, rec.BoxTitle1, rec, i);
+          run.Values.BoxText1Used ? std::string() : TruncateToWidth(run, rec.BoxTitle1, rec, i);
     else if (t == "%2%")
       lines[static_cast<size_t>(i)].Text = TruncateToWidth(run, rec.BoxTitle2, rec, i);
     else if (t == "%3%")
       lines[static_cast<size_t>(i)].Text = TruncateToWidth(run, rec.BoxTitle3, rec, i);
   }
   if (IsEmptyWarningText(shown[kWarningLine].Text)) return;
-  switch (run.theme.BoxLabels.WarningLineCondition) {
+  switch (run.Theme.BoxLabels.WarningLineCondition) {
     case WarningAlways: coloredRun = true; break;
     case WarningIfRestricted: {
       const std::string key = TopContainerKey(rec.TopContainerType, rec.TopContainerIndicator);
-      if (run.rows.restrictedContainers.find(key) == run.rows.restrictedContainers.end()) {
+      if (run.Rows.RestrictedContainers.find(key) == run.Rows.RestrictedContainers.end()) {
         lines[kWarningLine].Text.clear();
         coloredRun = false;
       }
@@ -146,27 +146,27 @@ void AppendStyledLinePiece(std::string& out, const BoxLabelLine& line) {
 }
 
 std::string BoxSeparator(RunContext& run, bool tabAllowed) {
-  const auto& box = run.theme.BoxLabels;
+  const auto& box = run.Theme.BoxLabels;
   int32_t option = tabAllowed ? box.SpaceBetweenOptionBox : SeparateWithBlanks;
   if (option == SeparateWithTab) return "\\tab ";
   if (option != SeparateWithBlanks) return "";
   int64_t count = std::max<int16_t>(0, box.SpacesBetween);
-  if (box.SpacesBetween == 20 && run.measurer != nullptr) {
-    TextMeasurer& m = *run.measurer;
+  if (box.SpacesBetween == 20 && run.Measurer != nullptr) {
+    TextMeasurer& m = *run.Measurer;
     m.FontName(box.FontName);
     m.FontSize(box.FontSize);
     m.FontBold(true);
     m.FontItalic(false);
-    const std::string head = run.theme.General.SeriesLabelForBoxes + " " + run.theme.General.SeriesNumber;
-    const std::string tail = run.rows.currentTopContainerType + " 000";
-    count = BlanksThatFit(run, head, tail, count, run.boxPrototype.LineWidthActual);
+    const std::string head = run.Theme.General.SeriesLabelForBoxes + " " + run.Theme.General.SeriesNumber;
+    const std::string tail = run.Rows.CurrentTopContainerType + " 000";
+    count = BlanksThatFit(run, head, tail, count, run.BoxPrototype.LineWidthActual);
   }
   return std::string(static_cast<size_t>(count), ' ');
 }
 
 void ForEachBlankBoxRow(RunContext& run, const std::function<void(const std::string& caption, int64_t count)>& row) {
-  std::string answer = std::move(run.output.dialogAnswer);
-  run.output.dialogAnswer.clear();
+  std::string answer = std::move(run.Output.DialogAnswer);
+  run.Output.DialogAnswer.clear();
   std::string line, caption, countText;
   while (!answer.empty()) {
     run.Yield();
@@ -184,26 +184,26 @@ void ForEachBlankBoxRow(RunContext& run, const std::function<void(const std::str
 
 void WriteBoxLabelFiles(RunContext& run, int32_t labels, std::string_view kind,
                         const std::function<void(std::string& line, PrototypeReader& reader)>& edit) {
-  const auto& theme = run.theme;
-  UiPort& ui = *run.ui;
-  run.output.outputFileNumber = 0;
-  run.output.pagesRemaining = BoxPageCount(run, labels);
+  const auto& theme = run.Theme;
+  UiPort& ui = *run.Ui;
+  run.Output.OutputFileNumber = 0;
+  run.Output.PagesRemaining = BoxPageCount(run, labels);
   const int16_t pagesPerFile = std::max<int16_t>(1, theme.BoxLabels.PagesPerFile);
-  PrototypeCache prototypes(theme.General.PrototypeFolder, run.boxPrototype.FileBaseName);
-  if (!CheckPrototypesFor(ui, prototypes, run.output.pagesRemaining, pagesPerFile)) return;
-  const std::string sheetPart = run.source.sheetInFileNames ? run.source.sheetFilePart : std::string();
+  PrototypeCache prototypes(theme.General.PrototypeFolder, run.BoxPrototype.FileBaseName);
+  if (!CheckPrototypesFor(ui, prototypes, run.Output.PagesRemaining, pagesPerFile)) return;
+  const std::string sheetPart = run.Source.SheetInFileNames ? run.Source.SheetFilePart : std::string();
   // The new files replace the earlier run's together, once all are written.
   std::unique_ptr<OutputFileSet> set =
-      MakeOutputSet(theme.General.OutputFolder, run.output.outputBaseName + sheetPart + std::string(kBoxKind));
+      MakeOutputSet(theme.General.OutputFolder, run.Output.OutputBaseName + sheetPart + std::string(kBoxKind));
 
-  while (run.output.pagesRemaining > 0) {
+  while (run.Output.PagesRemaining > 0) {
     int64_t pages;
-    if (run.output.pagesRemaining >= pagesPerFile) {
+    if (run.Output.PagesRemaining >= pagesPerFile) {
       pages = pagesPerFile;
-      run.output.pagesRemaining -= pagesPerFile;
+      run.Output.PagesRemaining -= pagesPerFile;
     } else {
-      pages = run.output.pagesRemaining;
-      run.output.pagesRemaining = 0;
+      pages = run.Output.PagesRemaining;
+      run.Output.PagesRemaining = 0;
     }
     std::string error;
     const PrototypeText* text = prototypes.Text(pages, &error);
@@ -213,8 +213,8 @@ void WriteBoxLabelFiles(RunContext& run, int32_t labels, std::string_view kind,
     }
     PrototypeReader reader;
     reader.OpenText(*text, prototypes.PathFor(pages));
-    ++run.output.outputFileNumber;
-    const std::string name = OutputFileName(run.output.outputBaseName, sheetPart, kind, run.output.outputFileNumber);
+    ++run.Output.OutputFileNumber;
+    const std::string name = OutputFileName(run.Output.OutputBaseName, sheetPart, kind, run.Output.OutputFileNumber);
     RtfOutputFile out;
     out.JoinSet(*set);
     if (!OpenOutputWithRetry(ui, out, theme.General.OutputFolder, name)) return;
@@ -227,7 +227,7 @@ void WriteBoxLabelFiles(RunContext& run, int32_t labels, std::string_view kind,
       if (!reader.NextLine(view)) break;
       ++lineCount;
       if (lineCount % 1000 == 0)
-        run.Caption("For box label output file " + std::to_string(run.output.outputFileNumber) + " read " +
+        run.Caption("For box label output file " + std::to_string(run.Output.OutputFileNumber) + " read " +
                     std::to_string(lineCount) + " lines");
       line.assign(view.data(), view.size());
       edit(line, reader);
@@ -245,9 +245,9 @@ namespace {
 // question; else, for box labels only, one label per number of the theme's
 // run when no box was registered. True for blank-number boxes.
 bool AddBlankOrNumberedBoxes(RunContext& run) {
-  auto& theme = run.theme;
-  auto& v = run.values;
-  if (!run.output.dialogAnswer.empty()) {
+  auto& theme = run.Theme;
+  auto& v = run.Values;
+  if (!run.Output.DialogAnswer.empty()) {
     std::string blankNumber = " ";
     for (int i = 0; i < theme.General.BoxLabelBlankSpace; ++i) blankNumber += "\\u160?";
     v.BoxLabelCount = 0;
@@ -277,7 +277,7 @@ bool AddBlankOrNumberedBoxes(RunContext& run) {
 // follows the theme's condition and no title marker is printed; they keep the
 // answer's order.
 void TitleAndOrderBoxes(RunContext& run, bool blankMode, bool& coloredRun) {
-  auto& v = run.values;
+  auto& v = run.Values;
   for (int32_t i = 1; i <= v.BoxLabelCount; ++i) {
     run.Yield();
     TitleAndWarning(run, v.BoxLabels[static_cast<size_t>(i)], coloredRun);
@@ -302,7 +302,7 @@ void NoteWarningColors(RunValues& v, bool& coloredRun) {
 // The labels to print: the records not deleted in the review, and the empty
 // labels the theme leaves before the first box (put in front of the records).
 int64_t CountLabelsToPrint(RunContext& run) {
-  auto& v = run.values;
+  auto& v = run.Values;
   int64_t labelsToPrint = 0;
   for (int32_t i = 1; i <= v.BoxLabelCount; ++i) {
     run.Yield();
@@ -353,7 +353,7 @@ WarningColors CollectWarningColors(const RunValues& v) {
 class BoxLabelFiller {
  public:
   BoxLabelFiller(RunContext& run, WarningColors& colors, std::string separator)
-      : v_(run.values),
+      : v_(run.Values),
         colors_(colors),
         separator_(std::move(separator)),
         markers_(NumberedMarkers()),
@@ -361,7 +361,7 @@ class BoxLabelFiller {
         s12_(Style(run, 12)),
         s13_(Style(run, 13)),
         s14_(Style(run, 14)),
-        seriesCaption_(EscapeRtfData(run.theme.General.SeriesLabelForBoxes)) {}
+        seriesCaption_(EscapeRtfData(run.Theme.General.SeriesLabelForBoxes)) {}
 
   void Fill(std::string& line, PrototypeReader& reader) {
     if (v_.WarningColorUsed) AddColors(line, reader);
@@ -466,7 +466,7 @@ class BoxLabelFiller {
 }  // namespace
 
 void ProduceBoxLabels(RunContext& run, bool review) {
-  auto& v = run.values;
+  auto& v = run.Values;
   // Measured before the titles are fitted, with the run's current names.
   std::string separator = BoxSeparator(run, true);
   bool coloredRun = false;

@@ -38,11 +38,11 @@ struct BoxRun : LabelRun {
   explicit BoxRun(int perPage = 3) {
     for (int pages = 1; pages <= 3; ++pages)
       WriteAll(protos.Path() / ("TinyBox.0" + std::to_string(pages) + ".rtf"), TinyBoxPrototype(pages * perPage));
-    run->theme.General.PrototypeFolder = protos.Folder();
-    run->boxPrototype.FileBaseName = "TinyBox";
-    run->theme.BoxLabels.BoxLabelsPerPage = static_cast<int16_t>(perPage);
-    run->theme.BoxLabels.PagesPerFile = 3;
-    run->output.outputBaseName = "Inv.";
+    run->Theme.General.PrototypeFolder = protos.Folder();
+    run->BoxPrototype.FileBaseName = "TinyBox";
+    run->Theme.BoxLabels.BoxLabelsPerPage = static_cast<int16_t>(perPage);
+    run->Theme.BoxLabels.PagesPerFile = 3;
+    run->Output.OutputBaseName = "Inv.";
   }
   void Box(std::string indicator) { AddTopContainer(*run, "Box", 0, "", "", "", std::move(indicator)); }
   // The labels of an output file: the text after each "{\*\lbl N}".
@@ -62,7 +62,7 @@ struct BoxRun : LabelRun {
 TEST(BoxLabelFiles, BlankNumberAnswerGivesItsBoxesInOrder) {
   BoxRun t(6);
   t.Box("7");  // a registered box is not printed in blank-number mode
-  t.run->output.dialogAnswer = "Box\t3 labels\nCarton\t1 label";
+  t.run->Output.DialogAnswer = "Box\t3 labels\nCarton\t1 label";
   ProduceBoxLabels(*t.run, false);
   auto labels = t.Labels("Inv.Box.00001.rtf");
   ASSERT_EQ(labels.size(), 6u);
@@ -74,7 +74,7 @@ TEST(BoxLabelFiles, BlankNumberAnswerGivesItsBoxesInOrder) {
   EXPECT_NE(labels[3].find("\\tab Carton " + blank), std::string::npos);
   EXPECT_EQ(labels[4].find("Series"), std::string::npos);
   EXPECT_EQ(labels[0].find("Box 7"), std::string::npos);
-  EXPECT_EQ(t.run->output.dialogAnswer, "");
+  EXPECT_EQ(t.run->Output.DialogAnswer, "");
 }
 
 TEST(BoxLabelFiles, RedWarningAddsItsColourTableEntryAndCfRuns) {
@@ -96,7 +96,7 @@ TEST(BoxLabelFiles, RedWarningAddsItsColourTableEntryAndCfRuns) {
 TEST(BoxLabelFiles, ColourAlreadyInTheTableIsReused) {
   LabelRun t;  // the sample stock's table holds red as entry 6
   t.SetWarning("RESTRICTED", 255, WarningAlways);
-  t.run->output.outputBaseName = "Inv.";
+  t.run->Output.OutputBaseName = "Inv.";
   AddTopContainer(*t.run, "Box", 0, "", "", "", "1");
   ProduceBoxLabels(*t.run, false);
   std::string rtf = t.Output("Inv.Box.Color.00001.rtf");
@@ -109,10 +109,10 @@ TEST(BoxLabelFiles, ColourAlreadyInTheTableIsReused) {
 TEST(BoxLabelFiles, StartingOffsetOfTwoWithFiveRecordsFillsPositionsThreeToSeven) {
   BoxRun t(6);
   // Box labels only, no registered box: the theme's run of numbers.
-  t.run->theme.General.Behavior = BehaviorSequentialBoxes;
-  t.run->theme.General.BoxLabelsFrom = 1;
-  t.run->theme.General.BoxLabelsTo = 5;
-  t.run->values.BoxFirstLabel = 2;
+  t.run->Theme.General.Behavior = BehaviorSequentialBoxes;
+  t.run->Theme.General.BoxLabelsFrom = 1;
+  t.run->Theme.General.BoxLabelsTo = 5;
+  t.run->Values.BoxFirstLabel = 2;
   ProduceBoxLabels(*t.run, false);
   ASSERT_EQ(t.out.Names(".rtf"), std::vector<std::string>{"Inv.Box.00001.rtf"});
   auto labels = t.Labels("Inv.Box.00001.rtf");  // two pages in one file
@@ -185,8 +185,8 @@ TEST(BoxLabelFiles, AllRecordsDeletedWritesNothing) {
 
 TEST(BoxLabelFiles, NoRecordAtAllWritesAndDeletesNothing) {
   BoxRun t;
-  t.run->theme.General.BoxLabelsFrom = 3;
-  t.run->theme.General.BoxLabelsTo = 2;
+  t.run->Theme.General.BoxLabelsFrom = 3;
+  t.run->Theme.General.BoxLabelsTo = 2;
   WriteAll(t.out.Path() / "Inv.Box.00001.rtf", "old");
   ProduceBoxLabels(*t.run, false);
   EXPECT_EQ(t.Output("Inv.Box.00001.rtf"), "old");
@@ -201,8 +201,8 @@ TEST(BoxLabelFiles, WarningIfRestrictedKeepsTheLineOnRestrictedBoxesOnly) {
   // registers them: "2024-117" must not be confused with "4-117".
   t.Box("2024-117");
   t.Box("4-117");
-  t.run->rows.restrictedContainers[TopContainerKey("Box", "12")] = 1;
-  t.run->rows.restrictedContainers[TopContainerKey("Box", "2024-117")] = 1;
+  t.run->Rows.RestrictedContainers[TopContainerKey("Box", "12")] = 1;
+  t.run->Rows.RestrictedContainers[TopContainerKey("Box", "2024-117")] = 1;
   ProduceBoxLabels(*t.run, false);
   auto labels = t.Labels("Inv.Box.00001.rtf");
   ASSERT_GE(labels.size(), 4u);
@@ -227,7 +227,7 @@ TEST(BoxLabelFiles, WarningConditionAppliesToBlankNumberBoxes) {
   for (int16_t condition : {WarningNever, WarningAlways}) {
     BoxRun t;
     t.SetWarning("RESTRICTED", 0, condition);
-    t.run->output.dialogAnswer = "Box\t1 label";
+    t.run->Output.DialogAnswer = "Box\t1 label";
     ProduceBoxLabels(*t.run, false);
     auto labels = t.Labels("Inv.Box.00001.rtf");
     EXPECT_EQ(labels[0].find("RESTRICTED") != std::string::npos, condition == WarningAlways);
@@ -249,8 +249,8 @@ TEST(BoxLabelFiles, WithSeriesTitlesInTitleOneTheOtherTitleMarkersStillTakeTheir
   BoxRun t;
   t.SetBoxLine(1, "%1%");
   t.SetBoxLine(2, "%2%");
-  t.run->values.BoxText1Used = true;
-  t.run->values.BoxLabels[0].BoxTitle1Line = 1;
+  t.run->Values.BoxText1Used = true;
+  t.run->Values.BoxLabels[0].BoxTitle1Line = 1;
   AddTopContainer(*t.run, "Box", 2, "Series A", "Letters", "", "1");  // no series titles registered
   ProduceBoxLabels(*t.run, false);
   auto labels = t.Labels("Inv.Box.00001.rtf");
@@ -262,7 +262,7 @@ TEST(BoxLabelFiles, WithSeriesTitlesInTitleOneTheOtherTitleMarkersStillTakeTheir
 TEST(BoxLabelFiles, ThreeFailuresToOpenEndAfterTwoQuestions) {
   BoxRun t;
   t.Box("1");
-  t.run->theme.General.OutputFolder = t.out.Folder() + "missing/";
+  t.run->Theme.General.OutputFolder = t.out.Folder() + "missing/";
   t.ui.askAnswers = {MessageAnswer::Yes, MessageAnswer::Yes, MessageAnswer::Yes};
   ProduceBoxLabels(*t.run, false);
   EXPECT_EQ(t.ui.Texts(ScriptedUiPort::Kind::Ask).size(), 2u);
@@ -273,7 +273,7 @@ TEST(BoxLabelRun, CancelledQuestionsLeaveThePreviousLabels) {
   // Cancelling the blank-box question: no set of the source is touched.
   {
     LabelRun t;
-    t.run->theme.General.BoxNumberBlank = true;
+    t.run->Theme.General.BoxNumberBlank = true;
     t.ui.blankBoxAnswers = {"CANCEL"};
     t.WriteNumberedInventory(5);
     WriteAll(t.out.Path() / "Inventory.Folder.00001.rtf", "old");
@@ -285,7 +285,7 @@ TEST(BoxLabelRun, CancelledQuestionsLeaveThePreviousLabels) {
   // Refusing to print in the review: the earlier box labels stay.
   {
     LabelRun t;
-    t.run->theme.BoxLabels.ReviewBoxLabels = true;
+    t.run->Theme.BoxLabels.ReviewBoxLabels = true;
     t.ui.reviewAnswers.push_back([](BoxReviewSession&) { return false; });
     t.WriteNumberedInventory(5);
     WriteAll(t.out.Path() / "Inventory.Box.00001.rtf", "old");

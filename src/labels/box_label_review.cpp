@@ -41,18 +41,18 @@ BoxReviewLayout ComputeBoxReviewLayout(const LabelPrototype& proto) {
 
 void ShowBoxReview(RunContext& run) {
   BoxReviewSession session;
-  session.Records = &run.values.BoxLabels;
-  session.Count = run.values.BoxLabelCount;
-  session.BoxPrototype = &run.boxPrototype;
-  session.FontName = run.theme.BoxLabels.FontName;
-  session.FontSize = run.theme.BoxLabels.FontSize;
-  session.BoxFirstLabel = &run.values.BoxFirstLabel;
-  session.MaximumLineLength = run.theme.BoxLabels.MaximumLineLength;
-  run.output.dialogAnswer.clear();
-  bool print = run.ui->ReviewBoxLabels(session);
+  session.Records = &run.Values.BoxLabels;
+  session.Count = run.Values.BoxLabelCount;
+  session.BoxPrototype = &run.BoxPrototype;
+  session.FontName = run.Theme.BoxLabels.FontName;
+  session.FontSize = run.Theme.BoxLabels.FontSize;
+  session.BoxFirstLabel = &run.Values.BoxFirstLabel;
+  session.MaximumLineLength = run.Theme.BoxLabels.MaximumLineLength;
+  run.Output.DialogAnswer.clear();
+  bool print = run.Ui->ReviewBoxLabels(session);
   if (!print) {
-    run.output.dialogAnswer = "CANCEL";
-    run.ui->RequestCancel();
+    run.Output.DialogAnswer = "CANCEL";
+    run.Ui->RequestCancel();
   }
 }
 

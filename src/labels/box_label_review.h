@@ -12,9 +12,9 @@ namespace vellory {
 
 struct RunContext;
 
-// Shows the review dialog for records 1 .. run.values.BoxLabelCount (edited in
+// Shows the review dialog for records 1 .. run.Values.BoxLabelCount (edited in
 // place). Afterwards run.CancelRequested() is true when the user chose not to
-// print; the records and run.values.BoxFirstLabel carry the user's changes.
+// print; the records and run.Values.BoxFirstLabel carry the user's changes.
 void ShowBoxReview(RunContext& run);
 
 // The caption of the dialog's "&First page start at ..." button for a

@@ -15,14 +15,14 @@ namespace {
 constexpr int32_t kMostBoxCaptionLines = 15;
 
 void SetFont(RunContext& run, const std::string& name, double size, bool bold, bool italic) {
-  TextMeasurer& m = *run.measurer;
+  TextMeasurer& m = *run.Measurer;
   if (m.FontName() != name) m.FontName(name);
   if (m.FontSize() != size) m.FontSize(size);
   m.FontBold(bold);
   m.FontItalic(italic);
   std::string face = m.FaceUsed();
-  if (face != run.captions.tracedMeasuringFace) {
-    run.captions.tracedMeasuringFace = face;
+  if (face != run.Captions.TracedMeasuringFace) {
+    run.Captions.TracedMeasuringFace = face;
     run.Trace("Measuring font " + name + " " + std::to_string(static_cast<int>(size)) + (bold ? " bold" : "") +
               (italic ? " italic" : "") + ": " + (face.empty() ? std::string("no face found") : face));
   }
@@ -53,13 +53,13 @@ std::string RestoreEscapedBackslashes(std::string_view caption) {
 void WrapForBox(RunContext& run, std::string_view caption, bool bold, bool italic, int32_t maxLines,
                 std::vector<std::string>& lines, int32_t& count) {
   maxLines = std::clamp<int32_t>(maxLines, 1, kMostBoxCaptionLines);
-  SetFont(run, run.boxPrototype.FontName, run.boxPrototype.FontSize, bold, italic);
+  SetFont(run, run.BoxPrototype.FontName, run.BoxPrototype.FontSize, bold, italic);
   CaptionWrapSettings s;
-  s.maxWidth = run.boxPrototype.LineWidthActual;
-  s.adjustment = run.theme.FolderLabels.WindowSize;
-  s.lineLengthTest = run.theme.FolderLabels.IncludeFolderLength;
-  s.ui = run.ui;
-  std::vector<std::string> out = WrapBoxLines(*run.measurer, s, RestoreEscapedBackslashes(caption), maxLines);
+  s.maxWidth = run.BoxPrototype.LineWidthActual;
+  s.adjustment = run.Theme.FolderLabels.WindowSize;
+  s.lineLengthTest = run.Theme.FolderLabels.IncludeFolderLength;
+  s.ui = run.Ui;
+  std::vector<std::string> out = WrapBoxLines(*run.Measurer, s, RestoreEscapedBackslashes(caption), maxLines);
   count = static_cast<int32_t>(out.size());
   lines = std::move(out);
   if (lines.empty()) lines.emplace_back();
@@ -91,8 +91,8 @@ std::string SafeCut(const std::string& text, size_t n) {
 }  // namespace
 
 void TraceMeasuringFace(RunContext& run, const std::string& fontName, double size, bool bold, bool italic) {
-  if (run.measurer == nullptr) return;
-  TextMeasurer& m = *run.measurer;
+  if (run.Measurer == nullptr) return;
+  TextMeasurer& m = *run.Measurer;
   std::string keptName = m.FontName();
   double keptSize = m.FontSize();
   bool keptBold = m.FontBold(), keptItalic = m.FontItalic();
@@ -104,21 +104,21 @@ void TraceMeasuringFace(RunContext& run, const std::string& fontName, double siz
 }
 
 void WrapResourceCaption(RunContext& run, std::string_view caption, bool fontBold, bool fontItalic) {
-  WrapForBox(run, caption, fontBold, fontItalic, run.boxPrototype.CaptionLinesMaximum,
-             run.captions.resourceCaptionLines, run.captions.resourceCaptionLineCount);
+  WrapForBox(run, caption, fontBold, fontItalic, run.BoxPrototype.CaptionLinesMaximum,
+             run.Captions.ResourceCaptionLines, run.Captions.ResourceCaptionLineCount);
 }
 
 void WrapBoxCaption(RunContext& run, std::string_view caption, bool fontBold, bool fontItalic) {
-  int32_t lines = run.values.BoxLabels.empty() ? 1 : run.values.BoxLabels[0].BoxTitleLines;
-  WrapForBox(run, caption, fontBold, fontItalic, lines, run.captions.boxCaptionLines, run.captions.boxCaptionLineCount);
+  int32_t lines = run.Values.BoxLabels.empty() ? 1 : run.Values.BoxLabels[0].BoxTitleLines;
+  WrapForBox(run, caption, fontBold, fontItalic, lines, run.Captions.BoxCaptionLines, run.Captions.BoxCaptionLineCount);
 }
 
 std::string TruncateToWidth(RunContext& run, std::string_view input, const BoxLabelRecord& box, int lineIndex) {
   lineIndex = std::clamp(lineIndex, 0, kBoxLineCount - 1);
   const BoxLabelLine& line = box.Lines[static_cast<size_t>(lineIndex)];
-  double size = lineIndex == 11 ? 18.0 : static_cast<double>(run.theme.BoxLabels.FontSize);
-  SetFont(run, run.theme.BoxLabels.FontName, size, line.Bold, line.Italic);
-  const int32_t max = run.theme.BoxLabels.MaximumLineLength;
+  double size = lineIndex == 11 ? 18.0 : static_cast<double>(run.Theme.BoxLabels.FontSize);
+  SetFont(run, run.Theme.BoxLabels.FontName, size, line.Bold, line.Italic);
+  const int32_t max = run.Theme.BoxLabels.MaximumLineLength;
   std::string text(input);
   bool cut = false;
   size_t firstCut = 35;
@@ -126,7 +126,7 @@ std::string TruncateToWidth(RunContext& run, std::string_view input, const BoxLa
     run.Yield();
     std::string measure = TextForMeasuring(text);
     if (cut) measure += " ...";
-    if (RoundTwips(run.measurer->TextWidth(measure)) <= max) break;
+    if (RoundTwips(run.Measurer->TextWidth(measure)) <= max) break;
     if (text.empty()) break;
     size_t blank = text.rfind(' ');
     if (blank != std::string::npos) {
@@ -143,7 +143,7 @@ std::string TruncateToWidth(RunContext& run, std::string_view input, const BoxLa
 
 bool FitCaptionToLabel(RunContext& run, std::string& caption, std::string_view what, std::string_view kind, bool bold,
                        bool italic, bool forFolder) {
-  const LabelPrototype& p = forFolder ? run.folderPrototype : run.boxPrototype;
+  const LabelPrototype& p = forFolder ? run.FolderPrototype : run.BoxPrototype;
   SetFont(run, p.FontName, p.FontSize, bold, italic);
   std::string leading, trailing;
   size_t start = 0;
@@ -168,13 +168,13 @@ bool FitCaptionToLabel(RunContext& run, std::string& caption, std::string_view w
                              "shortened text";
   for (;;) {
     run.Yield();
-    if (RoundTwips(run.measurer->TextWidth(TextForMeasuring(text))) <= p.LineWidthActual) {
+    if (RoundTwips(run.Measurer->TextWidth(TextForMeasuring(text))) <= p.LineWidthActual) {
       caption = leading + text + trailing;
       return true;
     }
     run.FlushTrace();
     // The user edits the caption as readable text, not as RTF escapes.
-    std::string answer = run.ui->Input(prompt, "Caption does not fit", RtfEscapesToUtf8(text));
+    std::string answer = run.Ui->Input(prompt, "Caption does not fit", RtfEscapesToUtf8(text));
     if (answer.empty()) {
       caption = leading + "Caption does not fit" + trailing;
       return false;
@@ -184,8 +184,8 @@ bool FitCaptionToLabel(RunContext& run, std::string& caption, std::string_view w
 }
 
 bool RtfLineFits(RunContext& run, std::string_view input) {
-  TextMeasurer& m = *run.measurer;
-  const LabelPrototype& p = run.folderPrototype;
+  TextMeasurer& m = *run.Measurer;
+  const LabelPrototype& p = run.FolderPrototype;
   if (m.FontName() != p.FontName) m.FontName(p.FontName);
   if (m.FontSize() != p.FontSize) m.FontSize(p.FontSize);
   // Italic codes removed: a backslash and "i" up to the nearest blank after it.
@@ -236,7 +236,7 @@ bool RtfLineFits(RunContext& run, std::string_view input) {
 }
 
 int64_t BlanksThatFit(RunContext& run, std::string_view head, std::string_view tail, int64_t from, double width) {
-  TextMeasurer& m = *run.measurer;
+  TextMeasurer& m = *run.Measurer;
   int64_t count = from;
   while (count < 400) {
     run.Yield();
@@ -250,20 +250,20 @@ int64_t BlanksThatFit(RunContext& run, std::string_view head, std::string_view t
 }
 
 void FillCollectionNameLines(RunSettings& run) {
-  if (run.values.BoxLabels.empty()) return;
-  for (BoxLabelLine& line : run.values.BoxLabels[0].Lines) {
-    if (line.Text == "%T%") line.Text = run.theme.General.GeneralCollectionName;
+  if (run.Values.BoxLabels.empty()) return;
+  for (BoxLabelLine& line : run.Values.BoxLabels[0].Lines) {
+    if (line.Text == "%T%") line.Text = run.Theme.General.GeneralCollectionName;
   }
 }
 
 bool FitEchoLine(RunContext& run) {
-  const ThemeGeneralSettings& g = run.theme.General;
+  const ThemeGeneralSettings& g = run.Theme.General;
   int32_t echo = g.CollectionEchoLine;
   if (echo < 2 || echo > 14) return true;
-  const BoxLineSetting& s = run.values.BoxLineSettings[static_cast<size_t>(echo)];
-  if (run.boxPrototype.CaptionLinesMaximum == 1) {
-    run.values.BoxResourceName = g.GeneralCollectionName;
-    return FitCaptionToLabel(run, run.values.BoxResourceName, "box resource name", "box", s.Bold, s.Italic, true);
+  const BoxLineSetting& s = run.Values.BoxLineSettings[static_cast<size_t>(echo)];
+  if (run.BoxPrototype.CaptionLinesMaximum == 1) {
+    run.Values.BoxResourceName = g.GeneralCollectionName;
+    return FitCaptionToLabel(run, run.Values.BoxResourceName, "box resource name", "box", s.Bold, s.Italic, true);
   }
   WrapResourceCaption(run, g.GeneralCollectionName, s.Bold, s.Italic);
   return true;

@@ -15,10 +15,10 @@ struct RunContext;
 struct RunSettings;
 
 // Divides the collection name into the box prototype's caption lines
-// (run.captions.resourceCaptionLines / resourceCaptionLineCount).
+// (run.Captions.ResourceCaptionLines / ResourceCaptionLineCount).
 void WrapResourceCaption(RunContext& run, std::string_view caption, bool fontBold, bool fontItalic);
 // Divides a box title into the template's BoxTitleLines lines
-// (run.captions.boxCaptionLines / boxCaptionLineCount).
+// (run.Captions.BoxCaptionLines / BoxCaptionLineCount).
 void WrapBoxCaption(RunContext& run, std::string_view caption, bool fontBold, bool fontItalic);
 
 // The text of line lineIndex (0 to 14) of a box record, shortened to the box

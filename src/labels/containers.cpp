@@ -43,22 +43,22 @@ bool SplitCaptionPlusNumber(std::string& combined, std::string& type, std::strin
 
 void AddSeriesTitle(RunContext& run, const std::string& type, const std::string& indicator) {
   std::string key = TopContainerKey(type, indicator);
-  auto it = run.rows.containerSeriesIndex.find(key);
+  auto it = run.Rows.ContainerSeriesIndex.find(key);
   int32_t index;
-  if (it == run.rows.containerSeriesIndex.end()) {
-    run.rows.containerSeries.push_back(ContainerSeriesList{{}, key});
-    index = static_cast<int32_t>(run.rows.containerSeries.size());
-    run.rows.containerSeriesIndex.emplace(key, index);
+  if (it == run.Rows.ContainerSeriesIndex.end()) {
+    run.Rows.ContainerSeries.push_back(ContainerSeriesList{{}, key});
+    index = static_cast<int32_t>(run.Rows.ContainerSeries.size());
+    run.Rows.ContainerSeriesIndex.emplace(key, index);
   } else {
     index = it->second;
   }
-  if (index < 1 || index > static_cast<int32_t>(run.rows.containerSeries.size())) return;
-  std::vector<std::string>& titles = run.rows.containerSeries[static_cast<size_t>(index - 1)].SeriesTitles;
+  if (index < 1 || index > static_cast<int32_t>(run.Rows.ContainerSeries.size())) return;
+  std::vector<std::string>& titles = run.Rows.ContainerSeries[static_cast<size_t>(index - 1)].SeriesTitles;
   for (const std::string& t : titles) {
     run.Yield();
-    if (t == run.rows.cleanTitle) return;
+    if (t == run.Rows.CleanTitle) return;
   }
-  titles.push_back(run.rows.cleanTitle);
+  titles.push_back(run.Rows.CleanTitle);
 }
 
 }  // namespace
@@ -90,10 +90,10 @@ std::string ContainerSortKey(std::string_view type1, std::string_view number1, s
 int32_t AddBoxRecord(RunContext& run, std::string_view type, std::string_view indicator, bool isBlankNumberBox,
                      std::string_view boxTitle1, std::string_view boxTitle2, std::string_view boxTitle3) {
   if (type == "Folder") return 0;
-  std::vector<BoxLabelRecord>& boxes = run.values.BoxLabels;
+  std::vector<BoxLabelRecord>& boxes = run.Values.BoxLabels;
   if (boxes.empty()) boxes.resize(26);  // the template and 25 records
-  ++run.values.BoxLabelCount;
-  if (run.values.BoxLabelCount >= static_cast<int32_t>(boxes.size())) {
+  ++run.Values.BoxLabelCount;
+  if (run.Values.BoxLabelCount >= static_cast<int32_t>(boxes.size())) {
     // The records grow 25 at a time. Room for them is reserved once for as
     // many boxes as the source has rows (the pre-scan counted them; at most
     // 262,144): a reservation the records do not use costs address space,
@@ -101,12 +101,12 @@ int32_t AddBoxRecord(RunContext& run, std::string_view type, std::string_view in
     // half.
     if (boxes.capacity() < boxes.size() + 25) {
       size_t room = boxes.size() + 25 + boxes.size() / 2;
-      const size_t rows = static_cast<size_t>(std::clamp<int64_t>(run.source.folderLabelCount, 0, 1 << 18)) + 26;
+      const size_t rows = static_cast<size_t>(std::clamp<int64_t>(run.Source.FolderLabelCount, 0, 1 << 18)) + 26;
       boxes.reserve(std::max(room, rows));
     }
     boxes.resize(boxes.size() + 25);
   }
-  BoxLabelRecord& r = boxes[static_cast<size_t>(run.values.BoxLabelCount)];
+  BoxLabelRecord& r = boxes[static_cast<size_t>(run.Values.BoxLabelCount)];
   boxes[0].Lines.Share();  // the box shares the template's lines until it changes one
   r = boxes[0];
   r.TopContainerType = std::string(type);
@@ -115,25 +115,25 @@ int32_t AddBoxRecord(RunContext& run, std::string_view type, std::string_view in
   r.BoxTitle1 = std::string(boxTitle1);
   r.BoxTitle2 = std::string(boxTitle2);
   r.BoxTitle3 = std::string(boxTitle3);
-  return run.values.BoxLabelCount;
+  return run.Values.BoxLabelCount;
 }
 
 void AddTopContainer(RunContext& run, std::string type, int32_t boxTitleCount, std::string boxTitle1,
                      std::string boxTitle2, std::string boxTitle3, std::string indicator) {
   if (TrimBlanks(indicator).empty()) return;
-  run.rows.currentTopContainerType = std::string(TrimBlanks(run.rows.currentTopContainerType));
+  run.Rows.CurrentTopContainerType = std::string(TrimBlanks(run.Rows.CurrentTopContainerType));
   type = std::string(TrimBlanks(type));
   std::string padded = PadLeftTo(indicator, 8, "0");
   // Escaped letters are compared as letters, so "Bo\\u238?te" and
   // "BO\\u206?TE" name one box as "Box" and "BOX" do.
   std::string key = gMarcRecord().NormString(RtfEscapesToUtf8(type), true, "V") + " " + padded;
-  if (run.rows.topContainers.find(key) != run.rows.topContainers.end()) return;
-  if (boxTitleCount == 2 && boxTitle1.empty() && !boxTitle2.empty()) boxTitle1 = run.rows.lastBoxText1;
-  run.rows.lastBoxText1 = boxTitle1;
-  run.rows.topContainers.emplace(key, type + " " + padded);
+  if (run.Rows.TopContainers.find(key) != run.Rows.TopContainers.end()) return;
+  if (boxTitleCount == 2 && boxTitle1.empty() && !boxTitle2.empty()) boxTitle1 = run.Rows.LastBoxText1;
+  run.Rows.LastBoxText1 = boxTitle1;
+  run.Rows.TopContainers.emplace(key, type + " " + padded);
   int32_t added = AddBoxRecord(run, type, indicator, false, boxTitle1, boxTitle2, boxTitle3);
   if (added > 0) {
-    BoxLabelRecord& r = run.values.BoxLabels[static_cast<size_t>(added)];
+    BoxLabelRecord& r = run.Values.BoxLabels[static_cast<size_t>(added)];
     r.SortKey = type + " " + padded;
     r.ContainerKey = TopContainerKey(type, indicator);
   }
@@ -153,8 +153,8 @@ bool CountEmptyRow(RowWorkValues& work) {
 // no-break spaces, a blank box number the theme's count of them; a number
 // given as "0", or missing from a column that is there, is a blank number.
 void ApplyBlankNumbers(RunContext& run, SourceRow& row, RowWorkValues& work) {
-  ThemeGeneralSettings& g = run.theme.General;
-  const bool topIsFolder = run.rows.currentTopContainerType == "Folder";
+  ThemeGeneralSettings& g = run.Theme.General;
+  const bool topIsFolder = run.Rows.CurrentTopContainerType == "Folder";
   if (g.GrandchildNumberBlank) {
     work.GrandchildIndicator = kThreeNbsp;
   } else if (work.GrandchildIndicator == "0" ||
@@ -169,8 +169,8 @@ void ApplyBlankNumbers(RunContext& run, SourceRow& row, RowWorkValues& work) {
   }
   if (g.BoxNumberBlank) {
     int32_t n = std::clamp<int32_t>(g.BoxLabelBlankSpace, 0, kMostBlankSpaces);
-    if (n != g.BoxLabelBlankSpace && !run.captions.tracedOversizedBlankSpace) {
-      run.captions.tracedOversizedBlankSpace = true;
+    if (n != g.BoxLabelBlankSpace && !run.Captions.TracedOversizedBlankSpace) {
+      run.Captions.TracedOversizedBlankSpace = true;
       run.Trace("Blanks for a blank box number: " + std::to_string(g.BoxLabelBlankSpace) + " is outside 0 to " +
                 std::to_string(kMostBlankSpaces) + "; " + std::to_string(n) + " used");
     }
@@ -184,30 +184,30 @@ void ApplyBlankNumbers(RunContext& run, SourceRow& row, RowWorkValues& work) {
 // number. False when the row has no box and no folder number.
 bool SplitContainerValues(RowsAndContainers& rows, RowWorkValues& work) {
   if (!work.TopCaptionPlusNumber.empty()) {
-    SplitCaptionPlusNumber(work.TopCaptionPlusNumber, rows.currentTopContainerType, work.TopIndicator);
+    SplitCaptionPlusNumber(work.TopCaptionPlusNumber, rows.CurrentTopContainerType, work.TopIndicator);
   } else if (!work.TopIndicator.empty()) {
-    rows.lastTopContainerNumber = work.TopIndicator;
+    rows.LastTopContainerNumber = work.TopIndicator;
   } else if (!work.ChildIndicator.empty()) {
-    work.TopIndicator = rows.lastTopContainerNumber;
+    work.TopIndicator = rows.LastTopContainerNumber;
   } else {
     return false;
   }
-  SplitCaptionPlusNumber(work.GrandchildCaptionPlusNumber, rows.currentGrandchildType, work.GrandchildIndicator);
-  SplitCaptionPlusNumber(work.ChildCaptionPlusNumber, rows.currentChildType, work.ChildIndicator);
+  SplitCaptionPlusNumber(work.GrandchildCaptionPlusNumber, rows.CurrentGrandchildType, work.GrandchildIndicator);
+  SplitCaptionPlusNumber(work.ChildCaptionPlusNumber, rows.CurrentChildType, work.ChildIndicator);
   return true;
 }
 
 // The row's top container is a folder when the theme lists its type and the
 // row has no folder number; any other top container is registered as a box.
 void RegisterTopContainer(RunContext& run, const RowWorkValues& work) {
-  const ThemeGeneralSettings& g = run.theme.General;
+  const ThemeGeneralSettings& g = run.Theme.General;
   if (g.TopContainerIsAFolderOption && work.ChildIndicator.empty() &&
       g.TopContainerIsAFolderList.find(
-          " " + gMarcRecord().NormString(RtfEscapesToUtf8(run.rows.currentTopContainerType), true, "V") + " ") !=
+          " " + gMarcRecord().NormString(RtfEscapesToUtf8(run.Rows.CurrentTopContainerType), true, "V") + " ") !=
           std::string::npos) {
-    run.rows.rowTopContainerIsFolder = true;
+    run.Rows.RowTopContainerIsFolder = true;
   } else {
-    AddTopContainer(run, run.rows.currentTopContainerType, work.BoxTitleCount, work.BoxTitle1, work.BoxTitle2,
+    AddTopContainer(run, run.Rows.CurrentTopContainerType, work.BoxTitleCount, work.BoxTitle1, work.BoxTitle2,
                     work.BoxTitle3, work.TopIndicator);
   }
 }
@@ -227,9 +227,9 @@ void ExtendTitle(const FolderLabelSettings& f, const RowWorkValues& work, std::s
 // A container of another resource (in a resource walk) shows its series, and
 // the series number and collection title become that resource's.
 void ApplyContainerResource(RunContext& run, RowWorkValues& work) {
-  ThemeGeneralSettings& g = run.theme.General;
-  auto res = run.rows.containerResources.find(work.ContainerLookupKey);
-  if (res == run.rows.containerResources.end()) return;
+  ThemeGeneralSettings& g = run.Theme.General;
+  auto res = run.Rows.ContainerResources.find(work.ContainerLookupKey);
+  if (res == run.Rows.ContainerResources.end()) return;
   size_t tab = res->second.find('\t');
   std::string id = res->second.substr(0, tab);
   std::string name = tab == std::string::npos ? std::string() : res->second.substr(tab + 1);
@@ -246,16 +246,16 @@ void ExportContainerLine(const RunValues& values, const RowsAndContainers& rows,
                          const RowWorkValues& work) {
   Utf8MarcRecordClass& m = gMarcRecord();
   std::string& line = row.ContainerLine;
-  line = Styled(values, 1, UCaseFirstWordRtf(rows.currentTopContainerType)) + " " + work.TopIndicator;
-  row.SortKey = m.NormString(rows.currentTopContainerType, true, "V") + " " + PadLeftTo(work.TopIndicator, 10, "0");
+  line = Styled(values, 1, UCaseFirstWordRtf(rows.CurrentTopContainerType)) + " " + work.TopIndicator;
+  row.SortKey = m.NormString(rows.CurrentTopContainerType, true, "V") + " " + PadLeftTo(work.TopIndicator, 10, "0");
   if (!work.ChildIndicator.empty() || !work.GrandchildIndicator.empty()) {
-    line += ", " + Styled(values, 3, UCaseFirstWordRtf(rows.currentChildType)) + " " + work.ChildIndicator;
-    row.SortKey += " " + m.NormString(rows.currentChildType, true, "V") + " " + PadLeftTo(work.ChildIndicator, 10, "0");
+    line += ", " + Styled(values, 3, UCaseFirstWordRtf(rows.CurrentChildType)) + " " + work.ChildIndicator;
+    row.SortKey += " " + m.NormString(rows.CurrentChildType, true, "V") + " " + PadLeftTo(work.ChildIndicator, 10, "0");
   }
   if (!work.GrandchildIndicator.empty()) {
-    line += ", " + Styled(values, 8, UCaseFirstWordRtf(rows.currentGrandchildType)) + " " + work.GrandchildIndicator;
+    line += ", " + Styled(values, 8, UCaseFirstWordRtf(rows.CurrentGrandchildType)) + " " + work.GrandchildIndicator;
     row.SortKey +=
-        " " + m.NormString(rows.currentGrandchildType, true, "V") + " " + PadLeftTo(work.GrandchildIndicator, 10, "0");
+        " " + m.NormString(rows.CurrentGrandchildType, true, "V") + " " + PadLeftTo(work.GrandchildIndicator, 10, "0");
   }
 }
 
@@ -263,11 +263,11 @@ void ExportContainerLine(const RunValues& values, const RowsAndContainers& rows,
 // field style, blank numbers leaving out their part.
 void StyledContainerLine(const RunValues& values, const RowsAndContainers& rows, const std::string& sep,
                          std::string& line, const RowWorkValues& work) {
-  line = Styled(values, 1, rows.currentTopContainerType) + " " + Styled(values, 2, work.TopIndicator);
+  line = Styled(values, 1, rows.CurrentTopContainerType) + " " + Styled(values, 2, work.TopIndicator);
   if (!(work.ChildIndicator.empty() || work.ChildNumberBlank)) {
-    line += sep + Styled(values, 3, rows.currentChildType) + " " + Styled(values, 4, work.ChildIndicator);
+    line += sep + Styled(values, 3, rows.CurrentChildType) + " " + Styled(values, 4, work.ChildIndicator);
     if (!(work.GrandchildIndicator.empty() || work.GrandchildNumberBlank)) {
-      line += sep + Styled(values, 8, rows.currentGrandchildType) + " " + Styled(values, 9, work.GrandchildIndicator);
+      line += sep + Styled(values, 8, rows.CurrentGrandchildType) + " " + Styled(values, 9, work.GrandchildIndicator);
     }
   }
 }
@@ -276,8 +276,8 @@ void StyledContainerLine(const RunValues& values, const RowsAndContainers& rows,
 // a line built from the types and numbers (then also the series title of the
 // box, the container's resource, the row's container key and sort key).
 void ComposeContainerLine(RunContext& run, SourceRow& row, RowWorkValues& work) {
-  const RunValues& values = run.values;
-  const std::string& sep = run.theme.FolderLabels.BoxFolderSeparator;
+  const RunValues& values = run.Values;
+  const std::string& sep = run.Theme.FolderLabels.BoxFolderSeparator;
   const std::string& top = work.TopCaptionPlusNumber;
   const std::string& child = work.ChildCaptionPlusNumber;
   const std::string& grand = work.GrandchildCaptionPlusNumber;
@@ -286,22 +286,22 @@ void ComposeContainerLine(RunContext& run, SourceRow& row, RowWorkValues& work) 
     line = top + sep + child;
     if (!grand.empty()) line += sep + grand;
   } else if (!top.empty()) {
-    line = top + sep + Styled(values, 3, run.rows.currentChildType) + " " + Styled(values, 4, work.ChildIndicator);
+    line = top + sep + Styled(values, 3, run.Rows.CurrentChildType) + " " + Styled(values, 4, work.ChildIndicator);
   } else if (!child.empty()) {
     line =
-        Styled(values, 1, run.rows.currentTopContainerType) + " " + Styled(values, 2, work.TopIndicator) + sep + child;
+        Styled(values, 1, run.Rows.CurrentTopContainerType) + " " + Styled(values, 2, work.TopIndicator) + sep + child;
   } else {
-    if (run.values.BoxText1Used && run.rows.rowIsSeries)
-      AddSeriesTitle(run, run.rows.currentTopContainerType, work.TopIndicator);
+    if (run.Values.BoxText1Used && run.Rows.RowIsSeries)
+      AddSeriesTitle(run, run.Rows.CurrentTopContainerType, work.TopIndicator);
     work.ContainerLookupKey =
-        ContainerSortKey(run.rows.currentTopContainerType, work.TopIndicator, run.rows.currentChildType,
-                         work.ChildIndicator, run.rows.currentGrandchildType, work.GrandchildIndicator);
+        ContainerSortKey(run.Rows.CurrentTopContainerType, work.TopIndicator, run.Rows.CurrentChildType,
+                         work.ChildIndicator, run.Rows.CurrentGrandchildType, work.GrandchildIndicator);
     ApplyContainerResource(run, work);
-    row.ContainerKey = TopContainerKey(run.rows.currentTopContainerType, work.TopIndicator);
-    if (run.source.asExportWorkbook)
-      ExportContainerLine(values, run.rows, row, work);
+    row.ContainerKey = TopContainerKey(run.Rows.CurrentTopContainerType, work.TopIndicator);
+    if (run.Source.AsExportWorkbook)
+      ExportContainerLine(values, run.Rows, row, work);
     else
-      StyledContainerLine(values, run.rows, sep, line, work);
+      StyledContainerLine(values, run.Rows, sep, line, work);
   }
 }
 
@@ -323,26 +323,26 @@ void DropNumberlessChildPart(const std::string& childType, std::string& line) {
 bool BuildContainerFields(RunContext& run, SourceRow& row, bool filterActive, RowWorkValues& work) {
   work.Accepted = false;
   if (filterActive &&
-      run.theme.General.AsOnlyTheseTopContainers.find("\t" + work.TopIndicator + "\t") == std::string::npos)
+      run.Theme.General.AsOnlyTheseTopContainers.find("\t" + work.TopIndicator + "\t") == std::string::npos)
     return true;
-  run.rows.rowTopContainerIsFolder = false;
+  run.Rows.RowTopContainerIsFolder = false;
   row.BoxOnly = false;
 
   ApplyBlankNumbers(run, row, work);
-  if (!SplitContainerValues(run.rows, work)) return CountEmptyRow(work);
+  if (!SplitContainerValues(run.Rows, work)) return CountEmptyRow(work);
   if (row.Title.empty()) {
     if (work.BoxTitleCount > 0) {
-      AddTopContainer(run, run.rows.currentTopContainerType, work.BoxTitleCount, work.BoxTitle1, work.BoxTitle2,
+      AddTopContainer(run, run.Rows.CurrentTopContainerType, work.BoxTitleCount, work.BoxTitle1, work.BoxTitle2,
                       work.BoxTitle3, work.TopIndicator);
       return false;
     }
     return CountEmptyRow(work);
   }
   RegisterTopContainer(run, work);
-  ExtendTitle(run.theme.FolderLabels, work, row.Title);
+  ExtendTitle(run.Theme.FolderLabels, work, row.Title);
   work.ContainerLookupKey = "XXX";
   ComposeContainerLine(run, row, work);
-  DropNumberlessChildPart(run.rows.currentChildType, row.ContainerLine);
+  DropNumberlessChildPart(run.Rows.CurrentChildType, row.ContainerLine);
   work.Accepted = true;
   return false;
 }
@@ -350,12 +350,12 @@ bool BuildContainerFields(RunContext& run, SourceRow& row, bool filterActive, Ro
 void ParseTopContainerList(RunContext& run, bool& topContainerWalk, std::string& sqlList, int32_t& count) {
   Utf8MarcRecordClass& m = gMarcRecord();
   if (m.NormString(sqlList, true, "V") == "TEXT1") sqlList.clear();
-  std::string& setting = run.theme.General.AsOnlyTheseTopContainers;
+  std::string& setting = run.Theme.General.AsOnlyTheseTopContainers;
   // The list box's stock text "Text1" (a box the user never filled) names
   // no container: taken as a list it would leave every container out.
   if (m.NormString(setting, true, "V") == "TEXT1") setting.clear();
   if (setting.empty()) return;
-  run.rows.topContainerListSet = true;
+  run.Rows.TopContainerListSet = true;
   std::string lookup;
   if (setting[0] == '\t') {
     // Already in its lookup form (the ArchivesSpace fetch parsed it first):

@@ -14,11 +14,11 @@ namespace {
 struct ContainersTest : ::testing::Test {
   ScriptedUiPort ui;
   RunContext run;
-  ContainersTest() { run.ui = &ui; }
+  ContainersTest() { run.Ui = &ui; }
 
   // A row through the container step with the given work values.
   bool Build(SourceRow& row, RowWorkValues& work) {
-    return BuildContainerFields(run, row, run.source.rowParser.FilterActive, work);
+    return BuildContainerFields(run, row, run.Source.RowParser.FilterActive, work);
   }
 };
 
@@ -37,13 +37,13 @@ TEST_F(ContainersTest, TopContainerListLookupFormAndCount) {
   };
   for (const Case& c : cases) {
     RunContext r;
-    r.ui = &ui;
-    r.theme.General.AsOnlyTheseTopContainers = c.setting;
+    r.Ui = &ui;
+    r.Theme.General.AsOnlyTheseTopContainers = c.setting;
     bool walk = false;
     std::string sql;
     int32_t count = 0;
     ParseTopContainerList(r, walk, sql, count);
-    EXPECT_EQ(r.theme.General.AsOnlyTheseTopContainers, c.lookup) << c.setting;
+    EXPECT_EQ(r.Theme.General.AsOnlyTheseTopContainers, c.lookup) << c.setting;
     EXPECT_EQ(count, c.count) << c.setting;
     EXPECT_EQ(walk, c.walk) << c.setting;
     EXPECT_EQ(sql, c.sql) << c.setting;
@@ -51,32 +51,32 @@ TEST_F(ContainersTest, TopContainerListLookupFormAndCount) {
     // blanks inside entries included, and counts the same entries.
     int32_t again = 0;
     ParseTopContainerList(r, walk, sql, again);
-    EXPECT_EQ(r.theme.General.AsOnlyTheseTopContainers, c.lookup) << c.setting;
+    EXPECT_EQ(r.Theme.General.AsOnlyTheseTopContainers, c.lookup) << c.setting;
   }
 }
 
 TEST_F(ContainersTest, TheListBoxsStockTextIsNoList) {
   for (const char* stock : {"Text1", "TEXT1", " text1 "}) {
     RunContext r;
-    r.ui = &ui;
-    r.theme.General.AsOnlyTheseTopContainers = stock;
+    r.Ui = &ui;
+    r.Theme.General.AsOnlyTheseTopContainers = stock;
     bool walk = false;
     std::string sql;
     int32_t count = 0;
     ParseTopContainerList(r, walk, sql, count);
-    EXPECT_FALSE(r.rows.topContainerListSet) << stock;
-    EXPECT_EQ(r.theme.General.AsOnlyTheseTopContainers, "") << stock;
+    EXPECT_FALSE(r.Rows.TopContainerListSet) << stock;
+    EXPECT_EQ(r.Theme.General.AsOnlyTheseTopContainers, "") << stock;
     EXPECT_EQ(count, 0) << stock;
     EXPECT_FALSE(walk) << stock;
   }
 }
 
 TEST_F(ContainersTest, FilterTakesExactIndicatorsOnly) {
-  run.theme.General.AsOnlyTheseTopContainers = "1 2 10";
+  run.Theme.General.AsOnlyTheseTopContainers = "1 2 10";
   bool walk = false;
-  ParseTopContainerList(run, walk, run.source.rowParser.TopContainerSqlList,
-                        run.source.rowParser.ListedTopContainerCount);
-  run.source.rowParser.FilterActive = true;
+  ParseTopContainerList(run, walk, run.Source.RowParser.TopContainerSqlList,
+                        run.Source.RowParser.ListedTopContainerCount);
+  run.Source.RowParser.FilterActive = true;
   for (const char* box : {"2", "10", "3", "02"}) {
     SourceRow row;
     row.Title = "Letters";
@@ -93,19 +93,19 @@ TEST_F(ContainersTest, KeysPadAndNeverMergeLongIndicators) {
   EXPECT_EQ(ContainerSortKey("box", "3", "folder", "12", "", ""), "BOX:00003 FOLDER:00012");
   EXPECT_EQ(ContainerSortKey("box", "3", "", "", "item", "4"), "BOX:00003");
   // Boxes that agree in their last 8 (and 5) characters stay two boxes.
-  run.rows.currentTopContainerType = "Box";
+  run.Rows.CurrentTopContainerType = "Box";
   AddTopContainer(run, "Box", 0, "", "", "", "123456789");
   AddTopContainer(run, "Box", 0, "", "", "", "23456789");
   AddTopContainer(run, "Box", 0, "", "", "", "23456789");
-  ASSERT_EQ(run.values.BoxLabelCount, 2);
-  EXPECT_EQ(run.values.BoxLabels[1].SortKey, "Box 123456789");
-  EXPECT_EQ(run.values.BoxLabels[2].SortKey, "Box 23456789");
-  EXPECT_EQ(run.values.BoxLabels[1].ContainerKey, "Box:123456789");
-  EXPECT_EQ(run.values.BoxLabels[2].ContainerKey, "Box:23456789");
+  ASSERT_EQ(run.Values.BoxLabelCount, 2);
+  EXPECT_EQ(run.Values.BoxLabels[1].SortKey, "Box 123456789");
+  EXPECT_EQ(run.Values.BoxLabels[2].SortKey, "Box 23456789");
+  EXPECT_EQ(run.Values.BoxLabels[1].ContainerKey, "Box:123456789");
+  EXPECT_EQ(run.Values.BoxLabels[2].ContainerKey, "Box:23456789");
   // A "Folder" top container is registered but gets no box record.
   AddTopContainer(run, "Folder", 0, "", "", "", "5");
-  EXPECT_EQ(run.values.BoxLabelCount, 2);
-  EXPECT_EQ(run.rows.topContainers.size(), 3u);
+  EXPECT_EQ(run.Values.BoxLabelCount, 2);
+  EXPECT_EQ(run.Rows.TopContainers.size(), 3u);
   // The restriction key of a row keeps the whole indicator too.
   SourceRow row;
   row.Title = "Papers";
@@ -116,30 +116,30 @@ TEST_F(ContainersTest, KeysPadAndNeverMergeLongIndicators) {
 }
 
 TEST_F(ContainersTest, BoxRecordsGrowAndCarryBoxTitle) {
-  run.values.BoxLabels[0].Lines[0].Text = "template line";
-  run.rows.currentTopContainerType = "Box";
+  run.Values.BoxLabels[0].Lines[0].Text = "template line";
+  run.Rows.CurrentTopContainerType = "Box";
   AddTopContainer(run, "Box", 2, "Series A", "Letters", "", "1");
   AddTopContainer(run, "Box", 2, "", "Diaries", "", "2");
-  EXPECT_EQ(run.values.BoxLabels[2].BoxTitle1, "Series A");
+  EXPECT_EQ(run.Values.BoxLabels[2].BoxTitle1, "Series A");
   for (int i = 3; i <= 60; ++i) AddTopContainer(run, "Box", 0, "", "", "", std::to_string(i));
-  EXPECT_EQ(run.values.BoxLabelCount, 60);
-  EXPECT_GE(run.values.BoxLabels.size(), 61u);
-  EXPECT_EQ(run.values.BoxLabels[60].Lines[0].Text, "template line");
-  EXPECT_EQ(run.values.BoxLabels[60].TopContainerIndicator, "60");
+  EXPECT_EQ(run.Values.BoxLabelCount, 60);
+  EXPECT_GE(run.Values.BoxLabels.size(), 61u);
+  EXPECT_EQ(run.Values.BoxLabels[60].Lines[0].Text, "template line");
+  EXPECT_EQ(run.Values.BoxLabels[60].TopContainerIndicator, "60");
   // A type with escaped letters is one box whatever its case.
   AddTopContainer(run, "Bo\\u238?te", 0, "", "", "", "1");
   AddTopContainer(run, "BO\\u206?TE", 0, "", "", "", "1");
-  EXPECT_EQ(run.values.BoxLabelCount, 61);
+  EXPECT_EQ(run.Values.BoxLabelCount, 61);
 }
 
 // A box record keeps only the lines it changed; the others stay the
 // template's, shared, and read as the template's lines at the time the box
 // was added.
 TEST_F(ContainersTest, BoxRecordsShareTheTemplateLinesTheyDoNotChange) {
-  std::vector<BoxLabelRecord>& boxes = run.values.BoxLabels;
+  std::vector<BoxLabelRecord>& boxes = run.Values.BoxLabels;
   for (size_t i = 0; i < BoxLabelLines::size(); ++i) boxes[0].Lines[i].Text = "line " + std::to_string(i);
   boxes[0].Lines[3].Bold = true;
-  run.rows.currentTopContainerType = "Box";
+  run.Rows.CurrentTopContainerType = "Box";
   AddTopContainer(run, "Box", 0, "", "", "", "1");
   AddTopContainer(run, "Box", 0, "", "", "", "2");
   EXPECT_EQ(boxes[0].Lines.OwnLineCount(), 0);
@@ -170,7 +170,7 @@ TEST_F(ContainersTest, BoxRecordsShareTheTemplateLinesTheyDoNotChange) {
 }
 
 TEST_F(ContainersTest, ContainerLines) {
-  run.theme.FolderLabels.BoxFolderSeparator = " / ";
+  run.Theme.FolderLabels.BoxFolderSeparator = " / ";
   struct Case {
     const char* topPlus;
     const char* top;
@@ -193,8 +193,8 @@ TEST_F(ContainersTest, ContainerLines) {
     work.TopIndicator = c.top;
     work.ChildIndicator = c.child;
     work.ChildColumnPresent = true;
-    run.rows.currentTopContainerType = "Box";
-    run.rows.currentChildType = c.childType;
+    run.Rows.CurrentTopContainerType = "Box";
+    run.Rows.CurrentChildType = c.childType;
     EXPECT_FALSE(Build(row, work));
     EXPECT_TRUE(work.Accepted) << c.title;
     EXPECT_EQ(row.ContainerLine, c.line) << c.title;
@@ -206,14 +206,14 @@ TEST_F(ContainersTest, ContainerLines) {
   RowWorkValues work;
   work.TopCaptionPlusNumber = "Carton 12";
   Build(row, work);
-  EXPECT_EQ(run.rows.currentTopContainerType, "Carton");
-  EXPECT_TRUE(run.rows.topContainers.count("CARTON 00000 12"));
+  EXPECT_EQ(run.Rows.CurrentTopContainerType, "Carton");
+  EXPECT_TRUE(run.Rows.TopContainers.count("CARTON 00000 12"));
 }
 
 TEST_F(ContainersTest, ExportLayoutLineAndSortKey) {
-  run.source.asExportWorkbook = true;
-  run.rows.currentTopContainerType = "box";
-  run.rows.currentChildType = "folder";
+  run.Source.AsExportWorkbook = true;
+  run.Rows.CurrentTopContainerType = "box";
+  run.Rows.CurrentChildType = "folder";
   SourceRow row;
   row.Title = "Minutes";
   RowWorkValues work;
@@ -223,7 +223,7 @@ TEST_F(ContainersTest, ExportLayoutLineAndSortKey) {
   EXPECT_EQ(row.ContainerLine, "Box 3, Folder 12");
   EXPECT_EQ(row.SortKey, "BOX 0000000003 FOLDER 0000000012");
   // A type with an escaped first letter keeps its escape whole.
-  run.rows.currentTopContainerType = "\\u233?crin";
+  run.Rows.CurrentTopContainerType = "\\u233?crin";
   SourceRow second;
   second.Title = "Minutes";
   RowWorkValues more;

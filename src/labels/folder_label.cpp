@@ -26,11 +26,11 @@ constexpr std::string_view kMarkerStem = "YerLine";
 
 bool Has(std::string_view s, std::string_view what) { return s.find(what) != std::string_view::npos; }
 
-const DataFieldStyle& Style(const RunContext& run, int k) { return run.values.DataFieldStyles[static_cast<size_t>(k)]; }
+const DataFieldStyle& Style(const RunContext& run, int k) { return run.Values.DataFieldStyles[static_cast<size_t>(k)]; }
 
 // The text for an area (FolderLabelArea) of the label; `isTop` tells the top area.
 bool AreaText(RunContext& run, const FolderLabelState& st, int32_t area, bool isTop, std::string& text) {
-  const auto& theme = run.theme;
+  const auto& theme = run.Theme;
   switch (area) {
     case AreaCollectionName:
       text.assign(st.labelFontCode).append(st.labelSizeCode);
@@ -48,7 +48,7 @@ bool AreaText(RunContext& run, const FolderLabelState& st, int32_t area, bool is
     }
     case AreaRepository:
       text.assign(st.labelFontCode).append(st.labelSizeCode);
-      AppendEscapedRtfData(text, run.values.RepositoryCaption);
+      AppendEscapedRtfData(text, run.Values.RepositoryCaption);
       return true;
     default: return false;
   }
@@ -59,7 +59,7 @@ void FillArea(RunContext& run, std::string& line, std::string_view marker, Folde
               bool isTop) {
   std::string& text = st.areaText;
   if (area == AreaSeriesBoxFolder) {
-    const auto& theme = run.theme;
+    const auto& theme = run.Theme;
     // As many of the blanks as let the line fit (at least one).
     size_t fitted = st.blanks.size();
     if (theme.FolderLabels.SpaceBetweenOptionFolder != SeparateWithTab) {
@@ -76,7 +76,7 @@ void FillArea(RunContext& run, std::string& line, std::string_view marker, Folde
       }
     }
     text.clear();
-    AppendSeriesBoxFolderLine(run, theme.FolderLabels.SpaceBetweenOptionFolder, run.componentIdInSeriesLine, st.row,
+    AppendSeriesBoxFolderLine(run, theme.FolderLabels.SpaceBetweenOptionFolder, run.ComponentIdInSeriesLine, st.row,
                               st.labelFontCode, st.labelSizeCode, st.blanks,
                               std::string_view(st.blanks).substr(0, fitted), text);
     ReplaceMarker(line, marker, text);
@@ -88,9 +88,9 @@ void FillArea(RunContext& run, std::string& line, std::string_view marker, Folde
 // The caption is wrapped in the caption font of the prototype, bold and
 // italic as the folder-title style asks.
 void SetCaptionFont(RunContext& run) {
-  TextMeasurer& m = *run.measurer;
-  m.FontName(run.folderPrototype.CaptionFontName);
-  m.FontSize(run.folderPrototype.CaptionFontSize);
+  TextMeasurer& m = *run.Measurer;
+  m.FontName(run.FolderPrototype.CaptionFontName);
+  m.FontSize(run.FolderPrototype.CaptionFontSize);
   const std::string& on = Style(run, 5).StyleOn;
   m.FontBold(Has(on, "\\b "));
   m.FontItalic(Has(on, "\\i "));
@@ -177,7 +177,7 @@ std::string ComposeSeriesBoxFolderLine(RunContext& run, int32_t separatorOption,
 void AppendSeriesBoxFolderLine(RunContext& run, int32_t separatorOption, bool componentIdInLine, const SourceRow& row,
                                std::string_view labelFontCode, std::string_view labelSizeCode, std::string_view blanks,
                                std::string_view fittedBlanks, std::string& text) {
-  const auto& g = run.theme.General;
+  const auto& g = run.Theme.General;
   const DataFieldStyle& s6 = Style(run, 6);
   const DataFieldStyle& s7 = Style(run, 7);
   const DataFieldStyle& s10 = Style(run, 10);
@@ -233,11 +233,11 @@ void AppendSeriesBoxFolderLine(RunContext& run, int32_t separatorOption, bool co
 }
 
 void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& st, HeldLines& held) {
-  auto& theme = run.theme;
+  auto& theme = run.Theme;
   const FolderLabelSettings& folder = theme.FolderLabels;
   if (line.find(kMarkerStem) == std::string::npos) {
     // Most lines hold no marker: only the trace and the series number.
-    if (run.output.traceOn) {
+    if (run.Output.TraceOn) {
       run.Trace("Top line written");
       run.Trace("Line 2 written");
     }
@@ -249,17 +249,17 @@ void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& st, 
     // The label's row. Labels beyond the file's page count and labels left
     // blank at the start of the first page take no row, so no row is lost.
     while (true) {
-      if (run.output.labelsLeftInFile <= 0) {
+      if (run.Output.LabelsLeftInFile <= 0) {
         st.row.EndOfData = true;
         break;
       }
-      if (run.values.FolderFirstLabel > 0) {
+      if (run.Values.FolderFirstLabel > 0) {
         st.row.EndOfData = true;
-        --run.values.FolderFirstLabel;
+        --run.Values.FolderFirstLabel;
         break;
       }
       ReadNextSourceRow(run, st.row);
-      if (run.output.traceOn) {
+      if (run.Output.TraceOn) {
         std::string& t = st.areaText;
         t.assign("One set of data bits: ").append(st.row.BoxOnly ? "True" : "False").append(" >");
         t.append(st.row.ContainerLine).append("< caption: >").append(st.row.Title).append("<");
@@ -269,10 +269,10 @@ void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& st, 
       // made per label.
       FolderCaptionToRtf(st.row.Title, st.fromSortedRows, st.captionRtf);
       st.row.Title.swap(st.captionRtf);
-      if (st.row.EndOfData || !st.row.BoxOnly || run.rows.rowTopContainerIsFolder) break;
+      if (st.row.EndOfData || !st.row.BoxOnly || run.Rows.RowTopContainerIsFolder) break;
       run.Yield();
     }
-    if (run.output.traceOn) run.Trace(st.row.EndOfData ? "Blank label? True" : "Blank label? False");
+    if (run.Output.TraceOn) run.Trace(st.row.EndOfData ? "Blank label? True" : "Blank label? False");
 
     if (st.row.EndOfData) {
       st.captionLineCount = 0;
@@ -281,17 +281,17 @@ void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& st, 
       CaptionWrapSettings settings = FolderWrapSettings(run);
       bool truncated = false;
       std::string kept = folder.TruncationOption == TruncateLeft ? st.row.Title : std::string();
-      WrapCaptionBalanced(*run.measurer, settings, st.row.Title, st.captionLineCount, st.captionWidth,
+      WrapCaptionBalanced(*run.Measurer, settings, st.row.Title, st.captionLineCount, st.captionWidth,
                           st.captionLinesAllowed, st.lineLimit, truncated);
       if (truncated && folder.TruncationOption == TruncateLeft) {
         st.row.Title = std::move(kept);
         truncated = false;
-        WrapCaptionGreedy(*run.measurer, settings, st.row.Title, st.captionLineCount, st.captionWidth,
+        WrapCaptionGreedy(*run.Measurer, settings, st.row.Title, st.captionLineCount, st.captionWidth,
                           st.captionLinesAllowed, st.lineLimit, truncated);
       }
     }
 
-    --run.output.labelsLeftInFile;
+    --run.Output.LabelsLeftInFile;
     if (st.row.EndOfData) {
       ReplaceMarker(line, kFolderMarker1, "");
       ReplaceMarker(line, kFolderMarker2, "");
@@ -310,7 +310,7 @@ void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& st, 
       FillArea(run, line, kFolderMarker1, st, LabelArea(folder, 0), true);
     }
   }
-  if (run.output.traceOn) run.Trace("Top line written");
+  if (run.Output.TraceOn) run.Trace("Top line written");
   theme.General.SeriesNumber = st.labelSeriesNumber;
   if (line.find(kFolderMarker2) != std::string::npos) {
     if (st.row.EndOfData)
@@ -318,7 +318,7 @@ void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& st, 
     else
       FillArea(run, line, kFolderMarker2, st, LabelArea(folder, 1), false);
   }
-  if (run.output.traceOn) run.Trace("Line 2 written");
+  if (run.Output.TraceOn) run.Trace("Line 2 written");
   theme.General.SeriesNumber = st.labelSeriesNumber;
   if (line.find(kFolderMarker3) != std::string::npos) {
     if (st.row.EndOfData)

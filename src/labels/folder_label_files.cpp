@@ -19,23 +19,23 @@
 namespace vellory {
 
 void AskForBlankBoxLabels(RunContext& run) {
-  run.output.dialogAnswer.clear();
-  if (!run.theme.General.BoxNumberBlank) return;
+  run.Output.DialogAnswer.clear();
+  if (!run.Theme.General.BoxNumberBlank) return;
   std::vector<std::string> rows;
-  std::string list = run.rows.boxCaptionList.empty() ? std::string() : run.rows.boxCaptionList.substr(1);
-  const std::string count = std::to_string(run.theme.BoxLabels.BoxLabelsPerPage) + " labels";
+  std::string list = run.Rows.BoxCaptionList.empty() ? std::string() : run.Rows.BoxCaptionList.substr(1);
+  const std::string count = std::to_string(run.Theme.BoxLabels.BoxLabelsPerPage) + " labels";
   std::string caption;
   while (!list.empty()) {
     SplitOffHead(list, caption, "\n");
     rows.push_back(caption + "\t" + count);
   }
   if (rows.empty()) return;
-  std::string answer = run.ui->BlankBoxLabels(rows);
+  std::string answer = run.Ui->BlankBoxLabels(rows);
   if (answer == "CANCEL") {
-    run.output.dialogAnswer.clear();
-    run.ui->RequestCancel();
+    run.Output.DialogAnswer.clear();
+    run.Ui->RequestCancel();
   } else {
-    run.output.dialogAnswer = std::move(answer);
+    run.Output.DialogAnswer = std::move(answer);
   }
 }
 
@@ -61,17 +61,17 @@ CaptionArea CaptionAreaOf(const LabelPrototype& proto, int32_t bottom) {
 // The blanks between the series part and the container part: the theme's
 // count, or (from 20 up) as many as fit a line with the widest numbers.
 std::string BlanksBetweenParts(RunContext& run, const LabelPrototype& proto) {
-  auto& theme = run.theme;
+  auto& theme = run.Theme;
   const int16_t setting = theme.FolderLabels.SpacesBetween;
   if (setting < 20) return std::string(static_cast<size_t>(std::max<int16_t>(0, setting)), ' ');
-  TextMeasurer& m = *run.measurer;
+  TextMeasurer& m = *run.Measurer;
   m.FontName(theme.FolderLabels.FontName);
   m.FontSize(theme.FolderLabels.FontSize);
   m.FontBold(true);
   m.FontItalic(false);
   const std::string head = theme.General.SeriesLabel + " " + theme.General.SeriesNumber;
-  const std::string tail = run.rows.currentTopContainerType + " 000" + theme.FolderLabels.BoxFolderSeparator +
-                           run.rows.currentChildType + " 000";
+  const std::string tail = run.Rows.CurrentTopContainerType + " 000" + theme.FolderLabels.BoxFolderSeparator +
+                           run.Rows.CurrentChildType + " 000";
   return std::string(static_cast<size_t>(BlanksThatFit(run, head, tail, setting, proto.LineWidthActual)), ' ');
 }
 
@@ -86,9 +86,9 @@ struct FontLookup {
 // label allows and the paragraph spacing of each caption line count.
 void PlaceCaptionLines(RunContext& run, const CaptionArea& area, FolderLabelState& st, FolderSpacingTable& spacing,
                        FontLookup& fonts) {
-  auto& theme = run.theme;
-  const LabelPrototype& proto = run.folderPrototype;
-  TextMeasurer& m = *run.measurer;
+  auto& theme = run.Theme;
+  const LabelPrototype& proto = run.FolderPrototype;
+  TextMeasurer& m = *run.Measurer;
   const int32_t middle = LabelArea(theme.FolderLabels, 1);
   const int32_t bottom = LabelArea(theme.FolderLabels, 2);
 
@@ -104,7 +104,7 @@ void PlaceCaptionLines(RunContext& run, const CaptionArea& area, FolderLabelStat
     fonts.captionNorm = NormFont(proto.CaptionFontName);
   }
 
-  const std::string& titleOn = run.values.DataFieldStyles[5].StyleOn;
+  const std::string& titleOn = run.Values.DataFieldStyles[5].StyleOn;
   m.FontName(proto.CaptionFontName);
   m.FontSize(proto.CaptionFontSize);
   m.FontBold(titleOn.find("\\b ") != std::string::npos);
@@ -130,12 +130,12 @@ void PlaceCaptionLines(RunContext& run, const CaptionArea& area, FolderLabelStat
 
 // The pages of the next file: a whole file's worth, or what is left.
 int64_t TakeNextFilePages(OutputState& output, int16_t pagesPerFile) {
-  if (output.pagesRemaining < pagesPerFile) {
-    const int64_t pages = output.pagesRemaining;
-    output.pagesRemaining = 0;
+  if (output.PagesRemaining < pagesPerFile) {
+    const int64_t pages = output.PagesRemaining;
+    output.PagesRemaining = 0;
     return pages;
   }
-  output.pagesRemaining -= pagesPerFile;
+  output.PagesRemaining -= pagesPerFile;
   return pagesPerFile;
 }
 
@@ -158,7 +158,7 @@ struct FolderFiles {
 // unfinished file is then discarded).
 bool FillFolderFile(FolderFiles& files, PrototypeReader& reader, RtfOutputFile& out) {
   RunContext& run = files.run;
-  auto& theme = run.theme;
+  auto& theme = run.Theme;
   FolderLabelState& st = files.st;
   const bool fromRows = files.fromRows;
   HeldLines held;
@@ -179,7 +179,7 @@ bool FillFolderFile(FolderFiles& files, PrototypeReader& reader, RtfOutputFile& 
     theme.General.SeriesNumber = files.savedEad;
     line.assign(view.data(), view.size());
     WriteFolderLabel(run, line, st, held);
-    if (run.output.traceOn) run.Trace("Line 3 written");
+    if (run.Output.TraceOn) run.Trace("Line 3 written");
     held.Exchange(line, write);
   }
   const int newest = held.newest;
@@ -198,10 +198,10 @@ bool FillFolderFile(FolderFiles& files, PrototypeReader& reader, RtfOutputFile& 
 // a cancel).
 bool WriteFolderFile(FolderFiles& files, int64_t pages) {
   RunContext& run = files.run;
-  auto& theme = run.theme;
-  UiPort& ui = *run.ui;
+  auto& theme = run.Theme;
+  UiPort& ui = *run.Ui;
   FolderLabelState& st = files.st;
-  run.output.labelsLeftInFile = pages * theme.FolderLabels.FolderLabelsPerPage;
+  run.Output.LabelsLeftInFile = pages * theme.FolderLabels.FolderLabelsPerPage;
 
   std::string error;
   const PrototypeText* text = files.prototypes.Text(pages, &error);
@@ -218,9 +218,9 @@ bool WriteFolderFile(FolderFiles& files, int64_t pages) {
     st.captionFontCode = std::move(codes.Caption);
   }
 
-  ++run.output.outputFileNumber;
+  ++run.Output.OutputFileNumber;
   const std::string name =
-      OutputFileName(run.output.outputBaseName, files.sheetPart, kFolderKind, run.output.outputFileNumber);
+      OutputFileName(run.Output.OutputBaseName, files.sheetPart, kFolderKind, run.Output.OutputFileNumber);
   RtfOutputFile out;
   out.JoinSet(files.set);
   if (!OpenOutputWithRetry(ui, out, theme.General.OutputFolder, name)) return false;
@@ -235,15 +235,15 @@ bool WriteFolderFile(FolderFiles& files, int64_t pages) {
 }
 
 void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
-  auto& theme = run.theme;
-  const LabelPrototype& proto = run.folderPrototype;
-  UiPort& ui = *run.ui;
+  auto& theme = run.Theme;
+  const LabelPrototype& proto = run.FolderPrototype;
+  UiPort& ui = *run.Ui;
 
   const int16_t pagesPerFile = std::max<int16_t>(1, theme.FolderLabels.PagesPerFile);
   PrototypeCache prototypes(theme.General.PrototypeFolder, proto.FileBaseName);
   // Every prototype the files need must be there before anything is asked,
   // deleted or written.
-  if (!CheckPrototypesFor(ui, prototypes, run.output.pagesRemaining, pagesPerFile)) return;
+  if (!CheckPrototypesFor(ui, prototypes, run.Output.PagesRemaining, pagesPerFile)) return;
 
   FolderSpacingTable spacing;
   spacing.slots.assign(static_cast<size_t>(std::max<int>(0, proto.LinesAvailable) + 10), "");
@@ -251,13 +251,13 @@ void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
   const std::string savedTitle = theme.General.CollectionTitle;
   const std::string savedEad = theme.General.AsSourceEadIdentifier;
   theme.General.SeriesNumber = savedEad;
-  if (run.output.traceOn) run.Trace("Entry into Vellory_10_");
+  if (run.Output.TraceOn) run.Trace("Entry into Vellory_10_");
 
   const CaptionArea area = CaptionAreaOf(proto, LabelArea(theme.FolderLabels, 2));
 
-  run.rows.lastTopContainerNumber = "0";
+  run.Rows.LastTopContainerNumber = "0";
   AskForBlankBoxLabels(run);
-  run.rows.boxCaptionList.clear();
+  run.Rows.BoxCaptionList.clear();
 
   FolderLabelState st;
   st.fromSortedRows = fromRows;
@@ -271,17 +271,17 @@ void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
 
   // Nothing is deleted after a cancelled question.
   if (run.CancelRequested()) return;
-  const std::string sheetPart = run.source.sheetInFileNames ? run.source.sheetFilePart : std::string();
+  const std::string sheetPart = run.Source.SheetInFileNames ? run.Source.SheetFilePart : std::string();
   // The new files replace the earlier run's together, once all are written.
   std::unique_ptr<OutputFileSet> set =
-      MakeOutputSet(theme.General.OutputFolder, run.output.outputBaseName + sheetPart + std::string(kFolderKind));
+      MakeOutputSet(theme.General.OutputFolder, run.Output.OutputBaseName + sheetPart + std::string(kFolderKind));
 
   FolderFiles files{
       run, prototypes, *set, st, fonts, sheetPart, savedTitle, savedEad, fromRows, [&run] { run.Yield(); }, NormFont};
-  while (run.output.pagesRemaining > 0) {
+  while (run.Output.PagesRemaining > 0) {
     run.Yield();
     if (run.CancelRequested()) return;
-    if (!WriteFolderFile(files, TakeNextFilePages(run.output, pagesPerFile))) return;
+    if (!WriteFolderFile(files, TakeNextFilePages(run.Output, pagesPerFile))) return;
   }
   if (!CommitOutputSet(ui, *set, theme.General.OutputFolder)) return;
   ui.ProgressBarVisible(false);

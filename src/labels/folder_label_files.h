@@ -12,15 +12,15 @@ namespace vellory {
 struct RunContext;
 
 // Writes all folder-label files of the current source; the rows come from the
-// row parser. Needs run.output.pagesRemaining (set by the reader). A cancel is seen
+// row parser. Needs run.Output.PagesRemaining (set by the reader). A cancel is seen
 // in run.CancelRequested().
 void ProduceFolderLabels(RunContext& run);
-// The same for the sorted rows (run.source.rowSource is RowSourceSortedRows); each
+// The same for the sorted rows (run.Source.RowSource is RowSourceSortedRows); each
 // line written from the held lines is followed by two empty lines.
 void ProduceFolderLabelsFromRows(RunContext& run);
 
 // Asks for the blank-number box labels when the theme leaves box numbers
-// blank; the answer is left in run.output.dialogAnswer, a cancel requests the run's
+// blank; the answer is left in run.Output.DialogAnswer, a cancel requests the run's
 // cancel (and leaves the answer empty).
 void AskForBlankBoxLabels(RunContext& run);
 

@@ -41,14 +41,14 @@ struct TinyRun : LabelRun {
       std::string name = std::string("Tiny.") + Two(pages, 10) + Two(pages, 1) + ".rtf";
       WriteAll(protos.Path() / name, TinyFolderPrototype(pages, pages * perPage));
     }
-    run->theme.General.PrototypeFolder = protos.Folder();
-    run->folderPrototype.FileBaseName = "Tiny";
-    run->theme.FolderLabels.FolderLabelsPerPage = static_cast<int16_t>(perPage);
+    run->Theme.General.PrototypeFolder = protos.Folder();
+    run->FolderPrototype.FileBaseName = "Tiny";
+    run->Theme.FolderLabels.FolderLabelsPerPage = static_cast<int16_t>(perPage);
   }
   // Pre-scan and folder labels only (no box labels).
   void Folders() {
-    run->output.outputBaseName = "Inventory.";
-    run->source.rowSource = RowSourceTextFile;
+    run->Output.OutputBaseName = "Inventory.";
+    run->Source.RowSource = RowSourceTextFile;
     ASSERT_TRUE(PrescanTextSource(*run));
     ProduceFolderLabels(*run);
   }
@@ -68,7 +68,7 @@ std::vector<std::string> Blocks(const std::string& rtf) {
 
 TEST(FolderLabelFiles, FourteenPagesAtFivePerFileUsePrototypesForFiveFiveAndFour) {
   TinyRun t({5, 4});
-  t.run->theme.FolderLabels.PagesPerFile = 5;
+  t.run->Theme.FolderLabels.PagesPerFile = 5;
   t.WriteNumberedInventory(14);
   // Output of an earlier run of this source, and files that are not.
   for (const char* n : {"Inventory.Folder.00004.rtf", "Inventory.Folder.X.Folder.00001.rtf", "Inventory.Box.00001.rtf",
@@ -117,12 +117,12 @@ TEST(FolderLabelFiles, OutputIsCrLfWhateverThePrototypeLinesEndIn) {
 
 TEST(FolderLabelFiles, AFileThatWouldHoldNoLabelIsNotLeftBehind) {
   TinyRun t({1});
-  t.run->theme.FolderLabels.PagesPerFile = 1;
+  t.run->Theme.FolderLabels.PagesPerFile = 1;
   t.WriteNumberedInventory(3);
-  t.run->output.outputBaseName = "Inventory.";
-  t.run->source.rowSource = RowSourceTextFile;
+  t.run->Output.OutputBaseName = "Inventory.";
+  t.run->Source.RowSource = RowSourceTextFile;
   ASSERT_TRUE(PrescanTextSource(*t.run));
-  t.run->output.pagesRemaining = 5;  // more pages than the rows fill
+  t.run->Output.PagesRemaining = 5;  // more pages than the rows fill
   ProduceFolderLabels(*t.run);
   EXPECT_EQ(t.out.Names(".rtf"), (std::vector<std::string>{"Inventory.Folder.00001.rtf", "Inventory.Folder.00002.rtf",
                                                            "Inventory.Folder.00003.rtf"}));
@@ -130,7 +130,7 @@ TEST(FolderLabelFiles, AFileThatWouldHoldNoLabelIsNotLeftBehind) {
 
 TEST(FolderLabelFiles, StartingOffsetLeavesTheFirstLabelsBlank) {
   TinyRun t({1}, 5);
-  t.run->values.FolderFirstLabel = 2;
+  t.run->Values.FolderFirstLabel = 2;
   t.WriteNumberedInventory(3);
   t.Folders();
   auto blocks = Blocks(t.Output("Inventory.Folder.00001.rtf"));
@@ -139,13 +139,13 @@ TEST(FolderLabelFiles, StartingOffsetLeavesTheFirstLabelsBlank) {
   EXPECT_EQ(blocks[1].find("Smith"), std::string::npos);
   EXPECT_NE(blocks[2].find("Folder title 0001"), std::string::npos);
   EXPECT_NE(blocks[4].find("Folder title 0003"), std::string::npos);
-  EXPECT_EQ(t.run->values.FolderFirstLabel, 0);
+  EXPECT_EQ(t.run->Values.FolderFirstLabel, 0);
 }
 
 TEST(FolderLabelFiles, RepositoryNameIsEscaped) {
   TinyRun t({1});
-  t.run->theme.FolderLabels.LabelContents = "013";
-  t.run->values.RepositoryCaption = "Biblioth\xC3\xA8que {Nord}";
+  t.run->Theme.FolderLabels.LabelContents = "013";
+  t.run->Values.RepositoryCaption = "Biblioth\xC3\xA8que {Nord}";
   t.WriteNumberedInventory(1);
   t.Folders();
   EXPECT_NE(t.Output("Inventory.Folder.00001.rtf").find("Biblioth\\u232?que \\u123?Nord\\u125?"), std::string::npos);
@@ -156,8 +156,8 @@ TEST(FolderLabelFiles, LabelsBeyondThePageCountTakeNoRow) {
   // label stays blank and its row goes to the next file.
   TinyRun t({1}, 1);
   WriteAll(t.protos.Path() / "Tiny.01.rtf", TinyFolderPrototype(1, 3));
-  t.run->theme.FolderLabels.FolderLabelsPerPage = 2;
-  t.run->theme.FolderLabels.PagesPerFile = 1;
+  t.run->Theme.FolderLabels.FolderLabelsPerPage = 2;
+  t.run->Theme.FolderLabels.PagesPerFile = 1;
   t.WriteNumberedInventory(4);
   t.Folders();
   auto b1 = Blocks(t.Output("Inventory.Folder.00001.rtf"));
@@ -170,13 +170,13 @@ TEST(FolderLabelFiles, LabelsBeyondThePageCountTakeNoRow) {
 
 TEST(FolderLabelFiles, CancelledBlankBoxQuestionLeavesThePreviousLabels) {
   TinyRun t({1});
-  t.run->theme.General.BoxNumberBlank = true;
+  t.run->Theme.General.BoxNumberBlank = true;
   t.ui.blankBoxAnswers = {"CANCEL"};
   t.WriteNumberedInventory(1);
   WriteAll(t.out.Path() / "Inventory.Folder.00001.rtf", "old");
   t.Folders();
   EXPECT_TRUE(t.ui.CancelRequested());
-  EXPECT_EQ(t.run->output.dialogAnswer, "");
+  EXPECT_EQ(t.run->Output.DialogAnswer, "");
   ASSERT_EQ(t.ui.Texts(ScriptedUiPort::Kind::BlankBoxLabels).size(), 1u);
   EXPECT_EQ(t.ui.Texts(ScriptedUiPort::Kind::BlankBoxLabels)[0], "Box\t6 labels");
   EXPECT_EQ(t.Output("Inventory.Folder.00001.rtf"), "old");
@@ -184,7 +184,7 @@ TEST(FolderLabelFiles, CancelledBlankBoxQuestionLeavesThePreviousLabels) {
 
 TEST(FolderLabelFiles, MissingPrototypeIsReportedBeforeAnythingIsDeleted) {
   TinyRun t({5});
-  t.run->theme.FolderLabels.PagesPerFile = 5;
+  t.run->Theme.FolderLabels.PagesPerFile = 5;
   t.WriteNumberedInventory(14);
   WriteAll(t.out.Path() / "Inventory.Folder.00001.rtf", "old");
   t.Folders();
@@ -198,7 +198,7 @@ TEST(FolderLabelFiles, MissingPrototypeIsReportedBeforeAnythingIsDeleted) {
 
 TEST(FolderLabelFiles, CancelWhileWritingLeavesNoHalfWrittenFile) {
   TinyRun t({2});
-  t.run->theme.FolderLabels.PagesPerFile = 2;
+  t.run->Theme.FolderLabels.PagesPerFile = 2;
   t.WriteNumberedInventory(10);
   // Count the yields of a complete run, then cancel half way through the third file.
   t.Folders();
@@ -206,7 +206,7 @@ TEST(FolderLabelFiles, CancelWhileWritingLeavesNoHalfWrittenFile) {
   ASSERT_EQ(t.out.Names(".rtf").size(), 5u);
 
   TinyRun u({2});
-  u.run->theme.FolderLabels.PagesPerFile = 2;
+  u.run->Theme.FolderLabels.PagesPerFile = 2;
   u.WriteNumberedInventory(10);
   u.ui.onYield = [&](ScriptedUiPort& ui) {
     if (ui.yieldCount == total / 2) ui.RequestCancel();
@@ -226,7 +226,7 @@ TEST(FolderLabelFiles, CancelWhileWritingLeavesNoHalfWrittenFile) {
 
 TEST(FolderLabelFiles, OneLineCaptionInASmallCaptionFontGets260TwipsAround) {
   TinyRun t({1}, 2);
-  t.run->folderPrototype.CaptionFontSize = 10;
+  t.run->FolderPrototype.CaptionFontSize = 10;
   t.WriteNumberedInventory(2);
   t.Folders();
   std::string out = t.Output("Inventory.Folder.00001.rtf");
@@ -236,7 +236,7 @@ TEST(FolderLabelFiles, OneLineCaptionInASmallCaptionFontGets260TwipsAround) {
 
 TEST(FolderLabelFiles, FontCodesComeFromThePrototypeFontTable) {
   TinyRun t({1}, 1);
-  t.run->theme.FolderLabels.FontName = "Times New Roman";  // differs from the caption font
+  t.run->Theme.FolderLabels.FontName = "Times New Roman";  // differs from the caption font
   t.WriteNumberedInventory(1);
   t.Folders();
   std::string out = t.Output("Inventory.Folder.00001.rtf");
@@ -255,10 +255,10 @@ TEST(FolderLabelFiles, SortedRowsAreFollowedByTwoEmptyLines) {
   SourceRow b = a;
   b.ChildIndicator = "2";
   b.Title = "Caf\xC3\xA9";
-  t.run->source.sortedRows = {a, b};
-  t.run->source.rowSource = RowSourceSortedRows;
-  t.run->output.outputBaseName = "Sorted.";
-  t.run->output.pagesRemaining = 1;
+  t.run->Source.SortedRows = {a, b};
+  t.run->Source.RowSource = RowSourceSortedRows;
+  t.run->Output.OutputBaseName = "Sorted.";
+  t.run->Output.PagesRemaining = 1;
   ProduceFolderLabelsFromRows(*t.run);
   std::string out = t.Output("Sorted.Folder.00001.rtf");
   EXPECT_NE(out.find("First caption"), std::string::npos);
@@ -269,8 +269,8 @@ TEST(FolderLabelFiles, SortedRowsAreFollowedByTwoEmptyLines) {
 TEST(FolderLabelFiles, TwentyBlanksFillTheLineAndNeverFewer) {
   for (int16_t setting : {int16_t{4}, int16_t{20}}) {
     TinyRun t({1}, 1);
-    t.run->theme.FolderLabels.SpacesBetween = setting;
-    t.run->folderPrototype.LineWidthActual = 20000;  // room for many blanks
+    t.run->Theme.FolderLabels.SpacesBetween = setting;
+    t.run->FolderPrototype.LineWidthActual = 20000;  // room for many blanks
     t.WriteNumberedInventory(1);
     t.Folders();
     std::string out = t.Output("Inventory.Folder.00001.rtf");
@@ -313,8 +313,8 @@ TEST(SeriesBoxFolderLine, SeparatorForms) {
       ComposeSeriesBoxFolderLine(r, SeparateWithBlanks, false, "YerLine3", "YerLine3", row, "", "", "     ", "   "),
       "Series  MS 99 (for MS 12)   Box 3 / Folder 4");
   // Typed captions reach the RTF escaped.
-  r.theme.General.SeriesLabel = "S\xC3\xA9rie{1} ";
-  r.theme.General.ComponentIdentifierCaption = "Id\\";
+  r.Theme.General.SeriesLabel = "S\xC3\xA9rie{1} ";
+  r.Theme.General.ComponentIdentifierCaption = "Id\\";
   EXPECT_EQ(ComposeSeriesBoxFolderLine(r, SeparateWithTab, true, "YerLine3", "YerLine3", row, "", "", "  ", "  "),
             "S\\u233?rie\\u123?1\\u125?  MS 12\\tab Id\\u92?  A-7 Box 3 / Folder 4");
 }

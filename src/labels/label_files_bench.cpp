@@ -55,11 +55,11 @@ Timing Produce(LabelRun& t, const std::vector<SourceRow>& rows, bool trace) {
   t.Reset();
   RunContext& r = *t.run;
   t.ui.recordProgress = false;
-  r.source.sortedRows = rows;
-  r.source.rowSource = RowSourceSortedRows;
-  r.output.outputBaseName = "Bench.";
-  r.theme.FolderLabels.PagesPerFile = 10;
-  r.output.pagesRemaining = static_cast<int64_t>((rows.size() + 19) / 20);
+  r.Source.SortedRows = rows;
+  r.Source.RowSource = RowSourceSortedRows;
+  r.Output.OutputBaseName = "Bench.";
+  r.Theme.FolderLabels.PagesPerFile = 10;
+  r.Output.PagesRemaining = static_cast<int64_t>((rows.size() + 19) / 20);
   if (trace) r.StartTrace(t.out.Folder() + "VelloryDebug.bench.txt");
   auto a = Clock::now();
   double c = CpuSeconds();

@@ -78,7 +78,7 @@ class LabelFilesEndToEnd : public ::testing::Test {
 
 TEST_F(LabelFilesEndToEnd, FolderLabelsStandOnTheirPlannedPages) {
   LabelRun t;
-  t.run->theme.FolderLabels.PagesPerFile = 2;
+  t.run->Theme.FolderLabels.PagesPerFile = 2;
   const int rows = 45;  // 3 pages of 20: a file of 2 pages and one of 1
   t.WriteNumberedInventory(rows);
   ASSERT_TRUE(ProduceLabels(*t.run));
@@ -139,7 +139,7 @@ TEST_F(LabelFilesEndToEnd, BoxLabelsWithAWarningLineStandOnTheirPlannedPages) {
   LabelRun t;
   t.SetWarning("RESTRICTED", 255, WarningAlways);  // red
   t.SetBoxLine(1, "Correspondence and papers");
-  t.run->theme.BoxLabels.PagesPerFile = 2;
+  t.run->Theme.BoxLabels.PagesPerFile = 2;
   const int boxes = 14;  // 3 pages of 6: a file of 2 pages and one of 1
   t.WriteNumberedInventory(boxes * 3, 3);
   ASSERT_TRUE(ProduceLabels(*t.run));

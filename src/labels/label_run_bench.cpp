@@ -113,9 +113,9 @@ void SetUpRun(LabelRun& t, const std::string& inventory) {
   t.Reset();
   t.ui.recordProgress = false;
   RunContext& r = *t.run;
-  AddColumn(r.values, FieldRestrictionsFlag, 'D');
-  r.theme.BoxLabels.WarningLineCondition = WarningNever;
-  testing::WriteAll(r.theme.General.SourceFile, inventory);
+  AddColumn(r.Values, FieldRestrictionsFlag, 'D');
+  r.Theme.BoxLabels.WarningLineCondition = WarningNever;
+  testing::WriteAll(r.Theme.General.SourceFile, inventory);
 }
 
 RunResult Run(LabelRun& t, const std::string& inventory, bool keepFiles) {
@@ -136,8 +136,8 @@ RunResult Run(LabelRun& t, const std::string& inventory, bool keepFiles) {
     if (n == "Inventory.txt") continue;
     if (keepFiles) res.files[n] = testing::ReadAll(t.out.Path() / n);
   }
-  res.folderLabels = t.run->source.folderLabelCount;
-  res.boxLabels = t.run->values.BoxLabelCount;
+  res.folderLabels = t.run->Source.FolderLabelCount;
+  res.boxLabels = t.run->Values.BoxLabelCount;
   return res;
 }
 
@@ -236,9 +236,9 @@ int RunAsProcess(int rows, const std::string& folder, bool reportPeak) {
   fs::path inv = fs::path(folder) / "Inventory.txt";
   LabelRun t;
   RunContext& r = *t.run;
-  r.theme.General.SourceFile = inv.string();
-  r.theme.General.OutputFolder = folder + "/";
-  AddColumn(r.values, FieldRestrictionsFlag, 'D');
+  r.Theme.General.SourceFile = inv.string();
+  r.Theme.General.OutputFolder = folder + "/";
+  AddColumn(r.Values, FieldRestrictionsFlag, 'D');
   if (!fs::exists(inv)) testing::WriteAll(inv, Inventory(rows));
   bool ok = ProduceLabels(r);
   if (reportPeak) std::printf("%lld\n", static_cast<long long>(PeakKb()));

@@ -230,10 +230,10 @@ int32_t RoundTwips(double width) {
 
 CaptionWrapSettings FolderWrapSettings(RunContext& run) {
   CaptionWrapSettings s;
-  s.maxWidth = run.theme.FolderLabels.MaximumLineLength;
-  s.adjustment = run.theme.FolderLabels.WindowSize;
-  s.lineLengthTest = run.theme.FolderLabels.IncludeFolderLength;
-  s.ui = run.ui;
+  s.maxWidth = run.Theme.FolderLabels.MaximumLineLength;
+  s.adjustment = run.Theme.FolderLabels.WindowSize;
+  s.lineLengthTest = run.Theme.FolderLabels.IncludeFolderLength;
+  s.ui = run.Ui;
   return s;
 }
 

@@ -237,19 +237,19 @@ struct BoxFittingTest : ::testing::Test {
   TextMeasurer m;
   RunContext run;
   BoxFittingTest() {
-    run.ui = &ui;
-    run.measurer = &m;
-    run.folderPrototype.FontName = "Calibri";
-    run.folderPrototype.FontSize = 11;
-    run.folderPrototype.LineWidthActual = 2000;
-    run.boxPrototype.FontName = "Liberation Serif";
-    run.boxPrototype.FontSize = 12;
-    run.boxPrototype.LineWidthActual = 3000;
-    run.boxPrototype.CaptionLinesMaximum = 3;
-    run.theme.FolderLabels.WindowSize = 1000;
-    run.theme.BoxLabels.FontName = "Liberation Serif";
-    run.theme.BoxLabels.FontSize = 12;
-    run.theme.BoxLabels.MaximumLineLength = 2000;
+    run.Ui = &ui;
+    run.Measurer = &m;
+    run.FolderPrototype.FontName = "Calibri";
+    run.FolderPrototype.FontSize = 11;
+    run.FolderPrototype.LineWidthActual = 2000;
+    run.BoxPrototype.FontName = "Liberation Serif";
+    run.BoxPrototype.FontSize = 12;
+    run.BoxPrototype.LineWidthActual = 3000;
+    run.BoxPrototype.CaptionLinesMaximum = 3;
+    run.Theme.FolderLabels.WindowSize = 1000;
+    run.Theme.BoxLabels.FontName = "Liberation Serif";
+    run.Theme.BoxLabels.FontSize = 12;
+    run.Theme.BoxLabels.MaximumLineLength = 2000;
   }
   int32_t Width(const std::string& font, double size, bool bold, const std::string& text) {
     m.FontName(font);
@@ -262,32 +262,32 @@ struct BoxFittingTest : ::testing::Test {
 
 TEST_F(BoxFittingTest, ResourceCaptionLines) {
   WrapResourceCaption(run, "Smith papers", false, false);
-  EXPECT_EQ(run.captions.resourceCaptionLineCount, 1);
-  EXPECT_EQ(run.captions.resourceCaptionLines[0], "Smith papers");
+  EXPECT_EQ(run.Captions.ResourceCaptionLineCount, 1);
+  EXPECT_EQ(run.Captions.ResourceCaptionLines[0], "Smith papers");
   // Slightly wider than the line: divided near its middle.
   std::string name = "The papers of the Smith family of Vermont";
-  run.boxPrototype.LineWidthActual = static_cast<int16_t>(Width("Liberation Serif", 12, false, name) - 50);
+  run.BoxPrototype.LineWidthActual = static_cast<int16_t>(Width("Liberation Serif", 12, false, name) - 50);
   WrapResourceCaption(run, name, false, false);
-  EXPECT_EQ(run.captions.resourceCaptionLineCount, 2);
-  EXPECT_EQ(run.captions.resourceCaptionLines[0], "The papers of the Smith");
-  EXPECT_EQ(run.captions.resourceCaptionLines[1], "family of Vermont");
+  EXPECT_EQ(run.Captions.ResourceCaptionLineCount, 2);
+  EXPECT_EQ(run.Captions.ResourceCaptionLines[0], "The papers of the Smith");
+  EXPECT_EQ(run.Captions.ResourceCaptionLines[1], "family of Vermont");
   // With room for one line only, the name is cut with "..." instead of
   // losing its second half.
-  run.boxPrototype.CaptionLinesMaximum = 1;
+  run.BoxPrototype.CaptionLinesMaximum = 1;
   WrapResourceCaption(run, name, false, false);
-  EXPECT_EQ(run.captions.resourceCaptionLineCount, 1);
-  EXPECT_EQ(run.captions.resourceCaptionLines[0].substr(run.captions.resourceCaptionLines[0].size() - 3), "...");
-  run.boxPrototype.CaptionLinesMaximum = 3;
+  EXPECT_EQ(run.Captions.ResourceCaptionLineCount, 1);
+  EXPECT_EQ(run.Captions.ResourceCaptionLines[0].substr(run.Captions.ResourceCaptionLines[0].size() - 3), "...");
+  run.BoxPrototype.CaptionLinesMaximum = 3;
   // An escaped backslash before an emphasis code becomes a backslash again.
-  run.boxPrototype.LineWidthActual = 3000;
+  run.BoxPrototype.LineWidthActual = 3000;
   WrapResourceCaption(run, "\\u92?b1 Smith\\u92?b0 ", false, false);
-  EXPECT_EQ(run.captions.resourceCaptionLines[0], "\\b1 Smith\\b0");
+  EXPECT_EQ(run.Captions.ResourceCaptionLines[0], "\\b1 Smith\\b0");
   // A box title needing more lines than allowed ends with "...".
-  run.values.BoxLabels[0].BoxTitleLines = 2;
-  run.boxPrototype.LineWidthActual = 1500;
+  run.Values.BoxLabels[0].BoxTitleLines = 2;
+  run.BoxPrototype.LineWidthActual = 1500;
   WrapBoxCaption(run, "Correspondence with publishers and printers of the society, arranged by year", false, false);
-  EXPECT_EQ(run.captions.boxCaptionLineCount, 2);
-  EXPECT_EQ(run.captions.boxCaptionLines[1].substr(run.captions.boxCaptionLines[1].size() - 3), "...");
+  EXPECT_EQ(run.Captions.BoxCaptionLineCount, 2);
+  EXPECT_EQ(run.Captions.BoxCaptionLines[1].substr(run.Captions.BoxCaptionLines[1].size() - 3), "...");
 }
 
 TEST_F(BoxFittingTest, TruncateToWidth) {
@@ -304,16 +304,16 @@ TEST_F(BoxFittingTest, TruncateToWidth) {
   EXPECT_EQ(w.substr(w.size() - 4), " ...");
   // Line 11 is measured at 18 points.
   std::string mid = "Medium length line";
-  run.theme.BoxLabels.MaximumLineLength = static_cast<int16_t>(Width("Liberation Serif", 12, false, mid) + 10);
+  run.Theme.BoxLabels.MaximumLineLength = static_cast<int16_t>(Width("Liberation Serif", 12, false, mid) + 10);
   EXPECT_EQ(TruncateToWidth(run, mid, box, 0), mid);
   EXPECT_NE(TruncateToWidth(run, mid, box, 11), mid);
 }
 
 TEST_F(BoxFittingTest, RtfLineFits) {
   int32_t sum = Width("Calibri", 11, true, "Name") + Width("Calibri", 11, false, "rest");
-  run.folderPrototype.LineWidthActual = static_cast<int16_t>(sum + 1);
+  run.FolderPrototype.LineWidthActual = static_cast<int16_t>(sum + 1);
   EXPECT_TRUE(RtfLineFits(run, "\\b Name\\b0 rest"));
-  run.folderPrototype.LineWidthActual = static_cast<int16_t>(sum);
+  run.FolderPrototype.LineWidthActual = static_cast<int16_t>(sum);
   EXPECT_FALSE(RtfLineFits(run, "\\b Name\\b0 rest"));
   EXPECT_FALSE(RtfLineFits(run, "\\b Name\\b0 \\i rest"));
 }

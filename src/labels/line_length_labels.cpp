@@ -60,9 +60,9 @@ void ReplaceBottomLine(std::string& line, std::string_view text) {
 }  // namespace
 
 void ProduceLineTestBoxLabels(RunContext& run) {
-  auto& theme = run.theme;
-  auto& v = run.values;
-  TextMeasurer& m = *run.measurer;
+  auto& theme = run.Theme;
+  auto& v = run.Values;
+  TextMeasurer& m = *run.Measurer;
   const std::string separator = BoxSeparator(run, false);
   m.FontName(theme.BoxLabels.FontName);
   m.FontSize(theme.BoxLabels.FontSize);
@@ -80,17 +80,17 @@ void ProduceLineTestBoxLabels(RunContext& run) {
   const DataFieldStyle& s12 = v.DataFieldStyles[12];
   const DataFieldStyle& s13 = v.DataFieldStyles[13];
   std::vector<LineTestEntry> entries;
-  const bool blankMode = !run.output.dialogAnswer.empty();
+  const bool blankMode = !run.Output.DialogAnswer.empty();
   if (blankMode) {
     std::string blankNumber = " ";
     for (int i = 1; i < theme.General.BoxLabelBlankSpace; ++i) blankNumber += "\\u160?";
-    run.rows.topContainers.clear();
+    run.Rows.TopContainers.clear();
     ForEachBlankBoxRow(run, [&](const std::string& caption, int64_t n) {
       const std::string text = s13.StyleOn + EscapeRtfData(caption) + s13.StyleOff + " " + blankNumber;
       for (int64_t k = 0; k < n; ++k) entries.push_back({"", text});
     });
   } else {
-    for (const auto& [key, item] : run.rows.topContainers) entries.push_back({item, EscapeRtfData(key)});
+    for (const auto& [key, item] : run.Rows.TopContainers) entries.push_back({item, EscapeRtfData(key)});
     if (entries.empty()) return;
     // Ordinal order of the items; equal items (which the register cannot hold
     // twice) would keep the order of their keys.

@@ -28,12 +28,12 @@ struct TestRun : LabelRun {
   explicit TestRun(bool colorTable = true) {
     for (int pages = 1; pages <= 2; ++pages)
       WriteAll(protos.Path() / ("LL.0" + std::to_string(pages) + ".rtf"), TestPrototype(pages * 3, colorTable));
-    run->theme.General.PrototypeFolder = protos.Folder();
-    run->boxPrototype.FileBaseName = "LL";
-    run->theme.BoxLabels.BoxLabelsPerPage = 3;
-    run->theme.BoxLabels.PagesPerFile = 2;
-    run->theme.General.SeriesNumber = "Test";
-    run->output.outputBaseName = "LineLengthTest.";
+    run->Theme.General.PrototypeFolder = protos.Folder();
+    run->BoxPrototype.FileBaseName = "LL";
+    run->Theme.BoxLabels.BoxLabelsPerPage = 3;
+    run->Theme.BoxLabels.PagesPerFile = 2;
+    run->Theme.General.SeriesNumber = "Test";
+    run->Output.OutputBaseName = "LineLengthTest.";
   }
   std::vector<std::string> Labels(const std::string& name) const {
     std::string rtf = Output(name);
@@ -46,8 +46,8 @@ struct TestRun : LabelRun {
     return out;
   }
   std::string Width(int letters) {
-    measurer.FontName(run->theme.BoxLabels.FontName);
-    measurer.FontSize(run->theme.BoxLabels.FontSize);
+    measurer.FontName(run->Theme.BoxLabels.FontName);
+    measurer.FontSize(run->Theme.BoxLabels.FontSize);
     measurer.FontBold(true);
     measurer.FontItalic(false);
     return std::to_string(static_cast<int64_t>(measurer.TextWidth(std::string(static_cast<size_t>(letters), 'i'))));
@@ -56,8 +56,8 @@ struct TestRun : LabelRun {
 
 TEST(LineLengthLabels, RunsOfGrowingLengthWithTheirWidths) {
   TestRun t;
-  t.run->rows.topContainers["BOX 00000001"] = "Box 00000001";
-  t.run->rows.topContainers["BOX 00000002"] = "Box 00000002";
+  t.run->Rows.TopContainers["BOX 00000001"] = "Box 00000001";
+  t.run->Rows.TopContainers["BOX 00000002"] = "Box 00000002";
   ProduceLineTestBoxLabels(*t.run);
   auto labels = t.Labels("LineLengthTest.Box.00001.rtf");
   ASSERT_EQ(labels.size(), 3u);
@@ -77,8 +77,8 @@ TEST(LineLengthLabels, RunsOfGrowingLengthWithTheirWidths) {
 TEST(LineLengthLabels, SmallerTypeStartsWithLongerRuns) {
   for (auto [size, first] : {std::pair<int16_t, int>{8, 82}, {10, 72}}) {
     TestRun t;
-    t.run->theme.BoxLabels.FontSize = size;
-    t.run->rows.topContainers["K"] = "I";
+    t.run->Theme.BoxLabels.FontSize = size;
+    t.run->Rows.TopContainers["K"] = "I";
     ProduceLineTestBoxLabels(*t.run);
     std::string rtf = t.Output("LineLengthTest.Box.00001.rtf");
     EXPECT_NE(rtf.find(" " + std::string(static_cast<size_t>(first), 'i') + "\\par"), std::string::npos) << size;
@@ -88,12 +88,12 @@ TEST(LineLengthLabels, SmallerTypeStartsWithLongerRuns) {
 
 TEST(LineLengthLabels, EntriesInItemOrderAfterTheStartingOffset) {
   TestRun t;
-  t.run->rows.topContainers["kb"] = "B";
-  t.run->rows.topContainers["ka"] = "A";
-  t.run->rows.topContainers["kc"] = "C";
-  t.run->values.BoxFirstLabel = 2;
+  t.run->Rows.TopContainers["kb"] = "B";
+  t.run->Rows.TopContainers["ka"] = "A";
+  t.run->Rows.TopContainers["kc"] = "C";
+  t.run->Values.BoxFirstLabel = 2;
   ProduceLineTestBoxLabels(*t.run);
-  EXPECT_EQ(t.run->values.BoxFirstLabel, 0);
+  EXPECT_EQ(t.run->Values.BoxFirstLabel, 0);
   auto labels = t.Labels("LineLengthTest.Box.00001.rtf");  // 5 labels: two pages in one file
   ASSERT_EQ(labels.size(), 6u);
   for (int k = 0; k < 2; ++k) {  // the positions already used print nothing
@@ -116,8 +116,8 @@ TEST(LineLengthLabels, WarningColourOnlyWithAColourTable) {
   for (bool table : {true, false}) {
     TestRun t(table);
     t.SetWarning("RESTRICTED", 255, WarningAlways);
-    t.run->values.WarningColorRtf = "\\red255\\green0\\blue0;";
-    t.run->rows.topContainers["K"] = "I";
+    t.run->Values.WarningColorRtf = "\\red255\\green0\\blue0;";
+    t.run->Rows.TopContainers["K"] = "I";
     ProduceLineTestBoxLabels(*t.run);
     ASSERT_EQ(t.out.Names(".rtf"), std::vector<std::string>{"LineLengthTest.Box.Color.00001.rtf"});
     std::string rtf = t.Output("LineLengthTest.Box.Color.00001.rtf");

@@ -56,8 +56,8 @@ TEST(OutputSafety, TheSortedRowDumpReplacesALinkAtItsNameAndNeverItsTarget) {
   const fs::path victim = outside.Path() / "precious.txt";
   testing::WriteAll(victim, "keep me");
   RunContext& r = *t.run;
-  r.theme.General.SourceFile = t.out.Folder() + "Export.xlsx";
-  r.source.asExportWorkbook = true;
+  r.Theme.General.SourceFile = t.out.Folder() + "Export.xlsx";
+  r.Source.AsExportWorkbook = true;
   for (int i = 1; i <= 3; ++i) {
     SourceRow row;
     row.TopContainerType = "Box";
@@ -66,7 +66,7 @@ TEST(OutputSafety, TheSortedRowDumpReplacesALinkAtItsNameAndNeverItsTarget) {
     row.ChildIndicator = std::to_string(i);
     row.Title = "Folder " + std::to_string(i);
     row.SortKey = std::string(9, '0') + std::to_string(i);
-    r.source.sortedRows.push_back(row);
+    r.Source.SortedRows.push_back(row);
   }
   fs::create_symlink(victim, t.out.Path() / "Export.txt");
   ProduceFromSortedRows(r);
@@ -95,9 +95,9 @@ TEST(OutputSafety, AFullDiskDuringARunLeavesThePreviousLabels) {
       [](const fs::path& disk) -> std::string {
         LabelRun t;
         auto point = [&](RunContext& r) {
-          r.theme.General.OutputFolder = disk.string() + "/";
-          r.theme.General.SourceFile = disk.string() + "/Inventory.txt";
-          r.theme.FolderLabels.PagesPerFile = 1;
+          r.Theme.General.OutputFolder = disk.string() + "/";
+          r.Theme.General.SourceFile = disk.string() + "/Inventory.txt";
+          r.Theme.FolderLabels.PagesPerFile = 1;
         };
         point(*t.run);
         t.WriteNumberedInventory(60);
@@ -172,8 +172,8 @@ TEST(OutputSafety, KilledRunsLeaveTheOldOrTheNewLabelsOfEachSet) {
                       std::to_string(generation) + " folder " + std::to_string(i + 1));
     return lines;
   };
-  t.run->theme.FolderLabels.PagesPerFile = 1;
-  t.run->theme.BoxLabels.PagesPerFile = 1;
+  t.run->Theme.FolderLabels.PagesPerFile = 1;
+  t.run->Theme.BoxLabels.PagesPerFile = 1;
   t.WriteInventory(inventory(0));
   ASSERT_TRUE(ProduceLabels(*t.run));
   std::mt19937 random(4242);
@@ -189,8 +189,8 @@ TEST(OutputSafety, KilledRunsLeaveTheOldOrTheNewLabelsOfEachSet) {
     if (c == 0) {
       for (int g = generation + 1;; ++g) {
         t.Reset();
-        t.run->theme.FolderLabels.PagesPerFile = 1;
-        t.run->theme.BoxLabels.PagesPerFile = 1;
+        t.run->Theme.FolderLabels.PagesPerFile = 1;
+        t.run->Theme.BoxLabels.PagesPerFile = 1;
         t.WriteInventory(inventory(g));
         ProduceLabels(*t.run);
       }

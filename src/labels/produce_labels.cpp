@@ -23,14 +23,14 @@ bool ProduceFromTextSource(RunContext& run) {
   // A source file that gives no folder label and no box stops here, before
   // any label file is deleted; the box labels of a run of numbers come from
   // a source of their own and never stop.
-  if (run.theme.General.Behavior == BehaviorSourceFile && run.source.textSourceKind == TextSourcePlain &&
-      run.source.folderLabelCount == 0 && run.source.boxOnlyRowCount == 0) {
-    run.source.textSource.Close();
-    TellNoPrintableRows(run, {}, run.source.headerLineFound ? "It holds a header line and no rows under it." : "");
+  if (run.Theme.General.Behavior == BehaviorSourceFile && run.Source.TextSourceKind == TextSourcePlain &&
+      run.Source.FolderLabelCount == 0 && run.Source.BoxOnlyRowCount == 0) {
+    run.Source.TextSource.Close();
+    TellNoPrintableRows(run, {}, run.Source.HeaderLineFound ? "It holds a header line and no rows under it." : "");
     return false;
   }
   ProduceFolderLabels(run);
-  run.source.textSource.Close();
+  run.Source.TextSource.Close();
   StartBoxLabels(run);
   return true;
 }
@@ -53,17 +53,17 @@ bool ProduceFromSpreadsheetSource(RunContext& run) {
     source.EndWorksheet(run);
     if (run.CancelRequested()) break;
   }
-  run.source.worksheet = nullptr;
+  run.Source.Worksheet = nullptr;
   return !source.Refused();
 }
 
 bool ReadSourceFile(RunContext& run) {
-  const std::string& source = run.theme.General.SourceFile;
+  const std::string& source = run.Theme.General.SourceFile;
   size_t dot = source.rfind('.');
-  run.output.outputBaseName = OutputBaseNameOf(source);
+  run.Output.OutputBaseName = OutputBaseNameOf(source);
   run.FlushTrace();
   if (dot == std::string::npos) {
-    run.ui->Tell(
+    run.Ui->Tell(
         "The source file name has to have an extension (such as .txt or .xlsx) to indicate the type "
         "of file.",
         kPrintLabelsTitle);
@@ -72,25 +72,25 @@ bool ReadSourceFile(RunContext& run) {
   std::string extension = source.substr(dot + 1);
   std::string upper = UpperAscii(extension);
   if (upper == "TXT") {
-    run.source.rowSource = RowSourceTextFile;
+    run.Source.RowSource = RowSourceTextFile;
     return ProduceFromTextSource(run);
   }
   if (upper == "XLSX") {
-    run.source.rowSource = RowSourceSpreadsheet;
+    run.Source.RowSource = RowSourceSpreadsheet;
     return ProduceFromSpreadsheetSource(run);
   }
-  run.ui->Tell("This program doesn't yet know how to deal with source files having the extension '" + extension + "'",
+  run.Ui->Tell("This program doesn't yet know how to deal with source files having the extension '" + extension + "'",
                kPrintLabelsTitle);
   return false;
 }
 
 bool Dispatch(RunContext& run) {
-  ThemeGeneralSettings& g = run.theme.General;
+  ThemeGeneralSettings& g = run.Theme.General;
   switch (g.Behavior) {
     case BehaviorSourceFile: {
       FillCollectionNameLines(run);
       if (!FitEchoLine(run)) {
-        run.ui->RequestCancel();
+        run.Ui->RequestCancel();
         run.Trace("The collection name does not fit the box label; the run is cancelled");
         return true;
       }
@@ -98,26 +98,26 @@ bool Dispatch(RunContext& run) {
     }
     case BehaviorSequentialBoxes:
       FillCollectionNameLines(run);
-      if (!run.values.BoxLabels.empty()) run.values.BoxLabels[0].Identifier = g.SeriesNumber;
-      run.output.outputBaseName = "BoxLabelsOnly.";
-      run.source.rowSource = RowSourceTextFile;
+      if (!run.Values.BoxLabels.empty()) run.Values.BoxLabels[0].Identifier = g.SeriesNumber;
+      run.Output.OutputBaseName = "BoxLabelsOnly.";
+      run.Source.RowSource = RowSourceTextFile;
       return ProduceFromTextSource(run);
     case BehaviorArchivesSpace: {
-      if (!run.as.ConnectToArchivesSpace || !run.as.ConnectToArchivesSpace(run)) return false;
-      if (!run.as.ResolveAsResourceId || !run.as.ResolveAsResourceId(run)) return false;
+      if (!run.As.ConnectToArchivesSpace || !run.As.ConnectToArchivesSpace(run)) return false;
+      if (!run.As.ResolveAsResourceId || !run.As.ResolveAsResourceId(run)) return false;
       if (g.AsSourceEadIdentifier.empty() || g.AsSourceEadIdentifier == "Text1") {
         g.AsSourceEadIdentifier =
-            run.as.ResourceEadId ? run.as.ResourceEadId(run, g.AsSourceIdentifier) : std::string();
+            run.As.ResourceEadId ? run.As.ResourceEadId(run, g.AsSourceIdentifier) : std::string();
       }
-      int16_t keptFirstLabel = run.values.FolderFirstLabel;
+      int16_t keptFirstLabel = run.Values.FolderFirstLabel;
       bool walk = false;
-      if (run.as.FetchAsLabelData) run.as.FetchAsLabelData(run, walk);
-      run.values.FolderFirstLabel = keptFirstLabel;
-      if (run.source.asRunRefused) return false;
+      if (run.As.FetchAsLabelData) run.As.FetchAsLabelData(run, walk);
+      run.Values.FolderFirstLabel = keptFirstLabel;
+      if (run.Source.AsRunRefused) return false;
       if (walk) {
         // A walk of top containers left the ArchivesSpace data file.
-        if (run.as.ApplyResourceToForm) run.as.ApplyResourceToForm(run);
-        run.source.rowSource = RowSourceTextFile;
+        if (run.As.ApplyResourceToForm) run.As.ApplyResourceToForm(run);
+        run.Source.RowSource = RowSourceTextFile;
         ProduceFromTextSource(run);
       }
       return true;
@@ -137,37 +137,37 @@ std::string TraceFileName(const std::tm& t) {
 }
 
 bool ProduceLabels(RunContext& run) {
-  const bool firstEntry = !run.runUnderWay;
+  const bool firstEntry = !run.RunUnderWay;
   if (firstEntry) {
-    run.runUnderWay = true;
-    run.rows.topContainers.clear();
-    run.rows.containerResources.clear();
-    run.rows.containerSeriesIndex.clear();
-    run.rows.restrictedContainers.clear();
-    std::string path = run.theme.General.OutputFolder + TraceFileName(run.now());
+    run.RunUnderWay = true;
+    run.Rows.TopContainers.clear();
+    run.Rows.ContainerResources.clear();
+    run.Rows.ContainerSeriesIndex.clear();
+    run.Rows.RestrictedContainers.clear();
+    std::string path = run.Theme.General.OutputFolder + TraceFileName(run.Now());
     if (!run.StartTrace(path)) {
-      run.ui->Tell("The trace file of the run could not be created:\n" + path, kPrintLabelsTitle,
+      run.Ui->Tell("The trace file of the run could not be created:\n" + path, kPrintLabelsTitle,
                    MessageIcon::Exclamation);
-      run.runUnderWay = false;
+      run.RunUnderWay = false;
       return false;
     }
-    if (run.as.SetUpperCaseSwitches) {
-      const ThemeGeneralSettings& g = run.theme.General;
-      run.as.SetUpperCaseSwitches(g.BoxLabelUCase, g.FolderLabelUCase, g.GrandchildLabelUCase);
+    if (run.As.SetUpperCaseSwitches) {
+      const ThemeGeneralSettings& g = run.Theme.General;
+      run.As.SetUpperCaseSwitches(g.BoxLabelUCase, g.FolderLabelUCase, g.GrandchildLabelUCase);
     }
-    if (run.theme.General.ComponentIdentifierOption == ComponentIdInSeriesLine) run.componentIdInSeriesLine = true;
+    if (run.Theme.General.ComponentIdentifierOption == ComponentIdInSeriesLine) run.ComponentIdInSeriesLine = true;
     // The faces the label widths are measured in.
-    TraceMeasuringFace(run, run.folderPrototype.FontName, run.folderPrototype.FontSize, false, false);
-    TraceMeasuringFace(run, run.folderPrototype.CaptionFontName, run.folderPrototype.CaptionFontSize, false, false);
-    TraceMeasuringFace(run, run.theme.BoxLabels.FontName, run.theme.BoxLabels.FontSize, false, false);
+    TraceMeasuringFace(run, run.FolderPrototype.FontName, run.FolderPrototype.FontSize, false, false);
+    TraceMeasuringFace(run, run.FolderPrototype.CaptionFontName, run.FolderPrototype.CaptionFontSize, false, false);
+    TraceMeasuringFace(run, run.Theme.BoxLabels.FontName, run.Theme.BoxLabels.FontSize, false, false);
   }
   bool result = Dispatch(run);
   if (firstEntry) {
-    run.runUnderWay = false;
+    run.RunUnderWay = false;
     run.FlushTrace();
     // A trace cut short (a full disk) is said once, at the end of the run.
     if (run.TraceFailed())
-      run.ui->Tell("The trace file of the run could not be written to its end:\n" + run.output.traceFile + "\n\n" +
+      run.Ui->Tell("The trace file of the run could not be written to its end:\n" + run.Output.TraceFile + "\n\n" +
                        run.TraceFailure(),
                    kPrintLabelsTitle, MessageIcon::Exclamation);
   }
@@ -176,10 +176,10 @@ bool ProduceLabels(RunContext& run) {
 
 void StartBoxLabels(RunContext& run) {
   if (run.CancelRequested()) return;
-  if (run.theme.FolderLabels.IncludeFolderLength) {
+  if (run.Theme.FolderLabels.IncludeFolderLength) {
     ProduceLineTestBoxLabels(run);
   } else {
-    ProduceBoxLabels(run, run.theme.BoxLabels.ReviewBoxLabels);
+    ProduceBoxLabels(run, run.Theme.BoxLabels.ReviewBoxLabels);
   }
 }
 

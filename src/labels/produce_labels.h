@@ -22,7 +22,7 @@ bool ProduceLabels(RunContext& run);
 // after a cancel.
 void StartBoxLabels(RunContext& run);
 
-// Produces the labels of run.source.sortedRows (behaviour 3): the sorted-row reader
+// Produces the labels of run.Source.SortedRows (behaviour 3): the sorted-row reader
 // (PrepareSortedRows), then the folder labels and the box labels.
 void ProduceFromSortedRows(RunContext& run);
 

@@ -51,10 +51,10 @@ struct ProduceLabelsTest : ::testing::Test {
           ("engine_run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(out);
     fs::create_directories(out);
-    run.ui = &ui;
-    run.measurer = &measurer;
-    run.now = FixedStart;
-    ThemeSettings& t = run.theme;
+    run.Ui = &ui;
+    run.Measurer = &measurer;
+    run.Now = FixedStart;
+    ThemeSettings& t = run.Theme;
     t.General.OutputFolder = out.string() + "/";
     t.General.PrototypeFolder = std::string(VELLORY_SOURCE_DIR) + "/data/";
     t.FolderLabels.FolderLabelsPerPage = 20;
@@ -66,7 +66,7 @@ struct ProduceLabelsTest : ::testing::Test {
     t.BoxLabels.FontName = "Times New Roman";
     t.BoxLabels.FontSize = 12;
     t.BoxLabels.MaximumLineLength = 5472;
-    LabelPrototype& f = run.folderPrototype;
+    LabelPrototype& f = run.FolderPrototype;
     f.FileBaseName = "Folder_4x1_20up";
     f.LabelsPerPage = 20;
     f.ColumnsPerPage = 2;
@@ -76,7 +76,7 @@ struct ProduceLabelsTest : ::testing::Test {
     f.FontName = f.CaptionFontName = "Calibri";
     f.FontSize = 10;
     f.CaptionFontSize = 11;
-    LabelPrototype& b = run.boxPrototype;
+    LabelPrototype& b = run.BoxPrototype;
     b.FileBaseName = "Box_4x3_6up";
     b.LabelsPerPage = 6;
     b.ColumnsPerPage = 2;
@@ -86,9 +86,9 @@ struct ProduceLabelsTest : ::testing::Test {
     b.FontName = "Times New Roman";
     b.FontSize = 12;
     b.CaptionLinesMaximum = 1;
-    AddColumn(run.values, FieldChildIndicator, 'B');
-    AddColumn(run.values, FieldTopContainerIndicator, 'A');
-    AddColumn(run.values, FieldTitlePart1, 'C');
+    AddColumn(run.Values, FieldChildIndicator, 'B');
+    AddColumn(run.Values, FieldTopContainerIndicator, 'A');
+    AddColumn(run.Values, FieldTitlePart1, 'C');
   }
   fs::path TraceFile() const { return out / "VelloryDebug.20230920.143005.txt"; }
 };
@@ -109,10 +109,10 @@ TEST_F(ProduceLabelsTest, RefusesSourcesWithoutOrWithAnotherExtension) {
   for (const Case& c : cases) {
     ScriptedUiPort port;
     RunContext r;
-    r.ui = &port;
-    r.now = FixedStart;
-    r.theme.General.OutputFolder = out.string() + "/";
-    r.theme.General.SourceFile = c.source;
+    r.Ui = &port;
+    r.Now = FixedStart;
+    r.Theme.General.OutputFolder = out.string() + "/";
+    r.Theme.General.SourceFile = c.source;
     EXPECT_FALSE(ProduceLabels(r)) << c.source;
     ASSERT_EQ(port.events.size(), 1u) << c.source;
     EXPECT_EQ(port.events[0].kind, ScriptedUiPort::Kind::Tell);
@@ -122,7 +122,7 @@ TEST_F(ProduceLabelsTest, RefusesSourcesWithoutOrWithAnotherExtension) {
     EXPECT_EQ(ReadLines(TraceFile()), std::vector<std::string>{std::string(37, '*')});
   }
   // A behaviour outside 0..3 is refused without a message.
-  run.theme.General.Behavior = 7;
+  run.Theme.General.Behavior = 7;
   EXPECT_FALSE(ProduceLabels(run));
   EXPECT_TRUE(ui.events.empty());
 }
@@ -131,14 +131,14 @@ TEST_F(ProduceLabelsTest, TextRunWritesTraceAndLabelFiles) {
   fs::path source = out / "Inventory.TxT";
   std::ofstream(source, std::ios::binary)
       << "Box\tFolder\tTitle\r\n1\t1\tLetters\r\n1\t2\tMinutes\r\n2\t1\tDiaries\r\n";
-  run.theme.General.SourceFile = source.string();
-  run.theme.General.GeneralCollectionName = "Smith papers";
-  run.values.BoxLabels[0].Lines[0].Text = "%T%";
-  run.values.BoxLabels[0].Lines[1].Text = "%T% and more";
+  run.Theme.General.SourceFile = source.string();
+  run.Theme.General.GeneralCollectionName = "Smith papers";
+  run.Values.BoxLabels[0].Lines[0].Text = "%T%";
+  run.Values.BoxLabels[0].Lines[1].Text = "%T% and more";
   ASSERT_TRUE(ProduceLabels(run));
-  EXPECT_EQ(run.output.outputBaseName, "Inventory.");
-  EXPECT_EQ(run.values.BoxLabels[0].Lines[0].Text, "Smith papers");
-  EXPECT_EQ(run.values.BoxLabels[0].Lines[1].Text, "%T% and more");
+  EXPECT_EQ(run.Output.OutputBaseName, "Inventory.");
+  EXPECT_EQ(run.Values.BoxLabels[0].Lines[0].Text, "Smith papers");
+  EXPECT_EQ(run.Values.BoxLabels[0].Lines[1].Text, "%T% and more");
   std::vector<std::string> all = ReadLines(TraceFile());
   std::vector<std::string> lines;
   for (const std::string& l : all) {
@@ -160,7 +160,7 @@ TEST_F(ProduceLabelsTest, TextRunWritesTraceAndLabelFiles) {
     if (l.rfind("Measuring font Calibri", 0) == 0 && l.find("Carlito") != std::string::npos) faceTraced = true;
   }
   EXPECT_TRUE(faceTraced);
-  EXPECT_EQ(run.values.BoxLabelCount, 2);
+  EXPECT_EQ(run.Values.BoxLabelCount, 2);
   EXPECT_TRUE(fs::exists(out / "Inventory.Folder.00001.rtf"));
   EXPECT_TRUE(fs::exists(out / "Inventory.Box.00001.rtf"));
   for (const auto& e : ui.events) EXPECT_NE(e.kind, ScriptedUiPort::Kind::Tell) << e.text;
@@ -169,11 +169,11 @@ TEST_F(ProduceLabelsTest, TextRunWritesTraceAndLabelFiles) {
 TEST_F(ProduceLabelsTest, DecliningToShortenTheCollectionNameCancelsTheRun) {
   fs::path source = out / "inventory.txt";
   std::ofstream(source, std::ios::binary) << "1\t1\tLetters\r\n";
-  run.theme.General.SourceFile = source.string();
-  run.theme.General.GeneralCollectionName =
+  run.Theme.General.SourceFile = source.string();
+  run.Theme.General.GeneralCollectionName =
       "The papers of a family whose name is far too long to stand on one box label line at all";
-  run.theme.General.CollectionEchoLine = 3;
-  run.folderPrototype.LineWidthActual = 2000;
+  run.Theme.General.CollectionEchoLine = 3;
+  run.FolderPrototype.LineWidthActual = 2000;
   ASSERT_TRUE(ProduceLabels(run));  // a cancel is no refusal
   EXPECT_TRUE(ui.CancelRequested());
   std::vector<std::string> inputs = ui.Texts(ScriptedUiPort::Kind::Input);
@@ -190,21 +190,21 @@ TEST_F(ProduceLabelsTest, DecliningToShortenTheCollectionNameCancelsTheRun) {
 TEST_F(ProduceLabelsTest, ShortenedCollectionNameIsKept) {
   fs::path source = out / "inventory.txt";
   std::ofstream(source, std::ios::binary) << "1\t1\tLetters\r\n";
-  run.theme.General.SourceFile = source.string();
-  run.theme.General.GeneralCollectionName =
+  run.Theme.General.SourceFile = source.string();
+  run.Theme.General.GeneralCollectionName =
       "The papers of a family whose name is far too long to stand on one box label line at all";
-  run.theme.General.CollectionEchoLine = 3;
-  run.folderPrototype.LineWidthActual = 2000;
+  run.Theme.General.CollectionEchoLine = 3;
+  run.FolderPrototype.LineWidthActual = 2000;
   ui.inputAnswers = {"Still a good deal too long for the line", "Family papers"};
   ASSERT_TRUE(ProduceLabels(run));
   EXPECT_FALSE(ui.CancelRequested());
-  EXPECT_EQ(run.values.BoxResourceName, "Family papers");
+  EXPECT_EQ(run.Values.BoxResourceName, "Family papers");
   EXPECT_EQ(ui.Texts(ScriptedUiPort::Kind::Input).size(), 2u);
 }
 
 TEST_F(ProduceLabelsTest, MissingOutputFolderStopsTheRunWithAMessage) {
-  run.theme.General.OutputFolder = (out / "no such folder").string() + "/";
-  run.theme.General.SourceFile = (out / "inventory.txt").string();
+  run.Theme.General.OutputFolder = (out / "no such folder").string() + "/";
+  run.Theme.General.SourceFile = (out / "inventory.txt").string();
   EXPECT_FALSE(ProduceLabels(run));
   ASSERT_EQ(ui.Texts(ScriptedUiPort::Kind::Tell).size(), 1u);
   EXPECT_EQ(ui.events[0].text.rfind("The trace file of the run could not be created:", 0), 0u);
@@ -212,69 +212,69 @@ TEST_F(ProduceLabelsTest, MissingOutputFolderStopsTheRunWithAMessage) {
 }
 
 TEST_F(ProduceLabelsTest, PageCounts) {
-  run.theme.FolderLabels.FolderLabelsPerPage = 6;
+  run.Theme.FolderLabels.FolderLabelsPerPage = 6;
   EXPECT_EQ(FolderPageCount(run, 0), 0);
   EXPECT_EQ(FolderPageCount(run, 6), 1);
   EXPECT_EQ(FolderPageCount(run, 7), 2);
-  run.values.FolderFirstLabel = 2;
+  run.Values.FolderFirstLabel = 2;
   EXPECT_EQ(FolderPageCount(run, 5), 2);
-  run.values.BoxFirstLabel = 5;
-  run.theme.BoxLabels.BoxLabelsPerPage = 6;
+  run.Values.BoxFirstLabel = 5;
+  run.Theme.BoxLabels.BoxLabelsPerPage = 6;
   EXPECT_EQ(BoxPageCount(run, 6), 1);
   EXPECT_EQ(TraceFileName(FixedStart()), "VelloryDebug.20230920.143005.txt");
 }
 
 TEST_F(ProduceLabelsTest, ArchivesSpaceRunRefusedWhenItCannotConnect) {
-  run.theme.General.Behavior = BehaviorArchivesSpace;
+  run.Theme.General.Behavior = BehaviorArchivesSpace;
   bool fetched = false;
-  run.as.ConnectToArchivesSpace = [](RunContext&) { return false; };
-  run.as.FetchAsLabelData = [&fetched](RunContext&, bool&) { fetched = true; };
+  run.As.ConnectToArchivesSpace = [](RunContext&) { return false; };
+  run.As.FetchAsLabelData = [&fetched](RunContext&, bool&) { fetched = true; };
   EXPECT_FALSE(ProduceLabels(run));
   EXPECT_FALSE(fetched);
 }
 
 TEST_F(ProduceLabelsTest, ArchivesSpaceTopContainerWalkReadsTheDataFile) {
-  run.theme.General.Behavior = BehaviorArchivesSpace;
-  run.theme.General.AsSourceIdentifier = "/repositories/2/resources/77";
-  run.values.FolderFirstLabel = 3;
-  run.as.ConnectToArchivesSpace = [](RunContext&) { return true; };
-  run.as.ResolveAsResourceId = [](RunContext& r) {
-    r.theme.General.AsSourceIdentifier = "77";
-    r.source.asResourceId = "77";
+  run.Theme.General.Behavior = BehaviorArchivesSpace;
+  run.Theme.General.AsSourceIdentifier = "/repositories/2/resources/77";
+  run.Values.FolderFirstLabel = 3;
+  run.As.ConnectToArchivesSpace = [](RunContext&) { return true; };
+  run.As.ResolveAsResourceId = [](RunContext& r) {
+    r.Theme.General.AsSourceIdentifier = "77";
+    r.Source.AsResourceId = "77";
     return true;
   };
-  run.as.ResourceEadId = [](RunContext&, const std::string& id) { return "MS " + id; };
+  run.As.ResourceEadId = [](RunContext&, const std::string& id) { return "MS " + id; };
   int entries = 0;
-  run.as.FetchAsLabelData = [&](RunContext& r, bool& walk) {
+  run.As.FetchAsLabelData = [&](RunContext& r, bool& walk) {
     walk = true;
-    r.source.textSourceKind = TextSourceAsDataFile;
-    r.values.FolderFirstLabel = 0;  // the fetch puts it back itself
+    r.Source.TextSourceKind = TextSourceAsDataFile;
+    r.Values.FolderFirstLabel = 0;  // the fetch puts it back itself
     fs::path data = out / "ArchivesSpaceData.77.txt";
     std::ofstream(data, std::ios::binary) << "r1\tBox\t1\tFolder\t1\t\t\tLetters\r\n"
                                           << "r1\tBox\t2\tFolder\t1\t\t\t$$NO SUCH CAPTION$$\r\n";
-    r.theme.General.SourceFile = data.string();
-    r.output.outputBaseName = "ArchivesSpaceData.77.";
-    r.source.rowsHaveResourceKey = true;
-    r.rows.resourceCaptions["r1"] = "Smith papers\tMS 77";
+    r.Theme.General.SourceFile = data.string();
+    r.Output.OutputBaseName = "ArchivesSpaceData.77.";
+    r.Source.RowsHaveResourceKey = true;
+    r.Rows.ResourceCaptions["r1"] = "Smith papers\tMS 77";
     ++entries;
   };
   ASSERT_TRUE(ProduceLabels(run));
   EXPECT_EQ(entries, 1);
-  EXPECT_EQ(run.theme.General.AsSourceEadIdentifier, "MS 77");
-  EXPECT_EQ(run.values.FolderFirstLabel >= 0, true);
-  EXPECT_EQ(run.values.BoxLabelCount, 2);
+  EXPECT_EQ(run.Theme.General.AsSourceEadIdentifier, "MS 77");
+  EXPECT_EQ(run.Values.FolderFirstLabel >= 0, true);
+  EXPECT_EQ(run.Values.BoxLabelCount, 2);
   EXPECT_TRUE(fs::exists(out / "ArchivesSpaceData.77.Folder.00001.rtf"));
 }
 
 TEST_F(ProduceLabelsTest, ObjectTreeWalkHandsRowsBackWithinTheSameRun) {
-  run.theme.General.Behavior = BehaviorArchivesSpace;
-  run.theme.General.AsSourceEadIdentifier = "MS 9";
-  run.as.ConnectToArchivesSpace = [](RunContext&) { return true; };
-  run.as.ResolveAsResourceId = [](RunContext&) { return true; };
+  run.Theme.General.Behavior = BehaviorArchivesSpace;
+  run.Theme.General.AsSourceEadIdentifier = "MS 9";
+  run.As.ConnectToArchivesSpace = [](RunContext&) { return true; };
+  run.As.ResolveAsResourceId = [](RunContext&) { return true; };
   int produced = 0;
-  run.as.FetchAsLabelData = [&](RunContext& r, bool& walk) {
+  run.As.FetchAsLabelData = [&](RunContext& r, bool& walk) {
     walk = false;
-    r.rows.containerResources["BOX:00001 FOLDER:00001"] = "MS 9\tSmith papers";
+    r.Rows.ContainerResources["BOX:00001 FOLDER:00001"] = "MS 9\tSmith papers";
     for (int i = 1; i <= 3; ++i) {
       SourceRow s;
       s.TopContainerType = "Box";
@@ -282,21 +282,21 @@ TEST_F(ProduceLabelsTest, ObjectTreeWalkHandsRowsBackWithinTheSameRun) {
       s.ChildType = "Folder";
       s.ChildIndicator = std::to_string(i);
       s.Title = "Row " + std::to_string(i);
-      r.source.sortedRows.push_back(s);
+      r.Source.SortedRows.push_back(s);
     }
-    r.theme.General.Behavior = BehaviorSortedRows;
-    r.theme.General.SourceFile = (out / "ArchivesSpaceData.9.txt").string();
-    r.output.outputBaseName = "ArchivesSpaceData.9.";
+    r.Theme.General.Behavior = BehaviorSortedRows;
+    r.Theme.General.SourceFile = (out / "ArchivesSpaceData.9.txt").string();
+    r.Output.OutputBaseName = "ArchivesSpaceData.9.";
     EXPECT_TRUE(ProduceLabels(r));  // the hand-back entry
     ++produced;
   };
   ASSERT_TRUE(ProduceLabels(run));
   EXPECT_EQ(produced, 1);
   // One run: the set-up ran once, so what the fetch registered stayed.
-  EXPECT_EQ(run.rows.containerResources.size(), 1u);
+  EXPECT_EQ(run.Rows.ContainerResources.size(), 1u);
   std::vector<std::string> lines = ReadLines(TraceFile());
   EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(37, '*')), 1);
-  EXPECT_FALSE(run.runUnderWay);
+  EXPECT_FALSE(run.RunUnderWay);
 }
 
 }  // namespace

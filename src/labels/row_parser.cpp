@@ -117,23 +117,23 @@ bool UseCommonValue(SourceRow& row, RowWorkValues& work, int16_t field, const st
 // One value of a text-source row, by its data field.
 void UseTextValue(RunContext& run, SourceRow& row, RowWorkValues& work, int16_t field, const std::string& value) {
   if (UseCommonValue(row, work, field, value)) return;
-  const ThemeGeneralSettings& g = run.theme.General;
+  const ThemeGeneralSettings& g = run.Theme.General;
   switch (field) {
     case FieldChildType:
-      run.rows.currentChildType = TypeValue(value, g.DefaultFolderCaption, g.FolderLabelUCase);
+      run.Rows.CurrentChildType = TypeValue(value, g.DefaultFolderCaption, g.FolderLabelUCase);
       break;
     case FieldChildIndicator:
       work.ChildColumnPresent = true;
       work.ChildIndicator = value;
       break;
     case FieldTopContainerType:
-      run.rows.currentTopContainerType = TypeValue(value, g.DefaultBoxCaption, g.BoxLabelUCase);
+      run.Rows.CurrentTopContainerType = TypeValue(value, g.DefaultBoxCaption, g.BoxLabelUCase);
       break;
     case FieldTopContainerIndicator: work.TopIndicator = value; break;
     case FieldTitlePart1:
     case FieldTitlePart2: {
       std::string_view piece = TrimBlanks(value);
-      if (!piece.empty()) JoinTitle(run.theme.FolderLabels, row.Title, piece);
+      if (!piece.empty()) JoinTitle(run.Theme.FolderLabels, row.Title, piece);
       break;
     }
     case FieldTitleExtension: work.TitleExtension = value; break;
@@ -142,7 +142,7 @@ void UseTextValue(RunContext& run, SourceRow& row, RowWorkValues& work, int16_t 
       work.GrandchildIndicator = value;
       break;
     case FieldGrandchildType:
-      run.rows.currentGrandchildType = TypeValue(value, g.DefaultGrandchildCaption, g.GrandchildLabelUCase);
+      run.Rows.CurrentGrandchildType = TypeValue(value, g.DefaultGrandchildCaption, g.GrandchildLabelUCase);
       break;
     default: break;
   }
@@ -151,7 +151,7 @@ void UseTextValue(RunContext& run, SourceRow& row, RowWorkValues& work, int16_t 
 // The row and the container step's answer: true when the call is done
 // (the row taken or, for text and sorted sources, refused).
 bool ContainerStep(RunContext& run, SourceRow& row, RowWorkValues& work, bool worksheet) {
-  bool refused = BuildContainerFields(run, row, run.source.rowParser.FilterActive, work);
+  bool refused = BuildContainerFields(run, row, run.Source.RowParser.FilterActive, work);
   if (!refused && work.Accepted) return true;
   if (worksheet) return false;
   row.EndOfData = true;
@@ -160,8 +160,8 @@ bool ContainerStep(RunContext& run, SourceRow& row, RowWorkValues& work, bool wo
 
 void ExitStep(RowsAndContainers& rows, const SourceRow& row) {
   if (row.Restricted && !row.ContainerKey.empty() &&
-      rows.restrictedContainers.find(row.ContainerKey) == rows.restrictedContainers.end()) {
-    rows.restrictedContainers.emplace(row.ContainerKey, 0);
+      rows.RestrictedContainers.find(row.ContainerKey) == rows.RestrictedContainers.end()) {
+    rows.RestrictedContainers.emplace(row.ContainerKey, 0);
   }
 }
 
@@ -170,25 +170,25 @@ void TextStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
   row.ContainerLine.clear();
   row.ResourceIdentifier.clear();
   row.ResourceName.clear();
-  TextSourceFile& file = run.source.textSource;
+  TextSourceFile& file = run.Source.TextSource;
   std::string line;
   for (;;) {
     if (!file.IsOpen() || file.AtEnd()) {
       row.EndOfData = true;
       return;
     }
-    ++run.source.currentRow;
-    if (run.source.currentRow > 5 && run.source.currentRow % 50 == 0) {
-      run.Caption("Folder " + std::to_string(run.source.currentRow) + "/" + std::to_string(run.source.lastDataRow));
+    ++run.Source.CurrentRow;
+    if (run.Source.CurrentRow > 5 && run.Source.CurrentRow % 50 == 0) {
+      run.Caption("Folder " + std::to_string(run.Source.CurrentRow) + "/" + std::to_string(run.Source.LastDataRow));
     }
     std::string_view raw = file.NextLine();
-    if (run.source.rowsHaveResourceKey) {
+    if (run.Source.RowsHaveResourceKey) {
       size_t tab = raw.find('\t');
       std::string key(raw.substr(0, tab));
       raw = tab == std::string_view::npos ? std::string_view{} : raw.substr(tab + 1);
       if (!key.empty()) {
-        auto it = run.rows.resourceCaptions.find(key);
-        if (it != run.rows.resourceCaptions.end()) {
+        auto it = run.Rows.ResourceCaptions.find(key);
+        if (it != run.Rows.ResourceCaptions.end()) {
           size_t t = it->second.find('\t');
           row.ResourceName = it->second.substr(0, t);
           row.ResourceIdentifier = t == std::string::npos ? std::string() : it->second.substr(t + 1);
@@ -204,13 +204,13 @@ void TextStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
         std::string value = line.substr(tab + 1);
         bool directive = true;
         if (name == "%%RESOURCE_NAME") {
-          run.source.directiveResourceName = value;
+          run.Source.DirectiveResourceName = value;
         } else if (name == "%%SERIES_NUMBER") {
-          run.source.directiveSeriesNumber = value;
-          if (!run.theme.General.SeriesNumber.empty() && run.theme.General.SeriesNumber[0] == '%')
-            run.theme.General.SeriesNumber = value;
+          run.Source.DirectiveSeriesNumber = value;
+          if (!run.Theme.General.SeriesNumber.empty() && run.Theme.General.SeriesNumber[0] == '%')
+            run.Theme.General.SeriesNumber = value;
         } else if (name == "%%REPOSITORY_NAME") {
-          run.source.directiveRepositoryName = value;
+          run.Source.DirectiveRepositoryName = value;
         } else {
           directive = false;
         }
@@ -225,45 +225,45 @@ void TextStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
     }
     // The component identifier ends the line (directive lines, read above,
     // keep their whole value).
-    if (run.componentIdInSeriesLine) {
+    if (run.ComponentIdInSeriesLine) {
       size_t tab = line.rfind('\t');
       if (tab != std::string::npos) {
         row.ComponentId = line.substr(tab + 1);
         line.resize(tab);
       }
     }
-    if (run.source.textNumberColumnLow > 0 && run.source.textNumberColumnHigh > 0 &&
-        IsBoxOnlyLine(run, line, run.source.textTypeColumn, run.source.textNumberColumnLow,
-                      run.source.textNumberColumnHigh)) {
+    if (run.Source.TextNumberColumnLow > 0 && run.Source.TextNumberColumnHigh > 0 &&
+        IsBoxOnlyLine(run, line, run.Source.TextTypeColumn, run.Source.TextNumberColumnLow,
+                      run.Source.TextNumberColumnHigh)) {
       continue;
     }
     break;
   }
 
-  if (run.source.textSourceKind == TextSourceAsDataFile) {
+  if (run.Source.TextSourceKind == TextSourceAsDataFile) {
     std::string f[9];
     PackRowFields(2, line, f);
-    run.rows.currentTopContainerType = f[0];
+    run.Rows.CurrentTopContainerType = f[0];
     work.TopIndicator = f[1];
-    run.rows.currentChildType = f[2];
+    run.Rows.CurrentChildType = f[2];
     work.ChildIndicator = f[3];
-    run.rows.currentGrandchildType = f[4];
+    run.Rows.CurrentGrandchildType = f[4];
     work.GrandchildIndicator = f[5];
     row.Title = f[6];
     // A component identifier in the ninth field; one already cut from the
     // end of the line stays when that field is empty.
-    if (!f[8].empty() || !run.componentIdInSeriesLine) row.ComponentId = f[8];
+    if (!f[8].empty() || !run.ComponentIdInSeriesLine) row.ComponentId = f[8];
     row.Restricted = !f[7].empty() && gMarcRecord().IsTrue(f[7]);
-    row.ContainerKey = TopContainerKey(run.rows.currentTopContainerType, work.TopIndicator);
+    row.ContainerKey = TopContainerKey(run.Rows.CurrentTopContainerType, work.TopIndicator);
     ContainerStep(run, row, work, false);
     return;
   }
 
   std::vector<std::string> fields;
-  SplitSourceFields(line, run.source.textSourceTabbed, HighestMappedColumn(run.values), fields);
+  SplitSourceFields(line, run.Source.TextSourceTabbed, HighestMappedColumn(run.Values), fields);
   static const std::string kEmpty;
-  for (int32_t i = 0; i <= run.values.ColumnMapLast && i < kColumnMapSize; ++i) {
-    const ColumnMapEntry& e = run.values.ColumnMap[static_cast<size_t>(i)];
+  for (int32_t i = 0; i <= run.Values.ColumnMapLast && i < kColumnMapSize; ++i) {
+    const ColumnMapEntry& e = run.Values.ColumnMap[static_cast<size_t>(i)];
     const std::string& value = (e.ColumnNumber >= 1 && e.ColumnNumber <= static_cast<int32_t>(fields.size()))
                                    ? fields[static_cast<size_t>(e.ColumnNumber - 1)]
                                    : kEmpty;
@@ -275,15 +275,15 @@ void TextStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
 // Text of a cell of the map entry `index` in the current worksheet row.
 bool EntryCell(RunContext& run, int index, std::string& text) {
   text.clear();
-  const ColumnMapEntry& e = run.values.ColumnMap[static_cast<size_t>(index)];
-  if (e.ColumnLetter.empty() || run.source.worksheet == nullptr) return true;
-  return run.source.worksheet->CellText(e.ColumnLetter, run.source.currentRow, text);
+  const ColumnMapEntry& e = run.Values.ColumnMap[static_cast<size_t>(index)];
+  if (e.ColumnLetter.empty() || run.Source.Worksheet == nullptr) return true;
+  return run.Source.Worksheet->CellText(e.ColumnLetter, run.Source.CurrentRow, text);
 }
 
 // The hierarchy step of the export layout. False when the row is passed over.
 bool HierarchyStep(RunContext& run, SourceRow& row, bool& datesConsumed, bool& rowIsSeriesFlag) {
-  RowParserState& st = run.source.rowParser;
-  const FolderLabelSettings& f = run.theme.FolderLabels;
+  RowParserState& st = run.Source.RowParser;
+  const FolderLabelSettings& f = run.Theme.FolderLabels;
   rowIsSeriesFlag = false;
   std::string depthText, piece, level, begin, end, expr;
   EntryCell(run, FieldHierarchyLevel, depthText);
@@ -293,7 +293,7 @@ bool HierarchyStep(RunContext& run, SourceRow& row, bool& datesConsumed, bool& r
   double depth = std::strtod(depthTrim.c_str(), &stop);
   double rounded = std::nearbyint(depth);
   if (stop == depthTrim.c_str() || !std::isfinite(depth) || rounded < 0 || rounded >= kExportLevelCount) {
-    run.Trace("Row " + std::to_string(run.source.currentRow) + " passed over: hierarchy depth >" + depthTrim +
+    run.Trace("Row " + std::to_string(run.Source.CurrentRow) + " passed over: hierarchy depth >" + depthTrim +
               "< is outside 0 to " + std::to_string(kExportLevelCount - 1));
     return false;
   }
@@ -355,10 +355,10 @@ bool HierarchyStep(RunContext& run, SourceRow& row, bool& datesConsumed, bool& r
   datesConsumed = true;
   if (st.CurrentLevel == 1) {
     if (rowIsSeriesFlag) {
-      run.rows.cleanTitle = run.as.CleanTitle ? run.as.CleanTitle(lv.Text) : lv.Text;
-      run.rows.rowIsSeries = true;
+      run.Rows.CleanTitle = run.As.CleanTitle ? run.As.CleanTitle(lv.Text) : lv.Text;
+      run.Rows.RowIsSeries = true;
     } else {
-      run.rows.rowIsSeries = false;
+      run.Rows.RowIsSeries = false;
     }
   }
   // Levels shown: from 1, or from the level that leaves exactly the most
@@ -381,20 +381,20 @@ bool HierarchyStep(RunContext& run, SourceRow& row, bool& datesConsumed, bool& r
   row.Title.clear();
   for (int32_t k = first; k <= st.CurrentLevel; ++k) {
     const ExportLevel& e = st.ExportLevels[static_cast<size_t>(k)];
-    if (!e.Omit) JoinTitle(run.theme.FolderLabels, row.Title, e.Text);
+    if (!e.Omit) JoinTitle(run.Theme.FolderLabels, row.Title, e.Text);
   }
   row.Title = MarkupToRtf(row.Title);
   return true;
 }
 
 void WorksheetStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
-  const ThemeGeneralSettings& g = run.theme.General;
+  const ThemeGeneralSettings& g = run.Theme.General;
   int lastIndicator = 0;  // 1 child, 2 grandchild indicator visited in this call
   for (;;) {
     row.Title.clear();
-    run.rows.currentTopContainerType.clear();
-    run.rows.currentChildType.clear();
-    run.rows.currentGrandchildType.clear();
+    run.Rows.CurrentTopContainerType.clear();
+    run.Rows.CurrentChildType.clear();
+    run.Rows.CurrentGrandchildType.clear();
     work.TopIndicator.clear();
     work.ChildIndicator.clear();
     work.GrandchildIndicator.clear();
@@ -407,29 +407,29 @@ void WorksheetStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
     std::string dateBegin, dateEnd, dateExpr;
 
     run.Yield();
-    ++run.source.currentRow;
-    row.RowRef = std::to_string(run.source.currentRow);
-    if (run.source.currentRow > run.source.lastDataRow) {
+    ++run.Source.CurrentRow;
+    row.RowRef = std::to_string(run.Source.CurrentRow);
+    if (run.Source.CurrentRow > run.Source.LastDataRow) {
       row.EndOfData = true;
-      run.source.spreadsheetEnded = true;
+      run.Source.SpreadsheetEnded = true;
       return;
     }
-    if (run.source.currentRow > 5 && run.source.currentRow % 50 == 0) {
-      run.Caption(run.source.worksheetDisplayName + ": Read " + std::to_string(run.source.currentRow) + "/" +
-                  std::to_string(run.source.lastDataRow));
+    if (run.Source.CurrentRow > 5 && run.Source.CurrentRow % 50 == 0) {
+      run.Caption(run.Source.WorksheetDisplayName + ": Read " + std::to_string(run.Source.CurrentRow) + "/" +
+                  std::to_string(run.Source.LastDataRow));
     }
     bool passOver = false;
     std::string value;
     for (int i = 0; i < kColumnMapSize && !passOver; ++i) {
-      const ColumnMapEntry& e = run.values.ColumnMap[static_cast<size_t>(i)];
+      const ColumnMapEntry& e = run.Values.ColumnMap[static_cast<size_t>(i)];
       if (e.ColumnLetter.empty()) continue;
-      if (run.source.asExportWorkbook && e.DataField == FieldTitlePart1) {
+      if (run.Source.AsExportWorkbook && e.DataField == FieldTitlePart1) {
         bool series = false;
         if (!HierarchyStep(run, row, datesConsumed, series)) passOver = true;
         continue;
       }
-      bool readable = run.source.worksheet != nullptr &&
-                      run.source.worksheet->CellText(e.ColumnLetter, run.source.currentRow, value);
+      bool readable = run.Source.Worksheet != nullptr &&
+                      run.Source.Worksheet->CellText(e.ColumnLetter, run.Source.CurrentRow, value);
       if (!readable) {
         value.clear();
         if (e.DataField == FieldChildIndicator || (lastIndicator == 1 && e.DataField != FieldGrandchildIndicator)) {
@@ -451,7 +451,7 @@ void WorksheetStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
       if (UseCommonValue(row, work, e.DataField, value)) continue;
       switch (e.DataField) {
         case FieldChildType:
-          run.rows.currentChildType = value;
+          run.Rows.CurrentChildType = value;
           row.ChildType = value;
           break;
         case FieldChildIndicator:
@@ -461,7 +461,7 @@ void WorksheetStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
           lastIndicator = 1;
           break;
         case FieldTopContainerType:
-          run.rows.currentTopContainerType = value;
+          run.Rows.CurrentTopContainerType = value;
           row.TopContainerType = value;
           break;
         case FieldTopContainerIndicator:
@@ -471,7 +471,7 @@ void WorksheetStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
         case FieldTitlePart1:
         case FieldTitlePart2: {
           std::string piece = ReplaceAll(value, "&amp;", "&");
-          if (!piece.empty()) JoinTitle(run.theme.FolderLabels, row.Title, piece);
+          if (!piece.empty()) JoinTitle(run.Theme.FolderLabels, row.Title, piece);
           row.Title = MarkupToRtf(row.Title);
           break;
         }
@@ -483,7 +483,7 @@ void WorksheetStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
           lastIndicator = 2;
           break;
         case FieldGrandchildType:
-          run.rows.currentGrandchildType = value;
+          run.Rows.CurrentGrandchildType = value;
           row.GrandchildType = value;
           break;
         case FieldDateBegin: dateBegin = value; break;
@@ -493,9 +493,9 @@ void WorksheetStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
       }
     }
     if (passOver) continue;
-    if (run.rows.currentTopContainerType.empty()) run.rows.currentTopContainerType = g.DefaultBoxCaption;
-    if (run.rows.currentChildType.empty()) run.rows.currentChildType = g.DefaultFolderCaption;
-    if (run.rows.currentGrandchildType.empty()) run.rows.currentGrandchildType = g.DefaultGrandchildCaption;
+    if (run.Rows.CurrentTopContainerType.empty()) run.Rows.CurrentTopContainerType = g.DefaultBoxCaption;
+    if (run.Rows.CurrentChildType.empty()) run.Rows.CurrentChildType = g.DefaultFolderCaption;
+    if (run.Rows.CurrentGrandchildType.empty()) run.Rows.CurrentGrandchildType = g.DefaultGrandchildCaption;
     if (!datesConsumed) {
       if (!dateExpr.empty()) {
         row.Title += ", " + dateExpr;
@@ -504,19 +504,19 @@ void WorksheetStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
         const char* between = "";
         if (dateEnd.empty()) {
           row.Title += ", " + dateBegin;
-        } else if (DateRangeParts(run.theme.FolderLabels.DateRangeSeparator, joiner, between)) {
+        } else if (DateRangeParts(run.Theme.FolderLabels.DateRangeSeparator, joiner, between)) {
           row.Title += joiner + dateBegin + between + dateEnd;
         }
       }
     }
-    if (run.source.asExportWorkbook && work.TopIndicator.empty()) continue;
+    if (run.Source.AsExportWorkbook && work.TopIndicator.empty()) continue;
     if (ContainerStep(run, row, work, true)) return;
   }
 }
 
 void SortedRowStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
-  RowParserState& st = run.source.rowParser;
-  const int64_t count = static_cast<int64_t>(run.source.sortedRows.size());
+  RowParserState& st = run.Source.RowParser;
+  const int64_t count = static_cast<int64_t>(run.Source.SortedRows.size());
   ++st.SortedRowIndex;
   if (st.SortedRowIndex > count) {
     row.EndOfData = true;
@@ -534,10 +534,10 @@ void SortedRowStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
     }
     if (st.LastProgressText.empty() || st.LastProgressText != t) {
       st.LastProgressText = t;
-      if (run.ui != nullptr) run.ui->ProgressLabel(2, t.substr(0, p));
+      if (run.Ui != nullptr) run.Ui->ProgressLabel(2, t.substr(0, p));
     }
   }
-  const SourceRow& s = run.source.sortedRows[static_cast<size_t>(st.SortedRowIndex - 1)];
+  const SourceRow& s = run.Source.SortedRows[static_cast<size_t>(st.SortedRowIndex - 1)];
   row.TopContainerType = s.TopContainerType;
   row.TopContainerIndicator = s.TopContainerIndicator;
   row.ChildType = s.ChildType;
@@ -547,21 +547,21 @@ void SortedRowStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
   row.Restricted = s.Restricted;
   row.ComponentId = s.ComponentId;
   row.Title = MarkupToRtf(s.Title);
-  run.rows.currentTopContainerType = s.TopContainerType;
-  run.rows.currentChildType = s.ChildType;
-  run.rows.currentGrandchildType = s.GrandchildType;
+  run.Rows.CurrentTopContainerType = s.TopContainerType;
+  run.Rows.CurrentChildType = s.ChildType;
+  run.Rows.CurrentGrandchildType = s.GrandchildType;
   work.TopIndicator = s.TopContainerIndicator;
   work.ChildIndicator = s.ChildIndicator;
   work.GrandchildIndicator = s.GrandchildIndicator;
   work.ChildColumnPresent = true;
   work.GrandchildColumnPresent = !s.GrandchildType.empty();
-  const ThemeGeneralSettings& g = run.theme.General;
-  if (run.rows.currentTopContainerType.empty() && !work.TopIndicator.empty())
-    run.rows.currentTopContainerType = g.DefaultBoxCaption;
-  if (run.rows.currentChildType.empty() && !work.ChildIndicator.empty())
-    run.rows.currentChildType = g.DefaultFolderCaption;
-  if (run.rows.currentGrandchildType.empty() && !work.GrandchildIndicator.empty())
-    run.rows.currentGrandchildType = g.DefaultGrandchildCaption;
+  const ThemeGeneralSettings& g = run.Theme.General;
+  if (run.Rows.CurrentTopContainerType.empty() && !work.TopIndicator.empty())
+    run.Rows.CurrentTopContainerType = g.DefaultBoxCaption;
+  if (run.Rows.CurrentChildType.empty() && !work.ChildIndicator.empty())
+    run.Rows.CurrentChildType = g.DefaultFolderCaption;
+  if (run.Rows.CurrentGrandchildType.empty() && !work.GrandchildIndicator.empty())
+    run.Rows.CurrentGrandchildType = g.DefaultGrandchildCaption;
   ContainerStep(run, row, work, false);
 }
 
@@ -609,7 +609,7 @@ bool IsBoxOnlyLine(RunContext& run, std::string_view line, int32_t typeColumn, i
   while (n < need && !ended) {
     run.Yield();
     // Next field.
-    if (run.source.textSourceTabbed) {
+    if (run.Source.TextSourceTabbed) {
       size_t tab = view.find('\t');
       if (tab == std::string_view::npos) {
         field.assign(view);
@@ -632,7 +632,7 @@ bool IsBoxOnlyLine(RunContext& run, std::string_view line, int32_t typeColumn, i
     if (n == highColumn) {
       if (!field.empty()) return false;
       if (lowFilled) {
-        const ThemeGeneralSettings& g = run.theme.General;
+        const ThemeGeneralSettings& g = run.Theme.General;
         if (g.TopContainerIsAFolderOption && g.TopContainerIsAFolderList.find(" " + type + " ") != std::string::npos)
           return false;
         return true;
@@ -664,7 +664,7 @@ bool IsRestrictedFlag(std::string_view text) {
 }
 
 void ReadNextSourceRow(RunContext& run, SourceRow& row) {
-  RowParserState& st = run.source.rowParser;
+  RowParserState& st = run.Source.RowParser;
   if (!st.ListParsed) {
     st.ListParsed = true;
     ParseTopContainerList(run, st.TopContainerWalk, st.TopContainerSqlList, st.ListedTopContainerCount);
@@ -672,13 +672,13 @@ void ReadNextSourceRow(RunContext& run, SourceRow& row) {
   }
   ClearSourceRow(row);
   RowWorkValues work;
-  switch (run.source.rowSource) {
+  switch (run.Source.RowSource) {
     case RowSourceTextFile: TextStep(run, row, work); break;
     case RowSourceSpreadsheet: WorksheetStep(run, row, work); break;
     case RowSourceSortedRows: SortedRowStep(run, row, work); break;
     default: return;
   }
-  ExitStep(run.rows, row);
+  ExitStep(run.Rows, row);
 }
 
 }  // namespace vellory

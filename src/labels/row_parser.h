@@ -13,7 +13,7 @@ namespace vellory {
 
 struct RunContext;
 
-// Fills the row from the next row of the current source (run.source.rowSource).
+// Fills the row from the next row of the current source (run.Source.RowSource).
 void ReadNextSourceRow(RunContext& run, SourceRow& row);
 
 // True when a text-source line yields no folder label (its second number

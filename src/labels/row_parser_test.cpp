@@ -35,16 +35,16 @@ struct WorksheetTest : ::testing::Test {
   FakeSheet sheet;
   RunContext run;
   WorksheetTest() {
-    run.ui = &ui;
-    run.source.worksheet = &sheet;
-    run.source.rowSource = RowSourceSpreadsheet;
-    run.source.currentRow = 1;  // the row before the first data row
-    run.theme.FolderLabels.TitlePart2IsSentence = false;
-    run.theme.FolderLabels.TitlePart2Lead = ", ";
+    run.Ui = &ui;
+    run.Source.Worksheet = &sheet;
+    run.Source.RowSource = RowSourceSpreadsheet;
+    run.Source.CurrentRow = 1;  // the row before the first data row
+    run.Theme.FolderLabels.TitlePart2IsSentence = false;
+    run.Theme.FolderLabels.TitlePart2Lead = ", ";
   }
   // An entry of the map whose index is its data field (export layout).
   void Map(int16_t field, const char* letter) {
-    ColumnMapEntry& e = run.values.ColumnMap[static_cast<size_t>(field)];
+    ColumnMapEntry& e = run.Values.ColumnMap[static_cast<size_t>(field)];
     e.DataField = field;
     e.ColumnLetter = letter;
     e.ColumnNumber = static_cast<int16_t>(letter[0] - 64);
@@ -59,11 +59,11 @@ TEST_F(WorksheetTest, PlainLayoutDatesAndUnreadableCells) {
   Map(FieldDateBegin, "D");
   Map(FieldDateEnd, "E");
   Map(FieldDateExpression, "G");
-  run.theme.FolderLabels.DateRangeSeparator = DateRangeFromTo;
+  run.Theme.FolderLabels.DateRangeSeparator = DateRangeFromTo;
   sheet.Row(2, {{"A", "1"}, {"B", "1"}, {"C", "Minutes"}, {"D", "1950"}, {"E", "1960"}});
   sheet.Row(3, {{"A", "1"}, {"B", "2"}, {"C", "Minutes"}, {"G", "ca. 1950"}});
   sheet.Row(4, {{"A", "1"}, {"B", "#ERR"}, {"C", "Broken"}, {"F", "#ERR"}});
-  run.source.lastDataRow = 4;
+  run.Source.LastDataRow = 4;
   SourceRow row;
   ReadNextSourceRow(run, row);
   EXPECT_EQ(row.Title, "Minutes, from 1950 to 1960");
@@ -75,14 +75,14 @@ TEST_F(WorksheetTest, PlainLayoutDatesAndUnreadableCells) {
   EXPECT_EQ(row.GrandchildIndicator, "X");
   ReadNextSourceRow(run, row);
   EXPECT_TRUE(row.EndOfData);
-  EXPECT_TRUE(run.source.spreadsheetEnded);
+  EXPECT_TRUE(run.Source.SpreadsheetEnded);
 }
 
 TEST_F(WorksheetTest, SixthEmptyRowIsTaken) {
   Map(FieldTopContainerIndicator, "A");
   Map(FieldTitlePart1, "C");
   for (int r = 2; r <= 8; ++r) sheet.Row(r, {{"C", "No box"}});
-  run.source.lastDataRow = 8;
+  run.Source.LastDataRow = 8;
   SourceRow row;
   ReadNextSourceRow(run, row);
   EXPECT_FALSE(row.EndOfData);
@@ -90,10 +90,10 @@ TEST_F(WorksheetTest, SixthEmptyRowIsTaken) {
 }
 
 TEST_F(WorksheetTest, ExportLayoutHierarchy) {
-  run.source.asExportWorkbook = true;
-  run.theme.FolderLabels.NoMoreThanThisManyLevels = 2;
-  run.theme.FolderLabels.CaptionOmitSeries = false;
-  run.theme.General.DefaultBoxCaption = "Box";
+  run.Source.AsExportWorkbook = true;
+  run.Theme.FolderLabels.NoMoreThanThisManyLevels = 2;
+  run.Theme.FolderLabels.CaptionOmitSeries = false;
+  run.Theme.General.DefaultBoxCaption = "Box";
   Map(FieldTopContainerType, "A");
   Map(FieldTopContainerIndicator, "B");
   Map(FieldTitlePart1, "C");
@@ -106,12 +106,12 @@ TEST_F(WorksheetTest, ExportLayoutHierarchy) {
   sheet.Row(6, {{"A", "box"}, {"B", "2"}, {"C", "Far too deep"}, {"D", "30"}});
   sheet.Row(7, {{"A", "box"}, {"C", "No box number"}, {"D", "2"}});
   sheet.Row(8, {{"A", "box"}, {"B", "3"}, {"C", "Jones"}, {"D", "3"}});
-  run.source.lastDataRow = 8;
+  run.Source.LastDataRow = 8;
   run.StartTrace(std::string(VELLORY_BINARY_DIR) + "/engine_hierarchy_trace.txt");
   SourceRow row;
   ReadNextSourceRow(run, row);
   EXPECT_EQ(row.Title, "Series 1");
-  EXPECT_TRUE(run.rows.rowIsSeries);
+  EXPECT_TRUE(run.Rows.RowIsSeries);
   ReadNextSourceRow(run, row);
   EXPECT_EQ(row.Title, "Series 1, Correspondence");
   ReadNextSourceRow(run, row);
@@ -131,8 +131,8 @@ TEST_F(WorksheetTest, ExportLayoutHierarchy) {
 TEST(SortedRowsTest, EndAndPercentage) {
   ScriptedUiPort ui;
   RunContext run;
-  run.ui = &ui;
-  run.source.rowSource = RowSourceSortedRows;
+  run.Ui = &ui;
+  run.Source.RowSource = RowSourceSortedRows;
   for (int i = 1; i <= 18; ++i) {
     SourceRow s;
     s.TopContainerType = "Box";
@@ -140,7 +140,7 @@ TEST(SortedRowsTest, EndAndPercentage) {
     s.ChildType = "Folder";
     s.ChildIndicator = "1";
     s.Title = "{i1}Row{i0}";
-    run.source.sortedRows.push_back(s);
+    run.Source.SortedRows.push_back(s);
   }
   SourceRow row;
   for (int i = 1; i <= 6; ++i) ReadNextSourceRow(run, row);
@@ -149,8 +149,8 @@ TEST(SortedRowsTest, EndAndPercentage) {
   std::vector<std::string> labels = ui.Texts(ScriptedUiPort::Kind::ProgressLabel);
   ASSERT_EQ(labels.size(), 1u);
   EXPECT_EQ(labels[0], "33");
-  run.source.sortedRows.resize(3);
-  run.source.rowParser.SortedRowIndex = 3;
+  run.Source.SortedRows.resize(3);
+  run.Source.RowParser.SortedRowIndex = 3;
   ReadNextSourceRow(run, row);
   EXPECT_TRUE(row.EndOfData);
 }

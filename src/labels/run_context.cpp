@@ -7,7 +7,7 @@
 namespace vellory {
 
 RunContext::RunContext() {
-  now = [] {
+  Now = [] {
     std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
@@ -18,8 +18,8 @@ RunContext::RunContext() {
 RunContext::~RunContext() { trace_.Close(); }
 
 bool RunContext::StartTrace(const std::string& path) {
-  output.traceOn = true;
-  output.traceFile = path;
+  Output.TraceOn = true;
+  Output.TraceFile = path;
   if (!trace_.Create(path, kOutputFileMode)) return false;
   trace_.Line(std::string(37, '*'));
   trace_.Flush();
@@ -28,18 +28,18 @@ bool RunContext::StartTrace(const std::string& path) {
 
 void RunContext::StopTrace() {
   trace_.Close();
-  output.traceOn = false;
+  Output.TraceOn = false;
 }
 
 int32_t FolderPageCount(const RunSettings& run, int32_t labels) {
-  int64_t t = static_cast<int64_t>(labels) + std::max<int16_t>(run.values.FolderFirstLabel, 0);
-  int64_t l = std::max<int64_t>(run.theme.FolderLabels.FolderLabelsPerPage, 1);
+  int64_t t = static_cast<int64_t>(labels) + std::max<int16_t>(run.Values.FolderFirstLabel, 0);
+  int64_t l = std::max<int64_t>(run.Theme.FolderLabels.FolderLabelsPerPage, 1);
   return static_cast<int32_t>(t % l > 0 ? (t - t % l) / l + 1 : t / l);
 }
 
 int32_t BoxPageCount(const RunSettings& run, int32_t labels) {
   int64_t t = labels;
-  int64_t l = std::max<int64_t>(run.theme.BoxLabels.BoxLabelsPerPage, 1);
+  int64_t l = std::max<int64_t>(run.Theme.BoxLabels.BoxLabelsPerPage, 1);
   return static_cast<int32_t>(t % l > 0 ? (t - t % l) / l + 1 : t / l);
 }
 

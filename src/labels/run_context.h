@@ -66,56 +66,56 @@ struct ContainerSeriesList {
 // chosen prototypes. The run changes some theme fields (the behaviour of a
 // hand-back, for one); nothing else of the run lives here.
 struct RunSettings {
-  ThemeSettings theme;                   // gTheme
-  RunValues values;                      // column map, styles, box lines, box records ...
-  LabelPrototype folderPrototype;        // gFolderPrototypes(gFolderPrototypeIndex)
-  LabelPrototype boxPrototype;           // gBoxPrototypes(gBoxPrototypeIndex)
-  bool componentIdInSeriesLine = false;  // gComponentIdInSeriesLine, from the theme
+  ThemeSettings Theme;                   // gTheme
+  RunValues Values;                      // column map, styles, box lines, box records ...
+  LabelPrototype FolderPrototype;        // gFolderPrototypes(gFolderPrototypeIndex)
+  LabelPrototype BoxPrototype;           // gBoxPrototypes(gBoxPrototypeIndex)
+  bool ComponentIdInSeriesLine = false;  // gComponentIdInSeriesLine, from the theme
 };
 
 // Where the rows come from and how far the reader has got: the kind of
 // source, the open text file or worksheet, the counts of the pre-scan, the
 // row parser's state and the sorted rows.
 struct SourceState {
-  int16_t rowSource = RowSourceNone;         // gRowSource
-  int16_t textSourceKind = TextSourcePlain;  // gTextSourceKind
-  bool textSourceTabbed = false;             // gTextSourceTabbed
-  int16_t textTypeColumn = 0;                // gTextTypeColumn
-  int16_t textNumberColumnLow = 0;           // gTextNumberColumnLow
-  int16_t textNumberColumnHigh = 0;          // gTextNumberColumnHigh
-  int64_t folderLabelCount = 0;              // gFolderLabelCount
-  int64_t lastDataRow = 0;                   // gLastDataRow
+  int16_t RowSource = RowSourceNone;         // gRowSource
+  int16_t TextSourceKind = TextSourcePlain;  // gTextSourceKind
+  bool TextSourceTabbed = false;             // gTextSourceTabbed
+  int16_t TextTypeColumn = 0;                // gTextTypeColumn
+  int16_t TextNumberColumnLow = 0;           // gTextNumberColumnLow
+  int16_t TextNumberColumnHigh = 0;          // gTextNumberColumnHigh
+  int64_t FolderLabelCount = 0;              // gFolderLabelCount
+  int64_t LastDataRow = 0;                   // gLastDataRow
   // What the pre-scan of a text source found besides its folder labels: the
   // lines with a box number and no folder number, and a header line.
-  int64_t boxOnlyRowCount = 0;
-  bool headerLineFound = false;
-  TextSourceFile textSource;            // gTextSourceFileNumber
-  int64_t currentRow = 0;               // gCurrentRow
-  bool rowsHaveResourceKey = false;     // gRowsHaveResourceKey
-  std::string directiveResourceName;    // gDirectiveResourceName
-  std::string directiveSeriesNumber;    // gDirectiveSeriesNumber
-  std::string directiveRepositoryName;  // gDirectiveRepositoryName
-  RowParserState rowParser;             // RowParserState
+  int64_t BoxOnlyRowCount = 0;
+  bool HeaderLineFound = false;
+  TextSourceFile TextSource;            // gTextSourceFileNumber
+  int64_t CurrentRow = 0;               // gCurrentRow
+  bool RowsHaveResourceKey = false;     // gRowsHaveResourceKey
+  std::string DirectiveResourceName;    // gDirectiveResourceName
+  std::string DirectiveSeriesNumber;    // gDirectiveSeriesNumber
+  std::string DirectiveRepositoryName;  // gDirectiveRepositoryName
+  RowParserState RowParser;             // RowParserState
 
   // Worksheet reading (set by the workbook reader).
-  WorksheetCells* worksheet = nullptr;  // gWorksheet
-  std::string worksheetDisplayName;     // gWorksheetDisplayName
-  bool asExportWorkbook = false;        // gAsExportWorkbook
-  bool spreadsheetEnded = false;        // gSpreadsheetEnded
-  std::string sheetFilePart;            // gSheetFilePart
-  bool sheetInFileNames = false;        // gSheetInFileNames
+  WorksheetCells* Worksheet = nullptr;  // gWorksheet
+  std::string WorksheetDisplayName;     // gWorksheetDisplayName
+  bool AsExportWorkbook = false;        // gAsExportWorkbook
+  bool SpreadsheetEnded = false;        // gSpreadsheetEnded
+  std::string SheetFilePart;            // gSheetFilePart
+  bool SheetInFileNames = false;        // gSheetInFileNames
 
   // Sorted rows (row i, counted from 1, is sortedRows[i - 1]).
-  std::vector<SourceRow> sortedRows;  // gSortedRows; gSortedRowCount is its size
+  std::vector<SourceRow> SortedRows;  // gSortedRows; gSortedRowCount is its size
 
   // The ArchivesSpace resource of the run and the data file its walk left.
-  std::string asResourceId;  // gAsResourceId
-  std::string asDataFile;    // gAsDataFile
+  std::string AsResourceId;  // gAsResourceId
+  std::string AsDataFile;    // gAsDataFile
   // Set by the ArchivesSpace side when the run stops before any label was
   // written (the resource cannot be read, it has no containers, the data
   // file cannot be written): ProduceLabels then returns false, so the
   // window is usable again and the previous labels stay.
-  bool asRunRefused = false;
+  bool AsRunRefused = false;
 };
 
 // What the rows register: the run's dictionaries of boxes, restrictions,
@@ -124,54 +124,54 @@ struct SourceState {
 // the container step.
 struct RowsAndContainers {
   // Dictionaries of the run (string keys, exact compare).
-  std::unordered_map<std::string, std::string> topContainers;       // gTopContainers
-  std::unordered_map<std::string, std::string> containerResources;  // gContainerResources
-  std::unordered_map<std::string, int32_t> containerSeriesIndex;    // gContainerSeriesIndex (1-based)
-  std::unordered_map<std::string, int32_t> restrictedContainers;    // gRestrictedContainers
-  std::unordered_map<std::string, std::string> resourceCaptions;    // gResourceCaptions
-  std::vector<ContainerSeriesList> containerSeries;                 // gContainerSeries (entry i at [i - 1])
+  std::unordered_map<std::string, std::string> TopContainers;       // gTopContainers
+  std::unordered_map<std::string, std::string> ContainerResources;  // gContainerResources
+  std::unordered_map<std::string, int32_t> ContainerSeriesIndex;    // gContainerSeriesIndex (1-based)
+  std::unordered_map<std::string, int32_t> RestrictedContainers;    // gRestrictedContainers
+  std::unordered_map<std::string, std::string> ResourceCaptions;    // gResourceCaptions
+  std::vector<ContainerSeriesList> ContainerSeries;                 // gContainerSeries (entry i at [i - 1])
 
   // Row types of the current row (read by the writers).
-  std::string currentTopContainerType;  // gCurrentTopContainerType
-  std::string currentChildType;         // gCurrentChildType
-  std::string currentGrandchildType;    // gCurrentGrandchildType
+  std::string CurrentTopContainerType;  // gCurrentTopContainerType
+  std::string CurrentChildType;         // gCurrentChildType
+  std::string CurrentGrandchildType;    // gCurrentGrandchildType
 
   // Box captions collected for the blank-number dialog.
-  std::string boxCaptionSet;   // gBoxCaptionSet
-  std::string boxCaptionList;  // gBoxCaptionList
+  std::string BoxCaptionSet;   // gBoxCaptionSet
+  std::string BoxCaptionList;  // gBoxCaptionList
 
-  std::string lastTopContainerNumber;    // gLastTopContainerNumber
-  std::string lastBoxText1;              // gLastBoxText1
-  bool rowTopContainerIsFolder = false;  // gRowTopContainerIsFolder
-  bool topContainerListSet = false;      // gTopContainerListSet
-  bool rowIsSeries = false;              // gRowIsSeries
-  std::string cleanTitle;                // gCleanTitle
+  std::string LastTopContainerNumber;    // gLastTopContainerNumber
+  std::string LastBoxText1;              // gLastBoxText1
+  bool RowTopContainerIsFolder = false;  // gRowTopContainerIsFolder
+  bool TopContainerListSet = false;      // gTopContainerListSet
+  bool RowIsSeries = false;              // gRowIsSeries
+  std::string CleanTitle;                // gCleanTitle
 };
 
 // Captions and fitting: the wrapped caption lines of the box labels (line i,
 // counted from 1, is [i - 1]) and what the fitting has traced once.
 struct CaptionState {
-  std::vector<std::string> resourceCaptionLines;  // gResourceCaptionLines
-  int32_t resourceCaptionLineCount = 0;           // gResourceCaptionLineCount
-  std::vector<std::string> boxCaptionLines;       // gBoxCaptionLines
-  int32_t boxCaptionLineCount = 0;                // gBoxCaptionLineCount
+  std::vector<std::string> ResourceCaptionLines;  // gResourceCaptionLines
+  int32_t ResourceCaptionLineCount = 0;           // gResourceCaptionLineCount
+  std::vector<std::string> BoxCaptionLines;       // gBoxCaptionLines
+  int32_t BoxCaptionLineCount = 0;                // gBoxCaptionLineCount
   // The measuring face last written to the trace (each change is traced).
-  std::string tracedMeasuringFace;
+  std::string TracedMeasuringFace;
   // Settings outside what the labels can hold are traced once per run.
-  bool tracedOversizedBlankSpace = false;
+  bool TracedOversizedBlankSpace = false;
 };
 
 // Output files and trace: the names and numbering of the label files, the
 // pages still to write, the blank-number answer the box files use, and
 // whether the run traces (the trace writer itself is the run's).
 struct OutputState {
-  std::string outputBaseName;    // gOutputBaseName
-  int64_t outputFileNumber = 0;  // gOutputFileNumber
-  int64_t labelsLeftInFile = 0;  // gLabelsLeftInFile
-  int64_t pagesRemaining = 0;    // gPagesRemaining
-  std::string dialogAnswer;      // gDialogAnswer
-  bool traceOn = false;          // gTraceOn
-  std::string traceFile;         // gTraceFile
+  std::string OutputBaseName;    // gOutputBaseName
+  int64_t OutputFileNumber = 0;  // gOutputFileNumber
+  int64_t LabelsLeftInFile = 0;  // gLabelsLeftInFile
+  int64_t PagesRemaining = 0;    // gPagesRemaining
+  std::string DialogAnswer;      // gDialogAnswer
+  bool TraceOn = false;          // gTraceOn
+  std::string TraceFile;         // gTraceFile
 };
 
 // The state of one run: the ports to the window and the other sides, the
@@ -180,19 +180,19 @@ struct OutputState {
 // it works on where one part is all it needs.
 struct RunContext : RunSettings {
   // --- ports -------------------------------------------------------------
-  UiPort* ui = nullptr;              // required
-  TextMeasurer* measurer = nullptr;  // required for fitting and wrapping
-  ArchivesSpaceHooks as;
+  UiPort* Ui = nullptr;              // required
+  TextMeasurer* Measurer = nullptr;  // required for fitting and wrapping
+  ArchivesSpaceHooks As;
   // The clock for the trace file's name (local time). Tests may fix it.
-  std::function<std::tm()> now;
+  std::function<std::tm()> Now;
 
   // --- parts -------------------------------------------------------------
-  SourceState source;
-  RowsAndContainers rows;
-  CaptionState captions;
-  OutputState output;
+  SourceState Source;
+  RowsAndContainers Rows;
+  CaptionState Captions;
+  OutputState Output;
 
-  bool runUnderWay = false;  // set by the first entry of ProduceLabels
+  bool RunUnderWay = false;  // set by the first entry of ProduceLabels
 
   // --- helpers -------------------------------------------------------------
   // Appends one line (CR LF) to the trace file while tracing is on. Lines
@@ -201,7 +201,7 @@ struct RunContext : RunSettings {
   // once on FlushTrace, StopTrace and the end of the run, so the trace costs
   // no system call per line and is still complete whenever the run waits.
   void Trace(std::string_view line) {
-    if (output.traceOn) trace_.Line(line);
+    if (Output.TraceOn) trace_.Line(line);
   }
   // Writes the traced lines out now (call before a modal question).
   void FlushTrace() { trace_.Flush(); }
@@ -215,12 +215,12 @@ struct RunContext : RunSettings {
   bool TraceFailed() const { return trace_.Failed(); }
   const std::string& TraceFailure() const { return trace_.FailureReason(); }
 
-  bool CancelRequested() const { return ui != nullptr && ui->CancelRequested(); }
+  bool CancelRequested() const { return Ui != nullptr && Ui->CancelRequested(); }
   void Yield() {
-    if (ui != nullptr) ui->Yield();
+    if (Ui != nullptr) Ui->Yield();
   }
   void Caption(std::string_view text) {
-    if (ui != nullptr) ui->MainCaption(text);
+    if (Ui != nullptr) Ui->MainCaption(text);
   }
 
   RunContext();

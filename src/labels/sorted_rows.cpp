@@ -27,7 +27,7 @@ class PercentLabel {
     std::string whole = t.substr(0, t.find('.'));
     if (whole == shown_) return;
     shown_ = whole;
-    if (run_.ui != nullptr) run_.ui->ProgressLabel(2, whole);
+    if (run_.Ui != nullptr) run_.Ui->ProgressLabel(2, whole);
   }
 
  private:
@@ -105,11 +105,11 @@ std::string SortedRowDumpText(const std::vector<SourceRow>& rows) {
 }
 
 void PlaceResourceCaptionLines(RunSettings& run, const CaptionState& captions) {
-  const int32_t e = run.theme.General.CollectionEchoLine;
+  const int32_t e = run.Theme.General.CollectionEchoLine;
   if (e < 0) return;
-  BoxLabelRecord& t = run.values.BoxLabels[0];
-  const int32_t n = captions.resourceCaptionLineCount;
-  const int32_t L = run.boxPrototype.LinesAvailable;
+  BoxLabelRecord& t = run.Values.BoxLabels[0];
+  const int32_t n = captions.ResourceCaptionLineCount;
+  const int32_t L = run.BoxPrototype.LinesAvailable;
   auto lineAt = [&](int32_t i) -> BoxLabelLine& { return t.Lines[static_cast<size_t>(i)]; };
   auto onTemplate = [&](int32_t i) { return i >= 0 && i < kBoxLineCount; };
 
@@ -157,9 +157,9 @@ void PlaceResourceCaptionLines(RunSettings& run, const CaptionState& captions) {
   const BoxLabelLine style = lineAt(e);
   for (int32_t k = 1; k <= n; ++k) {
     int32_t i = e + k - 1;
-    if (!onTemplate(i) || static_cast<size_t>(k - 1) >= captions.resourceCaptionLines.size()) break;
+    if (!onTemplate(i) || static_cast<size_t>(k - 1) >= captions.ResourceCaptionLines.size()) break;
     BoxLabelLine& line = lineAt(i);
-    line.Text = captions.resourceCaptionLines[static_cast<size_t>(k - 1)];
+    line.Text = captions.ResourceCaptionLines[static_cast<size_t>(k - 1)];
     if (k > 1) {
       line.Bold = style.Bold;
       line.Italic = style.Italic;
@@ -171,62 +171,62 @@ void PlaceResourceCaptionLines(RunSettings& run, const CaptionState& captions) {
 
 void ReadAsExportSpreadsheet(RunContext& run) {
   // 1.
-  if (run.ui != nullptr) {
-    run.ui->ProgressWindowVisible(true);
-    run.ui->MainWindowVisible(false);
+  if (run.Ui != nullptr) {
+    run.Ui->ProgressWindowVisible(true);
+    run.Ui->MainWindowVisible(false);
   }
   run.Yield();
   // 2.
-  PlaceResourceCaptionLines(run, run.captions);
+  PlaceResourceCaptionLines(run, run.Captions);
   // 3.
-  if (run.ui != nullptr) {
-    run.ui->ProgressLabel(0, "Read the spreadsheet");
-    run.ui->ProgressBarVisible(true);
-    run.ui->ProgressLabelVisible(1, true);
+  if (run.Ui != nullptr) {
+    run.Ui->ProgressLabel(0, "Read the spreadsheet");
+    run.Ui->ProgressBarVisible(true);
+    run.Ui->ProgressLabelVisible(1, true);
   }
   run.Yield();
   // 4.
   PercentLabel percent(run);
-  run.source.spreadsheetEnded = false;
-  run.source.sortedRows.clear();
+  run.Source.SpreadsheetEnded = false;
+  run.Source.SortedRows.clear();
   SourceRow row;
   while (true) {
     run.Yield();
     ReadNextSourceRow(run, row);
-    if (run.source.spreadsheetEnded) break;
-    percent.Show(run.source.currentRow, run.source.lastDataRow);
+    if (run.Source.SpreadsheetEnded) break;
+    percent.Show(run.Source.CurrentRow, run.Source.LastDataRow);
     if (row.BoxOnly || row.EndOfData) continue;
-    run.source.sortedRows.push_back(KeptRow(row));
+    run.Source.SortedRows.push_back(KeptRow(row));
   }
   // 5. A stable sort gives the order of the insertion sort, without its
   // quadratic cost on rows far out of order.
-  if (run.ui != nullptr) {
-    run.ui->ProgressLabel(0, "Sort the array of box and folder labels");
-    run.ui->ProgressLabel(2, "0");
+  if (run.Ui != nullptr) {
+    run.Ui->ProgressLabel(0, "Sort the array of box and folder labels");
+    run.Ui->ProgressLabel(2, "0");
   }
   run.Yield();
-  SortRowsByKey(run.source.sortedRows);
+  SortRowsByKey(run.Source.SortedRows);
   run.Yield();
   // 6.
-  if (run.ui != nullptr) {
-    run.ui->ProgressLabel(0, "Produce folder labels");
-    run.ui->ProgressLabel(2, "0");
+  if (run.Ui != nullptr) {
+    run.Ui->ProgressLabel(0, "Produce folder labels");
+    run.Ui->ProgressLabel(2, "0");
   }
   // 7. ProduceLabels goes on with the sorted rows.
-  run.theme.General.Behavior = BehaviorSortedRows;
-  run.rows.topContainers.clear();
-  run.values.BoxLabelCount = 0;
+  run.Theme.General.Behavior = BehaviorSortedRows;
+  run.Rows.TopContainers.clear();
+  run.Values.BoxLabelCount = 0;
 }
 
 bool PrepareSortedRows(RunContext& run) {
-  ThemeGeneralSettings& g = run.theme.General;
+  ThemeGeneralSettings& g = run.Theme.General;
   // 1. The box template. A workbook in the export layout came through the
   // production of a source file, which has prepared it already; doing it
   // again would ask the user a second time to shorten the collection name.
-  if (!run.source.asExportWorkbook) {
+  if (!run.Source.AsExportWorkbook) {
     FillCollectionNameLines(run);
     if (!FitEchoLine(run)) {
-      if (run.ui != nullptr) run.ui->RequestCancel();
+      if (run.Ui != nullptr) run.Ui->RequestCancel();
       run.Trace("The collection name does not fit the box label; the run is cancelled");
       return false;
     }
@@ -234,60 +234,60 @@ bool PrepareSortedRows(RunContext& run) {
   // 2.
   std::string base = OutputBaseNameOf(g.SourceFile);
   if (base.empty()) {
-    if (run.ui != nullptr)
-      run.ui->Tell(
+    if (run.Ui != nullptr)
+      run.Ui->Tell(
           "The source file name has to have an extension (such as .txt or .xlsx) to indicate the type of file.",
           kPrintLabelsTitle, MessageIcon::None);
     return false;
   }
-  run.output.outputBaseName = base;
+  run.Output.OutputBaseName = base;
   // 3.
-  if (run.source.sortedRows.empty()) return false;
+  if (run.Source.SortedRows.empty()) return false;
   // 4.
-  run.rows.boxCaptionSet.assign(1, '*');
-  run.rows.boxCaptionList.assign(1, '\n');
-  const SourceRow& first = run.source.sortedRows.front();
-  run.rows.currentTopContainerType = first.TopContainerType.empty() ? g.DefaultBoxCaption : first.TopContainerType;
-  run.rows.currentChildType = first.ChildType.empty() ? g.DefaultFolderCaption : first.ChildType;
-  CollectBoxCaption(run.rows, run.rows.currentTopContainerType);
+  run.Rows.BoxCaptionSet.assign(1, '*');
+  run.Rows.BoxCaptionList.assign(1, '\n');
+  const SourceRow& first = run.Source.SortedRows.front();
+  run.Rows.CurrentTopContainerType = first.TopContainerType.empty() ? g.DefaultBoxCaption : first.TopContainerType;
+  run.Rows.CurrentChildType = first.ChildType.empty() ? g.DefaultFolderCaption : first.ChildType;
+  CollectBoxCaption(run.Rows, run.Rows.CurrentTopContainerType);
   // 5.
   run.Trace("Box label column: 0; box number: 0; folder number: 0");
   // 6.
-  const int64_t count = static_cast<int64_t>(run.source.sortedRows.size());
-  run.source.folderLabelCount = count;
-  run.source.lastDataRow = count;
+  const int64_t count = static_cast<int64_t>(run.Source.SortedRows.size());
+  run.Source.FolderLabelCount = count;
+  run.Source.LastDataRow = count;
   run.Yield();
-  run.output.pagesRemaining = FolderPageCount(run, static_cast<int32_t>(count));
-  run.source.rowSource = RowSourceSortedRows;
+  run.Output.PagesRemaining = FolderPageCount(run, static_cast<int32_t>(count));
+  run.Source.RowSource = RowSourceSortedRows;
   // 7. Rows from the export reader are in order already; a walk's may not be.
-  SortRowsByKey(run.source.sortedRows);
+  SortRowsByKey(run.Source.SortedRows);
   // 8. The sorted-row dump, replacing an older one.
-  std::filesystem::path dump = g.OutputFolder + run.output.outputBaseName + "txt";
+  std::filesystem::path dump = g.OutputFolder + run.Output.OutputBaseName + "txt";
   std::string error;
-  if (!AtomicWriteFile(dump, SortedRowDumpText(run.source.sortedRows), kOutputFileMode, &error,
+  if (!AtomicWriteFile(dump, SortedRowDumpText(run.Source.SortedRows), kOutputFileMode, &error,
                        LinkPolicy::ReplaceName)) {
     run.Trace("Sorted-row file not written: " + dump.string() + ": " + error);
-    if (run.ui != nullptr)
-      run.ui->Tell("The file of sorted rows \"" + dump.string() + "\" cannot be written (" + error +
+    if (run.Ui != nullptr)
+      run.Ui->Tell("The file of sorted rows \"" + dump.string() + "\" cannot be written (" + error +
                        "). No labels were produced.",
                    kPrintLabelsTitle, MessageIcon::Critical);
     return false;
   }
   // 9.
-  if (run.ui != nullptr) {
-    run.ui->ProgressLabelVisible(0, true);
-    run.ui->ProgressBarVisible(true);
-    run.ui->ProgressLabelVisible(1, true);
-    run.ui->ProgressLabel(2, "0");
+  if (run.Ui != nullptr) {
+    run.Ui->ProgressLabelVisible(0, true);
+    run.Ui->ProgressBarVisible(true);
+    run.Ui->ProgressLabelVisible(1, true);
+    run.Ui->ProgressLabel(2, "0");
   }
   return true;
 }
 
 void ShowBoxLabelProgress(RunContext& run) {
-  if (run.ui == nullptr) return;
-  run.ui->ProgressLabel(0, "Produce box labels");
-  run.ui->ProgressBarVisible(false);
-  run.ui->ProgressLabelVisible(1, false);
+  if (run.Ui == nullptr) return;
+  run.Ui->ProgressLabel(0, "Produce box labels");
+  run.Ui->ProgressBarVisible(false);
+  run.Ui->ProgressLabelVisible(1, false);
 }
 
 }  // namespace vellory

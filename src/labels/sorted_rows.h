@@ -18,9 +18,9 @@ struct CaptionState;
 struct RunSettings;
 struct CaptionState;
 
-// Reads every row of the current export-layout worksheet (run.source.worksheet, with
+// Reads every row of the current export-layout worksheet (run.Source.Worksheet, with
 // the map, currentRow and lastDataRow the spreadsheet reader set) into
-// run.source.sortedRows, sorts them and switches the run to the behaviour
+// run.Source.SortedRows, sorts them and switches the run to the behaviour
 // BehaviorSortedRows with an empty box register, so that ProduceLabels
 // produces the labels from the sorted rows next.
 void ReadAsExportSpreadsheet(RunContext& run);
@@ -36,7 +36,7 @@ bool PrepareSortedRows(RunContext& run);
 // The progress window as the box labels of the sorted rows begin.
 void ShowBoxLabelProgress(RunContext& run);
 
-// Puts the collection name's caption lines (captions.resourceCaptionLines)
+// Puts the collection name's caption lines (Captions.ResourceCaptionLines)
 // onto the box template from the echo line on, moving the box-title lines
 // below them when the caption would reach them.
 void PlaceResourceCaptionLines(RunSettings& run, const CaptionState& captions);

@@ -84,41 +84,41 @@ TEST(SortedRows, OutputBaseNamesAndPercentTexts) {
 class CaptionLines : public ::testing::Test {
  protected:
   void SetUp() override {
-    run.boxPrototype.LinesAvailable = 10;
-    BoxLabelRecord& t = run.values.BoxLabels[0];
+    run.BoxPrototype.LinesAvailable = 10;
+    BoxLabelRecord& t = run.Values.BoxLabels[0];
     for (int i = 0; i < kBoxLineCount; ++i) t.Lines[static_cast<size_t>(i)].Text = "line " + std::to_string(i);
   }
-  BoxLabelRecord& Template() { return run.values.BoxLabels[0]; }
+  BoxLabelRecord& Template() { return run.Values.BoxLabels[0]; }
   void Caption(std::vector<std::string> lines) {
-    run.captions.resourceCaptionLineCount = static_cast<int32_t>(lines.size());
-    run.captions.resourceCaptionLines = std::move(lines);
+    run.Captions.ResourceCaptionLineCount = static_cast<int32_t>(lines.size());
+    run.Captions.ResourceCaptionLines = std::move(lines);
   }
   RunContext run;
 };
 
 TEST_F(CaptionLines, EchoLineZeroWithoutCaptionOnlySetsTheTitleLines) {
-  run.theme.General.CollectionEchoLine = 0;
+  run.Theme.General.CollectionEchoLine = 0;
   Template().BoxTitle1Line = 4;
   Caption({});
   auto before = Template().Lines;
-  PlaceResourceCaptionLines(run, run.captions);
+  PlaceResourceCaptionLines(run, run.Captions);
   EXPECT_EQ(Template().BoxTitleLines, 6);
   EXPECT_EQ(Template().BoxTitle1Line, 4);
   for (int i = 0; i < kBoxLineCount; ++i) EXPECT_EQ(Template().Lines[i].Text, before[i].Text);
 }
 
 TEST_F(CaptionLines, NegativeEchoLineDoesNothing) {
-  run.theme.General.CollectionEchoLine = -1;
+  run.Theme.General.CollectionEchoLine = -1;
   Template().BoxTitle1Line = 4;
   Template().BoxTitleLines = 99;
   Caption({"a", "b"});
-  PlaceResourceCaptionLines(run, run.captions);
+  PlaceResourceCaptionLines(run, run.Captions);
   EXPECT_EQ(Template().BoxTitleLines, 99);
   EXPECT_EQ(Template().Lines[0].Text, "line 0");
 }
 
 TEST_F(CaptionLines, BoxTitlesMoveBelowATwoLineCaptionKeepingTheirOrder) {
-  run.theme.General.CollectionEchoLine = 3;
+  run.Theme.General.CollectionEchoLine = 3;
   BoxLabelRecord& t = Template();
   t.Lines[3].Bold = true;
   t.Lines[3].Color = 5;
@@ -130,7 +130,7 @@ TEST_F(CaptionLines, BoxTitlesMoveBelowATwoLineCaptionKeepingTheirOrder) {
   t.BoxTitle2Line = 6;
   t.BoxTitle3Line = 7;
   Caption({"Papers of", "Jane Smith"});
-  PlaceResourceCaptionLines(run, run.captions);
+  PlaceResourceCaptionLines(run, run.Captions);
   EXPECT_EQ(t.Lines[3].Text, "Papers of");
   EXPECT_EQ(t.Lines[4].Text, "Jane Smith");
   EXPECT_TRUE(t.Lines[4].Bold);
@@ -147,15 +147,15 @@ TEST_F(CaptionLines, BoxTitlesMoveBelowATwoLineCaptionKeepingTheirOrder) {
 }
 
 TEST_F(CaptionLines, TitlesThatWouldLeaveTheLabelAreDropped) {
-  run.theme.General.CollectionEchoLine = 3;
-  run.boxPrototype.LinesAvailable = 6;
+  run.Theme.General.CollectionEchoLine = 3;
+  run.BoxPrototype.LinesAvailable = 6;
   BoxLabelRecord& t = Template();
   t.Lines[5].Text = "%1%";
   t.Lines[6].Text = "%2%";
   t.BoxTitle1Line = 5;
   t.BoxTitle2Line = 6;
   Caption({"One", "Two", "Three"});  // caption on lines 3 to 5; box title 1 to line 6
-  PlaceResourceCaptionLines(run, run.captions);
+  PlaceResourceCaptionLines(run, run.Captions);
   EXPECT_EQ(t.BoxTitle1Line, 6);
   EXPECT_EQ(t.Lines[6].Text, "%1%");
   EXPECT_EQ(t.BoxTitle2Line, 0);
@@ -164,12 +164,12 @@ TEST_F(CaptionLines, TitlesThatWouldLeaveTheLabelAreDropped) {
 }
 
 TEST_F(CaptionLines, TitlesAboveTheCaptionStayAndLinesPastTheLastAreNotWritten) {
-  run.theme.General.CollectionEchoLine = 13;
+  run.Theme.General.CollectionEchoLine = 13;
   BoxLabelRecord& t = Template();
   t.Lines[2].Text = "%1%";
   t.BoxTitle1Line = 2;
   Caption({"a", "b", "c"});
-  PlaceResourceCaptionLines(run, run.captions);
+  PlaceResourceCaptionLines(run, run.Captions);
   EXPECT_EQ(t.Lines[13].Text, "a");
   EXPECT_EQ(t.Lines[14].Text, "b");
   EXPECT_EQ(t.LastCaptionLine, 14);
@@ -183,15 +183,15 @@ TEST(SortedRows, NoSortedRowsWriteNothing) {
   fs::create_directories(dir);
   ScriptedUiPort ui;
   RunContext run;
-  run.ui = &ui;
-  run.source.asExportWorkbook = true;
-  run.theme.General.SourceFile = "/inv/Smith.xlsx";
-  run.theme.General.OutputFolder = dir.string() + "/";
+  run.Ui = &ui;
+  run.Source.AsExportWorkbook = true;
+  run.Theme.General.SourceFile = "/inv/Smith.xlsx";
+  run.Theme.General.OutputFolder = dir.string() + "/";
   ProduceFromSortedRows(run);
-  EXPECT_EQ(run.output.outputBaseName, "Smith.");
+  EXPECT_EQ(run.Output.OutputBaseName, "Smith.");
   EXPECT_TRUE(fs::is_empty(dir));
   // A source without an extension is refused with the run's message.
-  run.theme.General.SourceFile = "/inv/Smith";
+  run.Theme.General.SourceFile = "/inv/Smith";
   ProduceFromSortedRows(run);
   EXPECT_EQ(ui.Texts(ScriptedUiPort::Kind::Tell),
             std::vector<std::string>{"The source file name has to have an extension (such as .txt or .xlsx) to "

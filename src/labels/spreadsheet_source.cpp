@@ -74,39 +74,39 @@ int16_t ExportHeadingField(const std::string& form) {
 }
 
 void ShowWorkbookProgress(RunContext& run) {
-  if (run.ui == nullptr) return;
-  run.ui->MainWindowVisible(false);
-  run.ui->ProgressWindowVisible(true);
-  run.ui->ProgressBarVisible(false);
-  run.ui->ProgressLabelVisible(1, false);
-  run.ui->ProgressLabelVisible(3, false);
-  run.ui->ProgressLabel(0, "Open the spreadsheet");
+  if (run.Ui == nullptr) return;
+  run.Ui->MainWindowVisible(false);
+  run.Ui->ProgressWindowVisible(true);
+  run.Ui->ProgressBarVisible(false);
+  run.Ui->ProgressLabelVisible(1, false);
+  run.Ui->ProgressLabelVisible(3, false);
+  run.Ui->ProgressLabel(0, "Open the spreadsheet");
 }
 
 // The workbook cannot be read: the run stops with the reason, and the window
 // is usable again.
 void RefuseWorkbook(RunContext& run, const WorkbookError& e) {
   run.Trace(std::string("Workbook not read: ") + e.what());
-  if (run.ui == nullptr) return;
-  run.ui->ProgressWindowVisible(false);
-  run.ui->MainWindowVisible(true);
-  run.ui->Tell(e.what(), kPrintLabelsTitle, MessageIcon::Critical);
+  if (run.Ui == nullptr) return;
+  run.Ui->ProgressWindowVisible(false);
+  run.Ui->MainWindowVisible(true);
+  run.Ui->Tell(e.what(), kPrintLabelsTitle, MessageIcon::Critical);
 }
 
 void Progress(RunContext& run, std::string_view text) {
-  if (run.ui != nullptr) run.ui->ProgressLabel(0, text);
+  if (run.Ui != nullptr) run.Ui->ProgressLabel(0, text);
 }
 
 // Empties the registers of one worksheet, so that its boxes, restrictions and
 // series never reach the labels of the next worksheet.
 void ClearWorksheetRegisters(RunContext& run) {
-  run.output.outputFileNumber = 0;
-  run.rows.topContainers.clear();
-  run.values.BoxLabelCount = 0;
-  run.rows.restrictedContainers.clear();
-  run.rows.containerSeriesIndex.clear();
-  run.rows.containerSeries.clear();
-  run.rows.lastBoxText1.clear();
+  run.Output.OutputFileNumber = 0;
+  run.Rows.TopContainers.clear();
+  run.Values.BoxLabelCount = 0;
+  run.Rows.RestrictedContainers.clear();
+  run.Rows.ContainerSeriesIndex.clear();
+  run.Rows.ContainerSeries.clear();
+  run.Rows.LastBoxText1.clear();
 }
 
 }  // namespace
@@ -257,7 +257,7 @@ SpreadsheetColumns MapExportHeadings(RunValues& values, const Worksheet& sheet) 
 
 bool PrepareWorksheet(RunContext& run, WorkbookSheetCells& cells, const SpreadsheetColumns& cols,
                       int64_t& firstDataRow) {
-  const ThemeGeneralSettings& g = run.theme.General;
+  const ThemeGeneralSettings& g = run.Theme.General;
   auto cell = [&](const std::string& letter, int64_t row) -> std::string {
     std::string text;
     if (!letter.empty()) cells.CellText(letter, row, text);
@@ -282,50 +282,50 @@ bool PrepareWorksheet(RunContext& run, WorkbookSheetCells& cells, const Spreadsh
       caption = cell(cols.box, 1);
       if (HasDigit(raw(cols.box, 1))) caption.clear();
     }
-    run.rows.currentTopContainerType = caption;
+    run.Rows.CurrentTopContainerType = caption;
     if (cols.topCaptionPlusNumber) {
       if (cols.childCaptionPlusNumber) {
         firstDataRow = 0;  // row 1 is a data row
       } else {
-        run.rows.currentChildType = g.DefaultFolderCaption;
+        run.Rows.CurrentChildType = g.DefaultFolderCaption;
         firstDataRow = caption.empty() ? 0 : 1;
       }
     } else if (cols.childCaptionPlusNumber) {
       if (caption.empty()) {
-        run.rows.currentTopContainerType = g.DefaultBoxCaption;
+        run.Rows.CurrentTopContainerType = g.DefaultBoxCaption;
         firstDataRow = 0;
       } else {
         firstDataRow = 1;
       }
     } else if (caption.empty()) {
-      run.rows.currentTopContainerType = g.DefaultBoxCaption;
-      run.rows.currentChildType = g.DefaultFolderCaption;
+      run.Rows.CurrentTopContainerType = g.DefaultBoxCaption;
+      run.Rows.CurrentChildType = g.DefaultFolderCaption;
       firstDataRow = 0;
     } else {
-      run.rows.currentChildType = cols.child.empty() ? g.DefaultFolderCaption : cell(cols.child, 1);
+      run.Rows.CurrentChildType = cols.child.empty() ? g.DefaultFolderCaption : cell(cols.child, 1);
       firstDataRow = 1;
     }
   }
-  run.source.folderLabelCount = 0;
-  run.output.pagesRemaining = 0;
-  run.source.lastDataRow = 0;
-  run.source.currentRow = firstDataRow;
-  CollectBoxCaption(run.rows, run.rows.currentTopContainerType);
+  run.Source.FolderLabelCount = 0;
+  run.Output.PagesRemaining = 0;
+  run.Source.LastDataRow = 0;
+  run.Source.CurrentRow = firstDataRow;
+  CollectBoxCaption(run.Rows, run.Rows.CurrentTopContainerType);
 
   // Pre-count, row by row.
   int emptyRun = 0;
   int emptyEadRun = 0;
   const int64_t lastRow = std::max<int64_t>(cells.Sheet().LastRow(), firstDataRow);
   while (true) {
-    const int64_t row = ++run.source.currentRow;
+    const int64_t row = ++run.Source.CurrentRow;
     run.Yield();
     if (run.CancelRequested()) return false;
     if (row > 10 && row % 250 == 0)
-      Progress(run, run.source.sheetFilePart + ": Preparing at line " + std::to_string(row));
+      Progress(run, run.Source.SheetFilePart + ": Preparing at line " + std::to_string(row));
     // Past the sheet's last cell every row is empty: the run of empty rows
     // would end the count there, so it ends without walking those rows.
     if (row > lastRow) break;
-    if (g.BoxNumberBlank && !cols.type.empty()) CollectBoxCaption(run.rows, cell(cols.type, row));
+    if (g.BoxNumberBlank && !cols.type.empty()) CollectBoxCaption(run.Rows, cell(cols.type, row));
     if (cols.exportLayout) {
       if (TrimBlanks(raw(cols.ead, row)).empty()) {
         if (++emptyEadRun > kExportEmptyEadEnd) break;
@@ -358,11 +358,11 @@ bool PrepareWorksheet(RunContext& run, WorkbookSheetCells& cells, const Spreadsh
       boxOnly = true;
     }
     if (counts) {
-      ++run.source.folderLabelCount;
-      run.source.lastDataRow = row;
+      ++run.Source.FolderLabelCount;
+      run.Source.LastDataRow = row;
       emptyRun = 0;
     } else if (boxOnly) {
-      run.source.lastDataRow = row;
+      run.Source.LastDataRow = row;
       emptyRun = 0;
     } else if (++emptyRun > kPlainEmptyRowsEnd && !cols.exportLayout) {
       break;
@@ -374,12 +374,12 @@ bool PrepareWorksheet(RunContext& run, WorkbookSheetCells& cells, const Spreadsh
 // ---- the reader ------------------------------------------------------------
 
 bool SpreadsheetSource::Open(RunContext& run) {
-  const ThemeGeneralSettings& g = run.theme.General;
+  const ThemeGeneralSettings& g = run.Theme.General;
   // 1. Caption collection, progress window, box-line settings.
-  run.rows.boxCaptionSet.assign(1, '*');
-  run.rows.boxCaptionList.assign(1, '\n');
+  run.Rows.BoxCaptionSet.assign(1, '*');
+  run.Rows.BoxCaptionList.assign(1, '\n');
   ShowWorkbookProgress(run);
-  boxLineCopy_ = run.values.BoxLineSettings;
+  boxLineCopy_ = run.Values.BoxLineSettings;
 
   // 2. Open the workbook. A workbook that cannot be read stops the run here:
   // it is never taken for an empty inventory.
@@ -392,18 +392,18 @@ bool SpreadsheetSource::Open(RunContext& run) {
   const std::vector<WorksheetInfo>& sheets = workbook_->Sheets();
 
   // 3. The columns of the theme's map.
-  cols_ = SpreadsheetColumnsFromMap(run.values);
+  cols_ = SpreadsheetColumnsFromMap(run.Values);
 
   // 4. Export layout: the first worksheet in it decides.
-  run.source.asExportWorkbook = false;
+  run.Source.AsExportWorkbook = false;
   try {
     for (size_t i = 0; i < sheets.size(); ++i) {
       if (sheets[i].name != "Data") continue;
       Worksheet ws = workbook_->ReadSheet(i);
       if (!IsExportLayoutSheet(sheets[i].name, ws)) continue;
-      run.source.asExportWorkbook = true;
+      run.Source.AsExportWorkbook = true;
       exportSheet_ = i;
-      cols_ = MapExportHeadings(run.values, ws);
+      cols_ = MapExportHeadings(run.Values, ws);
       held_ = std::move(ws);
       break;
     }
@@ -413,33 +413,33 @@ bool SpreadsheetSource::Open(RunContext& run) {
   }
 
   // 5. Derived columns (SpreadsheetColumnsFromMap took the title column).
-  run.source.sheetInFileNames = true;
+  run.Source.SheetInFileNames = true;
   next_ = 0;
   return true;
 }
 
 SpreadsheetSource::Step SpreadsheetSource::NextWorksheet(RunContext& run) {
-  const ThemeGeneralSettings& g = run.theme.General;
+  const ThemeGeneralSettings& g = run.Theme.General;
   const std::vector<WorksheetInfo>& sheets = workbook_->Sheets();
   // 6. Worksheet by worksheet.
   while (next_ < sheets.size()) {
     const size_t i = next_++;
     run.Yield();
     // 6.1
-    run.rows.currentTopContainerType.clear();
-    run.rows.currentChildType.clear();
-    run.rows.boxCaptionSet.assign(1, '*');
-    run.rows.boxCaptionList.assign(1, '\n');
-    run.values.BoxLineSettings = boxLineCopy_;
+    run.Rows.CurrentTopContainerType.clear();
+    run.Rows.CurrentChildType.clear();
+    run.Rows.BoxCaptionSet.assign(1, '*');
+    run.Rows.BoxCaptionList.assign(1, '\n');
+    run.Values.BoxLineSettings = boxLineCopy_;
     // 6.2
-    run.source.worksheetDisplayName = WorksheetDisplayName(sheets[i].name);
+    run.Source.WorksheetDisplayName = WorksheetDisplayName(sheets[i].name);
     std::string_view trimmedName = TrimBlanks(sheets[i].name);
-    run.source.sheetFilePart = trimmedName.empty() ? std::string("Sheet") : std::string(trimmedName);
+    run.Source.SheetFilePart = trimmedName.empty() ? std::string("Sheet") : std::string(trimmedName);
 
     // 6.3 Only the chosen worksheets; in an export workbook only its export
     // sheet, which is read in the export layout.
-    bool chosen = g.SourceFileWorksheets.find(Starred(Norm(run.source.worksheetDisplayName))) != std::string::npos;
-    if (run.source.asExportWorkbook && exportSheet_ != i) chosen = false;
+    bool chosen = g.SourceFileWorksheets.find(Starred(Norm(run.Source.WorksheetDisplayName))) != std::string::npos;
+    if (run.Source.AsExportWorkbook && exportSheet_ != i) chosen = false;
     if (!chosen) {
       ClearWorksheetRegisters(run);
       if (run.CancelRequested()) return Step::End;
@@ -457,25 +457,25 @@ SpreadsheetSource::Step SpreadsheetSource::NextWorksheet(RunContext& run) {
       }
     } catch (const WorkbookError& e) {
       run.Trace(std::string("Worksheet not read: ") + e.what());
-      if (run.ui != nullptr) run.ui->Tell(e.what(), kPrintLabelsTitle, MessageIcon::Critical);
+      if (run.Ui != nullptr) run.Ui->Tell(e.what(), kPrintLabelsTitle, MessageIcon::Critical);
       return Step::End;
     }
     cells_.emplace(sheet_);
-    run.source.worksheet = &*cells_;
+    run.Source.Worksheet = &*cells_;
 
     // 6.4 File part of the output names.
-    run.source.sheetFilePart = namer_.Next(run.source.sheetFilePart);
+    run.Source.SheetFilePart = namer_.Next(run.Source.SheetFilePart);
 
     // 6.5, 6.6 Header row and pre-count.
     int64_t firstDataRow = 0;
     if (PrepareWorksheet(run, *cells_, cols_, firstDataRow)) {
       // 6.7
-      run.output.pagesRemaining = FolderPageCount(run, static_cast<int32_t>(run.source.folderLabelCount));
-      run.source.currentRow = firstDataRow;
-      run.output.labelsLeftInFile = 0;
-      run.source.spreadsheetEnded = false;
-      if (run.ui != nullptr) run.ui->CancelButtonEnabled(true);
-      Progress(run, run.source.worksheetDisplayName + ": Read ");
+      run.Output.PagesRemaining = FolderPageCount(run, static_cast<int32_t>(run.Source.FolderLabelCount));
+      run.Source.CurrentRow = firstDataRow;
+      run.Output.LabelsLeftInFile = 0;
+      run.Source.SpreadsheetEnded = false;
+      if (run.Ui != nullptr) run.Ui->CancelButtonEnabled(true);
+      Progress(run, run.Source.WorksheetDisplayName + ": Read ");
 
       // 6.8 The labels of the worksheet come next; the rows of an export
       // sheet are collected and sorted first. A worksheet with nothing to
@@ -484,20 +484,20 @@ SpreadsheetSource::Step SpreadsheetSource::NextWorksheet(RunContext& run) {
         if (cols_.exportLayout) {
           // The rows the pre-count found; those without a top container are
           // left out of the sorted rows.
-          const int64_t dataRows = run.source.folderLabelCount;
+          const int64_t dataRows = run.Source.FolderLabelCount;
           ReadAsExportSpreadsheet(run);
-          const auto& rows = run.source.sortedRows;
+          const auto& rows = run.Source.SortedRows;
           if (!run.CancelRequested() && std::none_of(rows.begin(), rows.end(), [](const SourceRow& r) {
                 return !r.TopContainerIndicator.empty();
               })) {
-            TellNoPrintableRows(run, run.source.worksheetDisplayName,
+            TellNoPrintableRows(run, run.Source.WorksheetDisplayName,
                                 dataRows > 0 ? "None of its rows has a top container." : "");
             return Refuse(run);
           }
           return Step::SortedRows;
         }
-        if (run.source.folderLabelCount == 0 && run.source.lastDataRow == 0) {
-          TellNoPrintableRows(run, run.source.worksheetDisplayName,
+        if (run.Source.FolderLabelCount == 0 && run.Source.LastDataRow == 0) {
+          TellNoPrintableRows(run, run.Source.WorksheetDisplayName,
                               firstDataRow > 0 ? "It holds a header row and no rows under it." : "");
           return Refuse(run);
         }
@@ -509,7 +509,7 @@ SpreadsheetSource::Step SpreadsheetSource::NextWorksheet(RunContext& run) {
     if (run.CancelRequested()) return Step::End;
   }
   // 7. The workbook closes with the reader.
-  run.source.worksheet = nullptr;
+  run.Source.Worksheet = nullptr;
   if (!chosenFound_ && !run.CancelRequested()) {
     TellNoPrintableRows(run, {}, "None of its worksheets is one the theme has chosen.");
     refused_ = true;
@@ -519,13 +519,13 @@ SpreadsheetSource::Step SpreadsheetSource::NextWorksheet(RunContext& run) {
 
 SpreadsheetSource::Step SpreadsheetSource::Refuse(RunContext& run) {
   refused_ = true;
-  run.source.sortedRows.clear();
+  run.Source.SortedRows.clear();
   EndWorksheet(run);
   return Step::End;
 }
 
 void SpreadsheetSource::EndWorksheet(RunContext& run) {
-  run.source.worksheet = nullptr;
+  run.Source.Worksheet = nullptr;
   ClearWorksheetRegisters(run);
 }
 

@@ -69,13 +69,13 @@ SpreadsheetColumns SpreadsheetColumnsFromMap(const RunValues& values);
 // (compared without regard to case).
 bool IsExportLayoutSheet(std::string_view name, const Worksheet& sheet);
 // Maps the headings of row 4 (every column) of an export-layout sheet into
-// values.ColumnMap, each into the slot numbered by its data field (every
+// Values.ColumnMap, each into the slot numbered by its data field (every
 // other slot empty), and returns the columns for the reader.
 SpreadsheetColumns MapExportHeadings(RunValues& values, const Worksheet& sheet);
 
 // Header row and pre-count of one worksheet: the captions of its containers,
 // the row before the first data row (returned in firstDataRow), the folder
-// labels (run.source.folderLabelCount) and the last data row (run.source.lastDataRow). A
+// labels (run.Source.FolderLabelCount) and the last data row (run.Source.LastDataRow). A
 // plain sheet ends after more than 5 rows in a row without data, the export
 // layout after more than 10 rows in a row with an empty "EAD" cell. False
 // when the sheet is passed over (its type column's header cell is empty) or

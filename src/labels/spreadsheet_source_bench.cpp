@@ -44,30 +44,30 @@ void BM_WorkbookIntoSourceRows(benchmark::State& state) {
     t.Reset();
     RunContext& run = *t.run;
     t.ui.recordProgress = false;
-    AddColumn(run.values, FieldDateExpression, 'D');
-    AddColumn(run.values, FieldRestrictionsFlag, 'E');
+    AddColumn(run.Values, FieldDateExpression, 'D');
+    AddColumn(run.Values, FieldRestrictionsFlag, 'E');
     Workbook wb = Workbook::Open(path);
     Worksheet sheet = wb.ReadSheet(0);
     WorkbookSheetCells cells(sheet);
-    run.source.worksheet = &cells;
-    run.source.rowSource = RowSourceSpreadsheet;
-    run.rows.boxCaptionSet = "*";
-    run.rows.boxCaptionList = "\n";
+    run.Source.Worksheet = &cells;
+    run.Source.RowSource = RowSourceSpreadsheet;
+    run.Rows.BoxCaptionSet = "*";
+    run.Rows.BoxCaptionList = "\n";
     int64_t first = 0;
-    if (!PrepareWorksheet(run, cells, SpreadsheetColumnsFromMap(run.values), first)) {
+    if (!PrepareWorksheet(run, cells, SpreadsheetColumnsFromMap(run.Values), first)) {
       state.SkipWithError("worksheet passed over");
       break;
     }
-    run.source.currentRow = first;
-    run.source.spreadsheetEnded = false;
+    run.Source.CurrentRow = first;
+    run.Source.SpreadsheetEnded = false;
     SourceRow row;
     int64_t produced = 0;
     while (true) {
       ReadNextSourceRow(run, row);
-      if (run.source.spreadsheetEnded) break;
+      if (run.Source.SpreadsheetEnded) break;
       if (!row.EndOfData) ++produced;
     }
-    run.source.worksheet = nullptr;
+    run.Source.Worksheet = nullptr;
     benchmark::DoNotOptimize(produced);
     if (produced != kRows) {
       state.SkipWithError(("rows produced: " + std::to_string(produced)).c_str());

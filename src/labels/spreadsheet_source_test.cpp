@@ -75,22 +75,22 @@ TEST(SpreadsheetSource, CellsInTheEnginesLineForm) {
 class PlainSheet : public ::testing::Test {
  protected:
   void SetUp() override {
-    run.ui = &ui;
+    run.Ui = &ui;
     ui.recordProgress = false;
-    run.rows.boxCaptionSet = "*";
-    run.rows.boxCaptionList = "\n";
+    run.Rows.BoxCaptionSet = "*";
+    run.Rows.BoxCaptionList = "\n";
   }
   // Box number in A, folder number in B, title in C.
   void MapBoxFolderTitle() {
-    AddColumn(run.values, FieldTopContainerIndicator, 'A');
-    AddColumn(run.values, FieldChildIndicator, 'B');
-    AddColumn(run.values, FieldTitlePart1, 'C');
+    AddColumn(run.Values, FieldTopContainerIndicator, 'A');
+    AddColumn(run.Values, FieldChildIndicator, 'B');
+    AddColumn(run.Values, FieldTitlePart1, 'C');
   }
   bool Prepare(const Rows& rows, int64_t& first) {
     sheet = SheetOf(rows);
     cells.emplace(sheet);
-    run.source.worksheet = &*cells;
-    return PrepareWorksheet(run, *cells, SpreadsheetColumnsFromMap(run.values), first);
+    run.Source.Worksheet = &*cells;
+    return PrepareWorksheet(run, *cells, SpreadsheetColumnsFromMap(run.Values), first);
   }
   ScriptedUiPort ui;
   RunContext run;
@@ -109,11 +109,11 @@ TEST_F(PlainSheet, SixEmptyRowsEndTheDataAndFiveDoNot) {
   int64_t first = -1;
   ASSERT_TRUE(Prepare(five, first));
   EXPECT_EQ(first, 1);
-  EXPECT_EQ(run.source.folderLabelCount, 3);
-  EXPECT_EQ(run.source.lastDataRow, 9);
+  EXPECT_EQ(run.Source.FolderLabelCount, 3);
+  EXPECT_EQ(run.Source.LastDataRow, 9);
   ASSERT_TRUE(Prepare(six, first));
-  EXPECT_EQ(run.source.folderLabelCount, 2);
-  EXPECT_EQ(run.source.lastDataRow, 3);
+  EXPECT_EQ(run.Source.FolderLabelCount, 2);
+  EXPECT_EQ(run.Source.LastDataRow, 3);
 }
 
 TEST_F(PlainSheet, HeaderRowGivesTheCaptions) {
@@ -122,36 +122,36 @@ TEST_F(PlainSheet, HeaderRowGivesTheCaptions) {
   // «Box», «Folder», «Title» with the box number in A and no type column.
   ASSERT_TRUE(Prepare({{"Box", "Folder", "Title"}, {"1", "1", "Letters"}}, first));
   EXPECT_EQ(first, 1);
-  EXPECT_EQ(run.rows.currentTopContainerType, "Box");
-  EXPECT_EQ(run.rows.currentChildType, "Folder");
-  EXPECT_EQ(run.rows.boxCaptionList, "\nBox\n");
+  EXPECT_EQ(run.Rows.CurrentTopContainerType, "Box");
+  EXPECT_EQ(run.Rows.CurrentChildType, "Folder");
+  EXPECT_EQ(run.Rows.BoxCaptionList, "\nBox\n");
   // An accented header is still a header, and the blank-number dialog's
   // list shows its letters, not RTF escapes.
-  run.rows.boxCaptionSet = "*";
-  run.rows.boxCaptionList = "\n";
+  run.Rows.BoxCaptionSet = "*";
+  run.Rows.BoxCaptionList = "\n";
   ASSERT_TRUE(Prepare({{"Bo\xC3\xAEte", "Folder", "Title"}, {"1", "1", "Letters"}}, first));
   EXPECT_EQ(first, 1);
-  EXPECT_EQ(run.rows.boxCaptionList, "\nBo\xC3\xAEte\n");
+  EXPECT_EQ(run.Rows.BoxCaptionList, "\nBo\xC3\xAEte\n");
   // No header: row 1 is data and the captions are the theme's defaults.
-  run.theme.General.DefaultBoxCaption = "Carton";
-  run.rows.boxCaptionSet = "*";
-  run.rows.boxCaptionList = "\n";
+  run.Theme.General.DefaultBoxCaption = "Carton";
+  run.Rows.BoxCaptionSet = "*";
+  run.Rows.BoxCaptionList = "\n";
   ASSERT_TRUE(Prepare({{"1", "1", "Letters"}, {"1", "2", "Minutes"}}, first));
   EXPECT_EQ(first, 0);
-  EXPECT_EQ(run.rows.currentTopContainerType, "Carton");
-  EXPECT_EQ(run.source.folderLabelCount, 2);
+  EXPECT_EQ(run.Rows.CurrentTopContainerType, "Carton");
+  EXPECT_EQ(run.Source.FolderLabelCount, 2);
   // A header caption with a digit in it is no caption.
   ASSERT_TRUE(Prepare({{"Box 1", "Folder", "Title"}, {"1", "1", "Letters"}}, first));
   EXPECT_EQ(first, 0);
 }
 
 TEST_F(PlainSheet, TypeColumnWithAnEmptyHeaderCellPassesTheSheetOver) {
-  AddColumn(run.values, FieldTopContainerType, 'D');
+  AddColumn(run.Values, FieldTopContainerType, 'D');
   MapBoxFolderTitle();
   int64_t first = -1;
   EXPECT_FALSE(Prepare({{"Box", "Folder", "Title"}, {"1", "1", "Letters", "Box"}}, first));
   ASSERT_TRUE(Prepare({{"Box", "Folder", "Title", "Container"}, {"1", "1", "Letters", "Carton"}}, first));
-  EXPECT_EQ(run.rows.currentTopContainerType, "Container");
+  EXPECT_EQ(run.Rows.CurrentTopContainerType, "Container");
   EXPECT_EQ(first, 1);
 }
 
@@ -162,12 +162,12 @@ TEST_F(PlainSheet, RowsWithoutFolderNumberCountOnlyWhenTheyMakeBoxLabels) {
   rows.push_back({"9", "1", "After the boxes"});
   int64_t first = -1;
   ASSERT_TRUE(Prepare(rows, first));
-  EXPECT_EQ(run.source.folderLabelCount, 2);
-  EXPECT_EQ(run.source.lastDataRow, 10);  // seven such rows do not end the sheet
-  run.theme.General.FolderBlankProduceOnlyBoxLabel = true;
+  EXPECT_EQ(run.Source.FolderLabelCount, 2);
+  EXPECT_EQ(run.Source.LastDataRow, 10);  // seven such rows do not end the sheet
+  run.Theme.General.FolderBlankProduceOnlyBoxLabel = true;
   ASSERT_TRUE(Prepare(rows, first));
-  EXPECT_EQ(run.source.folderLabelCount, 9);
-  EXPECT_EQ(run.source.lastDataRow, 10);
+  EXPECT_EQ(run.Source.FolderLabelCount, 9);
+  EXPECT_EQ(run.Source.LastDataRow, 10);
 }
 
 // An export-layout sheet: mark in A3, headings in row 4, data from row 6.
@@ -202,13 +202,13 @@ TEST_F(PlainSheet, ExportLayoutEndsAfterElevenEmptyEadCells) {
     sheet = SheetOf(ExportRows(20, count));
     ASSERT_TRUE(IsExportLayoutSheet("Data", sheet));
     EXPECT_FALSE(IsExportLayoutSheet("data", sheet));
-    SpreadsheetColumns cols = MapExportHeadings(run.values, sheet);
+    SpreadsheetColumns cols = MapExportHeadings(run.Values, sheet);
     cells.emplace(sheet);
     int64_t first = -1;
     ASSERT_TRUE(PrepareWorksheet(run, *cells, cols, first));
     EXPECT_EQ(first, 5);
-    EXPECT_EQ(run.source.lastDataRow, expectedLast);
-    EXPECT_EQ(run.source.folderLabelCount, expectedLabels);
+    EXPECT_EQ(run.Source.LastDataRow, expectedLast);
+    EXPECT_EQ(run.Source.FolderLabelCount, expectedLabels);
   }
 }
 
@@ -229,8 +229,8 @@ TEST_F(PlainSheet, BulkImportTemplateHeadingsPastAzAndNumberedDatesAreMapped) {
   rows[3][54] = "indicator_2";   // BC
   Worksheet ws = SheetOf(rows);
   ASSERT_TRUE(IsExportLayoutSheet("Data", ws));
-  SpreadsheetColumns cols = MapExportHeadings(run.values, ws);
-  const auto& map = run.values.ColumnMap;
+  SpreadsheetColumns cols = MapExportHeadings(run.Values, ws);
+  const auto& map = run.Values.ColumnMap;
   EXPECT_EQ(map[FieldDateBegin].ColumnLetter, "W");
   EXPECT_EQ(map[FieldDateEnd].ColumnLetter, "X");
   EXPECT_EQ(map[FieldDateExpression].ColumnLetter, "Z");
@@ -244,9 +244,9 @@ TEST_F(PlainSheet, BulkImportTemplateHeadingsPastAzAndNumberedDatesAreMapped) {
 
 TEST_F(PlainSheet, ExportHeadingsReplaceTheThemesMap) {
   // The theme's own map, which must not survive in the export map.
-  AddColumn(run.values, FieldTitlePart1, 'A');
-  AddColumn(run.values, FieldBoxTitle1, 'B');
-  AddColumn(run.values, FieldTopContainerIndicator, 'C');
+  AddColumn(run.Values, FieldTitlePart1, 'A');
+  AddColumn(run.Values, FieldBoxTitle1, 'B');
+  AddColumn(run.Values, FieldTopContainerIndicator, 'C');
   Rows rows(6);
   rows[2] = {"archivesspace resource RECORD export"};
   rows[3].resize(30);
@@ -259,8 +259,8 @@ TEST_F(PlainSheet, ExportHeadingsReplaceTheThemesMap) {
   rows[3][29] = "Box title";  // no such heading
   Worksheet ws = SheetOf(rows);
   ASSERT_TRUE(IsExportLayoutSheet("Data", ws));
-  SpreadsheetColumns cols = MapExportHeadings(run.values, ws);
-  const auto& map = run.values.ColumnMap;
+  SpreadsheetColumns cols = MapExportHeadings(run.Values, ws);
+  const auto& map = run.Values.ColumnMap;
   EXPECT_EQ(map[FieldHierarchyLevel].ColumnLetter, "A");
   EXPECT_EQ(map[FieldTitlePart1].ColumnLetter, "D");
   EXPECT_EQ(map[FieldTopContainerIndicator].ColumnLetter, "F");
@@ -285,10 +285,10 @@ TEST(SpreadsheetSource, AWorkbookThatCannotBeOpenedStopsTheRun) {
   for (const fs::path& source : {bad, dir / "missing.xlsx"}) {
     ScriptedUiPort ui;
     RunContext run;
-    run.ui = &ui;
-    run.theme.General.SourceFile = source.string();
-    run.theme.General.OutputFolder = dir.string() + "/";
-    run.theme.General.SourceFileWorksheets = "*SHEET1*";
+    run.Ui = &ui;
+    run.Theme.General.SourceFile = source.string();
+    run.Theme.General.OutputFolder = dir.string() + "/";
+    run.Theme.General.SourceFileWorksheets = "*SHEET1*";
     SpreadsheetSource reader;
     EXPECT_FALSE(reader.Open(run));
     std::vector<std::string> told = ui.Texts(ScriptedUiPort::Kind::Tell);
@@ -333,16 +333,16 @@ std::vector<std::string> Labels(const LabelRun& t) {
 void WriteWorkbook(LabelRun& t, const std::vector<std::string>& names, const std::vector<Rows>& sheets) {
   std::vector<std::string> data;
   for (const Rows& r : sheets) data.push_back(testing::SheetRows(r));
-  t.run->theme.General.SourceFile = t.out.Folder() + "Inventory.xlsx";
-  testing::WriteAll(t.run->theme.General.SourceFile, testing::MinimalWorkbook(data, "", "", "", names));
+  t.run->Theme.General.SourceFile = t.out.Folder() + "Inventory.xlsx";
+  testing::WriteAll(t.run->Theme.General.SourceFile, testing::MinimalWorkbook(data, "", "", "", names));
 }
 
 TEST(SpreadsheetRun, ExportLayoutGivesTheLabelsOfTheEquivalentTextSource) {
   // The text source: rows in container order, titles with their dates, and
   // the separator the export layout's container lines use.
   LabelRun text;
-  AddColumn(text.run->values, FieldRestrictionsFlag, 'D');
-  text.run->theme.FolderLabels.BoxFolderSeparator = ", ";
+  AddColumn(text.run->Values, FieldRestrictionsFlag, 'D');
+  text.run->Theme.FolderLabels.BoxFolderSeparator = ", ";
   text.WriteInventory(
       {"1\t1\tPhotographs, 1960-1965\t", "1\t2\tMinutes\trestricted", "2\t1\tLetters, 1950\t", "2\t2\tReports\t"});
   ASSERT_TRUE(ProduceLabels(*text.run));
@@ -368,7 +368,7 @@ TEST(SpreadsheetRun, ExportLayoutGivesTheLabelsOfTheEquivalentTextSource) {
   data.push_back({"ms12", "1", "Reports", "file", "", "Box", "2", "Folder", "2"});
   Rows other = {{"Box", "Folder", "Title"}, {"9", "9", "Not an inventory"}};
   WriteWorkbook(book, {"Notes", "Summary", "Data", "Agents", "Extra"}, {other, other, data, other, other});
-  book.run->theme.General.SourceFileWorksheets = "*NOTES*DATA*";
+  book.run->Theme.General.SourceFileWorksheets = "*NOTES*DATA*";
   ASSERT_TRUE(ProduceLabels(*book.run));
 
   EXPECT_EQ(Labels(text), (std::vector<std::string>{"Inventory.Box.00001.rtf", "Inventory.Folder.00001.rtf"}));
@@ -390,12 +390,12 @@ TEST(SpreadsheetRun, ExportLayoutGivesTheLabelsOfTheEquivalentTextSource) {
 
 TEST(SpreadsheetRun, EachWorksheetHasItsOwnFilesAndBoxes) {
   LabelRun t;
-  AddColumn(t.run->values, FieldRestrictionsFlag, 'D');
+  AddColumn(t.run->Values, FieldRestrictionsFlag, 'D');
   t.SetWarning("RESTRICTED", 0x0000FF, WarningIfRestricted);
   Rows first = {{"Box", "Folder", "Title", "Access"}, {"1", "1", "First one", "restricted"}, {"2", "1", "First two"}};
   Rows second = {{"Box", "Folder", "Title", "Access"}, {"1", "1", "Second one"}, {"3", "1", "Second three"}};
   WriteWorkbook(t, {"Boxes 1-50", "Boxes 51-99"}, {first, second});
-  t.run->theme.General.SourceFileWorksheets = "*" + gMarcRecord().NormString("Boxes 1-50", true, "V") + "*" +
+  t.run->Theme.General.SourceFileWorksheets = "*" + gMarcRecord().NormString("Boxes 1-50", true, "V") + "*" +
                                               gMarcRecord().NormString("Boxes 51-99", true, "V") + "*";
   ASSERT_TRUE(ProduceLabels(*t.run));
   std::vector<std::string> names = Labels(t);
@@ -421,11 +421,11 @@ TEST(SpreadsheetRun, ExportWorkbookWithoutDataRowsWritesNothing) {
   data[2] = {"ArchivesSpace Resource record"};
   data[3] = {"EAD", "Hierarchy", "Title", "Top Container Type", "Top Container Indicator"};
   WriteWorkbook(t, {"Data"}, {data});
-  t.run->theme.General.SourceFileWorksheets = "*DATA*";
+  t.run->Theme.General.SourceFileWorksheets = "*DATA*";
   EXPECT_FALSE(ProduceLabels(*t.run));  // refused, with the reason
   EXPECT_EQ(t.ui.Texts(ScriptedUiPort::Kind::Tell),
             std::vector<std::string>{"The worksheet \"Data\" of the source file holds no rows the theme can print:\n" +
-                                     t.run->theme.General.SourceFile});
+                                     t.run->Theme.General.SourceFile});
   EXPECT_EQ(t.out.Names(".rtf"), std::vector<std::string>{});
   EXPECT_EQ(t.out.Names(".txt").size(), 1u);  // only the trace file
 }
@@ -435,10 +435,10 @@ TEST(SpreadsheetRun, BulkImportTemplateWorkbookGivesFolderLabelsWithBoxFolderAnd
   // field codes in row 4, the dates in W, X and Z, the top container in AY
   // and AZ, the child container in BB and BC, the data from row 6.
   LabelRun t;
-  t.run->theme.General.SourceFile = t.out.Folder() + "Template.xlsx";
-  t.run->theme.General.SourceFileWorksheets = "*DATA*";
-  t.run->theme.FolderLabels.BoxFolderSeparator = ", ";
-  lxw_workbook* wb = workbook_new(t.run->theme.General.SourceFile.c_str());
+  t.run->Theme.General.SourceFile = t.out.Folder() + "Template.xlsx";
+  t.run->Theme.General.SourceFileWorksheets = "*DATA*";
+  t.run->Theme.FolderLabels.BoxFolderSeparator = ", ";
+  lxw_workbook* wb = workbook_new(t.run->Theme.General.SourceFile.c_str());
   ASSERT_NE(wb, nullptr);
   lxw_worksheet* ws = workbook_add_worksheet(wb, "Data");
   worksheet_write_string(ws, 0, 0, "ArchivesSpace Bulk Import", nullptr);
@@ -506,14 +506,14 @@ TEST(SpreadsheetRun, BulkImportTemplateWorkbookGivesFolderLabelsWithBoxFolderAnd
     if (found != std::string::npos) at = found;
   }
   const std::string box = t.Output("Template.Data.Box.00001.rtf");
-  EXPECT_EQ(t.run->values.BoxLabelCount, 0);  // the worksheet's registers are emptied after it
+  EXPECT_EQ(t.run->Values.BoxLabelCount, 0);  // the worksheet's registers are emptied after it
   EXPECT_NE(box.find("Box 2"), std::string::npos);
 }
 
 TEST(SpreadsheetRun, SortedRowsOfAWalkAreSortedDumpedAndProduced) {
   LabelRun t;
-  t.run->theme.General.SourceFile = t.out.Folder() + "AsData.txt";
-  t.run->theme.General.Behavior = BehaviorSortedRows;
+  t.run->Theme.General.SourceFile = t.out.Folder() + "AsData.txt";
+  t.run->Theme.General.Behavior = BehaviorSortedRows;
   auto row = [](std::string box, std::string folder, std::string title) {
     SourceRow r;
     r.TopContainerType = "Box";
@@ -525,7 +525,7 @@ TEST(SpreadsheetRun, SortedRowsOfAWalkAreSortedDumpedAndProduced) {
         "BOX " + std::string(10 - box.size(), '0') + box + " FOLDER " + std::string(10 - folder.size(), '0') + folder;
     return r;
   };
-  t.run->source.sortedRows = {row("2", "1", "Later"), row("1", "2", "Second"), row("1", "1", "First")};
+  t.run->Source.SortedRows = {row("2", "1", "Later"), row("1", "2", "Second"), row("1", "1", "First")};
   ASSERT_TRUE(ProduceLabels(*t.run));
   EXPECT_EQ(t.Output("AsData.txt"),
             "Box\t1\tFolder\t1\t\t\tFirst\r\nBox\t1\tFolder\t2\t\t\tSecond\r\nBox\t2\tFolder\t1\t\t\tLater\r\n");
@@ -539,12 +539,12 @@ TEST(SpreadsheetRun, SortedRowsOfAWalkAreSortedDumpedAndProduced) {
 
 TEST(SpreadsheetRun, BlankNumberDialogOffersOnlyTheWorksheetsOwnCaptions) {
   LabelRun t;
-  AddColumn(t.run->values, FieldTopContainerType, 'D');
-  t.run->theme.General.BoxNumberBlank = true;
+  AddColumn(t.run->Values, FieldTopContainerType, 'D');
+  t.run->Theme.General.BoxNumberBlank = true;
   Rows first = {{"Box", "Folder", "Title", "Type"}, {"1", "1", "One", "Box"}, {"2", "1", "Two", "Carton"}};
   Rows second = {{"Box", "Folder", "Title", "Type"}, {"1", "1", "Three", "Volume"}};
   WriteWorkbook(t, {"First", "Second"}, {first, second});
-  t.run->theme.General.SourceFileWorksheets = "*FIRST*SECOND*";
+  t.run->Theme.General.SourceFileWorksheets = "*FIRST*SECOND*";
   ASSERT_TRUE(ProduceLabels(*t.run));
   std::vector<std::string> offered = t.ui.Texts(ScriptedUiPort::Kind::BlankBoxLabels);
   ASSERT_EQ(offered.size(), 2u);

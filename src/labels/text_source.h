@@ -32,7 +32,7 @@ void TellNoPrintableRows(RunContext& run, std::string_view sheet, std::string_vi
 
 // The pre-scan alone (steps up to the second opening): leaves the counts,
 // captions and columns in the context and the source positioned on the first
-// row. Reads run.source.textSource when it is already open (tests), otherwise opens
+// row. Reads run.Source.TextSource when it is already open (tests), otherwise opens
 // gTheme.General.SourceFile. False when the file cannot be read.
 bool PrescanTextSource(RunContext& run);
 

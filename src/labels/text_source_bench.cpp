@@ -61,17 +61,17 @@ Timing ParseAndFit(int rows) {
   ScriptedUiPort ui;
   ui.recordProgress = false;
   RunContext run;
-  run.ui = &ui;
-  run.measurer = &measurer;
-  run.theme.General.SourceFile = path.string();
-  run.theme.FolderLabels.FolderLabelsPerPage = 20;
-  run.theme.FolderLabels.TitlePart2IsSentence = false;
-  run.theme.FolderLabels.TitlePart2Lead = ", ";
-  AddColumn(run.values, FieldChildIndicator, 'B');
-  AddColumn(run.values, FieldTopContainerIndicator, 'A');
-  AddColumn(run.values, FieldTitlePart1, 'C');
-  AddColumn(run.values, FieldTitlePart2, 'D');
-  run.source.rowSource = RowSourceTextFile;
+  run.Ui = &ui;
+  run.Measurer = &measurer;
+  run.Theme.General.SourceFile = path.string();
+  run.Theme.FolderLabels.FolderLabelsPerPage = 20;
+  run.Theme.FolderLabels.TitlePart2IsSentence = false;
+  run.Theme.FolderLabels.TitlePart2Lead = ", ";
+  AddColumn(run.Values, FieldChildIndicator, 'B');
+  AddColumn(run.Values, FieldTopContainerIndicator, 'A');
+  AddColumn(run.Values, FieldTitlePart1, 'C');
+  AddColumn(run.Values, FieldTitlePart2, 'D');
+  run.Source.RowSource = RowSourceTextFile;
   auto start = std::chrono::steady_clock::now();
   if (gTraceInBench) run.StartTrace((fs::path(VELLORY_BINARY_DIR) / "bench_trace.txt").string());
   PrescanTextSource(run);
@@ -85,7 +85,7 @@ Timing ParseAndFit(int rows) {
   Timing t;
   for (;;) {
     ReadNextSourceRow(run, row);
-    if (row.EndOfData && run.source.textSource.AtEnd()) break;
+    if (row.EndOfData && run.Source.TextSource.AtEnd()) break;
     std::string caption = row.Title;
     int32_t count = 0, width = 0;
     bool truncated = false;

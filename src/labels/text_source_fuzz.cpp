@@ -24,45 +24,45 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ScriptedUiPort ui;
   ui.recordProgress = false;
   RunContext run;
-  run.ui = &ui;
-  run.measurer = &measurer;
-  ThemeGeneralSettings& g = run.theme.General;
+  run.Ui = &ui;
+  run.Measurer = &measurer;
+  ThemeGeneralSettings& g = run.Theme.General;
   g.BoxNumberBlank = options & 0x01;
   g.FolderNumberBlank = options & 0x02;
   g.TopContainerIsAFolderOption = options & 0x04;
   g.TopContainerIsAFolderList = " FOLDER BOX ";
   g.FolderBlankProduceOnlyBoxLabel = options & 0x08;
-  run.componentIdInSeriesLine = options & 0x10;
+  run.ComponentIdInSeriesLine = options & 0x10;
   if (options & 0x20) g.AsOnlyTheseTopContainers = "1 2 B_3 * 10";
   g.BoxLabelBlankSpace = static_cast<int16_t>((options & 0x40) ? 32767 : 3);
   if (options & 0x80) {
-    run.source.textSourceKind = TextSourceAsDataFile;
-    run.source.rowsHaveResourceKey = (options & 0x01) != 0;
-    run.rows.resourceCaptions["r1"] = "Name\tId";
+    run.Source.TextSourceKind = TextSourceAsDataFile;
+    run.Source.RowsHaveResourceKey = (options & 0x01) != 0;
+    run.Rows.ResourceCaptions["r1"] = "Name\tId";
   } else {
-    AddColumn(run.values, FieldChildType, 'E');
-    AddColumn(run.values, FieldChildIndicator, 'B');
-    AddColumn(run.values, FieldChildCaptionPlusNumber, 'H');
-    AddColumn(run.values, FieldTopContainerType, 'D');
-    AddColumn(run.values, FieldTopContainerIndicator, 'A');
-    AddColumn(run.values, FieldTopContainerCaptionPlusNumber, 'G');
-    AddColumn(run.values, FieldTitlePart1, 'C');
-    AddColumn(run.values, FieldTitlePart2, 'F');
-    AddColumn(run.values, FieldTitleExtension, 'I');
-    AddColumn(run.values, FieldBoxTitle1, 'J');
-    AddColumn(run.values, FieldBoxTitle2, 'K');
-    AddColumn(run.values, FieldGrandchildIndicator, 'L');
-    AddColumn(run.values, FieldRestrictionsFlag, 'Z');
+    AddColumn(run.Values, FieldChildType, 'E');
+    AddColumn(run.Values, FieldChildIndicator, 'B');
+    AddColumn(run.Values, FieldChildCaptionPlusNumber, 'H');
+    AddColumn(run.Values, FieldTopContainerType, 'D');
+    AddColumn(run.Values, FieldTopContainerIndicator, 'A');
+    AddColumn(run.Values, FieldTopContainerCaptionPlusNumber, 'G');
+    AddColumn(run.Values, FieldTitlePart1, 'C');
+    AddColumn(run.Values, FieldTitlePart2, 'F');
+    AddColumn(run.Values, FieldTitleExtension, 'I');
+    AddColumn(run.Values, FieldBoxTitle1, 'J');
+    AddColumn(run.Values, FieldBoxTitle2, 'K');
+    AddColumn(run.Values, FieldGrandchildIndicator, 'L');
+    AddColumn(run.Values, FieldRestrictionsFlag, 'Z');
   }
-  run.values.BoxText1Used = true;
-  run.rows.rowIsSeries = true;
-  run.source.rowSource = RowSourceTextFile;
+  run.Values.BoxText1Used = true;
+  run.Rows.RowIsSeries = true;
+  run.Source.RowSource = RowSourceTextFile;
   // A source holding a NUL octet is refused before any row is parsed (the
   // tests show that); with its NULs turned into another control character the
   // same octets still reach the parser.
   std::string text(octets);
   std::replace(text.begin(), text.end(), '\0', '\x01');
-  run.source.textSource.OpenFromOctets(text);
+  run.Source.TextSource.OpenFromOctets(text);
   if (!PrescanTextSource(run)) return 0;
   measurer.FontName("Calibri");
   measurer.FontSize(11);
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     caption = row.Title;
     WrapCaptionGreedy(measurer, s, caption, count, width, 2, 12, truncated);
     (void)TextForMeasuring(row.ContainerLine);
-    if (row.EndOfData && run.source.textSource.AtEnd()) break;
+    if (row.EndOfData && run.Source.TextSource.AtEnd()) break;
   }
   // The reader's own texts through the caption routines.
   (void)EntitiesToRtf(octets);

@@ -45,13 +45,13 @@ std::string ParseToTsv(const std::string& file, const std::function<void(RunCont
   ScriptedUiPort ui;
   ui.recordProgress = false;
   RunContext run;
-  run.ui = &ui;
-  run.theme.General.SourceFile = (kDir / file).string();
-  run.theme.FolderLabels.FolderLabelsPerPage = 4;
-  run.theme.FolderLabels.TitlePart2IsSentence = false;
-  run.theme.FolderLabels.TitlePart2Lead = ", ";
-  run.theme.FolderLabels.TitlePart2Follow = "";
-  run.source.rowSource = RowSourceTextFile;
+  run.Ui = &ui;
+  run.Theme.General.SourceFile = (kDir / file).string();
+  run.Theme.FolderLabels.FolderLabelsPerPage = 4;
+  run.Theme.FolderLabels.TitlePart2IsSentence = false;
+  run.Theme.FolderLabels.TitlePart2Lead = ", ";
+  run.Theme.FolderLabels.TitlePart2Follow = "";
+  run.Source.RowSource = RowSourceTextFile;
   setUp(run);
   EXPECT_TRUE(PrescanTextSource(run)) << file;
   std::ostringstream out;
@@ -62,25 +62,25 @@ std::string ParseToTsv(const std::string& file, const std::function<void(RunCont
     ReadNextSourceRow(run, row);
     out << call << '\t' << B(row.EndOfData) << '\t' << B(row.BoxOnly) << '\t' << B(row.Restricted) << '\t'
         << row.ContainerKey << '\t' << row.ContainerLine << '\t' << row.Title << '\t' << row.ComponentId << '\t'
-        << row.ResourceIdentifier << '\t' << row.ResourceName << '\t' << run.rows.currentTopContainerType << '\t'
-        << run.rows.currentChildType << '\n';
-    if (row.EndOfData && run.source.textSource.AtEnd()) break;
+        << row.ResourceIdentifier << '\t' << row.ResourceName << '\t' << run.Rows.CurrentTopContainerType << '\t'
+        << run.Rows.CurrentChildType << '\n';
+    if (row.EndOfData && run.Source.TextSource.AtEnd()) break;
   }
   out << "#box\tType\tIndicator\tSortKey\tContainerKey\tBoxTitle1\n";
-  for (int32_t i = 1; i <= run.values.BoxLabelCount; ++i) {
-    const BoxLabelRecord& b = run.values.BoxLabels[static_cast<size_t>(i)];
+  for (int32_t i = 1; i <= run.Values.BoxLabelCount; ++i) {
+    const BoxLabelRecord& b = run.Values.BoxLabels[static_cast<size_t>(i)];
     out << "#box " << i << '\t' << b.TopContainerType << '\t' << b.TopContainerIndicator << '\t' << b.SortKey << '\t'
         << b.ContainerKey << '\t' << b.BoxTitle1 << '\n';
   }
   std::vector<std::string> restricted;
-  for (const auto& [key, item] : run.rows.restrictedContainers) restricted.push_back(key);
+  for (const auto& [key, item] : run.Rows.RestrictedContainers) restricted.push_back(key);
   std::sort(restricted.begin(), restricted.end());
   for (const std::string& k : restricted) out << "#restricted\t" << k << '\n';
-  out << "#counts\tfolder labels " << run.source.folderLabelCount << "\tdata rows " << run.source.lastDataRow
-      << "\tpages " << run.output.pagesRemaining << "\ttabbed " << B(run.source.textSourceTabbed) << '\n';
-  out << "#captions\t" << Escaped(run.rows.boxCaptionList) << '\t' << run.rows.boxCaptionSet << '\n';
-  out << "#directives\t" << run.source.directiveResourceName << '\t' << run.source.directiveSeriesNumber << '\t'
-      << run.source.directiveRepositoryName << "\tseries number " << run.theme.General.SeriesNumber << '\n';
+  out << "#counts\tfolder labels " << run.Source.FolderLabelCount << "\tdata rows " << run.Source.LastDataRow
+      << "\tpages " << run.Output.PagesRemaining << "\ttabbed " << B(run.Source.TextSourceTabbed) << '\n';
+  out << "#captions\t" << Escaped(run.Rows.BoxCaptionList) << '\t' << run.Rows.BoxCaptionSet << '\n';
+  out << "#directives\t" << run.Source.DirectiveResourceName << '\t' << run.Source.DirectiveSeriesNumber << '\t'
+      << run.Source.DirectiveRepositoryName << "\tseries number " << run.Theme.General.SeriesNumber << '\n';
   return out.str();
 }
 
@@ -97,44 +97,44 @@ void CompareWithGolden(const std::string& golden, const std::string& actual) {
 }
 
 void BoxFolderTitle(RunContext& run) {
-  AddColumn(run.values, FieldChildIndicator, 'B');
-  AddColumn(run.values, FieldTopContainerIndicator, 'A');
-  AddColumn(run.values, FieldTitlePart1, 'C');
+  AddColumn(run.Values, FieldChildIndicator, 'B');
+  AddColumn(run.Values, FieldTopContainerIndicator, 'A');
+  AddColumn(run.Values, FieldTitlePart1, 'C');
 }
 
 TEST(TextSourceGoldenTest, TabDelimitedWithHeader) {
   CompareWithGolden("tab_header.tsv", ParseToTsv("tab_header.txt", [](RunContext& run) {
                       BoxFolderTitle(run);
-                      AddColumn(run.values, FieldTitlePart2, 'D');
+                      AddColumn(run.Values, FieldTitlePart2, 'D');
                     }));
 }
 
 TEST(TextSourceGoldenTest, CommaSeparatedWithQuotes) {
   CompareWithGolden("comma_quoted.tsv", ParseToTsv("comma_quoted.txt", [](RunContext& run) {
-                      AddColumn(run.values, FieldTopContainerIndicator, 'B');
-                      AddColumn(run.values, FieldTitlePart1, 'A');
-                      AddColumn(run.values, FieldTitlePart2, 'C');
-                      AddColumn(run.values, FieldRestrictionsFlag, 'D');
+                      AddColumn(run.Values, FieldTopContainerIndicator, 'B');
+                      AddColumn(run.Values, FieldTitlePart1, 'A');
+                      AddColumn(run.Values, FieldTitlePart2, 'C');
+                      AddColumn(run.Values, FieldRestrictionsFlag, 'D');
                     }));
 }
 
 TEST(TextSourceGoldenTest, DirectivesBeforeTheHeader) {
   CompareWithGolden("directives.tsv", ParseToTsv("directives.txt", [](RunContext& run) {
                       BoxFolderTitle(run);
-                      run.theme.General.SeriesNumber = "%series";
+                      run.Theme.General.SeriesNumber = "%series";
                     }));
 }
 
 TEST(TextSourceGoldenTest, TypesBoxOnlyLinesAndFolders) {
   CompareWithGolden("types_boxonly.tsv", ParseToTsv("types_boxonly.txt", [](RunContext& run) {
-                      AddColumn(run.values, FieldChildIndicator, 'C');
-                      AddColumn(run.values, FieldTopContainerType, 'A');
-                      AddColumn(run.values, FieldTopContainerIndicator, 'B');
-                      AddColumn(run.values, FieldTitlePart1, 'D');
-                      AddColumn(run.values, FieldRestrictionsFlag, 'E');
-                      run.theme.General.TopContainerIsAFolderOption = true;
-                      run.theme.General.TopContainerIsAFolderList = " FOLDER ";
-                      run.theme.General.BoxNumberBlank = false;
+                      AddColumn(run.Values, FieldChildIndicator, 'C');
+                      AddColumn(run.Values, FieldTopContainerType, 'A');
+                      AddColumn(run.Values, FieldTopContainerIndicator, 'B');
+                      AddColumn(run.Values, FieldTitlePart1, 'D');
+                      AddColumn(run.Values, FieldRestrictionsFlag, 'E');
+                      run.Theme.General.TopContainerIsAFolderOption = true;
+                      run.Theme.General.TopContainerIsAFolderList = " FOLDER ";
+                      run.Theme.General.BoxNumberBlank = false;
                     }));
 }
 
@@ -164,15 +164,15 @@ TEST(TextSourceTest, EmptyAndDirectiveOnlySources) {
     std::ofstream(path, std::ios::binary) << content;
     ScriptedUiPort ui;
     RunContext run;
-    run.ui = &ui;
-    run.theme.General.SourceFile = path.string();
-    run.source.rowSource = RowSourceTextFile;
+    run.Ui = &ui;
+    run.Theme.General.SourceFile = path.string();
+    run.Source.RowSource = RowSourceTextFile;
     BoxFolderTitle(run);
     ASSERT_TRUE(PrescanTextSource(run));
-    EXPECT_EQ(run.source.folderLabelCount, 0) << content;
-    EXPECT_EQ(run.output.pagesRemaining, 0);
+    EXPECT_EQ(run.Source.FolderLabelCount, 0) << content;
+    EXPECT_EQ(run.Output.PagesRemaining, 0);
     // The empty file collects no box caption (not even the default one).
-    EXPECT_EQ(run.rows.boxCaptionList, *content == '\0' ? "\n" : "\nBox\n") << content;
+    EXPECT_EQ(run.Rows.BoxCaptionList, *content == '\0' ? "\n" : "\nBox\n") << content;
     SourceRow row;
     ReadNextSourceRow(run, row);
     EXPECT_TRUE(row.EndOfData);
@@ -188,8 +188,8 @@ TEST(TextSourceTest, UnreadableSourceIsReported) {
   for (std::string source : {std::string("/nonexistent/folder/inventory.txt"), folder.string()}) {
     ScriptedUiPort ui;
     RunContext run;
-    run.ui = &ui;
-    run.theme.General.SourceFile = source;
+    run.Ui = &ui;
+    run.Theme.General.SourceFile = source;
     EXPECT_FALSE(PrescanTextSource(run)) << source;
     ASSERT_EQ(ui.Texts(ScriptedUiPort::Kind::Tell).size(), 1u);
     EXPECT_EQ(ui.events.back().title, "Print labels");
@@ -206,19 +206,19 @@ TEST(TextSourceTest, PrescanCountsAndCaptionProgress) {
   }
   ScriptedUiPort ui;
   RunContext run;
-  run.ui = &ui;
-  run.theme.General.SourceFile = path.string();
-  run.theme.FolderLabels.FolderLabelsPerPage = 6;
-  run.values.FolderFirstLabel = 2;
+  run.Ui = &ui;
+  run.Theme.General.SourceFile = path.string();
+  run.Theme.FolderLabels.FolderLabelsPerPage = 6;
+  run.Values.FolderFirstLabel = 2;
   BoxFolderTitle(run);
   ASSERT_TRUE(PrescanTextSource(run));
-  EXPECT_EQ(run.source.folderLabelCount, 500);
-  EXPECT_EQ(run.source.lastDataRow, 501);
-  EXPECT_EQ(run.output.pagesRemaining, 84);  // (500 + 2) / 6 rounded up
+  EXPECT_EQ(run.Source.FolderLabelCount, 500);
+  EXPECT_EQ(run.Source.LastDataRow, 501);
+  EXPECT_EQ(run.Output.PagesRemaining, 84);  // (500 + 2) / 6 rounded up
   std::vector<std::string> captions = ui.Texts(ScriptedUiPort::Kind::MainCaption);
   EXPECT_EQ(captions, (std::vector<std::string>{"Preparing at 250", "Preparing at 500"}));
-  EXPECT_EQ(run.rows.currentTopContainerType, "Box");
-  EXPECT_EQ(run.rows.currentChildType, "Folder");
+  EXPECT_EQ(run.Rows.CurrentTopContainerType, "Box");
+  EXPECT_EQ(run.Rows.CurrentChildType, "Folder");
 }
 
 // A header whose folder cell is empty is passed over as box-only: it is not
@@ -228,14 +228,14 @@ TEST(TextSourceTest, BoxOnlyHeaderIsNotDiscountedTwice) {
   std::ofstream(path, std::ios::binary) << "Box\t\tTitle\r\n1\t1\tLetters\r\n";
   ScriptedUiPort ui;
   RunContext run;
-  run.ui = &ui;
-  run.theme.General.SourceFile = path.string();
-  run.theme.FolderLabels.FolderLabelsPerPage = 6;
-  run.source.rowSource = RowSourceTextFile;
+  run.Ui = &ui;
+  run.Theme.General.SourceFile = path.string();
+  run.Theme.FolderLabels.FolderLabelsPerPage = 6;
+  run.Source.RowSource = RowSourceTextFile;
   BoxFolderTitle(run);
   ASSERT_TRUE(PrescanTextSource(run));
-  EXPECT_EQ(run.source.folderLabelCount, 1);
-  EXPECT_EQ(run.output.pagesRemaining, 1);
+  EXPECT_EQ(run.Source.FolderLabelCount, 1);
+  EXPECT_EQ(run.Output.PagesRemaining, 1);
   SourceRow row;
   ReadNextSourceRow(run, row);
   EXPECT_EQ(row.Title, "Letters");
@@ -248,13 +248,13 @@ TEST(TextSourceTest, AccentedHeaderIsAHeader) {
   std::ofstream(path, std::ios::binary) << "Bo\xC3\xAEte\tDossier\tTitre\r\n1\t1\tLettres\r\n";
   ScriptedUiPort ui;
   RunContext run;
-  run.ui = &ui;
-  run.theme.General.SourceFile = path.string();
-  run.source.rowSource = RowSourceTextFile;
+  run.Ui = &ui;
+  run.Theme.General.SourceFile = path.string();
+  run.Source.RowSource = RowSourceTextFile;
   BoxFolderTitle(run);
   ASSERT_TRUE(PrescanTextSource(run));
-  EXPECT_EQ(run.source.folderLabelCount, 1);
-  EXPECT_EQ(run.rows.currentTopContainerType, "Bo\\u238?te");
+  EXPECT_EQ(run.Source.FolderLabelCount, 1);
+  EXPECT_EQ(run.Rows.CurrentTopContainerType, "Bo\\u238?te");
   SourceRow row;
   ReadNextSourceRow(run, row);
   EXPECT_EQ(row.Title, "Lettres");
@@ -267,22 +267,22 @@ TEST(TextSourceTest, AccentedTypeTreatedAsAFolder) {
   std::ofstream(path, std::ios::binary) << "Bo\xC3\xAEte\t8\t\tUn dossier\r\n";
   ScriptedUiPort ui;
   RunContext run;
-  run.ui = &ui;
-  run.theme.General.SourceFile = path.string();
-  run.theme.General.TopContainerIsAFolderOption = true;
-  run.theme.General.TopContainerIsAFolderList = " BOITE ";
-  run.source.rowSource = RowSourceTextFile;
-  AddColumn(run.values, FieldChildIndicator, 'C');
-  AddColumn(run.values, FieldTopContainerType, 'A');
-  AddColumn(run.values, FieldTopContainerIndicator, 'B');
-  AddColumn(run.values, FieldTitlePart1, 'D');
+  run.Ui = &ui;
+  run.Theme.General.SourceFile = path.string();
+  run.Theme.General.TopContainerIsAFolderOption = true;
+  run.Theme.General.TopContainerIsAFolderList = " BOITE ";
+  run.Source.RowSource = RowSourceTextFile;
+  AddColumn(run.Values, FieldChildIndicator, 'C');
+  AddColumn(run.Values, FieldTopContainerType, 'A');
+  AddColumn(run.Values, FieldTopContainerIndicator, 'B');
+  AddColumn(run.Values, FieldTitlePart1, 'D');
   ASSERT_TRUE(PrescanTextSource(run));
-  EXPECT_EQ(run.source.folderLabelCount, 1);  // not a box-only line
+  EXPECT_EQ(run.Source.FolderLabelCount, 1);  // not a box-only line
   SourceRow row;
   ReadNextSourceRow(run, row);
   EXPECT_EQ(row.Title, "Un dossier");
-  EXPECT_TRUE(run.rows.rowTopContainerIsFolder);
-  EXPECT_EQ(run.values.BoxLabelCount, 0);
+  EXPECT_TRUE(run.Rows.RowTopContainerIsFolder);
+  EXPECT_EQ(run.Values.BoxLabelCount, 0);
 }
 
 // Upper-casing the first letter of an escaped type keeps the escape whole.
@@ -292,34 +292,34 @@ TEST(TextSourceTest, UpperCasedTypeKeepsItsEscapes) {
                                            "crin\t1\t2\tLettres\r\n";
   ScriptedUiPort ui;
   RunContext run;
-  run.ui = &ui;
-  run.theme.General.SourceFile = path.string();
-  run.theme.General.BoxLabelUCase = true;
-  run.source.rowSource = RowSourceTextFile;
-  AddColumn(run.values, FieldChildIndicator, 'C');
-  AddColumn(run.values, FieldTopContainerType, 'A');
-  AddColumn(run.values, FieldTopContainerIndicator, 'B');
-  AddColumn(run.values, FieldTitlePart1, 'D');
+  run.Ui = &ui;
+  run.Theme.General.SourceFile = path.string();
+  run.Theme.General.BoxLabelUCase = true;
+  run.Source.RowSource = RowSourceTextFile;
+  AddColumn(run.Values, FieldChildIndicator, 'C');
+  AddColumn(run.Values, FieldTopContainerType, 'A');
+  AddColumn(run.Values, FieldTopContainerIndicator, 'B');
+  AddColumn(run.Values, FieldTitlePart1, 'D');
   ASSERT_TRUE(PrescanTextSource(run));
   SourceRow row;
   ReadNextSourceRow(run, row);
-  EXPECT_EQ(run.rows.currentTopContainerType, "\\u201?crin");
+  EXPECT_EQ(run.Rows.CurrentTopContainerType, "\\u201?crin");
 }
 
 TEST(TextSourceTest, ComponentIdentifiersLeaveDirectivesWhole) {
   ScriptedUiPort ui;
   RunContext run;
-  run.ui = &ui;
-  run.theme.General.SourceFile = (kDir / "directives.txt").string();
-  run.theme.General.SeriesNumber = "%";
-  run.componentIdInSeriesLine = true;
-  run.source.rowSource = RowSourceTextFile;
+  run.Ui = &ui;
+  run.Theme.General.SourceFile = (kDir / "directives.txt").string();
+  run.Theme.General.SeriesNumber = "%";
+  run.ComponentIdInSeriesLine = true;
+  run.Source.RowSource = RowSourceTextFile;
   BoxFolderTitle(run);
   ASSERT_TRUE(PrescanTextSource(run));
   SourceRow row;
   ReadNextSourceRow(run, row);
-  EXPECT_EQ(run.source.directiveResourceName, "Papers of the Family");
-  EXPECT_EQ(run.theme.General.SeriesNumber, "MS 12");
+  EXPECT_EQ(run.Source.DirectiveResourceName, "Papers of the Family");
+  EXPECT_EQ(run.Theme.General.SeriesNumber, "MS 12");
   EXPECT_EQ(row.ComponentId, "First folder");  // the text after the last TAB
 }
 
@@ -329,16 +329,16 @@ TEST(TextSourceTest, BlankBoxNumbersCollectEachCaptionOnce) {
                                         << "Bo\xC3\xAEte\t1\tE\r\nBO\xC3\x8ETE\t2\tF\r\n";
   ScriptedUiPort ui;
   RunContext run;
-  run.ui = &ui;
-  run.theme.General.SourceFile = path.string();
-  run.theme.General.BoxNumberBlank = true;
-  AddColumn(run.values, FieldChildIndicator, 'B');
-  AddColumn(run.values, FieldTopContainerType, 'A');
-  AddColumn(run.values, FieldTitlePart1, 'C');
+  run.Ui = &ui;
+  run.Theme.General.SourceFile = path.string();
+  run.Theme.General.BoxNumberBlank = true;
+  AddColumn(run.Values, FieldChildIndicator, 'B');
+  AddColumn(run.Values, FieldTopContainerType, 'A');
+  AddColumn(run.Values, FieldTitlePart1, 'C');
   ASSERT_TRUE(PrescanTextSource(run));
-  EXPECT_EQ(run.rows.boxCaptionList, "\nBox\nCarton\nOversize box\nBo\xC3\xAEte\n");
-  EXPECT_EQ(run.rows.boxCaptionSet, "*BOX*CARTON*OVERSIZE BOX*BOITE*");
-  EXPECT_EQ(run.source.folderLabelCount, 6);
+  EXPECT_EQ(run.Rows.BoxCaptionList, "\nBox\nCarton\nOversize box\nBo\xC3\xAEte\n");
+  EXPECT_EQ(run.Rows.BoxCaptionSet, "*BOX*CARTON*OVERSIZE BOX*BOITE*");
+  EXPECT_EQ(run.Source.FolderLabelCount, 6);
 }
 
 }  // namespace

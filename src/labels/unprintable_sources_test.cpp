@@ -88,8 +88,8 @@ TEST(UnprintableSources, StopTheRunWithAMessageAndKeepThePreviousLabels) {
     LabelRun t;
     const std::string path = t.out.Folder() + c.source;
     auto setUp = [&] {
-      t.run->theme.General.SourceFile = path;
-      t.run->theme.General.SourceFileWorksheets = c.worksheets;
+      t.run->Theme.General.SourceFile = path;
+      t.run->Theme.General.SourceFileWorksheets = c.worksheets;
     };
     // The run before, from a source with rows.
     setUp();
@@ -119,7 +119,7 @@ TEST(UnprintableSources, StopTheRunWithAMessageAndKeepThePreviousLabels) {
 // of box-number rows the window writes for it.
 TEST(UnprintableSources, BoxLabelsOnlyStillMakeTheirSequentialLabels) {
   LabelRun t;
-  ThemeGeneralSettings& g = t.run->theme.General;
+  ThemeGeneralSettings& g = t.run->Theme.General;
   g.Behavior = BehaviorSequentialBoxes;
   g.BoxLabelsFrom = 3;
   g.BoxLabelsTo = 7;
@@ -129,18 +129,18 @@ TEST(UnprintableSources, BoxLabelsOnlyStillMakeTheirSequentialLabels) {
       {"Box\tFolder\tCaption", "3\tFrammis\t", "4\tFrammis\t", "5\tFrammis\t", "6\tFrammis\t", "7\tFrammis\t"});
   ASSERT_TRUE(ProduceLabels(*t.run));
   for (const auto& e : t.ui.events) EXPECT_NE(e.kind, ScriptedUiPort::Kind::Tell) << e.text;
-  EXPECT_EQ(t.run->values.BoxLabelCount, 5);
+  EXPECT_EQ(t.run->Values.BoxLabelCount, 5);
   std::string box = t.Output("BoxLabelsOnly.Box.00001.rtf");
   for (int n = 3; n <= 7; ++n) EXPECT_NE(box.find("Box " + std::to_string(n)), std::string::npos) << n;
 
   // With no row at all the numbers of the theme's run make the labels.
   LabelRun empty;
-  empty.run->theme.General.Behavior = BehaviorSequentialBoxes;
-  empty.run->theme.General.BoxLabelsFrom = 1;
-  empty.run->theme.General.BoxLabelsTo = 4;
+  empty.run->Theme.General.Behavior = BehaviorSequentialBoxes;
+  empty.run->Theme.General.BoxLabelsFrom = 1;
+  empty.run->Theme.General.BoxLabelsTo = 4;
   empty.WriteInventory({});
   ASSERT_TRUE(ProduceLabels(*empty.run));
-  EXPECT_EQ(empty.run->values.BoxLabelCount, 4);
+  EXPECT_EQ(empty.run->Values.BoxLabelCount, 4);
   std::string four = empty.Output("BoxLabelsOnly.Box.00001.rtf");
   for (int n = 1; n <= 4; ++n) EXPECT_NE(four.find("Box " + std::to_string(n)), std::string::npos) << n;
 }
@@ -149,15 +149,15 @@ TEST(UnprintableSources, BoxLabelsOnlyStillMakeTheirSequentialLabels) {
 // the theme's run of numbers.
 TEST(UnprintableSources, FolderRowsWithoutBoxesMakeNoSequentialBoxLabels) {
   LabelRun t;
-  RunValues& v = t.run->values;
+  RunValues& v = t.run->Values;
   for (ColumnMapEntry& e : v.ColumnMap) e = ColumnMapEntry{};
   v.ColumnMapLast = -1;
   AddColumn(v, FieldTitlePart1, 'A');
-  t.run->theme.General.BoxLabelsFrom = 1;
-  t.run->theme.General.BoxLabelsTo = 3;
+  t.run->Theme.General.BoxLabelsFrom = 1;
+  t.run->Theme.General.BoxLabelsTo = 3;
   t.WriteInventory({"Letters", "Minutes"});
   ASSERT_TRUE(ProduceLabels(*t.run));
-  EXPECT_EQ(t.run->values.BoxLabelCount, 0);
+  EXPECT_EQ(t.run->Values.BoxLabelCount, 0);
   EXPECT_EQ(t.out.Names(".rtf"), std::vector<std::string>{});
 }
 
@@ -195,7 +195,7 @@ TEST(UnprintableSources, FiftyMillionCharacterTitleGivesOneTruncatedLabel) {
   title.reserve(50'000'000);
   while (title.size() + 11 <= 50'000'000) title += "Photograph ";
   title.append(50'000'000 - title.size(), 'x');
-  testing::WriteAll(t.run->theme.General.SourceFile, "1\t1\t" + title + "\r\n");
+  testing::WriteAll(t.run->Theme.General.SourceFile, "1\t1\t" + title + "\r\n");
   title = {};
   ASSERT_TRUE(ProduceLabels(*t.run));
   EXPECT_EQ(t.out.Names(".rtf"), (std::vector<std::string>{"Inventory.Box.00001.rtf", "Inventory.Folder.00001.rtf"}));

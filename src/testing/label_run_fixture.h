@@ -117,9 +117,9 @@ struct LabelRun {
   void Reset() {
     run = std::make_unique<RunContext>();
     RunContext& r = *run;
-    r.ui = &ui;
-    r.measurer = &measurer;
-    r.now = [] {
+    r.Ui = &ui;
+    r.Measurer = &measurer;
+    r.Now = [] {
       std::tm t{};
       t.tm_year = 126;
       t.tm_mon = 0;
@@ -127,7 +127,7 @@ struct LabelRun {
       t.tm_hour = 3;
       return t;
     };
-    ThemeSettings& th = r.theme;
+    ThemeSettings& th = r.Theme;
     th.General.ThemeName = "Test";
     th.General.Behavior = BehaviorSourceFile;
     th.General.SourceFile = out.Folder() + "Inventory.txt";
@@ -158,7 +158,7 @@ struct LabelRun {
     th.BoxLabels.SpaceBetweenOptionBox = SeparateWithTab;
     th.BoxLabels.WarningLineCondition = WarningNever;
 
-    RunValues& v = r.values;
+    RunValues& v = r.Values;
     AddColumn(v, FieldTopContainerIndicator, 'A');
     AddColumn(v, FieldChildIndicator, 'B');
     AddColumn(v, FieldTitlePart1, 'C');
@@ -173,17 +173,17 @@ struct LabelRun {
     tpl.Identifier = "MS 12";
     tpl.BoxTitleLines = 3;
 
-    r.folderPrototype = SampleFolderPrototype();
-    r.boxPrototype = SampleBoxPrototype();
+    r.FolderPrototype = SampleFolderPrototype();
+    r.BoxPrototype = SampleBoxPrototype();
   }
 
   // Box line n of the template (and the run-ready setting).
   void SetBoxLine(int n, std::string text, bool bold = false, bool italic = false) {
-    BoxLabelLine& l = run->values.BoxLabels[0].Lines[static_cast<size_t>(n)];
+    BoxLabelLine& l = run->Values.BoxLabels[0].Lines[static_cast<size_t>(n)];
     l.Text = text;
     l.Bold = bold;
     l.Italic = italic;
-    BoxLineSetting& s = run->values.BoxLineSettings[static_cast<size_t>(n)];
+    BoxLineSetting& s = run->Values.BoxLineSettings[static_cast<size_t>(n)];
     s.Bold = bold;
     s.Italic = italic;
     s.Text = text;
@@ -196,19 +196,19 @@ struct LabelRun {
   // The warning line with a colour (red in the low byte).
   void SetWarning(std::string text, int32_t color, int16_t condition) {
     SetBoxLine(kWarningLine, text, true);
-    BoxLabelLine& w = run->values.BoxLabels[0].Lines[kWarningLine];
+    BoxLabelLine& w = run->Values.BoxLabels[0].Lines[kWarningLine];
     w.WarningColor = color;
     w.Color = color != 0 && !text.empty() ? color : 0;
-    run->values.WarningColorUsed = w.Color != 0;
-    run->theme.BoxLabels.WarningColor = color;
-    run->theme.BoxLabels.WarningLineCondition = condition;
+    run->Values.WarningColorUsed = w.Color != 0;
+    run->Theme.BoxLabels.WarningColor = color;
+    run->Theme.BoxLabels.WarningLineCondition = condition;
   }
 
   // Writes the inventory: one "box TAB folder TAB title" line per row.
   void WriteInventory(const std::vector<std::string>& lines) {
     std::string text;
     for (const auto& l : lines) text += l + "\r\n";
-    WriteAll(run->theme.General.SourceFile, text);
+    WriteAll(run->Theme.General.SourceFile, text);
   }
 
   // n rows: box (i / perBox + 1), folder i + 1, "Folder title NNNN".

@@ -86,15 +86,15 @@ bool RunProduction(MainWindow& window, ThemeState& state, DialogWiring& wiring) 
   if (QPushButton* cancel = window.Command1(2)) cancel->setCursor(Qt::ArrowCursor);
 
   RunContext run;
-  run.ui = &port;
-  run.measurer = &window.Ghost();
-  run.now = LocalNow;
-  run.theme = state.theme;
-  run.values = state.values;
-  run.values.BoxFirstLabel = gBoxFirstLabel;
-  run.values.FolderFirstLabel = gFolderFirstLabel;
-  if (const LabelPrototype* p = ChosenFolderPrototype()) run.folderPrototype = *p;
-  if (const LabelPrototype* p = ChosenBoxPrototype()) run.boxPrototype = *p;
+  run.Ui = &port;
+  run.Measurer = &window.Ghost();
+  run.Now = LocalNow;
+  run.Theme = state.theme;
+  run.Values = state.values;
+  run.Values.BoxFirstLabel = gBoxFirstLabel;
+  run.Values.FolderFirstLabel = gFolderFirstLabel;
+  if (const LabelPrototype* p = ChosenFolderPrototype()) run.FolderPrototype = *p;
+  if (const LabelPrototype* p = ChosenBoxPrototype()) run.BoxPrototype = *p;
   AsLabelSource& as = ArchivesSpaceSide();
   for (size_t k = 0; k < as.connections.size(); ++k)
     as.connections[k] = {state.odbc[k].ConnectionName, state.odbc[k].Signon, state.odbc[k].Password};
@@ -106,7 +106,7 @@ bool RunProduction(MainWindow& window, ThemeState& state, DialogWiring& wiring) 
   if (wiring.prepareRun) wiring.prepareRun(run);
 
   const bool over = ProduceLabels(run);
-  gBoxFirstLabel = run.values.BoxFirstLabel;
+  gBoxFirstLabel = run.Values.BoxFirstLabel;
   if (!over) {
     // Refused before any row was read: the window is usable again. A run
     // that hid the main window shows it again.

@@ -117,8 +117,8 @@ TEST(BlankBoxDialog, CancelInARunSetsTheCancelFlagAndWritesNoFile) {
   TestApp();
   LabelRun t;
   QtUiPort port;
-  t.run->ui = &port;
-  t.run->theme.General.BoxNumberBlank = true;
+  t.run->Ui = &port;
+  t.run->Theme.General.BoxNumberBlank = true;
   t.WriteNumberedInventory(12);
   testing::WriteAll(t.out.Path() / "Inventory.Folder.00001.rtf", "old");
   std::vector<std::string> rows;
@@ -129,7 +129,7 @@ TEST(BlankBoxDialog, CancelInARunSetsTheCancelFlagAndWritesNoFile) {
   EXPECT_TRUE(ProduceLabels(*t.run));
   EXPECT_EQ(rows, std::vector<std::string>{"Box\t6 labels"});
   EXPECT_TRUE(port.CancelRequested());
-  EXPECT_EQ(t.run->output.dialogAnswer, "");
+  EXPECT_EQ(t.run->Output.DialogAnswer, "");
   EXPECT_EQ(t.out.Names(".rtf"), std::vector<std::string>{"Inventory.Folder.00001.rtf"});
   EXPECT_EQ(t.Output("Inventory.Folder.00001.rtf"), "old");
 }

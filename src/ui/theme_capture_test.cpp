@@ -278,7 +278,7 @@ TEST(SaveTheme, ACapturedThemeDrivesTheEngineAsItsEquivalentSettingsDo) {
   SettingsFolderScope settings;
   testing::LabelRun reference;
   // A captured series caption always ends in a blank.
-  reference.run->theme.General.SeriesLabelForBoxes = "Series ";
+  reference.run->Theme.General.SeriesLabelForBoxes = "Series ";
   reference.WriteNumberedInventory(45);
   ASSERT_TRUE(ProduceLabels(*reference.run));
 
@@ -289,7 +289,7 @@ TEST(SaveTheme, ACapturedThemeDrivesTheEngineAsItsEquivalentSettingsDo) {
   testing::ScratchFolder out;
   w.SetText("txtGeneric", 4, testing::SampleDataFolder());
   w.SetText("txtGeneric", 5, out.Path().string());
-  w.SetText("txtGeneric", 2, reference.run->theme.General.SourceFile);
+  w.SetText("txtGeneric", 2, reference.run->Theme.General.SourceFile);
   w.SetText("txtGeneric", 9, "Smith papers");
   w.SetText("txtGeneric", 0, "Smith papers");
   w.SetText("txtGeneric", 1, "MS 12");
@@ -306,13 +306,13 @@ TEST(SaveTheme, ACapturedThemeDrivesTheEngineAsItsEquivalentSettingsDo) {
   ASSERT_EQ(bench.state.theme.General.SeriesLabel, "Series ");
 
   RunContext run;
-  run.ui = &reference.ui;
-  run.measurer = &reference.measurer;
-  run.now = reference.run->now;
-  run.theme = bench.state.theme;
-  run.values = bench.state.values;
-  run.folderPrototype = *w.FolderPrototype();
-  run.boxPrototype = *w.BoxPrototype();
+  run.Ui = &reference.ui;
+  run.Measurer = &reference.measurer;
+  run.Now = reference.run->Now;
+  run.Theme = bench.state.theme;
+  run.Values = bench.state.values;
+  run.FolderPrototype = *w.FolderPrototype();
+  run.BoxPrototype = *w.BoxPrototype();
   ASSERT_TRUE(ProduceLabels(run));
 
   std::vector<std::string> names = reference.out.Names(".rtf");
