@@ -1,6 +1,7 @@
 // Storing fields: adding a field with its subfields and placing it by the
 // field-order rules, replacing the current field, and the record's 008.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -254,6 +255,189 @@ void Utf8MarcRecordClass::AddSubfieldsFromText(int64_t slot, std::string_view te
     if (rest.empty()) break;
     code = nextCode;
   }
+}
+
+void Utf8MarcRecordClass::ScanDataFieldText(std::string_view text, FieldTextScan& scan) const {
+  scan.Pieces.clear();
+  scan.LeadingText = !text.empty() && text[0] != kDelimiter;
+  scan.EmptySubfield = false;
+  scan.Regular = link_subfield_marker_.size() == 2 && link_subfield_marker_[0] == kDelimiter;
+  scan.LinkAt = std::string_view::npos;
+  const char linkCode = scan.Regular ? link_subfield_marker_[1] : kDelimiter;
+  const size_t n = text.size();
+  const char* const data = text.data();
+  // The subfield whose text runs up to the next delimiter: its code and
+  // where its text starts. Text before the first delimiter is offered as $a.
+  bool open = scan.LeadingText;
+  char code = 'a';
+  size_t start = 0;
+  bool first = true;
+  const void* hit = n == 0 ? nullptr : std::memchr(data, kDelimiter, n);
+  while (hit != nullptr) {
+    const size_t d = static_cast<size_t>(static_cast<const char*>(hit) - data);
+    if (d + 2 >= n || data[d + 2] == kDelimiter) scan.EmptySubfield = true;
+    if (d + 1 < n) {
+      if (data[d + 1] == kDelimiter) {
+        scan.Regular = false;
+      } else if (data[d + 1] == linkCode && scan.LinkAt == std::string_view::npos) {
+        scan.LinkAt = d;
+      }
+    }
+    if (open) scan.Pieces.emplace_back(code, text.substr(start, d - start));
+    // The splitting takes the octet after a delimiter as its code, and a
+    // subfield only when something follows the code (the very first one
+    // even with nothing after its code).
+    open = (first && !scan.LeadingText) ? d + 1 < n : d + 2 < n;
+    first = false;
+    if (open) {
+      code = data[d + 1];
+      start = d + 2;
+    }
+    hit = d + 1 < n ? std::memchr(data + d + 1, kDelimiter, n - d - 1) : nullptr;
+  }
+  if (open) scan.Pieces.emplace_back(code, text.substr(std::min(start, n)));
+}
+
+bool Utf8MarcRecordClass::StoreDataFieldInOrder(std::string_view tag, std::string_view indicators,
+                                                std::string_view text, const FieldTextScan& scan) {
+  // FldAdd would rename a field linked to its own tag, and place a linked
+  // field or an 880 by its link; SfdAdd compares OCLC numbers across 035s.
+  if (!scan.Regular || scan.LinkAt != std::string_view::npos || leader_.empty() || TagBefore011(tag) ||
+      IsText(tag, "880") || (IsText(tag, "035") && remove_duplicate_oclc_numbers_))
+    return false;
+  // Computing the key selects the tag's subfield-order rule too.
+  const std::string key = ComputeFieldSortKey(tag, indicators, text, std::string_view::npos);
+  if (FindLinkMarker(key) != std::string::npos) return false;
+  // A key below the greatest stored so far may have a field to go before.
+  if (store_.FieldCount() > 0 && key < max_sort_key_) return false;
+
+  const int64_t slot = store_.NewField();
+  FieldEntry& f = *store_.Field(slot);
+  f.Tag.assign(tag);
+  f.Indicators = PrepareIndicators(indicators);
+  f.IsControl = false;
+  f.SortKey.assign(key);
+  f.Changed = true;
+  fld_pointer_ = slot;
+  fld_was_found_ = true;
+  sfd_pointer_ = -1;
+  sfd_was_found_ = false;
+  store_.LinkFieldLast(slot);
+  if (f.SortKey > max_sort_key_) max_sort_key_ = f.SortKey;
+  if (!text.empty()) AppendSubfieldsInOrder(slot, scan);
+  return true;
+}
+
+void Utf8MarcRecordClass::AppendSubfieldsInOrder(int64_t slot, const FieldTextScan& scan) {
+  FieldEntry& f = *store_.Field(slot);
+  const std::string_view tag = f.Tag;
+  const SubfieldOrderRule& rule = CurrentSfdOrderRule();
+  const bool placing = !ignore_sfd_order_ && rule.GroupCount >= 0;
+  // Whether a stored subfield has the code "t" (a repeated letter of the
+  // rule after a $t belongs with the $t).
+  bool tStored = false;
+  bool afterFirst = false;
+  size_t i = 0;
+  for (; i < scan.Pieces.size(); ++i) {
+    const char c = scan.Pieces[i].first;
+    if (c == ' ') break;  // a blank code becomes "9"
+    const std::string_view code(&scan.Pieces[i].first, 1);
+    const std::string_view text = TrimBlanks(scan.Pieces[i].second);
+    if (f.SubfieldCount < 0) {
+      // The field's first subfield: stored even when empty; a first $a with
+      // a nonfiling part has its forms made at once.
+      const int64_t k = store_.NewSubfield(slot);
+      SubfieldEntry& s = f.Subfields[static_cast<size_t>(k)];
+      FindSfdOrderGroup(code, s.OrderGroup, s.OrderGroupType, s.OrderGroupLetters, sfd_hits_, false);
+      s.Code.assign(code);
+      s.Text.assign(text);
+      s.Deleted = false;
+      const std::string_view formText = c == 'a' ? RemoveNonfilingForForms(tag, f.Indicators, text) : text;
+      if (formText.data() == text.data() && formText.size() == text.size()) {
+        DeferSubfieldForms(s, tag, true, false);
+      } else {
+        StoreSubfieldForms(s, tag, formText, true, false);
+      }
+      store_.LinkSubfieldLast(slot, k);
+      sfd_pointer_ = k;
+      sfd_was_found_ = true;
+      tStored = c == 't';
+      continue;
+    }
+    afterFirst = true;
+    if (text.empty()) {
+      if (c == 'a' && IsText(tag, "853")) break;  // kept empty by SfdInsert
+      continue;                                   // an empty subfield is not stored
+    }
+    const bool tPrecedes = tStored && rule.RepeatedLetters.find(c) != std::string::npos;
+    const int64_t k = store_.NewSubfield(slot);
+    SubfieldEntry& s = f.Subfields[static_cast<size_t>(k)];
+    FindSfdOrderGroup(code, s.OrderGroup, s.OrderGroupType, s.OrderGroupLetters, sfd_hits_, tPrecedes);
+    s.Deleted = false;
+    s.Code.assign(code);
+    s.Text.assign(text);
+    DeferSubfieldForms(s, tag, false, false);
+    sfd_pointer_ = k;
+    sfd_was_found_ = true;
+    store_.LinkSubfieldLast(slot, k);
+    if (c == 't') tStored = true;
+    if (placing && PlacementDirection(rule, s, tPrecedes) != 0) {
+      // The rule moves it (or notes it out of order): SfdAdd from here on.
+      PlaceNewSubfield(k, true);
+      ++i;
+      break;
+    }
+  }
+  // SfdAdd looks up the last subfield for each subfield after the first.
+  if (afterFirst) sfd_at_top_ = sfd_at_bottom_ = false;
+  for (; i < scan.Pieces.size(); ++i) {
+    const char c = scan.Pieces[i].first;
+    adding_subfields_from_text_ = true;
+    SfdAdd(TrimBlanks(std::string_view(&c, 1)), TrimBlanks(scan.Pieces[i].second));
+    adding_subfields_from_text_ = false;
+  }
+}
+
+bool Utf8MarcRecordClass::StoreControlFieldInOrder(std::string_view tag, std::string_view text) {
+  // The text holds no delimiter (the reader checked).
+  if (text.empty() || leader_.empty() || (IsText(tag, "008") && store_.Field008Index() >= 0)) return false;
+  const std::string key = ComputeFieldSortKey(tag, std::string_view(), text, std::string_view::npos);
+  if (FindLinkMarker(key) != std::string::npos) return false;
+  if (store_.FieldCount() > 0 && key < max_sort_key_) return false;
+  std::string_view stored = text;
+  const bool is008 = IsText(tag, "008");
+  if (is008) {
+    const size_t length = marc_record_format_ == "H"   ? 32
+                          : marc_record_format_ == "Q" ? 15
+                          : marc_record_format_ == "W" ? 14
+                                                       : 40;
+    fld_add_text_.assign(text);
+    fld_add_text_.resize(length, ' ');
+    stored = fld_add_text_;
+  }
+  const int64_t slot = store_.NewField();
+  FieldEntry& f = *store_.Field(slot);
+  f.Tag.assign(tag);
+  f.IsControl = true;
+  f.SortKey.assign(key);
+  f.Changed = true;
+  fld_pointer_ = slot;
+  fld_was_found_ = true;
+  if (is008) store_.SetField008Index(slot);
+  store_.LinkFieldLast(slot);
+  if (f.SortKey > max_sort_key_) max_sort_key_ = f.SortKey;
+  // A control field's text is its one subfield, with the code "9".
+  const int64_t k = store_.NewSubfield(slot);
+  SubfieldEntry& s = f.Subfields[static_cast<size_t>(k)];
+  FindSfdOrderGroup("9", s.OrderGroup, s.OrderGroupType, s.OrderGroupLetters, sfd_hits_, false);
+  s.Code.assign("9");
+  s.Text.assign(stored);
+  s.Deleted = false;
+  DeferSubfieldForms(s, tag, true, false);
+  store_.LinkSubfieldLast(slot, k);
+  sfd_pointer_ = k;
+  sfd_was_found_ = true;
+  return true;
 }
 
 void Utf8MarcRecordClass::StoreNacoForm(std::string_view tag, std::string_view code, std::string_view text,

@@ -304,18 +304,28 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
       }
       const std::string_view indicators = text.substr(0, 2);
       const std::string_view body = text.substr(std::min<size_t>(2, text.size()));
-      if (!body.empty() && body[0] != kDelimiter) read_alterations_ |= kReadLeadingTextTakenAsA;
-      for (size_t d = body.find(kDelimiter); d != std::string_view::npos; d = body.find(kDelimiter, d + 1)) {
-        if (d + 2 >= body.size() || body[d + 2] == kDelimiter) {
-          read_alterations_ |= kReadEmptySubfieldDropped;
-          break;
+      if (read_through_fld_add_) {
+        if (!body.empty() && body[0] != kDelimiter) read_alterations_ |= kReadLeadingTextTakenAsA;
+        for (size_t d = body.find(kDelimiter); d != std::string_view::npos; d = body.find(kDelimiter, d + 1)) {
+          if (d + 2 >= body.size() || body[d + 2] == kDelimiter) {
+            read_alterations_ |= kReadEmptySubfieldDropped;
+            break;
+          }
         }
+        FldAdd(tag, indicators, body, false);
+      } else {
+        // One pass over the text finds its subfields and what the reading
+        // order reports of it.
+        FieldTextScan& scan = field_text_scan_;
+        ScanDataFieldText(body, scan);
+        if (scan.LeadingText) read_alterations_ |= kReadLeadingTextTakenAsA;
+        if (scan.EmptySubfield) read_alterations_ |= kReadEmptySubfieldDropped;
+        if (!StoreDataFieldInOrder(tag, indicators, body, scan)) FldAdd(tag, indicators, body, false);
       }
-      FldAdd(tag, indicators, body, false);
     } else if (text.find(kDelimiter) == std::string_view::npos) {
       if (tagNumber == 1) remembered001.assign(text);
       if (tagNumber == 8 && store_.Field008Index() >= 0) read_alterations_ |= kReadSecond008Merged;
-      FldAdd(tag, "", text, false);
+      if (read_through_fld_add_ || !StoreControlFieldInOrder(tag, text)) FldAdd(tag, "", text, false);
     } else if (tagNumber != 7) {
       read_alterations_ |= kReadControlDelimiterDropped;
       FldAdd(tag, "", text, false);

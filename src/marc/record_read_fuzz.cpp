@@ -15,16 +15,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   static vellory::Utf8MarcRecordClass* record = new vellory::Utf8MarcRecordClass();
   vellory::Utf8MarcRecordClass& r = *record;
+  // The same reads with every field stored through FldAdd must give the
+  // same record.
+  static vellory::Utf8MarcRecordClass* general = [] {
+    auto* g = new vellory::Utf8MarcRecordClass();
+    g->ReadThroughFldAdd(true);
+    return g;
+  }();
+  vellory::Utf8MarcRecordClass& g = *general;
+  const auto alike = [&r, &g] {
+    return r.MarcRecordIn() == g.MarcRecordIn() && r.ReadAlterations() == g.ReadAlterations() &&
+           r.MarcRecordModified() == g.MarcRecordModified() &&
+           r.FldsWithSfdsOutOfOrder() == g.FldsWithSfdsOutOfOrder() && r.FieldCount() == g.FieldCount() &&
+           r.MarcRecordOut() == g.MarcRecordOut();
+  };
 
   // The text routines of the reading order over arbitrary octets, and
   // either form of double-width marks for the reads below.
   bool changed = false;
   (void)r.DecomposeUnicodeCharactersInString(input.substr(0, 4096), changed);
   r.UseDoubleWidthDiacritics(size % 2 == 1);
+  g.UseDoubleWidthDiacritics(size % 2 == 1);
   (void)r.AdjustDoubleHalfDiacritics(input.substr(0, 4096));
 
   // The whole input as one record.
   r.MarcRecordIn(input);
+  g.MarcRecordIn(input);
+  if (!alike()) std::abort();
   (void)r.IsMarcErrorText();
   (void)r.ReadAlterationsText();
 
@@ -38,6 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool passes = r.IsMarc(text);
     r.MarcRecordIn(text);
     if (passes != !r.MarcRecordIn().empty() && passes) std::abort();
+    g.MarcRecordIn(text);
+    if (!alike()) std::abort();
     if (r.MarcRecordIn().empty()) continue;
     for (bool more = r.FldMoveFirst(true); more; more = r.FldMoveNext(true)) {
       (void)r.FldText();

@@ -326,6 +326,12 @@ int64_t Utf8MarcRecordClass::SfdPlacementDirection(int64_t s) const {
   const SubfieldEntry* cur = store_.Subfield(fld_pointer_, s);
   if (cur == nullptr || rule.GroupCount < 0) return 0;
   const bool tFlag = Contains(rule.RepeatedLetters, cur->Code) && SubfieldBeforeHasCodeT(s);
+  return PlacementDirection(rule, *cur, tFlag);
+}
+
+int64_t Utf8MarcRecordClass::PlacementDirection(const SubfieldOrderRule& rule, const SubfieldEntry& s,
+                                                bool tFlag) const {
+  const SubfieldEntry* cur = &s;
   const SubfieldEntry* prev = store_.Subfield(fld_pointer_, cur->PrevIndex);
   const SubfieldEntry* next = store_.Subfield(fld_pointer_, cur->NextIndex);
   const int64_t gCur = GroupOfCodeForPlacement(cur->Code, tFlag);

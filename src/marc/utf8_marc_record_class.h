@@ -37,6 +37,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "marc/record_store.h"
@@ -774,9 +775,14 @@ class Utf8MarcRecordClass {
   const std::string& IsMarcErrorText() const { return is_marc_error_text_; }
   // Reads a record: checks it (repairing a leader that lost octets before
   // its entry map only when that makes it pass), sets the leader and format,
-  // and loads every field through FldAdd. An empty or refused text leaves no
-  // record. The accepted text is MarcRecordIn() afterwards.
+  // and loads every field as FldAdd stores it. An empty or refused text
+  // leaves no record. The accepted text is MarcRecordIn() afterwards.
   void MarcRecordIn(std::string_view sMarcRecord);
+  // Fields that arrive in order are stored by the reader directly; a field
+  // that does not (or whose text asks for more than appending its
+  // subfields) goes through FldAdd. Both give the same record. Set, every
+  // field goes through FldAdd: for tests that compare the two.
+  void ReadThroughFldAdd(bool vNewValue) { read_through_fld_add_ = vNewValue; }
   // The directory of the record last read, without its end of field.
   const std::string& Directory() const { return directory_; }
   // The data of the record last read, without its end of record.
@@ -835,6 +841,34 @@ class Utf8MarcRecordClass {
 
  private:
   void LoadFieldsFromDirectory();
+  // What one pass over a data field's text (after its indicators) finds:
+  // the subfields the splitting of a field text would offer SfdAdd, each a
+  // code octet and its untrimmed text (text before the first delimiter
+  // offered as $a), and what the reading order reports of the text.
+  struct FieldTextScan {
+    std::vector<std::pair<char, std::string_view>> Pieces;
+    bool LeadingText = false;    // text before the first delimiter
+    bool EmptySubfield = false;  // a delimiter without a code and text after it
+    // False when a delimiter stands where a code should (or the link
+    // marker is not a delimiter and a code): Pieces are then not complete.
+    bool Regular = true;
+    size_t LinkAt = std::string_view::npos;  // FindLinkMarker(text)
+  };
+  void ScanDataFieldText(std::string_view text, FieldTextScan& scan) const;
+  // The reader's own storing of a field read, exactly as FldAdd would store
+  // it, for a field that FldAdd would only append: its key not below any
+  // stored so far, no link, no OCLC number to compare. False, with nothing
+  // changed, when the field needs FldAdd.
+  bool StoreDataFieldInOrder(std::string_view tag, std::string_view indicators, std::string_view text,
+                             const FieldTextScan& scan);
+  bool StoreControlFieldInOrder(std::string_view tag, std::string_view text);
+  // Appends the subfields of the field just stored, as AddSubfieldsFromText
+  // does through SfdAdd, while the rule keeps them in the order given; from
+  // the first one the rule would move (or any SfdAdd handles otherwise) on,
+  // through SfdAdd.
+  void AppendSubfieldsInOrder(int64_t slot, const FieldTextScan& scan);
+  FieldTextScan field_text_scan_;
+  bool read_through_fld_add_ = false;
   void MarkModifiedIfChainsOutOfOrder();
   std::string Convert007(std::string_view text) const;
   // The checks of IsMarc on the first `length` octets, message in `error`.
@@ -973,6 +1007,9 @@ class Utf8MarcRecordClass {
   // Places the subfield just appended to the current field by the rule.
   void PlaceNewSubfield(int64_t slot, bool afterInsertion = true);
   bool SubfieldBeforeHasCodeT(int64_t slot) const;
+  // SfdPlacementDirection of a subfield of the current field, given whether
+  // it is a repeated letter of the rule with a $t before it.
+  int64_t PlacementDirection(const SubfieldOrderRule& rule, const SubfieldEntry& cur, bool tFlag) const;
   int64_t GroupOfCodeForPlacement(std::string_view code, bool tFlag) const;
   void NoteTagWithSubfieldsOutOfOrder(std::string_view tag, bool trim);
   // Replaces the subfields of the field in slot by those of its text.

@@ -1,0 +1,351 @@
+// The reader stores the fields of a record that arrive in order itself and
+// hands every other field to FldAdd. Both ways must give the same record:
+// these tests read a corpus once each way and compare everything the object
+// holds afterwards, slot by slot.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "marc/record_file_reader.h"
+#include "marc/utf8_marc_record_class.h"
+
+namespace vellory {
+namespace {
+
+namespace fs = std::filesystem;
+const std::string D(1, '\x1F');
+const std::string FT(1, '\x1E');
+const std::string RT(1, '\x1D');
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> SplitFile(const std::string& text) {
+  MarcFileReader reader;
+  reader.OpenText(text);
+  std::vector<std::string> out;
+  std::string_view r;
+  while (reader.Next(r)) out.emplace_back(r);
+  return out;
+}
+
+// An ISO 2709 record from (tag, field text without its end of field).
+std::string BuildRecord(const std::vector<std::pair<std::string, std::string>>& fields, std::string leader) {
+  std::string directory, data;
+  for (const auto& [tag, text] : fields) {
+    char entry[16];
+    std::snprintf(entry, sizeof entry, "%.3s%04zu%05zu", tag.c_str(), text.size() + 1, data.size());
+    directory += entry;
+    data += text + FT;
+  }
+  const size_t base = 24 + directory.size() + 1;
+  const size_t total = base + data.size() + 1;
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%05zu", total);
+  leader.replace(0, 5, digits);
+  std::snprintf(digits, sizeof digits, "%05zu", base);
+  leader.replace(12, 5, digits);
+  return leader + directory + FT + data + RT;
+}
+
+// Everything the object holds of the record: the record-level state, then
+// every field slot in use (deleted ones too) and every subfield slot, with
+// links, keys, rule groups and the stored or pending comparison forms.
+std::string Dump(const Utf8MarcRecordClass& r) {
+  std::string out;
+  const auto flag = [&out](const char* name, bool value) {
+    out += name;
+    out += value ? "=1 " : "=0 ";
+  };
+  out += "in=" + r.MarcRecordIn() + "\nerror=" + r.IsMarcErrorText() + "\nleader=" + r.Leader() +
+         "\nalterations=" + std::to_string(r.ReadAlterations()) + "\n";
+  flag("modified", r.MarcRecordModified());
+  flag("fldsOut", r.FldsOutOfOrder());
+  flag("sfdsOut", r.SubfieldsOutOfOrder());
+  flag("fldChanged", r.FldOrderChanged());
+  flag("sfdChanged", r.SfdOrderChanged());
+  flag("decomposed", r.CharactersDecomposed());
+  out += "tags=" + r.FldsWithSfdsOutOfOrder() + " len008=" + std::to_string(r.Fld008Length()) +
+         " fld=" + std::to_string(r.FldPointer()) + " sfd=" + std::to_string(r.SfdPointer()) + "\n";
+  const MarcRecordStore& s = r.Store();
+  out += "count=" + std::to_string(s.FieldCount()) + " first=" + std::to_string(s.FirstFieldIndex()) +
+         " last=" + std::to_string(s.LastFieldIndex()) + " 008=" + std::to_string(s.Field008Index()) + "\n";
+  for (int64_t i = 0; i < s.FieldCount(); ++i) {
+    const FieldEntry& f = *s.Field(i);
+    out += "F" + std::to_string(i) + " [" + f.Tag + "][" + f.Indicators + "] key[" + f.SortKey + "][" + f.LinkKey +
+           "] dir[" + f.DirectoryEntry + "] ";
+    flag("control", f.IsControl);
+    flag("changed", f.Changed);
+    flag("deleted", f.Deleted);
+    flag("b1", f.Boolean1);
+    flag("b2", f.Boolean2);
+    out += "next=" + std::to_string(f.NextIndex) + " prev=" + std::to_string(f.PrevIndex) +
+           " sfirst=" + std::to_string(f.FirstSubfield) + " slast=" + std::to_string(f.LastSubfield) +
+           " cap=" + std::to_string(f.SubfieldCapacity) + " n=" + std::to_string(f.SubfieldCount) + "\n";
+    for (int64_t k = 0; k <= f.SubfieldCount; ++k) {
+      const SubfieldEntry& e = *s.Subfield(i, k);
+      out += "  S" + std::to_string(k) + " [" + e.Code + "][" + e.Text + "] norm[" + e.NormForm + "] naco[" +
+             e.NacoForm + "] tag[" + e.FormTag + "] ctx=" + std::to_string(e.FormContext) + " ";
+      flag("pending", e.FormsPending);
+      flag("plain", e.FormNacoPlain);
+      flag("deleted", e.Deleted);
+      flag("b1", e.Boolean1);
+      flag("b2", e.Boolean2);
+      out += "group=" + std::to_string(e.OrderGroup) + "/" + std::to_string(e.OrderGroupType) + "[" +
+             e.OrderGroupLetters + "] next=" + std::to_string(e.NextIndex) + " prev=" + std::to_string(e.PrevIndex) +
+             "\n";
+    }
+  }
+  return out;
+}
+
+// What a caller gets from the record afterwards: the record written back,
+// and every subfield's comparison forms (made now where still pending).
+std::string Observed(Utf8MarcRecordClass& r) {
+  std::string out = r.MarcRecordOut() + "\nout error=" + r.MarcRecordOutErrorText() + "\n";
+  for (bool more = r.FldMoveFirst(true); more; more = r.FldMoveNext(true)) {
+    out += r.FldTag() + " " + r.FldInd() + " " + r.FldText() + "\n";
+    for (bool sub = r.SfdMoveFirst(true); sub; sub = r.SfdMoveNext(true))
+      out += "  " + r.SfdCode() + " [" + r.SfdNorm() + "][" + r.SfdNormNaco() + "]\n";
+  }
+  return out;
+}
+
+// Reads every record into two objects set up alike, one storing in-order
+// fields itself and one through FldAdd, and compares them after each read.
+void ExpectBothWaysAlike(const std::vector<std::string>& records,
+                         const std::function<void(Utf8MarcRecordClass&)>& setUp, const std::string& what) {
+  Utf8MarcRecordClass own;
+  Utf8MarcRecordClass general;
+  setUp(own);
+  setUp(general);
+  general.ReadThroughFldAdd(true);
+  for (size_t n = 0; n < records.size(); ++n) {
+    own.MarcRecordIn(records[n]);
+    general.MarcRecordIn(records[n]);
+    const std::string a = Dump(own);
+    const std::string b = Dump(general);
+    EXPECT_EQ(a, b) << what << ": record " << n + 1;
+    if (a != b) return;  // one report per corpus is enough to go on
+    const std::string oa = Observed(own);
+    const std::string ob = Observed(general);
+    EXPECT_EQ(oa, ob) << what << ": record " << n + 1;
+    if (oa != ob) return;
+    EXPECT_EQ(Dump(own), Dump(general)) << what << ": record " << n + 1 << ", forms made";
+  }
+}
+
+// Records made to meet every case of the storing path: fields out of tag
+// order, repeated subfields and codes out of rule order, a $t before a
+// repeated letter, nonfiling indicators and non-sort marks, an 035 equal
+// to the 001, OCLC numbers, empty subfields, blank codes and texts, text
+// before the first delimiter, delimiters where a code should be, non-numeric
+// tags, a second 008, subfielded 007s, linked fields and 880s, characters the
+// reading decomposes or adjusts, and leaders of every format group.
+std::vector<std::string> GeneratedRecords(int count) {
+  std::mt19937 rng(2709);
+  const auto pick = [&rng](const std::vector<std::string>& from) -> const std::string& {
+    return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(rng)];
+  };
+  const auto chance = [&rng](int percent) { return std::uniform_int_distribution<int>(0, 99)(rng) < percent; };
+  const std::vector<std::string> tags = {"010", "020", "035", "040", "041", "100", "110", "130", "240", "245",
+                                         "246", "250", "260", "300", "400", "430", "440", "490", "500", "505",
+                                         "520", "530", "600", "610", "630", "650", "651", "653", "655", "700",
+                                         "710", "730", "740", "800", "830", "852", "853", "856", "880", "948"};
+  const std::vector<std::string> odd = {"0AB", "abc", "00A", "9 9"};
+  const std::vector<std::string> codes = {"a", "a", "a", "b", "c", "d", "e", "h", "k", "k", "n", "p", "q", "t",
+                                          "v", "w", "x", "y", "z", "0", "2", "3", "4", "5", "8", "9", " "};
+  const std::vector<std::string> words = {"papers",
+                                          "The letters",
+                                          " padded ",
+                                          "",
+                                          " ",
+                                          "Smith, John",
+                                          "M\xC3\xBCller",  // precomposed
+                                          "Mu\xCC\x88ller",
+                                          "\xC2\x98The \xC2\x9C"
+                                          "archive",
+                                          "a\xCA\xBE"
+                                          "b",
+                                          "t\xCD\xA1s",
+                                          "\xEF\xB8\xA0t\xEF\xB8\xA1s",
+                                          "(OCoLC)ocm00012345",
+                                          "ocm12345",
+                                          "vel00000001",
+                                          "lcsh",
+                                          "mesh",
+                                          "1.2",
+                                          "\xE6\x97\xA5\xE6\x9C\xAC",
+                                          "\x88x\x89y",
+                                          "1999"};
+  const std::vector<std::string> leaders = {
+      "00000nam a2200000 a 4500", "00000nam  2200000 a 4500", "00000nz  a2200000n  4500", "00000nx  a2200000n  4500",
+      "00000nu  a2200000n  4500", "00000nqm a2200000 a 4500", "00000nwm a2200000 a 4500", "00000ncm a2200000 a 4500"};
+  std::vector<std::string> out;
+  for (int n = 0; n < count; ++n) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    const std::string id = chance(50) ? "vel00000001" : "ocm12345";
+    fields.emplace_back("001", id);
+    if (chance(50)) fields.emplace_back("003", "OCoLC");
+    if (chance(30)) fields.emplace_back("007", chance(50) ? D + "aa" + D + "bd" + D + "dc" : std::string("cr un"));
+    fields.emplace_back("008", chance(80) ? "240101s1999    xxu                 eng d" : "2401");
+    if (chance(15)) fields.emplace_back("008", "991231s2000");
+    if (chance(15)) fields.emplace_back("006", D + "am");
+    if (chance(30)) fields.emplace_back("035", D + "a" + (chance(50) ? id : std::string("(OCoLC)12345")));
+    const int many = std::uniform_int_distribution<int>(1, 14)(rng);
+    std::vector<std::string> chosen;
+    for (int i = 0; i < many; ++i) chosen.push_back(chance(4) ? pick(odd) : pick(tags));
+    if (!chance(25)) std::sort(chosen.begin(), chosen.end());
+    for (const std::string& tag : chosen) {
+      std::string indicators = chance(80) ? std::string("  ") : std::string();
+      if (indicators.empty()) {
+        const std::string set = " 0123456789x";
+        indicators.push_back(set[std::uniform_int_distribution<size_t>(0, set.size() - 1)(rng)]);
+        indicators.push_back(set[std::uniform_int_distribution<size_t>(0, set.size() - 1)(rng)]);
+      } else if (chance(30)) {
+        indicators = tag == "245" || tag == "240" ? "04" : "40";
+      }
+      std::string text = indicators;
+      if (chance(8)) text += pick(words);  // text before the first delimiter
+      const int subfields = std::uniform_int_distribution<int>(0, 6)(rng);
+      for (int k = 0; k < subfields; ++k) {
+        text += D;
+        if (chance(3)) text += D;  // a delimiter where the code should be
+        if (chance(6)) {
+          text += "6" + std::string(chance(50) ? tag : std::string("245")) + "-0" + std::to_string(k) + "/$1";
+          continue;
+        }
+        text += pick(codes);
+        text += pick(words);
+      }
+      if (chance(5)) text += D;
+      if (chance(3)) text += D + "b";
+      fields.emplace_back(tag, text);
+    }
+    out.push_back(BuildRecord(fields, pick(leaders)));
+  }
+  // And the rare cases by hand: an empty $a after the first subfield of an
+  // 853 (kept), a repeated letter of the 700 rule after a $t, a blank code,
+  // a nonfiling count, a $6 naming its own tag.
+  out.push_back(BuildRecord({{"001", "x1"},
+                             {"245", "04" + D + "aThe title /" + D + "cby me."},
+                             {"700", "1 " + D + "aSmith," + D + "tWorks." + D + "kSelections." + D + "kOther"},
+                             {"853", "20" + D + "81" + D + "a" + D + "bno."},
+                             {"853", "20" + D + "82" + D + "a " + D + "i(year)"},
+                             {"500", "  " + D + " blank code" + D + "aNote"},
+                             {"650", " 0" + D + "6650-01" + D + "aLinked"}},
+                            "00000nam a2200000 a 4500"));
+  return out;
+}
+
+std::vector<std::string> FixtureRecords() {
+  std::vector<std::string> records = SplitFile(ReadFile(fs::path(VELLORY_TESTDATA_DIR) / "marc" / "well_formed.mrc"));
+  const std::vector<fs::path> folders = {fs::path(VELLORY_TESTDATA_DIR) / "marc" / "damaged",
+                                         fs::path(VELLORY_TESTDATA_DIR) / "fuzz" / "record_read_fuzz"};
+  for (const fs::path& folder : folders) {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().extension() == ".mrc") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& p : files) {
+      const std::string text = ReadFile(p);
+      records.push_back(text);  // the whole file as one text, as the fuzz target reads it
+      for (std::string& r : SplitFile(text)) records.push_back(std::move(r));
+    }
+  }
+  return records;
+}
+
+struct Setting {
+  const char* name;
+  std::function<void(Utf8MarcRecordClass&)> setUp;
+};
+
+const std::vector<Setting>& Settings() {
+  static const std::vector<Setting> settings = {
+      {"defaults", [](Utf8MarcRecordClass&) {}},
+      {"subfield order not tested", [](Utf8MarcRecordClass& r) { r.TestSubfieldOrder(false); }},
+      {"no change", [](Utf8MarcRecordClass& r) { r.MakeNoChange(true); }},
+      {"subfield order ignored", [](Utf8MarcRecordClass& r) { r.IgnoreSfdOrder(true); }},
+      {"field order not tested", [](Utf8MarcRecordClass& r) { r.TestFieldOrder(false); }},
+      {"duplicate OCLC numbers removed", [](Utf8MarcRecordClass& r) { r.RemoveDuplicateOclcNumbers(true); }},
+      {"035 kept, indicators kept",
+       [](Utf8MarcRecordClass& r) {
+         r.RemoveDuplicative035Fields(false);
+         r.ForceInvalidIndicatorValues(false);
+       }},
+      {"double-width marks", [](Utf8MarcRecordClass& r) { r.UseDoubleWidthDiacritics(true); }},
+      {"no decomposition", [](Utf8MarcRecordClass& r) { r.DisableUtf8Decomposition(true); }},
+      {"MARC-8 output", [](Utf8MarcRecordClass& r) { r.CharacterSetOut("M"); }},
+  };
+  return settings;
+}
+
+// Each setting twice: with the field-order tables empty (fields stay where
+// they are read) and with the built-in orders of every format group.
+void ExpectBothWaysAlikeInEverySetting(const std::vector<std::string>& records) {
+  for (const Setting& s : Settings()) {
+    ExpectBothWaysAlike(records, s.setUp, s.name);
+    ExpectBothWaysAlike(
+        records,
+        [&s](Utf8MarcRecordClass& r) {
+          for (const char* group : {"A", "B", "H", "O"}) r.PrepareFieldOrderTable(group);
+          s.setUp(r);
+        },
+        std::string(s.name) + ", field orders");
+  }
+}
+
+TEST(RecordReadPathsTest, FixtureAndFuzzCorporaReadAlikeBothWays) {
+  const std::vector<std::string> records = FixtureRecords();
+  ASSERT_GT(records.size(), 60u);
+  ExpectBothWaysAlikeInEverySetting(records);
+}
+
+TEST(RecordReadPathsTest, GeneratedRecordsReadAlikeBothWays) {
+  const std::vector<std::string> records = GeneratedRecords(400);
+  // The generated records reach both ways of storing: most fields in order,
+  // some handed to FldAdd, and records whose fields or subfields the rules
+  // move.
+  Utf8MarcRecordClass probe;
+  for (const char* group : {"A", "B", "H", "O"}) probe.PrepareFieldOrderTable(group);
+  int fieldsMoved = 0, subfieldsMoved = 0, refused = 0;
+  for (const std::string& r : records) {
+    probe.MarcRecordIn(r);
+    if (probe.MarcRecordIn().empty()) ++refused;
+    if (probe.FldOrderChanged()) ++fieldsMoved;
+    if (probe.SfdOrderChanged()) ++subfieldsMoved;
+  }
+  EXPECT_EQ(refused, 0);
+  EXPECT_GT(fieldsMoved, 20) << fieldsMoved;
+  EXPECT_GT(subfieldsMoved, 20) << subfieldsMoved;
+  EXPECT_LT(fieldsMoved + subfieldsMoved, 700);
+  ExpectBothWaysAlikeInEverySetting(records);
+}
+
+TEST(RecordReadPathsTest, WellFormedCorpusIsStoredByTheReaderItself) {
+  // The records of the corpus arrive in order: reading them back gives the
+  // same text, and neither way reports a change.
+  for (const std::string& r : SplitFile(ReadFile(fs::path(VELLORY_TESTDATA_DIR) / "marc" / "well_formed.mrc"))) {
+    Utf8MarcRecordClass own;
+    own.MarcRecordIn(r);
+    EXPECT_EQ(own.ReadAlterations(), 0u);
+    EXPECT_FALSE(own.MarcRecordModified());
+    EXPECT_EQ(own.MarcRecordOut(), r);
+    EXPECT_EQ(own.Store().CheckInvariants(), "");
+  }
+}
+
+}  // namespace
+}  // namespace vellory
