@@ -39,7 +39,7 @@ std::string LeftPadCut(std::string_view text, size_t width, char pad) {
   return std::string(width - text.size(), pad) + std::string(text);
 }
 
-const DataFieldStyle& Style(const RunContext& run, int k) { return run.Values.DataFieldStyles[static_cast<size_t>(k)]; }
+const DataFieldStyle& Style(const RunValues& values, int k) { return values.DataFieldStyles[static_cast<size_t>(k)]; }
 
 void EnsureCapacity(RunValues& v, int64_t count) {
   if (static_cast<int64_t>(v.BoxLabels.size()) <= count) {
@@ -357,10 +357,10 @@ class BoxLabelFiller {
         colors_(colors),
         separator_(std::move(separator)),
         markers_(NumberedMarkers()),
-        s11_(Style(run, 11)),
-        s12_(Style(run, 12)),
-        s13_(Style(run, 13)),
-        s14_(Style(run, 14)),
+        s11_(Style(run.Values, 11)),
+        s12_(Style(run.Values, 12)),
+        s13_(Style(run.Values, 13)),
+        s14_(Style(run.Values, 14)),
         seriesCaption_(EscapeRtfData(run.Theme.General.SeriesLabelForBoxes)) {}
 
   void Fill(std::string& line, PrototypeReader& reader) {

@@ -14,17 +14,17 @@ namespace {
 // The most caption lines a box label can hold.
 constexpr int32_t kMostBoxCaptionLines = 15;
 
-void SetFont(RunContext& run, const std::string& name, double size, bool bold, bool italic) {
-  TextMeasurer& m = *run.Measurer;
+void SetFont(CaptionState& captions, RunPorts& ports, const std::string& name, double size, bool bold, bool italic) {
+  TextMeasurer& m = *ports.Measurer;
   if (m.FontName() != name) m.FontName(name);
   if (m.FontSize() != size) m.FontSize(size);
   m.FontBold(bold);
   m.FontItalic(italic);
   std::string face = m.FaceUsed();
-  if (face != run.Captions.TracedMeasuringFace) {
-    run.Captions.TracedMeasuringFace = face;
-    run.Trace("Measuring font " + name + " " + std::to_string(static_cast<int>(size)) + (bold ? " bold" : "") +
-              (italic ? " italic" : "") + ": " + (face.empty() ? std::string("no face found") : face));
+  if (face != captions.TracedMeasuringFace) {
+    captions.TracedMeasuringFace = face;
+    ports.Trace("Measuring font " + name + " " + std::to_string(static_cast<int>(size)) + (bold ? " bold" : "") +
+                (italic ? " italic" : "") + ": " + (face.empty() ? std::string("no face found") : face));
   }
 }
 
@@ -50,16 +50,18 @@ std::string RestoreEscapedBackslashes(std::string_view caption) {
   return out;
 }
 
-void WrapForBox(RunContext& run, std::string_view caption, bool bold, bool italic, int32_t maxLines,
+void WrapForBox(FittingParts fit, std::string_view caption, bool bold, bool italic, int32_t maxLines,
                 std::vector<std::string>& lines, int32_t& count) {
+  const LabelPrototype& box = fit.Settings.BoxPrototype;
+  const FolderLabelSettings& f = fit.Settings.Theme.FolderLabels;
   maxLines = std::clamp<int32_t>(maxLines, 1, kMostBoxCaptionLines);
-  SetFont(run, run.BoxPrototype.FontName, run.BoxPrototype.FontSize, bold, italic);
+  SetFont(fit.Captions, fit.Ports, box.FontName, box.FontSize, bold, italic);
   CaptionWrapSettings s;
-  s.maxWidth = run.BoxPrototype.LineWidthActual;
-  s.adjustment = run.Theme.FolderLabels.WindowSize;
-  s.lineLengthTest = run.Theme.FolderLabels.IncludeFolderLength;
-  s.ui = run.Ui;
-  std::vector<std::string> out = WrapBoxLines(*run.Measurer, s, RestoreEscapedBackslashes(caption), maxLines);
+  s.maxWidth = box.LineWidthActual;
+  s.adjustment = f.WindowSize;
+  s.lineLengthTest = f.IncludeFolderLength;
+  s.ui = fit.Ports.Ui;
+  std::vector<std::string> out = WrapBoxLines(*fit.Ports.Measurer, s, RestoreEscapedBackslashes(caption), maxLines);
   count = static_cast<int32_t>(out.size());
   lines = std::move(out);
   if (lines.empty()) lines.emplace_back();
@@ -90,43 +92,46 @@ std::string SafeCut(const std::string& text, size_t n) {
 
 }  // namespace
 
-void TraceMeasuringFace(RunContext& run, const std::string& fontName, double size, bool bold, bool italic) {
-  if (run.Measurer == nullptr) return;
-  TextMeasurer& m = *run.Measurer;
+void TraceMeasuringFace(CaptionState& captions, RunPorts& ports, const std::string& fontName, double size, bool bold,
+                        bool italic) {
+  if (ports.Measurer == nullptr) return;
+  TextMeasurer& m = *ports.Measurer;
   std::string keptName = m.FontName();
   double keptSize = m.FontSize();
   bool keptBold = m.FontBold(), keptItalic = m.FontItalic();
-  SetFont(run, fontName, size, bold, italic);
+  SetFont(captions, ports, fontName, size, bold, italic);
   m.FontName(keptName);
   m.FontSize(keptSize);
   m.FontBold(keptBold);
   m.FontItalic(keptItalic);
 }
 
-void WrapResourceCaption(RunContext& run, std::string_view caption, bool fontBold, bool fontItalic) {
-  WrapForBox(run, caption, fontBold, fontItalic, run.BoxPrototype.CaptionLinesMaximum,
-             run.Captions.ResourceCaptionLines, run.Captions.ResourceCaptionLineCount);
+void WrapResourceCaption(FittingParts fit, std::string_view caption, bool fontBold, bool fontItalic) {
+  WrapForBox(fit, caption, fontBold, fontItalic, fit.Settings.BoxPrototype.CaptionLinesMaximum,
+             fit.Captions.ResourceCaptionLines, fit.Captions.ResourceCaptionLineCount);
 }
 
-void WrapBoxCaption(RunContext& run, std::string_view caption, bool fontBold, bool fontItalic) {
-  int32_t lines = run.Values.BoxLabels.empty() ? 1 : run.Values.BoxLabels[0].BoxTitleLines;
-  WrapForBox(run, caption, fontBold, fontItalic, lines, run.Captions.BoxCaptionLines, run.Captions.BoxCaptionLineCount);
+void WrapBoxCaption(FittingParts fit, std::string_view caption, bool fontBold, bool fontItalic) {
+  const RunValues& values = fit.Settings.Values;
+  int32_t lines = values.BoxLabels.empty() ? 1 : values.BoxLabels[0].BoxTitleLines;
+  WrapForBox(fit, caption, fontBold, fontItalic, lines, fit.Captions.BoxCaptionLines, fit.Captions.BoxCaptionLineCount);
 }
 
-std::string TruncateToWidth(RunContext& run, std::string_view input, const BoxLabelRecord& box, int lineIndex) {
+std::string TruncateToWidth(FittingParts fit, std::string_view input, const BoxLabelRecord& box, int lineIndex) {
+  const BoxLabelSettings& b = fit.Settings.Theme.BoxLabels;
   lineIndex = std::clamp(lineIndex, 0, kBoxLineCount - 1);
   const BoxLabelLine& line = box.Lines[static_cast<size_t>(lineIndex)];
-  double size = lineIndex == 11 ? 18.0 : static_cast<double>(run.Theme.BoxLabels.FontSize);
-  SetFont(run, run.Theme.BoxLabels.FontName, size, line.Bold, line.Italic);
-  const int32_t max = run.Theme.BoxLabels.MaximumLineLength;
+  double size = lineIndex == 11 ? 18.0 : static_cast<double>(b.FontSize);
+  SetFont(fit.Captions, fit.Ports, b.FontName, size, line.Bold, line.Italic);
+  const int32_t max = b.MaximumLineLength;
   std::string text(input);
   bool cut = false;
   size_t firstCut = 35;
   for (;;) {
-    run.Yield();
+    fit.Ports.Yield();
     std::string measure = TextForMeasuring(text);
     if (cut) measure += " ...";
-    if (RoundTwips(run.Measurer->TextWidth(measure)) <= max) break;
+    if (RoundTwips(fit.Ports.Measurer->TextWidth(measure)) <= max) break;
     if (text.empty()) break;
     size_t blank = text.rfind(' ');
     if (blank != std::string::npos) {
@@ -141,14 +146,15 @@ std::string TruncateToWidth(RunContext& run, std::string_view input, const BoxLa
   return text;
 }
 
-bool FitCaptionToLabel(RunContext& run, std::string& caption, std::string_view what, std::string_view kind, bool bold,
+bool FitCaptionToLabel(FittingParts fit, std::string& caption, std::string_view what, std::string_view kind, bool bold,
                        bool italic, bool forFolder) {
-  const LabelPrototype& p = forFolder ? run.FolderPrototype : run.BoxPrototype;
-  SetFont(run, p.FontName, p.FontSize, bold, italic);
+  RunPorts& ports = fit.Ports;
+  const LabelPrototype& p = forFolder ? fit.Settings.FolderPrototype : fit.Settings.BoxPrototype;
+  SetFont(fit.Captions, ports, p.FontName, p.FontSize, bold, italic);
   std::string leading, trailing;
   size_t start = 0;
   while (start < caption.size() && caption[start] == '\\' && !EscapeAt(caption, start)) {
-    run.Yield();
+    ports.Yield();
     size_t blank = caption.find(' ', start);
     if (blank == std::string::npos) break;
     start = blank + 1;
@@ -167,14 +173,14 @@ bool FitCaptionToLabel(RunContext& run, std::string& caption, std::string_view w
                              " labels to include the mark of omission (...), include it in your "
                              "shortened text";
   for (;;) {
-    run.Yield();
-    if (RoundTwips(run.Measurer->TextWidth(TextForMeasuring(text))) <= p.LineWidthActual) {
+    ports.Yield();
+    if (RoundTwips(ports.Measurer->TextWidth(TextForMeasuring(text))) <= p.LineWidthActual) {
       caption = leading + text + trailing;
       return true;
     }
-    run.FlushTrace();
+    ports.FlushTrace();
     // The user edits the caption as readable text, not as RTF escapes.
-    std::string answer = run.Ui->Input(prompt, "Caption does not fit", RtfEscapesToUtf8(text));
+    std::string answer = ports.Ui->Input(prompt, "Caption does not fit", RtfEscapesToUtf8(text));
     if (answer.empty()) {
       caption = leading + "Caption does not fit" + trailing;
       return false;
@@ -183,9 +189,7 @@ bool FitCaptionToLabel(RunContext& run, std::string& caption, std::string_view w
   }
 }
 
-bool RtfLineFits(RunContext& run, std::string_view input) {
-  TextMeasurer& m = *run.Measurer;
-  const LabelPrototype& p = run.FolderPrototype;
+bool RtfLineFits(const LabelPrototype& p, TextMeasurer& m, std::string_view input) {
   if (m.FontName() != p.FontName) m.FontName(p.FontName);
   if (m.FontSize() != p.FontSize) m.FontSize(p.FontSize);
   // Italic codes removed: a backslash and "i" up to the nearest blank after it.
@@ -235,11 +239,11 @@ bool RtfLineFits(RunContext& run, std::string_view input) {
   return RoundTwips(sum) < p.LineWidthActual;
 }
 
-int64_t BlanksThatFit(RunContext& run, std::string_view head, std::string_view tail, int64_t from, double width) {
-  TextMeasurer& m = *run.Measurer;
+int64_t BlanksThatFit(RunPorts& ports, std::string_view head, std::string_view tail, int64_t from, double width) {
+  TextMeasurer& m = *ports.Measurer;
   int64_t count = from;
   while (count < 400) {
-    run.Yield();
+    ports.Yield();
     ++count;
     std::string test;
     test.reserve(head.size() + static_cast<size_t>(count) + tail.size());
@@ -256,16 +260,16 @@ void FillCollectionNameLines(RunSettings& run) {
   }
 }
 
-bool FitEchoLine(RunContext& run) {
-  const ThemeGeneralSettings& g = run.Theme.General;
+bool FitEchoLine(RunValues& values, FittingParts fit) {
+  const ThemeGeneralSettings& g = fit.Settings.Theme.General;
   int32_t echo = g.CollectionEchoLine;
   if (echo < 2 || echo > 14) return true;
-  const BoxLineSetting& s = run.Values.BoxLineSettings[static_cast<size_t>(echo)];
-  if (run.BoxPrototype.CaptionLinesMaximum == 1) {
-    run.Values.BoxResourceName = g.GeneralCollectionName;
-    return FitCaptionToLabel(run, run.Values.BoxResourceName, "box resource name", "box", s.Bold, s.Italic, true);
+  const BoxLineSetting& s = values.BoxLineSettings[static_cast<size_t>(echo)];
+  if (fit.Settings.BoxPrototype.CaptionLinesMaximum == 1) {
+    values.BoxResourceName = g.GeneralCollectionName;
+    return FitCaptionToLabel(fit, values.BoxResourceName, "box resource name", "box", s.Bold, s.Italic, true);
   }
-  WrapResourceCaption(run, g.GeneralCollectionName, s.Bold, s.Italic);
+  WrapResourceCaption(fit, g.GeneralCollectionName, s.Bold, s.Italic);
   return true;
 }
 

@@ -71,7 +71,7 @@ void FillArea(RunContext& run, std::string& line, std::string_view marker, Folde
       while (fitted > 1) {
         text.resize(head);
         text.append(st.blanks, 0, fitted).append(st.row.ContainerLine);
-        if (RtfLineFits(run, text)) break;
+        if (RtfLineFits(run.FolderPrototype, *run.Measurer, text)) break;
         --fitted;
       }
     }

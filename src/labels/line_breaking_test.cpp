@@ -312,10 +312,10 @@ TEST_F(BoxFittingTest, TruncateToWidth) {
 TEST_F(BoxFittingTest, RtfLineFits) {
   int32_t sum = Width("Calibri", 11, true, "Name") + Width("Calibri", 11, false, "rest");
   run.FolderPrototype.LineWidthActual = static_cast<int16_t>(sum + 1);
-  EXPECT_TRUE(RtfLineFits(run, "\\b Name\\b0 rest"));
+  EXPECT_TRUE(RtfLineFits(run.FolderPrototype, *run.Measurer, "\\b Name\\b0 rest"));
   run.FolderPrototype.LineWidthActual = static_cast<int16_t>(sum);
-  EXPECT_FALSE(RtfLineFits(run, "\\b Name\\b0 rest"));
-  EXPECT_FALSE(RtfLineFits(run, "\\b Name\\b0 \\i rest"));
+  EXPECT_FALSE(RtfLineFits(run.FolderPrototype, *run.Measurer, "\\b Name\\b0 rest"));
+  EXPECT_FALSE(RtfLineFits(run.FolderPrototype, *run.Measurer, "\\b Name\\b0 \\i rest"));
 }
 
 TEST_F(BoxFittingTest, FitCaptionToLabel) {

@@ -26,7 +26,8 @@ bool ProduceFromTextSource(RunContext& run) {
   if (run.Theme.General.Behavior == BehaviorSourceFile && run.Source.TextSourceKind == TextSourcePlain &&
       run.Source.FolderLabelCount == 0 && run.Source.BoxOnlyRowCount == 0) {
     run.Source.TextSource.Close();
-    TellNoPrintableRows(run, {}, run.Source.HeaderLineFound ? "It holds a header line and no rows under it." : "");
+    TellNoPrintableRows(run, run.Theme.General.SourceFile, {},
+                        run.Source.HeaderLineFound ? "It holds a header line and no rows under it." : "");
     return false;
   }
   ProduceFolderLabels(run);
@@ -39,18 +40,18 @@ bool ProduceFromTextSource(RunContext& run) {
 // sorted rows of its export-layout worksheet.
 bool ProduceFromSpreadsheetSource(RunContext& run) {
   SpreadsheetSource source;
-  if (!source.Open(run)) return false;
+  if (!source.Open(run.Values, run)) return false;
   for (;;) {
     SpreadsheetSource::Step step = source.NextWorksheet(run);
     if (step == SpreadsheetSource::Step::End) break;
     if (step == SpreadsheetSource::Step::SortedRows) {
       ProduceFromSortedRows(run);
-      source.EndWorksheet(run);
+      source.EndWorksheet(run.Values, run);
       break;
     }
     ProduceFolderLabels(run);
     StartBoxLabels(run);
-    source.EndWorksheet(run);
+    source.EndWorksheet(run.Values, run);
     if (run.CancelRequested()) break;
   }
   run.Source.Worksheet = nullptr;
@@ -89,7 +90,7 @@ bool Dispatch(RunContext& run) {
   switch (g.Behavior) {
     case BehaviorSourceFile: {
       FillCollectionNameLines(run);
-      if (!FitEchoLine(run)) {
+      if (!FitEchoLine(run.Values, run)) {
         run.Ui->RequestCancel();
         run.Trace("The collection name does not fit the box label; the run is cancelled");
         return true;
@@ -157,9 +158,10 @@ bool ProduceLabels(RunContext& run) {
     }
     if (run.Theme.General.ComponentIdentifierOption == ComponentIdInSeriesLine) run.ComponentIdInSeriesLine = true;
     // The faces the label widths are measured in.
-    TraceMeasuringFace(run, run.FolderPrototype.FontName, run.FolderPrototype.FontSize, false, false);
-    TraceMeasuringFace(run, run.FolderPrototype.CaptionFontName, run.FolderPrototype.CaptionFontSize, false, false);
-    TraceMeasuringFace(run, run.Theme.BoxLabels.FontName, run.Theme.BoxLabels.FontSize, false, false);
+    TraceMeasuringFace(run.Captions, run, run.FolderPrototype.FontName, run.FolderPrototype.FontSize, false, false);
+    TraceMeasuringFace(run.Captions, run, run.FolderPrototype.CaptionFontName, run.FolderPrototype.CaptionFontSize,
+                       false, false);
+    TraceMeasuringFace(run.Captions, run, run.Theme.BoxLabels.FontName, run.Theme.BoxLabels.FontSize, false, false);
   }
   bool result = Dispatch(run);
   if (firstEntry) {

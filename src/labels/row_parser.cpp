@@ -233,8 +233,8 @@ void TextStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
       }
     }
     if (run.Source.TextNumberColumnLow > 0 && run.Source.TextNumberColumnHigh > 0 &&
-        IsBoxOnlyLine(run, line, run.Source.TextTypeColumn, run.Source.TextNumberColumnLow,
-                      run.Source.TextNumberColumnHigh)) {
+        IsBoxOnlyLine(run.Theme.General, run.Source.TextSourceTabbed, run, line, run.Source.TextTypeColumn,
+                      run.Source.TextNumberColumnLow, run.Source.TextNumberColumnHigh)) {
       continue;
     }
     break;
@@ -596,7 +596,8 @@ int32_t SplitSourceFields(std::string_view line, bool tabbed, int32_t maxFields,
   return static_cast<int32_t>(fields.size());
 }
 
-bool IsBoxOnlyLine(RunContext& run, std::string_view line, int32_t typeColumn, int32_t lowColumn, int32_t highColumn) {
+bool IsBoxOnlyLine(const ThemeGeneralSettings& general, bool tabbed, RunPorts& ports, std::string_view line,
+                   int32_t typeColumn, int32_t lowColumn, int32_t highColumn) {
   int32_t need = std::min(std::max({typeColumn, lowColumn, highColumn}), 26);
   std::string type;
   int32_t n = 0;
@@ -607,9 +608,9 @@ bool IsBoxOnlyLine(RunContext& run, std::string_view line, int32_t typeColumn, i
   bool csvStarted = false;
   bool ended = false;
   while (n < need && !ended) {
-    run.Yield();
+    ports.Yield();
     // Next field.
-    if (run.Source.TextSourceTabbed) {
+    if (tabbed) {
       size_t tab = view.find('\t');
       if (tab == std::string_view::npos) {
         field.assign(view);
@@ -632,8 +633,8 @@ bool IsBoxOnlyLine(RunContext& run, std::string_view line, int32_t typeColumn, i
     if (n == highColumn) {
       if (!field.empty()) return false;
       if (lowFilled) {
-        const ThemeGeneralSettings& g = run.Theme.General;
-        if (g.TopContainerIsAFolderOption && g.TopContainerIsAFolderList.find(" " + type + " ") != std::string::npos)
+        if (general.TopContainerIsAFolderOption &&
+            general.TopContainerIsAFolderList.find(" " + type + " ") != std::string::npos)
           return false;
         return true;
       }

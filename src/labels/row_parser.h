@@ -12,13 +12,17 @@
 namespace vellory {
 
 struct RunContext;
+struct ThemeGeneralSettings;
+class RunPorts;
 
 // Fills the row from the next row of the current source (run.Source.RowSource).
 void ReadNextSourceRow(RunContext& run, SourceRow& row);
 
-// True when a text-source line yields no folder label (its second number
-// column is empty, unless its type is one treated as a folder).
-bool IsBoxOnlyLine(RunContext& run, std::string_view line, int32_t typeColumn, int32_t lowColumn, int32_t highColumn);
+// True when a text-source line (TAB-delimited or comma-separated) yields no
+// folder label (its second number column is empty, unless its type is one
+// treated as a folder).
+bool IsBoxOnlyLine(const ThemeGeneralSettings& general, bool tabbed, RunPorts& ports, std::string_view line,
+                   int32_t typeColumn, int32_t lowColumn, int32_t highColumn);
 
 // Mode 1 joins f[0..8] by TAB into line; mode 2 splits line into f[0..8] at
 // TAB (the line keeps what follows the ninth field); other modes do nothing.

@@ -1,10 +1,10 @@
 // The state of one production run, in parts: the settings the window hands
 // over (RunSettings), the source and the reader's position (SourceState), what
 // the rows register (RowsAndContainers), the wrapped captions (CaptionState)
-// and the output files and trace (OutputState), beside the ports to the
-// window, the measurer and the ArchivesSpace side. A run owns one RunContext;
-// a second run in the same process starts from a fresh one, so nothing leaks
-// from one run into the next.
+// and the output files and trace (OutputState), beside the ports (RunPorts:
+// the window, the measurer, the trace writer) and the ArchivesSpace side. A
+// run owns one RunContext; a second run in the same process starts from a
+// fresh one, so nothing leaks from one run into the next.
 #pragma once
 
 #include <cstdint>
@@ -163,7 +163,7 @@ struct CaptionState {
 
 // Output files and trace: the names and numbering of the label files, the
 // pages still to write, the blank-number answer the box files use, and
-// whether the run traces (the trace writer itself is the run's).
+// whether the run traces (the trace writer itself is in RunPorts).
 struct OutputState {
   std::string OutputBaseName;    // gOutputBaseName
   int64_t OutputFileNumber = 0;  // gOutputFileNumber
@@ -174,42 +174,23 @@ struct OutputState {
   std::string TraceFile;         // gTraceFile
 };
 
-// The state of one run: the ports to the window and the other sides, the
-// settings the window handed over (RunSettings, whose fields the run reaches
-// directly), and one part per step of the run. A function is given the part
-// it works on where one part is all it needs.
-struct RunContext : RunSettings {
-  // --- ports -------------------------------------------------------------
+// The run's ports as the steps use them: the window (messages, progress, the
+// cancel flag, yielding), the measurer and the trace. A step that needs the
+// window or the trace but no other side of the run is given this part.
+class RunPorts {
+ public:
   UiPort* Ui = nullptr;              // required
   TextMeasurer* Measurer = nullptr;  // required for fitting and wrapping
-  ArchivesSpaceHooks As;
-  // The clock for the trace file's name (local time). Tests may fix it.
-  std::function<std::tm()> Now;
 
-  // --- parts -------------------------------------------------------------
-  SourceState Source;
-  RowsAndContainers Rows;
-  CaptionState Captions;
-  OutputState Output;
-
-  bool RunUnderWay = false;  // set by the first entry of ProduceLabels
-
-  // --- helpers -------------------------------------------------------------
-  // Appends one line (CR LF) to the trace file while tracing is on. Lines
-  // are written out in large pieces, at the latest about 20 ms after they
-  // are traced (the clock is looked at once every few hundred lines), and at
-  // once on FlushTrace, StopTrace and the end of the run, so the trace costs
-  // no system call per line and is still complete whenever the run waits.
-  void Trace(std::string_view line) {
-    if (Output.TraceOn) trace_.Line(line);
-  }
+  // Appends one line (CR LF) to the trace file while tracing is on (the file
+  // is open from StartTrace to StopTrace). Lines are written out in large
+  // pieces, at the latest about 20 ms after they are traced (the clock is
+  // looked at once every few hundred lines), and at once on FlushTrace,
+  // StopTrace and the end of the run, so the trace costs no system call per
+  // line and is still complete whenever the run waits.
+  void Trace(std::string_view line) { trace_.Line(line); }
   // Writes the traced lines out now (call before a modal question).
   void FlushTrace() { trace_.Flush(); }
-  // Creates the trace file with its first line of 37 asterisks, and switches
-  // tracing on. A file of that name is replaced; a link there is replaced
-  // itself and its target left alone; any other kind of file is refused.
-  bool StartTrace(const std::string& path);
-  void StopTrace();
   // True when a write to the trace failed (a full disk); the reason is in
   // TraceFailure(). The lines after the failure are lost.
   bool TraceFailed() const { return trace_.Failed(); }
@@ -223,13 +204,59 @@ struct RunContext : RunSettings {
     if (Ui != nullptr) Ui->MainCaption(text);
   }
 
+ protected:
+  RunPorts() = default;
+  ~RunPorts() = default;
+  RunPorts(const RunPorts&) = delete;
+  RunPorts& operator=(const RunPorts&) = delete;
+
+  TraceFile trace_;  // opened and closed by the run (StartTrace, StopTrace)
+};
+
+// The state of one run: the settings the window handed over (RunSettings,
+// whose fields the run reaches directly), the ports (RunPorts), the
+// ArchivesSpace side, and one part per step of the run. A function is given
+// the parts it works on; the run steps that call other steps take the run.
+struct RunContext : RunSettings, RunPorts {
+  // --- ports -------------------------------------------------------------
+  ArchivesSpaceHooks As;
+  // The clock for the trace file's name (local time). Tests may fix it.
+  std::function<std::tm()> Now;
+
+  // --- parts -------------------------------------------------------------
+  SourceState Source;
+  RowsAndContainers Rows;
+  CaptionState Captions;
+  OutputState Output;
+
+  bool RunUnderWay = false;  // set by the first entry of ProduceLabels
+
+  // --- the trace -----------------------------------------------------------
+  // Creates the trace file with its first line of 37 asterisks, and switches
+  // tracing on. A file of that name is replaced; a link there is replaced
+  // itself and its target left alone; any other kind of file is refused.
+  bool StartTrace(const std::string& path);
+  void StopTrace();
+
   RunContext();
   ~RunContext();
   RunContext(const RunContext&) = delete;
   RunContext& operator=(const RunContext&) = delete;
+};
 
- private:
-  TraceFile trace_;
+// The parts a source reader works on: it reads the settings, fills the
+// source state, registers what the rows show (the box captions, the current
+// row's types), sets the pages the folder labels take, and reaches the window
+// and the trace through the ports.
+struct ReaderParts {
+  const RunSettings& Settings;
+  SourceState& Source;
+  RowsAndContainers& Rows;
+  OutputState& Output;
+  RunPorts& Ports;
+
+  // Not explicit: a run step passes the run where a reader takes its parts.
+  ReaderParts(RunContext& run) : Settings(run), Source(run.Source), Rows(run.Rows), Output(run.Output), Ports(run) {}
 };
 
 // Pages needed for a number of labels (the folder count includes the

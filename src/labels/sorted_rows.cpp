@@ -225,7 +225,7 @@ bool PrepareSortedRows(RunContext& run) {
   // again would ask the user a second time to shorten the collection name.
   if (!run.Source.AsExportWorkbook) {
     FillCollectionNameLines(run);
-    if (!FitEchoLine(run)) {
+    if (!FitEchoLine(run.Values, run)) {
       if (run.Ui != nullptr) run.Ui->RequestCancel();
       run.Trace("The collection name does not fit the box label; the run is cancelled");
       return false;

@@ -73,40 +73,41 @@ int16_t ExportHeadingField(const std::string& form) {
   return FieldNone;
 }
 
-void ShowWorkbookProgress(RunContext& run) {
-  if (run.Ui == nullptr) return;
-  run.Ui->MainWindowVisible(false);
-  run.Ui->ProgressWindowVisible(true);
-  run.Ui->ProgressBarVisible(false);
-  run.Ui->ProgressLabelVisible(1, false);
-  run.Ui->ProgressLabelVisible(3, false);
-  run.Ui->ProgressLabel(0, "Open the spreadsheet");
+void ShowWorkbookProgress(RunPorts& ports) {
+  UiPort* ui = ports.Ui;
+  if (ui == nullptr) return;
+  ui->MainWindowVisible(false);
+  ui->ProgressWindowVisible(true);
+  ui->ProgressBarVisible(false);
+  ui->ProgressLabelVisible(1, false);
+  ui->ProgressLabelVisible(3, false);
+  ui->ProgressLabel(0, "Open the spreadsheet");
 }
 
 // The workbook cannot be read: the run stops with the reason, and the window
 // is usable again.
-void RefuseWorkbook(RunContext& run, const WorkbookError& e) {
-  run.Trace(std::string("Workbook not read: ") + e.what());
-  if (run.Ui == nullptr) return;
-  run.Ui->ProgressWindowVisible(false);
-  run.Ui->MainWindowVisible(true);
-  run.Ui->Tell(e.what(), kPrintLabelsTitle, MessageIcon::Critical);
+void RefuseWorkbook(RunPorts& ports, const WorkbookError& e) {
+  ports.Trace(std::string("Workbook not read: ") + e.what());
+  if (ports.Ui == nullptr) return;
+  ports.Ui->ProgressWindowVisible(false);
+  ports.Ui->MainWindowVisible(true);
+  ports.Ui->Tell(e.what(), kPrintLabelsTitle, MessageIcon::Critical);
 }
 
-void Progress(RunContext& run, std::string_view text) {
-  if (run.Ui != nullptr) run.Ui->ProgressLabel(0, text);
+void Progress(RunPorts& ports, std::string_view text) {
+  if (ports.Ui != nullptr) ports.Ui->ProgressLabel(0, text);
 }
 
 // Empties the registers of one worksheet, so that its boxes, restrictions and
 // series never reach the labels of the next worksheet.
-void ClearWorksheetRegisters(RunContext& run) {
-  run.Output.OutputFileNumber = 0;
-  run.Rows.TopContainers.clear();
-  run.Values.BoxLabelCount = 0;
-  run.Rows.RestrictedContainers.clear();
-  run.Rows.ContainerSeriesIndex.clear();
-  run.Rows.ContainerSeries.clear();
-  run.Rows.LastBoxText1.clear();
+void ClearWorksheetRegisters(RunValues& values, RowsAndContainers& rows, OutputState& output) {
+  output.OutputFileNumber = 0;
+  rows.TopContainers.clear();
+  values.BoxLabelCount = 0;
+  rows.RestrictedContainers.clear();
+  rows.ContainerSeriesIndex.clear();
+  rows.ContainerSeries.clear();
+  rows.LastBoxText1.clear();
 }
 
 }  // namespace
@@ -255,9 +256,10 @@ SpreadsheetColumns MapExportHeadings(RunValues& values, const Worksheet& sheet) 
 
 // ---- header row and pre-count ----------------------------------------------
 
-bool PrepareWorksheet(RunContext& run, WorkbookSheetCells& cells, const SpreadsheetColumns& cols,
-                      int64_t& firstDataRow) {
-  const ThemeGeneralSettings& g = run.Theme.General;
+bool PrepareWorksheet(ReaderParts p, WorkbookSheetCells& cells, const SpreadsheetColumns& cols, int64_t& firstDataRow) {
+  const ThemeGeneralSettings& g = p.Settings.Theme.General;
+  RowsAndContainers& rows = p.Rows;
+  SourceState& source = p.Source;
   auto cell = [&](const std::string& letter, int64_t row) -> std::string {
     std::string text;
     if (!letter.empty()) cells.CellText(letter, row, text);
@@ -282,50 +284,50 @@ bool PrepareWorksheet(RunContext& run, WorkbookSheetCells& cells, const Spreadsh
       caption = cell(cols.box, 1);
       if (HasDigit(raw(cols.box, 1))) caption.clear();
     }
-    run.Rows.CurrentTopContainerType = caption;
+    rows.CurrentTopContainerType = caption;
     if (cols.topCaptionPlusNumber) {
       if (cols.childCaptionPlusNumber) {
         firstDataRow = 0;  // row 1 is a data row
       } else {
-        run.Rows.CurrentChildType = g.DefaultFolderCaption;
+        rows.CurrentChildType = g.DefaultFolderCaption;
         firstDataRow = caption.empty() ? 0 : 1;
       }
     } else if (cols.childCaptionPlusNumber) {
       if (caption.empty()) {
-        run.Rows.CurrentTopContainerType = g.DefaultBoxCaption;
+        rows.CurrentTopContainerType = g.DefaultBoxCaption;
         firstDataRow = 0;
       } else {
         firstDataRow = 1;
       }
     } else if (caption.empty()) {
-      run.Rows.CurrentTopContainerType = g.DefaultBoxCaption;
-      run.Rows.CurrentChildType = g.DefaultFolderCaption;
+      rows.CurrentTopContainerType = g.DefaultBoxCaption;
+      rows.CurrentChildType = g.DefaultFolderCaption;
       firstDataRow = 0;
     } else {
-      run.Rows.CurrentChildType = cols.child.empty() ? g.DefaultFolderCaption : cell(cols.child, 1);
+      rows.CurrentChildType = cols.child.empty() ? g.DefaultFolderCaption : cell(cols.child, 1);
       firstDataRow = 1;
     }
   }
-  run.Source.FolderLabelCount = 0;
-  run.Output.PagesRemaining = 0;
-  run.Source.LastDataRow = 0;
-  run.Source.CurrentRow = firstDataRow;
-  CollectBoxCaption(run.Rows, run.Rows.CurrentTopContainerType);
+  source.FolderLabelCount = 0;
+  p.Output.PagesRemaining = 0;
+  source.LastDataRow = 0;
+  source.CurrentRow = firstDataRow;
+  CollectBoxCaption(rows, rows.CurrentTopContainerType);
 
   // Pre-count, row by row.
   int emptyRun = 0;
   int emptyEadRun = 0;
   const int64_t lastRow = std::max<int64_t>(cells.Sheet().LastRow(), firstDataRow);
   while (true) {
-    const int64_t row = ++run.Source.CurrentRow;
-    run.Yield();
-    if (run.CancelRequested()) return false;
+    const int64_t row = ++source.CurrentRow;
+    p.Ports.Yield();
+    if (p.Ports.CancelRequested()) return false;
     if (row > 10 && row % 250 == 0)
-      Progress(run, run.Source.SheetFilePart + ": Preparing at line " + std::to_string(row));
+      Progress(p.Ports, source.SheetFilePart + ": Preparing at line " + std::to_string(row));
     // Past the sheet's last cell every row is empty: the run of empty rows
     // would end the count there, so it ends without walking those rows.
     if (row > lastRow) break;
-    if (g.BoxNumberBlank && !cols.type.empty()) CollectBoxCaption(run.Rows, cell(cols.type, row));
+    if (g.BoxNumberBlank && !cols.type.empty()) CollectBoxCaption(rows, cell(cols.type, row));
     if (cols.exportLayout) {
       if (TrimBlanks(raw(cols.ead, row)).empty()) {
         if (++emptyEadRun > kExportEmptyEadEnd) break;
@@ -358,11 +360,11 @@ bool PrepareWorksheet(RunContext& run, WorkbookSheetCells& cells, const Spreadsh
       boxOnly = true;
     }
     if (counts) {
-      ++run.Source.FolderLabelCount;
-      run.Source.LastDataRow = row;
+      ++source.FolderLabelCount;
+      source.LastDataRow = row;
       emptyRun = 0;
     } else if (boxOnly) {
-      run.Source.LastDataRow = row;
+      source.LastDataRow = row;
       emptyRun = 0;
     } else if (++emptyRun > kPlainEmptyRowsEnd && !cols.exportLayout) {
       break;
@@ -373,47 +375,47 @@ bool PrepareWorksheet(RunContext& run, WorkbookSheetCells& cells, const Spreadsh
 
 // ---- the reader ------------------------------------------------------------
 
-bool SpreadsheetSource::Open(RunContext& run) {
-  const ThemeGeneralSettings& g = run.Theme.General;
+bool SpreadsheetSource::Open(RunValues& values, ReaderParts p) {
+  const ThemeGeneralSettings& g = p.Settings.Theme.General;
   // 1. Caption collection, progress window, box-line settings.
-  run.Rows.BoxCaptionSet.assign(1, '*');
-  run.Rows.BoxCaptionList.assign(1, '\n');
-  ShowWorkbookProgress(run);
-  boxLineCopy_ = run.Values.BoxLineSettings;
+  p.Rows.BoxCaptionSet.assign(1, '*');
+  p.Rows.BoxCaptionList.assign(1, '\n');
+  ShowWorkbookProgress(p.Ports);
+  boxLineCopy_ = values.BoxLineSettings;
 
   // 2. Open the workbook. A workbook that cannot be read stops the run here:
   // it is never taken for an empty inventory.
   try {
     workbook_.emplace(Workbook::Open(g.SourceFile));
   } catch (const WorkbookError& e) {
-    RefuseWorkbook(run, e);
+    RefuseWorkbook(p.Ports, e);
     return false;
   }
   const std::vector<WorksheetInfo>& sheets = workbook_->Sheets();
 
   // 3. The columns of the theme's map.
-  cols_ = SpreadsheetColumnsFromMap(run.Values);
+  cols_ = SpreadsheetColumnsFromMap(values);
 
   // 4. Export layout: the first worksheet in it decides.
-  run.Source.AsExportWorkbook = false;
+  p.Source.AsExportWorkbook = false;
   try {
     for (size_t i = 0; i < sheets.size(); ++i) {
       if (sheets[i].name != "Data") continue;
       Worksheet ws = workbook_->ReadSheet(i);
       if (!IsExportLayoutSheet(sheets[i].name, ws)) continue;
-      run.Source.AsExportWorkbook = true;
+      p.Source.AsExportWorkbook = true;
       exportSheet_ = i;
-      cols_ = MapExportHeadings(run.Values, ws);
+      cols_ = MapExportHeadings(values, ws);
       held_ = std::move(ws);
       break;
     }
   } catch (const WorkbookError& e) {
-    RefuseWorkbook(run, e);
+    RefuseWorkbook(p.Ports, e);
     return false;
   }
 
   // 5. Derived columns (SpreadsheetColumnsFromMap took the title column).
-  run.Source.SheetInFileNames = true;
+  p.Source.SheetInFileNames = true;
   next_ = 0;
   return true;
 }
@@ -441,7 +443,7 @@ SpreadsheetSource::Step SpreadsheetSource::NextWorksheet(RunContext& run) {
     bool chosen = g.SourceFileWorksheets.find(Starred(Norm(run.Source.WorksheetDisplayName))) != std::string::npos;
     if (run.Source.AsExportWorkbook && exportSheet_ != i) chosen = false;
     if (!chosen) {
-      ClearWorksheetRegisters(run);
+      ClearWorksheetRegisters(run.Values, run.Rows, run.Output);
       if (run.CancelRequested()) return Step::End;
       continue;
     }
@@ -490,43 +492,43 @@ SpreadsheetSource::Step SpreadsheetSource::NextWorksheet(RunContext& run) {
           if (!run.CancelRequested() && std::none_of(rows.begin(), rows.end(), [](const SourceRow& r) {
                 return !r.TopContainerIndicator.empty();
               })) {
-            TellNoPrintableRows(run, run.Source.WorksheetDisplayName,
+            TellNoPrintableRows(run, g.SourceFile, run.Source.WorksheetDisplayName,
                                 dataRows > 0 ? "None of its rows has a top container." : "");
-            return Refuse(run);
+            return Refuse(run.Values, run);
           }
           return Step::SortedRows;
         }
         if (run.Source.FolderLabelCount == 0 && run.Source.LastDataRow == 0) {
-          TellNoPrintableRows(run, run.Source.WorksheetDisplayName,
+          TellNoPrintableRows(run, g.SourceFile, run.Source.WorksheetDisplayName,
                               firstDataRow > 0 ? "It holds a header row and no rows under it." : "");
-          return Refuse(run);
+          return Refuse(run.Values, run);
         }
         return Step::Worksheet;
       }
     }
     // 6.9
-    EndWorksheet(run);
+    EndWorksheet(run.Values, run);
     if (run.CancelRequested()) return Step::End;
   }
   // 7. The workbook closes with the reader.
   run.Source.Worksheet = nullptr;
   if (!chosenFound_ && !run.CancelRequested()) {
-    TellNoPrintableRows(run, {}, "None of its worksheets is one the theme has chosen.");
+    TellNoPrintableRows(run, g.SourceFile, {}, "None of its worksheets is one the theme has chosen.");
     refused_ = true;
   }
   return Step::End;
 }
 
-SpreadsheetSource::Step SpreadsheetSource::Refuse(RunContext& run) {
+SpreadsheetSource::Step SpreadsheetSource::Refuse(RunValues& values, ReaderParts parts) {
   refused_ = true;
-  run.Source.SortedRows.clear();
-  EndWorksheet(run);
+  parts.Source.SortedRows.clear();
+  EndWorksheet(values, parts);
   return Step::End;
 }
 
-void SpreadsheetSource::EndWorksheet(RunContext& run) {
-  run.Source.Worksheet = nullptr;
-  ClearWorksheetRegisters(run);
+void SpreadsheetSource::EndWorksheet(RunValues& values, ReaderParts parts) {
+  parts.Source.Worksheet = nullptr;
+  ClearWorksheetRegisters(values, parts.Rows, parts.Output);
 }
 
 }  // namespace vellory

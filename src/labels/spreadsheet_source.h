@@ -15,8 +15,6 @@
 
 namespace vellory {
 
-struct RunContext;
-
 // One worksheet held in memory, as the row parser reads it. CellText gives a
 // cell in the form the engine's lines take (ASCII, every non-ASCII character
 // an RTF Unicode escape, as DecodeToRtfAscii makes them) and false for a cell
@@ -69,18 +67,18 @@ SpreadsheetColumns SpreadsheetColumnsFromMap(const RunValues& values);
 // (compared without regard to case).
 bool IsExportLayoutSheet(std::string_view name, const Worksheet& sheet);
 // Maps the headings of row 4 (every column) of an export-layout sheet into
-// Values.ColumnMap, each into the slot numbered by its data field (every
+// values.ColumnMap, each into the slot numbered by its data field (every
 // other slot empty), and returns the columns for the reader.
 SpreadsheetColumns MapExportHeadings(RunValues& values, const Worksheet& sheet);
 
 // Header row and pre-count of one worksheet: the captions of its containers,
 // the row before the first data row (returned in firstDataRow), the folder
-// labels (run.Source.FolderLabelCount) and the last data row (run.Source.LastDataRow). A
-// plain sheet ends after more than 5 rows in a row without data, the export
-// layout after more than 10 rows in a row with an empty "EAD" cell. False
-// when the sheet is passed over (its type column's header cell is empty) or
-// the count was cancelled.
-bool PrepareWorksheet(RunContext& run, WorkbookSheetCells& cells, const SpreadsheetColumns& cols,
+// labels (source.FolderLabelCount) and the last data row
+// (source.LastDataRow). A plain sheet ends after more than 5 rows in a row
+// without data, the export layout after more than 10 rows in a row with an
+// empty "EAD" cell. False when the sheet is passed over (its type column's
+// header cell is empty) or the count was cancelled.
+bool PrepareWorksheet(ReaderParts parts, WorkbookSheetCells& cells, const SpreadsheetColumns& cols,
                       int64_t& firstDataRow);
 
 // Reads the workbook in gTheme.General.SourceFile one chosen worksheet at a
@@ -98,16 +96,20 @@ class SpreadsheetSource {
   SpreadsheetSource(const SpreadsheetSource&) = delete;
   SpreadsheetSource& operator=(const SpreadsheetSource&) = delete;
 
-  // Opens the workbook and finds an export-layout worksheet. False, with a
-  // message (title "Print labels"), when the workbook cannot be opened: the
-  // run then stops before any label is written.
-  bool Open(RunContext& run);
+  // Opens the workbook and finds an export-layout worksheet, whose headings
+  // become the column map of the run values (the box-line settings are kept
+  // for each worksheet). False, with a message (title "Print labels"), when
+  // the workbook cannot be opened: the run then stops before any label is
+  // written.
+  bool Open(RunValues& values, ReaderParts parts);
   // Readies the next chosen worksheet. End when no worksheet is left, after a
   // cancel, or when a worksheet turns out to be damaged (the user is told).
+  // It takes the run: an export-layout worksheet is read whole through the
+  // row parser here.
   Step NextWorksheet(RunContext& run);
   // After the labels of a worksheet: the worksheet is let go and its boxes,
   // restrictions and series are forgotten.
-  void EndWorksheet(RunContext& run);
+  void EndWorksheet(RunValues& values, ReaderParts parts);
   // True when the run stopped on a workbook with nothing to print: no chosen
   // worksheet, or a chosen one with no folder label and no box (the user was
   // told; nothing of it was deleted or written).
@@ -115,7 +117,7 @@ class SpreadsheetSource {
 
  private:
   // Stops the run on the current worksheet (its registers emptied).
-  Step Refuse(RunContext& run);
+  Step Refuse(RunValues& values, ReaderParts parts);
 
   std::optional<Workbook> workbook_;
   SpreadsheetColumns cols_;

@@ -290,7 +290,7 @@ TEST(SpreadsheetSource, AWorkbookThatCannotBeOpenedStopsTheRun) {
     run.Theme.General.OutputFolder = dir.string() + "/";
     run.Theme.General.SourceFileWorksheets = "*SHEET1*";
     SpreadsheetSource reader;
-    EXPECT_FALSE(reader.Open(run));
+    EXPECT_FALSE(reader.Open(run.Values, run));
     std::vector<std::string> told = ui.Texts(ScriptedUiPort::Kind::Tell);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find(source.filename().string()), std::string::npos) << told[0];

@@ -47,11 +47,245 @@ std::string_view WithoutResourceKey(const SourceState& source, std::string_view 
 }
 
 // Whether the line has a box number in its box column (1-based; 0: none).
-bool HasBoxNumber(const RunContext& run, std::string_view line, int32_t box, std::vector<std::string>& fields) {
+bool HasBoxNumber(bool tabbed, std::string_view line, int32_t box, std::vector<std::string>& fields) {
   if (box < 1) return false;
-  if (SplitSourceFields(line, run.Source.TextSourceTabbed, box, fields) < box) return false;
+  if (SplitSourceFields(line, tabbed, box, fields) < box) return false;
   std::string_view cell = fields[static_cast<size_t>(box - 1)];
   return cell.find_first_not_of(' ') != std::string_view::npos;
+}
+
+// The columns the pre-scan looks at (1-based; 0 when not mapped): the box
+// caption, the box number and the folder number, and the two number columns
+// in the order they stand in the line.
+struct NumberColumns {
+  int32_t Type = 0;
+  int32_t Box = 0;
+  int32_t Child = 0;
+  int32_t Low = 0;
+  int32_t High = 0;
+  bool BothMapped = false;  // box and folder number both mapped
+};
+
+// What the first line of the file showed.
+struct FirstLine {
+  int64_t LineNumber = 0;  // lines read for it (0: the file is empty)
+  bool Counted = false;    // counted as a folder label
+  bool Header = false;     // a header line
+  int64_t HeaderLine = 0;  // the header's line number
+};
+
+// The caption collection starts empty and the trace notes the entry.
+void StartPrescan(ReaderParts p) {
+  p.Rows.BoxCaptionSet = "*";
+  p.Rows.BoxCaptionList = "\n";
+  p.Ports.Trace("Entry into Vellory_02_");
+  p.Ports.Trace("File type: " + std::to_string(p.Source.TextSourceKind) + " versus 1");
+}
+
+// The number columns from the theme's map (fixed in the ArchivesSpace data
+// file), kept in the source state for the row parser.
+NumberColumns MapNumberColumns(const RunSettings& settings, SourceState& source) {
+  NumberColumns c;
+  if (source.TextSourceKind == TextSourceAsDataFile) {
+    c.Type = 1;
+    c.Box = 2;
+    c.Child = 4;
+  } else {
+    for (int32_t i = 0; i <= settings.Values.ColumnMapLast && i < kColumnMapSize; ++i) {
+      const ColumnMapEntry& e = settings.Values.ColumnMap[static_cast<size_t>(i)];
+      if (e.DataField == FieldTopContainerType) c.Type = e.ColumnNumber;
+      if (e.DataField == FieldTopContainerIndicator) c.Box = e.ColumnNumber;
+      if (e.DataField == FieldChildIndicator) c.Child = e.ColumnNumber;
+    }
+  }
+  c.BothMapped = c.Box > 0 && c.Child > 0;
+  c.Low = c.Box;
+  c.High = c.Child;
+  if (c.BothMapped && c.Box > c.Child) std::swap(c.Low, c.High);
+  source.TextTypeColumn = static_cast<int16_t>(c.Type);
+  source.TextNumberColumnLow = static_cast<int16_t>(c.Low);
+  source.TextNumberColumnHigh = static_cast<int16_t>(c.High);
+  return c;
+}
+
+// Opens the source file unless it is open already (tests). A workbook or a
+// binary file chosen as a text file would give labels of garbage: it is
+// refused before anything is read from it. False, with a message, when the
+// file cannot be read as text.
+bool OpenTextSource(ReaderParts p) {
+  const std::string& path = p.Settings.Theme.General.SourceFile;
+  TextSourceFile& file = p.Source.TextSource;
+  if (!file.IsOpen() && !file.Open(path)) {
+    p.Ports.FlushTrace();
+    p.Ports.Ui->Tell("The source file could not be read:\n" + path, kPrintLabelsTitle, MessageIcon::Exclamation);
+    return false;
+  }
+  if (file.Content() != TextSourceContent::Text) {
+    const bool workbook = file.Content() == TextSourceContent::Workbook;
+    file.Close();
+    p.Ports.Trace(workbook ? "The text source is a workbook" : "The text source holds NUL octets");
+    p.Ports.FlushTrace();
+    p.Ports.Ui->Tell(workbook ? "The source file is a workbook, not a text file:\n" + path +
+                                    "\n\nChoose it as a workbook, under a name ending in .xlsx."
+                              : "The source file is not a text file:\n" + path +
+                                    "\n\nIt holds NUL octets, which no text file holds.",
+                     kPrintLabelsTitle, MessageIcon::Exclamation);
+    return false;
+  }
+  return true;
+}
+
+// Looks for a header in the first line's fields, traces the map entries it
+// passes, and takes the header's container captions. A box-number cell
+// without a digit makes the line a header; a mapped box-caption column
+// before it, or a digit in it, makes it a row.
+void FindHeader(ReaderParts p, const std::vector<std::string>& fields, FirstLine& first) {
+  const RunValues& values = p.Settings.Values;
+  RowsAndContainers& rows = p.Rows;
+  for (int32_t i = 0; i <= values.ColumnMapLast && i < kColumnMapSize; ++i) {
+    const ColumnMapEntry& e = values.ColumnMap[static_cast<size_t>(i)];
+    p.Ports.Trace("Piece " + std::to_string(i) + " is of type " + std::to_string(e.DataField));
+    auto cell = [&fields, &e]() -> std::string {
+      if (e.ColumnNumber < 1 || e.ColumnNumber > static_cast<int32_t>(fields.size())) return {};
+      return fields[static_cast<size_t>(e.ColumnNumber - 1)];
+    };
+    if (e.DataField == FieldChildType) {
+      rows.CurrentChildType = cell();
+    } else if (e.DataField == FieldTopContainerType) {
+      rows.CurrentTopContainerType.clear();
+      rows.CurrentChildType.clear();
+      first.Header = false;
+      break;
+    } else if (e.DataField == FieldTopContainerIndicator) {
+      rows.CurrentTopContainerType = cell();
+      if (!rows.CurrentTopContainerType.empty()) {
+        if (HasDigit(rows.CurrentTopContainerType)) {
+          rows.CurrentTopContainerType.clear();
+          rows.CurrentChildType.clear();
+          first.Header = false;
+          break;
+        }
+        first.Header = true;
+        first.HeaderLine = first.LineNumber;
+      }
+    }
+  }
+}
+
+// The counts start from nothing; then the first line: the separator (a TAB
+// in it makes the file TAB-delimited, whose directive lines before the first
+// row are passed over), whether it counts as a folder label, whether it is a
+// header. Leaves its fields in `fields`.
+FirstLine ReadFirstLine(ReaderParts p, const NumberColumns& cols, std::vector<std::string>& fields) {
+  SourceState& source = p.Source;
+  TextSourceFile& file = source.TextSource;
+  source.FolderLabelCount = 0;
+  source.BoxOnlyRowCount = 0;
+  source.TextSourceTabbed = false;
+  FirstLine first;
+  if (file.AtEnd()) return first;
+  std::string_view line = file.NextLine();
+  first.LineNumber = 1;
+  bool directivesOnly = false;
+  if (line.find('\t') != std::string_view::npos) {
+    source.TextSourceTabbed = true;
+    while (line.starts_with("%%") && !file.AtEnd()) {
+      line = file.NextLine();
+      ++first.LineNumber;
+    }
+    if (line.starts_with("%%")) {  // the file holds directives only
+      line = {};
+      directivesOnly = true;
+    }
+  }
+  std::string_view lineFields = WithoutResourceKey(source, line);
+  if (!directivesOnly && !(cols.BothMapped && IsBoxOnlyLine(p.Settings.Theme.General, source.TextSourceTabbed, p.Ports,
+                                                            lineFields, cols.Type, cols.Low, cols.High))) {
+    source.FolderLabelCount = 1;
+    first.Counted = true;
+  }
+  int32_t last = SplitSourceFields(lineFields, source.TextSourceTabbed, 26, fields) - 1;
+  if (source.TextSourceKind != TextSourceAsDataFile) {
+    p.Ports.Trace("iPiece for the first line from the file: " + std::to_string(line.empty() ? -1 : last));
+    FindHeader(p, fields, first);
+  }
+  // A first line passed over as box-only that is no header is a box's row.
+  if (!directivesOnly && !first.Counted && !first.Header && cols.Box >= 1 &&
+      static_cast<int32_t>(fields.size()) >= cols.Box &&
+      fields[static_cast<size_t>(cols.Box - 1)].find_first_not_of(' ') != std::string::npos)
+    ++source.BoxOnlyRowCount;
+  return first;
+}
+
+// The default captions where the first line gave none, the first box caption
+// collected, and the columns traced. An empty file has none of these.
+void TakeFirstCaptions(ReaderParts p, const NumberColumns& cols) {
+  const ThemeGeneralSettings& g = p.Settings.Theme.General;
+  RowsAndContainers& rows = p.Rows;
+  if (rows.CurrentTopContainerType.empty()) rows.CurrentTopContainerType = g.DefaultBoxCaption;
+  if (rows.CurrentChildType.empty()) rows.CurrentChildType = g.DefaultFolderCaption;
+  if (!rows.CurrentTopContainerType.empty()) CollectBoxCaption(rows, rows.CurrentTopContainerType);
+  p.Ports.Trace("Box label column: " + std::to_string(cols.Type) + "; box number: " + std::to_string(cols.Low) +
+                "; folder number: " + std::to_string(cols.High));
+}
+
+// Counts the folder labels and the box-only rows of the lines after the
+// first, collecting their box captions for the blank-number dialog when the
+// theme asks for blank box numbers.
+void CountRows(ReaderParts p, const NumberColumns& cols, const FirstLine& first, std::vector<std::string>& fields) {
+  SourceState& source = p.Source;
+  TextSourceFile& file = source.TextSource;
+  const bool collectTypes = p.Settings.Theme.General.BoxNumberBlank && cols.Type > 0;
+  // The first line is a row like the others when it is no header: its box
+  // caption belongs in the collection too.
+  if (collectTypes && !first.Header && source.FolderLabelCount == 1 &&
+      static_cast<int32_t>(fields.size()) >= cols.Type) {
+    CollectBoxCaption(p.Rows, fields[static_cast<size_t>(cols.Type - 1)]);
+  }
+  const ThemeGeneralSettings& g = p.Settings.Theme.General;
+  while (!file.AtEnd()) {
+    p.Ports.Yield();
+    std::string_view line = file.NextLine();
+    // Directive lines later in a TAB-delimited file become no label.
+    if (source.TextSourceTabbed && IsDirectiveLine(line)) continue;
+    std::string_view rest = WithoutResourceKey(source, line);
+    if (cols.BothMapped && IsBoxOnlyLine(g, source.TextSourceTabbed, p.Ports, rest, cols.Type, cols.Low, cols.High)) {
+      if (HasBoxNumber(source.TextSourceTabbed, rest, cols.Box, fields)) ++source.BoxOnlyRowCount;
+      continue;
+    }
+    p.Ports.Trace("Line has both numbers");
+    if (collectTypes) {
+      if (SplitSourceFields(rest, source.TextSourceTabbed, cols.Type, fields) >= cols.Type) {
+        CollectBoxCaption(p.Rows, fields[static_cast<size_t>(cols.Type - 1)]);
+      }
+    }
+    ++source.FolderLabelCount;
+    if (source.FolderLabelCount % 250 == 0) p.Ports.Caption("Preparing at " + std::to_string(source.FolderLabelCount));
+  }
+}
+
+// The last data row, the folder labels without the header line, the dropped
+// control characters traced, and the pages of the folder labels.
+void FinishCounts(ReaderParts p, const FirstLine& first) {
+  SourceState& source = p.Source;
+  source.LastDataRow = source.FolderLabelCount;
+  // A header line is no label; it is discounted only when it was counted (a
+  // header whose second number cell is empty was passed over as box-only).
+  if (first.Header && first.Counted) --source.FolderLabelCount;
+  source.HeaderLineFound = first.Header;
+  const int64_t controlLines = source.TextSource.LinesWithControlCharacters();
+  if (controlLines > 0) p.Ports.Trace("Control characters dropped from " + std::to_string(controlLines) + " rows");
+  p.Ports.Yield();
+  p.Output.PagesRemaining = FolderPageCount(p.Settings, static_cast<int32_t>(source.FolderLabelCount));
+  p.Ports.Trace("Ready now for the REAL ACTION");
+}
+
+// Second opening, positioned on the first row: the header line is passed
+// over, directive lines before it stay for the row parser.
+void RewindToFirstRow(SourceState& source, const FirstLine& first) {
+  source.TextSource.Rewind();
+  if (first.Header) source.TextSource.SkipLineNumber(first.HeaderLine);
+  source.CurrentRow = first.Header ? 1 : 0;
 }
 
 }  // namespace
@@ -70,195 +304,37 @@ void CollectBoxCaption(RowsAndContainers& rows, std::string_view caption) {
   rows.BoxCaptionList += '\n';
 }
 
-bool PrescanTextSource(RunContext& run) {
-  run.Rows.BoxCaptionSet = "*";
-  run.Rows.BoxCaptionList = "\n";
-  run.Trace("Entry into Vellory_02_");
-  run.Trace("File type: " + std::to_string(run.Source.TextSourceKind) + " versus 1");
-
-  int32_t type = 0, box = 0, child = 0;
-  if (run.Source.TextSourceKind == TextSourceAsDataFile) {
-    type = 1;
-    box = 2;
-    child = 4;
-  } else {
-    for (int32_t i = 0; i <= run.Values.ColumnMapLast && i < kColumnMapSize; ++i) {
-      const ColumnMapEntry& e = run.Values.ColumnMap[static_cast<size_t>(i)];
-      if (e.DataField == FieldTopContainerType) type = e.ColumnNumber;
-      if (e.DataField == FieldTopContainerIndicator) box = e.ColumnNumber;
-      if (e.DataField == FieldChildIndicator) child = e.ColumnNumber;
-    }
-  }
-  bool bothMapped = box > 0 && child > 0;
-  int32_t low = box, high = child;
-  if (bothMapped && box > child) std::swap(low, high);
-  run.Source.TextTypeColumn = static_cast<int16_t>(type);
-  run.Source.TextNumberColumnLow = static_cast<int16_t>(low);
-  run.Source.TextNumberColumnHigh = static_cast<int16_t>(high);
-  bool typeMapped = type > 0;
-
-  TextSourceFile& file = run.Source.TextSource;
-  if (!file.IsOpen() && !file.Open(run.Theme.General.SourceFile)) {
-    run.FlushTrace();
-    run.Ui->Tell("The source file could not be read:\n" + run.Theme.General.SourceFile, kPrintLabelsTitle,
-                 MessageIcon::Exclamation);
-    return false;
-  }
-  // A workbook or a binary file chosen as a text file would give labels of
-  // garbage: it is refused before anything is read from it.
-  if (file.Content() != TextSourceContent::Text) {
-    const bool workbook = file.Content() == TextSourceContent::Workbook;
-    file.Close();
-    run.Trace(workbook ? "The text source is a workbook" : "The text source holds NUL octets");
-    run.FlushTrace();
-    run.Ui->Tell(workbook ? "The source file is a workbook, not a text file:\n" + run.Theme.General.SourceFile +
-                                "\n\nChoose it as a workbook, under a name ending in .xlsx."
-                          : "The source file is not a text file:\n" + run.Theme.General.SourceFile +
-                                "\n\nIt holds NUL octets, which no text file holds.",
-                 kPrintLabelsTitle, MessageIcon::Exclamation);
-    return false;
-  }
-
-  run.Source.FolderLabelCount = 0;
-  run.Source.BoxOnlyRowCount = 0;
-  run.Source.TextSourceTabbed = false;
-  bool header = false;
-  bool firstCounted = false;
-  int64_t headerLine = 0;
-  int64_t lineNumber = 0;
+bool PrescanTextSource(ReaderParts p) {
+  StartPrescan(p);
+  const NumberColumns cols = MapNumberColumns(p.Settings, p.Source);
+  if (!OpenTextSource(p)) return false;
   std::vector<std::string> fields;
-  if (!file.AtEnd()) {
-    std::string_view first = file.NextLine();
-    lineNumber = 1;
-    bool directivesOnly = false;
-    if (first.find('\t') != std::string_view::npos) {
-      run.Source.TextSourceTabbed = true;
-      while (first.starts_with("%%") && !file.AtEnd()) {
-        first = file.NextLine();
-        ++lineNumber;
-      }
-      if (first.starts_with("%%")) {  // the file holds directives only
-        first = {};
-        directivesOnly = true;
-      }
-    }
-    std::string_view firstFields = WithoutResourceKey(run.Source, first);
-    if (!directivesOnly && !(bothMapped && IsBoxOnlyLine(run, firstFields, type, low, high))) {
-      run.Source.FolderLabelCount = 1;
-      firstCounted = true;
-    }
-    int32_t last = SplitSourceFields(firstFields, run.Source.TextSourceTabbed, 26, fields) - 1;
-    if (run.Source.TextSourceKind != TextSourceAsDataFile) {
-      run.Trace("iPiece for the first line from the file: " + std::to_string(first.empty() ? -1 : last));
-      for (int32_t i = 0; i <= run.Values.ColumnMapLast && i < kColumnMapSize; ++i) {
-        const ColumnMapEntry& e = run.Values.ColumnMap[static_cast<size_t>(i)];
-        run.Trace("Piece " + std::to_string(i) + " is of type " + std::to_string(e.DataField));
-        auto cell = [&fields, &e]() -> std::string {
-          if (e.ColumnNumber < 1 || e.ColumnNumber > static_cast<int32_t>(fields.size())) return {};
-          return fields[static_cast<size_t>(e.ColumnNumber - 1)];
-        };
-        if (e.DataField == FieldChildType) {
-          run.Rows.CurrentChildType = cell();
-        } else if (e.DataField == FieldTopContainerType) {
-          run.Rows.CurrentTopContainerType.clear();
-          run.Rows.CurrentChildType.clear();
-          header = false;
-          break;
-        } else if (e.DataField == FieldTopContainerIndicator) {
-          run.Rows.CurrentTopContainerType = cell();
-          if (!run.Rows.CurrentTopContainerType.empty()) {
-            if (HasDigit(run.Rows.CurrentTopContainerType)) {
-              run.Rows.CurrentTopContainerType.clear();
-              run.Rows.CurrentChildType.clear();
-              header = false;
-              break;
-            }
-            header = true;
-            headerLine = lineNumber;
-          }
-        }
-      }
-    }
-    // A first line passed over as box-only that is no header is a box's row.
-    if (!directivesOnly && !firstCounted && !header && box >= 1 && static_cast<int32_t>(fields.size()) >= box &&
-        fields[static_cast<size_t>(box - 1)].find_first_not_of(' ') != std::string::npos)
-      ++run.Source.BoxOnlyRowCount;
-  }
-  // An empty file goes straight to the end of the pre-scan: no default
-  // captions, no caption collected, no column trace.
-  if (lineNumber > 0) {
-    if (run.Rows.CurrentTopContainerType.empty())
-      run.Rows.CurrentTopContainerType = run.Theme.General.DefaultBoxCaption;
-    if (run.Rows.CurrentChildType.empty()) run.Rows.CurrentChildType = run.Theme.General.DefaultFolderCaption;
-    if (!run.Rows.CurrentTopContainerType.empty()) CollectBoxCaption(run.Rows, run.Rows.CurrentTopContainerType);
-    run.Trace("Box label column: " + std::to_string(type) + "; box number: " + std::to_string(low) +
-              "; folder number: " + std::to_string(high));
-  }
-
-  bool collectTypes = run.Theme.General.BoxNumberBlank && typeMapped;
-  // The first line is a row like the others when it is no header: its box
-  // caption belongs in the collection too.
-  if (collectTypes && !header && run.Source.FolderLabelCount == 1 && static_cast<int32_t>(fields.size()) >= type) {
-    CollectBoxCaption(run.Rows, fields[static_cast<size_t>(type - 1)]);
-  }
-  while (!file.AtEnd()) {
-    run.Yield();
-    std::string_view line = file.NextLine();
-    // Directive lines later in a TAB-delimited file become no label.
-    if (run.Source.TextSourceTabbed && IsDirectiveLine(line)) continue;
-    std::string_view rest = WithoutResourceKey(run.Source, line);
-    if (bothMapped && IsBoxOnlyLine(run, rest, type, low, high)) {
-      if (HasBoxNumber(run, rest, box, fields)) ++run.Source.BoxOnlyRowCount;
-      continue;
-    }
-    run.Trace("Line has both numbers");
-    if (collectTypes) {
-      if (SplitSourceFields(rest, run.Source.TextSourceTabbed, type, fields) >= type) {
-        CollectBoxCaption(run.Rows, fields[static_cast<size_t>(type - 1)]);
-      }
-    }
-    ++run.Source.FolderLabelCount;
-    if (run.Source.FolderLabelCount % 250 == 0)
-      run.Caption("Preparing at " + std::to_string(run.Source.FolderLabelCount));
-  }
-  run.Source.LastDataRow = run.Source.FolderLabelCount;
-  // A header line is no label; it is discounted only when it was counted (a
-  // header whose second number cell is empty was passed over as box-only).
-  if (header && firstCounted) --run.Source.FolderLabelCount;
-  run.Source.HeaderLineFound = header;
-  if (file.LinesWithControlCharacters() > 0)
-    run.Trace("Control characters dropped from " + std::to_string(file.LinesWithControlCharacters()) + " rows");
-  run.Yield();
-  run.Output.PagesRemaining = FolderPageCount(run, static_cast<int32_t>(run.Source.FolderLabelCount));
-  run.Trace("Ready now for the REAL ACTION");
-
-  // Second opening, positioned on the first row: the header line is passed
-  // over, directive lines before it stay for the row parser.
-  file.Rewind();
-  if (header) file.SkipLineNumber(headerLine);
-  run.Source.CurrentRow = header ? 1 : 0;
+  const FirstLine first = ReadFirstLine(p, cols, fields);
+  if (first.LineNumber > 0) TakeFirstCaptions(p, cols);
+  CountRows(p, cols, first, fields);
+  FinishCounts(p, first);
+  RewindToFirstRow(p.Source, first);
   return true;
 }
 
-void TellNoPrintableRows(RunContext& run, std::string_view sheet, std::string_view hint) {
-  const std::string& path = run.Theme.General.SourceFile;
+void TellNoPrintableRows(RunPorts& ports, std::string_view sourceFile, std::string_view sheet, std::string_view hint) {
   std::string text = sheet.empty() ? std::string("The source file holds no rows the theme can print:\n")
                                    : "The worksheet \"" + std::string(sheet) +
                                          "\" of the source file holds no rows the theme can print:\n";
-  text += path;
+  text += sourceFile;
   if (!hint.empty()) text.append("\n\n").append(hint);
-  run.Trace("No rows to print; nothing deleted or written");
-  run.FlushTrace();
-  if (run.Ui == nullptr) return;
-  run.Ui->ProgressWindowVisible(false);
-  run.Ui->MainWindowVisible(true);
-  run.Ui->Tell(text, kPrintLabelsTitle, MessageIcon::Exclamation);
+  ports.Trace("No rows to print; nothing deleted or written");
+  ports.FlushTrace();
+  if (ports.Ui == nullptr) return;
+  ports.Ui->ProgressWindowVisible(false);
+  ports.Ui->MainWindowVisible(true);
+  ports.Ui->Tell(text, kPrintLabelsTitle, MessageIcon::Exclamation);
 }
 
-bool ReadTextSource(RunContext& run) {
-  if (!PrescanTextSource(run)) return false;
-  run.Ui->CancelButtonEnabled(true);
-  run.Caption("Read ");
+bool ReadTextSource(ReaderParts p) {
+  if (!PrescanTextSource(p)) return false;
+  p.Ports.Ui->CancelButtonEnabled(true);
+  p.Ports.Caption("Read ");
   return true;
 }
 
