@@ -253,10 +253,10 @@ int64_t BlanksThatFit(RunPorts& ports, std::string_view head, std::string_view t
   return count - 1;
 }
 
-void FillCollectionNameLines(RunSettings& run) {
-  if (run.Values.BoxLabels.empty()) return;
-  for (BoxLabelLine& line : run.Values.BoxLabels[0].Lines) {
-    if (line.Text == "%T%") line.Text = run.Theme.General.GeneralCollectionName;
+void FillCollectionNameLines(RunValues& values, const ThemeGeneralSettings& general) {
+  if (values.BoxLabels.empty()) return;
+  for (BoxLabelLine& line : values.BoxLabels[0].Lines) {
+    if (line.Text == "%T%") line.Text = general.GeneralCollectionName;
   }
 }
 

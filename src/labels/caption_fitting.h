@@ -25,6 +25,8 @@ struct FittingParts {
 
   // Not explicit: a run step passes the run where fitting takes its parts.
   FittingParts(RunContext& run) : Settings(run), Captions(run.Captions), Ports(run) {}
+  FittingParts(const RunSettings& settings, CaptionState& captions, RunPorts& ports)
+      : Settings(settings), Captions(captions), Ports(ports) {}
 };
 
 // Divides the collection name into the box prototype's caption lines
@@ -45,7 +47,7 @@ bool FitCaptionToLabel(FittingParts fit, std::string& caption, std::string_view 
                        bool italic, bool forFolder);
 
 // Lines of the box template that are exactly "%T%" take the collection name.
-void FillCollectionNameLines(RunSettings& run);
+void FillCollectionNameLines(RunValues& values, const ThemeGeneralSettings& general);
 
 // The collection name on the box-label echo line, fitted to the box label
 // (one line: the user may be asked to shorten it; more: wrapped into the

@@ -89,7 +89,7 @@ bool Dispatch(RunContext& run) {
   ThemeGeneralSettings& g = run.Theme.General;
   switch (g.Behavior) {
     case BehaviorSourceFile: {
-      FillCollectionNameLines(run);
+      FillCollectionNameLines(run.Values, g);
       if (!FitEchoLine(run.Values, run)) {
         run.Ui->RequestCancel();
         run.Trace("The collection name does not fit the box label; the run is cancelled");
@@ -98,7 +98,7 @@ bool Dispatch(RunContext& run) {
       return ReadSourceFile(run);
     }
     case BehaviorSequentialBoxes:
-      FillCollectionNameLines(run);
+      FillCollectionNameLines(run.Values, g);
       if (!run.Values.BoxLabels.empty()) run.Values.BoxLabels[0].Identifier = g.SeriesNumber;
       run.Output.OutputBaseName = "BoxLabelsOnly.";
       run.Source.RowSource = RowSourceTextFile;
@@ -186,7 +186,7 @@ void StartBoxLabels(RunContext& run) {
 }
 
 void ProduceFromSortedRows(RunContext& run) {
-  if (!PrepareSortedRows(run)) return;
+  if (!PrepareSortedRows(run.Values, run.Captions, run)) return;
   ProduceFolderLabelsFromRows(run);
   ShowBoxLabelProgress(run);
   StartBoxLabels(run);

@@ -115,25 +115,24 @@ bool UseCommonValue(SourceRow& row, RowWorkValues& work, int16_t field, const st
 }
 
 // One value of a text-source row, by its data field.
-void UseTextValue(RunContext& run, SourceRow& row, RowWorkValues& work, int16_t field, const std::string& value) {
+void UseTextValue(const ThemeSettings& theme, RowsAndContainers& rows, SourceRow& row, RowWorkValues& work,
+                  int16_t field, const std::string& value) {
   if (UseCommonValue(row, work, field, value)) return;
-  const ThemeGeneralSettings& g = run.Theme.General;
+  const ThemeGeneralSettings& g = theme.General;
   switch (field) {
-    case FieldChildType:
-      run.Rows.CurrentChildType = TypeValue(value, g.DefaultFolderCaption, g.FolderLabelUCase);
-      break;
+    case FieldChildType: rows.CurrentChildType = TypeValue(value, g.DefaultFolderCaption, g.FolderLabelUCase); break;
     case FieldChildIndicator:
       work.ChildColumnPresent = true;
       work.ChildIndicator = value;
       break;
     case FieldTopContainerType:
-      run.Rows.CurrentTopContainerType = TypeValue(value, g.DefaultBoxCaption, g.BoxLabelUCase);
+      rows.CurrentTopContainerType = TypeValue(value, g.DefaultBoxCaption, g.BoxLabelUCase);
       break;
     case FieldTopContainerIndicator: work.TopIndicator = value; break;
     case FieldTitlePart1:
     case FieldTitlePart2: {
       std::string_view piece = TrimBlanks(value);
-      if (!piece.empty()) JoinTitle(run.Theme.FolderLabels, row.Title, piece);
+      if (!piece.empty()) JoinTitle(theme.FolderLabels, row.Title, piece);
       break;
     }
     case FieldTitleExtension: work.TitleExtension = value; break;
@@ -142,7 +141,7 @@ void UseTextValue(RunContext& run, SourceRow& row, RowWorkValues& work, int16_t 
       work.GrandchildIndicator = value;
       break;
     case FieldGrandchildType:
-      run.Rows.CurrentGrandchildType = TypeValue(value, g.DefaultGrandchildCaption, g.GrandchildLabelUCase);
+      rows.CurrentGrandchildType = TypeValue(value, g.DefaultGrandchildCaption, g.GrandchildLabelUCase);
       break;
     default: break;
   }
@@ -165,161 +164,203 @@ void ExitStep(RowsAndContainers& rows, const SourceRow& row) {
   }
 }
 
-void TextStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
+// A text-source row starts without title, container line and resource.
+void ClearTextRow(SourceRow& row) {
   row.Title.clear();
   row.ContainerLine.clear();
   row.ResourceIdentifier.clear();
   row.ResourceName.clear();
-  TextSourceFile& file = run.Source.TextSource;
-  std::string line;
+}
+
+// The resource key that begins a line of a top-container walk's data file:
+// the row takes the name and identifier of its resource. Returns the rest of
+// the line.
+std::string_view TakeResourceKey(const RowsAndContainers& rows, std::string_view raw, SourceRow& row) {
+  size_t tab = raw.find('\t');
+  std::string key(raw.substr(0, tab));
+  std::string_view rest = tab == std::string_view::npos ? std::string_view{} : raw.substr(tab + 1);
+  if (!key.empty()) {
+    auto it = rows.ResourceCaptions.find(key);
+    if (it != rows.ResourceCaptions.end()) {
+      size_t t = it->second.find('\t');
+      row.ResourceName = it->second.substr(0, t);
+      row.ResourceIdentifier = t == std::string::npos ? std::string() : it->second.substr(t + 1);
+    }
+  }
+  return rest;
+}
+
+// A directive line ("%%RESOURCE_NAME", "%%SERIES_NUMBER" or
+// "%%REPOSITORY_NAME", a TAB and its value) is kept in the source state; a
+// series number also replaces the theme's series number when that is a
+// "%" placeholder. False for any other line.
+bool TakeDirective(ThemeGeneralSettings& general, SourceState& source, const std::string& line) {
+  if (line.size() < 2 || line[0] != '%' || line[1] != '%') return false;
+  size_t tab = line.find('\t');
+  if (tab == std::string::npos) return false;
+  std::string_view name(line.data(), tab);
+  std::string value = line.substr(tab + 1);
+  if (name == "%%RESOURCE_NAME") {
+    source.DirectiveResourceName = value;
+  } else if (name == "%%SERIES_NUMBER") {
+    source.DirectiveSeriesNumber = value;
+    if (!general.SeriesNumber.empty() && general.SeriesNumber[0] == '%') general.SeriesNumber = value;
+  } else if (name == "%%REPOSITORY_NAME") {
+    source.DirectiveRepositoryName = value;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The component identifier ends the line (directive lines keep their whole
+// value).
+void CutComponentId(SourceRow& row, std::string& line) {
+  size_t tab = line.rfind('\t');
+  if (tab != std::string::npos) {
+    row.ComponentId = line.substr(tab + 1);
+    line.resize(tab);
+  }
+}
+
+// Reads lines up to the next row of a text source, as RTF: directive lines
+// are taken, box-only lines passed over. False at the end of the data
+// (row.EndOfData set). A series-number directive may change the theme's
+// series number (`general`).
+bool NextTextLine(ThemeGeneralSettings& general, ReaderParts p, SourceRow& row, std::string& line) {
+  SourceState& source = p.Source;
+  TextSourceFile& file = source.TextSource;
   for (;;) {
     if (!file.IsOpen() || file.AtEnd()) {
       row.EndOfData = true;
-      return;
+      return false;
     }
-    ++run.Source.CurrentRow;
-    if (run.Source.CurrentRow > 5 && run.Source.CurrentRow % 50 == 0) {
-      run.Caption("Folder " + std::to_string(run.Source.CurrentRow) + "/" + std::to_string(run.Source.LastDataRow));
+    ++source.CurrentRow;
+    if (source.CurrentRow > 5 && source.CurrentRow % 50 == 0) {
+      p.Ports.Caption("Folder " + std::to_string(source.CurrentRow) + "/" + std::to_string(source.LastDataRow));
     }
     std::string_view raw = file.NextLine();
-    if (run.Source.RowsHaveResourceKey) {
-      size_t tab = raw.find('\t');
-      std::string key(raw.substr(0, tab));
-      raw = tab == std::string_view::npos ? std::string_view{} : raw.substr(tab + 1);
-      if (!key.empty()) {
-        auto it = run.Rows.ResourceCaptions.find(key);
-        if (it != run.Rows.ResourceCaptions.end()) {
-          size_t t = it->second.find('\t');
-          row.ResourceName = it->second.substr(0, t);
-          row.ResourceIdentifier = t == std::string::npos ? std::string() : it->second.substr(t + 1);
-        }
-      }
-    }
+    if (source.RowsHaveResourceKey) raw = TakeResourceKey(p.Rows, raw, row);
     line = MarkupToRtf(raw);
     if (line.find("&amp;") != std::string::npos) line = ReplaceAll(line, "&amp;", "&");
-    if (line.size() >= 2 && line[0] == '%' && line[1] == '%') {
-      size_t tab = line.find('\t');
-      if (tab != std::string::npos) {
-        std::string_view name(line.data(), tab);
-        std::string value = line.substr(tab + 1);
-        bool directive = true;
-        if (name == "%%RESOURCE_NAME") {
-          run.Source.DirectiveResourceName = value;
-        } else if (name == "%%SERIES_NUMBER") {
-          run.Source.DirectiveSeriesNumber = value;
-          if (!run.Theme.General.SeriesNumber.empty() && run.Theme.General.SeriesNumber[0] == '%')
-            run.Theme.General.SeriesNumber = value;
-        } else if (name == "%%REPOSITORY_NAME") {
-          run.Source.DirectiveRepositoryName = value;
-        } else {
-          directive = false;
-        }
-        if (directive) {
-          if (file.AtEnd()) {
-            row.EndOfData = true;
-            return;
-          }
-          continue;
-        }
+    if (TakeDirective(general, source, line)) {
+      if (file.AtEnd()) {
+        row.EndOfData = true;
+        return false;
       }
-    }
-    // The component identifier ends the line (directive lines, read above,
-    // keep their whole value).
-    if (run.ComponentIdInSeriesLine) {
-      size_t tab = line.rfind('\t');
-      if (tab != std::string::npos) {
-        row.ComponentId = line.substr(tab + 1);
-        line.resize(tab);
-      }
-    }
-    if (run.Source.TextNumberColumnLow > 0 && run.Source.TextNumberColumnHigh > 0 &&
-        IsBoxOnlyLine(run.Theme.General, run.Source.TextSourceTabbed, run, line, run.Source.TextTypeColumn,
-                      run.Source.TextNumberColumnLow, run.Source.TextNumberColumnHigh)) {
       continue;
     }
-    break;
+    if (p.Settings.ComponentIdInSeriesLine) CutComponentId(row, line);
+    if (source.TextNumberColumnLow > 0 && source.TextNumberColumnHigh > 0 &&
+        IsBoxOnlyLine(general, source.TextSourceTabbed, p.Ports, line, source.TextTypeColumn,
+                      source.TextNumberColumnLow, source.TextNumberColumnHigh)) {
+      continue;
+    }
+    return true;
   }
+}
 
-  if (run.Source.TextSourceKind == TextSourceAsDataFile) {
-    std::string f[9];
-    PackRowFields(2, line, f);
-    run.Rows.CurrentTopContainerType = f[0];
-    work.TopIndicator = f[1];
-    run.Rows.CurrentChildType = f[2];
-    work.ChildIndicator = f[3];
-    run.Rows.CurrentGrandchildType = f[4];
-    work.GrandchildIndicator = f[5];
-    row.Title = f[6];
-    // A component identifier in the ninth field; one already cut from the
-    // end of the line stays when that field is empty.
-    if (!f[8].empty() || !run.ComponentIdInSeriesLine) row.ComponentId = f[8];
-    row.Restricted = !f[7].empty() && gMarcRecord().IsTrue(f[7]);
-    row.ContainerKey = TopContainerKey(run.Rows.CurrentTopContainerType, work.TopIndicator);
-    ContainerStep(run, row, work, false);
-    return;
-  }
+// The fixed fields of a line of the ArchivesSpace data file: the three
+// containers' types and numbers, the title, the restriction flag and the
+// component identifier.
+void TakeAsDataFields(RowsAndContainers& rows, bool componentIdInSeriesLine, std::string& line, SourceRow& row,
+                      RowWorkValues& work) {
+  std::string f[9];
+  PackRowFields(2, line, f);
+  rows.CurrentTopContainerType = f[0];
+  work.TopIndicator = f[1];
+  rows.CurrentChildType = f[2];
+  work.ChildIndicator = f[3];
+  rows.CurrentGrandchildType = f[4];
+  work.GrandchildIndicator = f[5];
+  row.Title = f[6];
+  // A component identifier in the ninth field; one already cut from the
+  // end of the line stays when that field is empty.
+  if (!f[8].empty() || !componentIdInSeriesLine) row.ComponentId = f[8];
+  row.Restricted = !f[7].empty() && gMarcRecord().IsTrue(f[7]);
+  row.ContainerKey = TopContainerKey(rows.CurrentTopContainerType, work.TopIndicator);
+}
 
+// The fields of a line by the theme's column map.
+void TakeMappedFields(const RunSettings& settings, RowsAndContainers& rows, bool tabbed, const std::string& line,
+                      SourceRow& row, RowWorkValues& work) {
+  const RunValues& values = settings.Values;
   std::vector<std::string> fields;
-  SplitSourceFields(line, run.Source.TextSourceTabbed, HighestMappedColumn(run.Values), fields);
+  SplitSourceFields(line, tabbed, HighestMappedColumn(values), fields);
   static const std::string kEmpty;
-  for (int32_t i = 0; i <= run.Values.ColumnMapLast && i < kColumnMapSize; ++i) {
-    const ColumnMapEntry& e = run.Values.ColumnMap[static_cast<size_t>(i)];
+  for (int32_t i = 0; i <= values.ColumnMapLast && i < kColumnMapSize; ++i) {
+    const ColumnMapEntry& e = values.ColumnMap[static_cast<size_t>(i)];
     const std::string& value = (e.ColumnNumber >= 1 && e.ColumnNumber <= static_cast<int32_t>(fields.size()))
                                    ? fields[static_cast<size_t>(e.ColumnNumber - 1)]
                                    : kEmpty;
-    UseTextValue(run, row, work, e.DataField, value);
+    UseTextValue(settings.Theme, rows, row, work, e.DataField, value);
+  }
+}
+
+// The next row of a text source. It takes the run for the container step it
+// ends with.
+void TextStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
+  ClearTextRow(row);
+  std::string line;
+  if (!NextTextLine(run.Theme.General, run, row, line)) return;
+  if (run.Source.TextSourceKind == TextSourceAsDataFile) {
+    TakeAsDataFields(run.Rows, run.ComponentIdInSeriesLine, line, row, work);
+  } else {
+    TakeMappedFields(run, run.Rows, run.Source.TextSourceTabbed, line, row, work);
   }
   ContainerStep(run, row, work, false);
 }
 
 // Text of a cell of the map entry `index` in the current worksheet row.
-bool EntryCell(RunContext& run, int index, std::string& text) {
+bool EntryCell(const RunValues& values, const SourceState& source, int index, std::string& text) {
   text.clear();
-  const ColumnMapEntry& e = run.Values.ColumnMap[static_cast<size_t>(index)];
-  if (e.ColumnLetter.empty() || run.Source.Worksheet == nullptr) return true;
-  return run.Source.Worksheet->CellText(e.ColumnLetter, run.Source.CurrentRow, text);
+  const ColumnMapEntry& e = values.ColumnMap[static_cast<size_t>(index)];
+  if (e.ColumnLetter.empty() || source.Worksheet == nullptr) return true;
+  return source.Worksheet->CellText(e.ColumnLetter, source.CurrentRow, text);
 }
 
-// The hierarchy step of the export layout. False when the row is passed over.
-bool HierarchyStep(RunContext& run, SourceRow& row, bool& datesConsumed, bool& rowIsSeriesFlag) {
-  RowParserState& st = run.Source.RowParser;
-  const FolderLabelSettings& f = run.Theme.FolderLabels;
-  rowIsSeriesFlag = false;
-  std::string depthText, piece, level, begin, end, expr;
-  EntryCell(run, FieldHierarchyLevel, depthText);
+// The hierarchy depth of the current export row. False when its cell is
+// empty, or (traced) when it holds no number from 0 to kExportLevelCount - 1:
+// the row is passed over.
+bool ReadHierarchyDepth(ReaderParts p, int32_t& depth) {
+  std::string depthText;
+  EntryCell(p.Settings.Values, p.Source, FieldHierarchyLevel, depthText);
   if (TrimBlanks(depthText).empty()) return false;
   char* stop = nullptr;
   std::string depthTrim(TrimBlanks(depthText));
-  double depth = std::strtod(depthTrim.c_str(), &stop);
-  double rounded = std::nearbyint(depth);
-  if (stop == depthTrim.c_str() || !std::isfinite(depth) || rounded < 0 || rounded >= kExportLevelCount) {
-    run.Trace("Row " + std::to_string(run.Source.CurrentRow) + " passed over: hierarchy depth >" + depthTrim +
-              "< is outside 0 to " + std::to_string(kExportLevelCount - 1));
+  double value = std::strtod(depthTrim.c_str(), &stop);
+  double rounded = std::nearbyint(value);
+  if (stop == depthTrim.c_str() || !std::isfinite(value) || rounded < 0 || rounded >= kExportLevelCount) {
+    p.Ports.Trace("Row " + std::to_string(p.Source.CurrentRow) + " passed over: hierarchy depth >" + depthTrim +
+                  "< is outside 0 to " + std::to_string(kExportLevelCount - 1));
     return false;
   }
-  st.CurrentLevel = static_cast<int32_t>(rounded);
-  ExportLevel& lv = st.ExportLevels[static_cast<size_t>(st.CurrentLevel)];
-  EntryCell(run, FieldTitlePart1, piece);
-  piece = std::string(TrimBlanks(piece));
-  EntryCell(run, FieldLevelOfDescription, level);
-  std::string levelType = gMarcRecord().NormString(level, true, "V");
+  depth = static_cast<int32_t>(rounded);
+  return true;
+}
+
+// Whether a level of description is left out of the titles (series and
+// subseries, as the theme says); a series also sets `isSeries`.
+bool LevelOmitted(const FolderLabelSettings& f, const std::string& levelOfDescription, bool& isSeries) {
+  std::string levelType = gMarcRecord().NormString(levelOfDescription, true, "V");
   if (levelType == "SERIES") {
-    rowIsSeriesFlag = true;
-    lv.Omit = f.CaptionOmitSeries;
-  } else if (levelType == "SUBSERIES") {
-    lv.Omit = f.CaptionOmitSubseries;
-  } else {
-    lv.Omit = false;
+    isSeries = true;
+    return f.CaptionOmitSeries;
   }
-  EntryCell(run, FieldDateBegin, begin);
-  EntryCell(run, FieldDateEnd, end);
-  EntryCell(run, FieldDateExpression, expr);
+  if (levelType == "SUBSERIES") return f.CaptionOmitSubseries;
+  return false;
+}
+
+// The text of one level: its title with its dates (the expression, or the
+// begin and end dates in the theme's range style), or its dates alone. False
+// when the row has neither a title nor a date.
+bool LevelText(const FolderLabelSettings& f, const std::string& piece, const std::string& begin, const std::string& end,
+               const std::string& expr, std::string& text) {
   const char* joiner = "";
   const char* between = "";
   bool style = DateRangeParts(f.DateRangeSeparator, joiner, between);
   std::string beginTrim(TrimBlanks(begin));
   std::string endTrim(TrimBlanks(end));
-  std::string text;
   if (!piece.empty()) {
     if (!expr.empty()) {
       text = piece + ", " + expr;
@@ -351,19 +392,23 @@ bool HierarchyStep(RunContext& run, SourceRow& row, bool& datesConsumed, bool& r
       return false;
     }
   }
-  lv.Text = text;
-  datesConsumed = true;
-  if (st.CurrentLevel == 1) {
-    if (rowIsSeriesFlag) {
-      run.Rows.CleanTitle = run.As.CleanTitle ? run.As.CleanTitle(lv.Text) : lv.Text;
-      run.Rows.RowIsSeries = true;
-    } else {
-      run.Rows.RowIsSeries = false;
-    }
+  return true;
+}
+
+// A row on level 1 says whether the rows under it belong to a series, and a
+// series keeps its title, cleaned of curly quotes, for the box titles.
+void NoteSeriesRow(RowsAndContainers& rows, const ArchivesSpaceHooks& as, bool isSeries, const std::string& text) {
+  if (isSeries) {
+    rows.CleanTitle = as.CleanTitle ? as.CleanTitle(text) : text;
+    rows.RowIsSeries = true;
+  } else {
+    rows.RowIsSeries = false;
   }
-  // Levels shown: from 1, or from the level that leaves exactly the most
-  // levels allowed up to the current one.
-  int32_t most = f.NoMoreThanThisManyLevels;
+}
+
+// The first level shown in a title: 1, or the level that leaves exactly the
+// most levels allowed (not counting the omitted ones) up to the current one.
+int32_t FirstShownLevel(const RowParserState& st, int32_t most) {
   int32_t first = 1;
   int32_t shown = 0;
   for (int32_t k = 1; k <= st.CurrentLevel; ++k) {
@@ -378,137 +423,222 @@ bool HierarchyStep(RunContext& run, SourceRow& row, bool& datesConsumed, bool& r
     }
     if (most <= 0) first = st.CurrentLevel + 1;
   }
+  return first;
+}
+
+// The hierarchy step of the export layout: the current row's level, its
+// text, and the row's title from the levels shown above and at it. False
+// when the row is passed over.
+bool HierarchyStep(ReaderParts p, const ArchivesSpaceHooks& as, SourceRow& row, bool& datesConsumed,
+                   bool& rowIsSeriesFlag) {
+  RowParserState& st = p.Source.RowParser;
+  const FolderLabelSettings& f = p.Settings.Theme.FolderLabels;
+  const RunValues& values = p.Settings.Values;
+  rowIsSeriesFlag = false;
+  int32_t depth = 0;
+  if (!ReadHierarchyDepth(p, depth)) return false;
+  st.CurrentLevel = depth;
+  ExportLevel& lv = st.ExportLevels[static_cast<size_t>(st.CurrentLevel)];
+  std::string piece, level, begin, end, expr;
+  EntryCell(values, p.Source, FieldTitlePart1, piece);
+  piece = std::string(TrimBlanks(piece));
+  EntryCell(values, p.Source, FieldLevelOfDescription, level);
+  lv.Omit = LevelOmitted(f, level, rowIsSeriesFlag);
+  EntryCell(values, p.Source, FieldDateBegin, begin);
+  EntryCell(values, p.Source, FieldDateEnd, end);
+  EntryCell(values, p.Source, FieldDateExpression, expr);
+  std::string text;
+  if (!LevelText(f, piece, begin, end, expr, text)) return false;
+  lv.Text = text;
+  datesConsumed = true;
+  if (st.CurrentLevel == 1) NoteSeriesRow(p.Rows, as, rowIsSeriesFlag, lv.Text);
   row.Title.clear();
-  for (int32_t k = first; k <= st.CurrentLevel; ++k) {
+  for (int32_t k = FirstShownLevel(st, f.NoMoreThanThisManyLevels); k <= st.CurrentLevel; ++k) {
     const ExportLevel& e = st.ExportLevels[static_cast<size_t>(k)];
-    if (!e.Omit) JoinTitle(run.Theme.FolderLabels, row.Title, e.Text);
+    if (!e.Omit) JoinTitle(f, row.Title, e.Text);
   }
   row.Title = MarkupToRtf(row.Title);
   return true;
 }
 
+// The dates a worksheet row gives in columns of their own, and whether the
+// hierarchy step has put them into the title already.
+struct RowDates {
+  std::string Begin;
+  std::string End;
+  std::string Expression;
+  bool Consumed = false;
+};
+
+// A worksheet row starts without title, container types and numbers.
+void ClearWorksheetRow(RowsAndContainers& rows, SourceRow& row, RowWorkValues& work) {
+  row.Title.clear();
+  rows.CurrentTopContainerType.clear();
+  rows.CurrentChildType.clear();
+  rows.CurrentGrandchildType.clear();
+  work.TopIndicator.clear();
+  work.ChildIndicator.clear();
+  work.GrandchildIndicator.clear();
+  work.TitleExtension.clear();
+  work.BoxTitleCount = 0;
+  work.ChildColumnPresent = false;
+  work.ChildNumberBlank = false;
+  work.GrandchildNumberBlank = false;
+}
+
+// Moves on to the next worksheet row, with its progress in the main window's
+// caption. False at the end of the data (row.EndOfData set, the worksheet
+// ended).
+bool NextWorksheetRow(ReaderParts p, SourceRow& row) {
+  SourceState& source = p.Source;
+  p.Ports.Yield();
+  ++source.CurrentRow;
+  row.RowRef = std::to_string(source.CurrentRow);
+  if (source.CurrentRow > source.LastDataRow) {
+    row.EndOfData = true;
+    source.SpreadsheetEnded = true;
+    return false;
+  }
+  if (source.CurrentRow > 5 && source.CurrentRow % 50 == 0) {
+    p.Ports.Caption(source.WorksheetDisplayName + ": Read " + std::to_string(source.CurrentRow) + "/" +
+                    std::to_string(source.LastDataRow));
+  }
+  return true;
+}
+
+// A cell that cannot be read (an error value) in a container-number column
+// is the number "X": the child's column or a column after it (up to the
+// grandchild's), the grandchild's column or a column after it. A cell before
+// those columns is taken as empty.
+void UseUnreadableCell(int16_t field, int& lastIndicator, SourceRow& row, RowWorkValues& work) {
+  if (field == FieldChildIndicator || (lastIndicator == 1 && field != FieldGrandchildIndicator)) {
+    work.ChildIndicator = "X";
+    row.ChildIndicator = "X";
+    work.ChildColumnPresent = true;
+    if (field == FieldChildIndicator) lastIndicator = 1;
+    return;
+  }
+  if (field == FieldGrandchildIndicator || lastIndicator == 2) {
+    work.GrandchildIndicator = "X";
+    row.GrandchildIndicator = "X";
+    work.GrandchildColumnPresent = true;
+    lastIndicator = 2;
+  }
+}
+
+// One value of a worksheet row, by its data field; the row also keeps the
+// containers' types and numbers as the worksheet gives them. `lastIndicator`
+// notes the child (1) or grandchild (2) number column last visited.
+void UseWorksheetValue(const FolderLabelSettings& f, RowsAndContainers& rows, int16_t field, const std::string& value,
+                       int& lastIndicator, RowDates& dates, SourceRow& row, RowWorkValues& work) {
+  if (UseCommonValue(row, work, field, value)) return;
+  switch (field) {
+    case FieldChildType:
+      rows.CurrentChildType = value;
+      row.ChildType = value;
+      break;
+    case FieldChildIndicator:
+      work.ChildIndicator = value;
+      row.ChildIndicator = value;
+      work.ChildColumnPresent = true;
+      lastIndicator = 1;
+      break;
+    case FieldTopContainerType:
+      rows.CurrentTopContainerType = value;
+      row.TopContainerType = value;
+      break;
+    case FieldTopContainerIndicator:
+      work.TopIndicator = value;
+      row.TopContainerIndicator = value;
+      break;
+    case FieldTitlePart1:
+    case FieldTitlePart2: {
+      std::string piece = ReplaceAll(value, "&amp;", "&");
+      if (!piece.empty()) JoinTitle(f, row.Title, piece);
+      row.Title = MarkupToRtf(row.Title);
+      break;
+    }
+    case FieldTitleExtension: work.TitleExtension = MarkupToRtf(value); break;
+    case FieldGrandchildIndicator:
+      work.GrandchildIndicator = value;
+      row.GrandchildIndicator = value;
+      work.GrandchildColumnPresent = true;
+      lastIndicator = 2;
+      break;
+    case FieldGrandchildType:
+      rows.CurrentGrandchildType = value;
+      row.GrandchildType = value;
+      break;
+    case FieldDateBegin: dates.Begin = value; break;
+    case FieldDateEnd: dates.End = value; break;
+    case FieldDateExpression: dates.Expression = value; break;
+    default: break;
+  }
+}
+
+// The cells of the current row, column by column of the map; in the export
+// layout the title column is the hierarchy step. False when the row is
+// passed over.
+bool ReadWorksheetCells(ReaderParts p, const ArchivesSpaceHooks& as, int& lastIndicator, RowDates& dates,
+                        SourceRow& row, RowWorkValues& work) {
+  const SourceState& source = p.Source;
+  std::string value;
+  for (int i = 0; i < kColumnMapSize; ++i) {
+    const ColumnMapEntry& e = p.Settings.Values.ColumnMap[static_cast<size_t>(i)];
+    if (e.ColumnLetter.empty()) continue;
+    if (source.AsExportWorkbook && e.DataField == FieldTitlePart1) {
+      bool series = false;
+      if (!HierarchyStep(p, as, row, dates.Consumed, series)) return false;
+      continue;
+    }
+    bool readable = source.Worksheet != nullptr && source.Worksheet->CellText(e.ColumnLetter, source.CurrentRow, value);
+    if (!readable) {
+      value.clear();
+      UseUnreadableCell(e.DataField, lastIndicator, row, work);
+      continue;
+    }
+    UseWorksheetValue(p.Settings.Theme.FolderLabels, p.Rows, e.DataField, value, lastIndicator, dates, row, work);
+  }
+  return true;
+}
+
+// Container types the row left empty take the theme's captions.
+void TakeDefaultTypes(const ThemeGeneralSettings& g, RowsAndContainers& rows) {
+  if (rows.CurrentTopContainerType.empty()) rows.CurrentTopContainerType = g.DefaultBoxCaption;
+  if (rows.CurrentChildType.empty()) rows.CurrentChildType = g.DefaultFolderCaption;
+  if (rows.CurrentGrandchildType.empty()) rows.CurrentGrandchildType = g.DefaultGrandchildCaption;
+}
+
+// Dates from columns of their own follow the title (the expression, or the
+// begin and end dates in the theme's range style), unless the hierarchy step
+// has used them.
+void AppendRowDates(const FolderLabelSettings& f, const RowDates& dates, std::string& title) {
+  if (dates.Consumed) return;
+  if (!dates.Expression.empty()) {
+    title += ", " + dates.Expression;
+  } else if (!dates.Begin.empty()) {
+    const char* joiner = "";
+    const char* between = "";
+    if (dates.End.empty()) {
+      title += ", " + dates.Begin;
+    } else if (DateRangeParts(f.DateRangeSeparator, joiner, between)) {
+      title += joiner + dates.Begin + between + dates.End;
+    }
+  }
+}
+
+// The next worksheet row that gives a label (rows passed over and, in the
+// export layout, rows without a top container are skipped). It takes the
+// run for the container step.
 void WorksheetStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
-  const ThemeGeneralSettings& g = run.Theme.General;
   int lastIndicator = 0;  // 1 child, 2 grandchild indicator visited in this call
   for (;;) {
-    row.Title.clear();
-    run.Rows.CurrentTopContainerType.clear();
-    run.Rows.CurrentChildType.clear();
-    run.Rows.CurrentGrandchildType.clear();
-    work.TopIndicator.clear();
-    work.ChildIndicator.clear();
-    work.GrandchildIndicator.clear();
-    work.TitleExtension.clear();
-    work.BoxTitleCount = 0;
-    work.ChildColumnPresent = false;
-    work.ChildNumberBlank = false;
-    work.GrandchildNumberBlank = false;
-    bool datesConsumed = false;
-    std::string dateBegin, dateEnd, dateExpr;
-
-    run.Yield();
-    ++run.Source.CurrentRow;
-    row.RowRef = std::to_string(run.Source.CurrentRow);
-    if (run.Source.CurrentRow > run.Source.LastDataRow) {
-      row.EndOfData = true;
-      run.Source.SpreadsheetEnded = true;
-      return;
-    }
-    if (run.Source.CurrentRow > 5 && run.Source.CurrentRow % 50 == 0) {
-      run.Caption(run.Source.WorksheetDisplayName + ": Read " + std::to_string(run.Source.CurrentRow) + "/" +
-                  std::to_string(run.Source.LastDataRow));
-    }
-    bool passOver = false;
-    std::string value;
-    for (int i = 0; i < kColumnMapSize && !passOver; ++i) {
-      const ColumnMapEntry& e = run.Values.ColumnMap[static_cast<size_t>(i)];
-      if (e.ColumnLetter.empty()) continue;
-      if (run.Source.AsExportWorkbook && e.DataField == FieldTitlePart1) {
-        bool series = false;
-        if (!HierarchyStep(run, row, datesConsumed, series)) passOver = true;
-        continue;
-      }
-      bool readable = run.Source.Worksheet != nullptr &&
-                      run.Source.Worksheet->CellText(e.ColumnLetter, run.Source.CurrentRow, value);
-      if (!readable) {
-        value.clear();
-        if (e.DataField == FieldChildIndicator || (lastIndicator == 1 && e.DataField != FieldGrandchildIndicator)) {
-          work.ChildIndicator = "X";
-          row.ChildIndicator = "X";
-          work.ChildColumnPresent = true;
-          if (e.DataField == FieldChildIndicator) lastIndicator = 1;
-          continue;
-        }
-        if (e.DataField == FieldGrandchildIndicator || lastIndicator == 2) {
-          work.GrandchildIndicator = "X";
-          row.GrandchildIndicator = "X";
-          work.GrandchildColumnPresent = true;
-          lastIndicator = 2;
-          continue;
-        }
-        continue;  // an unreadable cell before the indicator columns is taken as empty
-      }
-      if (UseCommonValue(row, work, e.DataField, value)) continue;
-      switch (e.DataField) {
-        case FieldChildType:
-          run.Rows.CurrentChildType = value;
-          row.ChildType = value;
-          break;
-        case FieldChildIndicator:
-          work.ChildIndicator = value;
-          row.ChildIndicator = value;
-          work.ChildColumnPresent = true;
-          lastIndicator = 1;
-          break;
-        case FieldTopContainerType:
-          run.Rows.CurrentTopContainerType = value;
-          row.TopContainerType = value;
-          break;
-        case FieldTopContainerIndicator:
-          work.TopIndicator = value;
-          row.TopContainerIndicator = value;
-          break;
-        case FieldTitlePart1:
-        case FieldTitlePart2: {
-          std::string piece = ReplaceAll(value, "&amp;", "&");
-          if (!piece.empty()) JoinTitle(run.Theme.FolderLabels, row.Title, piece);
-          row.Title = MarkupToRtf(row.Title);
-          break;
-        }
-        case FieldTitleExtension: work.TitleExtension = MarkupToRtf(value); break;
-        case FieldGrandchildIndicator:
-          work.GrandchildIndicator = value;
-          row.GrandchildIndicator = value;
-          work.GrandchildColumnPresent = true;
-          lastIndicator = 2;
-          break;
-        case FieldGrandchildType:
-          run.Rows.CurrentGrandchildType = value;
-          row.GrandchildType = value;
-          break;
-        case FieldDateBegin: dateBegin = value; break;
-        case FieldDateEnd: dateEnd = value; break;
-        case FieldDateExpression: dateExpr = value; break;
-        default: break;
-      }
-    }
-    if (passOver) continue;
-    if (run.Rows.CurrentTopContainerType.empty()) run.Rows.CurrentTopContainerType = g.DefaultBoxCaption;
-    if (run.Rows.CurrentChildType.empty()) run.Rows.CurrentChildType = g.DefaultFolderCaption;
-    if (run.Rows.CurrentGrandchildType.empty()) run.Rows.CurrentGrandchildType = g.DefaultGrandchildCaption;
-    if (!datesConsumed) {
-      if (!dateExpr.empty()) {
-        row.Title += ", " + dateExpr;
-      } else if (!dateBegin.empty()) {
-        const char* joiner = "";
-        const char* between = "";
-        if (dateEnd.empty()) {
-          row.Title += ", " + dateBegin;
-        } else if (DateRangeParts(run.Theme.FolderLabels.DateRangeSeparator, joiner, between)) {
-          row.Title += joiner + dateBegin + between + dateEnd;
-        }
-      }
-    }
+    ClearWorksheetRow(run.Rows, row, work);
+    RowDates dates;
+    if (!NextWorksheetRow(run, row)) return;
+    if (!ReadWorksheetCells(run, run.As, lastIndicator, dates, row, work)) continue;
+    TakeDefaultTypes(run.Theme.General, run.Rows);
+    AppendRowDates(run.Theme.FolderLabels, dates, row.Title);
     if (run.Source.AsExportWorkbook && work.TopIndicator.empty()) continue;
     if (ContainerStep(run, row, work, true)) return;
   }

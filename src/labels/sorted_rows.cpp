@@ -19,7 +19,7 @@ namespace {
 // percentage, rewritten only when the shown value changes.
 class PercentLabel {
  public:
-  explicit PercentLabel(RunContext& run) : run_(run) {}
+  explicit PercentLabel(RunPorts& ports) : ports_(ports) {}
   void Show(int64_t part, int64_t total) {
     std::string t = OneDecimalPercentText(part, total);
     if (t == last_) return;
@@ -27,11 +27,11 @@ class PercentLabel {
     std::string whole = t.substr(0, t.find('.'));
     if (whole == shown_) return;
     shown_ = whole;
-    if (run_.Ui != nullptr) run_.Ui->ProgressLabel(2, whole);
+    if (ports_.Ui != nullptr) ports_.Ui->ProgressLabel(2, whole);
   }
 
  private:
-  RunContext& run_;
+  RunPorts& ports_;
   std::string last_;
   std::string shown_;
 };
@@ -218,76 +218,79 @@ void ReadAsExportSpreadsheet(RunContext& run) {
   run.Values.BoxLabelCount = 0;
 }
 
-bool PrepareSortedRows(RunContext& run) {
-  ThemeGeneralSettings& g = run.Theme.General;
+bool PrepareSortedRows(RunValues& values, CaptionState& captions, ReaderParts p) {
+  const ThemeGeneralSettings& g = p.Settings.Theme.General;
+  SourceState& source = p.Source;
+  RowsAndContainers& rows = p.Rows;
+  RunPorts& ports = p.Ports;
   // 1. The box template. A workbook in the export layout came through the
   // production of a source file, which has prepared it already; doing it
   // again would ask the user a second time to shorten the collection name.
-  if (!run.Source.AsExportWorkbook) {
-    FillCollectionNameLines(run);
-    if (!FitEchoLine(run.Values, run)) {
-      if (run.Ui != nullptr) run.Ui->RequestCancel();
-      run.Trace("The collection name does not fit the box label; the run is cancelled");
+  if (!source.AsExportWorkbook) {
+    FillCollectionNameLines(values, g);
+    if (!FitEchoLine(values, FittingParts(p.Settings, captions, ports))) {
+      if (ports.Ui != nullptr) ports.Ui->RequestCancel();
+      ports.Trace("The collection name does not fit the box label; the run is cancelled");
       return false;
     }
   }
   // 2.
   std::string base = OutputBaseNameOf(g.SourceFile);
   if (base.empty()) {
-    if (run.Ui != nullptr)
-      run.Ui->Tell(
+    if (ports.Ui != nullptr)
+      ports.Ui->Tell(
           "The source file name has to have an extension (such as .txt or .xlsx) to indicate the type of file.",
           kPrintLabelsTitle, MessageIcon::None);
     return false;
   }
-  run.Output.OutputBaseName = base;
+  p.Output.OutputBaseName = base;
   // 3.
-  if (run.Source.SortedRows.empty()) return false;
+  if (source.SortedRows.empty()) return false;
   // 4.
-  run.Rows.BoxCaptionSet.assign(1, '*');
-  run.Rows.BoxCaptionList.assign(1, '\n');
-  const SourceRow& first = run.Source.SortedRows.front();
-  run.Rows.CurrentTopContainerType = first.TopContainerType.empty() ? g.DefaultBoxCaption : first.TopContainerType;
-  run.Rows.CurrentChildType = first.ChildType.empty() ? g.DefaultFolderCaption : first.ChildType;
-  CollectBoxCaption(run.Rows, run.Rows.CurrentTopContainerType);
+  rows.BoxCaptionSet.assign(1, '*');
+  rows.BoxCaptionList.assign(1, '\n');
+  const SourceRow& first = source.SortedRows.front();
+  rows.CurrentTopContainerType = first.TopContainerType.empty() ? g.DefaultBoxCaption : first.TopContainerType;
+  rows.CurrentChildType = first.ChildType.empty() ? g.DefaultFolderCaption : first.ChildType;
+  CollectBoxCaption(rows, rows.CurrentTopContainerType);
   // 5.
-  run.Trace("Box label column: 0; box number: 0; folder number: 0");
+  ports.Trace("Box label column: 0; box number: 0; folder number: 0");
   // 6.
-  const int64_t count = static_cast<int64_t>(run.Source.SortedRows.size());
-  run.Source.FolderLabelCount = count;
-  run.Source.LastDataRow = count;
-  run.Yield();
-  run.Output.PagesRemaining = FolderPageCount(run, static_cast<int32_t>(count));
-  run.Source.RowSource = RowSourceSortedRows;
+  const int64_t count = static_cast<int64_t>(source.SortedRows.size());
+  source.FolderLabelCount = count;
+  source.LastDataRow = count;
+  ports.Yield();
+  p.Output.PagesRemaining = FolderPageCount(p.Settings, static_cast<int32_t>(count));
+  source.RowSource = RowSourceSortedRows;
   // 7. Rows from the export reader are in order already; a walk's may not be.
-  SortRowsByKey(run.Source.SortedRows);
+  SortRowsByKey(source.SortedRows);
   // 8. The sorted-row dump, replacing an older one.
-  std::filesystem::path dump = g.OutputFolder + run.Output.OutputBaseName + "txt";
+  std::filesystem::path dump = g.OutputFolder + p.Output.OutputBaseName + "txt";
   std::string error;
-  if (!AtomicWriteFile(dump, SortedRowDumpText(run.Source.SortedRows), kOutputFileMode, &error,
-                       LinkPolicy::ReplaceName)) {
-    run.Trace("Sorted-row file not written: " + dump.string() + ": " + error);
-    if (run.Ui != nullptr)
-      run.Ui->Tell("The file of sorted rows \"" + dump.string() + "\" cannot be written (" + error +
-                       "). No labels were produced.",
-                   kPrintLabelsTitle, MessageIcon::Critical);
+  if (!AtomicWriteFile(dump, SortedRowDumpText(source.SortedRows), kOutputFileMode, &error, LinkPolicy::ReplaceName)) {
+    ports.Trace("Sorted-row file not written: " + dump.string() + ": " + error);
+    if (ports.Ui != nullptr)
+      ports.Ui->Tell("The file of sorted rows \"" + dump.string() + "\" cannot be written (" + error +
+                         "). No labels were produced.",
+                     kPrintLabelsTitle, MessageIcon::Critical);
     return false;
   }
   // 9.
-  if (run.Ui != nullptr) {
-    run.Ui->ProgressLabelVisible(0, true);
-    run.Ui->ProgressBarVisible(true);
-    run.Ui->ProgressLabelVisible(1, true);
-    run.Ui->ProgressLabel(2, "0");
+  if (ports.Ui != nullptr) {
+    ports.Ui->ProgressLabelVisible(0, true);
+    ports.Ui->ProgressBarVisible(true);
+    ports.Ui->ProgressLabelVisible(1, true);
+    ports.Ui->ProgressLabel(2, "0");
   }
   return true;
 }
 
-void ShowBoxLabelProgress(RunContext& run) {
-  if (run.Ui == nullptr) return;
-  run.Ui->ProgressLabel(0, "Produce box labels");
-  run.Ui->ProgressBarVisible(false);
-  run.Ui->ProgressLabelVisible(1, false);
+void ShowBoxLabelProgress(RunPorts& ports) {
+  UiPort* ui = ports.Ui;
+  if (ui == nullptr) return;
+  ui->ProgressLabel(0, "Produce box labels");
+  ui->ProgressBarVisible(false);
+  ui->ProgressLabelVisible(1, false);
 }
 
 }  // namespace vellory

@@ -14,27 +14,29 @@ namespace vellory {
 
 struct RunContext;
 struct RunSettings;
+struct RunValues;
 struct CaptionState;
-struct RunSettings;
-struct CaptionState;
+struct ReaderParts;
+class RunPorts;
 
 // Reads every row of the current export-layout worksheet (run.Source.Worksheet, with
 // the map, currentRow and lastDataRow the spreadsheet reader set) into
 // run.Source.SortedRows, sorts them and switches the run to the behaviour
 // BehaviorSortedRows with an empty box register, so that ProduceLabels
-// produces the labels from the sorted rows next.
+// produces the labels from the sorted rows next. It takes the run: each row
+// is read by the row parser, whose container step registers the boxes.
 void ReadAsExportSpreadsheet(RunContext& run);
 
-// The reader of the sorted rows: readies the box template (unless an export
-// workbook did), the output base name, the box captions, the counts and
-// pages, and writes the sorted-row dump; then shows the progress window of
-// the folder labels. False when there is nothing to produce (no rows, no
-// extension, the collection name refused, the dump not written; a message
-// told the user where one is due).
-bool PrepareSortedRows(RunContext& run);
+// The reader of the sorted rows: readies the box template of the run values
+// and its caption lines (unless an export workbook did), the output base
+// name, the box captions, the counts and pages, and writes the sorted-row
+// dump; then shows the progress window of the folder labels. False when there
+// is nothing to produce (no rows, no extension, the collection name refused,
+// the dump not written; a message told the user where one is due).
+bool PrepareSortedRows(RunValues& values, CaptionState& captions, ReaderParts parts);
 
 // The progress window as the box labels of the sorted rows begin.
-void ShowBoxLabelProgress(RunContext& run);
+void ShowBoxLabelProgress(RunPorts& ports);
 
 // Puts the collection name's caption lines (Captions.ResourceCaptionLines)
 // onto the box template from the echo line on, moving the box-title lines
