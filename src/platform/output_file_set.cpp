@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +13,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
 
 namespace vellory {
@@ -121,6 +125,48 @@ void Replay(const fs::path& folder, const Note& n) {
   }
   for (const auto& d : n.deletions)
     if (!finals.count(d)) ::unlink((folder / d).c_str());
+}
+
+// Makes each file durable (fdatasync; the folder, given by its open
+// descriptor, with fsync) and returns 0 or the errno of a failure. The
+// syncs are issued at once, from threads of their own, so the file system
+// can take them into one journal commit and one flush of the disk instead of
+// one after another: for a set of many new files that is several times
+// faster. Each thread opens the file it syncs, so only as many are open as
+// there are threads.
+int SyncTogether(const std::vector<fs::path>& files, int folderFd) {
+  std::atomic<size_t> next{0};
+  std::atomic<int> failure{0};
+  const size_t count = files.size() + (folderFd >= 0 ? 1 : 0);
+  auto fail = [&failure](int code) {
+    int none = 0;
+    failure.compare_exchange_strong(none, code != 0 ? code : EIO);
+  };
+  auto work = [&] {
+    for (size_t i = next.fetch_add(1); i < count && failure.load() == 0; i = next.fetch_add(1)) {
+      if (i == files.size()) {
+        if (::fsync(folderFd) != 0) fail(errno);
+        continue;
+      }
+      int fd = ::open(files[i].c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+      if (fd < 0 || ::fdatasync(fd) != 0) fail(errno);
+      if (fd >= 0) ::close(fd);
+    }
+  };
+  constexpr size_t kMaxThreads = 8;
+  std::vector<std::thread> threads;
+  const size_t helpers = count == 0 ? 0 : std::min(count, kMaxThreads) - 1;
+  threads.reserve(helpers);
+  for (size_t t = 0; t < helpers; ++t) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no more threads: those started and this one do the rest
+    }
+  }
+  work();
+  for (auto& t : threads) t.join();
+  return failure.load();
 }
 
 std::string ReadSmallFile(const fs::path& p) {
@@ -246,18 +292,17 @@ bool OutputFileSet::Commit() {
     return Fail(e);
   }
   // One pass of syncs makes every new file and the note durable, and the
-  // folder's sync their names, before any old name changes.
-  bool synced = true;
-  auto syncOne = [&](const fs::path& p) {
-    int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 || ::fdatasync(fd) != 0) synced = false;
-    if (fd >= 0) ::close(fd);
-  };
-  for (const auto& s : staged_)
-    if (synced) syncOne(folder_ / s.temp);
-  if (synced && needNote) syncOne(noteName);
-  if (synced && needNote && ::fsync(lock.Descriptor()) != 0) synced = false;
-  if (!synced) {
+  // folder's sync their names, before any old name changes. They run
+  // together: none of them is needed before another, only all of them
+  // before the first rename (a note found cut short is ignored, and nothing
+  // was renamed yet).
+  std::vector<fs::path> toSync;
+  toSync.reserve(staged_.size() + 1);
+  for (const auto& s : staged_) toSync.push_back(folder_ / s.temp);
+  if (needNote) toSync.push_back(noteName);
+  const int syncError = SyncTogether(toSync, needNote ? lock.Descriptor() : -1);
+  if (syncError != 0) {
+    errno = syncError;
     std::string e = "Cannot write the files in " + folder_.string() + " to disk: " + ErrnoText();
     if (needNote) ::unlink(noteName.c_str());
     Abort();
