@@ -9,6 +9,7 @@
 
 #include "labels/run_context.h"
 #include "platform/text_measurer.h"
+#include "platform/zip_library.h"
 #include "testing/scripted_ui_port.h"
 
 namespace vellory {
@@ -164,6 +165,8 @@ TEST_F(ProduceLabelsTest, TextRunWritesTraceAndLabelFiles) {
   EXPECT_TRUE(fs::exists(out / "Inventory.Folder.00001.rtf"));
   EXPECT_TRUE(fs::exists(out / "Inventory.Box.00001.rtf"));
   for (const auto& e : ui.events) EXPECT_NE(e.kind, ScriptedUiPort::Kind::Tell) << e.text;
+  // A run from a text file opens no workbook, so the zip library stays unloaded.
+  EXPECT_FALSE(ZipLibraryLoaded());
 }
 
 TEST_F(ProduceLabelsTest, DecliningToShortenTheCollectionNameCancelsTheRun) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 
+#include "platform/zip_library.h"
 #include "testing/office_harness.h"
 #include "testing/workbook_writer.h"
 
@@ -172,6 +173,14 @@ TEST(WorkbookReader, TwoIndependentWritersGiveTheSameCellTexts) {
     EXPECT_EQ(ws.Kind("D3"), CellKind::Number);
     EXPECT_EQ(ws.Kind("C3"), CellKind::Text);
   }
+}
+
+TEST(WorkbookReader, TheZipLibraryIsLoadedWhenTheFirstWorkbookIsOpened) {
+  // Nothing before has needed it (each test runs in a process of its own).
+  EXPECT_FALSE(ZipLibraryLoaded());
+  Workbook wb = Workbook::Open(Fixture("sheets-libreoffice.xlsx"));
+  EXPECT_TRUE(ZipLibraryLoaded());
+  EXPECT_EQ(wb.Sheets().size(), 3u);
 }
 
 TEST(WorkbookReader, SheetListKeepsHiddenSheetsAndLeavesOutChartSheets) {
