@@ -80,8 +80,14 @@ void AddSfdOrderGroup(Utf8MarcRecordClass::SubfieldOrderRule& rule, int64_t& typ
 }  // namespace
 
 Utf8MarcRecordClass::SfdOrderTable& Utf8MarcRecordClass::SfdOrderTableFor(std::string_view sMarcFormat) {
-  auto& t = sfd_order_tables_[TableIndex(sMarcFormat)];
+  const size_t which = TableIndex(sMarcFormat);
+  auto& t = sfd_order_tables_[which];
   if (!t) t = std::make_unique<SfdOrderTable>();
+  // The group's built-in rules, as the object was made with them.
+  if (sfd_defaults_pending_ & (1u << which)) {
+    sfd_defaults_pending_ &= static_cast<uint8_t>(~(1u << which));
+    FillBuiltInSfdOrders(which, *t);
+  }
   return *t;
 }
 

@@ -17,10 +17,22 @@ constexpr std::string_view kAnyOrder = "{#abcdefghijklmnopqrstuvwxyz0123456789}"
 }  // namespace
 
 void Utf8MarcRecordClass::SetDefaultSfdOrders() {
-  SetDefaultSfdOrderAuth();
-  SetDefaultSfdOrderBib();
-  SetDefaultSfdOrderHold();
-  SetDefaultSfdOrderOther();
+  // Each group's rules are parsed when its table is first used: most
+  // objects (those that only compare or normalize text) never use one.
+  sfd_defaults_pending_ = 0xF;
+}
+
+void Utf8MarcRecordClass::FillBuiltInSfdOrders(size_t which, SfdOrderTable& table) {
+  switch (which) {
+    case 0:
+      for (const BuiltInSfdOrder& r : kBuiltInAuthoritySfdOrders) ParseSfdOrderInstruction(table, r.tag, r.instruction);
+      break;
+    case 1:
+      for (const BuiltInSfdOrder& r : kBuiltInBibliographicSfdOrders)
+        ParseSfdOrderInstruction(table, r.tag, r.instruction);
+      break;
+    default: ParseSfdOrderInstruction(table, "999", kAnyOrder); break;
+  }
 }
 
 void Utf8MarcRecordClass::SetDefaultSfdOrderAuth() {

@@ -993,6 +993,7 @@ class Utf8MarcRecordClass {
   void ParseSfdOrderInstruction(SfdOrderTable& table, std::string_view tag, std::string_view instruction);
   void CompleteSfdOrderTable(SfdOrderTable& table);
   void SetDefaultSfdOrders();
+  void FillBuiltInSfdOrders(size_t which, SfdOrderTable& table);
   void SetDefaultSfdOrderAuth();
   void SetDefaultSfdOrderBib();
   void SetDefaultSfdOrderHold();
@@ -1213,6 +1214,8 @@ class Utf8MarcRecordClass {
 
   // Subfield order.
   std::unique_ptr<SfdOrderTable> sfd_order_tables_[4];  // auth, bib, hold, other
+  // A bit per table whose built-in rules are still to be parsed.
+  uint8_t sfd_defaults_pending_ = 0;
   std::shared_ptr<const SubfieldOrderRule> current_sfd_order_rule_;
   bool test_subfield_order_ = true;
   bool adding_subfields_from_text_ = false;
