@@ -334,6 +334,68 @@ TEST(RecordReadPathsTest, GeneratedRecordsReadAlikeBothWays) {
   ExpectBothWaysAlikeInEverySetting(records);
 }
 
+// The record as the writer must give it, built field by field with plain
+// string appends: fields in chain order, deleted ones and those without text
+// left out, an end of field added unless the text ends with one.
+std::string WrittenPlainly(const Utf8MarcRecordClass& r) {
+  const MarcRecordStore& s = r.Store();
+  std::string directory, data;
+  for (int64_t i = s.FirstFieldIndex(); const FieldEntry* f = s.Field(i); i = f->NextIndex) {
+    if (f->Deleted) continue;
+    const size_t start = data.size();
+    if (f->IsControl) {
+      const SubfieldEntry* e = s.Subfield(i, f->FirstSubfield);
+      if (e == nullptr || e->Text.empty()) continue;
+      data += e->Text;
+    } else {
+      std::string text;
+      for (int64_t k = f->FirstSubfield; const SubfieldEntry* e = s.Subfield(i, k); k = e->NextIndex)
+        if (!e->Deleted) text += D + e->Code + e->Text;
+      if (text.empty()) continue;
+      data += f->Indicators + text;
+    }
+    if (data.back() != FT[0]) data += FT;
+    char entry[16];
+    std::snprintf(entry, sizeof entry, "%.3s%04zu%05zu", f->Tag.c_str(), data.size() - start, start);
+    directory += entry;
+  }
+  for (size_t at = data.find("\xCA\xBE"); at != std::string::npos; at = data.find("\xCA\xBE", at + 2))
+    data[at + 1] = '\xBC';
+  std::string leader = r.Leader().size() == 24 ? r.Leader() : r.DefaultLeader();
+  leader.replace(22, 2, "00");
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%05zu", 24 + directory.size() + 1 + data.size() + 1);
+  leader.replace(0, 5, digits);
+  std::snprintf(digits, sizeof digits, "%05zu", 24 + directory.size() + 1);
+  leader.replace(12, 5, digits);
+  return leader + directory + FT + data + RT;
+}
+
+TEST(RecordReadPathsTest, WriterGivesEveryFieldAsStored) {
+  std::vector<std::string> records = FixtureRecords();
+  for (std::string& r : GeneratedRecords(200)) records.push_back(std::move(r));
+  Utf8MarcRecordClass r;
+  int written = 0;
+  for (size_t n = 0; n < records.size(); ++n) {
+    r.MarcRecordIn(records[n]);
+    if (r.FieldCount() == 0) continue;
+    // Every third record edited: a field deleted, a subfield deleted, a
+    // field added whose text ends with an end of field, an empty field.
+    if (n % 3 == 1) {
+      r.FldMoveLast(true);
+      r.FldDelete();
+      if (r.FldMoveFirst(true) && r.FldMoveNext(true) && r.SfdMoveFirst(true)) r.SfdDelete(false);
+      r.FldAdd("500", "  ", D + "aEnds with its own end of field" + FT, false);
+      r.FldAdd("520", "  ", "", false);
+      r.FldAdd("009", "", "\xCA\xBE", false);
+    }
+    const std::string out = r.MarcRecordOut();
+    EXPECT_EQ(out, WrittenPlainly(r)) << "record " << n + 1;
+    if (!out.empty()) ++written;
+  }
+  EXPECT_GT(written, 250);
+}
+
 TEST(RecordReadPathsTest, WellFormedCorpusIsStoredByTheReaderItself) {
   // The records of the corpus arrive in order: reading them back gives the
   // same text, and neither way reports a change.

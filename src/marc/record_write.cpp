@@ -1,6 +1,7 @@
 // Writing ISO 2709 records, starting new records, and the directory entry
 // of the current field.
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -20,10 +21,10 @@ constexpr size_t kLeaderSize = 24;
 constexpr int64_t kMaxFieldOctets = 9999;
 constexpr int64_t kMaxRecordOctets = 99999;
 
-// Writes value as `width` decimal digits with leading zeros at out[at].
-void PutDigits(std::string& out, size_t at, int64_t value, int width) {
+// Writes value as `width` decimal digits with leading zeros at `at`.
+void PutDigits(char* at, int64_t value, int width) {
   for (int i = width - 1; i >= 0; --i) {
-    out[at + static_cast<size_t>(i)] = static_cast<char>('0' + value % 10);
+    at[i] = static_cast<char>('0' + value % 10);
     value /= 10;
   }
 }
@@ -31,7 +32,7 @@ void PutDigits(std::string& out, size_t at, int64_t value, int width) {
 void AppendDigits(std::string& out, int64_t value, int width) {
   const size_t at = out.size();
   out.append(static_cast<size_t>(width), '0');
-  PutDigits(out, at, value, width);
+  PutDigits(out.data() + at, value, width);
 }
 
 Utf8MarcRecordClass::LocalDateTime SystemLocalTime() {
@@ -59,74 +60,114 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
 bool Utf8MarcRecordClass::MarcRecordOutInto(std::string& out) {
   marc_record_out_error_text_.clear();
   if (store_.FieldCount() == 0) return false;
-  std::string& directory = write_directory_;
-  std::string& data = write_data_;
-  directory.clear();
-  data.clear();
+  // The octets of a field as written, end of field included (added unless
+  // its text ends with one); 0 for a field that is not written (deleted, a
+  // control field without text, a data field without subfields).
+  const auto fieldOctets = [this](int64_t i, const FieldEntry& f) -> int64_t {
+    if (f.Deleted || f.Tag.size() != 3) return 0;
+    int64_t octets = 0;
+    char last = kEndOfField;
+    if (f.Tag[0] == '0' && f.Tag[1] == '0') {
+      const SubfieldEntry* s = store_.Subfield(i, f.FirstSubfield);
+      if (s == nullptr || s->Text.empty()) return 0;
+      octets = static_cast<int64_t>(s->Text.size());
+      last = s->Text.back();
+    } else {
+      bool any = false;
+      int64_t subSteps = 0;
+      for (int64_t k = f.FirstSubfield; const SubfieldEntry* s = store_.Subfield(i, k); k = s->NextIndex) {
+        if (++subSteps > f.SubfieldCount + 1) break;
+        if (s->Deleted) continue;
+        any = true;
+        octets += 1 + static_cast<int64_t>(s->Code.size() + s->Text.size());
+        last = !s->Text.empty() ? s->Text.back() : !s->Code.empty() ? s->Code.back() : kDelimiter;
+      }
+      if (!any) return 0;
+      octets += static_cast<int64_t>(f.Indicators.size());
+    }
+    return octets + (last != kEndOfField ? 1 : 0);
+  };
+
+  // First walk: the length of every field and of the record, checked
+  // before anything is written.
+  int64_t entries = 0;
+  int64_t dataOctets = 0;
   int64_t steps = 0;
   for (int64_t i = store_.FirstFieldIndex(); const FieldEntry* f = store_.Field(i); i = f->NextIndex) {
     if (++steps > store_.FieldCount()) break;  // a broken chain ends the walk
-    if (f->Deleted || f->Tag.size() != 3) continue;
-    const size_t fieldStart = data.size();
-    const bool control = f->Tag[0] == '0' && f->Tag[1] == '0';
-    if (control) {
-      const SubfieldEntry* s = store_.Subfield(i, f->FirstSubfield);
-      if (s == nullptr || s->Text.empty()) continue;
-      data += s->Text;
-    } else {
-      data += f->Indicators;
-      const size_t textStart = data.size();
-      int64_t subSteps = 0;
-      for (int64_t k = f->FirstSubfield; const SubfieldEntry* s = store_.Subfield(i, k); k = s->NextIndex) {
-        if (++subSteps > f->SubfieldCount + 1) break;
-        if (s->Deleted) continue;
-        data.push_back(kDelimiter);
-        data += s->Code;
-        data += s->Text;
-      }
-      if (data.size() == textStart) {  // no text: the field is not written
-        data.resize(fieldStart);
-        continue;
-      }
-    }
-    if (data.back() != kEndOfField) data.push_back(kEndOfField);
-    const int64_t fieldOctets = static_cast<int64_t>(data.size() - fieldStart);
-    if (fieldOctets > kMaxFieldOctets) {
+    const int64_t octets = fieldOctets(i, *f);
+    if (octets == 0) continue;
+    if (octets > kMaxFieldOctets) {
       marc_record_out_error_text_ =
-          "Field " + f->Tag + " is too long for the format: " + std::to_string(fieldOctets) + " octets (at most 9999)";
+          "Field " + f->Tag + " is too long for the format: " + std::to_string(octets) + " octets (at most 9999)";
       return false;
     }
-    if (static_cast<int64_t>(fieldStart) > kMaxRecordOctets) {
+    if (dataOctets > kMaxRecordOctets) {
       marc_record_out_error_text_ = "Record is too long for the format: its data passes 99999 octets";
       return false;
     }
-    directory += f->Tag;
-    AppendDigits(directory, fieldOctets, 4);
-    AppendDigits(directory, static_cast<int64_t>(fieldStart), 5);
+    dataOctets += octets;
+    ++entries;
   }
-  const int64_t base = static_cast<int64_t>(kLeaderSize + directory.size() + 1);
-  const int64_t total = base + static_cast<int64_t>(data.size()) + 1;
+  const int64_t base = static_cast<int64_t>(kLeaderSize) + 12 * entries + 1;
+  const int64_t total = base + dataOctets + 1;
   if (total > kMaxRecordOctets) {
     marc_record_out_error_text_ =
         "Record is too long for the format: " + std::to_string(total) + " octets (at most 99999)";
     return false;
   }
+
+  // Second walk: leader, directory and data written straight into their
+  // places in the output, sized once.
+  const size_t at = out.size();
+  out.resize(at + static_cast<size_t>(total));
+  char* const record = out.data() + at;
+  const std::string& leader = leader_.size() == kLeaderSize ? leader_ : default_leader_;
+  std::memcpy(record, leader.data(), kLeaderSize);
+  record[22] = '0';
+  record[23] = '0';
+  PutDigits(record, total, 5);
+  PutDigits(record + 12, base, 5);
+  char* entry = record + kLeaderSize;
+  char* const data = record + base;
+  char* put = data;
+  const auto append = [&put](const std::string& text) {
+    std::memcpy(put, text.data(), text.size());
+    put += text.size();
+  };
+  steps = 0;
+  for (int64_t i = store_.FirstFieldIndex(); const FieldEntry* f = store_.Field(i); i = f->NextIndex) {
+    if (++steps > store_.FieldCount()) break;
+    const int64_t octets = fieldOctets(i, *f);
+    if (octets == 0) continue;
+    char* const fieldStart = put;
+    if (f->Tag[0] == '0' && f->Tag[1] == '0') {
+      append(store_.Subfield(i, f->FirstSubfield)->Text);
+    } else {
+      append(f->Indicators);
+      int64_t subSteps = 0;
+      for (int64_t k = f->FirstSubfield; const SubfieldEntry* s = store_.Subfield(i, k); k = s->NextIndex) {
+        if (++subSteps > f->SubfieldCount + 1) break;
+        if (s->Deleted) continue;
+        *put++ = kDelimiter;
+        append(s->Code);
+        append(s->Text);
+      }
+    }
+    if (put - fieldStart < octets) *put++ = kEndOfField;
+    std::memcpy(entry, f->Tag.data(), 3);
+    PutDigits(entry + 3, octets, 4);
+    PutDigits(entry + 7, fieldStart - data, 5);
+    entry += 12;
+  }
+  *entry = kEndOfField;
+  *put = kEndOfRecord;
   if (utf8_mode_) {
     // U+02BE (CA BE) is written as U+02BC (CA BC), the same length.
-    for (size_t at = data.find("\xCA\xBE"); at != std::string::npos; at = data.find("\xCA\xBE", at + 2))
-      data[at + 1] = '\xBC';
+    const std::string_view written(data, static_cast<size_t>(put - data));
+    for (size_t p = written.find("\xCA\xBE"); p != std::string_view::npos; p = written.find("\xCA\xBE", p + 2))
+      data[p + 1] = '\xBC';
   }
-  const size_t at = out.size();
-  out.reserve(at + static_cast<size_t>(total));
-  out += leader_.size() == kLeaderSize ? leader_ : default_leader_;
-  out[at + 22] = '0';
-  out[at + 23] = '0';
-  PutDigits(out, at, total, 5);
-  PutDigits(out, at + 12, base, 5);
-  out += directory;
-  out.push_back(kEndOfField);
-  out += data;
-  out.push_back(kEndOfRecord);
   // The current field stays current; its first subfield becomes current.
   FldPointer(fld_pointer_);
   return true;

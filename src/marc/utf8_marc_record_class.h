@@ -880,8 +880,6 @@ class Utf8MarcRecordClass {
   int64_t fld_008_length_ = 0;
   uint32_t read_alterations_ = 0;
   std::string marc_record_out_error_text_;
-  std::string write_directory_;
-  std::string write_data_;
   LocalClock new_record_clock_ = nullptr;
 
  public:
