@@ -164,12 +164,13 @@ std::string BoxSeparator(RunContext& run, bool tabAllowed) {
   return std::string(static_cast<size_t>(count), ' ');
 }
 
-void ForEachBlankBoxRow(RunContext& run, const std::function<void(const std::string& caption, int64_t count)>& row) {
-  std::string answer = std::move(run.Output.DialogAnswer);
-  run.Output.DialogAnswer.clear();
+void ForEachBlankBoxRow(OutputState& output, RunPorts& ports,
+                        const std::function<void(const std::string& caption, int64_t count)>& row) {
+  std::string answer = std::move(output.DialogAnswer);
+  output.DialogAnswer.clear();
   std::string line, caption, countText;
   while (!answer.empty()) {
-    run.Yield();
+    ports.Yield();
     SplitOffHead(answer, line, "\n");
     SplitOffHead(line, caption, "\t");
     SplitOffHead(line, countText, "\t");
@@ -244,15 +245,14 @@ namespace {
 // in the order of the answer's rows, when the user answered the blank-number
 // question; else, for box labels only, one label per number of the theme's
 // run when no box was registered. True for blank-number boxes.
-bool AddBlankOrNumberedBoxes(RunContext& run) {
-  auto& theme = run.Theme;
-  auto& v = run.Values;
-  if (!run.Output.DialogAnswer.empty()) {
+bool AddBlankOrNumberedBoxes(RunValues& v, ReaderParts p) {
+  const ThemeSettings& theme = p.Settings.Theme;
+  if (!p.Output.DialogAnswer.empty()) {
     std::string blankNumber = " ";
     for (int i = 0; i < theme.General.BoxLabelBlankSpace; ++i) blankNumber += "\\u160?";
     v.BoxLabelCount = 0;
-    ForEachBlankBoxRow(run, [&](const std::string& caption, int64_t n) {
-      for (int64_t k = 0; k < n; ++k) AddBoxRecord(run, caption, blankNumber, true, "", "", "");
+    ForEachBlankBoxRow(p.Output, p.Ports, [&](const std::string& caption, int64_t n) {
+      for (int64_t k = 0; k < n; ++k) AddBoxRecord(v, p.Source, caption, blankNumber, true, "", "", "");
     });
     return true;
   }
@@ -301,11 +301,10 @@ void NoteWarningColors(RunValues& v, bool& coloredRun) {
 
 // The labels to print: the records not deleted in the review, and the empty
 // labels the theme leaves before the first box (put in front of the records).
-int64_t CountLabelsToPrint(RunContext& run) {
-  auto& v = run.Values;
+int64_t CountLabelsToPrint(RunValues& v, RunPorts& ports) {
   int64_t labelsToPrint = 0;
   for (int32_t i = 1; i <= v.BoxLabelCount; ++i) {
-    run.Yield();
+    ports.Yield();
     if (!v.BoxLabels[static_cast<size_t>(i)].Deleted) ++labelsToPrint;
   }
   if (v.BoxFirstLabel > 0) {
@@ -470,7 +469,7 @@ void ProduceBoxLabels(RunContext& run, bool review) {
   // Measured before the titles are fitted, with the run's current names.
   std::string separator = BoxSeparator(run, true);
   bool coloredRun = false;
-  const bool blankMode = AddBlankOrNumberedBoxes(run);
+  const bool blankMode = AddBlankOrNumberedBoxes(run.Values, run);
   TitleAndOrderBoxes(run, blankMode, coloredRun);
 
   if (v.BoxLabelCount < 1) return;
@@ -478,7 +477,7 @@ void ProduceBoxLabels(RunContext& run, bool review) {
   NoteWarningColors(v, coloredRun);
   if (run.CancelRequested()) return;  // nothing deleted, nothing written
 
-  const int64_t labelsToPrint = CountLabelsToPrint(run);
+  const int64_t labelsToPrint = CountLabelsToPrint(run.Values, run);
   if (labelsToPrint == 0) return;
 
   WarningColors colors = CollectWarningColors(v);

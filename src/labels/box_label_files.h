@@ -14,6 +14,8 @@
 namespace vellory {
 
 struct RunContext;
+struct OutputState;
+class RunPorts;
 class PrototypeReader;
 
 // Writes the box-label files of the current source (review: show the review
@@ -34,7 +36,8 @@ std::string BoxSeparator(RunContext& run, bool tabAllowed);
 // Takes the blank-number answer of the run (rows "caption<TAB>N labels") and
 // calls `row` with each caption and its label count; rows without a count
 // are passed over.
-void ForEachBlankBoxRow(RunContext& run, const std::function<void(const std::string& caption, int64_t count)>& row);
+void ForEachBlankBoxRow(OutputState& output, RunPorts& ports,
+                        const std::function<void(const std::string& caption, int64_t count)>& row);
 
 // Writes the box-label files for `labels` labels: deletes the output of an
 // earlier run and writes one file of up to PagesPerFile pages after another

@@ -87,13 +87,14 @@ std::string ContainerSortKey(std::string_view type1, std::string_view number1, s
   return key;
 }
 
-int32_t AddBoxRecord(RunContext& run, std::string_view type, std::string_view indicator, bool isBlankNumberBox,
-                     std::string_view boxTitle1, std::string_view boxTitle2, std::string_view boxTitle3) {
+int32_t AddBoxRecord(RunValues& values, const SourceState& source, std::string_view type, std::string_view indicator,
+                     bool isBlankNumberBox, std::string_view boxTitle1, std::string_view boxTitle2,
+                     std::string_view boxTitle3) {
   if (type == "Folder") return 0;
-  std::vector<BoxLabelRecord>& boxes = run.Values.BoxLabels;
+  std::vector<BoxLabelRecord>& boxes = values.BoxLabels;
   if (boxes.empty()) boxes.resize(26);  // the template and 25 records
-  ++run.Values.BoxLabelCount;
-  if (run.Values.BoxLabelCount >= static_cast<int32_t>(boxes.size())) {
+  ++values.BoxLabelCount;
+  if (values.BoxLabelCount >= static_cast<int32_t>(boxes.size())) {
     // The records grow 25 at a time. Room for them is reserved once for as
     // many boxes as the source has rows (the pre-scan counted them; at most
     // 262,144): a reservation the records do not use costs address space,
@@ -101,12 +102,12 @@ int32_t AddBoxRecord(RunContext& run, std::string_view type, std::string_view in
     // half.
     if (boxes.capacity() < boxes.size() + 25) {
       size_t room = boxes.size() + 25 + boxes.size() / 2;
-      const size_t rows = static_cast<size_t>(std::clamp<int64_t>(run.Source.FolderLabelCount, 0, 1 << 18)) + 26;
+      const size_t rows = static_cast<size_t>(std::clamp<int64_t>(source.FolderLabelCount, 0, 1 << 18)) + 26;
       boxes.reserve(std::max(room, rows));
     }
     boxes.resize(boxes.size() + 25);
   }
-  BoxLabelRecord& r = boxes[static_cast<size_t>(run.Values.BoxLabelCount)];
+  BoxLabelRecord& r = boxes[static_cast<size_t>(values.BoxLabelCount)];
   boxes[0].Lines.Share();  // the box shares the template's lines until it changes one
   r = boxes[0];
   r.TopContainerType = std::string(type);
@@ -115,7 +116,7 @@ int32_t AddBoxRecord(RunContext& run, std::string_view type, std::string_view in
   r.BoxTitle1 = std::string(boxTitle1);
   r.BoxTitle2 = std::string(boxTitle2);
   r.BoxTitle3 = std::string(boxTitle3);
-  return run.Values.BoxLabelCount;
+  return values.BoxLabelCount;
 }
 
 void AddTopContainer(RunContext& run, std::string type, int32_t boxTitleCount, std::string boxTitle1,
@@ -131,7 +132,7 @@ void AddTopContainer(RunContext& run, std::string type, int32_t boxTitleCount, s
   if (boxTitleCount == 2 && boxTitle1.empty() && !boxTitle2.empty()) boxTitle1 = run.Rows.LastBoxText1;
   run.Rows.LastBoxText1 = boxTitle1;
   run.Rows.TopContainers.emplace(key, type + " " + padded);
-  int32_t added = AddBoxRecord(run, type, indicator, false, boxTitle1, boxTitle2, boxTitle3);
+  int32_t added = AddBoxRecord(run.Values, run.Source, type, indicator, false, boxTitle1, boxTitle2, boxTitle3);
   if (added > 0) {
     BoxLabelRecord& r = run.Values.BoxLabels[static_cast<size_t>(added)];
     r.SortKey = type + " " + padded;

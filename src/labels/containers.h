@@ -12,6 +12,8 @@
 namespace vellory {
 
 struct RunContext;
+struct RunValues;
+struct SourceState;
 
 // The container step of the row parser. True when the only-these-top-
 // containers filter refuses the row; otherwise false with work.Accepted
@@ -22,10 +24,13 @@ bool BuildContainerFields(RunContext& run, SourceRow& row, bool filterActive, Ro
 void AddTopContainer(RunContext& run, std::string type, int32_t boxTitleCount, std::string boxTitle1,
                      std::string boxTitle2, std::string boxTitle3, std::string indicator);
 
-// Appends a box record (a copy of the template) unless the type is "Folder".
-// Returns the new record's index, or 0 when none was added.
-int32_t AddBoxRecord(RunContext& run, std::string_view type, std::string_view indicator, bool isBlankNumberBox,
-                     std::string_view boxTitle1, std::string_view boxTitle2, std::string_view boxTitle3);
+// Appends a box record (a copy of the template) to the run values unless
+// the type is "Folder"; room is reserved once for as many records as the
+// source has folder labels. Returns the new record's index, or 0 when none
+// was added.
+int32_t AddBoxRecord(RunValues& values, const SourceState& source, std::string_view type, std::string_view indicator,
+                     bool isBlankNumberBox, std::string_view boxTitle1, std::string_view boxTitle2,
+                     std::string_view boxTitle3);
 
 // Upper-cased type + ":" + number padded to 5 per level, levels joined by " ".
 std::string ContainerSortKey(std::string_view type1, std::string_view number1, std::string_view type2,

@@ -85,7 +85,7 @@ void ProduceLineTestBoxLabels(RunContext& run) {
     std::string blankNumber = " ";
     for (int i = 1; i < theme.General.BoxLabelBlankSpace; ++i) blankNumber += "\\u160?";
     run.Rows.TopContainers.clear();
-    ForEachBlankBoxRow(run, [&](const std::string& caption, int64_t n) {
+    ForEachBlankBoxRow(run.Output, run, [&](const std::string& caption, int64_t n) {
       const std::string text = s13.StyleOn + EscapeRtfData(caption) + s13.StyleOff + " " + blankNumber;
       for (int64_t k = 0; k < n; ++k) entries.push_back({"", text});
     });
