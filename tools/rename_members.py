@@ -13,7 +13,9 @@ Two ways to use it:
       -DCMAKE_EXPORT_COMPILE_COMMANDS=ON) and lists each data member that
       breaks the rule: "file:line Owner::old New". --apply renames the
       listed members, their declarations and every use clang-tidy found,
-      restricted to declarations in files matching --only.
+      restricted to declarations in files matching --only. --reaching runs
+      clang-tidy only over the units that include such a file (read from
+      ninja's dependency log of the built tree), which is much faster.
 
   tools/rename_members.py pairs LIST FILE...
       For code written against the old names (a branch that lands after a
@@ -46,10 +48,34 @@ def tidy_config():
     return json.dumps(config)
 
 
-def run_tidy(build, jobs, files_regex):
+def units_reaching(build, only):
+    """The sources whose objects include a file matching only (from ninja's
+    dependency log, so the tree must have been built), and the matching
+    sources themselves."""
+    deps = subprocess.run(["ninja", "-C", build, "-t", "deps"], capture_output=True, text=True, check=True).stdout
+    found, obj = set(), None
+    for line in deps.splitlines():
+        if line and not line[0].isspace():
+            obj = line.split(":")[0]
+            continue
+        path = line.strip()
+        if obj and path and re.search(only, os.path.relpath(os.path.join(build, path), HERE)):
+            found.add(obj)
+    sources = set()
+    for o in found:
+        m = re.match(r"src/(.*?)/CMakeFiles/[^/]+\.dir/(.*)\.o$", o)
+        if m:
+            sources.add(os.path.join(HERE, "src", m.group(1), m.group(2)))
+    return sources
+
+
+def run_tidy(build, jobs, files_regex, only=None):
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
         units = sorted({entry["file"] for entry in json.load(f)})
     units = [u for u in units if re.search(files_regex, u) and "/build/" not in u]
+    if only is not None:
+        reach = units_reaching(build, only)
+        units = [u for u in units if u in reach or re.search(only, os.path.relpath(u, HERE))]
     config = tidy_config()
     out = tempfile.mkdtemp(prefix="rename_members.")
 
@@ -95,7 +121,7 @@ def owner_of(path, line, cache={}):
 
 
 def survey(args):
-    results = run_tidy(args.build, args.jobs, args.files)
+    results = run_tidy(args.build, args.jobs, args.files, args.only if args.reaching else None)
     members = {}
     diags_by_key = collections.defaultdict(list)
     for unit, fixes, errors in results:
@@ -170,6 +196,8 @@ def main():
     s.add_argument("-j", dest="jobs", type=int, default=6)
     s.add_argument("--files", default=".", help="regex: the translation units to run over")
     s.add_argument("--only", default=".", help="regex: only members declared in matching files")
+    s.add_argument("--reaching", action="store_true",
+                   help="run only over the units that include a file matching --only (needs a built tree)")
     s.add_argument("--out")
     s.add_argument("--apply", action="store_true")
     s.set_defaults(func=survey)
