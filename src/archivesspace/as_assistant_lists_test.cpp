@@ -284,9 +284,9 @@ TEST(VelloryReport, RunsAReportEndToEndAndRefusesAPasswordArgument) {
   ASSERT_TRUE(std::filesystem::exists(exe));
   EXPECT_EQ(
       testing::RunCommand({exe, "--dsn", "x", "--user", "y", "--password", "secret", "--dump-folder", "/tmp", "Agents"})
-          .exitCode,
+          .ExitCode,
       2);
-  EXPECT_EQ(testing::RunCommand({exe, "--dsn", "x", "--user", "y", "Agents"}).exitCode, 2);  // no dump folder
+  EXPECT_EQ(testing::RunCommand({exe, "--dsn", "x", "--user", "y", "Agents"}).ExitCode, 2);  // no dump folder
   REQUIRE_TEST_DB();
   DumpFolder dump;
   ::setenv("VELLORY_REPORT_PASSWORD", Env("VELLORY_TEST_DB_PASSWORD").c_str(), 1);
@@ -295,7 +295,7 @@ TEST(VelloryReport, RunsAReportEndToEndAndRefusesAPasswordArgument) {
                            "--dump-folder", dump.dir.string(), "NonharmonicAgents"},
                           60);
   ::unsetenv("VELLORY_REPORT_PASSWORD");
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.ExitCode, 0);
   EXPECT_THAT(ReadFile(dump.dir / "NonharmonicAgents.Matches.txt"), HasSubstr("YepAllA\tMS (141)"));
   EXPECT_TRUE(std::filesystem::exists(dump.dir / "NonharmonicAgents.EadProblems.txt"));
 }
@@ -358,7 +358,7 @@ TEST(AsAssistantReports, ShelfList) {
                            "rows=list(csv.reader(open(sys.argv[1],newline='',encoding='utf-8')))\n"
                            "print(len(rows), set(len(r) for r in rows), rows[1][3])\n",
                            (dump.dir / "FjordStore.Inventory.csv").string()});
-  EXPECT_EQ(parsed.output, "6 {7} Minutes, \"fair copies\" and drafts\n");
+  EXPECT_EQ(parsed.Output, "6 {7} Minutes, \"fair copies\" and drafts\n");
 
   // One row per container, TAB-separated.
   ASSERT_TRUE(a->Shelflist("Fjord Store", 2, false, {}, {}, error)) << error;

@@ -65,10 +65,10 @@ void BM_WholeLabelRunOfTheLargeResource(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     testing::LabelRun lr;
-    lr.ui.recordProgress = false;
+    lr.Ui.RecordProgress = false;
     AsLabelSource as;
     as.connections[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
-    RunContext& run = *lr.run;
+    RunContext& run = *lr.Run;
     as.Install(run);
     ThemeGeneralSettings& g = run.Theme.General;
     g.Behavior = BehaviorArchivesSpace;
@@ -84,7 +84,7 @@ void BM_WholeLabelRunOfTheLargeResource(benchmark::State& state) {
     // The counter query itself is one more statement.
     queries = server.Now() - before - 1;
     rows = static_cast<int64_t>(run.Source.SortedRows.size());
-    files = static_cast<int64_t>(lr.out.Names(".rtf").size());
+    files = static_cast<int64_t>(lr.Out.Names(".rtf").size());
     DisconnectFromArchivesSpace(as);
     state.ResumeTiming();
   }

@@ -32,7 +32,7 @@ struct Fixture {
 struct DbRun {
   testing::LabelRun lr;
   AsLabelSource as;
-  RunContext& run = *lr.run;
+  RunContext& run = *lr.Run;
   explicit DbRun(const std::string& identifier) {
     as.connections[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
     as.Install(run);
@@ -55,9 +55,9 @@ struct DbRun {
   }
   std::vector<std::string> TraceLines() const {
     std::vector<std::string> lines;
-    for (const std::string& name : lr.out.Names(".txt")) {
+    for (const std::string& name : lr.Out.Names(".txt")) {
       if (name.rfind("VelloryDebug.", 0) != 0) continue;
-      const std::string text = testing::ReadAll(lr.out.Path() / name);
+      const std::string text = testing::ReadAll(lr.Out.Path() / name);
       for (size_t at = 0; at < text.size();) {
         size_t end = text.find('\n', at);
         if (end == std::string::npos) end = text.size();
@@ -111,8 +111,8 @@ TEST(AsLabelSource, IdentifierForms) {
       EXPECT_EQ(f.run.Source.AsResourceId, "kept");
       EXPECT_EQ(f.run.Theme.General.AsSourceIdentifier, c.typed);
       EXPECT_THAT(f.Told(), ElementsAre(c.message)) << c.typed;
-      ASSERT_EQ(f.ui.events.size(), 1u);
-      EXPECT_EQ(f.ui.events[0].title, "Vellory");
+      ASSERT_EQ(f.ui.Events.size(), 1u);
+      EXPECT_EQ(f.ui.Events[0].Title, "Vellory");
     }
   }
 }
@@ -205,7 +205,7 @@ TEST(AsLabelSourceDb, ConnectsAndFindsTheResourceByEadIdentifier) {
 TEST(AsLabelSourceDb, FolderLabelsOfTheResourceTree) {
   REQUIRE_TEST_DB();
   testing::LabelRun lr;
-  RunContext& run = *lr.run;
+  RunContext& run = *lr.Run;
   AsLabelSource as;
   as.connections[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
   as.Install(run);
@@ -217,7 +217,7 @@ TEST(AsLabelSourceDb, FolderLabelsOfTheResourceTree) {
   run.Theme.FolderLabels.DateRangeSeparator = DateRangeHyphen;
   run.Theme.FolderLabels.LabelFontBold = false;
   run.Theme.FolderLabels.LabelFontItalic = false;
-  ASSERT_TRUE(ProduceLabels(run)) << ::testing::PrintToString(lr.ui.Texts(ScriptedUiPort::Kind::Tell));
+  ASSERT_TRUE(ProduceLabels(run)) << ::testing::PrintToString(lr.Ui.Texts(ScriptedUiPort::Kind::Tell));
   EXPECT_EQ(run.Source.AsResourceId, "10");
   EXPECT_EQ(g.AsSourceEadIdentifier, "spc-ms123");
   EXPECT_EQ(g.SeriesNumber, "spc-ms123");
@@ -244,13 +244,13 @@ TEST(AsLabelSourceDb, FolderLabelsOfTheResourceTree) {
   EXPECT_TRUE(found_letters);
   EXPECT_TRUE(found_ledger);
   EXPECT_EQ(run.Source.SortedRows.size(), 27u);  // 26 object containers and the resource's own
-  EXPECT_FALSE(lr.out.Names(".rtf").empty());
+  EXPECT_FALSE(lr.Out.Names(".rtf").empty());
 }
 
 TEST(AsLabelSourceDb, ListedTopContainersGiveTheDataFile) {
   REQUIRE_TEST_DB();
   testing::LabelRun lr;
-  RunContext& run = *lr.run;
+  RunContext& run = *lr.Run;
   AsLabelSource as;
   as.connections[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
   as.Install(run);
@@ -263,7 +263,7 @@ TEST(AsLabelSourceDb, ListedTopContainersGiveTheDataFile) {
   run.Theme.FolderLabels.LabelFontBold = false;
   run.Theme.FolderLabels.LabelFontItalic = false;
   ProduceLabels(run);
-  const std::string data = testing::ReadAll(lr.out.Path() / "ArchivesSpaceData.10.txt");
+  const std::string data = testing::ReadAll(lr.Out.Path() / "ArchivesSpaceData.10.txt");
   std::vector<std::string> lines;
   for (size_t at = 0; at < data.size();) {
     size_t end = data.find("\r\n", at);
@@ -288,7 +288,7 @@ TEST(AsLabelSourceDb, ListedTopContainersGiveTheDataFile) {
 TEST(AsLabelSourceDb, AResourceThatCannotBeReadStopsTheRun) {
   REQUIRE_TEST_DB();
   testing::LabelRun lr;
-  RunContext& run = *lr.run;
+  RunContext& run = *lr.Run;
   AsLabelSource as;
   as.connections[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
   as.Install(run);
@@ -297,9 +297,9 @@ TEST(AsLabelSourceDb, AResourceThatCannotBeReadStopsTheRun) {
   run.Theme.General.AsSourceIdentifier = "987654";
   run.Theme.General.AsSourceEadIdentifier = "";
   EXPECT_FALSE(ProduceLabels(run));  // refused: the window is usable again
-  EXPECT_THAT(lr.ui.Texts(ScriptedUiPort::Kind::Tell),
+  EXPECT_THAT(lr.Ui.Texts(ScriptedUiPort::Kind::Tell),
               ::testing::Contains("Can't find the resource 987654 in ArchivesSpace"));
-  EXPECT_TRUE(lr.out.Names(".rtf").empty());
+  EXPECT_TRUE(lr.Out.Names(".rtf").empty());
   EXPECT_TRUE(run.Source.SortedRows.empty());
 }
 
@@ -321,12 +321,12 @@ TEST(AsLabelSourceDb, AResourceWithNoContainersIsRefusedAndThePreviousLabelsStay
     DbRun r(c.resource);
     r.run.Theme.General.AsOnlyTheseTopContainers = c.list;
     const std::string previous = "ArchivesSpaceData." + std::string(c.resource) + ".Folder.00001.rtf";
-    testing::WriteAll(r.lr.out.Path() / previous, "{\\rtf1 earlier labels}");
+    testing::WriteAll(r.lr.Out.Path() / previous, "{\\rtf1 earlier labels}");
     EXPECT_FALSE(ProduceLabels(r.run)) << c.resource;
-    EXPECT_THAT(r.lr.ui.Texts(ScriptedUiPort::Kind::Tell), ElementsAre(c.message));
-    EXPECT_EQ(r.lr.out.Names(".rtf"), std::vector<std::string>{previous});
-    EXPECT_EQ(testing::ReadAll(r.lr.out.Path() / previous), "{\\rtf1 earlier labels}");
-    EXPECT_FALSE(r.lr.ui.CancelRequested());
+    EXPECT_THAT(r.lr.Ui.Texts(ScriptedUiPort::Kind::Tell), ElementsAre(c.message));
+    EXPECT_EQ(r.lr.Out.Names(".rtf"), std::vector<std::string>{previous});
+    EXPECT_EQ(testing::ReadAll(r.lr.Out.Path() / previous), "{\\rtf1 earlier labels}");
+    EXPECT_FALSE(r.lr.Ui.CancelRequested());
   }
 }
 
@@ -337,14 +337,14 @@ TEST(AsLabelSourceDb, DataFilesMatchTheirGoldenCopies) {
     DbRun r("10");
     r.run.Theme.General.AsOnlyTheseTopContainers = "1 2 10 1A 20 *";
     ProduceLabels(r.run);
-    testing::ExpectGolden(testing::ReadAll(r.lr.out.Path() / "ArchivesSpaceData.10.txt"),
+    testing::ExpectGolden(testing::ReadAll(r.lr.Out.Path() / "ArchivesSpaceData.10.txt"),
                           "archivesspace/golden/ArchivesSpaceData.10.containers.txt");
   }
   {
     // The tree walk's sorted rows are copied under the same name.
     DbRun r("10");
     ProduceLabels(r.run);
-    testing::ExpectGolden(testing::ReadAll(r.lr.out.Path() / "ArchivesSpaceData.10.txt"),
+    testing::ExpectGolden(testing::ReadAll(r.lr.Out.Path() / "ArchivesSpaceData.10.txt"),
                           "archivesspace/golden/ArchivesSpaceData.10.tree.txt");
   }
 }
@@ -392,18 +392,18 @@ TEST(AsLabelSourceDb, TraceHoldsTheEntryLinesAndTheCounts) {
 TEST(AsLabelSourceDb, CancelStopsTheTreeWalk) {
   REQUIRE_TEST_DB();
   DbRun r("9000");
-  r.lr.ui.recordProgress = false;
+  r.lr.Ui.RecordProgress = false;
   // Cancel a few dozen objects into the walk of the large resource.
   int64_t at = -1;
-  r.lr.ui.onYield = [&](ScriptedUiPort& ui) {
-    if (at < 0 && !r.run.Source.SortedRows.empty()) at = ui.yieldCount + 50;
-    if (at >= 0 && ui.yieldCount >= at) ui.RequestCancel();
+  r.lr.Ui.OnYield = [&](ScriptedUiPort& ui) {
+    if (at < 0 && !r.run.Source.SortedRows.empty()) at = ui.YieldCount + 50;
+    if (at >= 0 && ui.YieldCount >= at) ui.RequestCancel();
   };
   EXPECT_TRUE(ProduceLabels(r.run));
-  EXPECT_TRUE(r.lr.ui.CancelRequested());
+  EXPECT_TRUE(r.lr.Ui.CancelRequested());
   EXPECT_GT(r.run.Source.SortedRows.size(), 0u);
   EXPECT_LT(r.run.Source.SortedRows.size(), 200u);
-  EXPECT_TRUE(r.lr.out.Names(".rtf").empty()) << ::testing::PrintToString(r.lr.out.Names());
+  EXPECT_TRUE(r.lr.Out.Names(".rtf").empty()) << ::testing::PrintToString(r.lr.Out.Names());
 }
 
 TEST(AsLabelSourceDb, SummaryChoosesTheWalkAndSetsTheResourceValues) {
@@ -455,7 +455,7 @@ TEST(AsLabelSourceDb, TopContainerWalkShowsWhichContainerItFetches) {
     r.run.Theme.General.AsOnlyTheseTopContainers = list;
     ProduceLabels(r.run);
     std::vector<std::string> fetching;
-    for (const std::string& t : r.lr.ui.Texts(ScriptedUiPort::Kind::ProgressLabel))
+    for (const std::string& t : r.lr.Ui.Texts(ScriptedUiPort::Kind::ProgressLabel))
       if (t.rfind("Fetching data for ", 0) == 0) fetching.push_back(t);
     if (std::string(list) == "10 *")
       EXPECT_THAT(fetching, ElementsAre("Fetching data for Box 10"));
@@ -472,7 +472,7 @@ TEST(AsLabelSourceDb, BoxesWithoutBarcodesKeepTheirOwnFields) {
   DbRun r("7100");
   r.run.Theme.General.AsOnlyTheseTopContainers = "1 2 *";
   ProduceLabels(r.run);
-  EXPECT_EQ(testing::ReadAll(r.lr.out.Path() / "ArchivesSpaceData.7100.txt"),
+  EXPECT_EQ(testing::ReadAll(r.lr.Out.Path() / "ArchivesSpaceData.7100.txt"),
             "7100\tBox\t1\tFolder\t5\t\t\tMinutes. Board minutes\r\n"
             "7100\tBox\t2\tFolder\t6\t\t\tMinutes. Board minutes\r\n");
 }
@@ -485,8 +485,8 @@ TEST(AsLabelSourceDb, TheTreeWalkSendsNoStatementPerObject) {
   std::vector<int64_t> statements;
   for (size_t rows : {100u, 2000u}) {
     DbRun r("9000");
-    r.lr.ui.recordProgress = false;
-    r.lr.ui.onYield = [&](ScriptedUiPort& ui) {
+    r.lr.Ui.RecordProgress = false;
+    r.lr.Ui.OnYield = [&](ScriptedUiPort& ui) {
       if (r.run.Source.SortedRows.size() >= rows) ui.RequestCancel();
     };
     ProduceLabels(r.run);
@@ -515,7 +515,7 @@ TEST(AsLabelSourceDb, EchoLineOnAStockOfSeveralCaptionLinesTakesTheWrappedName) 
     joined += (joined.empty() ? "" : " ") + t.Lines[static_cast<size_t>(i)].Text;
   }
   EXPECT_EQ(joined, "H\\u229?logaland Shipping Papers");
-  EXPECT_TRUE(r.lr.ui.Texts(ScriptedUiPort::Kind::Input).empty());
+  EXPECT_TRUE(r.lr.Ui.Texts(ScriptedUiPort::Kind::Input).empty());
 }
 
 TEST(AsLabelSourceDb, EchoLineOnAOneLineStockIsFittedToTheBoxLine) {
@@ -529,11 +529,11 @@ TEST(AsLabelSourceDb, EchoLineOnAOneLineStockIsFittedToTheBoxLine) {
     r.run.Theme.General.CollectionEchoLine = 2;
     r.run.BoxPrototype.CaptionLinesMaximum = 1;
     r.run.BoxPrototype.LineWidthActual = 1200;
-    r.lr.ui.inputAnswers = {"Halogaland"};
+    r.lr.Ui.InputAnswers = {"Halogaland"};
     ASSERT_TRUE(r.Connect());
     ASSERT_TRUE(r.Summary());
-    EXPECT_THAT(r.lr.ui.Texts(ScriptedUiPort::Kind::Input), ElementsAre(box_prompt));
-    EXPECT_EQ(r.lr.ui.events.back().defaultText, "Hålogaland Shipping Papers");
+    EXPECT_THAT(r.lr.Ui.Texts(ScriptedUiPort::Kind::Input), ElementsAre(box_prompt));
+    EXPECT_EQ(r.lr.Ui.Events.back().DefaultText, "Hålogaland Shipping Papers");
     EXPECT_EQ(r.run.Values.BoxResourceName, "Halogaland");
   }
   {
@@ -544,13 +544,13 @@ TEST(AsLabelSourceDb, EchoLineOnAOneLineStockIsFittedToTheBoxLine) {
     r.run.FolderPrototype.LineWidthActual = 1500;
     r.run.BoxPrototype.CaptionLinesMaximum = 1;
     r.run.BoxPrototype.LineWidthActual = 1300;
-    r.lr.ui.inputAnswers = {"Halogaland Ship...", "Halogaland"};
+    r.lr.Ui.InputAnswers = {"Halogaland Ship...", "Halogaland"};
     ASSERT_TRUE(r.Connect());
-    ASSERT_TRUE(r.Summary()) << ::testing::PrintToString(r.lr.ui.Texts(ScriptedUiPort::Kind::Input));
-    const auto inputs = r.lr.ui.Texts(ScriptedUiPort::Kind::Input);
+    ASSERT_TRUE(r.Summary()) << ::testing::PrintToString(r.lr.Ui.Texts(ScriptedUiPort::Kind::Input));
+    const auto inputs = r.lr.Ui.Texts(ScriptedUiPort::Kind::Input);
     ASSERT_EQ(inputs.size(), 2u);
     EXPECT_EQ(inputs[1], box_prompt);
-    EXPECT_EQ(r.lr.ui.events.back().defaultText, "Halogaland Ship");
+    EXPECT_EQ(r.lr.Ui.Events.back().DefaultText, "Halogaland Ship");
     EXPECT_EQ(r.run.Values.BoxResourceName, "Halogaland ...");
   }
   {
@@ -560,8 +560,8 @@ TEST(AsLabelSourceDb, EchoLineOnAOneLineStockIsFittedToTheBoxLine) {
     r.run.BoxPrototype.CaptionLinesMaximum = 1;
     r.run.BoxPrototype.LineWidthActual = 1200;
     ProduceLabels(r.run);
-    EXPECT_TRUE(r.lr.ui.CancelRequested());
-    EXPECT_TRUE(r.lr.out.Names(".rtf").empty());
+    EXPECT_TRUE(r.lr.Ui.CancelRequested());
+    EXPECT_TRUE(r.lr.Out.Names(".rtf").empty());
     EXPECT_THAT(r.TraceLines(),
                 ::testing::Contains("The box resource name does not fit its label; the run is cancelled"));
   }
@@ -576,10 +576,10 @@ TEST(AsLabelSourceDb, RepositoryNameIsFittedWhenAFolderAreaShowsIt) {
     DbRun r("10");
     r.run.Theme.FolderLabels.LabelContents = contents;
     r.run.FolderPrototype.LineWidthActual = 1300;  // neither the title nor "Special Collections" fits
-    r.lr.ui.inputAnswers = {"Halogaland", "Spec. Coll."};
+    r.lr.Ui.InputAnswers = {"Halogaland", "Spec. Coll."};
     ASSERT_TRUE(r.Connect());
     ASSERT_TRUE(r.Summary());
-    const auto inputs = r.lr.ui.Texts(ScriptedUiPort::Kind::Input);
+    const auto inputs = r.lr.Ui.Texts(ScriptedUiPort::Kind::Input);
     if (std::string(contents) == "013") {
       ASSERT_EQ(inputs.size(), 2u) << contents << ::testing::PrintToString(inputs) << r.run.Values.RepositoryCaption;
       EXPECT_EQ(inputs[1], prompt);

@@ -358,7 +358,7 @@ TEST(SpecialCollectionsDb, ReportHostAnswersTheQuestionsInOrder) {
                                      "--dump-folder",
                                      db.folder.string()};
     argv.insert(argv.end(), more.begin(), more.end());
-    return testing::RunCommand(argv, 60).exitCode;
+    return testing::RunCommand(argv, 60).ExitCode;
   };
   // Yes, No, Yes: the ID list with the buildings.
   EXPECT_EQ(run({"--answers", "yny", "Special", "SpecBrantholmAids"}), 0);

@@ -292,7 +292,7 @@ TEST(SpecialListsDb, ReportHostTakesSettingsByName) {
                                      "--dump-folder",
                                      db.folder.string()};
     argv.insert(argv.end(), more.begin(), more.end());
-    return testing::RunCommand(argv, 60).exitCode;
+    return testing::RunCommand(argv, 60).ExitCode;
   };
   EXPECT_EQ(run({"--setting", "barcode_location_id=23100", "--setting", "item_barcode_prefix=3923_", "Special",
                  "TobbBarcodes"}),

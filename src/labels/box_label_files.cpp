@@ -328,8 +328,8 @@ int64_t CountLabelsToPrint(RunValues& v, RunPorts& ports) {
 
 // The colours of the warning lines, each once, in the order of first use.
 struct WarningColors {
-  std::vector<WarningColorEntry> entries;
-  std::unordered_map<int32_t, size_t> index;  // colour -> entry
+  std::vector<WarningColorEntry> Entries;
+  std::unordered_map<int32_t, size_t> Index;  // colour -> entry
 };
 
 WarningColors CollectWarningColors(const RunValues& v) {
@@ -337,9 +337,9 @@ WarningColors CollectWarningColors(const RunValues& v) {
   if (!v.WarningColorUsed) return colors;
   for (int32_t i = 1; i <= v.BoxLabelCount; ++i) {
     int32_t c = v.BoxLabels[static_cast<size_t>(i)].Lines[kWarningLine].Color;
-    if (c != 0 && colors.index.find(c) == colors.index.end()) {
-      colors.index.emplace(c, colors.entries.size());
-      colors.entries.push_back({c, RtfColorTableEntry(c), 1, ""});
+    if (c != 0 && colors.Index.find(c) == colors.Index.end()) {
+      colors.Index.emplace(c, colors.Entries.size());
+      colors.Entries.push_back({c, RtfColorTableEntry(c), 1, ""});
     }
   }
   return colors;
@@ -375,9 +375,9 @@ class BoxLabelFiller {
     size_t p = line.find(kColorTable);
     if (p == std::string::npos) return;
     std::vector<std::string> entries;
-    for (const auto& c : colors_.entries) entries.push_back(c.RtfEntry);
+    for (const auto& c : colors_.Entries) entries.push_back(c.RtfEntry);
     std::vector<std::string> codes = ExtendColorTable(line, p, reader, entries);
-    for (size_t i = 0; i < codes.size() && i < colors_.entries.size(); ++i) colors_.entries[i].ColorCode = codes[i];
+    for (size_t i = 0; i < codes.size() && i < colors_.Entries.size(); ++i) colors_.Entries[i].ColorCode = codes[i];
   }
 
   // A top-line marker other than the last begins the next record; the marker
@@ -402,9 +402,9 @@ class BoxLabelFiller {
     }
     noLabelLeft_ = false;
     current_ = &v_.BoxLabels[static_cast<size_t>(cursor_)];
-    auto c = colors_.index.find(current_->Lines[kWarningLine].Color);
-    colorInList_ = current_->Lines[kWarningLine].Color != 0 && c != colors_.index.end();
-    colorCode_ = colorInList_ ? colors_.entries[c->second].ColorCode : std::string();
+    auto c = colors_.Index.find(current_->Lines[kWarningLine].Color);
+    colorInList_ = current_->Lines[kWarningLine].Color != 0 && c != colors_.Index.end();
+    colorCode_ = colorInList_ ? colors_.Entries[c->second].ColorCode : std::string();
     // Everything the record's markers take, built once per record into
     // buffers kept from record to record.
     for (int n = 0; n < kBoxLineCount; ++n) {

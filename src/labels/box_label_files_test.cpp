@@ -33,18 +33,18 @@ std::string TinyBoxPrototype(int labels) {
 }
 
 struct BoxRun : LabelRun {
-  testing::ScratchFolder protos;
+  testing::ScratchFolder Protos;
   // Tiny prototypes of `perPage` labels for 1 to 3 pages.
   explicit BoxRun(int perPage = 3) {
     for (int pages = 1; pages <= 3; ++pages)
-      WriteAll(protos.Path() / ("TinyBox.0" + std::to_string(pages) + ".rtf"), TinyBoxPrototype(pages * perPage));
-    run->Theme.General.PrototypeFolder = protos.Folder();
-    run->BoxPrototype.FileBaseName = "TinyBox";
-    run->Theme.BoxLabels.BoxLabelsPerPage = static_cast<int16_t>(perPage);
-    run->Theme.BoxLabels.PagesPerFile = 3;
-    run->Output.OutputBaseName = "Inv.";
+      WriteAll(Protos.Path() / ("TinyBox.0" + std::to_string(pages) + ".rtf"), TinyBoxPrototype(pages * perPage));
+    Run->Theme.General.PrototypeFolder = Protos.Folder();
+    Run->BoxPrototype.FileBaseName = "TinyBox";
+    Run->Theme.BoxLabels.BoxLabelsPerPage = static_cast<int16_t>(perPage);
+    Run->Theme.BoxLabels.PagesPerFile = 3;
+    Run->Output.OutputBaseName = "Inv.";
   }
-  void Box(std::string indicator) { AddTopContainer(*run, "Box", 0, "", "", "", std::move(indicator)); }
+  void Box(std::string indicator) { AddTopContainer(*Run, "Box", 0, "", "", "", std::move(indicator)); }
   // The labels of an output file: the text after each "{\*\lbl N}".
   std::vector<std::string> Labels(const std::string& name) const {
     std::string rtf = Output(name);
@@ -62,8 +62,8 @@ struct BoxRun : LabelRun {
 TEST(BoxLabelFiles, BlankNumberAnswerGivesItsBoxesInOrder) {
   BoxRun t(6);
   t.Box("7");  // a registered box is not printed in blank-number mode
-  t.run->Output.DialogAnswer = "Box\t3 labels\nCarton\t1 label";
-  ProduceBoxLabels(*t.run, false);
+  t.Run->Output.DialogAnswer = "Box\t3 labels\nCarton\t1 label";
+  ProduceBoxLabels(*t.Run, false);
   auto labels = t.Labels("Inv.Box.00001.rtf");
   ASSERT_EQ(labels.size(), 6u);
   const std::string blank = " \\u160?\\u160?\\u160?";
@@ -74,15 +74,15 @@ TEST(BoxLabelFiles, BlankNumberAnswerGivesItsBoxesInOrder) {
   EXPECT_NE(labels[3].find("\\tab Carton " + blank), std::string::npos);
   EXPECT_EQ(labels[4].find("Series"), std::string::npos);
   EXPECT_EQ(labels[0].find("Box 7"), std::string::npos);
-  EXPECT_EQ(t.run->Output.DialogAnswer, "");
+  EXPECT_EQ(t.Run->Output.DialogAnswer, "");
 }
 
 TEST(BoxLabelFiles, RedWarningAddsItsColourTableEntryAndCfRuns) {
   BoxRun t;
   t.SetWarning("RESTRICTED", 255, WarningAlways);
   t.Box("1");
-  ProduceBoxLabels(*t.run, false);
-  ASSERT_EQ(t.out.Names(".rtf"), std::vector<std::string>{"Inv.Box.Color.00001.rtf"});
+  ProduceBoxLabels(*t.Run, false);
+  ASSERT_EQ(t.Out.Names(".rtf"), std::vector<std::string>{"Inv.Box.Color.00001.rtf"});
   std::string rtf = t.Output("Inv.Box.Color.00001.rtf");
   EXPECT_NE(rtf.find("{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}\r\n"), std::string::npos);
   EXPECT_NE(rtf.find("{\\b\\fs36\\insrsid1 \\cf2 \\b RESTRICTED\\b0 \\cf1 \\par}"), std::string::npos);
@@ -96,9 +96,9 @@ TEST(BoxLabelFiles, RedWarningAddsItsColourTableEntryAndCfRuns) {
 TEST(BoxLabelFiles, ColourAlreadyInTheTableIsReused) {
   LabelRun t;  // the sample stock's table holds red as entry 6
   t.SetWarning("RESTRICTED", 255, WarningAlways);
-  t.run->Output.OutputBaseName = "Inv.";
-  AddTopContainer(*t.run, "Box", 0, "", "", "", "1");
-  ProduceBoxLabels(*t.run, false);
+  t.Run->Output.OutputBaseName = "Inv.";
+  AddTopContainer(*t.Run, "Box", 0, "", "", "", "1");
+  ProduceBoxLabels(*t.Run, false);
   std::string rtf = t.Output("Inv.Box.Color.00001.rtf");
   EXPECT_NE(rtf.find("\\cf6 \\b RESTRICTED\\b0 \\cf1 "), std::string::npos);
   size_t first = rtf.find("\\red255\\green0\\blue0;");
@@ -109,12 +109,12 @@ TEST(BoxLabelFiles, ColourAlreadyInTheTableIsReused) {
 TEST(BoxLabelFiles, StartingOffsetOfTwoWithFiveRecordsFillsPositionsThreeToSeven) {
   BoxRun t(6);
   // Box labels only, no registered box: the theme's run of numbers.
-  t.run->Theme.General.Behavior = BehaviorSequentialBoxes;
-  t.run->Theme.General.BoxLabelsFrom = 1;
-  t.run->Theme.General.BoxLabelsTo = 5;
-  t.run->Values.BoxFirstLabel = 2;
-  ProduceBoxLabels(*t.run, false);
-  ASSERT_EQ(t.out.Names(".rtf"), std::vector<std::string>{"Inv.Box.00001.rtf"});
+  t.Run->Theme.General.Behavior = BehaviorSequentialBoxes;
+  t.Run->Theme.General.BoxLabelsFrom = 1;
+  t.Run->Theme.General.BoxLabelsTo = 5;
+  t.Run->Values.BoxFirstLabel = 2;
+  ProduceBoxLabels(*t.Run, false);
+  ASSERT_EQ(t.Out.Names(".rtf"), std::vector<std::string>{"Inv.Box.00001.rtf"});
   auto labels = t.Labels("Inv.Box.00001.rtf");  // two pages in one file
   ASSERT_EQ(labels.size(), 12u);
   EXPECT_EQ(labels[0].find("Series"), std::string::npos);
@@ -131,9 +131,9 @@ TEST(BoxLabelFiles, RecordsAreSortedByKeyAndOldFilesGoByWholeName) {
   t.Box("2");
   for (const char* n :
        {"Inv.Box.00001.rtf", "Inv.Box.Color.00004.rtf", "Inv.Box.X.Box.00001.rtf", "Inv.Folder.00001.rtf"})
-    WriteAll(t.out.Path() / n, "old");
-  ProduceBoxLabels(*t.run, false);
-  EXPECT_EQ(t.out.Names(".rtf"),
+    WriteAll(t.Out.Path() / n, "old");
+  ProduceBoxLabels(*t.Run, false);
+  EXPECT_EQ(t.Out.Names(".rtf"),
             (std::vector<std::string>{"Inv.Box.00001.rtf", "Inv.Box.X.Box.00001.rtf", "Inv.Folder.00001.rtf"}));
   auto labels = t.Labels("Inv.Box.00001.rtf");
   EXPECT_NE(labels[0].find("Box 2\\par"), std::string::npos);
@@ -143,13 +143,13 @@ TEST(BoxLabelFiles, RecordsAreSortedByKeyAndOldFilesGoByWholeName) {
 TEST(BoxLabelFiles, RefusingToPrintInTheReviewWritesAndDeletesNothing) {
   BoxRun t;
   t.Box("1");
-  WriteAll(t.out.Path() / "Inv.Box.00001.rtf", "old");
-  t.ui.reviewAnswers.push_back([](BoxReviewSession& s) {
+  WriteAll(t.Out.Path() / "Inv.Box.00001.rtf", "old");
+  t.Ui.ReviewAnswers.push_back([](BoxReviewSession& s) {
     (*s.Records)[1].Lines[1].Text = "edited";
     return false;
   });
-  ProduceBoxLabels(*t.run, true);
-  EXPECT_TRUE(t.ui.CancelRequested());
+  ProduceBoxLabels(*t.Run, true);
+  EXPECT_TRUE(t.Ui.CancelRequested());
   EXPECT_EQ(t.Output("Inv.Box.00001.rtf"), "old");
 }
 
@@ -157,13 +157,13 @@ TEST(BoxLabelFiles, ReviewEditsAreEscapedAndDeletedRecordsSkipped) {
   BoxRun t;
   t.Box("1");
   t.Box("2");
-  t.ui.reviewAnswers.push_back([](BoxReviewSession& s) {
+  t.Ui.ReviewAnswers.push_back([](BoxReviewSession& s) {
     EXPECT_EQ(s.Count, 2);
     (*s.Records)[1].Lines[1].Text = "{\\par} \\u233? caf\xC3\xA9";
     (*s.Records)[2].Deleted = true;
     return true;
   });
-  ProduceBoxLabels(*t.run, true);
+  ProduceBoxLabels(*t.Run, true);
   auto labels = t.Labels("Inv.Box.00001.rtf");
   EXPECT_NE(labels[0].find("{\\insrsid1 \\u123?\\u92?par\\u125? \\u233? caf\\u233?\\par}"), std::string::npos)
       << labels[0];
@@ -173,22 +173,22 @@ TEST(BoxLabelFiles, ReviewEditsAreEscapedAndDeletedRecordsSkipped) {
 TEST(BoxLabelFiles, AllRecordsDeletedWritesNothing) {
   BoxRun t;
   t.Box("1");
-  WriteAll(t.out.Path() / "Inv.Box.00001.rtf", "old");
-  t.ui.reviewAnswers.push_back([](BoxReviewSession& s) {
+  WriteAll(t.Out.Path() / "Inv.Box.00001.rtf", "old");
+  t.Ui.ReviewAnswers.push_back([](BoxReviewSession& s) {
     (*s.Records)[1].Deleted = true;
     return true;
   });
-  ProduceBoxLabels(*t.run, true);
-  EXPECT_FALSE(t.ui.CancelRequested());
+  ProduceBoxLabels(*t.Run, true);
+  EXPECT_FALSE(t.Ui.CancelRequested());
   EXPECT_EQ(t.Output("Inv.Box.00001.rtf"), "old");
 }
 
 TEST(BoxLabelFiles, NoRecordAtAllWritesAndDeletesNothing) {
   BoxRun t;
-  t.run->Theme.General.BoxLabelsFrom = 3;
-  t.run->Theme.General.BoxLabelsTo = 2;
-  WriteAll(t.out.Path() / "Inv.Box.00001.rtf", "old");
-  ProduceBoxLabels(*t.run, false);
+  t.Run->Theme.General.BoxLabelsFrom = 3;
+  t.Run->Theme.General.BoxLabelsTo = 2;
+  WriteAll(t.Out.Path() / "Inv.Box.00001.rtf", "old");
+  ProduceBoxLabels(*t.Run, false);
   EXPECT_EQ(t.Output("Inv.Box.00001.rtf"), "old");
 }
 
@@ -201,9 +201,9 @@ TEST(BoxLabelFiles, WarningIfRestrictedKeepsTheLineOnRestrictedBoxesOnly) {
   // registers them: "2024-117" must not be confused with "4-117".
   t.Box("2024-117");
   t.Box("4-117");
-  t.run->Rows.RestrictedContainers[TopContainerKey("Box", "12")] = 1;
-  t.run->Rows.RestrictedContainers[TopContainerKey("Box", "2024-117")] = 1;
-  ProduceBoxLabels(*t.run, false);
+  t.Run->Rows.RestrictedContainers[TopContainerKey("Box", "12")] = 1;
+  t.Run->Rows.RestrictedContainers[TopContainerKey("Box", "2024-117")] = 1;
+  ProduceBoxLabels(*t.Run, false);
   auto labels = t.Labels("Inv.Box.00001.rtf");
   ASSERT_GE(labels.size(), 4u);
   EXPECT_NE(labels[0].find("RESTRICTED"), std::string::npos);
@@ -227,8 +227,8 @@ TEST(BoxLabelFiles, WarningConditionAppliesToBlankNumberBoxes) {
   for (int16_t condition : {WarningNever, WarningAlways}) {
     BoxRun t;
     t.SetWarning("RESTRICTED", 0, condition);
-    t.run->Output.DialogAnswer = "Box\t1 label";
-    ProduceBoxLabels(*t.run, false);
+    t.Run->Output.DialogAnswer = "Box\t1 label";
+    ProduceBoxLabels(*t.Run, false);
     auto labels = t.Labels("Inv.Box.00001.rtf");
     EXPECT_EQ(labels[0].find("RESTRICTED") != std::string::npos, condition == WarningAlways);
   }
@@ -238,8 +238,8 @@ TEST(BoxLabelFiles, TitleMarkersTakeTheBoxTitlesAndTheCollectionLineIsEscaped) {
   BoxRun t;
   t.SetBoxLine(0, "Smith {and} Jones", true, true);
   t.SetBoxLine(1, "%2%");
-  AddTopContainer(*t.run, "Box", 2, "Series A", "Letters", "", "1");
-  ProduceBoxLabels(*t.run, false);
+  AddTopContainer(*t.Run, "Box", 2, "Series A", "Letters", "", "1");
+  ProduceBoxLabels(*t.Run, false);
   auto labels = t.Labels("Inv.Box.00001.rtf");
   EXPECT_NE(labels[0].find("\\i \\b Smith \\u123?and\\u125? Jones\\b0 \\i0 "), std::string::npos) << labels[0];
   EXPECT_NE(labels[0].find("{\\insrsid1 Letters\\par}"), std::string::npos);
@@ -249,10 +249,10 @@ TEST(BoxLabelFiles, WithSeriesTitlesInTitleOneTheOtherTitleMarkersStillTakeTheir
   BoxRun t;
   t.SetBoxLine(1, "%1%");
   t.SetBoxLine(2, "%2%");
-  t.run->Values.BoxText1Used = true;
-  t.run->Values.BoxLabels[0].BoxTitle1Line = 1;
-  AddTopContainer(*t.run, "Box", 2, "Series A", "Letters", "", "1");  // no series titles registered
-  ProduceBoxLabels(*t.run, false);
+  t.Run->Values.BoxText1Used = true;
+  t.Run->Values.BoxLabels[0].BoxTitle1Line = 1;
+  AddTopContainer(*t.Run, "Box", 2, "Series A", "Letters", "", "1");  // no series titles registered
+  ProduceBoxLabels(*t.Run, false);
   auto labels = t.Labels("Inv.Box.00001.rtf");
   EXPECT_NE(labels[0].find("{\\insrsid1 \\par}\r\n{\\insrsid1 Letters\\par}"), std::string::npos) << labels[0];
   EXPECT_EQ(labels[0].find("%1%"), std::string::npos);
@@ -262,35 +262,35 @@ TEST(BoxLabelFiles, WithSeriesTitlesInTitleOneTheOtherTitleMarkersStillTakeTheir
 TEST(BoxLabelFiles, ThreeFailuresToOpenEndAfterTwoQuestions) {
   BoxRun t;
   t.Box("1");
-  t.run->Theme.General.OutputFolder = t.out.Folder() + "missing/";
-  t.ui.askAnswers = {MessageAnswer::Yes, MessageAnswer::Yes, MessageAnswer::Yes};
-  ProduceBoxLabels(*t.run, false);
-  EXPECT_EQ(t.ui.Texts(ScriptedUiPort::Kind::Ask).size(), 2u);
-  EXPECT_TRUE(t.ui.CancelRequested());
+  t.Run->Theme.General.OutputFolder = t.Out.Folder() + "missing/";
+  t.Ui.AskAnswers = {MessageAnswer::Yes, MessageAnswer::Yes, MessageAnswer::Yes};
+  ProduceBoxLabels(*t.Run, false);
+  EXPECT_EQ(t.Ui.Texts(ScriptedUiPort::Kind::Ask).size(), 2u);
+  EXPECT_TRUE(t.Ui.CancelRequested());
 }
 
 TEST(BoxLabelRun, CancelledQuestionsLeaveThePreviousLabels) {
   // Cancelling the blank-box question: no set of the source is touched.
   {
     LabelRun t;
-    t.run->Theme.General.BoxNumberBlank = true;
-    t.ui.blankBoxAnswers = {"CANCEL"};
+    t.Run->Theme.General.BoxNumberBlank = true;
+    t.Ui.BlankBoxAnswers = {"CANCEL"};
     t.WriteNumberedInventory(5);
-    WriteAll(t.out.Path() / "Inventory.Folder.00001.rtf", "old");
-    WriteAll(t.out.Path() / "Inventory.Box.00001.rtf", "old");
-    EXPECT_TRUE(ProduceLabels(*t.run));
+    WriteAll(t.Out.Path() / "Inventory.Folder.00001.rtf", "old");
+    WriteAll(t.Out.Path() / "Inventory.Box.00001.rtf", "old");
+    EXPECT_TRUE(ProduceLabels(*t.Run));
     EXPECT_EQ(t.Output("Inventory.Folder.00001.rtf"), "old");
     EXPECT_EQ(t.Output("Inventory.Box.00001.rtf"), "old");
   }
   // Refusing to print in the review: the earlier box labels stay.
   {
     LabelRun t;
-    t.run->Theme.BoxLabels.ReviewBoxLabels = true;
-    t.ui.reviewAnswers.push_back([](BoxReviewSession&) { return false; });
+    t.Run->Theme.BoxLabels.ReviewBoxLabels = true;
+    t.Ui.ReviewAnswers.push_back([](BoxReviewSession&) { return false; });
     t.WriteNumberedInventory(5);
-    WriteAll(t.out.Path() / "Inventory.Box.00001.rtf", "old");
-    EXPECT_TRUE(ProduceLabels(*t.run));
-    EXPECT_TRUE(t.ui.CancelRequested());
+    WriteAll(t.Out.Path() / "Inventory.Box.00001.rtf", "old");
+    EXPECT_TRUE(ProduceLabels(*t.Run));
+    EXPECT_TRUE(t.Ui.CancelRequested());
     EXPECT_EQ(t.Output("Inventory.Box.00001.rtf"), "old");
     EXPECT_NE(t.Output("Inventory.Folder.00001.rtf").find("Folder title 0005"), std::string::npos);
   }
@@ -304,24 +304,24 @@ TEST(BoxReview, CaptionAndLayout) {
   p.WarningLabelFontSize = 18;
   p.LinesAvailable = 11;
   BoxReviewLayout l = ComputeBoxReviewLayout(p);
-  EXPECT_TRUE(l.rowVisible[10]);
-  EXPECT_FALSE(l.rowVisible[11]);
-  EXPECT_FALSE(l.rowVisible[13]);
-  EXPECT_TRUE(l.rowVisible[14]);
-  EXPECT_EQ(l.warningLabelTop, 5110 + 100);
-  EXPECT_EQ(l.warningFontSize, 18);
+  EXPECT_TRUE(l.RowVisible[10]);
+  EXPECT_FALSE(l.RowVisible[11]);
+  EXPECT_FALSE(l.RowVisible[13]);
+  EXPECT_TRUE(l.RowVisible[14]);
+  EXPECT_EQ(l.WarningLabelTop, 5110 + 100);
+  EXPECT_EQ(l.WarningFontSize, 18);
   p.LinesAvailable = 14;
-  EXPECT_EQ(ComputeBoxReviewLayout(p).warningLabelTop, 6600);
+  EXPECT_EQ(ComputeBoxReviewLayout(p).WarningLabelTop, 6600);
   p.WarningLinePresent = false;
   p.LinesAvailable = 15;
   l = ComputeBoxReviewLayout(p);
-  EXPECT_EQ(l.warningLabel, "Line 15:");
-  EXPECT_EQ(l.warningTop, 6360);
-  EXPECT_TRUE(l.warningBlack);
+  EXPECT_EQ(l.WarningLabel, "Line 15:");
+  EXPECT_EQ(l.WarningTop, 6360);
+  EXPECT_TRUE(l.WarningBlack);
   p.LinesAvailable = 10;
   l = ComputeBoxReviewLayout(p);
-  EXPECT_FALSE(l.rowVisible[10]);
-  EXPECT_FALSE(l.rowVisible[14]);
+  EXPECT_FALSE(l.RowVisible[10]);
+  EXPECT_FALSE(l.RowVisible[14]);
 }
 
 TEST(StyleLinePiece, BoldThenItalicAroundTheEscapedText) {

@@ -13,27 +13,27 @@ BoxReviewLayout ComputeBoxReviewLayout(const LabelPrototype& proto) {
   BoxReviewLayout layout;
   const int lines = proto.LinesAvailable < 0 ? 0 : proto.LinesAvailable;
   if (proto.WarningLinePresent) {
-    layout.warningFontSize = proto.WarningLabelFontSize;
+    layout.WarningFontSize = proto.WarningLabelFontSize;
     if (lines < 13) {
-      layout.warningLabelTop = kReviewRowTops[static_cast<size_t>(lines)] + 100;
-      layout.warningTop = layout.warningLabelTop;
+      layout.WarningLabelTop = kReviewRowTops[static_cast<size_t>(lines)] + 100;
+      layout.WarningTop = layout.WarningLabelTop;
     }
-    for (int i = 0; i < 14; ++i) layout.rowVisible[static_cast<size_t>(i)] = i < lines;
-    for (int i = 0; i < 14; ++i) layout.labelVisible[static_cast<size_t>(i)] = i < lines;
-    layout.rowVisible[14] = true;
-    layout.labelVisible[14] = true;
+    for (int i = 0; i < 14; ++i) layout.RowVisible[static_cast<size_t>(i)] = i < lines;
+    for (int i = 0; i < 14; ++i) layout.LabelVisible[static_cast<size_t>(i)] = i < lines;
+    layout.RowVisible[14] = true;
+    layout.LabelVisible[14] = true;
   } else {
-    layout.colorButtonVisible = false;
+    layout.ColorButtonVisible = false;
     if (lines == 15) {
-      layout.rowVisible[14] = layout.labelVisible[14] = true;
-      layout.warningLabel = "Line 15:";
-      layout.warningTop = layout.warningLabelTop = 6360;
-      layout.warningHeight = 385;
-      layout.warningBlack = true;
+      layout.RowVisible[14] = layout.LabelVisible[14] = true;
+      layout.WarningLabel = "Line 15:";
+      layout.WarningTop = layout.WarningLabelTop = 6360;
+      layout.WarningHeight = 385;
+      layout.WarningBlack = true;
     }
     for (int i = 0; i < 14; ++i) {
-      layout.rowVisible[static_cast<size_t>(i)] = i < lines;
-      layout.labelVisible[static_cast<size_t>(i)] = i < lines;
+      layout.RowVisible[static_cast<size_t>(i)] = i < lines;
+      layout.LabelVisible[static_cast<size_t>(i)] = i < lines;
     }
   }
   return layout;

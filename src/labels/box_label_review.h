@@ -23,15 +23,15 @@ std::string FirstPageStartCaption(int32_t boxFirstLabel);
 
 // How the dialog's 15 rows are laid out for a box prototype (twips).
 struct BoxReviewLayout {
-  std::array<bool, 15> rowVisible{};      // text box and check boxes of row i
-  std::array<bool, 15> labelVisible{};    // row label of row i
-  std::string warningLabel = "Warning:";  // row 14's label
-  int32_t warningTop = 6480;              // top of row 14's text box, check boxes and "Color"
-  int32_t warningLabelTop = 6600;         // top of row 14's label
-  int32_t warningFontSize = 0;            // 0: the box font's size
-  int32_t warningHeight = 0;              // 0: as designed
-  bool warningBlack = false;              // row 14 as an ordinary line in black
-  bool colorButtonVisible = true;
+  std::array<bool, 15> RowVisible{};      // text box and check boxes of row i
+  std::array<bool, 15> LabelVisible{};    // row label of row i
+  std::string WarningLabel = "Warning:";  // row 14's label
+  int32_t WarningTop = 6480;              // top of row 14's text box, check boxes and "Color"
+  int32_t WarningLabelTop = 6600;         // top of row 14's label
+  int32_t WarningFontSize = 0;            // 0: the box font's size
+  int32_t WarningHeight = 0;              // 0: as designed
+  bool WarningBlack = false;              // row 14 as an ordinary line in black
+  bool ColorButtonVisible = true;
 };
 
 // The designed tops of rows 0 to 13.

@@ -57,10 +57,10 @@ void WrapForBox(FittingParts fit, std::string_view caption, bool bold, bool ital
   maxLines = std::clamp<int32_t>(maxLines, 1, kMostBoxCaptionLines);
   SetFont(fit.Captions, fit.Ports, box.FontName, box.FontSize, bold, italic);
   CaptionWrapSettings s;
-  s.maxWidth = box.LineWidthActual;
-  s.adjustment = f.WindowSize;
-  s.lineLengthTest = f.IncludeFolderLength;
-  s.ui = fit.Ports.Ui;
+  s.MaxWidth = box.LineWidthActual;
+  s.Adjustment = f.WindowSize;
+  s.LineLengthTest = f.IncludeFolderLength;
+  s.Ui = fit.Ports.Ui;
   std::vector<std::string> out = WrapBoxLines(*fit.Ports.Measurer, s, RestoreEscapedBackslashes(caption), maxLines);
   count = static_cast<int32_t>(out.size());
   lines = std::move(out);

@@ -15,10 +15,10 @@ namespace vellory {
 namespace {
 
 struct EntityRow {
-  const char* name;
-  int32_t numeric;     // the decimal form after "#", 0 when none
-  char32_t codePoint;  // replacement character, or 0 when `text` is used
-  const char* text;
+  const char* Name;
+  int32_t Numeric;     // the decimal form after "#", 0 when none
+  char32_t CodePoint;  // replacement character, or 0 when `text` is used
+  const char* Text;
 };
 
 // Latin-1 rows: the character with the entity's code point.
@@ -66,10 +66,10 @@ constexpr size_t kMaxReferenceName = 16;
 
 // A row's replacement: its text, else the escape of its character.
 bool RowReplacement(const EntityRow& row, std::string& out) {
-  if (row.text != nullptr)
-    out = row.text;
+  if (row.Text != nullptr)
+    out = row.Text;
   else
-    AppendRtfUnicodeEscape(out, row.codePoint);
+    AppendRtfUnicodeEscape(out, row.CodePoint);
   return true;
 }
 
@@ -88,12 +88,12 @@ bool ReplacementFor(std::string_view name, std::string& out) {
     // Only the exact decimal form of a row (no leading zeros) counts.
     if (std::to_string(value) != digits) return false;
     for (const EntityRow& row : kEntities) {
-      if (row.numeric != 0 && row.numeric == value) return RowReplacement(row, out);
+      if (row.Numeric != 0 && row.Numeric == value) return RowReplacement(row, out);
     }
     return false;
   }
   for (const EntityRow& row : kEntities) {
-    if (name == row.name) return RowReplacement(row, out);
+    if (name == row.Name) return RowReplacement(row, out);
   }
   if (name[0] == 'x' || name[0] == 'X') {
     std::string_view digits = name.substr(1);

@@ -6,8 +6,8 @@ namespace vellory {
 namespace {
 
 struct Case {
-  const char* in;
-  const char* out;
+  const char* In;
+  const char* Out;
 };
 
 TEST(CaptionRtfTest, EntitiesToRtf) {
@@ -40,7 +40,7 @@ TEST(CaptionRtfTest, EntitiesToRtf) {
       {"&x110000;", "&x110000;"},
       {"&x123456789ABCDEF0;", "&x123456789ABCDEF0;"},
   };
-  for (const Case& c : cases) EXPECT_EQ(EntitiesToRtf(c.in), c.out) << c.in;
+  for (const Case& c : cases) EXPECT_EQ(EntitiesToRtf(c.In), c.Out) << c.In;
 }
 
 TEST(CaptionRtfTest, MarkupToRtf) {
@@ -57,7 +57,7 @@ TEST(CaptionRtfTest, MarkupToRtf) {
       {"x <no end", "x <no end"},
       {"<emph render='bold italic'>w</emph>", "\\b1 w\\b0 "},
   };
-  for (const Case& c : cases) EXPECT_EQ(MarkupToRtf(c.in), c.out) << c.in;
+  for (const Case& c : cases) EXPECT_EQ(MarkupToRtf(c.In), c.Out) << c.In;
 }
 
 TEST(CaptionRtfTest, TextForMeasuring) {
@@ -74,7 +74,7 @@ TEST(CaptionRtfTest, TextForMeasuring) {
       {"cut \\uend", "cut "},
       {"\\b1 Bold\\b0 ", "\\b1 Bold\\b0 "},
   };
-  for (const Case& c : cases) EXPECT_EQ(TextForMeasuring(c.in), c.out) << c.in;
+  for (const Case& c : cases) EXPECT_EQ(TextForMeasuring(c.In), c.Out) << c.In;
 }
 
 TEST(CaptionRtfTest, RtfEscapesToUtf8) {
@@ -83,7 +83,7 @@ TEST(CaptionRtfTest, RtfEscapesToUtf8) {
       {"\\u8364? and \\u-10179?\\u-8704?", "\xE2\x82\xAC and \xF0\x9F\x98\x80"},
       {"\\u-10179? lone, \\u12 open, \\b1 code", "\\u-10179? lone, \\u12 open, \\b1 code"},
   };
-  for (const Case& c : cases) EXPECT_EQ(RtfEscapesToUtf8(c.in), c.out) << c.in;
+  for (const Case& c : cases) EXPECT_EQ(RtfEscapesToUtf8(c.In), c.Out) << c.In;
 }
 
 }  // namespace

@@ -12,23 +12,23 @@ namespace vellory {
 namespace {
 
 struct ContainersTest : ::testing::Test {
-  ScriptedUiPort ui;
-  RunContext run;
-  ContainersTest() { run.Ui = &ui; }
+  ScriptedUiPort Ui;
+  RunContext Run;
+  ContainersTest() { Run.Ui = &Ui; }
 
   // A row through the container step with the given work values.
   bool Build(SourceRow& row, RowWorkValues& work) {
-    return BuildContainerFields(run, row, run.Source.RowParser.FilterActive, work);
+    return BuildContainerFields(Run, row, Run.Source.RowParser.FilterActive, work);
   }
 };
 
 TEST_F(ContainersTest, TopContainerListLookupFormAndCount) {
   struct Case {
-    const char* setting;
-    const char* lookup;
-    int count;
-    bool walk;
-    const char* sql;
+    const char* Setting;
+    const char* Lookup;
+    int Count;
+    bool Walk;
+    const char* Sql;
   } cases[] = {
       {"1 2 10", "\t1\t2\t10\t", 3, false, "'1', '2', '10'"},
       {"B_3  7", "\tB 3\t7\t", 2, false, "'B 3', '7'"},
@@ -37,28 +37,28 @@ TEST_F(ContainersTest, TopContainerListLookupFormAndCount) {
   };
   for (const Case& c : cases) {
     RunContext r;
-    r.Ui = &ui;
-    r.Theme.General.AsOnlyTheseTopContainers = c.setting;
+    r.Ui = &Ui;
+    r.Theme.General.AsOnlyTheseTopContainers = c.Setting;
     bool walk = false;
     std::string sql;
     int32_t count = 0;
     ParseTopContainerList(r, walk, sql, count);
-    EXPECT_EQ(r.Theme.General.AsOnlyTheseTopContainers, c.lookup) << c.setting;
-    EXPECT_EQ(count, c.count) << c.setting;
-    EXPECT_EQ(walk, c.walk) << c.setting;
-    EXPECT_EQ(sql, c.sql) << c.setting;
+    EXPECT_EQ(r.Theme.General.AsOnlyTheseTopContainers, c.Lookup) << c.Setting;
+    EXPECT_EQ(count, c.Count) << c.Setting;
+    EXPECT_EQ(walk, c.Walk) << c.Setting;
+    EXPECT_EQ(sql, c.Sql) << c.Setting;
     // A second parse of the lookup form (the fetch parsed it first) keeps it,
     // blanks inside entries included, and counts the same entries.
     int32_t again = 0;
     ParseTopContainerList(r, walk, sql, again);
-    EXPECT_EQ(r.Theme.General.AsOnlyTheseTopContainers, c.lookup) << c.setting;
+    EXPECT_EQ(r.Theme.General.AsOnlyTheseTopContainers, c.Lookup) << c.Setting;
   }
 }
 
 TEST_F(ContainersTest, TheListBoxsStockTextIsNoList) {
   for (const char* stock : {"Text1", "TEXT1", " text1 "}) {
     RunContext r;
-    r.Ui = &ui;
+    r.Ui = &Ui;
     r.Theme.General.AsOnlyTheseTopContainers = stock;
     bool walk = false;
     std::string sql;
@@ -72,11 +72,11 @@ TEST_F(ContainersTest, TheListBoxsStockTextIsNoList) {
 }
 
 TEST_F(ContainersTest, FilterTakesExactIndicatorsOnly) {
-  run.Theme.General.AsOnlyTheseTopContainers = "1 2 10";
+  Run.Theme.General.AsOnlyTheseTopContainers = "1 2 10";
   bool walk = false;
-  ParseTopContainerList(run, walk, run.Source.RowParser.TopContainerSqlList,
-                        run.Source.RowParser.ListedTopContainerCount);
-  run.Source.RowParser.FilterActive = true;
+  ParseTopContainerList(Run, walk, Run.Source.RowParser.TopContainerSqlList,
+                        Run.Source.RowParser.ListedTopContainerCount);
+  Run.Source.RowParser.FilterActive = true;
   for (const char* box : {"2", "10", "3", "02"}) {
     SourceRow row;
     row.Title = "Letters";
@@ -93,19 +93,19 @@ TEST_F(ContainersTest, KeysPadAndNeverMergeLongIndicators) {
   EXPECT_EQ(ContainerSortKey("box", "3", "folder", "12", "", ""), "BOX:00003 FOLDER:00012");
   EXPECT_EQ(ContainerSortKey("box", "3", "", "", "item", "4"), "BOX:00003");
   // Boxes that agree in their last 8 (and 5) characters stay two boxes.
-  run.Rows.CurrentTopContainerType = "Box";
-  AddTopContainer(run, "Box", 0, "", "", "", "123456789");
-  AddTopContainer(run, "Box", 0, "", "", "", "23456789");
-  AddTopContainer(run, "Box", 0, "", "", "", "23456789");
-  ASSERT_EQ(run.Values.BoxLabelCount, 2);
-  EXPECT_EQ(run.Values.BoxLabels[1].SortKey, "Box 123456789");
-  EXPECT_EQ(run.Values.BoxLabels[2].SortKey, "Box 23456789");
-  EXPECT_EQ(run.Values.BoxLabels[1].ContainerKey, "Box:123456789");
-  EXPECT_EQ(run.Values.BoxLabels[2].ContainerKey, "Box:23456789");
+  Run.Rows.CurrentTopContainerType = "Box";
+  AddTopContainer(Run, "Box", 0, "", "", "", "123456789");
+  AddTopContainer(Run, "Box", 0, "", "", "", "23456789");
+  AddTopContainer(Run, "Box", 0, "", "", "", "23456789");
+  ASSERT_EQ(Run.Values.BoxLabelCount, 2);
+  EXPECT_EQ(Run.Values.BoxLabels[1].SortKey, "Box 123456789");
+  EXPECT_EQ(Run.Values.BoxLabels[2].SortKey, "Box 23456789");
+  EXPECT_EQ(Run.Values.BoxLabels[1].ContainerKey, "Box:123456789");
+  EXPECT_EQ(Run.Values.BoxLabels[2].ContainerKey, "Box:23456789");
   // A "Folder" top container is registered but gets no box record.
-  AddTopContainer(run, "Folder", 0, "", "", "", "5");
-  EXPECT_EQ(run.Values.BoxLabelCount, 2);
-  EXPECT_EQ(run.Rows.TopContainers.size(), 3u);
+  AddTopContainer(Run, "Folder", 0, "", "", "", "5");
+  EXPECT_EQ(Run.Values.BoxLabelCount, 2);
+  EXPECT_EQ(Run.Rows.TopContainers.size(), 3u);
   // The restriction key of a row keeps the whole indicator too.
   SourceRow row;
   row.Title = "Papers";
@@ -116,36 +116,36 @@ TEST_F(ContainersTest, KeysPadAndNeverMergeLongIndicators) {
 }
 
 TEST_F(ContainersTest, BoxRecordsGrowAndCarryBoxTitle) {
-  run.Values.BoxLabels[0].Lines[0].Text = "template line";
-  run.Rows.CurrentTopContainerType = "Box";
-  AddTopContainer(run, "Box", 2, "Series A", "Letters", "", "1");
-  AddTopContainer(run, "Box", 2, "", "Diaries", "", "2");
-  EXPECT_EQ(run.Values.BoxLabels[2].BoxTitle1, "Series A");
-  for (int i = 3; i <= 60; ++i) AddTopContainer(run, "Box", 0, "", "", "", std::to_string(i));
-  EXPECT_EQ(run.Values.BoxLabelCount, 60);
-  EXPECT_GE(run.Values.BoxLabels.size(), 61u);
-  EXPECT_EQ(run.Values.BoxLabels[60].Lines[0].Text, "template line");
-  EXPECT_EQ(run.Values.BoxLabels[60].TopContainerIndicator, "60");
+  Run.Values.BoxLabels[0].Lines[0].Text = "template line";
+  Run.Rows.CurrentTopContainerType = "Box";
+  AddTopContainer(Run, "Box", 2, "Series A", "Letters", "", "1");
+  AddTopContainer(Run, "Box", 2, "", "Diaries", "", "2");
+  EXPECT_EQ(Run.Values.BoxLabels[2].BoxTitle1, "Series A");
+  for (int i = 3; i <= 60; ++i) AddTopContainer(Run, "Box", 0, "", "", "", std::to_string(i));
+  EXPECT_EQ(Run.Values.BoxLabelCount, 60);
+  EXPECT_GE(Run.Values.BoxLabels.size(), 61u);
+  EXPECT_EQ(Run.Values.BoxLabels[60].Lines[0].Text, "template line");
+  EXPECT_EQ(Run.Values.BoxLabels[60].TopContainerIndicator, "60");
   // A type with escaped letters is one box whatever its case.
-  AddTopContainer(run, "Bo\\u238?te", 0, "", "", "", "1");
-  AddTopContainer(run, "BO\\u206?TE", 0, "", "", "", "1");
-  EXPECT_EQ(run.Values.BoxLabelCount, 61);
+  AddTopContainer(Run, "Bo\\u238?te", 0, "", "", "", "1");
+  AddTopContainer(Run, "BO\\u206?TE", 0, "", "", "", "1");
+  EXPECT_EQ(Run.Values.BoxLabelCount, 61);
 }
 
 // A box record keeps only the lines it changed; the others stay the
 // template's, shared, and read as the template's lines at the time the box
 // was added.
 TEST_F(ContainersTest, BoxRecordsShareTheTemplateLinesTheyDoNotChange) {
-  std::vector<BoxLabelRecord>& boxes = run.Values.BoxLabels;
+  std::vector<BoxLabelRecord>& boxes = Run.Values.BoxLabels;
   for (size_t i = 0; i < BoxLabelLines::size(); ++i) boxes[0].Lines[i].Text = "line " + std::to_string(i);
   boxes[0].Lines[3].Bold = true;
-  run.Rows.CurrentTopContainerType = "Box";
-  AddTopContainer(run, "Box", 0, "", "", "", "1");
-  AddTopContainer(run, "Box", 0, "", "", "", "2");
+  Run.Rows.CurrentTopContainerType = "Box";
+  AddTopContainer(Run, "Box", 0, "", "", "", "1");
+  AddTopContainer(Run, "Box", 0, "", "", "", "2");
   EXPECT_EQ(boxes[0].Lines.OwnLineCount(), 0);
   EXPECT_EQ(std::as_const(boxes[1]).Lines.OwnLineCount(), 0);
   boxes[0].Lines[5].Text = "changed after box 2";
-  AddTopContainer(run, "Box", 0, "", "", "", "3");
+  AddTopContainer(Run, "Box", 0, "", "", "", "3");
   const auto& b1 = std::as_const(boxes[1]).Lines;
   const auto& b3 = std::as_const(boxes[3]).Lines;
   EXPECT_EQ(b1[5].Text, "line 5");
@@ -170,15 +170,15 @@ TEST_F(ContainersTest, BoxRecordsShareTheTemplateLinesTheyDoNotChange) {
 }
 
 TEST_F(ContainersTest, ContainerLines) {
-  run.Theme.FolderLabels.BoxFolderSeparator = " / ";
+  Run.Theme.FolderLabels.BoxFolderSeparator = " / ";
   struct Case {
-    const char* topPlus;
-    const char* top;
-    const char* child;
-    const char* childType;
-    const char* title;
-    const char* line;
-    const char* titleOut;
+    const char* TopPlus;
+    const char* Top;
+    const char* Child;
+    const char* ChildType;
+    const char* Title;
+    const char* Line;
+    const char* TitleOut;
   } cases[] = {
       {"", "3", "12", "Folder", "Letters", "Box 3 / Folder 12", "Letters"},
       {"", "3", "0", "Folder", "Letters", "Box 3", "Letters"},
@@ -187,18 +187,18 @@ TEST_F(ContainersTest, ContainerLines) {
   };
   for (const Case& c : cases) {
     SourceRow row;
-    row.Title = c.title;
+    row.Title = c.Title;
     RowWorkValues work;
-    work.TopCaptionPlusNumber = c.topPlus;
-    work.TopIndicator = c.top;
-    work.ChildIndicator = c.child;
+    work.TopCaptionPlusNumber = c.TopPlus;
+    work.TopIndicator = c.Top;
+    work.ChildIndicator = c.Child;
     work.ChildColumnPresent = true;
-    run.Rows.CurrentTopContainerType = "Box";
-    run.Rows.CurrentChildType = c.childType;
+    Run.Rows.CurrentTopContainerType = "Box";
+    Run.Rows.CurrentChildType = c.ChildType;
     EXPECT_FALSE(Build(row, work));
-    EXPECT_TRUE(work.Accepted) << c.title;
-    EXPECT_EQ(row.ContainerLine, c.line) << c.title;
-    EXPECT_EQ(row.Title, c.titleOut);
+    EXPECT_TRUE(work.Accepted) << c.Title;
+    EXPECT_EQ(row.ContainerLine, c.Line) << c.Title;
+    EXPECT_EQ(row.Title, c.TitleOut);
   }
   // A combined value: type and indicator with its leading blank.
   SourceRow row;
@@ -206,14 +206,14 @@ TEST_F(ContainersTest, ContainerLines) {
   RowWorkValues work;
   work.TopCaptionPlusNumber = "Carton 12";
   Build(row, work);
-  EXPECT_EQ(run.Rows.CurrentTopContainerType, "Carton");
-  EXPECT_TRUE(run.Rows.TopContainers.count("CARTON 00000 12"));
+  EXPECT_EQ(Run.Rows.CurrentTopContainerType, "Carton");
+  EXPECT_TRUE(Run.Rows.TopContainers.count("CARTON 00000 12"));
 }
 
 TEST_F(ContainersTest, ExportLayoutLineAndSortKey) {
-  run.Source.AsExportWorkbook = true;
-  run.Rows.CurrentTopContainerType = "box";
-  run.Rows.CurrentChildType = "folder";
+  Run.Source.AsExportWorkbook = true;
+  Run.Rows.CurrentTopContainerType = "box";
+  Run.Rows.CurrentChildType = "folder";
   SourceRow row;
   row.Title = "Minutes";
   RowWorkValues work;
@@ -223,7 +223,7 @@ TEST_F(ContainersTest, ExportLayoutLineAndSortKey) {
   EXPECT_EQ(row.ContainerLine, "Box 3, Folder 12");
   EXPECT_EQ(row.SortKey, "BOX 0000000003 FOLDER 0000000012");
   // A type with an escaped first letter keeps its escape whole.
-  run.Rows.CurrentTopContainerType = "\\u233?crin";
+  Run.Rows.CurrentTopContainerType = "\\u233?crin";
   SourceRow second;
   second.Title = "Minutes";
   RowWorkValues more;

@@ -14,8 +14,8 @@ namespace vellory {
 
 const std::string& FolderSpacingTable::Slot(int64_t lines) const {
   static const std::string kNone;
-  if (lines < 1 || lines > static_cast<int64_t>(slots.size())) return kNone;
-  return slots[static_cast<size_t>(lines - 1)];
+  if (lines < 1 || lines > static_cast<int64_t>(Slots.size())) return kNone;
+  return Slots[static_cast<size_t>(lines - 1)];
 }
 
 namespace {
@@ -33,21 +33,21 @@ bool AreaText(RunContext& run, const FolderLabelState& st, int32_t area, bool is
   const auto& theme = run.Theme;
   switch (area) {
     case AreaCollectionName:
-      text.assign(st.labelFontCode).append(st.labelSizeCode);
-      text += st.row.ResourceName.empty() ? theme.General.CollectionTitle : st.row.ResourceName;
+      text.assign(st.LabelFontCode).append(st.LabelSizeCode);
+      text += st.Row.ResourceName.empty() ? theme.General.CollectionTitle : st.Row.ResourceName;
       return true;
     case AreaFolderCaption: {
       const DataFieldStyle& s5 = Style(run, 5);
-      text.assign(st.captionFontCode).append(st.captionSizeCode).append(s5.StyleOn);
-      if (st.row.Title == kNoSuchCaption)
+      text.assign(st.CaptionFontCode).append(st.CaptionSizeCode).append(s5.StyleOn);
+      if (st.Row.Title == kNoSuchCaption)
         text += isTop ? " " : "";
       else
-        text += st.row.Title;
+        text += st.Row.Title;
       text += s5.StyleOff;
       return true;
     }
     case AreaRepository:
-      text.assign(st.labelFontCode).append(st.labelSizeCode);
+      text.assign(st.LabelFontCode).append(st.LabelSizeCode);
       AppendEscapedRtfData(text, run.Values.RepositoryCaption);
       return true;
     default: return false;
@@ -57,11 +57,11 @@ bool AreaText(RunContext& run, const FolderLabelState& st, int32_t area, bool is
 // Fills one area marker of the line.
 void FillArea(RunContext& run, std::string& line, std::string_view marker, FolderLabelState& st, int32_t area,
               bool isTop) {
-  std::string& text = st.areaText;
+  std::string& text = st.AreaText;
   if (area == AreaSeriesBoxFolder) {
     const auto& theme = run.Theme;
     // As many of the blanks as let the line fit (at least one).
-    size_t fitted = st.blanks.size();
+    size_t fitted = st.Blanks.size();
     if (theme.FolderLabels.SpaceBetweenOptionFolder != SeparateWithTab) {
       const DataFieldStyle& s6 = Style(run, 6);
       const DataFieldStyle& s7 = Style(run, 7);
@@ -70,15 +70,15 @@ void FillArea(RunContext& run, std::string& line, std::string_view marker, Folde
       const size_t head = text.size();
       while (fitted > 1) {
         text.resize(head);
-        text.append(st.blanks, 0, fitted).append(st.row.ContainerLine);
+        text.append(st.Blanks, 0, fitted).append(st.Row.ContainerLine);
         if (RtfLineFits(run.FolderPrototype, *run.Measurer, text)) break;
         --fitted;
       }
     }
     text.clear();
-    AppendSeriesBoxFolderLine(run, theme.FolderLabels.SpaceBetweenOptionFolder, run.ComponentIdInSeriesLine, st.row,
-                              st.labelFontCode, st.labelSizeCode, st.blanks,
-                              std::string_view(st.blanks).substr(0, fitted), text);
+    AppendSeriesBoxFolderLine(run, theme.FolderLabels.SpaceBetweenOptionFolder, run.ComponentIdInSeriesLine, st.Row,
+                              st.LabelFontCode, st.LabelSizeCode, st.Blanks,
+                              std::string_view(st.Blanks).substr(0, fitted), text);
     ReplaceMarker(line, marker, text);
     return;
   }
@@ -241,7 +241,7 @@ void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& st, 
       run.Trace("Top line written");
       run.Trace("Line 2 written");
     }
-    theme.General.SeriesNumber = st.labelSeriesNumber;
+    theme.General.SeriesNumber = st.LabelSeriesNumber;
     return;
   }
   size_t marker = line.find(kFolderMarker1);
@@ -250,78 +250,78 @@ void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& st, 
     // blank at the start of the first page take no row, so no row is lost.
     while (true) {
       if (run.Output.LabelsLeftInFile <= 0) {
-        st.row.EndOfData = true;
+        st.Row.EndOfData = true;
         break;
       }
       if (run.Values.FolderFirstLabel > 0) {
-        st.row.EndOfData = true;
+        st.Row.EndOfData = true;
         --run.Values.FolderFirstLabel;
         break;
       }
-      ReadNextSourceRow(run, st.row);
+      ReadNextSourceRow(run, st.Row);
       if (run.Output.TraceOn) {
-        std::string& t = st.areaText;
-        t.assign("One set of data bits: ").append(st.row.BoxOnly ? "True" : "False").append(" >");
-        t.append(st.row.ContainerLine).append("< caption: >").append(st.row.Title).append("<");
+        std::string& t = st.AreaText;
+        t.assign("One set of data bits: ").append(st.Row.BoxOnly ? "True" : "False").append(" >");
+        t.append(st.Row.ContainerLine).append("< caption: >").append(st.Row.Title).append("<");
         run.Trace(t);
       }
       // Into the spare buffer, which then becomes the title: no string is
       // made per label.
-      FolderCaptionToRtf(st.row.Title, st.fromSortedRows, st.captionRtf);
-      st.row.Title.swap(st.captionRtf);
-      if (st.row.EndOfData || !st.row.BoxOnly || run.Rows.RowTopContainerIsFolder) break;
+      FolderCaptionToRtf(st.Row.Title, st.FromSortedRows, st.CaptionRtf);
+      st.Row.Title.swap(st.CaptionRtf);
+      if (st.Row.EndOfData || !st.Row.BoxOnly || run.Rows.RowTopContainerIsFolder) break;
       run.Yield();
     }
-    if (run.Output.TraceOn) run.Trace(st.row.EndOfData ? "Blank label? True" : "Blank label? False");
+    if (run.Output.TraceOn) run.Trace(st.Row.EndOfData ? "Blank label? True" : "Blank label? False");
 
-    if (st.row.EndOfData) {
-      st.captionLineCount = 0;
+    if (st.Row.EndOfData) {
+      st.CaptionLineCount = 0;
     } else if (folder.TruncationOption >= TruncateLeft && folder.TruncationOption <= 2) {
       SetCaptionFont(run);
       CaptionWrapSettings settings = FolderWrapSettings(run);
       bool truncated = false;
-      std::string kept = folder.TruncationOption == TruncateLeft ? st.row.Title : std::string();
-      WrapCaptionBalanced(*run.Measurer, settings, st.row.Title, st.captionLineCount, st.captionWidth,
-                          st.captionLinesAllowed, st.lineLimit, truncated);
+      std::string kept = folder.TruncationOption == TruncateLeft ? st.Row.Title : std::string();
+      WrapCaptionBalanced(*run.Measurer, settings, st.Row.Title, st.CaptionLineCount, st.CaptionWidth,
+                          st.CaptionLinesAllowed, st.LineLimit, truncated);
       if (truncated && folder.TruncationOption == TruncateLeft) {
-        st.row.Title = std::move(kept);
+        st.Row.Title = std::move(kept);
         truncated = false;
-        WrapCaptionGreedy(*run.Measurer, settings, st.row.Title, st.captionLineCount, st.captionWidth,
-                          st.captionLinesAllowed, st.lineLimit, truncated);
+        WrapCaptionGreedy(*run.Measurer, settings, st.Row.Title, st.CaptionLineCount, st.CaptionWidth,
+                          st.CaptionLinesAllowed, st.LineLimit, truncated);
       }
     }
 
     --run.Output.LabelsLeftInFile;
-    if (st.row.EndOfData) {
+    if (st.Row.EndOfData) {
       ReplaceMarker(line, kFolderMarker1, "");
       ReplaceMarker(line, kFolderMarker2, "");
       ReplaceMarker(line, kFolderMarker3, "");
       return;
     }
-    ++st.labelsFilled;
-    st.labelSeriesNumber = theme.General.SeriesNumber;
+    ++st.LabelsFilled;
+    st.LabelSeriesNumber = theme.General.SeriesNumber;
 
     if (folder.IncludeFolderLength) {
       ReplaceMarker(line, kFolderMarker1,
-                    st.labelFontCode + theme.General.CollectionTitle + " " + std::to_string(st.captionWidth));
+                    st.LabelFontCode + theme.General.CollectionTitle + " " + std::to_string(st.CaptionWidth));
     } else {
-      if (LabelArea(folder, 1) == AreaFolderCaption && st.spacing != nullptr)
-        AdjustParagraphSpacing(line, static_cast<int64_t>(marker) + 1, held, st.spacing->Slot(st.captionLineCount));
+      if (LabelArea(folder, 1) == AreaFolderCaption && st.Spacing != nullptr)
+        AdjustParagraphSpacing(line, static_cast<int64_t>(marker) + 1, held, st.Spacing->Slot(st.CaptionLineCount));
       FillArea(run, line, kFolderMarker1, st, LabelArea(folder, 0), true);
     }
   }
   if (run.Output.TraceOn) run.Trace("Top line written");
-  theme.General.SeriesNumber = st.labelSeriesNumber;
+  theme.General.SeriesNumber = st.LabelSeriesNumber;
   if (line.find(kFolderMarker2) != std::string::npos) {
-    if (st.row.EndOfData)
+    if (st.Row.EndOfData)
       ReplaceMarker(line, kFolderMarker2, "");
     else
       FillArea(run, line, kFolderMarker2, st, LabelArea(folder, 1), false);
   }
   if (run.Output.TraceOn) run.Trace("Line 2 written");
-  theme.General.SeriesNumber = st.labelSeriesNumber;
+  theme.General.SeriesNumber = st.LabelSeriesNumber;
   if (line.find(kFolderMarker3) != std::string::npos) {
-    if (st.row.EndOfData)
+    if (st.Row.EndOfData)
       ReplaceMarker(line, kFolderMarker3, "");
     else
       FillArea(run, line, kFolderMarker3, st, LabelArea(folder, 2), false);

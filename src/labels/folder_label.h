@@ -19,30 +19,30 @@ struct RunContext;
 // The spacing codes of slot i (1-based: slot i at [i - 1]) for a caption of i
 // lines: "\sb" + v + " \sa" + v + " ", or "" where v would be negative.
 struct FolderSpacingTable {
-  std::vector<std::string> slots;
+  std::vector<std::string> Slots;
   const std::string& Slot(int64_t lines) const;
 };
 
 // What the folder writer keeps from one prototype line to the next (one set
 // per writer call) and the codes it prepares once.
 struct FolderLabelState {
-  SourceRow row;  // the row of the label begun last
-  int32_t captionLineCount = 0;
-  int32_t captionWidth = 0;
-  int32_t captionLinesAllowed = 0;
-  int32_t lineLimit = 0;
-  int32_t labelsFilled = 0;       // labels of the current file that received data
-  std::string labelSeriesNumber;  // the series number as it stood after the row was read
-  bool fromSortedRows = false;    // WriteFolderLabelFromRows
+  SourceRow Row;  // the row of the label begun last
+  int32_t CaptionLineCount = 0;
+  int32_t CaptionWidth = 0;
+  int32_t CaptionLinesAllowed = 0;
+  int32_t LineLimit = 0;
+  int32_t LabelsFilled = 0;       // labels of the current file that received data
+  std::string LabelSeriesNumber;  // the series number as it stood after the row was read
+  bool FromSortedRows = false;    // WriteFolderLabelFromRows
 
   // Prepared by the writer for the whole call.
-  std::string labelFontCode, labelSizeCode;
-  std::string captionFontCode, captionSizeCode;
-  std::string blanks;
-  const FolderSpacingTable* spacing = nullptr;
+  std::string LabelFontCode, LabelSizeCode;
+  std::string CaptionFontCode, CaptionSizeCode;
+  std::string Blanks;
+  const FolderSpacingTable* Spacing = nullptr;
   // Buffers reused from label to label: an area's text (and a trace line),
   // and the title being made RTF-safe.
-  std::string areaText, captionRtf;
+  std::string AreaText, CaptionRtf;
 };
 
 // Fills the folder-label markers of one prototype line (called for every line

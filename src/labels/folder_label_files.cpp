@@ -48,8 +48,8 @@ int32_t HeightOfA(TextMeasurer& m) { return RoundTwips(m.TextHeight("A")); }
 // Where the caption goes and how many lines it may take: the bottom area
 // when the caption is placed there, else the middle.
 struct CaptionArea {
-  int32_t labelSpace = 0;
-  int32_t lines = 0;
+  int32_t LabelSpace = 0;
+  int32_t Lines = 0;
 };
 
 CaptionArea CaptionAreaOf(const LabelPrototype& proto, int32_t bottom) {
@@ -78,8 +78,8 @@ std::string BlanksBetweenParts(RunContext& run, const LabelPrototype& proto) {
 // The normalised font names looked up in each file's font table, when the
 // caption's font differs from the label's.
 struct FontLookup {
-  bool needed = false;
-  std::string labelNorm, captionNorm;
+  bool Needed = false;
+  std::string LabelNorm, CaptionNorm;
 };
 
 // Measures the label and caption fonts and sets how many caption lines a
@@ -98,10 +98,10 @@ void PlaceCaptionLines(RunContext& run, const CaptionArea& area, FolderLabelStat
   m.FontItalic(theme.General.BaseDataItalic.size() >= 5 && theme.General.BaseDataItalic[4] == 'T');
   const int32_t D = HeightOfA(m);
 
-  fonts.needed = theme.FolderLabels.FontName != proto.CaptionFontName;
-  if (fonts.needed) {
-    fonts.labelNorm = NormFont(theme.FolderLabels.FontName);
-    fonts.captionNorm = NormFont(proto.CaptionFontName);
+  fonts.Needed = theme.FolderLabels.FontName != proto.CaptionFontName;
+  if (fonts.Needed) {
+    fonts.LabelNorm = NormFont(theme.FolderLabels.FontName);
+    fonts.CaptionNorm = NormFont(proto.CaptionFontName);
   }
 
   const std::string& titleOn = run.Values.DataFieldStyles[5].StyleOn;
@@ -111,21 +111,21 @@ void PlaceCaptionLines(RunContext& run, const CaptionArea& area, FolderLabelStat
   m.FontItalic(titleOn.find("\\i ") != std::string::npos);
   const int32_t K = HeightOfA(m);
 
-  const int32_t M = area.labelSpace - 2 * D;
+  const int32_t M = area.LabelSpace - 2 * D;
   const int32_t N = K > 0 ? static_cast<int32_t>(std::floor(static_cast<double>(M) / K)) : 0;
   // A label with no room for a caption line still gets one (the wrappers
   // cannot work with none).
-  st.captionLinesAllowed = std::max(1, std::min(area.lines, N));
-  const int32_t R = RoundTwips(static_cast<double>(M - static_cast<int64_t>(st.captionLinesAllowed) * K) / 4.0);
+  st.CaptionLinesAllowed = std::max(1, std::min(area.Lines, N));
+  const int32_t R = RoundTwips(static_cast<double>(M - static_cast<int64_t>(st.CaptionLinesAllowed) * K) / 4.0);
   if (middle == AreaFolderCaption && bottom != AreaRepository && N > 0) {
-    if (static_cast<size_t>(N) > spacing.slots.size()) spacing.slots.resize(static_cast<size_t>(N));
+    if (static_cast<size_t>(N) > spacing.Slots.size()) spacing.Slots.resize(static_cast<size_t>(N));
     for (int32_t i = 1; i <= N; ++i) {
       int64_t v = static_cast<int64_t>(std::floor(static_cast<double>(M - static_cast<int64_t>(i) * K) / 2.0)) + R;
       if (proto.CaptionFontSize < 11 && i == 1) v = 260;
-      spacing.slots[static_cast<size_t>(i - 1)] = v < 0 ? std::string() : SpacingCodes(v);
+      spacing.Slots[static_cast<size_t>(i - 1)] = v < 0 ? std::string() : SpacingCodes(v);
     }
   }
-  st.spacing = &spacing;
+  st.Spacing = &spacing;
 }
 
 // The pages of the next file: a whole file's worth, or what is left.
@@ -141,26 +141,26 @@ int64_t TakeNextFilePages(OutputState& output, int16_t pagesPerFile) {
 
 // What every folder-label file of one run is written with.
 struct FolderFiles {
-  RunContext& run;
-  PrototypeCache& prototypes;
-  OutputFileSet& set;
-  FolderLabelState& st;
-  const FontLookup& fonts;
-  std::string sheetPart;
-  std::string savedTitle, savedEad;
-  bool fromRows = false;
-  std::function<void()> yield;
-  std::function<std::string(std::string_view)> norm;
+  RunContext& Run;
+  PrototypeCache& Prototypes;
+  OutputFileSet& Set;
+  FolderLabelState& St;
+  const FontLookup& Fonts;
+  std::string SheetPart;
+  std::string SavedTitle, SavedEad;
+  bool FromRows = false;
+  std::function<void()> Yield;
+  std::function<std::string(std::string_view)> Norm;
 };
 
 // Passes every line of the prototype through the label writer into out,
 // holding the last lines back as the writer needs. False on a cancel (the
 // unfinished file is then discarded).
 bool FillFolderFile(FolderFiles& files, PrototypeReader& reader, RtfOutputFile& out) {
-  RunContext& run = files.run;
+  RunContext& run = files.Run;
   auto& theme = run.Theme;
-  FolderLabelState& st = files.st;
-  const bool fromRows = files.fromRows;
+  FolderLabelState& st = files.St;
+  const bool fromRows = files.FromRows;
   HeldLines held;
   auto write = [&out, fromRows](const std::string& s) {
     out.WriteLine(s);
@@ -175,14 +175,14 @@ bool FillFolderFile(FolderFiles& files, PrototypeReader& reader, RtfOutputFile& 
     run.Yield();
     if (run.CancelRequested()) return false;
     if (!reader.NextLine(view)) break;
-    theme.General.CollectionTitle = files.savedTitle;
-    theme.General.SeriesNumber = files.savedEad;
+    theme.General.CollectionTitle = files.SavedTitle;
+    theme.General.SeriesNumber = files.SavedEad;
     line.assign(view.data(), view.size());
     WriteFolderLabel(run, line, st, held);
     if (run.Output.TraceOn) run.Trace("Line 3 written");
     held.Exchange(line, write);
   }
-  const int newest = held.newest;
+  const int newest = held.NewestSlot;
   held.Drain([&out, fromRows, newest](const std::string& s, int slot) {
     out.WriteLine(s);
     if (fromRows && slot >= newest) {
@@ -197,37 +197,37 @@ bool FillFolderFile(FolderFiles& files, PrototypeReader& reader, RtfOutputFile& 
 // run stops (a missing prototype, a file that cannot be opened or committed,
 // a cancel).
 bool WriteFolderFile(FolderFiles& files, int64_t pages) {
-  RunContext& run = files.run;
+  RunContext& run = files.Run;
   auto& theme = run.Theme;
   UiPort& ui = *run.Ui;
-  FolderLabelState& st = files.st;
+  FolderLabelState& st = files.St;
   run.Output.LabelsLeftInFile = pages * theme.FolderLabels.FolderLabelsPerPage;
 
   std::string error;
-  const PrototypeText* text = files.prototypes.Text(pages, &error);
+  const PrototypeText* text = files.Prototypes.Text(pages, &error);
   if (text == nullptr) {
-    CheckPrototypesFor(ui, files.prototypes, pages, pages);  // tells the user and cancels
+    CheckPrototypesFor(ui, files.Prototypes, pages, pages);  // tells the user and cancels
     return false;
   }
   PrototypeReader reader;
-  reader.OpenText(*text, files.prototypes.PathFor(pages));
-  if (files.fonts.needed) {
+  reader.OpenText(*text, files.Prototypes.PathFor(pages));
+  if (files.Fonts.Needed) {
     PrototypeFontCodes codes =
-        ReadPrototypeFontTable(reader, files.fonts.labelNorm, files.fonts.captionNorm, files.norm, files.yield);
-    st.labelFontCode = std::move(codes.Label);
-    st.captionFontCode = std::move(codes.Caption);
+        ReadPrototypeFontTable(reader, files.Fonts.LabelNorm, files.Fonts.CaptionNorm, files.Norm, files.Yield);
+    st.LabelFontCode = std::move(codes.Label);
+    st.CaptionFontCode = std::move(codes.Caption);
   }
 
   ++run.Output.OutputFileNumber;
   const std::string name =
-      OutputFileName(run.Output.OutputBaseName, files.sheetPart, kFolderKind, run.Output.OutputFileNumber);
+      OutputFileName(run.Output.OutputBaseName, files.SheetPart, kFolderKind, run.Output.OutputFileNumber);
   RtfOutputFile out;
-  out.JoinSet(files.set);
+  out.JoinSet(files.Set);
   if (!OpenOutputWithRetry(ui, out, theme.General.OutputFolder, name)) return false;
 
-  st.labelsFilled = 0;
+  st.LabelsFilled = 0;
   if (!FillFolderFile(files, reader, out)) return false;
-  if (st.labelsFilled == 0) {
+  if (st.LabelsFilled == 0) {
     out.Discard();  // a file that would hold no label is not left behind
     return true;
   }
@@ -246,7 +246,7 @@ void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
   if (!CheckPrototypesFor(ui, prototypes, run.Output.PagesRemaining, pagesPerFile)) return;
 
   FolderSpacingTable spacing;
-  spacing.slots.assign(static_cast<size_t>(std::max<int>(0, proto.LinesAvailable) + 10), "");
+  spacing.Slots.assign(static_cast<size_t>(std::max<int>(0, proto.LinesAvailable) + 10), "");
 
   const std::string savedTitle = theme.General.CollectionTitle;
   const std::string savedEad = theme.General.AsSourceEadIdentifier;
@@ -260,12 +260,12 @@ void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
   run.Rows.BoxCaptionList.clear();
 
   FolderLabelState st;
-  st.fromSortedRows = fromRows;
-  st.lineLimit = area.lines + 10;
-  st.blanks = BlanksBetweenParts(run, proto);
+  st.FromSortedRows = fromRows;
+  st.LineLimit = area.Lines + 10;
+  st.Blanks = BlanksBetweenParts(run, proto);
   theme.FolderLabels.MaximumLineLength = proto.LineWidthActual;
-  st.captionSizeCode = "\\fs" + std::to_string(2 * proto.CaptionFontSize) + " ";
-  st.labelSizeCode = "\\fs" + std::to_string(2 * proto.FontSize) + " ";
+  st.CaptionSizeCode = "\\fs" + std::to_string(2 * proto.CaptionFontSize) + " ";
+  st.LabelSizeCode = "\\fs" + std::to_string(2 * proto.FontSize) + " ";
   FontLookup fonts;
   PlaceCaptionLines(run, area, st, spacing, fonts);
 

@@ -35,22 +35,22 @@ std::string TinyFolderPrototype(int pages, int labels, const std::string& eol = 
 
 // A run over tiny prototypes "Tiny.NN.rtf" (one label per page) in their own folder.
 struct TinyRun : LabelRun {
-  testing::ScratchFolder protos;
+  testing::ScratchFolder Protos;
   explicit TinyRun(std::vector<int> pageCounts, int perPage = 1) {
     for (int pages : pageCounts) {
       std::string name = std::string("Tiny.") + Two(pages, 10) + Two(pages, 1) + ".rtf";
-      WriteAll(protos.Path() / name, TinyFolderPrototype(pages, pages * perPage));
+      WriteAll(Protos.Path() / name, TinyFolderPrototype(pages, pages * perPage));
     }
-    run->Theme.General.PrototypeFolder = protos.Folder();
-    run->FolderPrototype.FileBaseName = "Tiny";
-    run->Theme.FolderLabels.FolderLabelsPerPage = static_cast<int16_t>(perPage);
+    Run->Theme.General.PrototypeFolder = Protos.Folder();
+    Run->FolderPrototype.FileBaseName = "Tiny";
+    Run->Theme.FolderLabels.FolderLabelsPerPage = static_cast<int16_t>(perPage);
   }
   // Pre-scan and folder labels only (no box labels).
   void Folders() {
-    run->Output.OutputBaseName = "Inventory.";
-    run->Source.RowSource = RowSourceTextFile;
-    ASSERT_TRUE(PrescanTextSource(*run));
-    ProduceFolderLabels(*run);
+    Run->Output.OutputBaseName = "Inventory.";
+    Run->Source.RowSource = RowSourceTextFile;
+    ASSERT_TRUE(PrescanTextSource(*Run));
+    ProduceFolderLabels(*Run);
   }
 };
 
@@ -68,15 +68,15 @@ std::vector<std::string> Blocks(const std::string& rtf) {
 
 TEST(FolderLabelFiles, FourteenPagesAtFivePerFileUsePrototypesForFiveFiveAndFour) {
   TinyRun t({5, 4});
-  t.run->Theme.FolderLabels.PagesPerFile = 5;
+  t.Run->Theme.FolderLabels.PagesPerFile = 5;
   t.WriteNumberedInventory(14);
   // Output of an earlier run of this source, and files that are not.
   for (const char* n : {"Inventory.Folder.00004.rtf", "Inventory.Folder.X.Folder.00001.rtf", "Inventory.Box.00001.rtf",
                         "Inventory.Folder.notes.rtf"})
-    WriteAll(t.out.Path() / n, "old");
+    WriteAll(t.Out.Path() / n, "old");
   t.Folders();
-  EXPECT_FALSE(t.ui.CancelRequested());
-  EXPECT_EQ(t.out.Names(".rtf"),
+  EXPECT_FALSE(t.Ui.CancelRequested());
+  EXPECT_EQ(t.Out.Names(".rtf"),
             (std::vector<std::string>{"Inventory.Box.00001.rtf", "Inventory.Folder.00001.rtf",
                                       "Inventory.Folder.00002.rtf", "Inventory.Folder.00003.rtf",
                                       "Inventory.Folder.X.Folder.00001.rtf", "Inventory.Folder.notes.rtf"}));
@@ -97,7 +97,7 @@ TEST(FolderLabelFiles, FourteenPagesAtFivePerFileUsePrototypesForFiveFiveAndFour
 TEST(FolderLabelFiles, OutputIsCrLfWhateverThePrototypeLinesEndIn) {
   for (const std::string eol : {"\r\n", "\n", "\r"}) {
     TinyRun t({1});
-    WriteAll(t.protos.Path() / "Tiny.01.rtf", TinyFolderPrototype(1, 1, eol));
+    WriteAll(t.Protos.Path() / "Tiny.01.rtf", TinyFolderPrototype(1, 1, eol));
     t.WriteNumberedInventory(1);
     t.Folders();
     std::string out = t.Output("Inventory.Folder.00001.rtf");
@@ -117,20 +117,20 @@ TEST(FolderLabelFiles, OutputIsCrLfWhateverThePrototypeLinesEndIn) {
 
 TEST(FolderLabelFiles, AFileThatWouldHoldNoLabelIsNotLeftBehind) {
   TinyRun t({1});
-  t.run->Theme.FolderLabels.PagesPerFile = 1;
+  t.Run->Theme.FolderLabels.PagesPerFile = 1;
   t.WriteNumberedInventory(3);
-  t.run->Output.OutputBaseName = "Inventory.";
-  t.run->Source.RowSource = RowSourceTextFile;
-  ASSERT_TRUE(PrescanTextSource(*t.run));
-  t.run->Output.PagesRemaining = 5;  // more pages than the rows fill
-  ProduceFolderLabels(*t.run);
-  EXPECT_EQ(t.out.Names(".rtf"), (std::vector<std::string>{"Inventory.Folder.00001.rtf", "Inventory.Folder.00002.rtf",
+  t.Run->Output.OutputBaseName = "Inventory.";
+  t.Run->Source.RowSource = RowSourceTextFile;
+  ASSERT_TRUE(PrescanTextSource(*t.Run));
+  t.Run->Output.PagesRemaining = 5;  // more pages than the rows fill
+  ProduceFolderLabels(*t.Run);
+  EXPECT_EQ(t.Out.Names(".rtf"), (std::vector<std::string>{"Inventory.Folder.00001.rtf", "Inventory.Folder.00002.rtf",
                                                            "Inventory.Folder.00003.rtf"}));
 }
 
 TEST(FolderLabelFiles, StartingOffsetLeavesTheFirstLabelsBlank) {
   TinyRun t({1}, 5);
-  t.run->Values.FolderFirstLabel = 2;
+  t.Run->Values.FolderFirstLabel = 2;
   t.WriteNumberedInventory(3);
   t.Folders();
   auto blocks = Blocks(t.Output("Inventory.Folder.00001.rtf"));
@@ -139,13 +139,13 @@ TEST(FolderLabelFiles, StartingOffsetLeavesTheFirstLabelsBlank) {
   EXPECT_EQ(blocks[1].find("Smith"), std::string::npos);
   EXPECT_NE(blocks[2].find("Folder title 0001"), std::string::npos);
   EXPECT_NE(blocks[4].find("Folder title 0003"), std::string::npos);
-  EXPECT_EQ(t.run->Values.FolderFirstLabel, 0);
+  EXPECT_EQ(t.Run->Values.FolderFirstLabel, 0);
 }
 
 TEST(FolderLabelFiles, RepositoryNameIsEscaped) {
   TinyRun t({1});
-  t.run->Theme.FolderLabels.LabelContents = "013";
-  t.run->Values.RepositoryCaption = "Biblioth\xC3\xA8que {Nord}";
+  t.Run->Theme.FolderLabels.LabelContents = "013";
+  t.Run->Values.RepositoryCaption = "Biblioth\xC3\xA8que {Nord}";
   t.WriteNumberedInventory(1);
   t.Folders();
   EXPECT_NE(t.Output("Inventory.Folder.00001.rtf").find("Biblioth\\u232?que \\u123?Nord\\u125?"), std::string::npos);
@@ -155,9 +155,9 @@ TEST(FolderLabelFiles, LabelsBeyondThePageCountTakeNoRow) {
   // The prototype holds 3 labels a page while the catalog says 2: the third
   // label stays blank and its row goes to the next file.
   TinyRun t({1}, 1);
-  WriteAll(t.protos.Path() / "Tiny.01.rtf", TinyFolderPrototype(1, 3));
-  t.run->Theme.FolderLabels.FolderLabelsPerPage = 2;
-  t.run->Theme.FolderLabels.PagesPerFile = 1;
+  WriteAll(t.Protos.Path() / "Tiny.01.rtf", TinyFolderPrototype(1, 3));
+  t.Run->Theme.FolderLabels.FolderLabelsPerPage = 2;
+  t.Run->Theme.FolderLabels.PagesPerFile = 1;
   t.WriteNumberedInventory(4);
   t.Folders();
   auto b1 = Blocks(t.Output("Inventory.Folder.00001.rtf"));
@@ -170,63 +170,63 @@ TEST(FolderLabelFiles, LabelsBeyondThePageCountTakeNoRow) {
 
 TEST(FolderLabelFiles, CancelledBlankBoxQuestionLeavesThePreviousLabels) {
   TinyRun t({1});
-  t.run->Theme.General.BoxNumberBlank = true;
-  t.ui.blankBoxAnswers = {"CANCEL"};
+  t.Run->Theme.General.BoxNumberBlank = true;
+  t.Ui.BlankBoxAnswers = {"CANCEL"};
   t.WriteNumberedInventory(1);
-  WriteAll(t.out.Path() / "Inventory.Folder.00001.rtf", "old");
+  WriteAll(t.Out.Path() / "Inventory.Folder.00001.rtf", "old");
   t.Folders();
-  EXPECT_TRUE(t.ui.CancelRequested());
-  EXPECT_EQ(t.run->Output.DialogAnswer, "");
-  ASSERT_EQ(t.ui.Texts(ScriptedUiPort::Kind::BlankBoxLabels).size(), 1u);
-  EXPECT_EQ(t.ui.Texts(ScriptedUiPort::Kind::BlankBoxLabels)[0], "Box\t6 labels");
+  EXPECT_TRUE(t.Ui.CancelRequested());
+  EXPECT_EQ(t.Run->Output.DialogAnswer, "");
+  ASSERT_EQ(t.Ui.Texts(ScriptedUiPort::Kind::BlankBoxLabels).size(), 1u);
+  EXPECT_EQ(t.Ui.Texts(ScriptedUiPort::Kind::BlankBoxLabels)[0], "Box\t6 labels");
   EXPECT_EQ(t.Output("Inventory.Folder.00001.rtf"), "old");
 }
 
 TEST(FolderLabelFiles, MissingPrototypeIsReportedBeforeAnythingIsDeleted) {
   TinyRun t({5});
-  t.run->Theme.FolderLabels.PagesPerFile = 5;
+  t.Run->Theme.FolderLabels.PagesPerFile = 5;
   t.WriteNumberedInventory(14);
-  WriteAll(t.out.Path() / "Inventory.Folder.00001.rtf", "old");
+  WriteAll(t.Out.Path() / "Inventory.Folder.00001.rtf", "old");
   t.Folders();
-  EXPECT_TRUE(t.ui.CancelRequested());
-  auto told = t.ui.Texts(ScriptedUiPort::Kind::Tell);
+  EXPECT_TRUE(t.Ui.CancelRequested());
+  auto told = t.Ui.Texts(ScriptedUiPort::Kind::Tell);
   ASSERT_EQ(told.size(), 1u);
   EXPECT_NE(told[0].find("Tiny.04.rtf"), std::string::npos);
-  EXPECT_EQ(t.out.Names(".rtf"), std::vector<std::string>{"Inventory.Folder.00001.rtf"});
+  EXPECT_EQ(t.Out.Names(".rtf"), std::vector<std::string>{"Inventory.Folder.00001.rtf"});
   EXPECT_EQ(t.Output("Inventory.Folder.00001.rtf"), "old");
 }
 
 TEST(FolderLabelFiles, CancelWhileWritingLeavesNoHalfWrittenFile) {
   TinyRun t({2});
-  t.run->Theme.FolderLabels.PagesPerFile = 2;
+  t.Run->Theme.FolderLabels.PagesPerFile = 2;
   t.WriteNumberedInventory(10);
   // Count the yields of a complete run, then cancel half way through the third file.
   t.Folders();
-  int64_t total = t.ui.yieldCount;
-  ASSERT_EQ(t.out.Names(".rtf").size(), 5u);
+  int64_t total = t.Ui.YieldCount;
+  ASSERT_EQ(t.Out.Names(".rtf").size(), 5u);
 
   TinyRun u({2});
-  u.run->Theme.FolderLabels.PagesPerFile = 2;
+  u.Run->Theme.FolderLabels.PagesPerFile = 2;
   u.WriteNumberedInventory(10);
-  u.ui.onYield = [&](ScriptedUiPort& ui) {
-    if (ui.yieldCount == total / 2) ui.RequestCancel();
+  u.Ui.OnYield = [&](ScriptedUiPort& ui) {
+    if (ui.YieldCount == total / 2) ui.RequestCancel();
   };
   u.Folders();
-  EXPECT_TRUE(u.ui.CancelRequested());
-  auto names = u.out.Names();
+  EXPECT_TRUE(u.Ui.CancelRequested());
+  auto names = u.Out.Names();
   for (const auto& n : names) {
     if (n == "Inventory.txt" || n.rfind("VelloryDebug.", 0) == 0) continue;
     EXPECT_TRUE(IsOutputFileOfSet(n, "Inventory.Folder.")) << n;  // no temporary file is left
-    std::string rtf = ReadAll(u.out.Path() / n);
+    std::string rtf = ReadAll(u.Out.Path() / n);
     EXPECT_EQ(rtf.find("YerLine"), std::string::npos) << n;
     EXPECT_EQ(rtf.substr(rtf.size() - 3), "}\r\n") << n;
   }
-  EXPECT_LT(u.out.Names(".rtf").size(), 5u);
+  EXPECT_LT(u.Out.Names(".rtf").size(), 5u);
 }
 
 TEST(FolderLabelFiles, OneLineCaptionInASmallCaptionFontGets260TwipsAround) {
   TinyRun t({1}, 2);
-  t.run->FolderPrototype.CaptionFontSize = 10;
+  t.Run->FolderPrototype.CaptionFontSize = 10;
   t.WriteNumberedInventory(2);
   t.Folders();
   std::string out = t.Output("Inventory.Folder.00001.rtf");
@@ -236,7 +236,7 @@ TEST(FolderLabelFiles, OneLineCaptionInASmallCaptionFontGets260TwipsAround) {
 
 TEST(FolderLabelFiles, FontCodesComeFromThePrototypeFontTable) {
   TinyRun t({1}, 1);
-  t.run->Theme.FolderLabels.FontName = "Times New Roman";  // differs from the caption font
+  t.Run->Theme.FolderLabels.FontName = "Times New Roman";  // differs from the caption font
   t.WriteNumberedInventory(1);
   t.Folders();
   std::string out = t.Output("Inventory.Folder.00001.rtf");
@@ -255,11 +255,11 @@ TEST(FolderLabelFiles, SortedRowsAreFollowedByTwoEmptyLines) {
   SourceRow b = a;
   b.ChildIndicator = "2";
   b.Title = "Caf\xC3\xA9";
-  t.run->Source.SortedRows = {a, b};
-  t.run->Source.RowSource = RowSourceSortedRows;
-  t.run->Output.OutputBaseName = "Sorted.";
-  t.run->Output.PagesRemaining = 1;
-  ProduceFolderLabelsFromRows(*t.run);
+  t.Run->Source.SortedRows = {a, b};
+  t.Run->Source.RowSource = RowSourceSortedRows;
+  t.Run->Output.OutputBaseName = "Sorted.";
+  t.Run->Output.PagesRemaining = 1;
+  ProduceFolderLabelsFromRows(*t.Run);
   std::string out = t.Output("Sorted.Folder.00001.rtf");
   EXPECT_NE(out.find("First caption"), std::string::npos);
   EXPECT_NE(out.find("Caf\\u233?"), std::string::npos);
@@ -269,8 +269,8 @@ TEST(FolderLabelFiles, SortedRowsAreFollowedByTwoEmptyLines) {
 TEST(FolderLabelFiles, TwentyBlanksFillTheLineAndNeverFewer) {
   for (int16_t setting : {int16_t{4}, int16_t{20}}) {
     TinyRun t({1}, 1);
-    t.run->Theme.FolderLabels.SpacesBetween = setting;
-    t.run->FolderPrototype.LineWidthActual = 20000;  // room for many blanks
+    t.Run->Theme.FolderLabels.SpacesBetween = setting;
+    t.Run->FolderPrototype.LineWidthActual = 20000;  // room for many blanks
     t.WriteNumberedInventory(1);
     t.Folders();
     std::string out = t.Output("Inventory.Folder.00001.rtf");
@@ -296,7 +296,7 @@ TEST(FolderCaption, BracesEscapedAndInventoryCodesRestored) {
 
 TEST(SeriesBoxFolderLine, SeparatorForms) {
   LabelRun t;
-  RunContext& r = *t.run;
+  RunContext& r = *t.Run;
   SourceRow row;
   row.ContainerLine = "Box 3 / Folder 4";
   // Tab: the series label keeps its blank, so two blanks stand before the number.

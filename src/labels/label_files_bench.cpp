@@ -47,20 +47,20 @@ double CpuSeconds() {
 }
 
 struct Timing {
-  double wall = 0, cpu = 0;
+  double Wall = 0, Cpu = 0;
 };
 
 // One production of the rows' folder labels; the seconds it took.
 Timing Produce(LabelRun& t, const std::vector<SourceRow>& rows, bool trace) {
   t.Reset();
-  RunContext& r = *t.run;
-  t.ui.recordProgress = false;
+  RunContext& r = *t.Run;
+  t.Ui.RecordProgress = false;
   r.Source.SortedRows = rows;
   r.Source.RowSource = RowSourceSortedRows;
   r.Output.OutputBaseName = "Bench.";
   r.Theme.FolderLabels.PagesPerFile = 10;
   r.Output.PagesRemaining = static_cast<int64_t>((rows.size() + 19) / 20);
-  if (trace) r.StartTrace(t.out.Folder() + "VelloryDebug.bench.txt");
+  if (trace) r.StartTrace(t.Out.Folder() + "VelloryDebug.bench.txt");
   auto a = Clock::now();
   double c = CpuSeconds();
   ProduceFolderLabelsFromRows(r);
@@ -84,7 +84,7 @@ Timing Floor(LabelRun& t, const std::vector<SourceRow>& rows) {
     PrototypeReader reader;
     reader.OpenBytes(*cache.Get(p, &error));
     RtfOutputFile out;
-    out.Open(t.out.Folder() + OutputFileName("Floor.", "", kFolderKind, ++fileNumber));
+    out.Open(t.Out.Folder() + OutputFileName("Floor.", "", kFolderKind, ++fileNumber));
     std::string line, top, middle, bottom;
     std::string_view v;
     while (reader.NextLine(v)) {
@@ -119,7 +119,7 @@ void BM_FolderLabels20k(benchmark::State& state) {
   LabelRun t;
   auto rows = PreparedRows(20000);
   for (auto _ : state) {
-    state.SetIterationTime(Produce(t, rows, state.range(0) != 0).wall);
+    state.SetIterationTime(Produce(t, rows, state.range(0) != 0).Wall);
   }
   state.counters["labels_per_second"] =
       benchmark::Counter(20000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -139,12 +139,12 @@ void BM_FolderLabelScaling(benchmark::State& state) {
     t40 = Produce(t, rows40, false);
     floor20 = Floor(t, rows20);
   }
-  state.counters["labels_per_second_20k"] = 20000.0 / t20.wall;
-  state.counters["ratio_40k_to_20k"] = t40.wall / t20.wall;    // goal: at most 2.2
-  state.counters["ratio_to_floor"] = t20.wall / floor20.wall;  // goal: at most 5
-  state.counters["cpu_ratio_40k_to_20k"] = t40.cpu / t20.cpu;
-  state.counters["cpu_ratio_to_floor"] = t20.cpu / floor20.cpu;
-  state.counters["floor_ms"] = floor20.wall * 1000.0;
+  state.counters["labels_per_second_20k"] = 20000.0 / t20.Wall;
+  state.counters["ratio_40k_to_20k"] = t40.Wall / t20.Wall;    // goal: at most 2.2
+  state.counters["ratio_to_floor"] = t20.Wall / floor20.Wall;  // goal: at most 5
+  state.counters["cpu_ratio_40k_to_20k"] = t40.Cpu / t20.Cpu;
+  state.counters["cpu_ratio_to_floor"] = t20.Cpu / floor20.Cpu;
+  state.counters["floor_ms"] = floor20.Wall * 1000.0;
   state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_FolderLabelScaling)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -32,11 +32,11 @@ class LabelFilesEndToEnd : public ::testing::Test {
 
   // Converts the run's .rtf files; returns the page texts of each, by name.
   std::map<std::string, std::vector<std::string>> Convert(LabelRun& t, const std::vector<std::string>& names) {
-    fs::path pdfDir = t.out.Path() / "pdf";
+    fs::path pdfDir = t.Out.Path() / "pdf";
     fs::create_directories(pdfDir);
     std::vector<std::string> paths;
-    for (const auto& n : names) paths.push_back((t.out.Path() / n).string());
-    EXPECT_TRUE(testing::ConvertToPdf(paths, pdfDir.string(), (t.out.Path() / "profile").string()));
+    for (const auto& n : names) paths.push_back((t.Out.Path() / n).string());
+    EXPECT_TRUE(testing::ConvertToPdf(paths, pdfDir.string(), (t.Out.Path() / "profile").string()));
     std::map<std::string, std::vector<std::string>> texts;
     for (const auto& n : names) {
       std::string pdf = (pdfDir / fs::path(n).replace_extension(".pdf")).string();
@@ -49,7 +49,7 @@ class LabelFilesEndToEnd : public ::testing::Test {
       std::error_code ec;
       fs::create_directories(keep, ec);
       for (const auto& n : names) {
-        fs::copy_file(t.out.Path() / n, fs::path(keep) / n, fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(t.Out.Path() / n, fs::path(keep) / n, fs::copy_options::overwrite_existing, ec);
         fs::path pdf = fs::path(n).replace_extension(".pdf");
         fs::copy_file(pdfDir / pdf, fs::path(keep) / pdf, fs::copy_options::overwrite_existing, ec);
       }
@@ -78,14 +78,14 @@ class LabelFilesEndToEnd : public ::testing::Test {
 
 TEST_F(LabelFilesEndToEnd, FolderLabelsStandOnTheirPlannedPages) {
   LabelRun t;
-  t.run->Theme.FolderLabels.PagesPerFile = 2;
+  t.Run->Theme.FolderLabels.PagesPerFile = 2;
   const int rows = 45;  // 3 pages of 20: a file of 2 pages and one of 1
   t.WriteNumberedInventory(rows);
-  ASSERT_TRUE(ProduceLabels(*t.run));
-  ASSERT_FALSE(t.ui.CancelRequested());
+  ASSERT_TRUE(ProduceLabels(*t.Run));
+  ASSERT_FALSE(t.Ui.CancelRequested());
   const std::vector<std::string> files = {"Inventory.Folder.00001.rtf", "Inventory.Folder.00002.rtf"};
-  for (const auto& f : files) ASSERT_TRUE(fs::exists(t.out.Path() / f)) << f;
-  ASSERT_FALSE(fs::exists(t.out.Path() / "Inventory.Folder.00003.rtf"));
+  for (const auto& f : files) ASSERT_TRUE(fs::exists(t.Out.Path() / f)) << f;
+  ASSERT_FALSE(fs::exists(t.Out.Path() / "Inventory.Folder.00003.rtf"));
   auto texts = Convert(t, files);
   ASSERT_EQ(texts[files[0]].size(), 2u);
   ASSERT_EQ(texts[files[1]].size(), 1u);
@@ -119,7 +119,7 @@ TEST_F(LabelFilesEndToEnd, LongCaptionsWrapWithinTheLabel) {
     lines.push_back("1\t" + std::to_string(i) + "\t" + title);
   }
   t.WriteInventory(lines);
-  ASSERT_TRUE(ProduceLabels(*t.run));
+  ASSERT_TRUE(ProduceLabels(*t.Run));
   std::string rtf = t.Output("Inventory.Folder.00001.rtf");
   EXPECT_NE(rtf.find("\\line "), std::string::npos);  // captions wrapped to two lines
   auto texts = Convert(t, {"Inventory.Folder.00001.rtf"});
@@ -139,12 +139,12 @@ TEST_F(LabelFilesEndToEnd, BoxLabelsWithAWarningLineStandOnTheirPlannedPages) {
   LabelRun t;
   t.SetWarning("RESTRICTED", 255, WarningAlways);  // red
   t.SetBoxLine(1, "Correspondence and papers");
-  t.run->Theme.BoxLabels.PagesPerFile = 2;
+  t.Run->Theme.BoxLabels.PagesPerFile = 2;
   const int boxes = 14;  // 3 pages of 6: a file of 2 pages and one of 1
   t.WriteNumberedInventory(boxes * 3, 3);
-  ASSERT_TRUE(ProduceLabels(*t.run));
+  ASSERT_TRUE(ProduceLabels(*t.Run));
   const std::vector<std::string> files = {"Inventory.Box.Color.00001.rtf", "Inventory.Box.Color.00002.rtf"};
-  for (const auto& f : files) ASSERT_TRUE(fs::exists(t.out.Path() / f)) << f;
+  for (const auto& f : files) ASSERT_TRUE(fs::exists(t.Out.Path() / f)) << f;
   EXPECT_NE(t.Output(files[0]).find("\\cf6 \\b RESTRICTED\\b0 \\cf1 "), std::string::npos);
   auto texts = Convert(t, files);
   ASSERT_EQ(texts[files[0]].size(), 2u);

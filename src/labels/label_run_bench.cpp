@@ -96,9 +96,9 @@ std::string Inventory(int rows) {
 }
 
 struct RunResult {
-  double seconds = 0, cpu = 0;
-  int64_t folderLabels = 0, boxLabels = 0;
-  std::map<std::string, std::string> files;  // name -> bytes (sets and trace)
+  double Seconds = 0, Cpu = 0;
+  int64_t FolderLabels = 0, BoxLabels = 0;
+  std::map<std::string, std::string> Files;  // name -> bytes (sets and trace)
 };
 
 int64_t PeakKb() {
@@ -111,8 +111,8 @@ int64_t PeakKb() {
 
 void SetUpRun(LabelRun& t, const std::string& inventory) {
   t.Reset();
-  t.ui.recordProgress = false;
-  RunContext& r = *t.run;
+  t.Ui.RecordProgress = false;
+  RunContext& r = *t.Run;
   AddColumn(r.Values, FieldRestrictionsFlag, 'D');
   r.Theme.BoxLabels.WarningLineCondition = WarningNever;
   testing::WriteAll(r.Theme.General.SourceFile, inventory);
@@ -120,24 +120,24 @@ void SetUpRun(LabelRun& t, const std::string& inventory) {
 
 RunResult Run(LabelRun& t, const std::string& inventory, bool keepFiles) {
   SetUpRun(t, inventory);
-  for (const auto& n : t.out.Names())
-    if (n != "Inventory.txt") fs::remove(t.out.Path() / n);
+  for (const auto& n : t.Out.Names())
+    if (n != "Inventory.txt") fs::remove(t.Out.Path() / n);
   auto a = Clock::now();
   double c = CpuSeconds();
-  bool ok = ProduceLabels(*t.run);
+  bool ok = ProduceLabels(*t.Run);
   RunResult res;
-  res.seconds = Seconds(a, Clock::now());
-  res.cpu = CpuSeconds() - c;
-  if (!ok || t.ui.CancelRequested()) {
+  res.Seconds = Seconds(a, Clock::now());
+  res.Cpu = CpuSeconds() - c;
+  if (!ok || t.Ui.CancelRequested()) {
     std::fprintf(stderr, "the run did not complete\n");
     return res;
   }
-  for (const auto& n : t.out.Names()) {
+  for (const auto& n : t.Out.Names()) {
     if (n == "Inventory.txt") continue;
-    if (keepFiles) res.files[n] = testing::ReadAll(t.out.Path() / n);
+    if (keepFiles) res.Files[n] = testing::ReadAll(t.Out.Path() / n);
   }
-  res.folderLabels = t.run->Source.FolderLabelCount;
-  res.boxLabels = t.run->Values.BoxLabelCount;
+  res.FolderLabels = t.Run->Source.FolderLabelCount;
+  res.BoxLabels = t.Run->Values.BoxLabelCount;
   return res;
 }
 
@@ -171,8 +171,8 @@ std::pair<double, double> Floor(const fs::path& folder, const std::map<std::stri
 int64_t ProcessPeakKb(int rows);
 
 struct SizeResult {
-  double run = 0, floor = 0, runCpu = 0, floorCpu = 0, labelsPerSecond = 0;
-  int64_t labels = 0, files = 0, peakKb = 0;
+  double Run = 0, Floor = 0, RunCpu = 0, FloorCpu = 0, LabelsPerSecond = 0;
+  int64_t Labels = 0, Files = 0, PeakKb = 0;
 };
 
 SizeResult Measure(int rows, int repeats) {
@@ -180,35 +180,35 @@ SizeResult Measure(int rows, int repeats) {
   testing::ScratchFolder floorFolder;
   const std::string inventory = Inventory(rows);
   SizeResult best;
-  best.run = best.floor = best.runCpu = best.floorCpu = 1e30;
+  best.Run = best.Floor = best.RunCpu = best.FloorCpu = 1e30;
   for (int i = 0; i < repeats; ++i) {
     RunResult r = Run(t, inventory, true);
     for (const auto& n : floorFolder.Names()) fs::remove(floorFolder.Path() / n);
-    auto [f, fc] = Floor(floorFolder.Path(), r.files);
-    best.run = std::min(best.run, r.seconds);
-    best.floor = std::min(best.floor, f);
-    best.runCpu = std::min(best.runCpu, r.cpu);
-    best.floorCpu = std::min(best.floorCpu, fc);
-    best.labels = r.folderLabels + r.boxLabels;
-    best.files = static_cast<int64_t>(r.files.size());
+    auto [f, fc] = Floor(floorFolder.Path(), r.Files);
+    best.Run = std::min(best.Run, r.Seconds);
+    best.Floor = std::min(best.Floor, f);
+    best.RunCpu = std::min(best.RunCpu, r.Cpu);
+    best.FloorCpu = std::min(best.FloorCpu, fc);
+    best.Labels = r.FolderLabels + r.BoxLabels;
+    best.Files = static_cast<int64_t>(r.Files.size());
   }
   // Memory is measured in a process of its own: in this one the heap keeps
   // what earlier sizes used.
-  best.peakKb = ProcessPeakKb(rows);
-  best.labelsPerSecond = static_cast<double>(best.labels) / best.run;
+  best.PeakKb = ProcessPeakKb(rows);
+  best.LabelsPerSecond = static_cast<double>(best.Labels) / best.Run;
   return best;
 }
 
 void Report(benchmark::State& state, const char* prefix, const SizeResult& r) {
   std::string p(prefix);
-  state.counters[p + "labels"] = static_cast<double>(r.labels);
-  state.counters[p + "files"] = static_cast<double>(r.files);
-  state.counters[p + "run_ms"] = r.run * 1000.0;
-  state.counters[p + "floor_ms"] = r.floor * 1000.0;
-  state.counters[p + "labels_per_s"] = r.labelsPerSecond;
-  state.counters[p + "ratio_to_floor"] = r.run / r.floor;
-  state.counters[p + "cpu_ratio_to_floor"] = r.runCpu / r.floorCpu;
-  state.counters[p + "peak_MiB"] = static_cast<double>(r.peakKb) / 1024.0;
+  state.counters[p + "labels"] = static_cast<double>(r.Labels);
+  state.counters[p + "files"] = static_cast<double>(r.Files);
+  state.counters[p + "run_ms"] = r.Run * 1000.0;
+  state.counters[p + "floor_ms"] = r.Floor * 1000.0;
+  state.counters[p + "labels_per_s"] = r.LabelsPerSecond;
+  state.counters[p + "ratio_to_floor"] = r.Run / r.Floor;
+  state.counters[p + "cpu_ratio_to_floor"] = r.RunCpu / r.FloorCpu;
+  state.counters[p + "peak_MiB"] = static_cast<double>(r.PeakKb) / 1024.0;
 }
 
 // The three sizes in one sitting: each the best of three runs.
@@ -222,9 +222,9 @@ void BM_WholeLabelRun(benchmark::State& state) {
   Report(state, "2k_", r2);
   Report(state, "20k_", r20);
   Report(state, "80k_", r80);
-  state.counters["time_80k_to_20k"] = r80.run / r20.run;  // goal <= 4.2
-  state.counters["cpu_80k_to_20k"] = r80.runCpu / r20.runCpu;
-  state.counters["peak_80k_to_20k"] = static_cast<double>(r80.peakKb) / static_cast<double>(r20.peakKb);  // goal <= 1.5
+  state.counters["time_80k_to_20k"] = r80.Run / r20.Run;  // goal <= 4.2
+  state.counters["cpu_80k_to_20k"] = r80.RunCpu / r20.RunCpu;
+  state.counters["peak_80k_to_20k"] = static_cast<double>(r80.PeakKb) / static_cast<double>(r20.PeakKb);  // goal <= 1.5
 }
 BENCHMARK(BM_WholeLabelRun)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -235,14 +235,14 @@ BENCHMARK(BM_WholeLabelRun)->Unit(benchmark::kMillisecond)->Iterations(1);
 int RunAsProcess(int rows, const std::string& folder, bool reportPeak) {
   fs::path inv = fs::path(folder) / "Inventory.txt";
   LabelRun t;
-  RunContext& r = *t.run;
+  RunContext& r = *t.Run;
   r.Theme.General.SourceFile = inv.string();
   r.Theme.General.OutputFolder = folder + "/";
   AddColumn(r.Values, FieldRestrictionsFlag, 'D');
   if (!fs::exists(inv)) testing::WriteAll(inv, Inventory(rows));
   bool ok = ProduceLabels(r);
   if (reportPeak) std::printf("%lld\n", static_cast<long long>(PeakKb()));
-  return ok && !t.ui.CancelRequested() ? 0 : 1;
+  return ok && !t.Ui.CancelRequested() ? 0 : 1;
 }
 
 // The peak memory of a whole process running `rows` rows, in KiB.

@@ -77,78 +77,78 @@ int64_t MiddleBreak(std::string_view t) {
 
 // A line of a caption as a range [a, b) of its measuring text.
 struct Range {
-  size_t a = 0;
-  size_t b = 0;
+  size_t A = 0;
+  size_t B = 0;
 };
 
 void TrimRange(std::string_view t, Range& r) {
-  while (r.a < r.b && t[r.a] == ' ') ++r.a;
-  while (r.b > r.a && t[r.b - 1] == ' ') --r.b;
+  while (r.A < r.B && t[r.A] == ' ') ++r.A;
+  while (r.B > r.A && t[r.B - 1] == ' ') --r.B;
 }
 
 // Everything one wrapper call needs: the measuring text, its prefix widths,
 // the pieces when the caption had escapes.
 struct Work {
-  std::string measure;
-  std::string rtf;
-  bool escapes = false;
-  std::vector<CaptionPiece> pieces;
-  std::vector<size_t> pieceEnd;  // offset in `measure` just after each piece
-  std::vector<double> prefix;
-  double dots = 0;  // width of "..."
+  std::string Measure;
+  std::string Rtf;
+  bool Escapes = false;
+  std::vector<CaptionPiece> Pieces;
+  std::vector<size_t> PieceEnd;  // offset in `measure` just after each piece
+  std::vector<double> Prefix;
+  double Dots = 0;  // width of "..."
 
-  int32_t W(size_t a, size_t b) const { return RoundTwips(prefix[b] - prefix[a]); }
-  int32_t W(const Range& r) const { return W(r.a, r.b); }
-  std::string_view Text(const Range& r) const { return std::string_view(measure).substr(r.a, r.b - r.a); }
+  int32_t W(size_t a, size_t b) const { return RoundTwips(Prefix[b] - Prefix[a]); }
+  int32_t W(const Range& r) const { return W(r.A, r.B); }
+  std::string_view Text(const Range& r) const { return std::string_view(Measure).substr(r.A, r.B - r.A); }
 };
 
 void Prepare(TextMeasurer& measurer, std::string& caption, Work& w) {
   // The work of the call before is dropped; its buffers' room is kept.
-  w.escapes = false;
-  w.pieces.clear();
-  w.pieceEnd.clear();
+  w.Escapes = false;
+  w.Pieces.clear();
+  w.PieceEnd.clear();
   const std::string_view trimmed = TrimBlanks(caption);
   if (trimmed.size() != caption.size()) caption = std::string(trimmed);
-  w.rtf = caption;
+  w.Rtf = caption;
   if (caption.find("\\u") != std::string::npos) {
-    SplitRtfIntoPieces(w.pieces, caption, w.rtf, w.measure, w.escapes);
+    SplitRtfIntoPieces(w.Pieces, caption, w.Rtf, w.Measure, w.Escapes);
     size_t off = 0;
-    w.pieceEnd.reserve(w.pieces.size());
-    for (const CaptionPiece& p : w.pieces) {
+    w.PieceEnd.reserve(w.Pieces.size());
+    for (const CaptionPiece& p : w.Pieces) {
       off += p.MeasureText.size();
-      w.pieceEnd.push_back(off);
+      w.PieceEnd.push_back(off);
     }
   }
-  w.measure = caption;
-  measurer.PrefixWidths(w.measure, w.prefix);
-  w.dots = measurer.TextWidth("...");
+  w.Measure = caption;
+  measurer.PrefixWidths(w.Measure, w.Prefix);
+  w.Dots = measurer.TextWidth("...");
 }
 
 // The RTF of one line range: the pieces whose last measured character lies
 // in the range (blanks dropped at a break belong to no line).
 std::string RtfOfRange(const Work& w, const Range& r) {
-  if (!w.escapes) return std::string(w.Text(r));
+  if (!w.Escapes) return std::string(w.Text(r));
   std::string out;
-  auto it = std::upper_bound(w.pieceEnd.begin(), w.pieceEnd.end(), r.a);
-  size_t first = static_cast<size_t>(it - w.pieceEnd.begin());
+  auto it = std::upper_bound(w.PieceEnd.begin(), w.PieceEnd.end(), r.A);
+  size_t first = static_cast<size_t>(it - w.PieceEnd.begin());
   // A piece that the line before kept (only blanks of it stand here) is not
   // taken twice.
-  if (first < w.pieces.size() && w.pieceEnd[first] - w.pieces[first].MeasureText.size() < r.a) {
+  if (first < w.Pieces.size() && w.PieceEnd[first] - w.Pieces[first].MeasureText.size() < r.A) {
     bool blanksOnly = true;
-    for (size_t k = r.a; blanksOnly && k < w.pieceEnd[first]; ++k) blanksOnly = w.measure[k] == ' ';
+    for (size_t k = r.A; blanksOnly && k < w.PieceEnd[first]; ++k) blanksOnly = w.Measure[k] == ' ';
     if (blanksOnly) ++first;
   }
-  for (size_t i = first; i < w.pieces.size(); ++i) {
-    if (w.pieceEnd[i] > r.b) {
+  for (size_t i = first; i < w.Pieces.size(); ++i) {
+    if (w.PieceEnd[i] > r.B) {
       // A piece cut only by the blanks trimmed from the line's end (an
       // emphasis code and the blank at the break) keeps its codes here.
-      size_t start = w.pieceEnd[i] - w.pieces[i].MeasureText.size();
-      bool blanksOnly = start < r.b;
-      for (size_t k = r.b; blanksOnly && k < w.pieceEnd[i]; ++k) blanksOnly = w.measure[k] == ' ';
-      if (blanksOnly) out += w.pieces[i].RtfText;
+      size_t start = w.PieceEnd[i] - w.Pieces[i].MeasureText.size();
+      bool blanksOnly = start < r.B;
+      for (size_t k = r.B; blanksOnly && k < w.PieceEnd[i]; ++k) blanksOnly = w.Measure[k] == ' ';
+      if (blanksOnly) out += w.Pieces[i].RtfText;
       break;
     }
-    out += w.pieces[i].RtfText;
+    out += w.Pieces[i].RtfText;
   }
   return out;
 }
@@ -165,18 +165,18 @@ std::string Assemble(const Work& w, const std::vector<Range>& lines, bool trunca
 }
 
 void YieldTo(const CaptionWrapSettings& s) {
-  if (s.ui != nullptr) s.ui->Yield();
+  if (s.Ui != nullptr) s.Ui->Yield();
 }
 
 // Divides a range near its middle; false when no break point is found.
 bool DivideNearMiddle(const Work& w, const Range& r, bool testMode, Range& first, Range& second) {
-  if (testMode || r.b <= r.a) return false;
+  if (testMode || r.B <= r.A) return false;
   int64_t p = MiddleBreak(w.Text(r));
   if (p == 0) return false;
-  first = Range{r.a, r.a + static_cast<size_t>(p)};
-  second = Range{r.a + static_cast<size_t>(p), r.b};
-  TrimRange(w.measure, first);
-  TrimRange(w.measure, second);
+  first = Range{r.A, r.A + static_cast<size_t>(p)};
+  second = Range{r.A + static_cast<size_t>(p), r.B};
+  TrimRange(w.Measure, first);
+  TrimRange(w.Measure, second);
   return true;
 }
 
@@ -201,7 +201,7 @@ int64_t FittingLineEnd(const Work& w, const Range& rest, int32_t max) {
       last = true;
     }
     size_t upto = static_cast<size_t>(std::min(bp, restLen));
-    if (w.W(rest.a, rest.a + upto) > max) return candidate;
+    if (w.W(rest.A, rest.A + upto) > max) return candidate;
     candidate = bp;
     if (last) return std::min(candidate, restLen);
   }
@@ -212,7 +212,7 @@ int64_t FittingLineEnd(const Work& w, const Range& rest, int32_t max) {
 size_t LongestFittingStart(const Work& w, const Range& rest, int32_t max) {
   std::string_view rt = w.Text(rest);
   size_t k = rt.size();
-  while (k > 0 && w.W(rest.a, rest.a + k) > max) --k;
+  while (k > 0 && w.W(rest.A, rest.A + k) > max) --k;
   return CharBoundary(rt, k);
 }
 
@@ -230,10 +230,10 @@ int32_t RoundTwips(double width) {
 
 CaptionWrapSettings FolderWrapSettings(RunContext& run) {
   CaptionWrapSettings s;
-  s.maxWidth = run.Theme.FolderLabels.MaximumLineLength;
-  s.adjustment = run.Theme.FolderLabels.WindowSize;
-  s.lineLengthTest = run.Theme.FolderLabels.IncludeFolderLength;
-  s.ui = run.Ui;
+  s.MaxWidth = run.Theme.FolderLabels.MaximumLineLength;
+  s.Adjustment = run.Theme.FolderLabels.WindowSize;
+  s.LineLengthTest = run.Theme.FolderLabels.IncludeFolderLength;
+  s.Ui = run.Ui;
   return s;
 }
 
@@ -257,20 +257,20 @@ int64_t FindBreakBackward(int64_t start, std::string_view text) {
 // cuts it back break point by break point until line and dots fit, or by
 // five characters when it has no break point left.
 static void ShortenLastLineForDots(const Work& w, const CaptionWrapSettings& s, int32_t max, Range& last) {
-  if (w.W(last) + RoundTwips(w.dots) < max) return;
+  if (w.W(last) + RoundTwips(w.Dots) < max) return;
   for (;;) {
     YieldTo(s);
     std::string_view lt = w.Text(last);
     int64_t bp = FindBreakBackward(static_cast<int64_t>(lt.size()), lt);
     if (bp == 0) {
-      last.b = last.b >= last.a + 5 ? last.b - 5 : last.a;
-      last.b = last.a + CharBoundary(w.Text(last), last.b - last.a);
-      TrimRange(w.measure, last);
+      last.B = last.B >= last.A + 5 ? last.B - 5 : last.A;
+      last.B = last.A + CharBoundary(w.Text(last), last.B - last.A);
+      TrimRange(w.Measure, last);
       return;
     }
-    last.b = last.a + static_cast<size_t>(bp);
-    TrimRange(w.measure, last);
-    if (w.W(last) + RoundTwips(w.dots) < max) return;
+    last.B = last.A + static_cast<size_t>(bp);
+    TrimRange(w.Measure, last);
+    if (w.W(last) + RoundTwips(w.Dots) < max) return;
   }
 }
 
@@ -278,20 +278,20 @@ static void ShortenLastLineForDots(const Work& w, const CaptionWrapSettings& s, 
 // front): cuts it from the front break point by break point, or by four
 // characters when it has no break point left.
 static void ShortenFirstLineForDots(const Work& w, const CaptionWrapSettings& s, int32_t max, Range& first) {
-  TrimRange(w.measure, first);
-  while (RoundTwips(w.dots) + w.W(first) >= max && first.b > first.a) {
+  TrimRange(w.Measure, first);
+  while (RoundTwips(w.Dots) + w.W(first) >= max && first.B > first.A) {
     YieldTo(s);
     std::string_view ft = w.Text(first);
     int64_t bp = FindBreakForward(0, ft);
     if (bp <= 1) bp = FindBreakForward(1, ft);
     if (bp == 0) {
-      first.a = std::min(first.a + 4, first.b);
-      while (first.a < first.b && (static_cast<unsigned char>(w.measure[first.a]) & 0xC0) == 0x80) ++first.a;
-      TrimRange(w.measure, first);
+      first.A = std::min(first.A + 4, first.B);
+      while (first.A < first.B && (static_cast<unsigned char>(w.Measure[first.A]) & 0xC0) == 0x80) ++first.A;
+      TrimRange(w.Measure, first);
       break;
     }
-    first.a += static_cast<size_t>(bp - 1);
-    TrimRange(w.measure, first);
+    first.A += static_cast<size_t>(bp - 1);
+    TrimRange(w.Measure, first);
   }
 }
 
@@ -416,16 +416,16 @@ void WrapCaptionBalanced(TextMeasurer& measurer, const CaptionWrapSettings& s, s
                          int32_t& captionWidth, int32_t linesAvailable, int32_t lineLimit, bool& truncated) {
   thread_local Work w;  // kept from caption to caption for its buffers
   Prepare(measurer, caption, w);
-  const int32_t max = s.maxWidth;
-  const int32_t adj = s.adjustment;
-  captionWidth = w.W(0, w.measure.size());
+  const int32_t max = s.MaxWidth;
+  const int32_t adj = s.Adjustment;
+  captionWidth = w.W(0, w.Measure.size());
   truncated = false;
   std::vector<Range> lines;
-  const Range whole{0, w.measure.size()};
+  const Range whole{0, w.Measure.size()};
 
   auto divideWhole = [&]() {
     Range a, b;
-    if (DivideNearMiddle(w, whole, s.lineLengthTest, a, b)) {
+    if (DivideNearMiddle(w, whole, s.LineLengthTest, a, b)) {
       lines = {a, b};
       return true;
     }
@@ -450,7 +450,7 @@ void WrapCaptionBalanced(TextMeasurer& measurer, const CaptionWrapSettings& s, s
     YieldTo(s);
     int64_t lineEnd = FittingLineEnd(w, rest, max);
     if (lineEnd == 0) {
-      if (!s.lineLengthTest) {
+      if (!s.LineLengthTest) {
         lineEnd = static_cast<int64_t>(LongestFittingStart(w, rest, max));
       } else {
         std::string_view rt = w.Text(rest);
@@ -458,33 +458,33 @@ void WrapCaptionBalanced(TextMeasurer& measurer, const CaptionWrapSettings& s, s
         lineEnd = bp == 0 ? static_cast<int64_t>(rt.size()) : bp;  // the first piece whole
       }
       if (lineEnd == 0) {
-        leftover = rest.b > rest.a;
+        leftover = rest.B > rest.A;
         break;
       }
     }
-    Range after{rest.a + static_cast<size_t>(lineEnd), rest.b};
+    Range after{rest.A + static_cast<size_t>(lineEnd), rest.B};
     if (linesAvailable >= static_cast<int32_t>(lines.size()) + 2 && w.W(after) < adj) {
       Range a, b;
-      if (DivideNearMiddle(w, rest, s.lineLengthTest, a, b)) {
+      if (DivideNearMiddle(w, rest, s.LineLengthTest, a, b)) {
         lines.push_back(a);
         lines.push_back(b);
         break;
       }
     }
-    Range line{rest.a, rest.a + static_cast<size_t>(lineEnd)};
-    TrimRange(w.measure, line);
+    Range line{rest.A, rest.A + static_cast<size_t>(lineEnd)};
+    TrimRange(w.Measure, line);
     lines.push_back(line);
     rest = after;
     if (static_cast<int32_t>(lines.size()) >= lineLimit) {
       Range r = rest;
-      TrimRange(w.measure, r);
-      leftover = r.b > r.a;
+      TrimRange(w.Measure, r);
+      leftover = r.B > r.A;
       break;
     }
     if (w.W(rest) < max) {
       Range r = rest;
-      TrimRange(w.measure, r);
-      if (r.b > r.a) lines.push_back(rest);
+      TrimRange(w.Measure, r);
+      if (r.B > r.A) lines.push_back(rest);
       done = true;
     }
   }
@@ -498,11 +498,11 @@ void WrapCaptionGreedy(TextMeasurer& measurer, const CaptionWrapSettings& s, std
                        int32_t& captionWidth, int32_t linesAvailable, int32_t lineLimit, bool& truncated) {
   thread_local Work w;  // kept from caption to caption for its buffers
   Prepare(measurer, caption, w);
-  const int32_t max = s.maxWidth;
-  captionWidth = w.W(0, w.measure.size());
+  const int32_t max = s.MaxWidth;
+  captionWidth = w.W(0, w.Measure.size());
   truncated = false;
   std::vector<Range> stored;  // last line first
-  Range rest{0, w.measure.size()};
+  Range rest{0, w.Measure.size()};
   bool leftover = false;
   if (captionWidth <= max) {
     stored.push_back(rest);
@@ -518,27 +518,27 @@ void WrapCaptionGreedy(TextMeasurer& measurer, const CaptionWrapSettings& s, std
           if (w.W(rest) <= max) start = 0;  // the whole rest fits
           break;
         }
-        if (w.W(rest.a + static_cast<size_t>(bp), rest.b) > max) break;
+        if (w.W(rest.A + static_cast<size_t>(bp), rest.B) > max) break;
         start = bp;
       }
-      Range line{rest.a + static_cast<size_t>(start), rest.b};
-      if (line.b <= line.a) {
+      Range line{rest.A + static_cast<size_t>(start), rest.B};
+      if (line.B <= line.A) {
         // Not even the last piece fits: the longest end that does.
-        size_t k = rest.a;
-        while (k < rest.b && w.W(k, rest.b) > max) ++k;
-        while (k < rest.b && (static_cast<unsigned char>(w.measure[k]) & 0xC0) == 0x80) ++k;
-        if (k >= rest.b) {
+        size_t k = rest.A;
+        while (k < rest.B && w.W(k, rest.B) > max) ++k;
+        while (k < rest.B && (static_cast<unsigned char>(w.Measure[k]) & 0xC0) == 0x80) ++k;
+        if (k >= rest.B) {
           leftover = true;
           break;
         }
-        line = Range{k, rest.b};
-        start = static_cast<int64_t>(k - rest.a);
+        line = Range{k, rest.B};
+        start = static_cast<int64_t>(k - rest.A);
       }
       stored.push_back(line);
-      rest = Range{rest.a, rest.a + static_cast<size_t>(start)};
+      rest = Range{rest.A, rest.A + static_cast<size_t>(start)};
       Range r = rest;
-      TrimRange(w.measure, r);
-      if (r.b <= r.a) break;
+      TrimRange(w.Measure, r);
+      if (r.B <= r.A) break;
       if (static_cast<int32_t>(stored.size()) >= lineLimit) {
         leftover = true;
         break;
@@ -560,24 +560,24 @@ std::vector<std::string> WrapBoxLines(TextMeasurer& measurer, const CaptionWrapS
   maxLines = std::max<int32_t>(maxLines, 1);
   Work w;
   Prepare(measurer, caption, w);
-  const int32_t max = s.maxWidth;
-  const Range whole{0, w.measure.size()};
+  const int32_t max = s.MaxWidth;
+  const Range whole{0, w.Measure.size()};
   std::vector<Range> lines;
   bool truncated = false;
   const int32_t width = w.W(whole);
   if (width <= max) {
-    size_t brk = w.measure.find("\\line ");
+    size_t brk = w.Measure.find("\\line ");
     if (brk == std::string::npos || maxLines < 2) {
       lines = {whole};
     } else {
-      Range a{0, brk}, b{brk + 6, w.measure.size()};
+      Range a{0, brk}, b{brk + 6, w.Measure.size()};
       lines = {a, b};
     }
   } else {
     Range a, b;
     // Division near the middle needs room for two lines; with one line the
     // caption is filled and truncated like any other, so no half is lost.
-    if (maxLines >= 2 && width <= max + s.adjustment && DivideNearMiddle(w, whole, s.lineLengthTest, a, b)) {
+    if (maxLines >= 2 && width <= max + s.Adjustment && DivideNearMiddle(w, whole, s.LineLengthTest, a, b)) {
       lines = {a, b};
     } else {
       Range rest = whole;
@@ -588,17 +588,17 @@ std::vector<std::string> WrapBoxLines(TextMeasurer& measurer, const CaptionWrapS
         if (lineEnd == 0) {
           lineEnd = static_cast<int64_t>(LongestFittingStart(w, rest, max));
           if (lineEnd == 0) {
-            leftover = rest.b > rest.a;
+            leftover = rest.B > rest.A;
             break;
           }
         }
-        Range line{rest.a, rest.a + static_cast<size_t>(lineEnd)};
-        TrimRange(w.measure, line);
+        Range line{rest.A, rest.A + static_cast<size_t>(lineEnd)};
+        TrimRange(w.Measure, line);
         lines.push_back(line);
-        rest = Range{rest.a + static_cast<size_t>(lineEnd), rest.b};
+        rest = Range{rest.A + static_cast<size_t>(lineEnd), rest.B};
         Range r = rest;
-        TrimRange(w.measure, r);
-        if (r.b <= r.a) break;
+        TrimRange(w.Measure, r);
+        if (r.B <= r.A) break;
         if (static_cast<int32_t>(lines.size()) >= maxLines) {
           leftover = true;
           break;

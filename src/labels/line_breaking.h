@@ -16,10 +16,10 @@ class UiPort;
 struct RunContext;
 
 struct CaptionWrapSettings {
-  int32_t maxWidth = 0;         // widest line allowed, twips
-  int32_t adjustment = 0;       // WindowSize: the adjustment for dividing near the middle
-  bool lineLengthTest = false;  // no hard cut and no division near the middle
-  UiPort* ui = nullptr;         // yielded to once per step (may be null)
+  int32_t MaxWidth = 0;         // widest line allowed, twips
+  int32_t Adjustment = 0;       // WindowSize: the adjustment for dividing near the middle
+  bool LineLengthTest = false;  // no hard cut and no division near the middle
+  UiPort* Ui = nullptr;         // yielded to once per step (may be null)
 };
 
 // The folder-caption settings of the run: MaximumLineLength, WindowSize,

@@ -30,16 +30,16 @@ TEST(RoundTwipsTest, HalvesToEvenAndWidthsBeyondInt32Clamped) {
 
 TEST(BreakPointsTest, Table) {
   struct Case {
-    const char* text;
-    int64_t start;
-    int64_t forward;
-    int64_t backward;
+    const char* Text;
+    int64_t Start;
+    int64_t Forward;
+    int64_t Backward;
   } cases[] = {
       {"1950- 1960", 0, 0, 0}, {"1950-1960", 0, 0, 0}, {"\\b1 Title", 0, 0, 0},
       {"a--b", 0, 3, 0},       {"1/2", 0, 2, 0},       {"one two", 0, 4, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FindBreakForward(c.start, c.text), c.forward) << c.text;
+    EXPECT_EQ(FindBreakForward(c.Start, c.Text), c.Forward) << c.Text;
   }
   EXPECT_EQ(FindBreakBackward(11, "1950- 1960"), 0);
   EXPECT_EQ(FindBreakBackward(5, "a--b"), 2);
@@ -82,33 +82,33 @@ std::vector<int> HbAdvances(const std::string& file, const std::string& text) {
 }
 
 struct Font {
-  const char* name;
-  double size;
+  const char* Name;
+  double Size;
 };
 
 struct FittingTest : ::testing::TestWithParam<Font> {
-  TextMeasurer m;
-  std::string file;
-  int ppem = 0;
+  TextMeasurer M;
+  std::string File;
+  int Ppem = 0;
   void SetUp() override {
-    m.FontName(GetParam().name);
-    m.FontSize(GetParam().size);
-    std::string used = m.FaceUsed();
-    file = used.substr(used.rfind('(') + 1);
-    file.pop_back();
-    ppem = static_cast<int>(std::floor(GetParam().size * 96 / 72 + 0.5));
+    M.FontName(GetParam().Name);
+    M.FontSize(GetParam().Size);
+    std::string used = M.FaceUsed();
+    File = used.substr(used.rfind('(') + 1);
+    File.pop_back();
+    Ppem = static_cast<int>(std::floor(GetParam().Size * 96 / 72 + 0.5));
   }
   // Width in twips from HarfBuzz, with each advance rounded to screen pixels.
   int32_t HbScreenWidth(const std::string& text) {
-    std::vector<int> adv = HbAdvances(file, text);
+    std::vector<int> adv = HbAdvances(File, text);
     EXPECT_EQ(adv.size(), text.size());
     double sum = 0;
-    for (int a : adv) sum += std::floor(a * static_cast<double>(ppem) / 2048 + 0.5) * 15;
+    for (int a : adv) sum += std::floor(a * static_cast<double>(Ppem) / 2048 + 0.5) * 15;
     return static_cast<int32_t>(sum);
   }
   double HbExactWidth(const std::string& text) {
     double sum = 0;
-    for (int a : HbAdvances(file, text)) sum += a * static_cast<double>(ppem) * 15 / 2048;
+    for (int a : HbAdvances(File, text)) sum += a * static_cast<double>(Ppem) * 15 / 2048;
     return sum;
   }
 };
@@ -118,13 +118,13 @@ TEST_P(FittingTest, FitsWrapsAtBreakPointsAndTruncates) {
   const int32_t width = HbScreenWidth(line);
   EXPECT_LE(std::fabs(width - HbExactWidth(line)), line.size() * 7.5);
   CaptionWrapSettings s;
-  s.maxWidth = width + 2;
-  s.adjustment = 1;
+  s.MaxWidth = width + 2;
+  s.Adjustment = 1;
 
   std::string caption = line;
   int32_t count = 0, captionWidth = 0;
   bool truncated = false;
-  WrapCaptionBalanced(m, s, caption, count, captionWidth, 3, 13, truncated);
+  WrapCaptionBalanced(M, s, caption, count, captionWidth, 3, 13, truncated);
   EXPECT_EQ(caption, line);
   EXPECT_EQ(count, 1);
   EXPECT_EQ(captionWidth, width);
@@ -133,7 +133,7 @@ TEST_P(FittingTest, FitsWrapsAtBreakPointsAndTruncates) {
   // One character more: wrapped at the last break point before the dates,
   // which hold none.
   caption = line + "s";
-  WrapCaptionBalanced(m, s, caption, count, captionWidth, 3, 13, truncated);
+  WrapCaptionBalanced(M, s, caption, count, captionWidth, 3, 13, truncated);
   EXPECT_EQ(caption, "Letters and papers\\line 1950- 1960s");
   EXPECT_EQ(count, 2);
   EXPECT_EQ(captionWidth, HbScreenWidth(line + "s"));
@@ -142,17 +142,17 @@ TEST_P(FittingTest, FitsWrapsAtBreakPointsAndTruncates) {
   // lines and ends with "...", the greedy one keeps the last and begins so.
   const std::string longer = line + " and the minutes of the society for the years after the war";
   caption = longer;
-  WrapCaptionBalanced(m, s, caption, count, captionWidth, 2, 12, truncated);
+  WrapCaptionBalanced(M, s, caption, count, captionWidth, 2, 12, truncated);
   EXPECT_TRUE(truncated);
   EXPECT_EQ(count, 2);
   ASSERT_GE(caption.size(), 3u);
   EXPECT_EQ(caption.substr(caption.size() - 3), "...");
   std::string last = caption.substr(caption.find("\\line ") + 6);
-  EXPECT_LT(HbScreenWidth(last), s.maxWidth);
+  EXPECT_LT(HbScreenWidth(last), s.MaxWidth);
   EXPECT_EQ(caption.substr(0, 18), "Letters and papers");
 
   caption = longer;
-  WrapCaptionGreedy(m, s, caption, count, captionWidth, 2, 12, truncated);
+  WrapCaptionGreedy(M, s, caption, count, captionWidth, 2, 12, truncated);
   EXPECT_TRUE(truncated);
   EXPECT_EQ(caption.substr(0, 3), "...");
   EXPECT_EQ(caption.substr(caption.size() - 5), "e war");
@@ -160,12 +160,12 @@ TEST_P(FittingTest, FitsWrapsAtBreakPointsAndTruncates) {
 
 TEST_P(FittingTest, EscapesStayWholeAndSubstitutesNeverLeak) {
   CaptionWrapSettings s;
-  s.maxWidth = HbScreenWidth("Caxe society papers");
-  s.adjustment = 1;
+  s.MaxWidth = HbScreenWidth("Caxe society papers");
+  s.Adjustment = 1;
   std::string caption = "Caf\\u233? society papers of the \\u201C{i1}old{i0}\\u201D club";
   int32_t count = 0, width = 0;
   bool truncated = false;
-  WrapCaptionBalanced(m, s, caption, count, width, 5, 15, truncated);
+  WrapCaptionBalanced(M, s, caption, count, width, 5, 15, truncated);
   EXPECT_GT(count, 1);
   EXPECT_NE(caption.find("Caf\\u233?"), std::string::npos);
   EXPECT_EQ(caption.find("Cafk"), std::string::npos);
@@ -173,25 +173,25 @@ TEST_P(FittingTest, EscapesStayWholeAndSubstitutesNeverLeak) {
   EXPECT_NE(caption.find("\\u201C"), std::string::npos);
   // Emphasis codes at the very end stay with the last line.
   std::string closing = "\\i1 Caf\\u233? society papers of the old club and more words\\i0 ";
-  WrapCaptionBalanced(m, s, closing, count, width, 5, 15, truncated);
+  WrapCaptionBalanced(M, s, closing, count, width, 5, 15, truncated);
   EXPECT_EQ(closing.substr(closing.size() - 8), "words\\i0");  // the caption is trimmed
   // A code that ends just before a break stays on its line, never dropped.
   std::string code = "\\i1 Caf\\u233?\\i0  and more words here to wrap around";
   CaptionWrapSettings narrow = s;
-  narrow.adjustment = 0;
-  m.FontItalic(false);
-  narrow.maxWidth = RoundTwips(m.TextWidth("\\i1 Cafk\\i0  ")) + 1;
-  WrapCaptionBalanced(m, narrow, code, count, width, 9, 19, truncated);
+  narrow.Adjustment = 0;
+  M.FontItalic(false);
+  narrow.MaxWidth = RoundTwips(M.TextWidth("\\i1 Cafk\\i0  ")) + 1;
+  WrapCaptionBalanced(M, narrow, code, count, width, 9, 19, truncated);
   EXPECT_EQ(code.rfind("\\i1 Caf\\u233?\\i0  \\line ", 0), 0u) << code;
   // Truncated at the left, the kept lines carry the RTF of the caption's end.
   std::string tail = "Caf\\u233? society papers of the club, with the minutes of the M\\u252?ller years";
-  WrapCaptionGreedy(m, s, tail, count, width, 2, 12, truncated);
+  WrapCaptionGreedy(M, s, tail, count, width, 2, 12, truncated);
   EXPECT_TRUE(truncated);
   EXPECT_EQ(tail.substr(0, 3), "...");
   EXPECT_EQ(tail.substr(tail.size() - 17), "M\\u252?ller years");
   EXPECT_EQ(tail.find("Caf"), std::string::npos);
   std::string one = "Caf\\u233?";
-  WrapCaptionBalanced(m, s, one, count, width, 5, 15, truncated);
+  WrapCaptionBalanced(M, s, one, count, width, 5, 15, truncated);
   EXPECT_EQ(one, "Caf\\u233?");
 }
 
@@ -199,32 +199,32 @@ TEST_P(FittingTest, DivisionNearTheMiddleAndAShortLastLine) {
   const std::string caption = "  Correspondence with the printers  ";
   const int32_t width = HbScreenWidth("Correspondence with the printers");
   CaptionWrapSettings s;
-  s.adjustment = 500;
+  s.Adjustment = 500;
   int32_t count = 0, w = 0;
   bool truncated = false;
   // Narrower than max - adj: one line, trimmed.
-  s.maxWidth = width + 501;
+  s.MaxWidth = width + 501;
   std::string c = caption;
-  WrapCaptionBalanced(m, s, c, count, w, 3, 13, truncated);
+  WrapCaptionBalanced(M, s, c, count, w, 3, 13, truncated);
   EXPECT_EQ(c, "Correspondence with the printers");
   // Between max - adj and max: divided near its middle.
-  s.maxWidth = width + 100;
+  s.MaxWidth = width + 100;
   c = caption;
-  WrapCaptionBalanced(m, s, c, count, w, 3, 13, truncated);
+  WrapCaptionBalanced(M, s, c, count, w, 3, 13, truncated);
   EXPECT_EQ(c, "Correspondence with\\line the printers");
   EXPECT_EQ(count, 2);
   // In the line-length test mode nothing is divided.
-  s.lineLengthTest = true;
+  s.LineLengthTest = true;
   c = caption;
-  WrapCaptionBalanced(m, s, c, count, w, 3, 13, truncated);
+  WrapCaptionBalanced(M, s, c, count, w, 3, 13, truncated);
   EXPECT_EQ(count, 1);
-  s.lineLengthTest = false;
+  s.LineLengthTest = false;
   // A short last line is balanced with the line before it.
   const std::string two = "Correspondence with the printers and the binders of the society, 1950";
-  s.maxWidth = HbScreenWidth("Correspondence with the printers and the binders of the society, ") + 10;
-  s.adjustment = HbScreenWidth("1950") + 20;
+  s.MaxWidth = HbScreenWidth("Correspondence with the printers and the binders of the society, ") + 10;
+  s.Adjustment = HbScreenWidth("1950") + 20;
   c = two;
-  WrapCaptionBalanced(m, s, c, count, w, 3, 13, truncated);
+  WrapCaptionBalanced(M, s, c, count, w, 3, 13, truncated);
   EXPECT_EQ(count, 2);
   EXPECT_FALSE(truncated);
   EXPECT_EQ(c, "Correspondence with the printers and\\line the binders of the society, 1950");
@@ -233,126 +233,126 @@ TEST_P(FittingTest, DivisionNearTheMiddleAndAShortLastLine) {
 INSTANTIATE_TEST_SUITE_P(Fonts, FittingTest, ::testing::Values(Font{"Calibri", 11}, Font{"Liberation Serif", 12}));
 
 struct BoxFittingTest : ::testing::Test {
-  ScriptedUiPort ui;
-  TextMeasurer m;
-  RunContext run;
+  ScriptedUiPort Ui;
+  TextMeasurer M;
+  RunContext Run;
   BoxFittingTest() {
-    run.Ui = &ui;
-    run.Measurer = &m;
-    run.FolderPrototype.FontName = "Calibri";
-    run.FolderPrototype.FontSize = 11;
-    run.FolderPrototype.LineWidthActual = 2000;
-    run.BoxPrototype.FontName = "Liberation Serif";
-    run.BoxPrototype.FontSize = 12;
-    run.BoxPrototype.LineWidthActual = 3000;
-    run.BoxPrototype.CaptionLinesMaximum = 3;
-    run.Theme.FolderLabels.WindowSize = 1000;
-    run.Theme.BoxLabels.FontName = "Liberation Serif";
-    run.Theme.BoxLabels.FontSize = 12;
-    run.Theme.BoxLabels.MaximumLineLength = 2000;
+    Run.Ui = &Ui;
+    Run.Measurer = &M;
+    Run.FolderPrototype.FontName = "Calibri";
+    Run.FolderPrototype.FontSize = 11;
+    Run.FolderPrototype.LineWidthActual = 2000;
+    Run.BoxPrototype.FontName = "Liberation Serif";
+    Run.BoxPrototype.FontSize = 12;
+    Run.BoxPrototype.LineWidthActual = 3000;
+    Run.BoxPrototype.CaptionLinesMaximum = 3;
+    Run.Theme.FolderLabels.WindowSize = 1000;
+    Run.Theme.BoxLabels.FontName = "Liberation Serif";
+    Run.Theme.BoxLabels.FontSize = 12;
+    Run.Theme.BoxLabels.MaximumLineLength = 2000;
   }
   int32_t Width(const std::string& font, double size, bool bold, const std::string& text) {
-    m.FontName(font);
-    m.FontSize(size);
-    m.FontBold(bold);
-    m.FontItalic(false);
-    return RoundTwips(m.TextWidth(text));
+    M.FontName(font);
+    M.FontSize(size);
+    M.FontBold(bold);
+    M.FontItalic(false);
+    return RoundTwips(M.TextWidth(text));
   }
 };
 
 TEST_F(BoxFittingTest, ResourceCaptionLines) {
-  WrapResourceCaption(run, "Smith papers", false, false);
-  EXPECT_EQ(run.Captions.ResourceCaptionLineCount, 1);
-  EXPECT_EQ(run.Captions.ResourceCaptionLines[0], "Smith papers");
+  WrapResourceCaption(Run, "Smith papers", false, false);
+  EXPECT_EQ(Run.Captions.ResourceCaptionLineCount, 1);
+  EXPECT_EQ(Run.Captions.ResourceCaptionLines[0], "Smith papers");
   // Slightly wider than the line: divided near its middle.
   std::string name = "The papers of the Smith family of Vermont";
-  run.BoxPrototype.LineWidthActual = static_cast<int16_t>(Width("Liberation Serif", 12, false, name) - 50);
-  WrapResourceCaption(run, name, false, false);
-  EXPECT_EQ(run.Captions.ResourceCaptionLineCount, 2);
-  EXPECT_EQ(run.Captions.ResourceCaptionLines[0], "The papers of the Smith");
-  EXPECT_EQ(run.Captions.ResourceCaptionLines[1], "family of Vermont");
+  Run.BoxPrototype.LineWidthActual = static_cast<int16_t>(Width("Liberation Serif", 12, false, name) - 50);
+  WrapResourceCaption(Run, name, false, false);
+  EXPECT_EQ(Run.Captions.ResourceCaptionLineCount, 2);
+  EXPECT_EQ(Run.Captions.ResourceCaptionLines[0], "The papers of the Smith");
+  EXPECT_EQ(Run.Captions.ResourceCaptionLines[1], "family of Vermont");
   // With room for one line only, the name is cut with "..." instead of
   // losing its second half.
-  run.BoxPrototype.CaptionLinesMaximum = 1;
-  WrapResourceCaption(run, name, false, false);
-  EXPECT_EQ(run.Captions.ResourceCaptionLineCount, 1);
-  EXPECT_EQ(run.Captions.ResourceCaptionLines[0].substr(run.Captions.ResourceCaptionLines[0].size() - 3), "...");
-  run.BoxPrototype.CaptionLinesMaximum = 3;
+  Run.BoxPrototype.CaptionLinesMaximum = 1;
+  WrapResourceCaption(Run, name, false, false);
+  EXPECT_EQ(Run.Captions.ResourceCaptionLineCount, 1);
+  EXPECT_EQ(Run.Captions.ResourceCaptionLines[0].substr(Run.Captions.ResourceCaptionLines[0].size() - 3), "...");
+  Run.BoxPrototype.CaptionLinesMaximum = 3;
   // An escaped backslash before an emphasis code becomes a backslash again.
-  run.BoxPrototype.LineWidthActual = 3000;
-  WrapResourceCaption(run, "\\u92?b1 Smith\\u92?b0 ", false, false);
-  EXPECT_EQ(run.Captions.ResourceCaptionLines[0], "\\b1 Smith\\b0");
+  Run.BoxPrototype.LineWidthActual = 3000;
+  WrapResourceCaption(Run, "\\u92?b1 Smith\\u92?b0 ", false, false);
+  EXPECT_EQ(Run.Captions.ResourceCaptionLines[0], "\\b1 Smith\\b0");
   // A box title needing more lines than allowed ends with "...".
-  run.Values.BoxLabels[0].BoxTitleLines = 2;
-  run.BoxPrototype.LineWidthActual = 1500;
-  WrapBoxCaption(run, "Correspondence with publishers and printers of the society, arranged by year", false, false);
-  EXPECT_EQ(run.Captions.BoxCaptionLineCount, 2);
-  EXPECT_EQ(run.Captions.BoxCaptionLines[1].substr(run.Captions.BoxCaptionLines[1].size() - 3), "...");
+  Run.Values.BoxLabels[0].BoxTitleLines = 2;
+  Run.BoxPrototype.LineWidthActual = 1500;
+  WrapBoxCaption(Run, "Correspondence with publishers and printers of the society, arranged by year", false, false);
+  EXPECT_EQ(Run.Captions.BoxCaptionLineCount, 2);
+  EXPECT_EQ(Run.Captions.BoxCaptionLines[1].substr(Run.Captions.BoxCaptionLines[1].size() - 3), "...");
 }
 
 TEST_F(BoxFittingTest, TruncateToWidth) {
   BoxLabelRecord box;
-  EXPECT_EQ(TruncateToWidth(run, "Fits well", box, 0), "Fits well");
+  EXPECT_EQ(TruncateToWidth(Run, "Fits well", box, 0), "Fits well");
   std::string words = "Correspondence with publishers and printers of the society";
-  std::string cut = TruncateToWidth(run, words, box, 0);
+  std::string cut = TruncateToWidth(Run, words, box, 0);
   EXPECT_EQ(cut.substr(cut.size() - 4), " ...");
   EXPECT_EQ(words.rfind(cut.substr(0, cut.size() - 4), 0), 0u);
   EXPECT_LE(Width("Liberation Serif", 12, false, cut), 2000);
   std::string word(80, 'W');
-  std::string w = TruncateToWidth(run, word, box, 0);
+  std::string w = TruncateToWidth(Run, word, box, 0);
   EXPECT_LT(w.size(), 35u + 4);
   EXPECT_EQ(w.substr(w.size() - 4), " ...");
   // Line 11 is measured at 18 points.
   std::string mid = "Medium length line";
-  run.Theme.BoxLabels.MaximumLineLength = static_cast<int16_t>(Width("Liberation Serif", 12, false, mid) + 10);
-  EXPECT_EQ(TruncateToWidth(run, mid, box, 0), mid);
-  EXPECT_NE(TruncateToWidth(run, mid, box, 11), mid);
+  Run.Theme.BoxLabels.MaximumLineLength = static_cast<int16_t>(Width("Liberation Serif", 12, false, mid) + 10);
+  EXPECT_EQ(TruncateToWidth(Run, mid, box, 0), mid);
+  EXPECT_NE(TruncateToWidth(Run, mid, box, 11), mid);
 }
 
 TEST_F(BoxFittingTest, RtfLineFits) {
   int32_t sum = Width("Calibri", 11, true, "Name") + Width("Calibri", 11, false, "rest");
-  run.FolderPrototype.LineWidthActual = static_cast<int16_t>(sum + 1);
-  EXPECT_TRUE(RtfLineFits(run.FolderPrototype, *run.Measurer, "\\b Name\\b0 rest"));
-  run.FolderPrototype.LineWidthActual = static_cast<int16_t>(sum);
-  EXPECT_FALSE(RtfLineFits(run.FolderPrototype, *run.Measurer, "\\b Name\\b0 rest"));
-  EXPECT_FALSE(RtfLineFits(run.FolderPrototype, *run.Measurer, "\\b Name\\b0 \\i rest"));
+  Run.FolderPrototype.LineWidthActual = static_cast<int16_t>(sum + 1);
+  EXPECT_TRUE(RtfLineFits(Run.FolderPrototype, *Run.Measurer, "\\b Name\\b0 rest"));
+  Run.FolderPrototype.LineWidthActual = static_cast<int16_t>(sum);
+  EXPECT_FALSE(RtfLineFits(Run.FolderPrototype, *Run.Measurer, "\\b Name\\b0 rest"));
+  EXPECT_FALSE(RtfLineFits(Run.FolderPrototype, *Run.Measurer, "\\b Name\\b0 \\i rest"));
 }
 
 TEST_F(BoxFittingTest, FitCaptionToLabel) {
   std::string caption = "\\b Title\\b0 ";
-  EXPECT_TRUE(FitCaptionToLabel(run, caption, "resource name", "folder", true, false, true));
+  EXPECT_TRUE(FitCaptionToLabel(Run, caption, "resource name", "folder", true, false, true));
   EXPECT_EQ(caption, "\\b Title\\b0 ");
-  EXPECT_TRUE(ui.events.empty());
+  EXPECT_TRUE(Ui.Events.empty());
 
   caption = "\\b A title far too long for the narrow folder label line\\b0 ";
-  ui.inputAnswers = {"Short title"};
-  EXPECT_TRUE(FitCaptionToLabel(run, caption, "resource name", "folder", true, false, true));
+  Ui.InputAnswers = {"Short title"};
+  EXPECT_TRUE(FitCaptionToLabel(Run, caption, "resource name", "folder", true, false, true));
   EXPECT_EQ(caption, "\\b Short title\\b0 ");
-  ASSERT_EQ(ui.events.size(), 1u);
-  EXPECT_EQ(ui.events[0].defaultText, "A title far too long for the narrow folder label line");
-  EXPECT_EQ(ui.events[0].title, "Caption does not fit");
+  ASSERT_EQ(Ui.Events.size(), 1u);
+  EXPECT_EQ(Ui.Events[0].DefaultText, "A title far too long for the narrow folder label line");
+  EXPECT_EQ(Ui.Events[0].Title, "Caption does not fit");
 
   // The default answer shows escaped letters as the letters they are.
   caption = "Caf\\u233? society papers, far too long for the narrow folder label line";
-  ui.inputAnswers = {"Caf\xC3\xA9 papers"};
-  EXPECT_TRUE(FitCaptionToLabel(run, caption, "resource name", "folder", false, false, true));
-  EXPECT_EQ(ui.events.back().defaultText, "Caf\xC3\xA9 society papers, far too long for the narrow folder label line");
+  Ui.InputAnswers = {"Caf\xC3\xA9 papers"};
+  EXPECT_TRUE(FitCaptionToLabel(Run, caption, "resource name", "folder", false, false, true));
+  EXPECT_EQ(Ui.Events.back().DefaultText, "Caf\xC3\xA9 society papers, far too long for the narrow folder label line");
   EXPECT_EQ(caption, "Caf\xC3\xA9 papers");
 
   caption = "\\b A title far too long for the narrow folder label line\\b0 ";
-  EXPECT_FALSE(FitCaptionToLabel(run, caption, "resource name", "folder", true, false, true));
+  EXPECT_FALSE(FitCaptionToLabel(Run, caption, "resource name", "folder", true, false, true));
   EXPECT_EQ(caption, "\\b Caption does not fit\\b0 ");
 }
 
 // Escaped characters are measured as the characters they stand for, in the
 // caption's font or, where it has no glyph, in the face fontconfig finds.
 TEST_F(BoxFittingTest, EscapesAreMeasuredAsTheirCharacters) {
-  m.FontName("Calibri");
-  m.FontSize(11);
-  m.FontBold(false);
-  m.FontItalic(false);
-  EXPECT_DOUBLE_EQ(m.TextWidth(TextForMeasuring("Caf\\u233?")), m.TextWidth("Caf\xC3\xA9"));
-  EXPECT_DOUBLE_EQ(m.TextWidth(TextForMeasuring("\\u-10179?\\u-8704?")), m.TextWidth("\xF0\x9F\x98\x80"));
+  M.FontName("Calibri");
+  M.FontSize(11);
+  M.FontBold(false);
+  M.FontItalic(false);
+  EXPECT_DOUBLE_EQ(M.TextWidth(TextForMeasuring("Caf\\u233?")), M.TextWidth("Caf\xC3\xA9"));
+  EXPECT_DOUBLE_EQ(M.TextWidth(TextForMeasuring("\\u-10179?\\u-8704?")), M.TextWidth("\xF0\x9F\x98\x80"));
   // Unrounded advances tell the letter from the stand-in.
   TextMeasurer precise(TextMeasurer::Mode::Precise);
   precise.FontName("Calibri");
@@ -360,42 +360,42 @@ TEST_F(BoxFittingTest, EscapesAreMeasuredAsTheirCharacters) {
   EXPECT_DOUBLE_EQ(precise.TextWidth(TextForMeasuring("Caf\\u233?")), precise.TextWidth("Caf\xC3\xA9"));
   EXPECT_NE(precise.TextWidth("Cafk"), precise.TextWidth("Caf\xC3\xA9"));
   // An em dash is as wide as the dash, not as a "k".
-  EXPECT_DOUBLE_EQ(m.TextWidth(TextForMeasuring("1950\\u8212?60")), m.TextWidth("1950\xE2\x80\x94"
+  EXPECT_DOUBLE_EQ(M.TextWidth(TextForMeasuring("1950\\u8212?60")), M.TextWidth("1950\xE2\x80\x94"
                                                                                 "60"));
-  EXPECT_GT(m.TextWidth(TextForMeasuring("\\u8212?")), 1.5 * m.TextWidth("k"));
+  EXPECT_GT(M.TextWidth(TextForMeasuring("\\u8212?")), 1.5 * M.TextWidth("k"));
 
   // Sixty CJK characters (U+4E2D) on a folder label of two lines: a CJK
   // character is about twice as wide as "k", so the caption is cut to what
   // the two lines hold, and each line fits the label's width.
   std::string cjk;
   for (int i = 0; i < 60; ++i) cjk += "\\u20013?";
-  const double one = m.TextWidth("\xE4\xB8\xAD");
-  ASSERT_GT(one, 1.5 * m.TextWidth("k")) << "no installed face has U+4E2D: scripts/setup installs fonts-droid-fallback";
+  const double one = M.TextWidth("\xE4\xB8\xAD");
+  ASSERT_GT(one, 1.5 * M.TextWidth("k")) << "no installed face has U+4E2D: scripts/setup installs fonts-droid-fallback";
   CaptionWrapSettings s;
-  s.maxWidth = 5472;
-  s.adjustment = 300;
+  s.MaxWidth = 5472;
+  s.Adjustment = 300;
   for (bool balanced : {true, false}) {
     SCOPED_TRACE(balanced ? "balanced" : "greedy");
     std::string caption = cjk;
     int32_t count = 0, width = 0;
     bool truncated = false;
     if (balanced)
-      WrapCaptionBalanced(m, s, caption, count, width, 2, 12, truncated);
+      WrapCaptionBalanced(M, s, caption, count, width, 2, 12, truncated);
     else
-      WrapCaptionGreedy(m, s, caption, count, width, 2, 12, truncated);
+      WrapCaptionGreedy(M, s, caption, count, width, 2, 12, truncated);
     EXPECT_TRUE(truncated);
     EXPECT_EQ(count, 2);
     size_t start = 0, characters = 0;
     for (;;) {
       size_t end = caption.find("\\line ", start);
       std::string line = caption.substr(start, end == std::string::npos ? std::string::npos : end - start);
-      EXPECT_LE(RoundTwips(m.TextWidth(TextForMeasuring(line))), s.maxWidth) << line;
+      EXPECT_LE(RoundTwips(M.TextWidth(TextForMeasuring(line))), s.MaxWidth) << line;
       for (size_t at = line.find("\\u20013?"); at != std::string::npos; at = line.find("\\u20013?", at + 1))
         ++characters;
       if (end == std::string::npos) break;
       start = end + 6;
     }
-    EXPECT_LE(static_cast<double>(characters) * one, 2.0 * s.maxWidth);
+    EXPECT_LE(static_cast<double>(characters) * one, 2.0 * s.MaxWidth);
     EXPECT_GT(characters, 10u);
   }
 }

@@ -24,16 +24,16 @@ std::string TestPrototype(int labels, bool colorTable) {
 }
 
 struct TestRun : LabelRun {
-  testing::ScratchFolder protos;
+  testing::ScratchFolder Protos;
   explicit TestRun(bool colorTable = true) {
     for (int pages = 1; pages <= 2; ++pages)
-      WriteAll(protos.Path() / ("LL.0" + std::to_string(pages) + ".rtf"), TestPrototype(pages * 3, colorTable));
-    run->Theme.General.PrototypeFolder = protos.Folder();
-    run->BoxPrototype.FileBaseName = "LL";
-    run->Theme.BoxLabels.BoxLabelsPerPage = 3;
-    run->Theme.BoxLabels.PagesPerFile = 2;
-    run->Theme.General.SeriesNumber = "Test";
-    run->Output.OutputBaseName = "LineLengthTest.";
+      WriteAll(Protos.Path() / ("LL.0" + std::to_string(pages) + ".rtf"), TestPrototype(pages * 3, colorTable));
+    Run->Theme.General.PrototypeFolder = Protos.Folder();
+    Run->BoxPrototype.FileBaseName = "LL";
+    Run->Theme.BoxLabels.BoxLabelsPerPage = 3;
+    Run->Theme.BoxLabels.PagesPerFile = 2;
+    Run->Theme.General.SeriesNumber = "Test";
+    Run->Output.OutputBaseName = "LineLengthTest.";
   }
   std::vector<std::string> Labels(const std::string& name) const {
     std::string rtf = Output(name);
@@ -46,19 +46,19 @@ struct TestRun : LabelRun {
     return out;
   }
   std::string Width(int letters) {
-    measurer.FontName(run->Theme.BoxLabels.FontName);
-    measurer.FontSize(run->Theme.BoxLabels.FontSize);
-    measurer.FontBold(true);
-    measurer.FontItalic(false);
-    return std::to_string(static_cast<int64_t>(measurer.TextWidth(std::string(static_cast<size_t>(letters), 'i'))));
+    Measurer.FontName(Run->Theme.BoxLabels.FontName);
+    Measurer.FontSize(Run->Theme.BoxLabels.FontSize);
+    Measurer.FontBold(true);
+    Measurer.FontItalic(false);
+    return std::to_string(static_cast<int64_t>(Measurer.TextWidth(std::string(static_cast<size_t>(letters), 'i'))));
   }
 };
 
 TEST(LineLengthLabels, RunsOfGrowingLengthWithTheirWidths) {
   TestRun t;
-  t.run->Rows.TopContainers["BOX 00000001"] = "Box 00000001";
-  t.run->Rows.TopContainers["BOX 00000002"] = "Box 00000002";
-  ProduceLineTestBoxLabels(*t.run);
+  t.Run->Rows.TopContainers["BOX 00000001"] = "Box 00000001";
+  t.Run->Rows.TopContainers["BOX 00000002"] = "Box 00000002";
+  ProduceLineTestBoxLabels(*t.Run);
   auto labels = t.Labels("LineLengthTest.Box.00001.rtf");
   ASSERT_EQ(labels.size(), 3u);
   const std::string& a = labels[0];
@@ -77,9 +77,9 @@ TEST(LineLengthLabels, RunsOfGrowingLengthWithTheirWidths) {
 TEST(LineLengthLabels, SmallerTypeStartsWithLongerRuns) {
   for (auto [size, first] : {std::pair<int16_t, int>{8, 82}, {10, 72}}) {
     TestRun t;
-    t.run->Theme.BoxLabels.FontSize = size;
-    t.run->Rows.TopContainers["K"] = "I";
-    ProduceLineTestBoxLabels(*t.run);
+    t.Run->Theme.BoxLabels.FontSize = size;
+    t.Run->Rows.TopContainers["K"] = "I";
+    ProduceLineTestBoxLabels(*t.Run);
     std::string rtf = t.Output("LineLengthTest.Box.00001.rtf");
     EXPECT_NE(rtf.find(" " + std::string(static_cast<size_t>(first), 'i') + "\\par"), std::string::npos) << size;
     EXPECT_EQ(rtf.find(" " + std::string(static_cast<size_t>(first - 1), 'i') + "\\par"), std::string::npos);
@@ -88,12 +88,12 @@ TEST(LineLengthLabels, SmallerTypeStartsWithLongerRuns) {
 
 TEST(LineLengthLabels, EntriesInItemOrderAfterTheStartingOffset) {
   TestRun t;
-  t.run->Rows.TopContainers["kb"] = "B";
-  t.run->Rows.TopContainers["ka"] = "A";
-  t.run->Rows.TopContainers["kc"] = "C";
-  t.run->Values.BoxFirstLabel = 2;
-  ProduceLineTestBoxLabels(*t.run);
-  EXPECT_EQ(t.run->Values.BoxFirstLabel, 0);
+  t.Run->Rows.TopContainers["kb"] = "B";
+  t.Run->Rows.TopContainers["ka"] = "A";
+  t.Run->Rows.TopContainers["kc"] = "C";
+  t.Run->Values.BoxFirstLabel = 2;
+  ProduceLineTestBoxLabels(*t.Run);
+  EXPECT_EQ(t.Run->Values.BoxFirstLabel, 0);
   auto labels = t.Labels("LineLengthTest.Box.00001.rtf");  // 5 labels: two pages in one file
   ASSERT_EQ(labels.size(), 6u);
   for (int k = 0; k < 2; ++k) {  // the positions already used print nothing
@@ -107,8 +107,8 @@ TEST(LineLengthLabels, EntriesInItemOrderAfterTheStartingOffset) {
 
 TEST(LineLengthLabels, NothingToTestWritesAndDeletesNothing) {
   TestRun t;
-  WriteAll(t.out.Path() / "LineLengthTest.Box.00001.rtf", "old");
-  ProduceLineTestBoxLabels(*t.run);
+  WriteAll(t.Out.Path() / "LineLengthTest.Box.00001.rtf", "old");
+  ProduceLineTestBoxLabels(*t.Run);
   EXPECT_EQ(t.Output("LineLengthTest.Box.00001.rtf"), "old");
 }
 
@@ -116,10 +116,10 @@ TEST(LineLengthLabels, WarningColourOnlyWithAColourTable) {
   for (bool table : {true, false}) {
     TestRun t(table);
     t.SetWarning("RESTRICTED", 255, WarningAlways);
-    t.run->Values.WarningColorRtf = "\\red255\\green0\\blue0;";
-    t.run->Rows.TopContainers["K"] = "I";
-    ProduceLineTestBoxLabels(*t.run);
-    ASSERT_EQ(t.out.Names(".rtf"), std::vector<std::string>{"LineLengthTest.Box.Color.00001.rtf"});
+    t.Run->Values.WarningColorRtf = "\\red255\\green0\\blue0;";
+    t.Run->Rows.TopContainers["K"] = "I";
+    ProduceLineTestBoxLabels(*t.Run);
+    ASSERT_EQ(t.Out.Names(".rtf"), std::vector<std::string>{"LineLengthTest.Box.Color.00001.rtf"});
     std::string rtf = t.Output("LineLengthTest.Box.Color.00001.rtf");
     EXPECT_EQ(rtf.find("{\\insrsid1 \\cf2 \\cf1 \\par}") != std::string::npos, table);
     EXPECT_EQ(rtf.find("\\red255\\green0\\blue0;") != std::string::npos, table);

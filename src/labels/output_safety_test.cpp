@@ -41,13 +41,13 @@ TEST(OutputSafety, TheTraceReplacesALinkAtItsNameAndNeverItsTarget) {
   testing::ScratchFolder outside;
   const fs::path victim = outside.Path() / "precious.txt";
   testing::WriteAll(victim, "keep me");
-  fs::create_symlink(victim, t.out.Path() / kTraceName);
+  fs::create_symlink(victim, t.Out.Path() / kTraceName);
   t.WriteNumberedInventory(3);
-  ASSERT_TRUE(ProduceLabels(*t.run));
+  ASSERT_TRUE(ProduceLabels(*t.Run));
   EXPECT_EQ(testing::ReadAll(victim), "keep me");
-  EXPECT_FALSE(fs::is_symlink(t.out.Path() / kTraceName));
-  EXPECT_EQ(testing::ReadAll(t.out.Path() / kTraceName).rfind(std::string(37, '*') + "\r\n", 0), 0u);
-  EXPECT_TRUE(fs::exists(t.out.Path() / "Inventory.Folder.00001.rtf"));
+  EXPECT_FALSE(fs::is_symlink(t.Out.Path() / kTraceName));
+  EXPECT_EQ(testing::ReadAll(t.Out.Path() / kTraceName).rfind(std::string(37, '*') + "\r\n", 0), 0u);
+  EXPECT_TRUE(fs::exists(t.Out.Path() / "Inventory.Folder.00001.rtf"));
 }
 
 TEST(OutputSafety, TheSortedRowDumpReplacesALinkAtItsNameAndNeverItsTarget) {
@@ -55,8 +55,8 @@ TEST(OutputSafety, TheSortedRowDumpReplacesALinkAtItsNameAndNeverItsTarget) {
   testing::ScratchFolder outside;
   const fs::path victim = outside.Path() / "precious.txt";
   testing::WriteAll(victim, "keep me");
-  RunContext& r = *t.run;
-  r.Theme.General.SourceFile = t.out.Folder() + "Export.xlsx";
+  RunContext& r = *t.Run;
+  r.Theme.General.SourceFile = t.Out.Folder() + "Export.xlsx";
   r.Source.AsExportWorkbook = true;
   for (int i = 1; i <= 3; ++i) {
     SourceRow row;
@@ -68,11 +68,11 @@ TEST(OutputSafety, TheSortedRowDumpReplacesALinkAtItsNameAndNeverItsTarget) {
     row.SortKey = std::string(9, '0') + std::to_string(i);
     r.Source.SortedRows.push_back(row);
   }
-  fs::create_symlink(victim, t.out.Path() / "Export.txt");
+  fs::create_symlink(victim, t.Out.Path() / "Export.txt");
   ProduceFromSortedRows(r);
   EXPECT_EQ(testing::ReadAll(victim), "keep me");
-  EXPECT_FALSE(fs::is_symlink(t.out.Path() / "Export.txt"));
-  EXPECT_NE(testing::ReadAll(t.out.Path() / "Export.txt").find("Folder 2"), std::string::npos);
+  EXPECT_FALSE(fs::is_symlink(t.Out.Path() / "Export.txt"));
+  EXPECT_NE(testing::ReadAll(t.Out.Path() / "Export.txt").find("Folder 2"), std::string::npos);
 }
 
 // The bytes of every label file in the folder, by name.
@@ -99,9 +99,9 @@ TEST(OutputSafety, AFullDiskDuringARunLeavesThePreviousLabels) {
           r.Theme.General.SourceFile = disk.string() + "/Inventory.txt";
           r.Theme.FolderLabels.PagesPerFile = 1;
         };
-        point(*t.run);
+        point(*t.Run);
         t.WriteNumberedInventory(60);
-        if (!ProduceLabels(*t.run) || t.ui.CancelRequested()) return "the first run failed";
+        if (!ProduceLabels(*t.Run) || t.Ui.CancelRequested()) return "the first run failed";
         const auto before = LabelFiles(disk);
         if (before.size() < 4) return "the first run wrote " + std::to_string(before.size()) + " files";
         // Fill the disk so that only two or three of ten new folder files fit,
@@ -114,7 +114,7 @@ TEST(OutputSafety, AFullDiskDuringARunLeavesThePreviousLabels) {
         const auto full = fs::file_size(disk / "filler");
         for (int phase = 0; phase < 2; ++phase) {
           LabelRun t;  // a fresh window too: no answer or cancel of the run before
-          point(*t.run);
+          point(*t.Run);
           // The trace of the run before goes first (the run would replace it,
           // and the room it held would be room again).
           fs::remove(disk / kTraceName);
@@ -131,15 +131,15 @@ TEST(OutputSafety, AFullDiskDuringARunLeavesThePreviousLabels) {
             while (more.write(block.data(), static_cast<std::streamsize>(block.size()))) {
             }
           }
-          ProduceLabels(*t.run);
+          ProduceLabels(*t.Run);
           const std::string at = phase == 0 ? "with a little room: " : "with no room: ";
-          if (!t.ui.CancelRequested()) return at + "the run on a full disk was not stopped";
+          if (!t.Ui.CancelRequested()) return at + "the run on a full disk was not stopped";
           const auto after = LabelFiles(disk);
           if (after != before)
             return at + "the previous labels changed: " + std::to_string(after.size()) + " files now";
           if (AnyTemp(disk)) return at + "temporary files were left";
           int traceMessages = 0, writeMessages = 0;
-          for (const auto& text : t.ui.Texts(ScriptedUiPort::Kind::Tell)) {
+          for (const auto& text : t.Ui.Texts(ScriptedUiPort::Kind::Tell)) {
             if (text.find("trace file") != std::string::npos) ++traceMessages;
             if (text.rfind("Error on writing output file", 0) == 0) ++writeMessages;
           }
@@ -147,7 +147,7 @@ TEST(OutputSafety, AFullDiskDuringARunLeavesThePreviousLabels) {
           // With no room at all the trace is cut too, and said so once.
           if (traceMessages != (phase == 0 ? traceMessages : 1) || traceMessages > 1) {
             std::string all;
-            for (const auto& text : t.ui.Texts(ScriptedUiPort::Kind::Tell)) all += "\n[" + text + "]";
+            for (const auto& text : t.Ui.Texts(ScriptedUiPort::Kind::Tell)) all += "\n[" + text + "]";
             return at + "messages about the cut trace: " + std::to_string(traceMessages) + all;
           }
         }
@@ -172,10 +172,10 @@ TEST(OutputSafety, KilledRunsLeaveTheOldOrTheNewLabelsOfEachSet) {
                       std::to_string(generation) + " folder " + std::to_string(i + 1));
     return lines;
   };
-  t.run->Theme.FolderLabels.PagesPerFile = 1;
-  t.run->Theme.BoxLabels.PagesPerFile = 1;
+  t.Run->Theme.FolderLabels.PagesPerFile = 1;
+  t.Run->Theme.BoxLabels.PagesPerFile = 1;
   t.WriteInventory(inventory(0));
-  ASSERT_TRUE(ProduceLabels(*t.run));
+  ASSERT_TRUE(ProduceLabels(*t.Run));
   std::mt19937 random(4242);
   // Kills come within `most` microseconds; on a slow machine (no run done
   // between kills) the time grows, so the kills still land all over the runs.
@@ -189,10 +189,10 @@ TEST(OutputSafety, KilledRunsLeaveTheOldOrTheNewLabelsOfEachSet) {
     if (c == 0) {
       for (int g = generation + 1;; ++g) {
         t.Reset();
-        t.run->Theme.FolderLabels.PagesPerFile = 1;
-        t.run->Theme.BoxLabels.PagesPerFile = 1;
+        t.Run->Theme.FolderLabels.PagesPerFile = 1;
+        t.Run->Theme.BoxLabels.PagesPerFile = 1;
         t.WriteInventory(inventory(g));
-        ProduceLabels(*t.run);
+        ProduceLabels(*t.Run);
       }
     }
     const long us = delay(random);
@@ -201,12 +201,12 @@ TEST(OutputSafety, KilledRunsLeaveTheOldOrTheNewLabelsOfEachSet) {
     kill(c, SIGKILL);
     int status = 0;
     waitpid(c, &status, 0);
-    RecoverOutputFolder(t.out.Path());
-    ASSERT_FALSE(AnyTemp(t.out.Path())) << "round " << round;
+    RecoverOutputFolder(t.Out.Path());
+    ASSERT_FALSE(AnyTemp(t.Out.Path())) << "round " << round;
     // Which run each kind of label file comes from.
     std::map<std::string, std::set<int>> runs;
     std::map<std::string, int> counts;
-    for (const auto& [name, bytes] : LabelFiles(t.out.Path())) {
+    for (const auto& [name, bytes] : LabelFiles(t.Out.Path())) {
       ASSERT_EQ(bytes.substr(bytes.size() - 3), "}\r\n") << name << " is torn, round " << round;
       const std::string kind = name.find(".Folder.") != std::string::npos ? "folder" : "box";
       ++counts[kind];

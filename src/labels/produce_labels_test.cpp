@@ -42,21 +42,21 @@ std::vector<std::string> ReadLines(const fs::path& path) {
 }
 
 struct ProduceLabelsTest : ::testing::Test {
-  ScriptedUiPort ui;
-  TextMeasurer measurer;
-  RunContext run;
-  fs::path out;
+  ScriptedUiPort Ui;
+  TextMeasurer Measurer;
+  RunContext Run;
+  fs::path Out;
 
   ProduceLabelsTest() {
-    out = fs::path(VELLORY_BINARY_DIR) /
+    Out = fs::path(VELLORY_BINARY_DIR) /
           ("engine_run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(out);
-    fs::create_directories(out);
-    run.Ui = &ui;
-    run.Measurer = &measurer;
-    run.Now = FixedStart;
-    ThemeSettings& t = run.Theme;
-    t.General.OutputFolder = out.string() + "/";
+    fs::remove_all(Out);
+    fs::create_directories(Out);
+    Run.Ui = &Ui;
+    Run.Measurer = &Measurer;
+    Run.Now = FixedStart;
+    ThemeSettings& t = Run.Theme;
+    t.General.OutputFolder = Out.string() + "/";
     t.General.PrototypeFolder = std::string(VELLORY_SOURCE_DIR) + "/data/";
     t.FolderLabels.FolderLabelsPerPage = 20;
     t.FolderLabels.PagesPerFile = 10;
@@ -67,7 +67,7 @@ struct ProduceLabelsTest : ::testing::Test {
     t.BoxLabels.FontName = "Times New Roman";
     t.BoxLabels.FontSize = 12;
     t.BoxLabels.MaximumLineLength = 5472;
-    LabelPrototype& f = run.FolderPrototype;
+    LabelPrototype& f = Run.FolderPrototype;
     f.FileBaseName = "Folder_4x1_20up";
     f.LabelsPerPage = 20;
     f.ColumnsPerPage = 2;
@@ -77,7 +77,7 @@ struct ProduceLabelsTest : ::testing::Test {
     f.FontName = f.CaptionFontName = "Calibri";
     f.FontSize = 10;
     f.CaptionFontSize = 11;
-    LabelPrototype& b = run.BoxPrototype;
+    LabelPrototype& b = Run.BoxPrototype;
     b.FileBaseName = "Box_4x3_6up";
     b.LabelsPerPage = 6;
     b.ColumnsPerPage = 2;
@@ -87,17 +87,17 @@ struct ProduceLabelsTest : ::testing::Test {
     b.FontName = "Times New Roman";
     b.FontSize = 12;
     b.CaptionLinesMaximum = 1;
-    AddColumn(run.Values, FieldChildIndicator, 'B');
-    AddColumn(run.Values, FieldTopContainerIndicator, 'A');
-    AddColumn(run.Values, FieldTitlePart1, 'C');
+    AddColumn(Run.Values, FieldChildIndicator, 'B');
+    AddColumn(Run.Values, FieldTopContainerIndicator, 'A');
+    AddColumn(Run.Values, FieldTitlePart1, 'C');
   }
-  fs::path TraceFile() const { return out / "VelloryDebug.20230920.143005.txt"; }
+  fs::path TraceFile() const { return Out / "VelloryDebug.20230920.143005.txt"; }
 };
 
 TEST_F(ProduceLabelsTest, RefusesSourcesWithoutOrWithAnotherExtension) {
   struct Case {
-    std::string source;
-    std::string message;
+    std::string Source;
+    std::string Message;
   } cases[] = {
       {"/home/me/Inventory",
        "The source file name has to have an extension (such as .txt or .xlsx) to indicate the type of file."},
@@ -112,34 +112,34 @@ TEST_F(ProduceLabelsTest, RefusesSourcesWithoutOrWithAnotherExtension) {
     RunContext r;
     r.Ui = &port;
     r.Now = FixedStart;
-    r.Theme.General.OutputFolder = out.string() + "/";
-    r.Theme.General.SourceFile = c.source;
-    EXPECT_FALSE(ProduceLabels(r)) << c.source;
-    ASSERT_EQ(port.events.size(), 1u) << c.source;
-    EXPECT_EQ(port.events[0].kind, ScriptedUiPort::Kind::Tell);
-    EXPECT_EQ(port.events[0].text, c.message);
-    EXPECT_EQ(port.events[0].title, "Print labels");
+    r.Theme.General.OutputFolder = Out.string() + "/";
+    r.Theme.General.SourceFile = c.Source;
+    EXPECT_FALSE(ProduceLabels(r)) << c.Source;
+    ASSERT_EQ(port.Events.size(), 1u) << c.Source;
+    EXPECT_EQ(port.Events[0].Kind, ScriptedUiPort::Kind::Tell);
+    EXPECT_EQ(port.Events[0].Text, c.Message);
+    EXPECT_EQ(port.Events[0].Title, "Print labels");
     // The refused run leaves its trace file with the line of asterisks.
     EXPECT_EQ(ReadLines(TraceFile()), std::vector<std::string>{std::string(37, '*')});
   }
   // A behaviour outside 0..3 is refused without a message.
-  run.Theme.General.Behavior = 7;
-  EXPECT_FALSE(ProduceLabels(run));
-  EXPECT_TRUE(ui.events.empty());
+  Run.Theme.General.Behavior = 7;
+  EXPECT_FALSE(ProduceLabels(Run));
+  EXPECT_TRUE(Ui.Events.empty());
 }
 
 TEST_F(ProduceLabelsTest, TextRunWritesTraceAndLabelFiles) {
-  fs::path source = out / "Inventory.TxT";
+  fs::path source = Out / "Inventory.TxT";
   std::ofstream(source, std::ios::binary)
       << "Box\tFolder\tTitle\r\n1\t1\tLetters\r\n1\t2\tMinutes\r\n2\t1\tDiaries\r\n";
-  run.Theme.General.SourceFile = source.string();
-  run.Theme.General.GeneralCollectionName = "Smith papers";
-  run.Values.BoxLabels[0].Lines[0].Text = "%T%";
-  run.Values.BoxLabels[0].Lines[1].Text = "%T% and more";
-  ASSERT_TRUE(ProduceLabels(run));
-  EXPECT_EQ(run.Output.OutputBaseName, "Inventory.");
-  EXPECT_EQ(run.Values.BoxLabels[0].Lines[0].Text, "Smith papers");
-  EXPECT_EQ(run.Values.BoxLabels[0].Lines[1].Text, "%T% and more");
+  Run.Theme.General.SourceFile = source.string();
+  Run.Theme.General.GeneralCollectionName = "Smith papers";
+  Run.Values.BoxLabels[0].Lines[0].Text = "%T%";
+  Run.Values.BoxLabels[0].Lines[1].Text = "%T% and more";
+  ASSERT_TRUE(ProduceLabels(Run));
+  EXPECT_EQ(Run.Output.OutputBaseName, "Inventory.");
+  EXPECT_EQ(Run.Values.BoxLabels[0].Lines[0].Text, "Smith papers");
+  EXPECT_EQ(Run.Values.BoxLabels[0].Lines[1].Text, "%T% and more");
   std::vector<std::string> all = ReadLines(TraceFile());
   std::vector<std::string> lines;
   for (const std::string& l : all) {
@@ -161,98 +161,98 @@ TEST_F(ProduceLabelsTest, TextRunWritesTraceAndLabelFiles) {
     if (l.rfind("Measuring font Calibri", 0) == 0 && l.find("Carlito") != std::string::npos) faceTraced = true;
   }
   EXPECT_TRUE(faceTraced);
-  EXPECT_EQ(run.Values.BoxLabelCount, 2);
-  EXPECT_TRUE(fs::exists(out / "Inventory.Folder.00001.rtf"));
-  EXPECT_TRUE(fs::exists(out / "Inventory.Box.00001.rtf"));
-  for (const auto& e : ui.events) EXPECT_NE(e.kind, ScriptedUiPort::Kind::Tell) << e.text;
+  EXPECT_EQ(Run.Values.BoxLabelCount, 2);
+  EXPECT_TRUE(fs::exists(Out / "Inventory.Folder.00001.rtf"));
+  EXPECT_TRUE(fs::exists(Out / "Inventory.Box.00001.rtf"));
+  for (const auto& e : Ui.Events) EXPECT_NE(e.Kind, ScriptedUiPort::Kind::Tell) << e.Text;
   // A run from a text file opens no workbook, so the zip library stays unloaded.
   EXPECT_FALSE(ZipLibraryLoaded());
 }
 
 TEST_F(ProduceLabelsTest, DecliningToShortenTheCollectionNameCancelsTheRun) {
-  fs::path source = out / "inventory.txt";
+  fs::path source = Out / "inventory.txt";
   std::ofstream(source, std::ios::binary) << "1\t1\tLetters\r\n";
-  run.Theme.General.SourceFile = source.string();
-  run.Theme.General.GeneralCollectionName =
+  Run.Theme.General.SourceFile = source.string();
+  Run.Theme.General.GeneralCollectionName =
       "The papers of a family whose name is far too long to stand on one box label line at all";
-  run.Theme.General.CollectionEchoLine = 3;
-  run.FolderPrototype.LineWidthActual = 2000;
-  ASSERT_TRUE(ProduceLabels(run));  // a cancel is no refusal
-  EXPECT_TRUE(ui.CancelRequested());
-  std::vector<std::string> inputs = ui.Texts(ScriptedUiPort::Kind::Input);
+  Run.Theme.General.CollectionEchoLine = 3;
+  Run.FolderPrototype.LineWidthActual = 2000;
+  ASSERT_TRUE(ProduceLabels(Run));  // a cancel is no refusal
+  EXPECT_TRUE(Ui.CancelRequested());
+  std::vector<std::string> inputs = Ui.Texts(ScriptedUiPort::Kind::Input);
   ASSERT_EQ(inputs.size(), 1u);
   EXPECT_EQ(inputs[0],
             "The box resource name is too long for box labels. Please truncate.\n\nIf you wish the box "
             "resource name on box labels to include the mark of omission (...), include it in your "
             "shortened text");
-  EXPECT_EQ(ui.events.back().title, "Caption does not fit");
-  EXPECT_FALSE(fs::exists(out / "inventory.Folder.00001.rtf"));
+  EXPECT_EQ(Ui.Events.back().Title, "Caption does not fit");
+  EXPECT_FALSE(fs::exists(Out / "inventory.Folder.00001.rtf"));
   for (const std::string& l : ReadLines(TraceFile())) EXPECT_NE(l, "Entry into Vellory_02_");
 }
 
 TEST_F(ProduceLabelsTest, ShortenedCollectionNameIsKept) {
-  fs::path source = out / "inventory.txt";
+  fs::path source = Out / "inventory.txt";
   std::ofstream(source, std::ios::binary) << "1\t1\tLetters\r\n";
-  run.Theme.General.SourceFile = source.string();
-  run.Theme.General.GeneralCollectionName =
+  Run.Theme.General.SourceFile = source.string();
+  Run.Theme.General.GeneralCollectionName =
       "The papers of a family whose name is far too long to stand on one box label line at all";
-  run.Theme.General.CollectionEchoLine = 3;
-  run.FolderPrototype.LineWidthActual = 2000;
-  ui.inputAnswers = {"Still a good deal too long for the line", "Family papers"};
-  ASSERT_TRUE(ProduceLabels(run));
-  EXPECT_FALSE(ui.CancelRequested());
-  EXPECT_EQ(run.Values.BoxResourceName, "Family papers");
-  EXPECT_EQ(ui.Texts(ScriptedUiPort::Kind::Input).size(), 2u);
+  Run.Theme.General.CollectionEchoLine = 3;
+  Run.FolderPrototype.LineWidthActual = 2000;
+  Ui.InputAnswers = {"Still a good deal too long for the line", "Family papers"};
+  ASSERT_TRUE(ProduceLabels(Run));
+  EXPECT_FALSE(Ui.CancelRequested());
+  EXPECT_EQ(Run.Values.BoxResourceName, "Family papers");
+  EXPECT_EQ(Ui.Texts(ScriptedUiPort::Kind::Input).size(), 2u);
 }
 
 TEST_F(ProduceLabelsTest, MissingOutputFolderStopsTheRunWithAMessage) {
-  run.Theme.General.OutputFolder = (out / "no such folder").string() + "/";
-  run.Theme.General.SourceFile = (out / "inventory.txt").string();
-  EXPECT_FALSE(ProduceLabels(run));
-  ASSERT_EQ(ui.Texts(ScriptedUiPort::Kind::Tell).size(), 1u);
-  EXPECT_EQ(ui.events[0].text.rfind("The trace file of the run could not be created:", 0), 0u);
-  EXPECT_EQ(ui.events[0].title, "Print labels");
+  Run.Theme.General.OutputFolder = (Out / "no such folder").string() + "/";
+  Run.Theme.General.SourceFile = (Out / "inventory.txt").string();
+  EXPECT_FALSE(ProduceLabels(Run));
+  ASSERT_EQ(Ui.Texts(ScriptedUiPort::Kind::Tell).size(), 1u);
+  EXPECT_EQ(Ui.Events[0].Text.rfind("The trace file of the run could not be created:", 0), 0u);
+  EXPECT_EQ(Ui.Events[0].Title, "Print labels");
 }
 
 TEST_F(ProduceLabelsTest, PageCounts) {
-  run.Theme.FolderLabels.FolderLabelsPerPage = 6;
-  EXPECT_EQ(FolderPageCount(run, 0), 0);
-  EXPECT_EQ(FolderPageCount(run, 6), 1);
-  EXPECT_EQ(FolderPageCount(run, 7), 2);
-  run.Values.FolderFirstLabel = 2;
-  EXPECT_EQ(FolderPageCount(run, 5), 2);
-  run.Values.BoxFirstLabel = 5;
-  run.Theme.BoxLabels.BoxLabelsPerPage = 6;
-  EXPECT_EQ(BoxPageCount(run, 6), 1);
+  Run.Theme.FolderLabels.FolderLabelsPerPage = 6;
+  EXPECT_EQ(FolderPageCount(Run, 0), 0);
+  EXPECT_EQ(FolderPageCount(Run, 6), 1);
+  EXPECT_EQ(FolderPageCount(Run, 7), 2);
+  Run.Values.FolderFirstLabel = 2;
+  EXPECT_EQ(FolderPageCount(Run, 5), 2);
+  Run.Values.BoxFirstLabel = 5;
+  Run.Theme.BoxLabels.BoxLabelsPerPage = 6;
+  EXPECT_EQ(BoxPageCount(Run, 6), 1);
   EXPECT_EQ(TraceFileName(FixedStart()), "VelloryDebug.20230920.143005.txt");
 }
 
 TEST_F(ProduceLabelsTest, ArchivesSpaceRunRefusedWhenItCannotConnect) {
-  run.Theme.General.Behavior = BehaviorArchivesSpace;
+  Run.Theme.General.Behavior = BehaviorArchivesSpace;
   bool fetched = false;
-  run.As.ConnectToArchivesSpace = [](RunContext&) { return false; };
-  run.As.FetchAsLabelData = [&fetched](RunContext&, bool&) { fetched = true; };
-  EXPECT_FALSE(ProduceLabels(run));
+  Run.As.ConnectToArchivesSpace = [](RunContext&) { return false; };
+  Run.As.FetchAsLabelData = [&fetched](RunContext&, bool&) { fetched = true; };
+  EXPECT_FALSE(ProduceLabels(Run));
   EXPECT_FALSE(fetched);
 }
 
 TEST_F(ProduceLabelsTest, ArchivesSpaceTopContainerWalkReadsTheDataFile) {
-  run.Theme.General.Behavior = BehaviorArchivesSpace;
-  run.Theme.General.AsSourceIdentifier = "/repositories/2/resources/77";
-  run.Values.FolderFirstLabel = 3;
-  run.As.ConnectToArchivesSpace = [](RunContext&) { return true; };
-  run.As.ResolveAsResourceId = [](RunContext& r) {
+  Run.Theme.General.Behavior = BehaviorArchivesSpace;
+  Run.Theme.General.AsSourceIdentifier = "/repositories/2/resources/77";
+  Run.Values.FolderFirstLabel = 3;
+  Run.As.ConnectToArchivesSpace = [](RunContext&) { return true; };
+  Run.As.ResolveAsResourceId = [](RunContext& r) {
     r.Theme.General.AsSourceIdentifier = "77";
     r.Source.AsResourceId = "77";
     return true;
   };
-  run.As.ResourceEadId = [](RunContext&, const std::string& id) { return "MS " + id; };
+  Run.As.ResourceEadId = [](RunContext&, const std::string& id) { return "MS " + id; };
   int entries = 0;
-  run.As.FetchAsLabelData = [&](RunContext& r, bool& walk) {
+  Run.As.FetchAsLabelData = [&](RunContext& r, bool& walk) {
     walk = true;
     r.Source.TextSourceKind = TextSourceAsDataFile;
     r.Values.FolderFirstLabel = 0;  // the fetch puts it back itself
-    fs::path data = out / "ArchivesSpaceData.77.txt";
+    fs::path data = Out / "ArchivesSpaceData.77.txt";
     std::ofstream(data, std::ios::binary) << "r1\tBox\t1\tFolder\t1\t\t\tLetters\r\n"
                                           << "r1\tBox\t2\tFolder\t1\t\t\t$$NO SUCH CAPTION$$\r\n";
     r.Theme.General.SourceFile = data.string();
@@ -261,21 +261,21 @@ TEST_F(ProduceLabelsTest, ArchivesSpaceTopContainerWalkReadsTheDataFile) {
     r.Rows.ResourceCaptions["r1"] = "Smith papers\tMS 77";
     ++entries;
   };
-  ASSERT_TRUE(ProduceLabels(run));
+  ASSERT_TRUE(ProduceLabels(Run));
   EXPECT_EQ(entries, 1);
-  EXPECT_EQ(run.Theme.General.AsSourceEadIdentifier, "MS 77");
-  EXPECT_EQ(run.Values.FolderFirstLabel >= 0, true);
-  EXPECT_EQ(run.Values.BoxLabelCount, 2);
-  EXPECT_TRUE(fs::exists(out / "ArchivesSpaceData.77.Folder.00001.rtf"));
+  EXPECT_EQ(Run.Theme.General.AsSourceEadIdentifier, "MS 77");
+  EXPECT_EQ(Run.Values.FolderFirstLabel >= 0, true);
+  EXPECT_EQ(Run.Values.BoxLabelCount, 2);
+  EXPECT_TRUE(fs::exists(Out / "ArchivesSpaceData.77.Folder.00001.rtf"));
 }
 
 TEST_F(ProduceLabelsTest, ObjectTreeWalkHandsRowsBackWithinTheSameRun) {
-  run.Theme.General.Behavior = BehaviorArchivesSpace;
-  run.Theme.General.AsSourceEadIdentifier = "MS 9";
-  run.As.ConnectToArchivesSpace = [](RunContext&) { return true; };
-  run.As.ResolveAsResourceId = [](RunContext&) { return true; };
+  Run.Theme.General.Behavior = BehaviorArchivesSpace;
+  Run.Theme.General.AsSourceEadIdentifier = "MS 9";
+  Run.As.ConnectToArchivesSpace = [](RunContext&) { return true; };
+  Run.As.ResolveAsResourceId = [](RunContext&) { return true; };
   int produced = 0;
-  run.As.FetchAsLabelData = [&](RunContext& r, bool& walk) {
+  Run.As.FetchAsLabelData = [&](RunContext& r, bool& walk) {
     walk = false;
     r.Rows.ContainerResources["BOX:00001 FOLDER:00001"] = "MS 9\tSmith papers";
     for (int i = 1; i <= 3; ++i) {
@@ -288,18 +288,18 @@ TEST_F(ProduceLabelsTest, ObjectTreeWalkHandsRowsBackWithinTheSameRun) {
       r.Source.SortedRows.push_back(s);
     }
     r.Theme.General.Behavior = BehaviorSortedRows;
-    r.Theme.General.SourceFile = (out / "ArchivesSpaceData.9.txt").string();
+    r.Theme.General.SourceFile = (Out / "ArchivesSpaceData.9.txt").string();
     r.Output.OutputBaseName = "ArchivesSpaceData.9.";
     EXPECT_TRUE(ProduceLabels(r));  // the hand-back entry
     ++produced;
   };
-  ASSERT_TRUE(ProduceLabels(run));
+  ASSERT_TRUE(ProduceLabels(Run));
   EXPECT_EQ(produced, 1);
   // One run: the set-up ran once, so what the fetch registered stayed.
-  EXPECT_EQ(run.Rows.ContainerResources.size(), 1u);
+  EXPECT_EQ(Run.Rows.ContainerResources.size(), 1u);
   std::vector<std::string> lines = ReadLines(TraceFile());
   EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(37, '*')), 1);
-  EXPECT_FALSE(run.RunUnderWay);
+  EXPECT_FALSE(Run.RunUnderWay);
 }
 
 }  // namespace

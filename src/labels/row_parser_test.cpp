@@ -15,10 +15,10 @@ namespace {
 // read as text.
 class FakeSheet : public WorksheetCells {
  public:
-  std::map<std::pair<std::string, int64_t>, std::string> cells;
+  std::map<std::pair<std::string, int64_t>, std::string> Cells;
   bool CellText(std::string_view column, int64_t row, std::string& text) override {
-    auto it = cells.find({std::string(column), row});
-    text = it == cells.end() ? std::string() : it->second;
+    auto it = Cells.find({std::string(column), row});
+    text = it == Cells.end() ? std::string() : it->second;
     if (text == "#ERR") {
       text.clear();
       return false;
@@ -26,25 +26,25 @@ class FakeSheet : public WorksheetCells {
     return true;
   }
   void Row(int64_t row, std::initializer_list<std::pair<const char*, const char*>> values) {
-    for (const auto& [col, v] : values) cells[{col, row}] = v;
+    for (const auto& [col, v] : values) Cells[{col, row}] = v;
   }
 };
 
 struct WorksheetTest : ::testing::Test {
-  ScriptedUiPort ui;
-  FakeSheet sheet;
-  RunContext run;
+  ScriptedUiPort Ui;
+  FakeSheet Sheet;
+  RunContext Run;
   WorksheetTest() {
-    run.Ui = &ui;
-    run.Source.Worksheet = &sheet;
-    run.Source.RowSource = RowSourceSpreadsheet;
-    run.Source.CurrentRow = 1;  // the row before the first data row
-    run.Theme.FolderLabels.TitlePart2IsSentence = false;
-    run.Theme.FolderLabels.TitlePart2Lead = ", ";
+    Run.Ui = &Ui;
+    Run.Source.Worksheet = &Sheet;
+    Run.Source.RowSource = RowSourceSpreadsheet;
+    Run.Source.CurrentRow = 1;  // the row before the first data row
+    Run.Theme.FolderLabels.TitlePart2IsSentence = false;
+    Run.Theme.FolderLabels.TitlePart2Lead = ", ";
   }
   // An entry of the map whose index is its data field (export layout).
   void Map(int16_t field, const char* letter) {
-    ColumnMapEntry& e = run.Values.ColumnMap[static_cast<size_t>(field)];
+    ColumnMapEntry& e = Run.Values.ColumnMap[static_cast<size_t>(field)];
     e.DataField = field;
     e.ColumnLetter = letter;
     e.ColumnNumber = static_cast<int16_t>(letter[0] - 64);
@@ -59,70 +59,70 @@ TEST_F(WorksheetTest, PlainLayoutDatesAndUnreadableCells) {
   Map(FieldDateBegin, "D");
   Map(FieldDateEnd, "E");
   Map(FieldDateExpression, "G");
-  run.Theme.FolderLabels.DateRangeSeparator = DateRangeFromTo;
-  sheet.Row(2, {{"A", "1"}, {"B", "1"}, {"C", "Minutes"}, {"D", "1950"}, {"E", "1960"}});
-  sheet.Row(3, {{"A", "1"}, {"B", "2"}, {"C", "Minutes"}, {"G", "ca. 1950"}});
-  sheet.Row(4, {{"A", "1"}, {"B", "#ERR"}, {"C", "Broken"}, {"F", "#ERR"}});
-  run.Source.LastDataRow = 4;
+  Run.Theme.FolderLabels.DateRangeSeparator = DateRangeFromTo;
+  Sheet.Row(2, {{"A", "1"}, {"B", "1"}, {"C", "Minutes"}, {"D", "1950"}, {"E", "1960"}});
+  Sheet.Row(3, {{"A", "1"}, {"B", "2"}, {"C", "Minutes"}, {"G", "ca. 1950"}});
+  Sheet.Row(4, {{"A", "1"}, {"B", "#ERR"}, {"C", "Broken"}, {"F", "#ERR"}});
+  Run.Source.LastDataRow = 4;
   SourceRow row;
-  ReadNextSourceRow(run, row);
+  ReadNextSourceRow(Run, row);
   EXPECT_EQ(row.Title, "Minutes, from 1950 to 1960");
   EXPECT_EQ(row.RowRef, "2");
-  ReadNextSourceRow(run, row);
+  ReadNextSourceRow(Run, row);
   EXPECT_EQ(row.Title, "Minutes, ca. 1950");
-  ReadNextSourceRow(run, row);
+  ReadNextSourceRow(Run, row);
   EXPECT_EQ(row.ChildIndicator, "X");
   EXPECT_EQ(row.GrandchildIndicator, "X");
-  ReadNextSourceRow(run, row);
+  ReadNextSourceRow(Run, row);
   EXPECT_TRUE(row.EndOfData);
-  EXPECT_TRUE(run.Source.SpreadsheetEnded);
+  EXPECT_TRUE(Run.Source.SpreadsheetEnded);
 }
 
 TEST_F(WorksheetTest, SixthEmptyRowIsTaken) {
   Map(FieldTopContainerIndicator, "A");
   Map(FieldTitlePart1, "C");
-  for (int r = 2; r <= 8; ++r) sheet.Row(r, {{"C", "No box"}});
-  run.Source.LastDataRow = 8;
+  for (int r = 2; r <= 8; ++r) Sheet.Row(r, {{"C", "No box"}});
+  Run.Source.LastDataRow = 8;
   SourceRow row;
-  ReadNextSourceRow(run, row);
+  ReadNextSourceRow(Run, row);
   EXPECT_FALSE(row.EndOfData);
   EXPECT_EQ(row.RowRef, "7");
 }
 
 TEST_F(WorksheetTest, ExportLayoutHierarchy) {
-  run.Source.AsExportWorkbook = true;
-  run.Theme.FolderLabels.NoMoreThanThisManyLevels = 2;
-  run.Theme.FolderLabels.CaptionOmitSeries = false;
-  run.Theme.General.DefaultBoxCaption = "Box";
+  Run.Source.AsExportWorkbook = true;
+  Run.Theme.FolderLabels.NoMoreThanThisManyLevels = 2;
+  Run.Theme.FolderLabels.CaptionOmitSeries = false;
+  Run.Theme.General.DefaultBoxCaption = "Box";
   Map(FieldTopContainerType, "A");
   Map(FieldTopContainerIndicator, "B");
   Map(FieldTitlePart1, "C");
   Map(FieldHierarchyLevel, "D");
   Map(FieldLevelOfDescription, "E");
-  sheet.Row(2, {{"A", "box"}, {"B", "1"}, {"C", "Series 1"}, {"D", "1"}, {"E", "Series"}});
-  sheet.Row(3, {{"A", "box"}, {"B", "1"}, {"C", "Correspondence"}, {"D", "2"}});
-  sheet.Row(4, {{"A", "box"}, {"B", "1"}, {"C", "Smith"}, {"D", "3"}});
-  sheet.Row(5, {{"A", "box"}, {"B", "2"}, {"C", "No depth"}});
-  sheet.Row(6, {{"A", "box"}, {"B", "2"}, {"C", "Far too deep"}, {"D", "30"}});
-  sheet.Row(7, {{"A", "box"}, {"C", "No box number"}, {"D", "2"}});
-  sheet.Row(8, {{"A", "box"}, {"B", "3"}, {"C", "Jones"}, {"D", "3"}});
-  run.Source.LastDataRow = 8;
-  run.StartTrace(std::string(VELLORY_BINARY_DIR) + "/engine_hierarchy_trace.txt");
+  Sheet.Row(2, {{"A", "box"}, {"B", "1"}, {"C", "Series 1"}, {"D", "1"}, {"E", "Series"}});
+  Sheet.Row(3, {{"A", "box"}, {"B", "1"}, {"C", "Correspondence"}, {"D", "2"}});
+  Sheet.Row(4, {{"A", "box"}, {"B", "1"}, {"C", "Smith"}, {"D", "3"}});
+  Sheet.Row(5, {{"A", "box"}, {"B", "2"}, {"C", "No depth"}});
+  Sheet.Row(6, {{"A", "box"}, {"B", "2"}, {"C", "Far too deep"}, {"D", "30"}});
+  Sheet.Row(7, {{"A", "box"}, {"C", "No box number"}, {"D", "2"}});
+  Sheet.Row(8, {{"A", "box"}, {"B", "3"}, {"C", "Jones"}, {"D", "3"}});
+  Run.Source.LastDataRow = 8;
+  Run.StartTrace(std::string(VELLORY_BINARY_DIR) + "/engine_hierarchy_trace.txt");
   SourceRow row;
-  ReadNextSourceRow(run, row);
+  ReadNextSourceRow(Run, row);
   EXPECT_EQ(row.Title, "Series 1");
-  EXPECT_TRUE(run.Rows.RowIsSeries);
-  ReadNextSourceRow(run, row);
+  EXPECT_TRUE(Run.Rows.RowIsSeries);
+  ReadNextSourceRow(Run, row);
   EXPECT_EQ(row.Title, "Series 1, Correspondence");
-  ReadNextSourceRow(run, row);
+  ReadNextSourceRow(Run, row);
   EXPECT_EQ(row.Title, "Correspondence, Smith");
   EXPECT_EQ(row.ContainerLine, "Box 1");
   // The rows without a depth, with a depth outside 0 to 25 and without a box
   // number are passed over within the same call.
-  ReadNextSourceRow(run, row);
+  ReadNextSourceRow(Run, row);
   EXPECT_EQ(row.RowRef, "8");
   EXPECT_EQ(row.Title, "No box number, Jones");
-  run.FlushTrace();
+  Run.FlushTrace();
   std::ifstream in(std::string(VELLORY_BINARY_DIR) + "/engine_hierarchy_trace.txt");
   std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(all.find("Row 6 passed over: hierarchy depth >30< is outside 0 to 25"), std::string::npos);

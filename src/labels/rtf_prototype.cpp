@@ -109,9 +109,9 @@ void PrototypeReader::OpenBytes(std::string bytes, std::string path) {
   pos_ = 0;
 }
 
-PrototypeText::PrototypeText(std::string b) : bytes(std::move(b)) {
-  const char* d = bytes.data();
-  const size_t size = bytes.size();
+PrototypeText::PrototypeText(std::string b) : Bytes(std::move(b)) {
+  const char* d = Bytes.data();
+  const size_t size = Bytes.size();
   size_t pos = 0;
   while (pos < size) {
     // The next CR or LF: memchr for each, over the shorter distance.
@@ -119,7 +119,7 @@ PrototypeText::PrototypeText(std::string b) : bytes(std::move(b)) {
     size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - d) : size;
     const void* cr = std::memchr(d + pos, '\r', end - pos);
     if (cr) end = static_cast<size_t>(static_cast<const char*>(cr) - d);
-    lines.emplace_back(pos, end - pos);
+    Lines.emplace_back(pos, end - pos);
     pos = end;
     if (pos < size) {
       if (d[pos] == '\r') {
@@ -141,9 +141,9 @@ void PrototypeReader::OpenText(const PrototypeText& text, std::string path) {
 
 bool PrototypeReader::NextLine(std::string_view& line) {
   if (text_ != nullptr) {
-    if (pos_ >= text_->lines.size()) return false;
-    const auto& [at, length] = text_->lines[pos_++];
-    line = std::string_view(text_->bytes.data() + at, length);
+    if (pos_ >= text_->Lines.size()) return false;
+    const auto& [at, length] = text_->Lines[pos_++];
+    line = std::string_view(text_->Bytes.data() + at, length);
     return true;
   }
   if (pos_ >= data_.size()) return false;
@@ -278,9 +278,9 @@ namespace {
 // Where a control word ("\sa" or "\sb") was noted: the line and the offset in
 // it from which its first occurrence is taken.
 struct Noted {
-  std::string* line = nullptr;
-  size_t from = 0;
-  bool held = false;
+  std::string* Line = nullptr;
+  size_t From = 0;
+  bool Held = false;
 };
 
 // The control word starting at the first `word` in line[from..]: up to, not
@@ -299,24 +299,24 @@ bool FindControlWord(const std::string& line, size_t from, std::string_view word
 // b; both are located first, so edits to one line never move the other.
 void EditControlWords(const Noted& a, std::string_view aText, const Noted* b, std::string_view bText) {
   struct Edit {
-    std::string* line;
-    size_t start, length;
-    std::string_view text;
+    std::string* Line;
+    size_t Start, Length;
+    std::string_view Text;
   };
   Edit edits[2];
   int n = 0;
   size_t s, l;
-  if (a.line && FindControlWord(*a.line, a.from, "\\sa", s, l)) edits[n++] = {a.line, s, l, aText};
-  if (b && b->line && FindControlWord(*b->line, b->from, "\\sb", s, l)) edits[n++] = {b->line, s, l, bText};
-  if (n == 2 && edits[0].line == edits[1].line && edits[0].start < edits[1].start) std::swap(edits[0], edits[1]);
-  if (n == 2 && edits[0].line == edits[1].line && edits[1].start + edits[1].length > edits[0].start)
+  if (a.Line && FindControlWord(*a.Line, a.From, "\\sa", s, l)) edits[n++] = {a.Line, s, l, aText};
+  if (b && b->Line && FindControlWord(*b->Line, b->From, "\\sb", s, l)) edits[n++] = {b->Line, s, l, bText};
+  if (n == 2 && edits[0].Line == edits[1].Line && edits[0].Start < edits[1].Start) std::swap(edits[0], edits[1]);
+  if (n == 2 && edits[0].Line == edits[1].Line && edits[1].Start + edits[1].Length > edits[0].Start)
     n = 1;  // overlapping words cannot occur for "\sa"/"\sb"; keep the first edit only
-  for (int i = 0; i < n; ++i) edits[i].line->replace(edits[i].start, edits[i].length, edits[i].text);
+  for (int i = 0; i < n; ++i) edits[i].Line->replace(edits[i].Start, edits[i].Length, edits[i].Text);
 }
 
 void EditOne(const Noted& noted, std::string_view word, std::string_view text) {
   size_t s, l;
-  if (noted.line && FindControlWord(*noted.line, noted.from, word, s, l)) noted.line->replace(s, l, text);
+  if (noted.Line && FindControlWord(*noted.Line, noted.From, word, s, l)) noted.Line->replace(s, l, text);
 }
 
 }  // namespace
@@ -342,14 +342,14 @@ void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& hel
     pard = holdsPard(std::string_view(line).substr(0, marker));
     if (line.find("\\sb") != std::string::npos) sb = {&line, 0, false};
     if (line.find("\\sa") != std::string::npos) sa = {&line, 0, false};
-    if (held.newest >= 1 && held.newest <= 10) {
+    if (held.NewestSlot >= 1 && held.NewestSlot <= 10) {
       for (int k = 0; k < 10; ++k) {
         std::string& h = held.Newest(k);
         size_t last = h.rfind('}');
         size_t from = last == std::string::npos ? 0 : last + 1;
         std::string_view piece = std::string_view(h).substr(from);
-        if (!sa.line && piece.find("\\sa") != std::string_view::npos) sa = {&h, from, true};
-        if (!sb.line && piece.find("\\sb") != std::string_view::npos) sb = {&h, from, true};
+        if (!sa.Line && piece.find("\\sa") != std::string_view::npos) sa = {&h, from, true};
+        if (!sb.Line && piece.find("\\sb") != std::string_view::npos) sb = {&h, from, true};
         pard = pard || holdsPard(piece);
         if (last != std::string::npos) {
           insertLine = &h;
@@ -361,11 +361,11 @@ void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& hel
   }
 
   if (pard) {
-    if (sa.line && sa.held) {
-      EditControlWords(sa, spacing, sb.line && sb.held ? &sb : nullptr, "");
+    if (sa.Line && sa.Held) {
+      EditControlWords(sa, spacing, sb.Line && sb.Held ? &sb : nullptr, "");
       return;
     }
-    if (sb.line && sb.held) {
+    if (sb.Line && sb.Held) {
       EditOne(sb, "\\sb", spacing);
       return;
     }
@@ -374,7 +374,7 @@ void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& hel
       line.insert(ri, spacing);
       return;
     }
-    if (held.newest >= 1 && held.newest <= 10) {
+    if (held.NewestSlot >= 1 && held.NewestSlot <= 10) {
       for (int k = 0; k < 10; ++k) {
         std::string& h = held.Newest(k);
         size_t at = h.find("\\ri");
@@ -390,7 +390,7 @@ void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& hel
   // The paragraph continues the format of the one before it.
   // Removing words never moves the insertion point: a word noted in the
   // insertion line lies after its last "}".
-  EditControlWords(sa, "", sb.line ? &sb : nullptr, "");
+  EditControlWords(sa, "", sb.Line ? &sb : nullptr, "");
   if (insertLine != nullptr && !spacing.empty()) insertLine->insert(insertAfter, spacing);
 }
 

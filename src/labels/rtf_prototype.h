@@ -58,8 +58,8 @@ void DeleteOldOutputFiles(std::string_view folder, std::string_view prefix, cons
 // without its line end), so every file written from it reads the lines
 // without looking for their ends again.
 struct PrototypeText {
-  std::string bytes;
-  std::vector<std::pair<size_t, size_t>> lines;
+  std::string Bytes;
+  std::vector<std::pair<size_t, size_t>> Lines;
   explicit PrototypeText(std::string b = {});
 };
 
@@ -79,9 +79,9 @@ class PrototypeReader {
   bool NextLine(std::string_view& line);
   bool NextLine(std::string& line);
   void Rewind() { pos_ = 0; }
-  bool AtEnd() const { return text_ != nullptr ? pos_ >= text_->lines.size() : pos_ >= data_.size(); }
+  bool AtEnd() const { return text_ != nullptr ? pos_ >= text_->Lines.size() : pos_ >= data_.size(); }
   const std::string& Path() const { return path_; }
-  const std::string& Bytes() const { return text_ != nullptr ? text_->bytes : data_; }
+  const std::string& Bytes() const { return text_ != nullptr ? text_->Bytes : data_; }
 
  private:
   std::string data_;
@@ -115,19 +115,19 @@ PrototypeFontCodes ReadPrototypeFontTable(PrototypeReader& reader, std::string_v
                                           const std::function<void()>& yield = {});
 
 // The last ten prototype lines a folder writer has read and not yet written.
-// Slots 1 to 10 are slots[0] to slots[9]; newest is 0 while nothing is held.
+// Slots 1 to 10 are Slots[0] to Slots[9]; NewestSlot is 0 while nothing is held.
 // A slot that never held a line is free; an empty prototype line held in a
 // slot is not written while the copy goes on, but is written at the end.
 struct HeldLines {
-  std::array<std::string, 10> slots;
-  std::array<bool, 10> used{};
-  int newest = 0;
+  std::array<std::string, 10> Slots;
+  std::array<bool, 10> Used{};
+  int NewestSlot = 0;
 
   // Slot n (1 to 10).
-  std::string& Slot(int n) { return slots[static_cast<size_t>(n - 1)]; }
-  // The k-th newest held line (0: the newest, up to 9); needs newest >= 1.
+  std::string& Slot(int n) { return Slots[static_cast<size_t>(n - 1)]; }
+  // The k-th newest held line (0: the newest, up to 9); needs NewestSlot >= 1.
   std::string& Newest(int k) {
-    int n = newest - k;
+    int n = NewestSlot - k;
     if (n < 1) n += 10;
     return Slot(n);
   }
@@ -138,35 +138,35 @@ struct HeldLines {
   // allocates nothing per line.
   template <typename Write>
   void Exchange(std::string& line, Write&& write) {
-    newest = newest >= 10 ? 1 : newest + 1;
-    std::string& slot = Slot(newest);
+    NewestSlot = NewestSlot >= 10 ? 1 : NewestSlot + 1;
+    std::string& slot = Slot(NewestSlot);
     if (!slot.empty()) write(slot);
     slot.swap(line);
     line.clear();
-    used[static_cast<size_t>(newest - 1)] = true;
+    Used[static_cast<size_t>(NewestSlot - 1)] = true;
   }
   template <typename Write>
   void Push(std::string&& line, Write&& write) {
-    newest = newest >= 10 ? 1 : newest + 1;
-    std::string& slot = Slot(newest);
+    NewestSlot = NewestSlot >= 10 ? 1 : NewestSlot + 1;
+    std::string& slot = Slot(NewestSlot);
     if (!slot.empty()) write(slot);
     slot = std::move(line);
-    used[static_cast<size_t>(newest - 1)] = true;
+    Used[static_cast<size_t>(NewestSlot - 1)] = true;
   }
-  // The held lines, oldest first (newest + 1 .. 10, then 1 .. newest), each
+  // The held lines, oldest first (NewestSlot + 1 .. 10, then 1 .. NewestSlot), each
   // handed to `write` with its slot number; free slots are passed over (a file
   // shorter than ten lines gets no empty lines in front). Then every slot is freed.
   template <typename Write>
   void Drain(Write&& write) {
-    if (newest != 0) {
-      for (int n = newest + 1; n <= 10; ++n)
-        if (used[static_cast<size_t>(n - 1)]) write(Slot(n), n);
-      for (int n = 1; n <= newest; ++n)
-        if (used[static_cast<size_t>(n - 1)]) write(Slot(n), n);
+    if (NewestSlot != 0) {
+      for (int n = NewestSlot + 1; n <= 10; ++n)
+        if (Used[static_cast<size_t>(n - 1)]) write(Slot(n), n);
+      for (int n = 1; n <= NewestSlot; ++n)
+        if (Used[static_cast<size_t>(n - 1)]) write(Slot(n), n);
     }
-    for (auto& s : slots) s.clear();
-    used.fill(false);
-    newest = 0;
+    for (auto& s : Slots) s.clear();
+    Used.fill(false);
+    NewestSlot = 0;
   }
 };
 
@@ -274,7 +274,7 @@ class PrototypeCache {
   // The bytes of the prototype for `pages`, or nullptr with *error set.
   const std::string* Get(int64_t pages, std::string* error) {
     const PrototypeText* t = Text(pages, error);
-    return t != nullptr ? &t->bytes : nullptr;
+    return t != nullptr ? &t->Bytes : nullptr;
   }
   // The prototype for `pages` split into lines, or nullptr with *error set.
   const PrototypeText* Text(int64_t pages, std::string* error);

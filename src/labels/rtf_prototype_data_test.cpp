@@ -17,7 +17,7 @@ TEST(SampleCatalog, DataFolderMatchesItsGenerator) {
   testing::ScratchFolder out;
   auto r = testing::RunCommand(
       {"python3", std::string(VELLORY_SOURCE_DIR) + "/tools/gen_label_prototypes.py", "--out", out.Folder()}, 120);
-  ASSERT_EQ(r.exitCode, 0);
+  ASSERT_EQ(r.ExitCode, 0);
   auto names = out.Names();
   ASSERT_EQ(names.size(), 21u);  // the catalog and 2 x 10 prototypes
   for (const auto& n : names)

@@ -195,7 +195,7 @@ TEST(HeldLines, PushWritesTheLineThatLeavesAndDrainGoesOldestFirst) {
   written.clear();
   h.Drain([&](const std::string& s, int) { written.push_back(s); });
   EXPECT_EQ(written, (std::vector<std::string>{"3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
-  EXPECT_EQ(h.newest, 0);
+  EXPECT_EQ(h.NewestSlot, 0);
 }
 
 TEST(Markers, EveryOccurrenceReplacedWithoutRereading) {
@@ -266,7 +266,7 @@ TEST(OutputFiles, RetryQuestionAfterEachOfTwoFailures) {
   std::string missing = t.Folder() + "no-such-folder/";
   {
     ScriptedUiPort ui;
-    ui.askAnswers = {MessageAnswer::Yes, MessageAnswer::Yes};
+    ui.AskAnswers = {MessageAnswer::Yes, MessageAnswer::Yes};
     RtfOutputFile f;
     EXPECT_FALSE(OpenOutputWithRetry(ui, f, missing, "X.Box.00001.rtf"));
     EXPECT_TRUE(ui.CancelRequested());
@@ -274,11 +274,11 @@ TEST(OutputFiles, RetryQuestionAfterEachOfTwoFailures) {
     ASSERT_EQ(asked.size(), 2u);  // the third failure ends without a question
     EXPECT_EQ(asked[0].rfind("Error on opening output file X.Box.00001.rtf\n\n", 0), 0u);
     EXPECT_NE(asked[0].find("\n\nTry again?"), std::string::npos);
-    EXPECT_EQ(ui.events[0].title, "Print labels");
+    EXPECT_EQ(ui.Events[0].Title, "Print labels");
   }
   {
     ScriptedUiPort ui;
-    ui.askAnswers = {MessageAnswer::No};
+    ui.AskAnswers = {MessageAnswer::No};
     RtfOutputFile f;
     EXPECT_FALSE(OpenOutputWithRetry(ui, f, missing, "X.Box.00001.rtf"));
     EXPECT_EQ(ui.Texts(ScriptedUiPort::Kind::Ask).size(), 1u);
@@ -288,7 +288,7 @@ TEST(OutputFiles, RetryQuestionAfterEachOfTwoFailures) {
     // Yes after the folder appears: the second attempt succeeds.
     ScriptedUiPort ui;
     RtfOutputFile f;
-    ui.askAnswers = {MessageAnswer::Yes};
+    ui.AskAnswers = {MessageAnswer::Yes};
     fs::create_directory(missing);
     EXPECT_TRUE(OpenOutputWithRetry(ui, f, missing, "X.Box.00001.rtf"));
     EXPECT_FALSE(ui.CancelRequested());

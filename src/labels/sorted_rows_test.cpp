@@ -84,41 +84,41 @@ TEST(SortedRows, OutputBaseNamesAndPercentTexts) {
 class CaptionLines : public ::testing::Test {
  protected:
   void SetUp() override {
-    run.BoxPrototype.LinesAvailable = 10;
-    BoxLabelRecord& t = run.Values.BoxLabels[0];
+    run_.BoxPrototype.LinesAvailable = 10;
+    BoxLabelRecord& t = run_.Values.BoxLabels[0];
     for (int i = 0; i < kBoxLineCount; ++i) t.Lines[static_cast<size_t>(i)].Text = "line " + std::to_string(i);
   }
-  BoxLabelRecord& Template() { return run.Values.BoxLabels[0]; }
+  BoxLabelRecord& Template() { return run_.Values.BoxLabels[0]; }
   void Caption(std::vector<std::string> lines) {
-    run.Captions.ResourceCaptionLineCount = static_cast<int32_t>(lines.size());
-    run.Captions.ResourceCaptionLines = std::move(lines);
+    run_.Captions.ResourceCaptionLineCount = static_cast<int32_t>(lines.size());
+    run_.Captions.ResourceCaptionLines = std::move(lines);
   }
-  RunContext run;
+  RunContext run_;
 };
 
 TEST_F(CaptionLines, EchoLineZeroWithoutCaptionOnlySetsTheTitleLines) {
-  run.Theme.General.CollectionEchoLine = 0;
+  run_.Theme.General.CollectionEchoLine = 0;
   Template().BoxTitle1Line = 4;
   Caption({});
   auto before = Template().Lines;
-  PlaceResourceCaptionLines(run, run.Captions);
+  PlaceResourceCaptionLines(run_, run_.Captions);
   EXPECT_EQ(Template().BoxTitleLines, 6);
   EXPECT_EQ(Template().BoxTitle1Line, 4);
   for (int i = 0; i < kBoxLineCount; ++i) EXPECT_EQ(Template().Lines[i].Text, before[i].Text);
 }
 
 TEST_F(CaptionLines, NegativeEchoLineDoesNothing) {
-  run.Theme.General.CollectionEchoLine = -1;
+  run_.Theme.General.CollectionEchoLine = -1;
   Template().BoxTitle1Line = 4;
   Template().BoxTitleLines = 99;
   Caption({"a", "b"});
-  PlaceResourceCaptionLines(run, run.Captions);
+  PlaceResourceCaptionLines(run_, run_.Captions);
   EXPECT_EQ(Template().BoxTitleLines, 99);
   EXPECT_EQ(Template().Lines[0].Text, "line 0");
 }
 
 TEST_F(CaptionLines, BoxTitlesMoveBelowATwoLineCaptionKeepingTheirOrder) {
-  run.Theme.General.CollectionEchoLine = 3;
+  run_.Theme.General.CollectionEchoLine = 3;
   BoxLabelRecord& t = Template();
   t.Lines[3].Bold = true;
   t.Lines[3].Color = 5;
@@ -130,7 +130,7 @@ TEST_F(CaptionLines, BoxTitlesMoveBelowATwoLineCaptionKeepingTheirOrder) {
   t.BoxTitle2Line = 6;
   t.BoxTitle3Line = 7;
   Caption({"Papers of", "Jane Smith"});
-  PlaceResourceCaptionLines(run, run.Captions);
+  PlaceResourceCaptionLines(run_, run_.Captions);
   EXPECT_EQ(t.Lines[3].Text, "Papers of");
   EXPECT_EQ(t.Lines[4].Text, "Jane Smith");
   EXPECT_TRUE(t.Lines[4].Bold);
@@ -147,15 +147,15 @@ TEST_F(CaptionLines, BoxTitlesMoveBelowATwoLineCaptionKeepingTheirOrder) {
 }
 
 TEST_F(CaptionLines, TitlesThatWouldLeaveTheLabelAreDropped) {
-  run.Theme.General.CollectionEchoLine = 3;
-  run.BoxPrototype.LinesAvailable = 6;
+  run_.Theme.General.CollectionEchoLine = 3;
+  run_.BoxPrototype.LinesAvailable = 6;
   BoxLabelRecord& t = Template();
   t.Lines[5].Text = "%1%";
   t.Lines[6].Text = "%2%";
   t.BoxTitle1Line = 5;
   t.BoxTitle2Line = 6;
   Caption({"One", "Two", "Three"});  // caption on lines 3 to 5; box title 1 to line 6
-  PlaceResourceCaptionLines(run, run.Captions);
+  PlaceResourceCaptionLines(run_, run_.Captions);
   EXPECT_EQ(t.BoxTitle1Line, 6);
   EXPECT_EQ(t.Lines[6].Text, "%1%");
   EXPECT_EQ(t.BoxTitle2Line, 0);
@@ -164,12 +164,12 @@ TEST_F(CaptionLines, TitlesThatWouldLeaveTheLabelAreDropped) {
 }
 
 TEST_F(CaptionLines, TitlesAboveTheCaptionStayAndLinesPastTheLastAreNotWritten) {
-  run.Theme.General.CollectionEchoLine = 13;
+  run_.Theme.General.CollectionEchoLine = 13;
   BoxLabelRecord& t = Template();
   t.Lines[2].Text = "%1%";
   t.BoxTitle1Line = 2;
   Caption({"a", "b", "c"});
-  PlaceResourceCaptionLines(run, run.Captions);
+  PlaceResourceCaptionLines(run_, run_.Captions);
   EXPECT_EQ(t.Lines[13].Text, "a");
   EXPECT_EQ(t.Lines[14].Text, "b");
   EXPECT_EQ(t.LastCaptionLine, 14);

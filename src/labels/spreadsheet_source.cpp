@@ -186,28 +186,28 @@ SpreadsheetColumns SpreadsheetColumnsFromMap(const RunValues& values) {
   for (const ColumnMapEntry& e : values.ColumnMap) {
     if (e.ColumnLetter.empty()) continue;
     switch (e.DataField) {
-      case FieldTopContainerType: c.type = e.ColumnLetter; break;
-      case FieldTopContainerIndicator: c.box = e.ColumnLetter; break;
-      case FieldChildIndicator: c.child = e.ColumnLetter; break;
-      case FieldTitlePart1: c.title = e.ColumnLetter; break;
-      case FieldTitlePart2: c.title2 = e.ColumnLetter; break;
-      case FieldTopContainerCaptionPlusNumber: c.topCaptionPlusNumber = true; break;
-      case FieldChildCaptionPlusNumber: c.childCaptionPlusNumber = true; break;
+      case FieldTopContainerType: c.Type = e.ColumnLetter; break;
+      case FieldTopContainerIndicator: c.Box = e.ColumnLetter; break;
+      case FieldChildIndicator: c.Child = e.ColumnLetter; break;
+      case FieldTitlePart1: c.Title = e.ColumnLetter; break;
+      case FieldTitlePart2: c.Title2 = e.ColumnLetter; break;
+      case FieldTopContainerCaptionPlusNumber: c.TopCaptionPlusNumber = true; break;
+      case FieldChildCaptionPlusNumber: c.ChildCaptionPlusNumber = true; break;
       case FieldBoxTitle1:
-        c.boxTitle1 = e.ColumnLetter;
-        ++c.boxTitleCount;
+        c.BoxTitle1 = e.ColumnLetter;
+        ++c.BoxTitleCount;
         break;
       case FieldBoxTitle2:
-        c.boxTitle2 = e.ColumnLetter;
-        ++c.boxTitleCount;
+        c.BoxTitle2 = e.ColumnLetter;
+        ++c.BoxTitleCount;
         break;
       default: break;
     }
   }
   // Without a first title part the second one is the title column.
-  if (c.title.empty() && !c.title2.empty()) {
-    c.title = c.title2;
-    c.title2.clear();
+  if (c.Title.empty() && !c.Title2.empty()) {
+    c.Title = c.Title2;
+    c.Title2.clear();
   }
   return c;
 }
@@ -249,8 +249,8 @@ SpreadsheetColumns MapExportHeadings(RunValues& values, const Worksheet& sheet) 
   // The box titles, the second title part and the caption-plus-number fields
   // are not read from an export workbook.
   SpreadsheetColumns c = SpreadsheetColumnsFromMap(values);
-  c.exportLayout = true;
-  c.ead = eadColumn;
+  c.ExportLayout = true;
+  c.Ead = eadColumn;
   return c;
 }
 
@@ -271,28 +271,28 @@ bool PrepareWorksheet(ReaderParts p, WorkbookSheetCells& cells, const Spreadshee
 
   // Header row.
   firstDataRow = 0;
-  if (cols.exportLayout) {
+  if (cols.ExportLayout) {
     firstDataRow = kExportRowBeforeData;
   } else {
     std::string caption;
-    if (!cols.type.empty()) {
-      caption = cell(cols.type, 1);
+    if (!cols.Type.empty()) {
+      caption = cell(cols.Type, 1);
       if (caption.empty()) return false;  // the worksheet is passed over
-      if (HasDigit(raw(cols.type, 1))) caption.clear();
+      if (HasDigit(raw(cols.Type, 1))) caption.clear();
     }
-    if (caption.empty() && !cols.box.empty()) {
-      caption = cell(cols.box, 1);
-      if (HasDigit(raw(cols.box, 1))) caption.clear();
+    if (caption.empty() && !cols.Box.empty()) {
+      caption = cell(cols.Box, 1);
+      if (HasDigit(raw(cols.Box, 1))) caption.clear();
     }
     rows.CurrentTopContainerType = caption;
-    if (cols.topCaptionPlusNumber) {
-      if (cols.childCaptionPlusNumber) {
+    if (cols.TopCaptionPlusNumber) {
+      if (cols.ChildCaptionPlusNumber) {
         firstDataRow = 0;  // row 1 is a data row
       } else {
         rows.CurrentChildType = g.DefaultFolderCaption;
         firstDataRow = caption.empty() ? 0 : 1;
       }
-    } else if (cols.childCaptionPlusNumber) {
+    } else if (cols.ChildCaptionPlusNumber) {
       if (caption.empty()) {
         rows.CurrentTopContainerType = g.DefaultBoxCaption;
         firstDataRow = 0;
@@ -304,7 +304,7 @@ bool PrepareWorksheet(ReaderParts p, WorkbookSheetCells& cells, const Spreadshee
       rows.CurrentChildType = g.DefaultFolderCaption;
       firstDataRow = 0;
     } else {
-      rows.CurrentChildType = cols.child.empty() ? g.DefaultFolderCaption : cell(cols.child, 1);
+      rows.CurrentChildType = cols.Child.empty() ? g.DefaultFolderCaption : cell(cols.Child, 1);
       firstDataRow = 1;
     }
   }
@@ -327,9 +327,9 @@ bool PrepareWorksheet(ReaderParts p, WorkbookSheetCells& cells, const Spreadshee
     // Past the sheet's last cell every row is empty: the run of empty rows
     // would end the count there, so it ends without walking those rows.
     if (row > lastRow) break;
-    if (g.BoxNumberBlank && !cols.type.empty()) CollectBoxCaption(rows, cell(cols.type, row));
-    if (cols.exportLayout) {
-      if (TrimBlanks(raw(cols.ead, row)).empty()) {
+    if (g.BoxNumberBlank && !cols.Type.empty()) CollectBoxCaption(rows, cell(cols.Type, row));
+    if (cols.ExportLayout) {
+      if (TrimBlanks(raw(cols.Ead, row)).empty()) {
         if (++emptyEadRun > kExportEmptyEadEnd) break;
         continue;
       }
@@ -337,19 +337,19 @@ bool PrepareWorksheet(ReaderParts p, WorkbookSheetCells& cells, const Spreadshee
     }
     bool counts = false;
     bool boxOnly = false;
-    std::string_view title = TrimBlanks(raw(cols.title, row));
+    std::string_view title = TrimBlanks(raw(cols.Title, row));
     if (title.empty()) {
-      if (!cols.title2.empty() && !raw(cols.title2, row).empty()) {
+      if (!cols.Title2.empty() && !raw(cols.Title2, row).empty()) {
         counts = true;
-      } else if ((!cols.boxTitle1.empty() && !raw(cols.boxTitle1, row).empty()) ||
-                 (!cols.boxTitle2.empty() && !raw(cols.boxTitle2, row).empty())) {
+      } else if ((!cols.BoxTitle1.empty() && !raw(cols.BoxTitle1, row).empty()) ||
+                 (!cols.BoxTitle2.empty() && !raw(cols.BoxTitle2, row).empty())) {
         boxOnly = true;  // the last data row so far, without a folder label
       }
-    } else if (cols.box.empty()) {
+    } else if (cols.Box.empty()) {
       counts = true;
-    } else if (raw(cols.box, row).empty()) {
-      counts = cols.exportLayout || cols.child.empty() || !raw(cols.child, row).empty();
-    } else if (cols.child.empty() || !raw(cols.child, row).empty()) {
+    } else if (raw(cols.Box, row).empty()) {
+      counts = cols.ExportLayout || cols.Child.empty() || !raw(cols.Child, row).empty();
+    } else if (cols.Child.empty() || !raw(cols.Child, row).empty()) {
       counts = true;
     } else if (g.FolderBlankProduceOnlyBoxLabel) {
       counts = true;
@@ -366,7 +366,7 @@ bool PrepareWorksheet(ReaderParts p, WorkbookSheetCells& cells, const Spreadshee
     } else if (boxOnly) {
       source.LastDataRow = row;
       emptyRun = 0;
-    } else if (++emptyRun > kPlainEmptyRowsEnd && !cols.exportLayout) {
+    } else if (++emptyRun > kPlainEmptyRowsEnd && !cols.ExportLayout) {
       break;
     }
   }
@@ -483,7 +483,7 @@ SpreadsheetSource::Step SpreadsheetSource::NextWorksheet(RunContext& run) {
       // sheet are collected and sorted first. A worksheet with nothing to
       // print stops the run before any of its label files is deleted.
       if (!run.CancelRequested()) {
-        if (cols_.exportLayout) {
+        if (cols_.ExportLayout) {
           // The rows the pre-count found; those without a top container are
           // left out of the sorted rows.
           const int64_t dataRows = run.Source.FolderLabelCount;

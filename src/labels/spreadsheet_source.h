@@ -53,12 +53,12 @@ class SheetFilePartNamer {
 
 // The columns of the map that the reader looks at itself.
 struct SpreadsheetColumns {
-  std::string type, box, child, title, title2, boxTitle1, boxTitle2;
-  bool topCaptionPlusNumber = false;
-  bool childCaptionPlusNumber = false;
-  int boxTitleCount = 0;
-  bool exportLayout = false;
-  std::string ead;  // the "EAD" column of the export layout
+  std::string Type, Box, Child, Title, Title2, BoxTitle1, BoxTitle2;
+  bool TopCaptionPlusNumber = false;
+  bool ChildCaptionPlusNumber = false;
+  int BoxTitleCount = 0;
+  bool ExportLayout = false;
+  std::string Ead;  // the "EAD" column of the export layout
 };
 // From the map of the theme (or the one MapExportHeadings made).
 SpreadsheetColumns SpreadsheetColumnsFromMap(const RunValues& values);

@@ -34,7 +34,7 @@ void BM_WorkbookIntoSourceRows(benchmark::State& state) {
     rows.push_back({std::to_string(i / 20 + 1), std::to_string(i + 1),
                     "Correspondence with the board of trustees, folder " + std::to_string(i + 1),
                     "19" + std::to_string(10 + i % 90), i % 7 == 0 ? "Restricted" : ""});
-  const std::string path = t.out.Folder() + "Inventory.xlsx";
+  const std::string path = t.Out.Folder() + "Inventory.xlsx";
   testing::WriteAll(path, testing::MinimalWorkbook({testing::SheetRows(rows)}));
   rows.clear();
   rows.shrink_to_fit();
@@ -42,8 +42,8 @@ void BM_WorkbookIntoSourceRows(benchmark::State& state) {
   int64_t done = 0;
   for (auto _ : state) {
     t.Reset();
-    RunContext& run = *t.run;
-    t.ui.recordProgress = false;
+    RunContext& run = *t.Run;
+    t.Ui.RecordProgress = false;
     AddColumn(run.Values, FieldDateExpression, 'D');
     AddColumn(run.Values, FieldRestrictionsFlag, 'E');
     Workbook wb = Workbook::Open(path);

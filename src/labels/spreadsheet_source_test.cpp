@@ -75,27 +75,27 @@ TEST(SpreadsheetSource, CellsInTheEnginesLineForm) {
 class PlainSheet : public ::testing::Test {
  protected:
   void SetUp() override {
-    run.Ui = &ui;
-    ui.recordProgress = false;
-    run.Rows.BoxCaptionSet = "*";
-    run.Rows.BoxCaptionList = "\n";
+    run_.Ui = &ui_;
+    ui_.RecordProgress = false;
+    run_.Rows.BoxCaptionSet = "*";
+    run_.Rows.BoxCaptionList = "\n";
   }
   // Box number in A, folder number in B, title in C.
   void MapBoxFolderTitle() {
-    AddColumn(run.Values, FieldTopContainerIndicator, 'A');
-    AddColumn(run.Values, FieldChildIndicator, 'B');
-    AddColumn(run.Values, FieldTitlePart1, 'C');
+    AddColumn(run_.Values, FieldTopContainerIndicator, 'A');
+    AddColumn(run_.Values, FieldChildIndicator, 'B');
+    AddColumn(run_.Values, FieldTitlePart1, 'C');
   }
   bool Prepare(const Rows& rows, int64_t& first) {
-    sheet = SheetOf(rows);
-    cells.emplace(sheet);
-    run.Source.Worksheet = &*cells;
-    return PrepareWorksheet(run, *cells, SpreadsheetColumnsFromMap(run.Values), first);
+    sheet_ = SheetOf(rows);
+    cells_.emplace(sheet_);
+    run_.Source.Worksheet = &*cells_;
+    return PrepareWorksheet(run_, *cells_, SpreadsheetColumnsFromMap(run_.Values), first);
   }
-  ScriptedUiPort ui;
-  RunContext run;
-  Worksheet sheet;
-  std::optional<WorkbookSheetCells> cells;
+  ScriptedUiPort ui_;
+  RunContext run_;
+  Worksheet sheet_;
+  std::optional<WorkbookSheetCells> cells_;
 };
 
 TEST_F(PlainSheet, SixEmptyRowsEndTheDataAndFiveDoNot) {
@@ -109,11 +109,11 @@ TEST_F(PlainSheet, SixEmptyRowsEndTheDataAndFiveDoNot) {
   int64_t first = -1;
   ASSERT_TRUE(Prepare(five, first));
   EXPECT_EQ(first, 1);
-  EXPECT_EQ(run.Source.FolderLabelCount, 3);
-  EXPECT_EQ(run.Source.LastDataRow, 9);
+  EXPECT_EQ(run_.Source.FolderLabelCount, 3);
+  EXPECT_EQ(run_.Source.LastDataRow, 9);
   ASSERT_TRUE(Prepare(six, first));
-  EXPECT_EQ(run.Source.FolderLabelCount, 2);
-  EXPECT_EQ(run.Source.LastDataRow, 3);
+  EXPECT_EQ(run_.Source.FolderLabelCount, 2);
+  EXPECT_EQ(run_.Source.LastDataRow, 3);
 }
 
 TEST_F(PlainSheet, HeaderRowGivesTheCaptions) {
@@ -122,36 +122,36 @@ TEST_F(PlainSheet, HeaderRowGivesTheCaptions) {
   // «Box», «Folder», «Title» with the box number in A and no type column.
   ASSERT_TRUE(Prepare({{"Box", "Folder", "Title"}, {"1", "1", "Letters"}}, first));
   EXPECT_EQ(first, 1);
-  EXPECT_EQ(run.Rows.CurrentTopContainerType, "Box");
-  EXPECT_EQ(run.Rows.CurrentChildType, "Folder");
-  EXPECT_EQ(run.Rows.BoxCaptionList, "\nBox\n");
+  EXPECT_EQ(run_.Rows.CurrentTopContainerType, "Box");
+  EXPECT_EQ(run_.Rows.CurrentChildType, "Folder");
+  EXPECT_EQ(run_.Rows.BoxCaptionList, "\nBox\n");
   // An accented header is still a header, and the blank-number dialog's
   // list shows its letters, not RTF escapes.
-  run.Rows.BoxCaptionSet = "*";
-  run.Rows.BoxCaptionList = "\n";
+  run_.Rows.BoxCaptionSet = "*";
+  run_.Rows.BoxCaptionList = "\n";
   ASSERT_TRUE(Prepare({{"Bo\xC3\xAEte", "Folder", "Title"}, {"1", "1", "Letters"}}, first));
   EXPECT_EQ(first, 1);
-  EXPECT_EQ(run.Rows.BoxCaptionList, "\nBo\xC3\xAEte\n");
+  EXPECT_EQ(run_.Rows.BoxCaptionList, "\nBo\xC3\xAEte\n");
   // No header: row 1 is data and the captions are the theme's defaults.
-  run.Theme.General.DefaultBoxCaption = "Carton";
-  run.Rows.BoxCaptionSet = "*";
-  run.Rows.BoxCaptionList = "\n";
+  run_.Theme.General.DefaultBoxCaption = "Carton";
+  run_.Rows.BoxCaptionSet = "*";
+  run_.Rows.BoxCaptionList = "\n";
   ASSERT_TRUE(Prepare({{"1", "1", "Letters"}, {"1", "2", "Minutes"}}, first));
   EXPECT_EQ(first, 0);
-  EXPECT_EQ(run.Rows.CurrentTopContainerType, "Carton");
-  EXPECT_EQ(run.Source.FolderLabelCount, 2);
+  EXPECT_EQ(run_.Rows.CurrentTopContainerType, "Carton");
+  EXPECT_EQ(run_.Source.FolderLabelCount, 2);
   // A header caption with a digit in it is no caption.
   ASSERT_TRUE(Prepare({{"Box 1", "Folder", "Title"}, {"1", "1", "Letters"}}, first));
   EXPECT_EQ(first, 0);
 }
 
 TEST_F(PlainSheet, TypeColumnWithAnEmptyHeaderCellPassesTheSheetOver) {
-  AddColumn(run.Values, FieldTopContainerType, 'D');
+  AddColumn(run_.Values, FieldTopContainerType, 'D');
   MapBoxFolderTitle();
   int64_t first = -1;
   EXPECT_FALSE(Prepare({{"Box", "Folder", "Title"}, {"1", "1", "Letters", "Box"}}, first));
   ASSERT_TRUE(Prepare({{"Box", "Folder", "Title", "Container"}, {"1", "1", "Letters", "Carton"}}, first));
-  EXPECT_EQ(run.Rows.CurrentTopContainerType, "Container");
+  EXPECT_EQ(run_.Rows.CurrentTopContainerType, "Container");
   EXPECT_EQ(first, 1);
 }
 
@@ -162,12 +162,12 @@ TEST_F(PlainSheet, RowsWithoutFolderNumberCountOnlyWhenTheyMakeBoxLabels) {
   rows.push_back({"9", "1", "After the boxes"});
   int64_t first = -1;
   ASSERT_TRUE(Prepare(rows, first));
-  EXPECT_EQ(run.Source.FolderLabelCount, 2);
-  EXPECT_EQ(run.Source.LastDataRow, 10);  // seven such rows do not end the sheet
-  run.Theme.General.FolderBlankProduceOnlyBoxLabel = true;
+  EXPECT_EQ(run_.Source.FolderLabelCount, 2);
+  EXPECT_EQ(run_.Source.LastDataRow, 10);  // seven such rows do not end the sheet
+  run_.Theme.General.FolderBlankProduceOnlyBoxLabel = true;
   ASSERT_TRUE(Prepare(rows, first));
-  EXPECT_EQ(run.Source.FolderLabelCount, 9);
-  EXPECT_EQ(run.Source.LastDataRow, 10);
+  EXPECT_EQ(run_.Source.FolderLabelCount, 9);
+  EXPECT_EQ(run_.Source.LastDataRow, 10);
 }
 
 // An export-layout sheet: mark in A3, headings in row 4, data from row 6.
@@ -199,16 +199,16 @@ Rows ExportRows(int emptyEadFrom, int emptyEadCount) {
 TEST_F(PlainSheet, ExportLayoutEndsAfterElevenEmptyEadCells) {
   for (auto [count, expectedLast, expectedLabels] : {std::tuple{10, 40, 25}, std::tuple{11, 19, 14}}) {
     SCOPED_TRACE(count);
-    sheet = SheetOf(ExportRows(20, count));
-    ASSERT_TRUE(IsExportLayoutSheet("Data", sheet));
-    EXPECT_FALSE(IsExportLayoutSheet("data", sheet));
-    SpreadsheetColumns cols = MapExportHeadings(run.Values, sheet);
-    cells.emplace(sheet);
+    sheet_ = SheetOf(ExportRows(20, count));
+    ASSERT_TRUE(IsExportLayoutSheet("Data", sheet_));
+    EXPECT_FALSE(IsExportLayoutSheet("data", sheet_));
+    SpreadsheetColumns cols = MapExportHeadings(run_.Values, sheet_);
+    cells_.emplace(sheet_);
     int64_t first = -1;
-    ASSERT_TRUE(PrepareWorksheet(run, *cells, cols, first));
+    ASSERT_TRUE(PrepareWorksheet(run_, *cells_, cols, first));
     EXPECT_EQ(first, 5);
-    EXPECT_EQ(run.Source.LastDataRow, expectedLast);
-    EXPECT_EQ(run.Source.FolderLabelCount, expectedLabels);
+    EXPECT_EQ(run_.Source.LastDataRow, expectedLast);
+    EXPECT_EQ(run_.Source.FolderLabelCount, expectedLabels);
   }
 }
 
@@ -229,8 +229,8 @@ TEST_F(PlainSheet, BulkImportTemplateHeadingsPastAzAndNumberedDatesAreMapped) {
   rows[3][54] = "indicator_2";   // BC
   Worksheet ws = SheetOf(rows);
   ASSERT_TRUE(IsExportLayoutSheet("Data", ws));
-  SpreadsheetColumns cols = MapExportHeadings(run.Values, ws);
-  const auto& map = run.Values.ColumnMap;
+  SpreadsheetColumns cols = MapExportHeadings(run_.Values, ws);
+  const auto& map = run_.Values.ColumnMap;
   EXPECT_EQ(map[FieldDateBegin].ColumnLetter, "W");
   EXPECT_EQ(map[FieldDateEnd].ColumnLetter, "X");
   EXPECT_EQ(map[FieldDateExpression].ColumnLetter, "Z");
@@ -238,15 +238,15 @@ TEST_F(PlainSheet, BulkImportTemplateHeadingsPastAzAndNumberedDatesAreMapped) {
   EXPECT_EQ(map[FieldTopContainerIndicator].ColumnLetter, "AZ");
   EXPECT_EQ(map[FieldChildType].ColumnLetter, "BB");
   EXPECT_EQ(map[FieldChildIndicator].ColumnLetter, "BC");
-  EXPECT_EQ(cols.child, "BC");
-  EXPECT_EQ(cols.ead, "A");
+  EXPECT_EQ(cols.Child, "BC");
+  EXPECT_EQ(cols.Ead, "A");
 }
 
 TEST_F(PlainSheet, ExportHeadingsReplaceTheThemesMap) {
   // The theme's own map, which must not survive in the export map.
-  AddColumn(run.Values, FieldTitlePart1, 'A');
-  AddColumn(run.Values, FieldBoxTitle1, 'B');
-  AddColumn(run.Values, FieldTopContainerIndicator, 'C');
+  AddColumn(run_.Values, FieldTitlePart1, 'A');
+  AddColumn(run_.Values, FieldBoxTitle1, 'B');
+  AddColumn(run_.Values, FieldTopContainerIndicator, 'C');
   Rows rows(6);
   rows[2] = {"archivesspace resource RECORD export"};
   rows[3].resize(30);
@@ -259,8 +259,8 @@ TEST_F(PlainSheet, ExportHeadingsReplaceTheThemesMap) {
   rows[3][29] = "Box title";  // no such heading
   Worksheet ws = SheetOf(rows);
   ASSERT_TRUE(IsExportLayoutSheet("Data", ws));
-  SpreadsheetColumns cols = MapExportHeadings(run.Values, ws);
-  const auto& map = run.Values.ColumnMap;
+  SpreadsheetColumns cols = MapExportHeadings(run_.Values, ws);
+  const auto& map = run_.Values.ColumnMap;
   EXPECT_EQ(map[FieldHierarchyLevel].ColumnLetter, "A");
   EXPECT_EQ(map[FieldTitlePart1].ColumnLetter, "D");
   EXPECT_EQ(map[FieldTopContainerIndicator].ColumnLetter, "F");
@@ -270,11 +270,11 @@ TEST_F(PlainSheet, ExportHeadingsReplaceTheThemesMap) {
   EXPECT_EQ(map[FieldLevelOfDescription].DataField, FieldLevelOfDescription);
   for (int slot : {0, 1, 2, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18})
     EXPECT_EQ(map[slot].ColumnLetter, "") << slot;
-  EXPECT_EQ(cols.ead, "AB");
-  EXPECT_EQ(cols.title, "D");
-  EXPECT_EQ(cols.box, "F");
-  EXPECT_TRUE(cols.boxTitle1.empty());
-  EXPECT_TRUE(cols.exportLayout);
+  EXPECT_EQ(cols.Ead, "AB");
+  EXPECT_EQ(cols.Title, "D");
+  EXPECT_EQ(cols.Box, "F");
+  EXPECT_TRUE(cols.BoxTitle1.empty());
+  EXPECT_TRUE(cols.ExportLayout);
 }
 
 TEST(SpreadsheetSource, AWorkbookThatCannotBeOpenedStopsTheRun) {
@@ -295,8 +295,8 @@ TEST(SpreadsheetSource, AWorkbookThatCannotBeOpenedStopsTheRun) {
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find(source.filename().string()), std::string::npos) << told[0];
     bool titled = false;
-    for (const auto& e : ui.events)
-      if (e.kind == ScriptedUiPort::Kind::Tell) titled = e.title == "Print labels";
+    for (const auto& e : ui.Events)
+      if (e.Kind == ScriptedUiPort::Kind::Tell) titled = e.Title == "Print labels";
     EXPECT_TRUE(titled);
   }
   // Nothing was written besides the source.
@@ -326,26 +326,26 @@ std::string WithoutEmptyLines(const std::string& rtf) {
 
 std::vector<std::string> Labels(const LabelRun& t) {
   std::vector<std::string> names;
-  for (const auto& n : t.out.Names(".rtf")) names.push_back(n);
+  for (const auto& n : t.Out.Names(".rtf")) names.push_back(n);
   return names;
 }
 
 void WriteWorkbook(LabelRun& t, const std::vector<std::string>& names, const std::vector<Rows>& sheets) {
   std::vector<std::string> data;
   for (const Rows& r : sheets) data.push_back(testing::SheetRows(r));
-  t.run->Theme.General.SourceFile = t.out.Folder() + "Inventory.xlsx";
-  testing::WriteAll(t.run->Theme.General.SourceFile, testing::MinimalWorkbook(data, "", "", "", names));
+  t.Run->Theme.General.SourceFile = t.Out.Folder() + "Inventory.xlsx";
+  testing::WriteAll(t.Run->Theme.General.SourceFile, testing::MinimalWorkbook(data, "", "", "", names));
 }
 
 TEST(SpreadsheetRun, ExportLayoutGivesTheLabelsOfTheEquivalentTextSource) {
   // The text source: rows in container order, titles with their dates, and
   // the separator the export layout's container lines use.
   LabelRun text;
-  AddColumn(text.run->Values, FieldRestrictionsFlag, 'D');
-  text.run->Theme.FolderLabels.BoxFolderSeparator = ", ";
+  AddColumn(text.Run->Values, FieldRestrictionsFlag, 'D');
+  text.Run->Theme.FolderLabels.BoxFolderSeparator = ", ";
   text.WriteInventory(
       {"1\t1\tPhotographs, 1960-1965\t", "1\t2\tMinutes\trestricted", "2\t1\tLetters, 1950\t", "2\t2\tReports\t"});
-  ASSERT_TRUE(ProduceLabels(*text.run));
+  ASSERT_TRUE(ProduceLabels(*text.Run));
 
   // The same inventory as an export workbook, out of container order, on the
   // third of five sheets.
@@ -368,8 +368,8 @@ TEST(SpreadsheetRun, ExportLayoutGivesTheLabelsOfTheEquivalentTextSource) {
   data.push_back({"ms12", "1", "Reports", "file", "", "Box", "2", "Folder", "2"});
   Rows other = {{"Box", "Folder", "Title"}, {"9", "9", "Not an inventory"}};
   WriteWorkbook(book, {"Notes", "Summary", "Data", "Agents", "Extra"}, {other, other, data, other, other});
-  book.run->Theme.General.SourceFileWorksheets = "*NOTES*DATA*";
-  ASSERT_TRUE(ProduceLabels(*book.run));
+  book.Run->Theme.General.SourceFileWorksheets = "*NOTES*DATA*";
+  ASSERT_TRUE(ProduceLabels(*book.Run));
 
   EXPECT_EQ(Labels(text), (std::vector<std::string>{"Inventory.Box.00001.rtf", "Inventory.Folder.00001.rtf"}));
   EXPECT_EQ(Labels(book),
@@ -390,14 +390,14 @@ TEST(SpreadsheetRun, ExportLayoutGivesTheLabelsOfTheEquivalentTextSource) {
 
 TEST(SpreadsheetRun, EachWorksheetHasItsOwnFilesAndBoxes) {
   LabelRun t;
-  AddColumn(t.run->Values, FieldRestrictionsFlag, 'D');
+  AddColumn(t.Run->Values, FieldRestrictionsFlag, 'D');
   t.SetWarning("RESTRICTED", 0x0000FF, WarningIfRestricted);
   Rows first = {{"Box", "Folder", "Title", "Access"}, {"1", "1", "First one", "restricted"}, {"2", "1", "First two"}};
   Rows second = {{"Box", "Folder", "Title", "Access"}, {"1", "1", "Second one"}, {"3", "1", "Second three"}};
   WriteWorkbook(t, {"Boxes 1-50", "Boxes 51-99"}, {first, second});
-  t.run->Theme.General.SourceFileWorksheets = "*" + gMarcRecord().NormString("Boxes 1-50", true, "V") + "*" +
+  t.Run->Theme.General.SourceFileWorksheets = "*" + gMarcRecord().NormString("Boxes 1-50", true, "V") + "*" +
                                               gMarcRecord().NormString("Boxes 51-99", true, "V") + "*";
-  ASSERT_TRUE(ProduceLabels(*t.run));
+  ASSERT_TRUE(ProduceLabels(*t.Run));
   std::vector<std::string> names = Labels(t);
   ASSERT_EQ(names.size(), 4u);
   EXPECT_EQ(names[0].rfind("Inventory.Boxes 150.Box.", 0), 0u) << names[0];
@@ -421,13 +421,13 @@ TEST(SpreadsheetRun, ExportWorkbookWithoutDataRowsWritesNothing) {
   data[2] = {"ArchivesSpace Resource record"};
   data[3] = {"EAD", "Hierarchy", "Title", "Top Container Type", "Top Container Indicator"};
   WriteWorkbook(t, {"Data"}, {data});
-  t.run->Theme.General.SourceFileWorksheets = "*DATA*";
-  EXPECT_FALSE(ProduceLabels(*t.run));  // refused, with the reason
-  EXPECT_EQ(t.ui.Texts(ScriptedUiPort::Kind::Tell),
+  t.Run->Theme.General.SourceFileWorksheets = "*DATA*";
+  EXPECT_FALSE(ProduceLabels(*t.Run));  // refused, with the reason
+  EXPECT_EQ(t.Ui.Texts(ScriptedUiPort::Kind::Tell),
             std::vector<std::string>{"The worksheet \"Data\" of the source file holds no rows the theme can print:\n" +
-                                     t.run->Theme.General.SourceFile});
-  EXPECT_EQ(t.out.Names(".rtf"), std::vector<std::string>{});
-  EXPECT_EQ(t.out.Names(".txt").size(), 1u);  // only the trace file
+                                     t.Run->Theme.General.SourceFile});
+  EXPECT_EQ(t.Out.Names(".rtf"), std::vector<std::string>{});
+  EXPECT_EQ(t.Out.Names(".txt").size(), 1u);  // only the trace file
 }
 
 TEST(SpreadsheetRun, BulkImportTemplateWorkbookGivesFolderLabelsWithBoxFolderAndDates) {
@@ -435,10 +435,10 @@ TEST(SpreadsheetRun, BulkImportTemplateWorkbookGivesFolderLabelsWithBoxFolderAnd
   // field codes in row 4, the dates in W, X and Z, the top container in AY
   // and AZ, the child container in BB and BC, the data from row 6.
   LabelRun t;
-  t.run->Theme.General.SourceFile = t.out.Folder() + "Template.xlsx";
-  t.run->Theme.General.SourceFileWorksheets = "*DATA*";
-  t.run->Theme.FolderLabels.BoxFolderSeparator = ", ";
-  lxw_workbook* wb = workbook_new(t.run->Theme.General.SourceFile.c_str());
+  t.Run->Theme.General.SourceFile = t.Out.Folder() + "Template.xlsx";
+  t.Run->Theme.General.SourceFileWorksheets = "*DATA*";
+  t.Run->Theme.FolderLabels.BoxFolderSeparator = ", ";
+  lxw_workbook* wb = workbook_new(t.Run->Theme.General.SourceFile.c_str());
   ASSERT_NE(wb, nullptr);
   lxw_worksheet* ws = workbook_add_worksheet(wb, "Data");
   worksheet_write_string(ws, 0, 0, "ArchivesSpace Bulk Import", nullptr);
@@ -460,12 +460,12 @@ TEST(SpreadsheetRun, BulkImportTemplateWorkbookGivesFolderLabelsWithBoxFolderAnd
     worksheet_write_string(ws, 3, static_cast<lxw_col_t>(ColumnNumberOfLetters(column) - 1), code, nullptr);
   worksheet_write_string(ws, 4, 4, "Title of the component", nullptr);  // the template's second heading row
   struct Row {
-    const char* title;
-    const char* begin;
-    const char* end;
-    const char* expression;
-    const char* box;
-    const char* folder;
+    const char* Title;
+    const char* Begin;
+    const char* End;
+    const char* Expression;
+    const char* Box;
+    const char* Folder;
   } rows[] = {
       {"Correspondence", "1950", "1955", "", "1", "1"},
       {"Minutes", "", "", "circa 1960", "1", "2"},
@@ -478,23 +478,23 @@ TEST(SpreadsheetRun, BulkImportTemplateWorkbookGivesFolderLabelsWithBoxFolderAnd
         worksheet_write_string(ws, r, static_cast<lxw_col_t>(ColumnNumberOfLetters(column) - 1), text, nullptr);
     };
     put("C", "ms12");
-    put("E", row.title);
+    put("E", row.Title);
     put("G", "1");
     put("H", "file");
-    put("W", row.begin);
-    put("X", row.end);
-    put("Z", row.expression);
+    put("W", row.Begin);
+    put("X", row.End);
+    put("Z", row.Expression);
     put("AX", "mixed_materials");
     put("AY", "Box");
-    put("AZ", row.box);
+    put("AZ", row.Box);
     put("BB", "Folder");
-    put("BC", row.folder);
+    put("BC", row.Folder);
     ++r;
   }
   ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
 
-  ASSERT_TRUE(ProduceLabels(*t.run));
-  for (const auto& e : t.ui.events) EXPECT_NE(e.kind, ScriptedUiPort::Kind::Tell) << e.text;
+  ASSERT_TRUE(ProduceLabels(*t.Run));
+  for (const auto& e : t.Ui.Events) EXPECT_NE(e.Kind, ScriptedUiPort::Kind::Tell) << e.Text;
   EXPECT_EQ(Labels(t), (std::vector<std::string>{"Template.Data.Box.00001.rtf", "Template.Data.Folder.00001.rtf"}));
   const std::string folder = t.Output("Template.Data.Folder.00001.rtf");
   size_t at = 0;
@@ -506,14 +506,14 @@ TEST(SpreadsheetRun, BulkImportTemplateWorkbookGivesFolderLabelsWithBoxFolderAnd
     if (found != std::string::npos) at = found;
   }
   const std::string box = t.Output("Template.Data.Box.00001.rtf");
-  EXPECT_EQ(t.run->Values.BoxLabelCount, 0);  // the worksheet's registers are emptied after it
+  EXPECT_EQ(t.Run->Values.BoxLabelCount, 0);  // the worksheet's registers are emptied after it
   EXPECT_NE(box.find("Box 2"), std::string::npos);
 }
 
 TEST(SpreadsheetRun, SortedRowsOfAWalkAreSortedDumpedAndProduced) {
   LabelRun t;
-  t.run->Theme.General.SourceFile = t.out.Folder() + "AsData.txt";
-  t.run->Theme.General.Behavior = BehaviorSortedRows;
+  t.Run->Theme.General.SourceFile = t.Out.Folder() + "AsData.txt";
+  t.Run->Theme.General.Behavior = BehaviorSortedRows;
   auto row = [](std::string box, std::string folder, std::string title) {
     SourceRow r;
     r.TopContainerType = "Box";
@@ -525,8 +525,8 @@ TEST(SpreadsheetRun, SortedRowsOfAWalkAreSortedDumpedAndProduced) {
         "BOX " + std::string(10 - box.size(), '0') + box + " FOLDER " + std::string(10 - folder.size(), '0') + folder;
     return r;
   };
-  t.run->Source.SortedRows = {row("2", "1", "Later"), row("1", "2", "Second"), row("1", "1", "First")};
-  ASSERT_TRUE(ProduceLabels(*t.run));
+  t.Run->Source.SortedRows = {row("2", "1", "Later"), row("1", "2", "Second"), row("1", "1", "First")};
+  ASSERT_TRUE(ProduceLabels(*t.Run));
   EXPECT_EQ(t.Output("AsData.txt"),
             "Box\t1\tFolder\t1\t\t\tFirst\r\nBox\t1\tFolder\t2\t\t\tSecond\r\nBox\t2\tFolder\t1\t\t\tLater\r\n");
   std::string folder = t.Output("AsData.Folder.00001.rtf");
@@ -534,19 +534,19 @@ TEST(SpreadsheetRun, SortedRowsOfAWalkAreSortedDumpedAndProduced) {
   ASSERT_NE(first, std::string::npos);
   EXPECT_LT(first, second);
   EXPECT_LT(second, later);
-  EXPECT_EQ(t.out.Names(".rtf"), (std::vector<std::string>{"AsData.Box.00001.rtf", "AsData.Folder.00001.rtf"}));
+  EXPECT_EQ(t.Out.Names(".rtf"), (std::vector<std::string>{"AsData.Box.00001.rtf", "AsData.Folder.00001.rtf"}));
 }
 
 TEST(SpreadsheetRun, BlankNumberDialogOffersOnlyTheWorksheetsOwnCaptions) {
   LabelRun t;
-  AddColumn(t.run->Values, FieldTopContainerType, 'D');
-  t.run->Theme.General.BoxNumberBlank = true;
+  AddColumn(t.Run->Values, FieldTopContainerType, 'D');
+  t.Run->Theme.General.BoxNumberBlank = true;
   Rows first = {{"Box", "Folder", "Title", "Type"}, {"1", "1", "One", "Box"}, {"2", "1", "Two", "Carton"}};
   Rows second = {{"Box", "Folder", "Title", "Type"}, {"1", "1", "Three", "Volume"}};
   WriteWorkbook(t, {"First", "Second"}, {first, second});
-  t.run->Theme.General.SourceFileWorksheets = "*FIRST*SECOND*";
-  ASSERT_TRUE(ProduceLabels(*t.run));
-  std::vector<std::string> offered = t.ui.Texts(ScriptedUiPort::Kind::BlankBoxLabels);
+  t.Run->Theme.General.SourceFileWorksheets = "*FIRST*SECOND*";
+  ASSERT_TRUE(ProduceLabels(*t.Run));
+  std::vector<std::string> offered = t.Ui.Texts(ScriptedUiPort::Kind::BlankBoxLabels);
   ASSERT_EQ(offered.size(), 2u);
   EXPECT_EQ(offered[0], "Type\t6 labels\nBox\t6 labels\nCarton\t6 labels");
   EXPECT_EQ(offered[1], "Type\t6 labels\nVolume\t6 labels");

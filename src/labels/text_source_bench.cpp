@@ -49,8 +49,8 @@ fs::path Inventory(int rows) {
 }
 
 struct Timing {
-  double seconds = 0;
-  int64_t rows = 0;
+  double Seconds = 0;
+  int64_t Rows = 0;
 };
 
 bool gTraceInBench = true;
@@ -59,7 +59,7 @@ Timing ParseAndFit(int rows) {
   fs::path path = Inventory(rows);
   static TextMeasurer measurer;
   ScriptedUiPort ui;
-  ui.recordProgress = false;
+  ui.RecordProgress = false;
   RunContext run;
   run.Ui = &ui;
   run.Measurer = &measurer;
@@ -78,9 +78,9 @@ Timing ParseAndFit(int rows) {
   measurer.FontName("Calibri");
   measurer.FontSize(11);
   CaptionWrapSettings s;
-  s.maxWidth = 5472;
-  s.adjustment = 1000;
-  s.ui = &ui;
+  s.MaxWidth = 5472;
+  s.Adjustment = 1000;
+  s.Ui = &ui;
   SourceRow row;
   Timing t;
   for (;;) {
@@ -93,9 +93,9 @@ Timing ParseAndFit(int rows) {
     run.Trace("One set of data bits: " + std::string(row.BoxOnly ? "True" : "False") + " >" + row.ContainerLine +
               "< caption: >" + row.Title + "<");
     benchmark::DoNotOptimize(caption);
-    ++t.rows;
+    ++t.Rows;
   }
-  t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  t.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return t;
 }
 
@@ -117,9 +117,9 @@ Timing SplitOnly(int rows) {
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 2);
     SplitSourceFields(line, true, 26, fields);
     benchmark::DoNotOptimize(fields.data());
-    ++t.rows;
+    ++t.Rows;
   }
-  t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  t.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return t;
 }
 
@@ -134,7 +134,7 @@ void BM_ParseAndFit(benchmark::State& state) {
   Inventory(rows);
   Timing t;
   for (auto _ : state) t = ParseAndFit(rows);
-  state.counters["rows_per_second"] = static_cast<double>(t.rows) / t.seconds;
+  state.counters["rows_per_second"] = static_cast<double>(t.Rows) / t.Seconds;
   state.counters["peak_rss_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_ParseAndFit)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
@@ -166,10 +166,10 @@ void BM_Ratios(benchmark::State& state) {
   for (auto _ : state) {
     for (int k = 0; k < 3; ++k) {
       Timing a = ParseAndFit(20000);
-      full20 = std::min(full20, a.seconds);
-      rows20 = a.rows;
-      full40 = std::min(full40, ParseAndFit(40000).seconds);
-      split20 = std::min(split20, SplitOnly(20000).seconds);
+      full20 = std::min(full20, a.Seconds);
+      rows20 = a.Rows;
+      full40 = std::min(full40, ParseAndFit(40000).Seconds);
+      split20 = std::min(split20, SplitOnly(20000).Seconds);
     }
   }
   state.counters["rows_per_second_20k"] = static_cast<double>(rows20) / full20;

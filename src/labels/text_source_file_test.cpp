@@ -96,8 +96,8 @@ TEST(TextSourceFile, PiecesGiveTheLinesOfTheWholeFile) {
 TEST(TextSourceFile, WorkbooksBinaryDataAndControlCharacters) {
   testing::ScratchFolder dir;
   const struct {
-    std::string octets;
-    TextSourceContent content;
+    std::string Octets;
+    TextSourceContent Content;
   } cases[] = {
       {std::string("PK\x03\x04\x14\0\x02\0rest", 12), TextSourceContent::Workbook},
       {std::string("PK\x05\x06", 4) + std::string(18, '\0'), TextSourceContent::Workbook},
@@ -108,20 +108,20 @@ TEST(TextSourceFile, WorkbooksBinaryDataAndControlCharacters) {
   };
   for (const auto& c : cases) {
     const fs::path path = dir.Path() / "source.txt";
-    testing::WriteAll(path, c.octets);
+    testing::WriteAll(path, c.Octets);
     for (size_t piece : {1u, 3u, 0u}) {
       TextSourceFile::SetPieceSizeForTesting(piece);
       TextSourceFile f;
       ASSERT_TRUE(f.Open(path.string()));
-      EXPECT_EQ(f.Content(), c.content) << c.octets << " in pieces of " << piece;
+      EXPECT_EQ(f.Content(), c.Content) << c.Octets << " in pieces of " << piece;
       TextSourceFile m;
-      m.OpenFromOctets(c.octets);
-      EXPECT_EQ(m.Content(), c.content) << c.octets;
+      m.OpenFromOctets(c.Octets);
+      EXPECT_EQ(m.Content(), c.Content) << c.Octets;
     }
   }
   TextSourceFile::SetPieceSizeForTesting(0);
   TextSourceFile f;
-  f.OpenFromOctets(cases[5].octets);
+  f.OpenFromOctets(cases[5].Octets);
   EXPECT_EQ(StreamedLines(f), (std::vector<std::string>{"1\t1\tLetters", "1\t2\tMinutes", "[0m1\t3\tDiaries"}));
   EXPECT_EQ(f.LinesWithControlCharacters(), 2);
   f.Rewind();

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t options = data[0];
   std::string_view octets(reinterpret_cast<const char*>(data + 1), size - 1);
   ScriptedUiPort ui;
-  ui.recordProgress = false;
+  ui.RecordProgress = false;
   RunContext run;
   run.Ui = &ui;
   run.Measurer = &measurer;
@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   measurer.FontName("Calibri");
   measurer.FontSize(11);
   CaptionWrapSettings s;
-  s.maxWidth = 2000;
-  s.adjustment = 300;
+  s.MaxWidth = 2000;
+  s.Adjustment = 300;
   SourceRow row;
   for (int i = 0; i < 2000; ++i) {
     ReadNextSourceRow(run, row);

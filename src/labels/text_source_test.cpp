@@ -43,7 +43,7 @@ std::string Escaped(std::string s) {
 // Reads a whole inventory and renders what the parser made of it.
 std::string ParseToTsv(const std::string& file, const std::function<void(RunContext&)>& setUp) {
   ScriptedUiPort ui;
-  ui.recordProgress = false;
+  ui.RecordProgress = false;
   RunContext run;
   run.Ui = &ui;
   run.Theme.General.SourceFile = (kDir / file).string();
@@ -192,7 +192,7 @@ TEST(TextSourceTest, UnreadableSourceIsReported) {
     run.Theme.General.SourceFile = source;
     EXPECT_FALSE(PrescanTextSource(run)) << source;
     ASSERT_EQ(ui.Texts(ScriptedUiPort::Kind::Tell).size(), 1u);
-    EXPECT_EQ(ui.events.back().title, "Print labels");
+    EXPECT_EQ(ui.Events.back().Title, "Print labels");
   }
 }
 

@@ -20,7 +20,7 @@ using Rows = std::vector<std::vector<std::string>>;
 // Every file of the output folder but the run's trace, with its content.
 std::map<std::string, std::string> LabelFiles(const LabelRun& t) {
   std::map<std::string, std::string> files;
-  for (const std::string& n : t.out.Names())
+  for (const std::string& n : t.Out.Names())
     if (n.rfind("VelloryDebug.", 0) != 0) files[n] = t.Output(n);
   return files;
 }
@@ -48,12 +48,12 @@ Rows ExportRows(bool withContainers) {
 const Rows kInventorySheet = {{"Box", "Folder", "Title"}, {"1", "1", "Letters"}, {"1", "2", "Minutes"}};
 
 struct Case {
-  std::string name;
-  std::string source;      // file name in the output folder
-  std::string worksheets;  // the theme's chosen worksheets
-  std::string previous;    // octets of the source of the run before
-  std::string bad;         // octets of the source that is refused
-  std::string message;     // the message, with <path> for the source's path
+  std::string Name;
+  std::string Source;      // file name in the output folder
+  std::string Worksheets;  // the theme's chosen worksheets
+  std::string Previous;    // octets of the source of the run before
+  std::string Bad;         // octets of the source that is refused
+  std::string Message;     // the message, with <path> for the source's path
 };
 
 TEST(UnprintableSources, StopTheRunWithAMessageAndKeepThePreviousLabels) {
@@ -84,33 +84,33 @@ TEST(UnprintableSources, StopTheRunWithAMessageAndKeepThePreviousLabels) {
        "The source file is not a text file:\n<path>\n\nIt holds NUL octets, which no text file holds."},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.Name);
     LabelRun t;
-    const std::string path = t.out.Folder() + c.source;
+    const std::string path = t.Out.Folder() + c.Source;
     auto setUp = [&] {
-      t.run->Theme.General.SourceFile = path;
-      t.run->Theme.General.SourceFileWorksheets = c.worksheets;
+      t.Run->Theme.General.SourceFile = path;
+      t.Run->Theme.General.SourceFileWorksheets = c.Worksheets;
     };
     // The run before, from a source with rows.
     setUp();
-    testing::WriteAll(path, c.previous);
-    ASSERT_TRUE(ProduceLabels(*t.run));
+    testing::WriteAll(path, c.Previous);
+    ASSERT_TRUE(ProduceLabels(*t.Run));
     std::map<std::string, std::string> before = LabelFiles(t);
     size_t labelFiles = 0;
     for (const auto& [n, content] : before) labelFiles += n.size() > 4 && n.substr(n.size() - 4) == ".rtf";
     ASSERT_EQ(labelFiles, 2u);  // a folder-label file and a box-label file
 
-    t.ui.events.clear();
+    t.Ui.Events.clear();
     t.Reset();
     setUp();
-    testing::WriteAll(path, c.bad);
-    before[c.source] = c.bad;
-    EXPECT_FALSE(ProduceLabels(*t.run));
-    std::vector<std::string> told = t.ui.Texts(ScriptedUiPort::Kind::Tell);
-    std::string expected = c.message;
+    testing::WriteAll(path, c.Bad);
+    before[c.Source] = c.Bad;
+    EXPECT_FALSE(ProduceLabels(*t.Run));
+    std::vector<std::string> told = t.Ui.Texts(ScriptedUiPort::Kind::Tell);
+    std::string expected = c.Message;
     expected.replace(expected.find("<path>"), 6, path);
     EXPECT_EQ(told, std::vector<std::string>{expected});
-    EXPECT_EQ(t.ui.events.back().title, "Print labels");
+    EXPECT_EQ(t.Ui.Events.back().Title, "Print labels");
     EXPECT_EQ(LabelFiles(t), before);
   }
 }
@@ -119,7 +119,7 @@ TEST(UnprintableSources, StopTheRunWithAMessageAndKeepThePreviousLabels) {
 // of box-number rows the window writes for it.
 TEST(UnprintableSources, BoxLabelsOnlyStillMakeTheirSequentialLabels) {
   LabelRun t;
-  ThemeGeneralSettings& g = t.run->Theme.General;
+  ThemeGeneralSettings& g = t.Run->Theme.General;
   g.Behavior = BehaviorSequentialBoxes;
   g.BoxLabelsFrom = 3;
   g.BoxLabelsTo = 7;
@@ -127,20 +127,20 @@ TEST(UnprintableSources, BoxLabelsOnlyStillMakeTheirSequentialLabels) {
   g.FolderBlankProduceOnlyBoxLabel = true;
   t.WriteInventory(
       {"Box\tFolder\tCaption", "3\tFrammis\t", "4\tFrammis\t", "5\tFrammis\t", "6\tFrammis\t", "7\tFrammis\t"});
-  ASSERT_TRUE(ProduceLabels(*t.run));
-  for (const auto& e : t.ui.events) EXPECT_NE(e.kind, ScriptedUiPort::Kind::Tell) << e.text;
-  EXPECT_EQ(t.run->Values.BoxLabelCount, 5);
+  ASSERT_TRUE(ProduceLabels(*t.Run));
+  for (const auto& e : t.Ui.Events) EXPECT_NE(e.Kind, ScriptedUiPort::Kind::Tell) << e.Text;
+  EXPECT_EQ(t.Run->Values.BoxLabelCount, 5);
   std::string box = t.Output("BoxLabelsOnly.Box.00001.rtf");
   for (int n = 3; n <= 7; ++n) EXPECT_NE(box.find("Box " + std::to_string(n)), std::string::npos) << n;
 
   // With no row at all the numbers of the theme's run make the labels.
   LabelRun empty;
-  empty.run->Theme.General.Behavior = BehaviorSequentialBoxes;
-  empty.run->Theme.General.BoxLabelsFrom = 1;
-  empty.run->Theme.General.BoxLabelsTo = 4;
+  empty.Run->Theme.General.Behavior = BehaviorSequentialBoxes;
+  empty.Run->Theme.General.BoxLabelsFrom = 1;
+  empty.Run->Theme.General.BoxLabelsTo = 4;
   empty.WriteInventory({});
-  ASSERT_TRUE(ProduceLabels(*empty.run));
-  EXPECT_EQ(empty.run->Values.BoxLabelCount, 4);
+  ASSERT_TRUE(ProduceLabels(*empty.Run));
+  EXPECT_EQ(empty.Run->Values.BoxLabelCount, 4);
   std::string four = empty.Output("BoxLabelsOnly.Box.00001.rtf");
   for (int n = 1; n <= 4; ++n) EXPECT_NE(four.find("Box " + std::to_string(n)), std::string::npos) << n;
 }
@@ -149,16 +149,16 @@ TEST(UnprintableSources, BoxLabelsOnlyStillMakeTheirSequentialLabels) {
 // the theme's run of numbers.
 TEST(UnprintableSources, FolderRowsWithoutBoxesMakeNoSequentialBoxLabels) {
   LabelRun t;
-  RunValues& v = t.run->Values;
+  RunValues& v = t.Run->Values;
   for (ColumnMapEntry& e : v.ColumnMap) e = ColumnMapEntry{};
   v.ColumnMapLast = -1;
   AddColumn(v, FieldTitlePart1, 'A');
-  t.run->Theme.General.BoxLabelsFrom = 1;
-  t.run->Theme.General.BoxLabelsTo = 3;
+  t.Run->Theme.General.BoxLabelsFrom = 1;
+  t.Run->Theme.General.BoxLabelsTo = 3;
   t.WriteInventory({"Letters", "Minutes"});
-  ASSERT_TRUE(ProduceLabels(*t.run));
-  EXPECT_EQ(t.run->Values.BoxLabelCount, 0);
-  EXPECT_EQ(t.out.Names(".rtf"), std::vector<std::string>{});
+  ASSERT_TRUE(ProduceLabels(*t.Run));
+  EXPECT_EQ(t.Run->Values.BoxLabelCount, 0);
+  EXPECT_EQ(t.Out.Names(".rtf"), std::vector<std::string>{});
 }
 
 // Control characters other than TAB, CR and LF never reach the labels raw;
@@ -168,9 +168,9 @@ TEST(UnprintableSources, ControlCharactersAreDroppedAndTheirRowsCounted) {
   t.WriteInventory({"1\t1\tLet\x01ters\x1B", "1\t2\tMinutes",
                     "2\t1\t\x7F"
                     "Diaries\x0C"});
-  ASSERT_TRUE(ProduceLabels(*t.run));
-  for (const auto& e : t.ui.events) EXPECT_NE(e.kind, ScriptedUiPort::Kind::Tell) << e.text;
-  for (const std::string& n : t.out.Names(".rtf")) {
+  ASSERT_TRUE(ProduceLabels(*t.Run));
+  for (const auto& e : t.Ui.Events) EXPECT_NE(e.Kind, ScriptedUiPort::Kind::Tell) << e.Text;
+  for (const std::string& n : t.Out.Names(".rtf")) {
     const std::string rtf = t.Output(n);
     for (char c : rtf) {
       const unsigned char u = static_cast<unsigned char>(c);
@@ -180,7 +180,7 @@ TEST(UnprintableSources, ControlCharactersAreDroppedAndTheirRowsCounted) {
   const std::string folder = t.Output("Inventory.Folder.00001.rtf");
   EXPECT_NE(folder.find("Letters"), std::string::npos);
   EXPECT_NE(folder.find("Diaries"), std::string::npos);
-  const std::vector<std::string> traces = t.out.Names(".txt");
+  const std::vector<std::string> traces = t.Out.Names(".txt");
   std::string trace;
   for (const std::string& n : traces)
     if (n.rfind("VelloryDebug.", 0) == 0) trace = t.Output(n);
@@ -195,10 +195,10 @@ TEST(UnprintableSources, FiftyMillionCharacterTitleGivesOneTruncatedLabel) {
   title.reserve(50'000'000);
   while (title.size() + 11 <= 50'000'000) title += "Photograph ";
   title.append(50'000'000 - title.size(), 'x');
-  testing::WriteAll(t.run->Theme.General.SourceFile, "1\t1\t" + title + "\r\n");
+  testing::WriteAll(t.Run->Theme.General.SourceFile, "1\t1\t" + title + "\r\n");
   title = {};
-  ASSERT_TRUE(ProduceLabels(*t.run));
-  EXPECT_EQ(t.out.Names(".rtf"), (std::vector<std::string>{"Inventory.Box.00001.rtf", "Inventory.Folder.00001.rtf"}));
+  ASSERT_TRUE(ProduceLabels(*t.Run));
+  EXPECT_EQ(t.Out.Names(".rtf"), (std::vector<std::string>{"Inventory.Box.00001.rtf", "Inventory.Folder.00001.rtf"}));
   const std::string folder = t.Output("Inventory.Folder.00001.rtf");
   EXPECT_LT(folder.size(), 200'000u);
   const size_t first = folder.find("Photograph");

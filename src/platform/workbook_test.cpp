@@ -416,7 +416,7 @@ TEST(WorkbookReader, DatesOfAWorkbookLibreOfficeWrote) {
   testing::CommandResult r =
       testing::RunCommand({"soffice", "-env:UserInstallation=file://" + (dir / "profile").string(), "--headless",
                            "--convert-to", "xlsx", "--outdir", (dir / "").string(), csv});
-  ASSERT_TRUE(fs::exists(dir / "dates.xlsx")) << r.output;
+  ASSERT_TRUE(fs::exists(dir / "dates.xlsx")) << r.Output;
   Worksheet ws = Workbook::Open(dir / "dates.xlsx").ReadSheet(0);
   ExpectCells(ws, {{"B2", "1843-08-31", CellKind::Date},
                    {"B3", "1899-12-31", CellKind::Date},

@@ -106,19 +106,19 @@ inline LabelPrototype SampleBoxPrototype() {
 // A run over the sample stocks with a text source "Inventory.txt" in the
 // output folder (columns: box number, folder number, title).
 struct LabelRun {
-  ScratchFolder out;
-  ScriptedUiPort ui;
-  TextMeasurer measurer;
-  std::unique_ptr<RunContext> run = std::make_unique<RunContext>();
+  ScratchFolder Out;
+  ScriptedUiPort Ui;
+  TextMeasurer Measurer;
+  std::unique_ptr<RunContext> Run = std::make_unique<RunContext>();
 
   LabelRun() { Reset(); }
 
   // A fresh run context with the default settings (the output folder stays).
   void Reset() {
-    run = std::make_unique<RunContext>();
-    RunContext& r = *run;
-    r.Ui = &ui;
-    r.Measurer = &measurer;
+    Run = std::make_unique<RunContext>();
+    RunContext& r = *Run;
+    r.Ui = &Ui;
+    r.Measurer = &Measurer;
     r.Now = [] {
       std::tm t{};
       t.tm_year = 126;
@@ -130,9 +130,9 @@ struct LabelRun {
     ThemeSettings& th = r.Theme;
     th.General.ThemeName = "Test";
     th.General.Behavior = BehaviorSourceFile;
-    th.General.SourceFile = out.Folder() + "Inventory.txt";
+    th.General.SourceFile = Out.Folder() + "Inventory.txt";
     th.General.PrototypeFolder = SampleDataFolder();
-    th.General.OutputFolder = out.Folder();
+    th.General.OutputFolder = Out.Folder();
     th.General.CollectionTitle = "Smith papers";
     th.General.GeneralCollectionName = "Smith papers";
     th.General.SeriesLabel = "Series ";
@@ -179,11 +179,11 @@ struct LabelRun {
 
   // Box line n of the template (and the run-ready setting).
   void SetBoxLine(int n, std::string text, bool bold = false, bool italic = false) {
-    BoxLabelLine& l = run->Values.BoxLabels[0].Lines[static_cast<size_t>(n)];
+    BoxLabelLine& l = Run->Values.BoxLabels[0].Lines[static_cast<size_t>(n)];
     l.Text = text;
     l.Bold = bold;
     l.Italic = italic;
-    BoxLineSetting& s = run->Values.BoxLineSettings[static_cast<size_t>(n)];
+    BoxLineSetting& s = Run->Values.BoxLineSettings[static_cast<size_t>(n)];
     s.Bold = bold;
     s.Italic = italic;
     s.Text = text;
@@ -196,19 +196,19 @@ struct LabelRun {
   // The warning line with a colour (red in the low byte).
   void SetWarning(std::string text, int32_t color, int16_t condition) {
     SetBoxLine(kWarningLine, text, true);
-    BoxLabelLine& w = run->Values.BoxLabels[0].Lines[kWarningLine];
+    BoxLabelLine& w = Run->Values.BoxLabels[0].Lines[kWarningLine];
     w.WarningColor = color;
     w.Color = color != 0 && !text.empty() ? color : 0;
-    run->Values.WarningColorUsed = w.Color != 0;
-    run->Theme.BoxLabels.WarningColor = color;
-    run->Theme.BoxLabels.WarningLineCondition = condition;
+    Run->Values.WarningColorUsed = w.Color != 0;
+    Run->Theme.BoxLabels.WarningColor = color;
+    Run->Theme.BoxLabels.WarningLineCondition = condition;
   }
 
   // Writes the inventory: one "box TAB folder TAB title" line per row.
   void WriteInventory(const std::vector<std::string>& lines) {
     std::string text;
     for (const auto& l : lines) text += l + "\r\n";
-    WriteAll(run->Theme.General.SourceFile, text);
+    WriteAll(Run->Theme.General.SourceFile, text);
   }
 
   // n rows: box (i / perBox + 1), folder i + 1, "Folder title NNNN".
@@ -223,7 +223,7 @@ struct LabelRun {
     WriteInventory(lines);
   }
 
-  std::string Output(const std::string& name) const { return ReadAll(out.Path() / name); }
+  std::string Output(const std::string& name) const { return ReadAll(Out.Path() / name); }
 };
 
 }  // namespace vellory::testing

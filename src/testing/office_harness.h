@@ -19,8 +19,8 @@
 namespace vellory::testing {
 
 struct CommandResult {
-  int exitCode = -1;   // -1: could not start or ran out of time
-  std::string output;  // standard output
+  int ExitCode = -1;   // -1: could not start or ran out of time
+  std::string Output;  // standard output
 };
 
 // Runs argv[0] (found on PATH) with the arguments; stdout captured, stderr
@@ -56,12 +56,12 @@ inline CommandResult RunCommand(const std::vector<std::string>& argv, int second
   bool done = false;
   while (!done) {
     ssize_t n;
-    while ((n = read(pipefd[0], buf, sizeof buf)) > 0) result.output.append(buf, static_cast<size_t>(n));
+    while ((n = read(pipefd[0], buf, sizeof buf)) > 0) result.Output.append(buf, static_cast<size_t>(n));
     pid_t w = waitpid(pid, &status, WNOHANG);
     if (w == pid) {
       done = true;
-      while ((n = read(pipefd[0], buf, sizeof buf)) > 0) result.output.append(buf, static_cast<size_t>(n));
-      result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      while ((n = read(pipefd[0], buf, sizeof buf)) > 0) result.Output.append(buf, static_cast<size_t>(n));
+      result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     } else if (std::chrono::steady_clock::now() > deadline) {
       kill(-pid, SIGKILL);
       waitpid(pid, &status, 0);
@@ -95,23 +95,23 @@ inline bool ConvertToPdf(const std::vector<std::string>& rtfPaths, const std::st
 // "Pages:" of pdfinfo; -1 when it cannot be read.
 inline int64_t PdfPageCount(const std::string& pdf) {
   CommandResult r = RunCommand({"pdfinfo", pdf}, 60);
-  size_t at = r.output.find("Pages:");
-  if (r.exitCode != 0 || at == std::string::npos) return -1;
-  return std::stoll(r.output.substr(at + 6));
+  size_t at = r.Output.find("Pages:");
+  if (r.ExitCode != 0 || at == std::string::npos) return -1;
+  return std::stoll(r.Output.substr(at + 6));
 }
 
 // The text of each page (pdftotext -layout; pages end in a form feed).
 inline std::vector<std::string> PdfPageTexts(const std::string& pdf) {
   CommandResult r = RunCommand({"pdftotext", "-layout", pdf, "-"}, 60);
   std::vector<std::string> pages;
-  if (r.exitCode != 0) return pages;
+  if (r.ExitCode != 0) return pages;
   size_t from = 0;
-  for (size_t ff = r.output.find('\f'); ff != std::string::npos; ff = r.output.find('\f', from)) {
-    pages.push_back(r.output.substr(from, ff - from));
+  for (size_t ff = r.Output.find('\f'); ff != std::string::npos; ff = r.Output.find('\f', from)) {
+    pages.push_back(r.Output.substr(from, ff - from));
     from = ff + 1;
   }
-  if (from < r.output.size() && r.output.find_first_not_of(" \r\n", from) != std::string::npos)
-    pages.push_back(r.output.substr(from));
+  if (from < r.Output.size() && r.Output.find_first_not_of(" \r\n", from) != std::string::npos)
+    pages.push_back(r.Output.substr(from));
   return pages;
 }
 

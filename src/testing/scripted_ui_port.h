@@ -32,29 +32,29 @@ class ScriptedUiPort : public UiPort {
     ProgressBarVisible,
   };
   struct Event {
-    Kind kind;
-    std::string title;        // message/input title; progress label index as text
-    std::string text;         // message, prompt, caption; dialog rows joined by LF
-    std::string answer;       // what the script answered ("" when nothing to answer)
-    std::string defaultText;  // input boxes: the default answer shown
+    ScriptedUiPort::Kind Kind;
+    std::string Title;        // message/input title; progress label index as text
+    std::string Text;         // message, prompt, caption; dialog rows joined by LF
+    std::string Answer;       // what the script answered ("" when nothing to answer)
+    std::string DefaultText;  // input boxes: the default answer shown
   };
 
   // Answers, consumed front first.
-  std::deque<MessageAnswer> askAnswers;     // empty: the first button offered
-  std::deque<std::string> inputAnswers;     // empty: "" (Cancel)
-  std::deque<std::string> blankBoxAnswers;  // empty: the rows unchanged, joined by LF
+  std::deque<MessageAnswer> AskAnswers;     // empty: the first button offered
+  std::deque<std::string> InputAnswers;     // empty: "" (Cancel)
+  std::deque<std::string> BlankBoxAnswers;  // empty: the rows unchanged, joined by LF
   // empty: print (true) with the records unchanged. A function may edit the
   // session before answering.
-  std::deque<std::function<bool(BoxReviewSession&)>> reviewAnswers;
-  std::deque<int32_t> startingLabelAnswers;  // empty: -1
+  std::deque<std::function<bool(BoxReviewSession&)>> ReviewAnswers;
+  std::deque<int32_t> StartingLabelAnswers;  // empty: -1
   // Called at every Yield (for example to press Cancel after n yields).
-  std::function<void(ScriptedUiPort&)> onYield;
+  std::function<void(ScriptedUiPort&)> OnYield;
   // Record progress events (captions, labels) as well; on by default. Turn
   // off for long runs where only the questions matter.
-  bool recordProgress = true;
+  bool RecordProgress = true;
 
-  std::vector<Event> events;
-  int64_t yieldCount = 0;
+  std::vector<Event> Events;
+  int64_t YieldCount = 0;
 
   // The texts of the recorded events of one kind, in order.
   std::vector<std::string> Texts(Kind kind) const;

@@ -7,11 +7,11 @@ namespace {
 
 TEST(ScriptedUiPortTest, RecordsTextsAndAnswersFromTheScript) {
   ScriptedUiPort ui;
-  ui.askAnswers = {MessageAnswer::No};
-  ui.inputAnswers = {"typed"};
-  ui.blankBoxAnswers = {"CANCEL"};
-  ui.startingLabelAnswers = {3};
-  ui.reviewAnswers.push_back([](BoxReviewSession& s) {
+  ui.AskAnswers = {MessageAnswer::No};
+  ui.InputAnswers = {"typed"};
+  ui.BlankBoxAnswers = {"CANCEL"};
+  ui.StartingLabelAnswers = {3};
+  ui.ReviewAnswers.push_back([](BoxReviewSession& s) {
     (*s.Records)[1].Deleted = true;
     return false;
   });
@@ -35,9 +35,9 @@ TEST(ScriptedUiPortTest, RecordsTextsAndAnswersFromTheScript) {
   ui.MainCaption("Read ");
   EXPECT_EQ(ui.LastCaption(), "Read ");
   EXPECT_EQ(ui.Texts(ScriptedUiPort::Kind::Tell), std::vector<std::string>{"Hello"});
-  EXPECT_EQ(ui.events[3].defaultText, "default");
-  ui.onYield = [](ScriptedUiPort& port) {
-    if (port.yieldCount == 2) port.RequestCancel();
+  EXPECT_EQ(ui.Events[3].DefaultText, "default");
+  ui.OnYield = [](ScriptedUiPort& port) {
+    if (port.YieldCount == 2) port.RequestCancel();
   };
   ui.Yield();
   EXPECT_FALSE(ui.CancelRequested());

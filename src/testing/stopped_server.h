@@ -36,8 +36,8 @@ class StoppedServer {
     const char* socket = std::getenv("VELLORY_TEST_DB_SOCKET");
     if (socket != nullptr) {
       const std::filesystem::path lock = std::filesystem::path(socket).parent_path() / "server-stop.lock";
-      lock_fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-      if (lock_fd_ >= 0) ::flock(lock_fd_, LOCK_EX);
+      lockFd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+      if (lockFd_ >= 0) ::flock(lockFd_, LOCK_EX);
     }
     stopped_ = pid_ > 0 && ::kill(pid_, SIGSTOP) == 0;
     // The stop reaches every thread of the server a little later.
@@ -46,7 +46,7 @@ class StoppedServer {
   }
   ~StoppedServer() {
     Resume();
-    if (lock_fd_ >= 0) ::close(lock_fd_);
+    if (lockFd_ >= 0) ::close(lockFd_);
   }
   StoppedServer(const StoppedServer&) = delete;
   StoppedServer& operator=(const StoppedServer&) = delete;
@@ -74,7 +74,7 @@ class StoppedServer {
   }
 
   pid_t pid_;
-  int lock_fd_ = -1;
+  int lockFd_ = -1;
   bool stopped_ = false;
 };
 

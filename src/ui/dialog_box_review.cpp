@@ -202,28 +202,28 @@ void BoxReviewDialog::LayOut() {
     const BoxReviewLayout layout = ComputeBoxReviewLayout(*session_->BoxPrototype);
     for (int i = 0; i < kBoxLineCount; ++i) {
       const size_t k = static_cast<size_t>(i);
-      const bool row = layout.rowVisible[k];
+      const bool row = layout.RowVisible[k];
       if (!row && i < 14) txtBoxLabel[k]->clear();
       txtBoxLabel[k]->setVisible(row);
       chkBold[k]->setVisible(row);
       chkItalic[k]->setVisible(row);
-      lineCaption[k]->setVisible(layout.labelVisible[k]);
+      lineCaption[k]->setVisible(layout.LabelVisible[k]);
     }
     QLineEdit* w = txtBoxLabel[kWarningLine];
-    lineCaption[kWarningLine]->setText(ToQ(layout.warningLabel));
-    PlaceTwips(lineCaption[kWarningLine], kCaptionLeft, layout.warningLabelTop, kCaptionWidth, 375);
-    const int height = layout.warningHeight > 0 ? layout.warningHeight : kWarningHeight;
-    PlaceTwips(w, kLineLeft, layout.warningTop, kLineWidth, height);
-    PlaceTwips(chkBold[kWarningLine], kBoldLeft, layout.warningTop, 375, 375);
-    PlaceTwips(chkItalic[kWarningLine], kItalicLeft, layout.warningTop, 375, 375);
-    PlaceTwips(Command1[6], kColorLeft, layout.warningTop, 855, 375);
-    Command1[6]->setVisible(layout.colorButtonVisible);
-    if (layout.warningFontSize > 0) {
+    lineCaption[kWarningLine]->setText(ToQ(layout.WarningLabel));
+    PlaceTwips(lineCaption[kWarningLine], kCaptionLeft, layout.WarningLabelTop, kCaptionWidth, 375);
+    const int height = layout.WarningHeight > 0 ? layout.WarningHeight : kWarningHeight;
+    PlaceTwips(w, kLineLeft, layout.WarningTop, kLineWidth, height);
+    PlaceTwips(chkBold[kWarningLine], kBoldLeft, layout.WarningTop, 375, 375);
+    PlaceTwips(chkItalic[kWarningLine], kItalicLeft, layout.WarningTop, 375, 375);
+    PlaceTwips(Command1[6], kColorLeft, layout.WarningTop, 855, 375);
+    Command1[6]->setVisible(layout.ColorButtonVisible);
+    if (layout.WarningFontSize > 0) {
       QFont f = w->font();
-      f.setPointSize(layout.warningFontSize);
+      f.setPointSize(layout.WarningFontSize);
       w->setFont(f);
     }
-    if (layout.warningBlack) {
+    if (layout.WarningBlack) {
       QPalette pal = w->palette();
       pal.setColor(QPalette::Text, Qt::black);
       w->setPalette(pal);

@@ -35,10 +35,10 @@ T* Child(QWidget* w, const QString& name) {
 // Box lines of the review run: line 0 the collection name, line 1 the box
 // title from column D.
 void ReviewRun(LabelRun& t) {
-  t.run->Theme.BoxLabels.ReviewBoxLabels = true;
-  AddColumn(t.run->Values, FieldBoxTitle1, 'D');
+  t.Run->Theme.BoxLabels.ReviewBoxLabels = true;
+  AddColumn(t.Run->Values, FieldBoxTitle1, 'D');
   t.SetBoxLine(1, "%1%");
-  t.run->Values.BoxLabels[0].BoxTitle1Line = 1;
+  t.Run->Values.BoxLabels[0].BoxTitle1Line = 1;
   t.WriteInventory(
       {"1\t1\tLetters\tCorrespondence 1890", "2\t2\tDiaries\tDiaries 1901", "3\t3\tMaps\tMaps of the county"});
 }
@@ -48,7 +48,7 @@ TEST(BoxReviewDialog, EditsReachTheRtfAndDeletedRecordsAreSkipped) {
   LabelRun t;
   ReviewRun(t);
   QtUiPort port;
-  t.run->Ui = &port;
+  t.Run->Ui = &port;
   std::string sequence, number, line1;
   bool deletedShown = false, linesDisabled = false, colorDisabled = false;
   std::string helped;
@@ -79,7 +79,7 @@ TEST(BoxReviewDialog, EditsReachTheRtfAndDeletedRecordsAreSkipped) {
     QTest::keyClick(w, Qt::Key_Escape);  // no answer
     Child<QPushButton>(w, "Command1_0")->click();
   });
-  EXPECT_TRUE(ProduceLabels(*t.run));
+  EXPECT_TRUE(ProduceLabels(*t.Run));
   EXPECT_FALSE(port.CancelRequested());
   EXPECT_EQ(sequence, "Box label 1 of 3");
   EXPECT_EQ(number, "Box 1");
@@ -100,13 +100,13 @@ TEST(BoxReviewDialog, RefusingToPrintCancelsTheRunAndKeepsTheOldBoxLabels) {
   LabelRun t;
   ReviewRun(t);
   QtUiPort port;
-  t.run->Ui = &port;
-  testing::WriteAll(t.out.Path() / "Inventory.Box.00001.rtf", "old");
+  t.Run->Ui = &port;
+  testing::WriteAll(t.Out.Path() / "Inventory.Box.00001.rtf", "old");
   WhenShown("frmBoxReview", [&](QWidget* w) {
     w->close();
     Child<QPushButton>(w, "Command1_1")->click();
   });
-  EXPECT_TRUE(ProduceLabels(*t.run));
+  EXPECT_TRUE(ProduceLabels(*t.Run));
   EXPECT_TRUE(port.CancelRequested());
   EXPECT_EQ(t.Output("Inventory.Box.00001.rtf"), "old");
 }
@@ -118,7 +118,7 @@ TEST(BoxReviewDialog, WarningColourAndStartingLabel) {
   const int32_t red = 0x0000FF;
   t.SetWarning("", 0x00FF00, WarningAlways);  // a warning colour, no text
   QtUiPort port;
-  t.run->Ui = &port;
+  t.Run->Ui = &port;
   port.ReviewDialog().chooseColor = [&](int32_t, int32_t& chosen) {
     chosen = red;
     return true;
@@ -143,12 +143,12 @@ TEST(BoxReviewDialog, WarningColourAndStartingLabel) {
     Child<QPushButton>(w, "Command1_3")->click();
     caption = Child<QPushButton>(w, "Command1_3")->text().toStdString();
     for (int i = 1; i <= 3; ++i)
-      warnings.push_back(t.run->Values.BoxLabels[static_cast<size_t>(i)].Lines[kWarningLine]);
+      warnings.push_back(t.Run->Values.BoxLabels[static_cast<size_t>(i)].Lines[kWarningLine]);
     Child<QPushButton>(w, "Command1_0")->click();
   });
-  EXPECT_TRUE(ProduceLabels(*t.run));
+  EXPECT_TRUE(ProduceLabels(*t.Run));
   EXPECT_EQ(caption, "First page start at label 4");
-  EXPECT_EQ(t.run->Values.BoxFirstLabel, 3);
+  EXPECT_EQ(t.Run->Values.BoxFirstLabel, 3);
   ASSERT_EQ(warnings.size(), 3u);
   EXPECT_EQ(warnings[0].Color, 0);
   EXPECT_EQ(warnings[0].WarningColor, 0x00FF00);
@@ -157,7 +157,7 @@ TEST(BoxReviewDialog, WarningColourAndStartingLabel) {
   EXPECT_EQ(warnings[2].WarningColor, 0);
   EXPECT_EQ(warnings[2].Text, "FRAGILE");
   // The coloured warning reaches the coloured box-label file.
-  const auto names = t.out.Names(".rtf");
+  const auto names = t.Out.Names(".rtf");
   ASSERT_FALSE(names.empty());
   std::string all;
   for (const auto& n : names) all += t.Output(n);
@@ -220,7 +220,7 @@ TEST(LongRun, StaysResponsiveAndStopsSoonAfterCancel) {
   LabelRun t;
   t.WriteNumberedInventory(20000);
   QtUiPort port;
-  t.run->Ui = &port;
+  t.Run->Ui = &port;
   // A timer that should tick every 20 ms while the run goes on: the largest
   // gap between its ticks is how long the window went without events.
   QElapsedTimer clock;
@@ -237,14 +237,14 @@ TEST(LongRun, StaysResponsiveAndStopsSoonAfterCancel) {
   });
   clock.start();
   ticker.start(20);
-  EXPECT_TRUE(ProduceLabels(*t.run));
+  EXPECT_TRUE(ProduceLabels(*t.Run));
   const qint64 returnedAt = clock.elapsed();
   ticker.stop();
   ASSERT_GE(cancelledAt, 0) << "the run ended before Cancel";
   EXPECT_LT(returnedAt - cancelledAt, 1000);
   EXPECT_LT(largestGap, 500);
   // Stopped part way: not every folder-label file of the source is there.
-  EXPECT_LT(t.out.Names(".rtf").size(), 100u);
+  EXPECT_LT(t.Out.Names(".rtf").size(), 100u);
 }
 
 }  // namespace

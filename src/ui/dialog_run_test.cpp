@@ -117,20 +117,20 @@ TEST(BlankBoxDialog, CancelInARunSetsTheCancelFlagAndWritesNoFile) {
   TestApp();
   LabelRun t;
   QtUiPort port;
-  t.run->Ui = &port;
-  t.run->Theme.General.BoxNumberBlank = true;
+  t.Run->Ui = &port;
+  t.Run->Theme.General.BoxNumberBlank = true;
   t.WriteNumberedInventory(12);
-  testing::WriteAll(t.out.Path() / "Inventory.Folder.00001.rtf", "old");
+  testing::WriteAll(t.Out.Path() / "Inventory.Folder.00001.rtf", "old");
   std::vector<std::string> rows;
   WhenShown("frmFakeBoxLabels", [&](QWidget* w) {
     rows = ListRows(w);
     Button(w, "Command1_1")->click();
   });
-  EXPECT_TRUE(ProduceLabels(*t.run));
+  EXPECT_TRUE(ProduceLabels(*t.Run));
   EXPECT_EQ(rows, std::vector<std::string>{"Box\t6 labels"});
   EXPECT_TRUE(port.CancelRequested());
-  EXPECT_EQ(t.run->Output.DialogAnswer, "");
-  EXPECT_EQ(t.out.Names(".rtf"), std::vector<std::string>{"Inventory.Folder.00001.rtf"});
+  EXPECT_EQ(t.Run->Output.DialogAnswer, "");
+  EXPECT_EQ(t.Out.Names(".rtf"), std::vector<std::string>{"Inventory.Folder.00001.rtf"});
   EXPECT_EQ(t.Output("Inventory.Folder.00001.rtf"), "old");
 }
 

@@ -278,9 +278,9 @@ TEST(SaveTheme, ACapturedThemeDrivesTheEngineAsItsEquivalentSettingsDo) {
   SettingsFolderScope settings;
   testing::LabelRun reference;
   // A captured series caption always ends in a blank.
-  reference.run->Theme.General.SeriesLabelForBoxes = "Series ";
+  reference.Run->Theme.General.SeriesLabelForBoxes = "Series ";
   reference.WriteNumberedInventory(45);
-  ASSERT_TRUE(ProduceLabels(*reference.run));
+  ASSERT_TRUE(ProduceLabels(*reference.Run));
 
   LoadedBench bench;
   MemoryThemeWindow& w = bench.window;
@@ -289,7 +289,7 @@ TEST(SaveTheme, ACapturedThemeDrivesTheEngineAsItsEquivalentSettingsDo) {
   testing::ScratchFolder out;
   w.SetText("txtGeneric", 4, testing::SampleDataFolder());
   w.SetText("txtGeneric", 5, out.Path().string());
-  w.SetText("txtGeneric", 2, reference.run->Theme.General.SourceFile);
+  w.SetText("txtGeneric", 2, reference.Run->Theme.General.SourceFile);
   w.SetText("txtGeneric", 9, "Smith papers");
   w.SetText("txtGeneric", 0, "Smith papers");
   w.SetText("txtGeneric", 1, "MS 12");
@@ -306,16 +306,16 @@ TEST(SaveTheme, ACapturedThemeDrivesTheEngineAsItsEquivalentSettingsDo) {
   ASSERT_EQ(bench.state.theme.General.SeriesLabel, "Series ");
 
   RunContext run;
-  run.Ui = &reference.ui;
-  run.Measurer = &reference.measurer;
-  run.Now = reference.run->Now;
+  run.Ui = &reference.Ui;
+  run.Measurer = &reference.Measurer;
+  run.Now = reference.Run->Now;
   run.Theme = bench.state.theme;
   run.Values = bench.state.values;
   run.FolderPrototype = *w.FolderPrototype();
   run.BoxPrototype = *w.BoxPrototype();
   ASSERT_TRUE(ProduceLabels(run));
 
-  std::vector<std::string> names = reference.out.Names(".rtf");
+  std::vector<std::string> names = reference.Out.Names(".rtf");
   ASSERT_FALSE(names.empty());
   EXPECT_EQ(out.Names(".rtf"), names);
   for (const auto& n : names) EXPECT_TRUE(ReadAll(out.Path() / n) == reference.Output(n)) << n;

@@ -21,10 +21,10 @@ struct Started : ThemeBench {
   explicit Started(std::vector<std::string> names = {}) {
     catalog.LoadThemeCatalog();
     for (const auto& n : names) {
-      ui.inputAnswers.push_back(n);
+      ui.InputAnswers.push_back(n);
       catalog.cmdTheme_Click(0);
     }
-    ui.events.clear();
+    ui.Events.clear();
   }
   std::vector<std::string> Listed() const {
     std::vector<std::string> v;
@@ -41,16 +41,16 @@ TEST(ThemeCommands, NewThemesTakeTheNextIdentifierAndRefusedNamesTakeNone) {
   EXPECT_TRUE(bench.window.Enabled("cmdTheme", 2));
   EXPECT_EQ(ReadIniString(kMasterIni, "General", "LabelThemeCurrent", "", 15), "1");
 
-  bench.ui.inputAnswers = {"  bóxes ", "!!!", "Folders"};
+  bench.ui.InputAnswers = {"  bóxes ", "!!!", "Folders"};
   bench.catalog.cmdTheme_Click(0);
   bench.catalog.cmdTheme_Click(0);
   bench.catalog.cmdTheme_Click(0);
   EXPECT_EQ(bench.ui.Texts(Kind::Tell),
             (std::vector<std::string>{"Your theme name duplicates an existing theme name.\n\nPlease try again.",
                                       "Your theme name needs to have some characters in it."}));
-  EXPECT_EQ(bench.ui.events[0].title, "Print Vellory");
-  EXPECT_EQ(bench.ui.events[0].text, "What is the name for your new theme");
-  EXPECT_EQ(bench.ui.events[1].title, "Print labels");
+  EXPECT_EQ(bench.ui.Events[0].Title, "Print Vellory");
+  EXPECT_EQ(bench.ui.Events[0].Text, "What is the name for your new theme");
+  EXPECT_EQ(bench.ui.Events[1].Title, "Print labels");
   EXPECT_EQ(bench.state.themes.back(), (ThemeEntry{"Folders", "Vellory.AAA0003.INI"}));
   EXPECT_EQ(ReadIniString(kMasterIni, "Themes", "3", "", 500), "NONE");
 }
@@ -87,12 +87,12 @@ TEST(ThemeCommands, TheSwitchAsksAboutUnsavedChanges) {
   std::string one = settings.Read("Vellory.AAA0002.INI");
   bench.window.SetText("txtGeneric", 0, "Unsaved");
   bench.state.themeChanged = true;
-  bench.ui.askAnswers = {MessageAnswer::Cancel};
+  bench.ui.AskAnswers = {MessageAnswer::Cancel};
   bench.window.SetListIndex("lstThemes", -1, 0);
   EXPECT_EQ(
       bench.ui.Texts(Kind::Ask),
       (std::vector<std::string>{"You have made changes to the One theme.\n\nDo you wish to save those changes?"}));
-  EXPECT_EQ(bench.ui.events[0].title, "Vellory");
+  EXPECT_EQ(bench.ui.Events[0].Title, "Vellory");
   EXPECT_EQ(bench.state.currentTheme, 1);
   EXPECT_EQ(bench.window.ListIndex("lstThemes", -1), 1);
   EXPECT_EQ(bench.window.Text("txtGeneric", 0), "Unsaved");
@@ -100,7 +100,7 @@ TEST(ThemeCommands, TheSwitchAsksAboutUnsavedChanges) {
   // A workbook inspection counts as a change: asked, not saved silently.
   bench.state.themeChanged = false;
   bench.state.workbookInspected = true;
-  bench.ui.askAnswers = {MessageAnswer::No};
+  bench.ui.AskAnswers = {MessageAnswer::No};
   bench.window.SetListIndex("lstThemes", -1, 0);
   EXPECT_EQ(bench.ui.Texts(Kind::Ask).size(), 2u);
   EXPECT_EQ(bench.state.currentTheme, 0);
@@ -112,16 +112,16 @@ TEST(ThemeCommands, RenameAndDelete) {
   SettingsFolderScope settings;
   Started bench({"One", "Two"});
   bench.window.SetListIndex("lstThemes", -1, 1);
-  bench.ui.inputAnswers = {"fourteen chars", "A name of fifteen"};
+  bench.ui.InputAnswers = {"fourteen chars", "A name of fifteen"};
   bench.catalog.cmdTheme_Click(1);
-  EXPECT_EQ(bench.ui.events[0].text, "What is the new name for the theme \"One\"?");
+  EXPECT_EQ(bench.ui.Events[0].Text, "What is the new name for the theme \"One\"?");
   EXPECT_EQ(bench.window.Text("cmdTheme", 1), "Rename \"fourteen chars\"");
   bench.catalog.cmdTheme_Click(1);
   EXPECT_EQ(bench.window.Text("cmdTheme", 2), "Delete \"A name of fif ...\"");
   EXPECT_EQ(bench.state.themes[1], (ThemeEntry{"A name of fifteen", "Vellory.AAA0002.INI"}));
   EXPECT_EQ(ReadIniString("Vellory.AAA0002.INI", "General", "ThemeName", "", 100), "A name of fifteen");
 
-  bench.ui.askAnswers = {MessageAnswer::Yes};
+  bench.ui.AskAnswers = {MessageAnswer::Yes};
   bench.catalog.cmdTheme_Click(2);
   EXPECT_EQ(bench.ui.Texts(Kind::Ask).back(), "Are you sure you want to delete the \"A name of fifteen\" theme?");
   EXPECT_EQ(bench.Listed(), (std::vector<std::string>{"Default", "Two"}));
@@ -148,7 +148,7 @@ TEST(ThemeCommands, SaveToFileThenAddFromFileReproducesTheTheme) {
       path = exported.string();
       return true;
     };
-    bench.ui.askAnswers = {MessageAnswer::Yes};  // replace the existing file
+    bench.ui.AskAnswers = {MessageAnswer::Yes};  // replace the existing file
     bench.catalog.cmdTheme_Click(3);
     EXPECT_EQ(bench.ui.Texts(Kind::Ask).size(), 1u);
     EXPECT_FALSE(bench.state.themeChanged);
@@ -171,17 +171,17 @@ TEST(ThemeCommands, SaveToFileThenAddFromFileReproducesTheTheme) {
   DeleteTemporarySource(bench.state);
 
   // The same file again: its name is taken, the prompt proposes it.
-  bench.ui.inputAnswers = {"Cartons", "Cartons 2"};
+  bench.ui.InputAnswers = {"Cartons", "Cartons 2"};
   bench.catalog.cmdTheme_Click(4);
   ASSERT_EQ(bench.ui.Texts(Kind::Input).size(), 2u);
-  EXPECT_EQ(bench.ui.events[0].title, "Add theme from file");
-  EXPECT_EQ(bench.ui.events[0].defaultText, "Cartons");
+  EXPECT_EQ(bench.ui.Events[0].Title, "Add theme from file");
+  EXPECT_EQ(bench.ui.Events[0].DefaultText, "Cartons");
   EXPECT_EQ(bench.state.themes.back(), (ThemeEntry{"Cartons 2", "Vellory.AAA0003.INI"}));
   DeleteTemporarySource(bench.state);
 
   // A file that is no theme file.
   testing::WriteAll(exported, "just text\n");
-  bench.ui.events.clear();
+  bench.ui.Events.clear();
   bench.catalog.cmdTheme_Click(4);
   EXPECT_EQ(bench.ui.Texts(Kind::Tell),
             (std::vector<std::string>{"This file does not appear to have the proper structure.\n\nSorry."}));

@@ -51,8 +51,8 @@ TEST(ThemeWindowQt, FirstStartLoadsTheDefaultThemeIntoTheWindowAndSavesIt) {
 
   // New from the window through the button's hook.
   // The edit marks theme 0 changed; New asks about it and is told not to save.
-  ui.inputAnswers = {"Cartons"};
-  ui.askAnswers = {MessageAnswer::No};
+  ui.InputAnswers = {"Cartons"};
+  ui.AskAnswers = {MessageAnswer::No};
   window.txtGeneric(0)->setText("Smith papers");
   EXPECT_TRUE(state.themeChanged);
   window.hooks.cmdTheme_Click(window, 0);  // the window is still disabled: no click reaches it
@@ -81,7 +81,7 @@ TEST(ThemeWindowQt, MoveAndDeleteKeepTheListAndTheSelectionTogether) {
   auto wiring = InstallThemeHooks(window, state, &ui);
   window.hooks.LoadThemeCatalog(window);
   for (const char* name : {"One", "Two", "Three"}) {
-    ui.inputAnswers = {name};
+    ui.InputAnswers = {name};
     window.hooks.cmdTheme_Click(window, 0);
   }
   auto listed = [&] {
@@ -98,8 +98,8 @@ TEST(ThemeWindowQt, MoveAndDeleteKeepTheListAndTheSelectionTogether) {
   EXPECT_EQ(state.currentTheme, 2);
   EXPECT_EQ(window.windowTitle().toStdString(), "Print Vellory - Three");
 
-  ui.events.clear();
-  ui.askAnswers = {MessageAnswer::Yes};
+  ui.Events.clear();
+  ui.AskAnswers = {MessageAnswer::Yes};
   window.hooks.cmdTheme_Click(window, 2);
   EXPECT_EQ(listed(), (std::vector<std::string>{"Default", "One", "Two"}));
   EXPECT_EQ(window.lstThemes()->currentRow(), 0);
@@ -121,7 +121,7 @@ TEST(ThemeWindowQt, ASavedThemeLoadsAndSavesToTheSameBytes) {
     ScriptedUiPort ui;
     auto wiring = InstallThemeHooks(window, state, &ui);
     window.hooks.LoadThemeCatalog(window);
-    ui.inputAnswers = {"Cartons"};
+    ui.InputAnswers = {"Cartons"};
     window.hooks.cmdTheme_Click(window, 0);
     window.txtGeneric(0)->setText("Smith papers");
     window.txtGeneric(1)->setText("MS 12");

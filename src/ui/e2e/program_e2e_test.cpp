@@ -72,8 +72,8 @@ TEST(ProgramEndToEnd, ThemeFromDefaultProduceReviewStartingLabelAndExit) {
   REQUIRE_TOOLS();
   ScratchFolder settings, out, pdfs, profile;
   const testing::CommandResult run = RunProgram(settings, out, false);
-  EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_NE(run.output.find("e2e: the review shows the starting label"), std::string::npos) << run.output;
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_NE(run.Output.find("e2e: the review shows the starting label"), std::string::npos) << run.Output;
 
   // A fresh settings folder now holds the master INI and two themes.
   EXPECT_TRUE(fs::exists(settings.Path() / "Vellory.INI"));
@@ -98,8 +98,8 @@ TEST(ProgramEndToEnd, CancelDuringTheReviewEndsTheProgramWithExitCodeZero) {
   REQUIRE_TOOLS();
   ScratchFolder settings, out;
   const testing::CommandResult run = RunProgram(settings, out, true);
-  EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_NE(run.output.find("e2e: Cancel reads &Cancel"), std::string::npos) << run.output;
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_NE(run.Output.find("e2e: Cancel reads &Cancel"), std::string::npos) << run.Output;
   // The folder labels were written before the review; no box labels follow.
   EXPECT_EQ(out.Names(".rtf"), std::vector<std::string>{"tab_header.Folder.00001.rtf"});
 }
