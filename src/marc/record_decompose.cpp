@@ -4,6 +4,9 @@
 // Windows-1252 letter inside UTF-8 text its record text.
 #include <algorithm>
 #include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -96,8 +99,25 @@ bool Utf8MarcRecordClass::MayDecompose(std::string_view text) {
     // ASCII and continuation octets are passed over eight at a time (an
     // octet is from 0xC0 up when both of its top bits are set).
     // On a little-endian machine the lowest bit set tells which of the
-    // eight comes first, and the scan goes straight to it.
-    while (i + 8 <= n) {
+    // eight comes first, and the scan goes straight to it. Where the
+    // processor has 16-octet compares, sixteen at a time first.
+    bool lead = false;
+#if defined(__SSE2__)
+    while (i + 16 <= n) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+      // From 0xC0 up: from -64 to -1 as signed octets.
+      const __m128i leads =
+          _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-65)), _mm_cmplt_epi8(v, _mm_setzero_si128()));
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(leads));
+      if (mask != 0) {
+        i += static_cast<size_t>(std::countr_zero(mask));
+        lead = true;
+        break;
+      }
+      i += 16;
+    }
+#endif
+    while (!lead && i + 8 <= n) {
       uint64_t word;
       std::memcpy(&word, text.data() + i, 8);
       const uint64_t leads = word & (word << 1) & 0x8080808080808080ull;

@@ -158,28 +158,6 @@ void MarcRecordStore::Clear() {
   field008_ = -1;
 }
 
-FieldEntry* MarcRecordStore::Field(int64_t slot) {
-  if (slot < 0 || slot >= field_count_) return nullptr;
-  return &fields_[static_cast<size_t>(slot)];
-}
-
-const FieldEntry* MarcRecordStore::Field(int64_t slot) const {
-  if (slot < 0 || slot >= field_count_) return nullptr;
-  return &fields_[static_cast<size_t>(slot)];
-}
-
-SubfieldEntry* MarcRecordStore::Subfield(int64_t field, int64_t slot) {
-  FieldEntry* f = Field(field);
-  if (f == nullptr || slot < 0 || slot > f->SubfieldCount) return nullptr;
-  return &f->Subfields[static_cast<size_t>(slot)];
-}
-
-const SubfieldEntry* MarcRecordStore::Subfield(int64_t field, int64_t slot) const {
-  const FieldEntry* f = Field(field);
-  if (f == nullptr || slot < 0 || slot > f->SubfieldCount) return nullptr;
-  return &f->Subfields[static_cast<size_t>(slot)];
-}
-
 int64_t MarcRecordStore::NewField() {
   if (static_cast<size_t>(field_count_) == fields_.size()) fields_.emplace_back();
   FieldEntry& f = fields_[static_cast<size_t>(field_count_)];

@@ -84,12 +84,23 @@ class MarcRecordStore {
   // the strings inside them keep their storage for the next record.
   void Clear();
 
-  // The slot, or nullptr when slot is not one in use.
-  FieldEntry* Field(int64_t slot);
-  const FieldEntry* Field(int64_t slot) const;
+  // The slot, or nullptr when slot is not one in use. (Inline: the reader
+  // and the writer ask for every slot of every record.)
+  FieldEntry* Field(int64_t slot) {
+    return slot < 0 || slot >= field_count_ ? nullptr : &fields_[static_cast<size_t>(slot)];
+  }
+  const FieldEntry* Field(int64_t slot) const {
+    return slot < 0 || slot >= field_count_ ? nullptr : &fields_[static_cast<size_t>(slot)];
+  }
   // The subfield slot of a field, or nullptr when either is not in use.
-  SubfieldEntry* Subfield(int64_t field, int64_t slot);
-  const SubfieldEntry* Subfield(int64_t field, int64_t slot) const;
+  SubfieldEntry* Subfield(int64_t field, int64_t slot) {
+    FieldEntry* f = Field(field);
+    return f == nullptr || slot < 0 || slot > f->SubfieldCount ? nullptr : &f->Subfields[static_cast<size_t>(slot)];
+  }
+  const SubfieldEntry* Subfield(int64_t field, int64_t slot) const {
+    const FieldEntry* f = Field(field);
+    return f == nullptr || slot < 0 || slot > f->SubfieldCount ? nullptr : &f->Subfields[static_cast<size_t>(slot)];
+  }
 
   // Takes the next field slot (FieldCount() before the call), blank and
   // outside the chain. The caller links it with one of the Link members.

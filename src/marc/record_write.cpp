@@ -5,6 +5,8 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "marc/record_internal.h"
 #include "marc/utf8_marc_record_class.h"
@@ -90,7 +92,8 @@ bool Utf8MarcRecordClass::MarcRecordOutInto(std::string& out) {
 
   // First walk: the length of every field and of the record, checked
   // before anything is written.
-  int64_t entries = 0;
+  std::vector<std::pair<int64_t, int64_t>>& written = write_fields_;  // slot, octets
+  written.clear();
   int64_t dataOctets = 0;
   int64_t steps = 0;
   for (int64_t i = store_.FirstFieldIndex(); const FieldEntry* f = store_.Field(i); i = f->NextIndex) {
@@ -107,9 +110,9 @@ bool Utf8MarcRecordClass::MarcRecordOutInto(std::string& out) {
       return false;
     }
     dataOctets += octets;
-    ++entries;
+    written.emplace_back(i, octets);
   }
-  const int64_t base = static_cast<int64_t>(kLeaderSize) + 12 * entries + 1;
+  const int64_t base = static_cast<int64_t>(kLeaderSize) + 12 * static_cast<int64_t>(written.size()) + 1;
   const int64_t total = base + dataOctets + 1;
   if (total > kMaxRecordOctets) {
     marc_record_out_error_text_ =
@@ -135,11 +138,8 @@ bool Utf8MarcRecordClass::MarcRecordOutInto(std::string& out) {
     std::memcpy(put, text.data(), text.size());
     put += text.size();
   };
-  steps = 0;
-  for (int64_t i = store_.FirstFieldIndex(); const FieldEntry* f = store_.Field(i); i = f->NextIndex) {
-    if (++steps > store_.FieldCount()) break;
-    const int64_t octets = fieldOctets(i, *f);
-    if (octets == 0) continue;
+  for (const auto& [i, octets] : written) {
+    const FieldEntry* f = store_.Field(i);
     char* const fieldStart = put;
     if (f->Tag[0] == '0' && f->Tag[1] == '0') {
       append(store_.Subfield(i, f->FirstSubfield)->Text);

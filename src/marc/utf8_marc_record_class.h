@@ -880,6 +880,9 @@ class Utf8MarcRecordClass {
   int64_t fld_008_length_ = 0;
   uint32_t read_alterations_ = 0;
   std::string marc_record_out_error_text_;
+  // The writer's list of the fields it writes (slot, octets), kept so that
+  // writing records allocates nothing once it has held as many fields.
+  std::vector<std::pair<int64_t, int64_t>> write_fields_;
   LocalClock new_record_clock_ = nullptr;
 
  public:
