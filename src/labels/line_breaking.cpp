@@ -86,20 +86,92 @@ void TrimRange(std::string_view t, Range& r) {
   while (r.B > r.A && t[r.B - 1] == ' ') --r.B;
 }
 
+// A piece of a caption with escapes: one character, or one escape, with the
+// emphasis codes before it; its RTF is the caption's RTF from Begin to End.
+struct PieceSpan {
+  size_t Begin = 0;
+  size_t End = 0;
+  bool Escape = false;
+};
+
+// Splits the RTF caption `t` into pieces (see SplitRtfIntoPieces): their
+// spans, the offset in `measure` just after each piece's measuring text, and
+// the measuring text itself, all in buffers kept by the caller.
+void SplitIntoSpans(std::string_view t, std::vector<PieceSpan>& spans, std::vector<size_t>& measureEnd,
+                    std::string& measure) {
+  spans.clear();
+  measureEnd.clear();
+  measure.clear();
+  measure.reserve(t.size());
+  // Position of the first "?" or blank at or after each position, found in
+  // one pass so that many backslashes never rescan the text.
+  thread_local std::vector<size_t> nextStop;
+  nextStop.assign(t.size() + 1, std::string::npos);
+  for (size_t k = t.size(); k-- > 0;) nextStop[k] = (t[k] == '?' || t[k] == ' ') ? k : nextStop[k + 1];
+  // Where the emphasis codes waiting for the next piece begin (they stand
+  // right before it).
+  size_t pending = std::string::npos;
+  size_t i = 0;
+  while (i < t.size()) {
+    if (t[i] == '\\') {
+      size_t end = nextStop[i + 1];
+      size_t stop = end == std::string::npos ? t.size() : end + 1;
+      char second = i + 1 < t.size() ? t[i + 1] : '\0';
+      char third = i + 2 < t.size() ? t[i + 2] : '\0';
+      if ((second == 'b' || second == 'i') && (third == '1' || third == '0')) {
+        if (pending == std::string::npos) pending = i;
+        i = stop;
+        continue;
+      }
+      if (IsRtfUnicodeEscapeAt(t, i)) {
+        // The piece is measured as the character the escape stands for (a
+        // surrogate pair is one piece); "k" where it stands for none.
+        size_t pairEnd = end;
+        const char32_t c = end == std::string::npos ? 0 : MeasuredEscapeCharacter(t, i, end, "? ", pairEnd);
+        if (pairEnd != end) stop = pairEnd + 1;
+        spans.push_back(PieceSpan{pending == std::string::npos ? i : pending, stop, true});
+        if (c == 0)
+          measure.push_back('k');
+        else
+          AppendUtf8(measure, c);
+        measureEnd.push_back(measure.size());
+        pending = std::string::npos;
+        i = stop;
+        continue;
+      }
+    }
+    // A character is measured as it is written, with the codes before it.
+    const size_t begin = pending == std::string::npos ? i : pending;
+    spans.push_back(PieceSpan{begin, i + 1, false});
+    measure.append(t.substr(begin, i + 1 - begin));
+    measureEnd.push_back(measure.size());
+    pending = std::string::npos;
+    ++i;
+  }
+  // Codes after the last character (an italic or bold switched off at the
+  // very end) stay with the last piece, so the lines never lose them.
+  if (pending != std::string::npos && !spans.empty()) spans.back().End = t.size();
+}
+
 // Everything one wrapper call needs: the measuring text, its prefix widths,
 // the pieces when the caption had escapes.
 struct Work {
   std::string Measure;
   std::string Rtf;
   bool Escapes = false;
-  std::vector<CaptionPiece> Pieces;
+  std::vector<PieceSpan> Pieces;
   std::vector<size_t> PieceEnd;  // offset in `measure` just after each piece
   std::vector<double> Prefix;
   double Dots = 0;  // width of "..."
+  std::string Out;  // the wrapped caption being built
 
   int32_t W(size_t a, size_t b) const { return RoundTwips(Prefix[b] - Prefix[a]); }
   int32_t W(const Range& r) const { return W(r.A, r.B); }
   std::string_view Text(const Range& r) const { return std::string_view(Measure).substr(r.A, r.B - r.A); }
+  size_t MeasureSize(size_t piece) const { return PieceEnd[piece] - (piece == 0 ? 0 : PieceEnd[piece - 1]); }
+  std::string_view PieceRtf(size_t piece) const {
+    return std::string_view(Rtf).substr(Pieces[piece].Begin, Pieces[piece].End - Pieces[piece].Begin);
+  }
 };
 
 void Prepare(TextMeasurer& measurer, std::string& caption, Work& w) {
@@ -111,29 +183,29 @@ void Prepare(TextMeasurer& measurer, std::string& caption, Work& w) {
   if (trimmed.size() != caption.size()) caption = std::string(trimmed);
   w.Rtf = caption;
   if (caption.find("\\u") != std::string::npos) {
-    SplitRtfIntoPieces(w.Pieces, caption, w.Rtf, w.Measure, w.Escapes);
-    size_t off = 0;
-    w.PieceEnd.reserve(w.Pieces.size());
-    for (const CaptionPiece& p : w.Pieces) {
-      off += p.MeasureText.size();
-      w.PieceEnd.push_back(off);
-    }
+    SplitIntoSpans(w.Rtf, w.Pieces, w.PieceEnd, w.Measure);
+    caption = w.Measure;
+    w.Escapes = true;
+  } else {
+    w.Measure = caption;
   }
-  w.Measure = caption;
   measurer.PrefixWidths(w.Measure, w.Prefix);
   w.Dots = measurer.TextWidth("...");
 }
 
-// The RTF of one line range: the pieces whose last measured character lies
-// in the range (blanks dropped at a break belong to no line).
-std::string RtfOfRange(const Work& w, const Range& r) {
-  if (!w.Escapes) return std::string(w.Text(r));
-  std::string out;
+// The RTF of one line range, appended to `out`: the pieces whose last
+// measured character lies in the range (blanks dropped at a break belong to
+// no line).
+void AppendRtfOfRange(const Work& w, const Range& r, std::string& out) {
+  if (!w.Escapes) {
+    out.append(w.Text(r));
+    return;
+  }
   auto it = std::upper_bound(w.PieceEnd.begin(), w.PieceEnd.end(), r.A);
   size_t first = static_cast<size_t>(it - w.PieceEnd.begin());
   // A piece that the line before kept (only blanks of it stand here) is not
   // taken twice.
-  if (first < w.Pieces.size() && w.PieceEnd[first] - w.Pieces[first].MeasureText.size() < r.A) {
+  if (first < w.Pieces.size() && w.PieceEnd[first] - w.MeasureSize(first) < r.A) {
     bool blanksOnly = true;
     for (size_t k = r.A; blanksOnly && k < w.PieceEnd[first]; ++k) blanksOnly = w.Measure[k] == ' ';
     if (blanksOnly) ++first;
@@ -142,26 +214,27 @@ std::string RtfOfRange(const Work& w, const Range& r) {
     if (w.PieceEnd[i] > r.B) {
       // A piece cut only by the blanks trimmed from the line's end (an
       // emphasis code and the blank at the break) keeps its codes here.
-      size_t start = w.PieceEnd[i] - w.Pieces[i].MeasureText.size();
+      size_t start = w.PieceEnd[i] - w.MeasureSize(i);
       bool blanksOnly = start < r.B;
       for (size_t k = r.B; blanksOnly && k < w.PieceEnd[i]; ++k) blanksOnly = w.Measure[k] == ' ';
-      if (blanksOnly) out += w.Pieces[i].RtfText;
+      if (blanksOnly) out.append(w.PieceRtf(i));
       break;
     }
-    out += w.Pieces[i].RtfText;
+    out.append(w.PieceRtf(i));
   }
-  return out;
 }
 
-std::string Assemble(const Work& w, const std::vector<Range>& lines, bool truncated, bool dotsInFront) {
-  std::string out;
+// The wrapped caption into w.Out: the lines' RTF joined by "\line ", with
+// "..." for a truncated caption.
+void Assemble(Work& w, const std::vector<Range>& lines, bool truncated, bool dotsInFront) {
+  std::string& out = w.Out;
+  out.clear();
   if (truncated && dotsInFront) out += "...";
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) out += "\\line ";
-    out += RtfOfRange(w, lines[i]);
+    AppendRtfOfRange(w, lines[i], out);
   }
   if (truncated && !dotsInFront) out += "...";
-  return out;
 }
 
 void YieldTo(const CaptionWrapSettings& s) {
@@ -306,10 +379,12 @@ static bool CutToLinesAvailable(std::vector<Range>& lines, int32_t linesAvailabl
 
 // Stores the wrapped lines: the caption becomes their RTF joined by
 // "\line " (with "..." for a truncated caption), lineCount their count.
-static void StoreLines(const Work& w, const std::vector<Range>& lines, bool truncated, bool dotsInFront,
-                       std::string& caption, int32_t& lineCount) {
+static void StoreLines(Work& w, const std::vector<Range>& lines, bool truncated, bool dotsInFront, std::string& caption,
+                       int32_t& lineCount) {
   lineCount = static_cast<int32_t>(lines.size());
-  caption = Assemble(w, lines, truncated, dotsInFront);
+  Assemble(w, lines, truncated, dotsInFront);
+  // The caption takes the built text; its old room serves the next one.
+  caption.swap(w.Out);
 }
 
 void BreakLineNearMiddle(std::string& text, bool& broken, bool lineLengthTest) {
@@ -327,63 +402,24 @@ void BreakLineNearMiddle(std::string& text, bool& broken, bool lineLengthTest) {
 void SplitRtfIntoPieces(std::vector<CaptionPiece>& pieces, std::string& caption, std::string& rtfCaption,
                         std::string& measureText, bool& haveEscapes) {
   rtfCaption = caption;
-  const std::string& t = rtfCaption;
-  pieces.reserve(pieces.size() + t.size());
-  thread_local std::string pending;  // kept from call to call for its room
-  pending.clear();
-  // Position of the first "?" or blank at or after each position, found in
-  // one pass so that many backslashes never rescan the text.
-  thread_local std::vector<size_t> nextStop;
-  nextStop.assign(t.size() + 1, std::string::npos);
-  for (size_t k = t.size(); k-- > 0;) nextStop[k] = (t[k] == '?' || t[k] == ' ') ? k : nextStop[k + 1];
-  size_t i = 0;
-  while (i < t.size()) {
-    if (t[i] == '\\') {
-      size_t end = nextStop[i + 1];
-      size_t stop = end == std::string::npos ? t.size() : end + 1;
-      char second = i + 1 < t.size() ? t[i + 1] : '\0';
-      char third = i + 2 < t.size() ? t[i + 2] : '\0';
-      if ((second == 'b' || second == 'i') && (third == '1' || third == '0')) {
-        pending.append(t, i, stop - i);
-        i = stop;
-        continue;
-      }
-      if (IsRtfUnicodeEscapeAt(t, i)) {
-        // The piece is measured as the character the escape stands for (a
-        // surrogate pair is one piece); "k" where it stands for none.
-        size_t pairEnd = end;
-        const char32_t c = end == std::string::npos ? 0 : MeasuredEscapeCharacter(t, i, end, "? ", pairEnd);
-        if (pairEnd != end) stop = pairEnd + 1;
-        CaptionPiece p;
-        p.RtfText = pending;
-        p.RtfText.append(t, i, stop - i);
-        if (c == 0) {
-          p.MeasureText = "k";
-        } else {
-          AppendUtf8(p.MeasureText, c);
-        }
-        p.IsEscape = 1;
-        pieces.push_back(std::move(p));
-        pending.clear();
-        i = stop;
-        continue;
-      }
-    }
-    CaptionPiece& p = pieces.emplace_back();
-    if (!pending.empty()) {
-      p.RtfText = pending;
-      pending.clear();
-    }
-    p.RtfText += t[i];
-    p.MeasureText = p.RtfText;
-    ++i;
-  }
-  // Codes after the last character (an italic or bold switched off at the
-  // very end) stay with the last piece, so the lines never lose them.
-  if (!pending.empty() && !pieces.empty()) pieces.back().RtfText += pending;
+  thread_local std::vector<PieceSpan> spans;
+  thread_local std::vector<size_t> ends;
+  thread_local std::string measure;
+  SplitIntoSpans(rtfCaption, spans, ends, measure);
+  // The measuring text is that of every piece in the list, those it held
+  // before too.
   measureText.clear();
-  measureText.reserve(t.size());
   for (const CaptionPiece& p : pieces) measureText += p.MeasureText;
+  pieces.reserve(pieces.size() + spans.size());
+  size_t from = 0;
+  for (size_t k = 0; k < spans.size(); ++k) {
+    CaptionPiece& p = pieces.emplace_back();
+    p.RtfText.assign(rtfCaption, spans[k].Begin, spans[k].End - spans[k].Begin);
+    p.MeasureText.assign(measure, from, ends[k] - from);
+    p.IsEscape = spans[k].Escape ? 1 : 0;
+    from = ends[k];
+  }
+  measureText += measure;
   caption = measureText;
   haveEscapes = true;
 }
@@ -618,7 +654,8 @@ std::vector<std::string> WrapBoxLines(TextMeasurer& measurer, const CaptionWrapS
   std::vector<std::string> out;
   out.reserve(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
-    std::string text = RtfOfRange(w, lines[i]);
+    std::string text;
+    AppendRtfOfRange(w, lines[i], text);
     if (truncated && i + 1 == lines.size()) text += "...";
     out.push_back(std::move(text));
   }
