@@ -283,13 +283,29 @@ struct Noted {
   bool Held = false;
 };
 
+// The first `word` (a control word such as "\\sa") in text[from..], or npos.
+// RTF holds a backslash every few characters, and a library search stops at
+// each to compare, at the cost of a call every time; this compares in place.
+size_t FindWord(std::string_view text, std::string_view word, size_t from = 0) {
+  const size_t n = word.size();
+  if (n == 0 || text.size() < n) return std::string_view::npos;
+  const char first = word[0];
+  for (size_t i = from, last = text.size() - n; i <= last; ++i) {
+    if (text[i] != first) continue;
+    size_t k = 1;
+    while (k < n && text[i + k] == word[k]) ++k;
+    if (k == n) return i;
+  }
+  return std::string_view::npos;
+}
+
 // The control word starting at the first `word` in line[from..]: up to, not
 // including, the first blank or backslash after it, or to the end of the line.
 bool FindControlWord(const std::string& line, size_t from, std::string_view word, size_t& start, size_t& length) {
-  size_t at = line.find(word, from);
+  size_t at = FindWord(line, word, from);
   if (at == std::string::npos) return false;
-  size_t stop = line.find_first_of(" \\", at + 1);
-  if (stop == std::string::npos) stop = line.size();
+  size_t stop = at + 1;
+  while (stop < line.size() && line[stop] != ' ' && line[stop] != '\\') ++stop;
   start = at;
   length = stop - at;
   return true;
@@ -331,7 +347,7 @@ void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& hel
   Noted sa, sb;
   std::string* insertLine = nullptr;
   size_t insertAfter = 0;
-  auto holdsPard = [](std::string_view piece) { return piece.find("\\pard") != std::string_view::npos; };
+  auto holdsPard = [](std::string_view piece) { return FindWord(piece, "\\pard") != std::string_view::npos; };
 
   size_t brace = marker == 0 ? std::string::npos : line.rfind('}', marker - 1);
   if (brace != std::string::npos) {
@@ -340,16 +356,16 @@ void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& hel
     insertAfter = brace + 1;
   } else {
     pard = holdsPard(std::string_view(line).substr(0, marker));
-    if (line.find("\\sb") != std::string::npos) sb = {&line, 0, false};
-    if (line.find("\\sa") != std::string::npos) sa = {&line, 0, false};
+    if (FindWord(line, "\\sb") != std::string::npos) sb = {&line, 0, false};
+    if (FindWord(line, "\\sa") != std::string::npos) sa = {&line, 0, false};
     if (held.NewestSlot >= 1 && held.NewestSlot <= 10) {
       for (int k = 0; k < 10; ++k) {
         std::string& h = held.Newest(k);
         size_t last = h.rfind('}');
         size_t from = last == std::string::npos ? 0 : last + 1;
         std::string_view piece = std::string_view(h).substr(from);
-        if (!sa.Line && piece.find("\\sa") != std::string_view::npos) sa = {&h, from, true};
-        if (!sb.Line && piece.find("\\sb") != std::string_view::npos) sb = {&h, from, true};
+        if (!sa.Line && FindWord(piece, "\\sa") != std::string_view::npos) sa = {&h, from, true};
+        if (!sb.Line && FindWord(piece, "\\sb") != std::string_view::npos) sb = {&h, from, true};
         pard = pard || holdsPard(piece);
         if (last != std::string::npos) {
           insertLine = &h;
@@ -377,7 +393,7 @@ void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& hel
     if (held.NewestSlot >= 1 && held.NewestSlot <= 10) {
       for (int k = 0; k < 10; ++k) {
         std::string& h = held.Newest(k);
-        size_t at = h.find("\\ri");
+        size_t at = FindWord(h, "\\ri");
         if (at != std::string::npos) {
           h.insert(at, spacing);
           return;
