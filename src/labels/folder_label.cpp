@@ -278,7 +278,7 @@ void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& st, 
       st.CaptionLineCount = 0;
     } else if (folder.TruncationOption >= TruncateLeft && folder.TruncationOption <= 2) {
       SetCaptionFont(run);
-      CaptionWrapSettings settings = FolderWrapSettings(run);
+      CaptionWrapSettings settings = FolderWrapSettings(run.Theme.FolderLabels, run.Ui);
       bool truncated = false;
       std::string kept = folder.TruncationOption == TruncateLeft ? st.Row.Title : std::string();
       WrapCaptionBalanced(*run.Measurer, settings, st.Row.Title, st.CaptionLineCount, st.CaptionWidth,

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "labels/caption_rtf.h"
-#include "labels/run_context.h"
+#include "labels/theme_settings.h"
 #include "labels/ui_port.h"
 #include "platform/ascii.h"
 #include "platform/encoding.h"
@@ -301,12 +301,12 @@ int32_t RoundTwips(double width) {
   return static_cast<int32_t>(std::nearbyint(width));
 }
 
-CaptionWrapSettings FolderWrapSettings(RunContext& run) {
+CaptionWrapSettings FolderWrapSettings(const FolderLabelSettings& folderLabels, UiPort* ui) {
   CaptionWrapSettings s;
-  s.MaxWidth = run.Theme.FolderLabels.MaximumLineLength;
-  s.Adjustment = run.Theme.FolderLabels.WindowSize;
-  s.LineLengthTest = run.Theme.FolderLabels.IncludeFolderLength;
-  s.Ui = run.Ui;
+  s.MaxWidth = folderLabels.MaximumLineLength;
+  s.Adjustment = folderLabels.WindowSize;
+  s.LineLengthTest = folderLabels.IncludeFolderLength;
+  s.Ui = ui;
   return s;
 }
 

@@ -13,7 +13,7 @@ namespace vellory {
 
 class TextMeasurer;
 class UiPort;
-struct RunContext;
+struct FolderLabelSettings;
 
 struct CaptionWrapSettings {
   int32_t MaxWidth = 0;         // widest line allowed, twips
@@ -23,8 +23,8 @@ struct CaptionWrapSettings {
 };
 
 // The folder-caption settings of the run: MaximumLineLength, WindowSize,
-// IncludeFolderLength of the theme's folder labels.
-CaptionWrapSettings FolderWrapSettings(RunContext& run);
+// IncludeFolderLength of the theme's folder labels, and the window.
+CaptionWrapSettings FolderWrapSettings(const FolderLabelSettings& folderLabels, UiPort* ui);
 
 // One visible character of a caption with escapes.
 struct CaptionPiece {
