@@ -133,6 +133,17 @@ bool Utf8MarcRecordClass::MayDecompose(std::string_view text) {
     if (i + 1 == n || static_cast<unsigned char>(text[i + 1]) < 0x80) return true;
     const size_t len = OctetsAnnounced(b0);
     if (b0 < 0xC2 || b0 > 0xF4 || i + len > n) return true;
+    // Leads whose characters all lie outside every stretch with a
+    // replacement (and are no double-width mark): combining marks up to
+    // U+033F, Greek, Cyrillic from U+0440, the scripts up to U+07FF; among
+    // the three-octet ones all from U+3000 but the private-use stretch (CJK
+    // and the like). Only the continuation octets are checked.
+    if ((len == 2 && b0 >= 0xCA && b0 != 0xCD && b0 != 0xD0) || (len == 3 && b0 >= 0xE3 && b0 != 0xEE)) {
+      for (size_t k = 1; k < len; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return true;
+      i += len - 1;
+      continue;
+    }
     uint32_t cp = b0 & (len == 2 ? 0x1Fu : len == 3 ? 0x0Fu : 0x07u);
     for (size_t k = 1; k < len; ++k) {
       const auto b = static_cast<unsigned char>(text[i + k]);

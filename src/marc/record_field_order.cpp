@@ -192,8 +192,8 @@ std::string Utf8MarcRecordClass::ComputeFieldSortKey(std::string_view tag, std::
     }
     part = FldSortKeyForMethod(number, method, keyTag, indicators, text);
   }
-  if (part == "*") return part;
-  return part + link;
+  if (part != "*") part += link;
+  return part;
 }
 
 std::string Utf8MarcRecordClass::FldSortKeyForMethod(int64_t ruleNumber, int64_t method, std::string_view tag,

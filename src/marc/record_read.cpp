@@ -26,6 +26,15 @@ constexpr size_t kEntrySize = 12;
 // the first octet that is neither a digit nor a blank, no digits read as 0.
 int64_t ReadNumber(std::string_view digits) {
   int64_t value = 0;
+  // Nearly always every octet is a digit: then the value without the tests
+  // for blanks and ends.
+  bool plain = true;
+  for (char c : digits) {
+    plain = plain && static_cast<unsigned char>(c - '0') < 10;
+    value = value * 10 + (c - '0');
+  }
+  if (plain) return value;
+  value = 0;
   for (char c : digits) {
     if (c == ' ') continue;
     if (c < '0' || c > '9') break;

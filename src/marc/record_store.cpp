@@ -8,46 +8,6 @@ namespace vellory {
 
 namespace {
 
-void ResetField(FieldEntry& f) {
-  // clear() keeps each string's storage, so a reused slot allocates nothing
-  // for texts no longer than those it held before.
-  f.Tag.clear();
-  f.Indicators.clear();
-  f.IsControl = false;
-  f.SortKey.clear();
-  f.LinkKey.clear();
-  f.Changed = false;
-  f.Deleted = false;
-  f.Boolean1 = false;
-  f.Boolean2 = false;
-  f.DirectoryEntry.clear();
-  f.NextIndex = -1;
-  f.PrevIndex = -1;
-  f.FirstSubfield = -1;
-  f.LastSubfield = -1;
-  f.SubfieldCapacity = 0;
-  f.SubfieldCount = -1;
-}
-
-void ResetSubfield(SubfieldEntry& s) {
-  s.Code.clear();
-  s.Text.clear();
-  s.NormForm.clear();
-  s.NacoForm.clear();
-  s.FormsPending = false;
-  s.FormNacoPlain = false;
-  s.FormContext = 0;
-  s.FormTag.clear();
-  s.NextIndex = -1;
-  s.PrevIndex = -1;
-  s.OrderGroup = 0;
-  s.OrderGroupType = 0;
-  s.OrderGroupLetters.clear();
-  s.Deleted = false;
-  s.Boolean1 = false;
-  s.Boolean2 = false;
-}
-
 // The chain operations on fields and subfields are the same; this template
 // works on any array of entries with NextIndex and PrevIndex, given the
 // head and tail it keeps.
@@ -63,19 +23,6 @@ struct Chain {
     if (!InUse(i)) return false;
     const Entry& e = slots[static_cast<size_t>(i)];
     return head == i || e.PrevIndex != -1 || e.NextIndex != -1;
-  }
-  bool LinkLast(int64_t i) {
-    if (!InUse(i) || Linked(i)) return false;
-    Entry& e = slots[static_cast<size_t>(i)];
-    e.NextIndex = -1;
-    e.PrevIndex = tail;
-    if (InUse(tail)) {
-      slots[static_cast<size_t>(tail)].NextIndex = i;
-    } else {
-      head = i;
-    }
-    tail = i;
-    return true;
   }
   bool LinkBefore(int64_t i, int64_t x) {
     if (i == x || !InUse(i) || Linked(i) || !Linked(x)) return false;
@@ -158,13 +105,6 @@ void MarcRecordStore::Clear() {
   field008_ = -1;
 }
 
-int64_t MarcRecordStore::NewField() {
-  if (static_cast<size_t>(field_count_) == fields_.size()) fields_.emplace_back();
-  FieldEntry& f = fields_[static_cast<size_t>(field_count_)];
-  ResetField(f);
-  return field_count_++;
-}
-
 bool MarcRecordStore::WithdrawLastField() {
   const int64_t slot = field_count_ - 1;
   if (slot < 0 || FieldIsLinked(slot)) return false;
@@ -179,9 +119,6 @@ bool MarcRecordStore::FieldIsLinked(int64_t slot) const {
   return c.Linked(slot);
 }
 
-bool MarcRecordStore::LinkFieldLast(int64_t slot) {
-  return Chain<FieldEntry>{fields_, field_count_, first_, last_}.LinkLast(slot);
-}
 bool MarcRecordStore::LinkFieldBefore(int64_t slot, int64_t before) {
   return Chain<FieldEntry>{fields_, field_count_, first_, last_}.LinkBefore(slot, before);
 }
@@ -190,24 +127,6 @@ bool MarcRecordStore::LinkFieldAfter(int64_t slot, int64_t after) {
 }
 bool MarcRecordStore::UnlinkField(int64_t slot) {
   return Chain<FieldEntry>{fields_, field_count_, first_, last_}.Unlink(slot);
-}
-
-int64_t MarcRecordStore::NewSubfield(int64_t field) {
-  FieldEntry* f = Field(field);
-  if (f == nullptr) return -1;
-  const int64_t slot = f->SubfieldCount + 1;
-  // The counted capacity follows the five-slot steps; the physical array
-  // may already be larger from an earlier record.
-  if (f->SubfieldCapacity == 0 || slot > f->SubfieldCapacity) f->SubfieldCapacity += 5;
-  if (static_cast<size_t>(slot) >= f->Subfields.size()) {
-    // Grow physically in the same steps, so a field's subfields are not
-    // reallocated one by one.
-    f->Subfields.reserve(static_cast<size_t>(f->SubfieldCapacity) + 1);
-    f->Subfields.emplace_back();
-  }
-  ResetSubfield(f->Subfields[static_cast<size_t>(slot)]);
-  f->SubfieldCount = slot;
-  return slot;
 }
 
 void MarcRecordStore::RestartSubfields(int64_t field) {
@@ -224,10 +143,6 @@ Chain<SubfieldEntry> SubfieldChain(FieldEntry& f) {
 }
 }  // namespace
 
-bool MarcRecordStore::LinkSubfieldLast(int64_t field, int64_t slot) {
-  FieldEntry* f = Field(field);
-  return f != nullptr && SubfieldChain(*f).LinkLast(slot);
-}
 bool MarcRecordStore::LinkSubfieldBefore(int64_t field, int64_t slot, int64_t before) {
   FieldEntry* f = Field(field);
   return f != nullptr && SubfieldChain(*f).LinkBefore(slot, before);

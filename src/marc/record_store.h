@@ -144,4 +144,107 @@ class MarcRecordStore {
   int64_t field008_ = -1;
 };
 
+// Taking slots and appending them to a chain are inline: the reader does
+// both for every field and subfield of every record.
+
+namespace record_store_detail {
+
+inline void ResetField(FieldEntry& f) {
+  // clear() keeps each string's storage, so a reused slot allocates nothing
+  // for texts no longer than those it held before.
+  f.Tag.clear();
+  f.Indicators.clear();
+  f.IsControl = false;
+  f.SortKey.clear();
+  f.LinkKey.clear();
+  f.Changed = false;
+  f.Deleted = false;
+  f.Boolean1 = false;
+  f.Boolean2 = false;
+  f.DirectoryEntry.clear();
+  f.NextIndex = -1;
+  f.PrevIndex = -1;
+  f.FirstSubfield = -1;
+  f.LastSubfield = -1;
+  f.SubfieldCapacity = 0;
+  f.SubfieldCount = -1;
+}
+
+inline void ResetSubfield(SubfieldEntry& s) {
+  s.Code.clear();
+  s.Text.clear();
+  s.NormForm.clear();
+  s.NacoForm.clear();
+  s.FormsPending = false;
+  s.FormNacoPlain = false;
+  s.FormContext = 0;
+  s.FormTag.clear();
+  s.NextIndex = -1;
+  s.PrevIndex = -1;
+  s.OrderGroup = 0;
+  s.OrderGroupType = 0;
+  s.OrderGroupLetters.clear();
+  s.Deleted = false;
+  s.Boolean1 = false;
+  s.Boolean2 = false;
+}
+
+}  // namespace record_store_detail
+
+inline int64_t MarcRecordStore::NewField() {
+  if (static_cast<size_t>(field_count_) == fields_.size()) fields_.emplace_back();
+  record_store_detail::ResetField(fields_[static_cast<size_t>(field_count_)]);
+  return field_count_++;
+}
+
+inline bool MarcRecordStore::LinkFieldLast(int64_t slot) {
+  // In use and not yet linked (the head, or a slot with a link, is).
+  if (slot < 0 || slot >= field_count_) return false;
+  FieldEntry& e = fields_[static_cast<size_t>(slot)];
+  if (first_ == slot || e.PrevIndex != -1 || e.NextIndex != -1) return false;
+  e.NextIndex = -1;
+  e.PrevIndex = last_;
+  if (last_ >= 0 && last_ < field_count_) {
+    fields_[static_cast<size_t>(last_)].NextIndex = slot;
+  } else {
+    first_ = slot;
+  }
+  last_ = slot;
+  return true;
+}
+
+inline int64_t MarcRecordStore::NewSubfield(int64_t field) {
+  FieldEntry* f = Field(field);
+  if (f == nullptr) return -1;
+  const int64_t slot = f->SubfieldCount + 1;
+  // The counted capacity follows the five-slot steps; the physical array
+  // may already be larger from an earlier record.
+  if (f->SubfieldCapacity == 0 || slot > f->SubfieldCapacity) f->SubfieldCapacity += 5;
+  if (static_cast<size_t>(slot) >= f->Subfields.size()) {
+    // Grow physically in the same steps, so a field's subfields are not
+    // reallocated one by one.
+    f->Subfields.reserve(static_cast<size_t>(f->SubfieldCapacity) + 1);
+    f->Subfields.emplace_back();
+  }
+  record_store_detail::ResetSubfield(f->Subfields[static_cast<size_t>(slot)]);
+  f->SubfieldCount = slot;
+  return slot;
+}
+
+inline bool MarcRecordStore::LinkSubfieldLast(int64_t field, int64_t slot) {
+  FieldEntry* f = Field(field);
+  if (f == nullptr || slot < 0 || slot > f->SubfieldCount) return false;
+  SubfieldEntry& e = f->Subfields[static_cast<size_t>(slot)];
+  if (f->FirstSubfield == slot || e.PrevIndex != -1 || e.NextIndex != -1) return false;
+  e.NextIndex = -1;
+  e.PrevIndex = f->LastSubfield;
+  if (f->LastSubfield >= 0 && f->LastSubfield <= f->SubfieldCount) {
+    f->Subfields[static_cast<size_t>(f->LastSubfield)].NextIndex = slot;
+  } else {
+    f->FirstSubfield = slot;
+  }
+  f->LastSubfield = slot;
+  return true;
+}
+
 }  // namespace vellory

@@ -22,10 +22,10 @@ std::string_view Utf8MarcRecordClass::RemoveNonfilingForForms(std::string_view t
   // The first $a is compared without its nonfiling part: "A" rules for an
   // authority record (leader/06 "z"), "B" rules otherwise. Most fields have
   // none (no non-sort marks, no nonfiling count): the text is used as it is.
-  const std::string type = GetLeaderValue(6, 1) == "z" ? "A" : "B";
+  const bool authority = leader_.size() >= 7 && leader_[6] == 'z';  // GetLeaderValue(6, 1) == "z"
   char count = '0';
   if (indicators.size() >= 2) {
-    if (type == "A") {
+    if (authority) {
       if (tag == "130" || tag == "430" || tag == "530") count = indicators[1];
     } else if (tag == "130" || tag == "630" || tag == "730" || tag == "740") {
       count = indicators[0];
@@ -33,12 +33,17 @@ std::string_view Utf8MarcRecordClass::RemoveNonfilingForForms(std::string_view t
       count = indicators[1];
     }
   }
-  const bool marks =
-      utf8_mode_ ? (text.find("\xC2\x98") != std::string_view::npos || text.find("\xC2\x9C") != std::string_view::npos)
-                 : (text.find('\x88') != std::string_view::npos || text.find('\x89') != std::string_view::npos);
+  bool marks = false;
+  if (utf8_mode_) {
+    // Both marks begin with C2: one pass looks at what follows each C2.
+    for (size_t p = text.find('\xC2'); p != std::string_view::npos && !marks; p = text.find('\xC2', p + 1))
+      marks = p + 1 < text.size() && (text[p + 1] == '\x98' || text[p + 1] == '\x9C');
+  } else {
+    marks = text.find('\x88') != std::string_view::npos || text.find('\x89') != std::string_view::npos;
+  }
   if (!marks && (count < '1' || count > '9')) return text;
   std::string ind(indicators);
-  nonfiling_form_ = RemoveNonfilingCharacters(type, tag, ind, text, true);
+  nonfiling_form_ = RemoveNonfilingCharacters(authority ? "A" : "B", tag, ind, text, true);
   return nonfiling_form_;
 }
 

@@ -23,12 +23,23 @@ constexpr size_t kLeaderSize = 24;
 constexpr int64_t kMaxFieldOctets = 9999;
 constexpr int64_t kMaxRecordOctets = 99999;
 
-// Writes value as `width` decimal digits with leading zeros at `at`.
+// Writes value as `width` decimal digits with leading zeros at `at`, two
+// digits a step.
 void PutDigits(char* at, int64_t value, int width) {
-  for (int i = width - 1; i >= 0; --i) {
-    at[i] = static_cast<char>('0' + value % 10);
-    value /= 10;
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  int i = width;
+  uint64_t v = static_cast<uint64_t>(value);
+  while (i >= 2) {
+    const uint64_t pair = v % 100;
+    v /= 100;
+    i -= 2;
+    at[i] = kPairs[2 * pair];
+    at[i + 1] = kPairs[2 * pair + 1];
   }
+  if (i == 1) at[0] = static_cast<char>('0' + v % 10);
 }
 
 void AppendDigits(std::string& out, int64_t value, int width) {
@@ -135,8 +146,15 @@ bool Utf8MarcRecordClass::MarcRecordOutInto(std::string& out) {
   char* const data = record + base;
   char* put = data;
   const auto append = [&put](const std::string& text) {
-    std::memcpy(put, text.data(), text.size());
-    put += text.size();
+    // Codes and indicators are one or two octets: no library call for them.
+    const size_t n = text.size();
+    if (n <= 2) {
+      if (n > 0) put[0] = text[0];
+      if (n > 1) put[1] = text[1];
+    } else {
+      std::memcpy(put, text.data(), n);
+    }
+    put += n;
   };
   for (const auto& [i, octets] : written) {
     const FieldEntry* f = store_.Field(i);
