@@ -21,8 +21,9 @@ Two ways to use it:
       For code written against the old names (a branch that lands after a
       rename): reads a list of "Owner::old New" lines and rewrites member
       accesses ".old" / "->old" and designated initializers ".old =" in the
-      given files. It is a word-boundary text rewrite, so check the diff and
-      build: a member of another type with the same old name is renamed too.
+      given files, and private members ("old_") wherever the word appears.
+      It is a word-boundary text rewrite, so check the diff and build: a
+      member of another type with the same old name is renamed too.
 """
 import argparse
 import collections
@@ -176,12 +177,22 @@ def pairs(args):
             old = fields[-2].split("::")[-1]
             renames.append((old, fields[-1]))
     # Longest names first is not needed (whole words), but keep the order stable.
-    table = dict(renames)
-    pattern = re.compile(r"(\.|->)(" + "|".join(sorted(map(re.escape, table), key=len, reverse=True)) + r")\b(?!\s*\()")
+    # Public members are renamed where they are reached (".old", "->old"),
+    # since their old names are common words; private ones ("old_") are
+    # distinctive and renamed wherever the whole word appears.
+    table = {old: new for old, new in renames if not old.endswith("_")}
+    private = {old: new for old, new in renames if old.endswith("_")}
+    alternatives = lambda names: "|".join(sorted(map(re.escape, names), key=len, reverse=True))
+    public_pattern = re.compile(r"(\.|->)(" + alternatives(table) + r")\b(?!\s*\()") if table else None
+    private_pattern = re.compile(r"\b(" + alternatives(private) + r")\b") if private else None
     for path in args.files:
         with open(path, encoding="utf-8") as f:
             text = f.read()
-        changed = pattern.sub(lambda m: m.group(1) + table[m.group(2)], text)
+        changed = text
+        if public_pattern:
+            changed = public_pattern.sub(lambda m: m.group(1) + table[m.group(2)], changed)
+        if private_pattern:
+            changed = private_pattern.sub(lambda m: private[m.group(1)], changed)
         if changed != text:
             with open(path, "w", encoding="utf-8") as f:
                 f.write(changed)

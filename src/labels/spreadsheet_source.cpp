@@ -400,9 +400,9 @@ bool SpreadsheetSource::Open(RunValues& values, ReaderParts p) {
   p.Source.AsExportWorkbook = false;
   try {
     for (size_t i = 0; i < sheets.size(); ++i) {
-      if (sheets[i].name != "Data") continue;
+      if (sheets[i].Name != "Data") continue;
       Worksheet ws = workbook_->ReadSheet(i);
-      if (!IsExportLayoutSheet(sheets[i].name, ws)) continue;
+      if (!IsExportLayoutSheet(sheets[i].Name, ws)) continue;
       p.Source.AsExportWorkbook = true;
       exportSheet_ = i;
       cols_ = MapExportHeadings(values, ws);
@@ -434,8 +434,8 @@ SpreadsheetSource::Step SpreadsheetSource::NextWorksheet(RunContext& run) {
     run.Rows.BoxCaptionList.assign(1, '\n');
     run.Values.BoxLineSettings = boxLineCopy_;
     // 6.2
-    run.Source.WorksheetDisplayName = WorksheetDisplayName(sheets[i].name);
-    std::string_view trimmedName = TrimBlanks(sheets[i].name);
+    run.Source.WorksheetDisplayName = WorksheetDisplayName(sheets[i].Name);
+    std::string_view trimmedName = TrimBlanks(sheets[i].Name);
     run.Source.SheetFilePart = trimmedName.empty() ? std::string("Sheet") : std::string(trimmedName);
 
     // 6.3 Only the chosen worksheets; in an export workbook only its export

@@ -149,10 +149,10 @@ namespace {
 // thread holds already (a settings save inside a longer edit of the master
 // INI) shares the first one's descriptor instead of waiting for itself.
 struct HeldFolder {
-  dev_t dev;
-  ino_t ino;
-  int fd;
-  int count;
+  dev_t Dev;
+  ino_t Ino;
+  int Fd;
+  int Count;
 };
 thread_local std::vector<HeldFolder> tHeldFolders;
 }  // namespace
@@ -168,10 +168,10 @@ bool FolderLock::Lock(const fs::path& folder, std::string* error) {
   const bool known = ::fstat(fd, &st) == 0;
   if (known) {
     for (HeldFolder& h : tHeldFolders) {
-      if (h.dev == st.st_dev && h.ino == st.st_ino) {
+      if (h.Dev == st.st_dev && h.Ino == st.st_ino) {
         ::close(fd);
-        ++h.count;
-        fd_ = h.fd;
+        ++h.Count;
+        fd_ = h.Fd;
         return true;
       }
     }
@@ -190,8 +190,8 @@ bool FolderLock::Lock(const fs::path& folder, std::string* error) {
 void FolderLock::Unlock() {
   if (fd_ < 0) return;
   for (size_t i = 0; i < tHeldFolders.size(); ++i) {
-    if (tHeldFolders[i].fd != fd_) continue;
-    if (--tHeldFolders[i].count == 0) {
+    if (tHeldFolders[i].Fd != fd_) continue;
+    if (--tHeldFolders[i].Count == 0) {
       ::close(fd_);  // releases the lock
       tHeldFolders.erase(tHeldFolders.begin() + static_cast<std::ptrdiff_t>(i));
     }

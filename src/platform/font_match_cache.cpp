@@ -242,8 +242,8 @@ bool FontMatchCache::Find(const std::string& name, bool bold, bool italic, std::
   if (!valid_) return false;
   auto it = answers_.find(Key{name, bold, italic});
   if (it == answers_.end()) return false;
-  file = it->second.file;
-  index = it->second.index;
+  file = it->second.File;
+  index = it->second.Index;
   return true;
 }
 
@@ -272,7 +272,7 @@ void FontMatchCache::Write() {
   std::string text = std::string(kHeader) + "\n" + state_ + "answers\n";
   for (const auto& [key, answer] : answers_) {
     text += "match\t" + std::get<0>(key) + (std::get<1>(key) ? "\t1" : "\t0") + (std::get<2>(key) ? "\t1\t" : "\t0\t") +
-            std::to_string(answer.index) + "\t" + answer.file + "\n";
+            std::to_string(answer.Index) + "\t" + answer.File + "\n";
   }
   text += kEnd;
   text += '\n';

@@ -57,8 +57,8 @@ class FontMatchCache {
  private:
   using Key = std::tuple<std::string, bool, bool>;
   struct Answer {
-    std::string file;
-    int index = 0;
+    std::string File;
+    int Index = 0;
   };
   void Load();
   void Write();

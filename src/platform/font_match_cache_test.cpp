@@ -47,23 +47,23 @@ std::string Read(const fs::path& p) {
 void NextTick() { std::this_thread::sleep_for(std::chrono::milliseconds(25)); }
 
 struct Request {
-  const char* name;
-  bool bold, italic;
+  const char* Name;
+  bool Bold, Italic;
 };
 
 struct Measured {
-  std::string face;
-  double width = 0, height = 0;
+  std::string Face;
+  double Width = 0, Height = 0;
   bool operator==(const Measured&) const = default;
 };
 
 std::vector<Measured> MeasureAll(TextMeasurer& m, const std::vector<Request>& requests) {
   std::vector<Measured> out;
   for (const auto& r : requests) {
-    m.FontName(r.name);
+    m.FontName(r.Name);
     m.FontSize(11);
-    m.FontBold(r.bold);
-    m.FontItalic(r.italic);
+    m.FontBold(r.Bold);
+    m.FontItalic(r.Italic);
     out.push_back({m.FaceUsed(), m.TextWidth("Caf\xC3\xA9 M\xC3\xBCller, 1950-1960"), m.TextHeight("x")});
   }
   return out;

@@ -74,34 +74,34 @@ void IniDocument::Index() {
   bool inSection = false;
   while (pos < t.size()) {
     Line l;
-    l.begin = pos;
+    l.Begin = pos;
     size_t nl = t.find('\n', pos);
     size_t contentEnd = nl == std::string::npos ? t.size() : nl;
-    l.endLength = nl == std::string::npos ? 0 : 1;
+    l.EndLength = nl == std::string::npos ? 0 : 1;
     if (nl != std::string::npos && contentEnd > pos && t[contentEnd - 1] == '\r') {
       --contentEnd;
-      l.endLength = 2;
+      l.EndLength = 2;
     }
-    l.length = contentEnd - pos;
-    pos = contentEnd + l.endLength;
+    l.Length = contentEnd - pos;
+    pos = contentEnd + l.EndLength;
 
-    size_t p = l.begin, q = contentEnd;
+    size_t p = l.Begin, q = contentEnd;
     if (lines_.empty() && std::string_view(t).substr(p, 3) == kBom) p += 3;
     while (p < q && IsSpace(t[p])) ++p;
     while (q > p && IsSpace(t[q - 1])) --q;
     if (p == q) {
-      l.kind = Kind::Blank;
+      l.Kind = Kind::Blank;
     } else if (t[p] == ';') {
-      l.kind = Kind::Comment;
+      l.Kind = Kind::Comment;
     } else if (t[p] == '[') {
       size_t close = t.find(']', p + 1);
       size_t nameEnd = (close == std::string::npos || close > q) ? q : close;
       size_t a = p + 1, b = nameEnd;
       while (a < b && IsSpace(t[a])) ++a;
       while (b > a && IsSpace(t[b - 1])) --b;
-      l.kind = Kind::Section;
-      l.nameBegin = a;
-      l.nameLength = b - a;
+      l.Kind = Kind::Section;
+      l.NameBegin = a;
+      l.NameLength = b - a;
       currentSection = Fold(LineName(l));
       inSection = true;
       sections_[currentSection].push_back(lines_.size());
@@ -113,11 +113,11 @@ void IniDocument::Index() {
         size_t v = eq + 1;
         while (v < q && IsSpace(t[v])) ++v;
         if (b > p) {
-          l.kind = Kind::Key;
-          l.nameBegin = p;
-          l.nameLength = b - p;
-          l.valueBegin = v;
-          l.valueLength = q - v;
+          l.Kind = Kind::Key;
+          l.NameBegin = p;
+          l.NameLength = b - p;
+          l.ValueBegin = v;
+          l.ValueLength = q - v;
           if (inSection) keys_.emplace(KeyId(currentSection, Fold(LineName(l))), lines_.size());
         }
       }
@@ -127,16 +127,16 @@ void IniDocument::Index() {
 }
 
 std::string IniDocument::ValueOf(const Line& l) const {
-  std::string_view v = std::string_view(text_).substr(l.valueBegin, l.valueLength);
+  std::string_view v = std::string_view(text_).substr(l.ValueBegin, l.ValueLength);
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
   return std::string(v);
 }
 
 std::string_view IniDocument::LineEnd() const {
   for (const Line& l : lines_)
-    if (l.endLength == 2)
+    if (l.EndLength == 2)
       return "\r\n";
-    else if (l.endLength == 1)
+    else if (l.EndLength == 1)
       return "\n";
   return "\n";
 }
@@ -147,7 +147,7 @@ std::vector<std::pair<size_t, size_t>> IniDocument::SectionRanges(const std::str
   if (it == sections_.end()) return out;
   for (size_t h : it->second) {
     size_t e = h + 1;
-    while (e < lines_.size() && lines_[e].kind != Kind::Section) ++e;
+    while (e < lines_.size() && lines_[e].Kind != Kind::Section) ++e;
     out.emplace_back(h + 1, e);
   }
   return out;
@@ -165,7 +165,7 @@ std::vector<IniEntry> IniDocument::Section(std::string_view section) const {
   for (auto [a, b] : SectionRanges(NameKey(section))) {
     for (size_t i = a; i < b; ++i) {
       const Line& l = lines_[i];
-      if (l.kind != Kind::Key) continue;
+      if (l.Kind != Kind::Key) continue;
       if (!seen.insert(Fold(LineName(l))).second) continue;
       out.push_back(IniEntry{std::string(LineName(l)), ValueOf(l)});
     }
@@ -177,7 +177,7 @@ std::vector<std::string> IniDocument::SectionNames() const {
   std::vector<std::string> out;
   std::unordered_set<std::string> seen;
   for (const Line& l : lines_)
-    if (l.kind == Kind::Section && seen.insert(Fold(LineName(l))).second) out.emplace_back(LineName(l));
+    if (l.Kind == Kind::Section && seen.insert(Fold(LineName(l))).second) out.emplace_back(LineName(l));
   return out;
 }
 
@@ -197,21 +197,21 @@ bool IniDocument::SetValue(std::string_view section, std::string_view key, std::
   std::string_view le = LineEnd();
   if (it != keys_.end()) {
     const Line& l = lines_[it->second];
-    std::string line = text_.substr(l.begin, l.nameBegin + l.nameLength - l.begin);
+    std::string line = text_.substr(l.Begin, l.NameBegin + l.NameLength - l.Begin);
     line.append("=").append(v);
-    Splice(l.begin, l.length, line);
+    Splice(l.Begin, l.Length, line);
   } else if (auto ranges = SectionRanges(fs); !ranges.empty()) {
     size_t last = ranges.front().first - 1;  // the header
     for (size_t i = ranges.front().first; i < ranges.front().second; ++i)
-      if (lines_[i].kind == Kind::Key) last = i;
+      if (lines_[i].Kind == Kind::Key) last = i;
     const Line& l = lines_[last];
     std::string insert;
-    if (l.endLength == 0) insert.append(le);
+    if (l.EndLength == 0) insert.append(le);
     insert.append(k).append("=").append(v).append(le);
-    Splice(l.begin + l.length + l.endLength, 0, insert);
+    Splice(l.Begin + l.Length + l.EndLength, 0, insert);
   } else {
     std::string insert;
-    if (!lines_.empty() && lines_.back().endLength == 0) insert.append(le);
+    if (!lines_.empty() && lines_.back().EndLength == 0) insert.append(le);
     insert.append("[").append(sec).append("]").append(le);
     insert.append(k).append("=").append(v).append(le);
     Splice(text_.size(), 0, insert);
@@ -225,11 +225,11 @@ bool IniDocument::RemoveKey(std::string_view section, std::string_view key) {
   std::vector<size_t> doomed;
   for (auto [a, b] : SectionRanges(NameKey(section)))
     for (size_t i = a; i < b; ++i)
-      if (lines_[i].kind == Kind::Key && Fold(LineName(lines_[i])) == fk) doomed.push_back(i);
+      if (lines_[i].Kind == Kind::Key && Fold(LineName(lines_[i])) == fk) doomed.push_back(i);
   if (doomed.empty()) return false;
   for (auto i = doomed.rbegin(); i != doomed.rend(); ++i) {
     const Line& l = lines_[*i];
-    Splice(l.begin, l.length + l.endLength, "");
+    Splice(l.Begin, l.Length + l.EndLength, "");
   }
   Index();
   return true;
@@ -240,8 +240,8 @@ bool IniDocument::RemoveSection(std::string_view section) {
   if (ranges.empty()) return false;
   for (auto r = ranges.rbegin(); r != ranges.rend(); ++r) {
     const Line& first = lines_[r->first - 1];
-    size_t end = r->second < lines_.size() ? lines_[r->second].begin : text_.size();
-    Splice(first.begin, end - first.begin, "");
+    size_t end = r->second < lines_.size() ? lines_[r->second].Begin : text_.size();
+    Splice(first.Begin, end - first.Begin, "");
   }
   Index();
   return true;
@@ -266,34 +266,34 @@ fs::path ResolveSettingsPath(std::string_view file) {
 namespace {
 
 struct Identity {
-  dev_t dev = 0;
-  ino_t ino = 0;
-  off_t size = 0;
-  long long mtime = 0, ctime = 0;
+  dev_t Dev = 0;
+  ino_t Ino = 0;
+  off_t Size = 0;
+  long long Mtime = 0, Ctime = 0;
   friend bool operator==(const Identity&, const Identity&) = default;
 };
 
 Identity IdentityOf(const struct stat& st) {
   Identity id;
-  id.dev = st.st_dev;
-  id.ino = st.st_ino;
-  id.size = st.st_size;
-  id.mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-  id.ctime = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+  id.Dev = st.st_dev;
+  id.Ino = st.st_ino;
+  id.Size = st.st_size;
+  id.Mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  id.Ctime = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
   return id;
 }
 
 struct Cached {
-  Identity id;
-  std::shared_ptr<const IniDocument> doc;
+  Identity Id;
+  std::shared_ptr<const IniDocument> Doc;
 };
 
 enum class FileState { Missing, Unreadable, Read };
 
 struct Loaded {
-  FileState state = FileState::Missing;
-  std::shared_ptr<const IniDocument> doc;
-  std::string reason;
+  FileState State = FileState::Missing;
+  std::shared_ptr<const IniDocument> Doc;
+  std::string Reason;
 };
 
 std::mutex gCacheMutex;
@@ -308,25 +308,25 @@ Loaded LoadLocked(const fs::path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
     gCache.erase(key);
-    out.state = errno == ENOENT || errno == ENOTDIR ? FileState::Missing : FileState::Unreadable;
-    out.reason = std::strerror(errno);
+    out.State = errno == ENOENT || errno == ENOTDIR ? FileState::Missing : FileState::Unreadable;
+    out.Reason = std::strerror(errno);
     return out;
   }
   if (S_ISDIR(st.st_mode)) {
-    out.state = FileState::Unreadable;
-    out.reason = "it is a folder";
+    out.State = FileState::Unreadable;
+    out.Reason = "it is a folder";
     return out;
   }
   auto hit = gCache.find(key);
-  if (hit != gCache.end() && hit->second.id == IdentityOf(st)) {
-    out.state = FileState::Read;
-    out.doc = hit->second.doc;
+  if (hit != gCache.end() && hit->second.Id == IdentityOf(st)) {
+    out.State = FileState::Read;
+    out.Doc = hit->second.Doc;
     return out;
   }
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0 || ::fstat(fd, &st) != 0) {
-    out.state = FileState::Unreadable;
-    out.reason = std::strerror(errno);
+    out.State = FileState::Unreadable;
+    out.Reason = std::strerror(errno);
     if (fd >= 0) ::close(fd);
     return out;
   }
@@ -337,8 +337,8 @@ Loaded LoadLocked(const fs::path& path) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      out.state = FileState::Unreadable;
-      out.reason = std::strerror(errno);
+      out.State = FileState::Unreadable;
+      out.Reason = std::strerror(errno);
       ::close(fd);
       return out;
     }
@@ -349,8 +349,8 @@ Loaded LoadLocked(const fs::path& path) {
   auto doc = std::make_shared<const IniDocument>(IniDocument::FromBytes(bytes));
   if (gCache.size() >= kMaxCachedFiles) gCache.clear();
   gCache[key] = Cached{IdentityOf(st), doc};
-  out.state = FileState::Read;
-  out.doc = std::move(doc);
+  out.State = FileState::Read;
+  out.Doc = std::move(doc);
   return out;
 }
 
@@ -359,7 +359,7 @@ std::shared_ptr<const IniDocument> ReadDoc(std::string_view file) {
   if (path.empty()) return nullptr;
   std::lock_guard lock(gCacheMutex);
   Loaded l = LoadLocked(path);
-  return l.state == FileState::Read ? l.doc : nullptr;
+  return l.State == FileState::Read ? l.Doc : nullptr;
 }
 
 template <class Edit>
@@ -392,12 +392,12 @@ bool EditFile(std::string_view file, std::string* error, Edit edit) {
       return fail("The settings file " + path.string() + " cannot be written (" + why + ").");
   }
   Loaded l = LoadLocked(path);
-  if (l.state == FileState::Unreadable)
-    return fail("The settings file " + path.string() + " cannot be read (" + l.reason + ").");
-  IniDocument doc = l.doc ? *l.doc : IniDocument{};
+  if (l.State == FileState::Unreadable)
+    return fail("The settings file " + path.string() + " cannot be read (" + l.Reason + ").");
+  IniDocument doc = l.Doc ? *l.Doc : IniDocument{};
   int verdict = edit(doc);  // -1 refused, 0 nothing to do, 1 changed
   if (verdict < 0) return fail("The value cannot be stored in a settings file.");
-  if (verdict == 0 || (l.doc && doc.Text() == l.doc->Text() && l.state == FileState::Read)) return true;
+  if (verdict == 0 || (l.Doc && doc.Text() == l.Doc->Text() && l.State == FileState::Read)) return true;
   std::string why;
   if (!AtomicWriteFile(path, doc.ToBytes(), kPrivateFileMode, &why)) {
     gCache.erase(path.string());

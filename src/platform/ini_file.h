@@ -32,8 +32,8 @@
 namespace vellory {
 
 struct IniEntry {
-  std::string key;    // as spelled in the file
-  std::string value;  // trimmed, quotes stripped
+  std::string Key;    // as spelled in the file
+  std::string Value;  // trimmed, quotes stripped
   friend bool operator==(const IniEntry&, const IniEntry&) = default;
 };
 
@@ -72,14 +72,14 @@ class IniDocument {
  private:
   enum class Kind : unsigned char { Other, Blank, Comment, Section, Key };
   struct Line {
-    size_t begin = 0, length = 0, endLength = 0;
-    Kind kind = Kind::Other;
-    size_t nameBegin = 0, nameLength = 0;    // section or key name
-    size_t valueBegin = 0, valueLength = 0;  // trimmed raw value
+    size_t Begin = 0, Length = 0, EndLength = 0;
+    IniDocument::Kind Kind = Kind::Other;
+    size_t NameBegin = 0, NameLength = 0;    // section or key name
+    size_t ValueBegin = 0, ValueLength = 0;  // trimmed raw value
   };
 
   void Index();
-  std::string_view LineName(const Line& l) const { return std::string_view(text_).substr(l.nameBegin, l.nameLength); }
+  std::string_view LineName(const Line& l) const { return std::string_view(text_).substr(l.NameBegin, l.NameLength); }
   std::string ValueOf(const Line& l) const;
   std::string_view LineEnd() const;
   // Line ranges [first, last) of every section named `folded`.

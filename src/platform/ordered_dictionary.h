@@ -23,9 +23,9 @@ enum class DictionaryCompare { Binary, Text };
 template <class V>
 class OrderedDictionary {
   struct Slot {
-    std::string key;
-    V value{};
-    bool live = false;
+    std::string Key;
+    V Value{};
+    bool Live = false;
   };
 
  public:
@@ -58,11 +58,11 @@ class OrderedDictionary {
   V& Item(std::string_view key) {
     std::string f = Folded(key);
     auto it = index_.find(f);
-    if (it != index_.end()) return slots_[it->second].value;
+    if (it != index_.end()) return slots_[it->second].Value;
     index_.emplace(std::move(f), slots_.size());
     slots_.push_back(Slot{std::string(key), V{}, true});
     ++count_;
-    return slots_.back().value;
+    return slots_.back().Value;
   }
 
   // Sets the value of `key`, adding the key at the end when it is missing.
@@ -71,11 +71,11 @@ class OrderedDictionary {
   // The value of `key`, or nullptr; never adds.
   const V* Find(std::string_view key) const {
     auto it = index_.find(Folded(key));
-    return it == index_.end() ? nullptr : &slots_[it->second].value;
+    return it == index_.end() ? nullptr : &slots_[it->second].Value;
   }
   V* Find(std::string_view key) {
     auto it = index_.find(Folded(key));
-    return it == index_.end() ? nullptr : &slots_[it->second].value;
+    return it == index_.end() ? nullptr : &slots_[it->second].Value;
   }
   // The value of `key`, or `fallback`; never adds.
   V Get(std::string_view key, V fallback = V{}) const {
@@ -88,9 +88,9 @@ class OrderedDictionary {
     auto it = index_.find(Folded(key));
     if (it == index_.end()) return false;
     Slot& s = slots_[it->second];
-    s.live = false;
-    s.key.clear();
-    s.value = V{};
+    s.Live = false;
+    s.Key.clear();
+    s.Value = V{};
     index_.erase(it);
     --count_;
     if (slots_.size() > 32 && static_cast<int64_t>(slots_.size()) > 2 * count_) Compact();
@@ -113,7 +113,7 @@ class OrderedDictionary {
     size_t pos = it->second;
     index_.erase(it);
     index_.emplace(std::move(ft), pos);
-    slots_[pos].key = std::string(to);
+    slots_[pos].Key = std::string(to);
     return true;
   }
 
@@ -121,14 +121,14 @@ class OrderedDictionary {
     std::vector<std::string> out;
     out.reserve(static_cast<size_t>(count_));
     for (const Slot& s : slots_)
-      if (s.live) out.push_back(s.key);
+      if (s.Live) out.push_back(s.Key);
     return out;
   }
   std::vector<V> Items() const {
     std::vector<V> out;
     out.reserve(static_cast<size_t>(count_));
     for (const Slot& s : slots_)
-      if (s.live) out.push_back(s.value);
+      if (s.Live) out.push_back(s.Value);
     return out;
   }
 
@@ -141,11 +141,11 @@ class OrderedDictionary {
 
    public:
     struct Entry {
-      const std::string& key;
-      ValueRef value;
+      const std::string& Key;
+      ValueRef Value;
     };
     Iterator(SlotPtr at, SlotPtr end) : at_(at), end_(end) { Skip(); }
-    Entry operator*() const { return Entry{at_->key, at_->value}; }
+    Entry operator*() const { return Entry{at_->Key, at_->Value}; }
     Iterator& operator++() {
       ++at_;
       Skip();
@@ -155,7 +155,7 @@ class OrderedDictionary {
 
    private:
     void Skip() {
-      while (at_ != end_ && !at_->live) ++at_;
+      while (at_ != end_ && !at_->Live) ++at_;
     }
     SlotPtr at_;
     SlotPtr end_;
@@ -170,12 +170,12 @@ class OrderedDictionary {
   template <class Fn>
   void ForEach(Fn&& fn) {
     for (Slot& s : slots_)
-      if (s.live) fn(static_cast<const std::string&>(s.key), s.value);
+      if (s.Live) fn(static_cast<const std::string&>(s.Key), s.Value);
   }
   template <class Fn>
   void ForEach(Fn&& fn) const {
     for (const Slot& s : slots_)
-      if (s.live) fn(s.key, s.value);
+      if (s.Live) fn(s.Key, s.Value);
   }
 
  private:
@@ -187,9 +187,9 @@ class OrderedDictionary {
     std::vector<Slot> kept;
     kept.reserve(static_cast<size_t>(count_));
     for (Slot& s : slots_)
-      if (s.live) kept.push_back(std::move(s));
+      if (s.Live) kept.push_back(std::move(s));
     slots_ = std::move(kept);
-    for (size_t i = 0; i < slots_.size(); ++i) index_[Folded(slots_[i].key)] = i;
+    for (size_t i = 0; i < slots_.size(); ++i) index_[Folded(slots_[i].Key)] = i;
   }
 
   DictionaryCompare compare_;

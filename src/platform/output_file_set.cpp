@@ -68,20 +68,20 @@ std::vector<std::string> Entries(const fs::path& folder) {
 }
 
 struct Note {
-  std::vector<std::pair<std::string, std::string>> renames;  // temp, final
-  std::vector<std::string> deletions;
+  std::vector<std::pair<std::string, std::string>> Renames;  // temp, final
+  std::vector<std::string> Deletions;
 };
 
 // Records separated by NUL: "R" temp final, "D" name.
 std::string NoteText(const Note& n) {
   std::string s(kNoteHeader);
   s.push_back('\0');
-  for (const auto& [temp, final] : n.renames) {
+  for (const auto& [temp, final] : n.Renames) {
     s.append("R").push_back('\0');
     s.append(temp).push_back('\0');
     s.append(final).push_back('\0');
   }
-  for (const auto& d : n.deletions) {
+  for (const auto& d : n.Deletions) {
     s.append("D").push_back('\0');
     s.append(d).push_back('\0');
   }
@@ -102,10 +102,10 @@ bool ParseNote(std::string_view text, Note& n) {
   };
   for (size_t i = 1; i < parts.size();) {
     if (parts[i] == "R" && i + 2 < parts.size() && plain(parts[i + 1]) && plain(parts[i + 2])) {
-      n.renames.emplace_back(parts[i + 1], parts[i + 2]);
+      n.Renames.emplace_back(parts[i + 1], parts[i + 2]);
       i += 3;
     } else if (parts[i] == "D" && i + 1 < parts.size() && plain(parts[i + 1])) {
-      n.deletions.emplace_back(parts[i + 1]);
+      n.Deletions.emplace_back(parts[i + 1]);
       i += 2;
     } else {
       return false;
@@ -118,12 +118,12 @@ bool ParseNote(std::string_view text, Note& n) {
 // no new file replaced. Every step can be taken again.
 void Replay(const fs::path& folder, const Note& n) {
   std::unordered_set<std::string> finals;
-  for (const auto& [temp, final] : n.renames) {
+  for (const auto& [temp, final] : n.Renames) {
     finals.insert(final);
     struct stat st {};
     if (::lstat((folder / temp).c_str(), &st) == 0) ::rename((folder / temp).c_str(), (folder / final).c_str());
   }
-  for (const auto& d : n.deletions)
+  for (const auto& d : n.Deletions)
     if (!finals.count(d)) ::unlink((folder / d).c_str());
 }
 
@@ -239,7 +239,7 @@ void OutputFileSet::Discard() {
 std::vector<std::string> OutputFileSet::Names() const {
   std::vector<std::string> out;
   out.reserve(staged_.size());
-  for (const auto& s : staged_) out.push_back(s.name);
+  for (const auto& s : staged_) out.push_back(s.Name);
   return out;
 }
 
@@ -256,14 +256,14 @@ bool OutputFileSet::Commit() {
   Note note;
   std::unordered_set<std::string> newNames;
   for (const auto& s : staged_) {
-    note.renames.emplace_back(s.temp.string(), s.name);
-    newNames.insert(s.name);
+    note.Renames.emplace_back(s.Temp.string(), s.Name);
+    newNames.insert(s.Name);
   }
   for (auto& e : Entries(folder_))
-    if (isOldOutput_ && !newNames.count(e) && isOldOutput_(e)) note.deletions.push_back(std::move(e));
-  if (note.renames.empty() && note.deletions.empty()) return true;
+    if (isOldOutput_ && !newNames.count(e) && isOldOutput_(e)) note.Deletions.push_back(std::move(e));
+  if (note.Renames.empty() && note.Deletions.empty()) return true;
   // A single rename or deletion is a step of its own: no note is needed.
-  const bool needNote = note.renames.size() + note.deletions.size() > 1;
+  const bool needNote = note.Renames.size() + note.Deletions.size() > 1;
 
   // The note goes in under its own temporary name so it is never seen half
   // written; from the moment it has its name the step is decided.
@@ -298,7 +298,7 @@ bool OutputFileSet::Commit() {
   // was renamed yet).
   std::vector<fs::path> toSync;
   toSync.reserve(staged_.size() + 1);
-  for (const auto& s : staged_) toSync.push_back(folder_ / s.temp);
+  for (const auto& s : staged_) toSync.push_back(folder_ / s.Temp);
   if (needNote) toSync.push_back(noteName);
   const int syncError = SyncTogether(toSync, needNote ? lock.Descriptor() : -1);
   if (syncError != 0) {
@@ -313,16 +313,16 @@ bool OutputFileSet::Commit() {
   for (; renamed < staged_.size(); ++renamed) {
     if (Hook()) Hook()(renamed);
     const Staged& s = staged_[renamed];
-    if (::rename((folder_ / s.temp).c_str(), (folder_ / s.name).c_str()) != 0) {
-      ok = Fail("Cannot replace " + (folder_ / s.name).string() + ": " + ErrnoText());
+    if (::rename((folder_ / s.Temp).c_str(), (folder_ / s.Name).c_str()) != 0) {
+      ok = Fail("Cannot replace " + (folder_ / s.Name).string() + ": " + ErrnoText());
       break;
     }
   }
   if (ok) {
     if (Hook()) Hook()(renamed);
-    for (const auto& d : note.deletions) ::unlink((folder_ / d).c_str());
+    for (const auto& d : note.Deletions) ::unlink((folder_ / d).c_str());
   }
-  for (size_t i = renamed; i < staged_.size(); ++i) ::unlink((folder_ / staged_[i].temp).c_str());
+  for (size_t i = renamed; i < staged_.size(); ++i) ::unlink((folder_ / staged_[i].Temp).c_str());
   staged_.clear();
   SyncFolder(folder_);
   if (needNote) ::unlink(noteName.c_str());
@@ -331,7 +331,7 @@ bool OutputFileSet::Commit() {
 
 void OutputFileSet::Abort() {
   Discard();
-  for (const auto& s : staged_) ::unlink((folder_ / s.temp).c_str());
+  for (const auto& s : staged_) ::unlink((folder_ / s.Temp).c_str());
   staged_.clear();
 }
 

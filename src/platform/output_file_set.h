@@ -63,8 +63,8 @@ class OutputFileSet {
 
  private:
   struct Staged {
-    std::string name;
-    std::filesystem::path temp;
+    std::string Name;
+    std::filesystem::path Temp;
   };
   bool Fail(std::string why);
 

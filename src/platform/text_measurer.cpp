@@ -33,72 +33,72 @@ char32_t DecodeAt(std::string_view text, size_t i, size_t& len) {
 }  // namespace
 
 struct TextMeasurer::Face {
-  FT_Face ft = nullptr;
-  std::string family;
-  std::string style;
-  std::string file;
-  int32_t unitsPerEm = 1000;
-  int32_t ascent = 0;   // font units (Windows metrics when present)
-  int32_t descent = 0;  // font units, positive
+  FT_Face Ft = nullptr;
+  std::string Family;
+  std::string Style;
+  std::string File;
+  int32_t UnitsPerEm = 1000;
+  int32_t Ascent = 0;   // font units (Windows metrics when present)
+  int32_t Descent = 0;  // font units, positive
   // Advances in font units: ASCII and Latin-1 in an array, the rest in a map.
-  std::array<int32_t, 256> low{};
-  std::array<bool, 256> lowKnown{};
-  std::unordered_map<char32_t, int32_t> high;
+  std::array<int32_t, 256> Low{};
+  std::array<bool, 256> LowKnown{};
+  std::unordered_map<char32_t, int32_t> High;
   // Rounded advances in twips per size key (emulation), for the low range.
-  std::map<int64_t, std::array<int32_t, 256>> screenLow;
+  std::map<int64_t, std::array<int32_t, 256>> ScreenLow;
 
   int32_t Units(char32_t cp) {
     if (cp < 256) {
-      if (!lowKnown[cp]) {
-        low[cp] = Load(cp);
-        lowKnown[cp] = true;
+      if (!LowKnown[cp]) {
+        Low[cp] = Load(cp);
+        LowKnown[cp] = true;
       }
-      return low[cp];
+      return Low[cp];
     }
-    auto it = high.find(cp);
-    if (it != high.end()) return it->second;
+    auto it = High.find(cp);
+    if (it != High.end()) return it->second;
     int32_t u = Load(cp);
-    high.emplace(cp, u);
+    High.emplace(cp, u);
     return u;
   }
   // Faces found for characters this face has no glyph for, tried again
   // first for the next such character.
-  std::vector<Face*> fallbacks;
-  Library* lib = nullptr;
+  std::vector<Face*> Fallbacks;
+  Library* Lib = nullptr;
 
   // The advance in this face's units. A character beyond ASCII without a
   // glyph here is measured in the face fontconfig finds for it, or, where
   // no face has it, as the stand-in letter "k".
   int32_t Load(char32_t cp);
-  bool HasGlyph(char32_t cp) const { return ft != nullptr && FT_Get_Char_Index(ft, cp) != 0; }
+  bool HasGlyph(char32_t cp) const { return Ft != nullptr && FT_Get_Char_Index(Ft, cp) != 0; }
   int32_t GlyphUnits(char32_t cp) const {
-    if (ft == nullptr) return 0;
-    FT_UInt glyph = FT_Get_Char_Index(ft, cp);
-    if (FT_Load_Glyph(ft, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return 0;
-    return static_cast<int32_t>(ft->glyph->metrics.horiAdvance);
+    if (Ft == nullptr) return 0;
+    FT_UInt glyph = FT_Get_Char_Index(Ft, cp);
+    if (FT_Load_Glyph(Ft, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return 0;
+    return static_cast<int32_t>(Ft->glyph->metrics.horiAdvance);
   }
 };
 
 struct TextMeasurer::Library {
-  FT_Library ft = nullptr;
+  FT_Library Ft = nullptr;
   // Faces by file and index.
-  std::map<std::pair<std::string, int>, std::unique_ptr<Face>> faces;
+  std::map<std::pair<std::string, int>, std::unique_ptr<Face>> Faces;
   // Font requests (name, bold, italic) to the face fontconfig chose.
-  std::map<std::tuple<std::string, bool, bool>, Face*> matches;
+  std::map<std::tuple<std::string, bool, bool>, Face*> Matches;
 
   // Answers of earlier processes: a run whose fonts were all found before
   // never loads the configuration.
-  FontMatchCache remembered;
+  FontMatchCache Remembered;
 
-  explicit Library(std::filesystem::path matchCache) : remembered(std::move(matchCache)) {
-    if (FT_Init_FreeType(&ft) != 0) ft = nullptr;
+  explicit Library(std::filesystem::path matchCache) : Remembered(std::move(matchCache)) {
+    if (FT_Init_FreeType(&Ft) != 0) Ft = nullptr;
   }
   ~Library() {
-    for (auto& [key, face] : faces) {
-      if (face->ft != nullptr) FT_Done_Face(face->ft);
+    for (auto& [key, face] : Faces) {
+      if (face->Ft != nullptr) FT_Done_Face(face->Ft);
     }
-    faces.clear();
-    if (ft != nullptr) FT_Done_FreeType(ft);
+    Faces.clear();
+    if (Ft != nullptr) FT_Done_FreeType(Ft);
     if (config_ != nullptr) FcConfigDestroy(config_);
   }
 
@@ -109,27 +109,27 @@ struct TextMeasurer::Library {
     if (!configTried_) {
       configTried_ = true;
       config_ = FcInitLoadConfigAndFonts();
-      remembered.ConfigLoaded(config_);
+      Remembered.ConfigLoaded(config_);
     }
     return config_;
   }
 
   Face* Match(const std::string& name, bool bold, bool italic) {
     auto key = std::make_tuple(name, bold, italic);
-    auto it = matches.find(key);
-    if (it != matches.end()) return it->second;
+    auto it = Matches.find(key);
+    if (it != Matches.end()) return it->second;
     Face* face = Find(name, bold, italic);
-    matches.emplace(key, face);
+    Matches.emplace(key, face);
     return face;
   }
 
   Face* Find(const std::string& name, bool bold, bool italic) {
-    if (ft == nullptr) return nullptr;
+    if (Ft == nullptr) return nullptr;
     std::string known;
     int knownIndex = 0;
-    if (remembered.Find(name, bold, italic, known, knownIndex)) {
+    if (Remembered.Find(name, bold, italic, known, knownIndex)) {
       if (Face* face = Load(known, knownIndex)) return face;
-      remembered.Forget(name, bold, italic);
+      Remembered.Forget(name, bold, italic);
     }
     FcConfig* config = Config();
     if (config == nullptr) return nullptr;
@@ -151,7 +151,7 @@ struct TextMeasurer::Library {
     if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
       FcPatternGetInteger(match, FC_INDEX, 0, &index);
       out = Load(reinterpret_cast<const char*>(file), index);
-      if (out != nullptr) remembered.Store(name, bold, italic, reinterpret_cast<const char*>(file), index);
+      if (out != nullptr) Remembered.Store(name, bold, italic, reinterpret_cast<const char*>(file), index);
     }
     FcPatternDestroy(match);
     return out;
@@ -161,14 +161,14 @@ struct TextMeasurer::Library {
   // stand in for the family (weight and slant kept); nullptr when none has.
   // Only a character the face lacks asks for the configuration.
   Face* FallbackFor(const Face& face, char32_t cp) {
-    if (ft == nullptr || face.ft == nullptr) return nullptr;
+    if (Ft == nullptr || face.Ft == nullptr) return nullptr;
     FcConfig* config = Config();
     if (config == nullptr) return nullptr;
     FcPattern* pattern = FcPatternCreate();
     if (pattern == nullptr) return nullptr;
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.family.c_str()));
-    const bool bold = (face.ft->style_flags & FT_STYLE_FLAG_BOLD) != 0;
-    const bool italic = (face.ft->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.Family.c_str()));
+    const bool bold = (face.Ft->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    const bool italic = (face.Ft->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
@@ -206,51 +206,51 @@ struct TextMeasurer::Library {
  public:
   Face* Load(const std::string& file, int index) {
     auto key = std::make_pair(file, index);
-    auto it = faces.find(key);
-    if (it != faces.end()) return it->second.get();
+    auto it = Faces.find(key);
+    if (it != Faces.end()) return it->second.get();
     auto face = std::make_unique<Face>();
-    face->file = file;
-    face->lib = this;
-    if (FT_New_Face(ft, file.c_str(), index, &face->ft) != 0) {
-      face->ft = nullptr;
+    face->File = file;
+    face->Lib = this;
+    if (FT_New_Face(Ft, file.c_str(), index, &face->Ft) != 0) {
+      face->Ft = nullptr;
     } else {
-      FT_Face f = face->ft;
-      face->family = f->family_name != nullptr ? f->family_name : "";
-      face->style = f->style_name != nullptr ? f->style_name : "";
-      face->unitsPerEm = f->units_per_EM > 0 ? f->units_per_EM : 1000;
+      FT_Face f = face->Ft;
+      face->Family = f->family_name != nullptr ? f->family_name : "";
+      face->Style = f->style_name != nullptr ? f->style_name : "";
+      face->UnitsPerEm = f->units_per_EM > 0 ? f->units_per_EM : 1000;
       auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
       if (os2 != nullptr && os2->version != 0xFFFF && (os2->usWinAscent + os2->usWinDescent) > 0) {
-        face->ascent = os2->usWinAscent;
-        face->descent = os2->usWinDescent;
+        face->Ascent = os2->usWinAscent;
+        face->Descent = os2->usWinDescent;
       } else {
-        face->ascent = f->ascender;
-        face->descent = -f->descender;
+        face->Ascent = f->ascender;
+        face->Descent = -f->descender;
       }
     }
     Face* raw = face.get();
-    faces.emplace(key, std::move(face));
-    return raw->ft != nullptr ? raw : nullptr;
+    Faces.emplace(key, std::move(face));
+    return raw->Ft != nullptr ? raw : nullptr;
   }
 };
 
 int32_t TextMeasurer::Face::Load(char32_t cp) {
-  if (ft == nullptr) return 0;
+  if (Ft == nullptr) return 0;
   // C1 control characters draw nothing in any face.
   if (cp < 0xA0 || HasGlyph(cp)) return GlyphUnits(cp);
   Face* other = nullptr;
-  for (Face* f : fallbacks) {
+  for (Face* f : Fallbacks) {
     if (f->HasGlyph(cp)) {
       other = f;
       break;
     }
   }
-  if (other == nullptr && lib != nullptr) {
-    other = lib->FallbackFor(*this, cp);
-    if (other != nullptr && other != this) fallbacks.push_back(other);
+  if (other == nullptr && Lib != nullptr) {
+    other = Lib->FallbackFor(*this, cp);
+    if (other != nullptr && other != this) Fallbacks.push_back(other);
   }
   if (other == nullptr || other == this) return Units('k');
   // The other face's advance in this face's units.
-  const double scaled = static_cast<double>(other->GlyphUnits(cp)) * unitsPerEm / other->unitsPerEm;
+  const double scaled = static_cast<double>(other->GlyphUnits(cp)) * UnitsPerEm / other->UnitsPerEm;
   return static_cast<int32_t>(std::lround(scaled));
 }
 
@@ -299,9 +299,9 @@ int64_t ScreenPpem(double points) {
 
 double TextMeasurer::AdvanceTwips(Face& face, char32_t cp) {
   int32_t units = face.Units(cp);
-  if (mode_ == Mode::Precise) return static_cast<double>(units) * fontSize_ * 20.0 / face.unitsPerEm;
+  if (mode_ == Mode::Precise) return static_cast<double>(units) * fontSize_ * 20.0 / face.UnitsPerEm;
   int64_t ppem = ScreenPpem(fontSize_);
-  double px = static_cast<double>(units) * static_cast<double>(ppem) / face.unitsPerEm;
+  double px = static_cast<double>(units) * static_cast<double>(ppem) / face.UnitsPerEm;
   return std::floor(px + 0.5) * 15.0;
 }
 
@@ -312,17 +312,17 @@ void TextMeasurer::PrefixWidths(std::string_view text, std::vector<double>& pref
   const std::array<int32_t, 256>* table = nullptr;
   if (mode_ == Mode::Screen96) {
     int64_t ppem = ScreenPpem(fontSize_);
-    auto it = face->screenLow.find(ppem);
-    if (it == face->screenLow.end()) {
+    auto it = face->ScreenLow.find(ppem);
+    if (it == face->ScreenLow.end()) {
       std::array<int32_t, 256> t{};
       // Only ASCII is read from the table: a character beyond it may ask for
       // a face of its own, which is looked for only when the text holds it.
       for (int c = 0; c < 0x80; ++c) {
         double px =
-            static_cast<double>(face->Units(static_cast<char32_t>(c))) * static_cast<double>(ppem) / face->unitsPerEm;
+            static_cast<double>(face->Units(static_cast<char32_t>(c))) * static_cast<double>(ppem) / face->UnitsPerEm;
         t[c] = static_cast<int32_t>(std::floor(px + 0.5)) * 15;
       }
-      it = face->screenLow.emplace(ppem, t).first;
+      it = face->ScreenLow.emplace(ppem, t).first;
     }
     table = &it->second;
   }
@@ -377,11 +377,11 @@ double TextMeasurer::TextHeight(std::string_view text) {
   }
   double one;
   if (mode_ == Mode::Precise) {
-    one = static_cast<double>(face->ascent + face->descent) * fontSize_ * 20.0 / face->unitsPerEm;
+    one = static_cast<double>(face->Ascent + face->Descent) * fontSize_ * 20.0 / face->UnitsPerEm;
   } else {
     double ppem = static_cast<double>(ScreenPpem(fontSize_));
-    double a = std::floor(face->ascent * ppem / face->unitsPerEm + 0.5);
-    double d = std::floor(face->descent * ppem / face->unitsPerEm + 0.5);
+    double a = std::floor(face->Ascent * ppem / face->UnitsPerEm + 0.5);
+    double d = std::floor(face->Descent * ppem / face->UnitsPerEm + 0.5);
     one = (a + d) * 15.0;
   }
   return one * static_cast<double>(lines);
@@ -390,12 +390,12 @@ double TextMeasurer::TextHeight(std::string_view text) {
 std::string TextMeasurer::FaceUsed() {
   Face* face = CurrentFace();
   if (face == nullptr) return "";
-  return face->family + " " + face->style + " (" + face->file + ")";
+  return face->Family + " " + face->Style + " (" + face->File + ")";
 }
 
 std::string TextMeasurer::FaceFamily() {
   Face* face = CurrentFace();
-  return face == nullptr ? "" : face->family;
+  return face == nullptr ? "" : face->Family;
 }
 
 }  // namespace vellory

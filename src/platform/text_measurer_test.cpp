@@ -60,9 +60,9 @@ int UnitsPerEm(const std::string& file) {
 }
 
 struct Case {
-  const char* font;
-  double size;
-  const char* family;
+  const char* Font;
+  double Size;
+  const char* Family;
 };
 
 TEST(TextMeasurerTest, WidthsAgreeWithHarfBuzzWithinScreenRounding) {
@@ -73,29 +73,29 @@ TEST(TextMeasurerTest, WidthsAgreeWithHarfBuzzWithinScreenRounding) {
                          "iiiiiiiiiiWWWWWWWWWW"};
   for (const Case& c : cases) {
     TextMeasurer screen;
-    screen.FontName(c.font);
-    screen.FontSize(c.size);
-    ASSERT_EQ(screen.FaceFamily(), c.family) << c.font;
+    screen.FontName(c.Font);
+    screen.FontSize(c.Size);
+    ASSERT_EQ(screen.FaceFamily(), c.Family) << c.Font;
     std::string file = FaceFile(screen);
     int upem = UnitsPerEm(file);
     ASSERT_GT(upem, 0) << file;
     TextMeasurer precise(TextMeasurer::Mode::Precise);
-    precise.FontName(c.font);
-    precise.FontSize(c.size);
-    int ppem = static_cast<int>(std::floor(c.size * 96 / 72 + 0.5));
+    precise.FontName(c.Font);
+    precise.FontSize(c.Size);
+    int ppem = static_cast<int>(std::floor(c.Size * 96 / 72 + 0.5));
     for (const char* t : texts) {
       std::vector<int> adv = HbAdvances(file, t);
       ASSERT_EQ(adv.size(), std::string(t).size()) << t;
       double exact = 0, rounded = 0;
       for (int a : adv) {
-        exact += a * c.size * 20.0 / upem;
+        exact += a * c.Size * 20.0 / upem;
         rounded += std::floor(a * static_cast<double>(ppem) / upem + 0.5) * 15;
       }
-      EXPECT_NEAR(precise.TextWidth(t), exact, 0.01) << c.font << ": " << t;
-      EXPECT_DOUBLE_EQ(screen.TextWidth(t), rounded) << c.font << ": " << t;
+      EXPECT_NEAR(precise.TextWidth(t), exact, 0.01) << c.Font << ": " << t;
+      EXPECT_DOUBLE_EQ(screen.TextWidth(t), rounded) << c.Font << ": " << t;
       // Each advance is off by at most half a pixel of 15 twips from the
       // exact width scaled to the screen size.
-      double scaledExact = exact * (ppem * 72.0 / 96.0) / c.size;
+      double scaledExact = exact * (ppem * 72.0 / 96.0) / c.Size;
       EXPECT_LE(std::fabs(screen.TextWidth(t) - scaledExact), adv.size() * 7.5 + 1e-6) << t;
     }
   }

@@ -55,23 +55,23 @@ class WorkbookError : public std::runtime_error {
 // part's declared size is checked before it is inflated, and inflating stops
 // as soon as the actual output passes the declared size or the limit.
 struct WorkbookLimits {
-  int64_t max_file_bytes = int64_t{512} << 20;  // the .xlsx file itself
-  int64_t max_part_bytes = int64_t{256} << 20;  // one decompressed part
-  int64_t max_total_bytes = int64_t{1} << 30;   // all parts read from one file
-  int64_t max_entries = 100000;                 // entries of the zip archive
-  int64_t slice_bytes = int64_t{1} << 20;       // worksheet XML parsed at a time (whole rows)
+  int64_t MaxFileBytes = int64_t{512} << 20;  // the .xlsx file itself
+  int64_t MaxPartBytes = int64_t{256} << 20;  // one decompressed part
+  int64_t MaxTotalBytes = int64_t{1} << 30;   // all parts read from one file
+  int64_t MaxEntries = 100000;                // entries of the zip archive
+  int64_t SliceBytes = int64_t{1} << 20;      // worksheet XML parsed at a time (whole rows)
   // XML parsed into a tree at once: a part read whole (workbook, styles,
   // relationships, a worksheet without its rows) or one row or string
   // item. Its tree takes many times its text, so this bounds the memory.
-  int64_t max_parsed_bytes = int64_t{32} << 20;
+  int64_t MaxParsedBytes = int64_t{32} << 20;
 };
 
 enum class CellKind : uint8_t { Empty, Text, Number, Boolean, Error, Date };
 
 struct WorksheetInfo {
-  std::string name;     // the sheet's name as the workbook gives it
-  bool hidden = false;  // hidden or very hidden
-  std::string part;     // zip entry of the sheet's XML, e.g. "xl/worksheets/sheet1.xml"
+  std::string Name;     // the sheet's name as the workbook gives it
+  bool Hidden = false;  // hidden or very hidden
+  std::string Part;     // zip entry of the sheet's XML, e.g. "xl/worksheets/sheet1.xml"
 };
 
 // One worksheet held in memory. Rows and columns are 1-based (A = 1).
@@ -88,26 +88,26 @@ class Worksheet {
   CellKind Kind(std::string_view address) const;
   CellKind Kind(int64_t row, int64_t column) const;
 
-  int64_t LastRow() const { return last_row_; }        // 0 for an empty sheet
-  int64_t LastColumn() const { return last_column_; }  // 0 for an empty sheet
+  int64_t LastRow() const { return lastRow_; }        // 0 for an empty sheet
+  int64_t LastColumn() const { return lastColumn_; }  // 0 for an empty sheet
   int64_t CellCount() const { return static_cast<int64_t>(cells_.size()); }
 
  private:
   friend class WorksheetBuilder;
   struct CellRef {
-    int64_t row;
-    int64_t column;
-    size_t offset;
-    size_t length;
-    CellKind kind;
+    int64_t Row;
+    int64_t Column;
+    size_t Offset;
+    size_t Length;
+    CellKind Kind;
   };
   const CellRef* Find(int64_t row, int64_t column) const;
 
   std::string name_;
   std::string text_;            // every cell's text, back to back
   std::vector<CellRef> cells_;  // sorted by row, then column; non-empty cells only
-  int64_t last_row_ = 0;
-  int64_t last_column_ = 0;
+  int64_t lastRow_ = 0;
+  int64_t lastColumn_ = 0;
 };
 
 class Workbook {

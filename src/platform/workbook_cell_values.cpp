@@ -189,7 +189,7 @@ void CellValueContext::LoadApplication(const WorkbookPackage& package, const std
   pugi::xml_document doc;
   if (!doc.load_buffer(xml->data(), xml->size(), pugi::parse_default, pugi::encoding_utf8)) return;
   pugi::xml_node app = Child(doc.document_element(), "Application");
-  libreOfficeSerials = app && std::string_view(app.child_value()).starts_with("LibreOffice");
+  LibreOfficeSerials = app && std::string_view(app.child_value()).starts_with("LibreOffice");
 }
 
 void CellValueContext::LoadStyles(const WorkbookPackage& package, const std::string& part) {
@@ -214,7 +214,7 @@ void CellValueContext::LoadStyles(const WorkbookPackage& package, const std::str
       const char* id = Attr(xf, "numFmtId");
       int64_t n = id ? std::atoll(id) : 0;
       auto it = custom.find(n);
-      xf_formats.push_back(it != custom.end() ? it->second : BuiltinFormat(n));
+      XfFormats.push_back(it != custom.end() ? it->second : BuiltinFormat(n));
     }
   }
 }
@@ -237,10 +237,10 @@ void ReadCell(const WorkbookPackage& package, const CellValueContext& cells, Wor
     std::string_view t = Trim(value);
     uint64_t idx = 0;
     auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), idx);
-    if (ec != std::errc() || p != t.data() + t.size() || idx >= cells.shared.Count())
-      package.Damaged("the cell " + ColumnLetters(column) + std::to_string(row) + " of the sheet " + Quoted(info.name) +
+    if (ec != std::errc() || p != t.data() + t.size() || idx >= cells.Shared.Count())
+      package.Damaged("the cell " + ColumnLetters(column) + std::to_string(row) + " of the sheet " + Quoted(info.Name) +
                       " refers to a shared string that does not exist");
-    b.Add(row, column, CellKind::Text, cells.shared.Item(static_cast<size_t>(idx)));
+    b.Add(row, column, CellKind::Text, cells.Shared.Item(static_cast<size_t>(idx)));
   } else if (type == "str") {
     size_t mark = b.Mark();
     AppendCellString(b.Text(), value);
@@ -270,11 +270,11 @@ void ReadCell(const WorkbookPackage& package, const CellValueContext& cells, Wor
       uint64_t xf = 0;
       std::string_view st = Trim(s);
       auto [sp, sec] = std::from_chars(st.data(), st.data() + st.size(), xf);
-      if (sec == std::errc() && sp == st.data() + st.size() && xf < cells.xf_formats.size())
-        fmt = cells.xf_formats[static_cast<size_t>(xf)];
+      if (sec == std::errc() && sp == st.data() + st.size() && xf < cells.XfFormats.size())
+        fmt = cells.XfFormats[static_cast<size_t>(xf)];
     }
     if (fmt != DateFormat::None) {
-      if (std::optional<std::string> date = SerialDateText(d, cells.date1904, cells.libreOfficeSerials, fmt)) {
+      if (std::optional<std::string> date = SerialDateText(d, cells.Date1904, cells.LibreOfficeSerials, fmt)) {
         b.Add(row, column, CellKind::Date, *date);
         return;
       }

@@ -24,13 +24,13 @@ enum class DateFormat : uint8_t { None, Date, TimeOnly };
 // opened: the shared strings, the date format of each cell style and the
 // date system.
 struct CellValueContext {
-  SharedStrings shared;
-  std::vector<DateFormat> xf_formats;  // by cell style (cellXfs) number
-  bool date1904 = false;
+  SharedStrings Shared;
+  std::vector<DateFormat> XfFormats;  // by cell style (cellXfs) number
+  bool Date1904 = false;
   // LibreOffice counts the serials of the 1900 system from 1899-12-30
   // throughout (it wrote 1900-01-01 as 2); Excel counts 1 to 59 from
   // 1899-12-31 and has a 1900-02-29 as 60.
-  bool libreOfficeSerials = false;
+  bool LibreOfficeSerials = false;
 
   // Adds the cell styles of the styles part; a part that is not there adds none.
   void LoadStyles(const WorkbookPackage& package, const std::string& part);

@@ -84,7 +84,7 @@ std::string Reading(const std::string& bytes, const vellory::WorkbookLimits& lim
 void CompareSlicedAndWhole(int mode, const std::string& part) {
   if (part.empty() || part[0] != '<' || part.compare(0, 2, "<?") == 0) return;
   vellory::WorkbookLimits sliced;
-  sliced.slice_bytes = 64;
+  sliced.SliceBytes = 64;
   std::string a = Reading(Build(mode, part), sliced);
   std::string b = Reading(Build(mode, "<?xml version=\"1.0\" encoding=\"x-whole\"?>" + part), {});
   if (a != b) __builtin_trap();
@@ -96,8 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
   if (mode == 1 || mode == 2) CompareSlicedAndWhole(mode, rest);
   vellory::WorkbookLimits limits;
-  limits.max_part_bytes = 4 << 20;
-  limits.max_total_bytes = 16 << 20;
+  limits.MaxPartBytes = 4 << 20;
+  limits.MaxTotalBytes = 16 << 20;
   try {
     vellory::Workbook wb = vellory::Workbook::FromBytes(mode == 0 ? rest : Build(mode, rest), "fuzz.xlsx", limits);
     for (size_t i = 0; i < wb.Sheets().size() && i < 8; ++i) {

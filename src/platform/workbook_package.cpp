@@ -88,27 +88,27 @@ std::string SizeText(int64_t bytes) {
 }
 
 void WorkbookPackage::OpenArchive() {
-  if (static_cast<int64_t>(bytes.size()) > limits.max_file_bytes)
-    throw WorkbookError("The workbook " + Quoted(name) + " is too large to read (more than " +
-                        SizeText(limits.max_file_bytes) + ").");
-  if (bytes.empty()) throw WorkbookError("The file " + Quoted(name) + " is not an .xlsx workbook: it is empty.");
+  if (static_cast<int64_t>(Bytes.size()) > Limits.MaxFileBytes)
+    throw WorkbookError("The workbook " + Quoted(Name) + " is too large to read (more than " +
+                        SizeText(Limits.MaxFileBytes) + ").");
+  if (Bytes.empty()) throw WorkbookError("The file " + Quoted(Name) + " is not an .xlsx workbook: it is empty.");
 
   // An encrypted workbook is an OLE compound file holding the encrypted
   // package; so is a binary workbook of the older format.
   static const char kOle[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
-  if (bytes.starts_with(std::string_view(kOle, 8))) {
-    if (ContainsUtf16Name(bytes, "EncryptionInfo") || ContainsUtf16Name(bytes, "EncryptedPackage")) Encrypted();
-    throw WorkbookError("The file " + Quoted(name) +
+  if (Bytes.starts_with(std::string_view(kOle, 8))) {
+    if (ContainsUtf16Name(Bytes, "EncryptionInfo") || ContainsUtf16Name(Bytes, "EncryptedPackage")) Encrypted();
+    throw WorkbookError("The file " + Quoted(Name) +
                         " is not an .xlsx workbook: it is an older binary Office file (such as an Excel "
                         "97-2003 .xls workbook). Save it as an Excel workbook (.xlsx) and try again.");
   }
 
   zip_error_t err;
   zip_error_init(&err);
-  zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
+  zip_source_t* src = zip_source_buffer_create(Bytes.data(), Bytes.size(), 0, &err);
   if (!src) {
     zip_error_fini(&err);
-    throw WorkbookError("The workbook " + Quoted(name) + " cannot be opened: out of memory.");
+    throw WorkbookError("The workbook " + Quoted(Name) + " cannot be opened: out of memory.");
   }
   zip_t* z = zip_open_from_source(src, ZIP_RDONLY, &err);
   if (!z) {
@@ -116,16 +116,16 @@ void WorkbookPackage::OpenArchive() {
     std::string why = zip_error_strerror(&err);
     zip_source_free(src);
     zip_error_fini(&err);
-    if (code == ZIP_ER_NOZIP) throw WorkbookError("The file " + Quoted(name) + " is not an .xlsx workbook.");
+    if (code == ZIP_ER_NOZIP) throw WorkbookError("The file " + Quoted(Name) + " is not an .xlsx workbook.");
     if (code == ZIP_ER_ENCRNOTSUPP || code == ZIP_ER_NOPASSWD) Encrypted();
     Damaged("its zip archive cannot be read (" + why + ")");
   }
   zip_error_fini(&err);
   zip_.reset(z);
   zip_int64_t entries = zip_get_num_entries(z, 0);
-  if (entries < 0 || entries > limits.max_entries)
-    throw WorkbookError("The workbook " + Quoted(name) + " cannot be read safely: it holds more than " +
-                        std::to_string(limits.max_entries) + " parts.");
+  if (entries < 0 || entries > Limits.MaxEntries)
+    throw WorkbookError("The workbook " + Quoted(Name) + " cannot be read safely: it holds more than " +
+                        std::to_string(Limits.MaxEntries) + " parts.");
 }
 
 bool WorkbookPackage::HasEntry(const std::string& part) const {
@@ -133,18 +133,18 @@ bool WorkbookPackage::HasEntry(const std::string& part) const {
 }
 
 void WorkbookPackage::Damaged(const std::string& detail) const {
-  throw WorkbookError("The workbook " + Quoted(name) + " is damaged: " + detail + ".");
+  throw WorkbookError("The workbook " + Quoted(Name) + " is damaged: " + detail + ".");
 }
 
 void WorkbookPackage::Encrypted() const {
-  throw WorkbookError("The workbook " + Quoted(name) +
+  throw WorkbookError("The workbook " + Quoted(Name) +
                       " is encrypted (protected by a password to open). Save it without a password "
                       "and try again.");
 }
 
 void WorkbookPackage::TooLarge(std::string_view part) const {
-  throw WorkbookError("The workbook " + Quoted(name) + " cannot be read safely: its part " + Quoted(part) +
-                      " would decompress to more than " + SizeText(limits.max_part_bytes) + ".");
+  throw WorkbookError("The workbook " + Quoted(Name) + " cannot be read safely: its part " + Quoted(part) +
+                      " would decompress to more than " + SizeText(Limits.MaxPartBytes) + ".");
 }
 
 std::optional<std::string> WorkbookPackage::ReadPart(std::string_view part) const {
@@ -157,14 +157,14 @@ std::optional<std::string> WorkbookPackage::ReadPart(std::string_view part) cons
     Damaged("the entry " + Quoted(part) + " cannot be read");
   if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) Encrypted();
   if (!(st.valid & ZIP_STAT_SIZE)) Damaged("the entry " + Quoted(part) + " has no size");
-  if (st.size > static_cast<zip_uint64_t>(limits.max_part_bytes)) TooLarge(part);
+  if (st.size > static_cast<zip_uint64_t>(Limits.MaxPartBytes)) TooLarge(part);
   const int64_t declared = static_cast<int64_t>(st.size);
-  bool first_read = parts_read_.insert(index).second;
-  if (first_read && total_read_ + declared > limits.max_total_bytes)
-    throw WorkbookError("The workbook " + Quoted(name) +
+  bool first_read = partsRead_.insert(index).second;
+  if (first_read && totalRead_ + declared > Limits.MaxTotalBytes)
+    throw WorkbookError("The workbook " + Quoted(Name) +
                         " cannot be read safely: its parts would "
                         "decompress to more than " +
-                        SizeText(limits.max_total_bytes) + " in all.");
+                        SizeText(Limits.MaxTotalBytes) + " in all.");
 
   zip_file_t* f = zip_fopen_index(zip_.get(), static_cast<zip_uint64_t>(index), 0);
   if (!f) {
@@ -198,18 +198,18 @@ std::optional<std::string> WorkbookPackage::ReadPart(std::string_view part) cons
   }
   zip_fclose(f);
   if (got != declared) Damaged("the entry " + Quoted(part) + " is shorter than its declared size");
-  if (first_read) total_read_ += declared;
+  if (first_read) totalRead_ += declared;
   return out;
 }
 
 void WorkbookPackage::TooMuchXml(std::string_view part) const {
-  throw WorkbookError("The workbook " + Quoted(name) + " cannot be read safely: its part " + Quoted(part) +
-                      " holds more than " + SizeText(limits.max_parsed_bytes) +
+  throw WorkbookError("The workbook " + Quoted(Name) + " cannot be read safely: its part " + Quoted(part) +
+                      " holds more than " + SizeText(Limits.MaxParsedBytes) +
                       " of XML that would have to be read at once.");
 }
 
 void WorkbookPackage::ParseXml(std::string& buffer, pugi::xml_document& doc, std::string_view part) const {
-  if (static_cast<int64_t>(buffer.size()) > limits.max_parsed_bytes) TooMuchXml(part);
+  if (static_cast<int64_t>(buffer.size()) > Limits.MaxParsedBytes) TooMuchXml(part);
   pugi::xml_parse_result r =
       doc.load_buffer_inplace(buffer.data(), buffer.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
   if (!r)

@@ -1,7 +1,7 @@
 // The zip container of a workbook and the limits that keep reading it safe.
 // A part is found by name and inflated only within WorkbookLimits (its
 // declared size, the size it really inflates to, all parts together); XML is
-// parsed into a tree only up to max_parsed_bytes at once. Relationships are
+// parsed into a tree only up to MaxParsedBytes at once. Relationships are
 // read and resolved to part names. Every refusal is a WorkbookError whose
 // what() is a sentence fit to show the user.
 #pragma once
@@ -28,8 +28,8 @@ std::string Quoted(std::string_view s);
 std::string SizeText(int64_t bytes);
 
 struct Relationship {
-  std::string type;
-  std::string target;  // resolved part name
+  std::string Type;
+  std::string Target;  // resolved part name
 };
 
 struct ZipCloser {
@@ -54,7 +54,7 @@ class WorkbookPackage {
   // The decompressed part, or nullopt when the archive has no such entry.
   std::optional<std::string> ReadPart(std::string_view part) const;
 
-  // Parses a whole part; a part larger than max_parsed_bytes is refused.
+  // Parses a whole part; a part larger than MaxParsedBytes is refused.
   void ParseXml(std::string& buffer, pugi::xml_document& doc, std::string_view part) const;
 
   // The relationships of a part ("" for the package's own), by id; external
@@ -64,9 +64,9 @@ class WorkbookPackage {
   // The text of the slices of a layout, each parsed as a fragment in turn.
   template <class Each>
   void ParseSlices(std::string& xml, std::string_view part, const SheetLayout& layout, Each&& each) const {
-    if (static_cast<int64_t>(layout.largest) > limits.max_parsed_bytes) TooMuchXml(part);
+    if (static_cast<int64_t>(layout.Largest) > Limits.MaxParsedBytes) TooMuchXml(part);
     pugi::xml_document doc;
-    for (const auto& [begin, end] : layout.slices) {
+    for (const auto& [begin, end] : layout.Slices) {
       doc.reset();
       pugi::xml_parse_result r = doc.load_buffer_inplace(
           xml.data() + begin, end - begin, pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment,
@@ -83,14 +83,14 @@ class WorkbookPackage {
   [[noreturn]] void TooLarge(std::string_view part) const;
   [[noreturn]] void TooMuchXml(std::string_view part) const;
 
-  std::string name;  // what messages call the workbook
-  WorkbookLimits limits;
-  std::string bytes;  // the file; the zip archive reads from it
+  std::string Name;  // what messages call the workbook
+  WorkbookLimits Limits;
+  std::string Bytes;  // the file; the zip archive reads from it
 
  private:
   std::unique_ptr<zip_t, ZipCloser> zip_;
-  mutable std::set<zip_int64_t> parts_read_;
-  mutable int64_t total_read_ = 0;
+  mutable std::set<zip_int64_t> partsRead_;
+  mutable int64_t totalRead_ = 0;
 };
 
 }  // namespace vellory::workbook_detail

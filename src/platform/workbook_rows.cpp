@@ -16,7 +16,7 @@ namespace {
 void ReadRows(const WorkbookPackage& package, const CellValueContext& cells, WorksheetBuilder& b,
               const pugi::xml_node& parent, int64_t& row, const WorksheetInfo& info) {
   auto bad_ref = [&](std::string_view ref) {
-    package.Damaged("the sheet " + Quoted(info.name) + " has a cell reference that is not valid (" +
+    package.Damaged("the sheet " + Quoted(info.Name) + " has a cell reference that is not valid (" +
                     Quoted(ref.substr(0, 40)) + ")");
   };
   for (pugi::xml_node r = parent.first_child(); r; r = r.next_sibling()) {
@@ -47,32 +47,32 @@ void ReadRows(const WorkbookPackage& package, const CellValueContext& cells, Wor
 }  // namespace
 
 Worksheet ReadWorksheet(const WorkbookPackage& package, const CellValueContext& cells, const WorksheetInfo& info) {
-  std::optional<std::string> xml = package.ReadPart(info.part);
-  if (!xml) package.Damaged("the part of the sheet " + Quoted(info.name) + " is missing");
+  std::optional<std::string> xml = package.ReadPart(info.Part);
+  if (!xml) package.Damaged("the part of the sheet " + Quoted(info.Name) + " is missing");
   Worksheet ws;
   WorksheetBuilder b(ws);
   int64_t row = 0;
   // A large sheet is parsed a slice of rows at a time, so that the
   // parsed form of only one slice is in memory with the sheet's text.
   SheetLayout layout;
-  if (FindRowSlices(*xml, static_cast<size_t>(std::max<int64_t>(1, package.limits.slice_bytes)), layout)) {
-    std::string outline = xml->substr(0, layout.rows_begin) + xml->substr(layout.rows_end);
+  if (FindRowSlices(*xml, static_cast<size_t>(std::max<int64_t>(1, package.Limits.SliceBytes)), layout)) {
+    std::string outline = xml->substr(0, layout.RowsBegin) + xml->substr(layout.RowsEnd);
     pugi::xml_document doc;
-    package.ParseXml(outline, doc, info.part);
+    package.ParseXml(outline, doc, info.Part);
     pugi::xml_node root = doc.document_element();
     if (!Is(root, "worksheet") || !Child(root, "sheetData"))
-      package.Damaged("the part of the sheet " + Quoted(info.name) + " holds no worksheet");
+      package.Damaged("the part of the sheet " + Quoted(info.Name) + " holds no worksheet");
     doc.reset();
-    package.ParseSlices(*xml, info.part, layout,
+    package.ParseSlices(*xml, info.Part, layout,
                         [&](const pugi::xml_node& rows) { ReadRows(package, cells, b, rows, row, info); });
   } else {
     pugi::xml_document doc;
-    package.ParseXml(*xml, doc, info.part);
+    package.ParseXml(*xml, doc, info.Part);
     pugi::xml_node root = doc.document_element();
-    if (!Is(root, "worksheet")) package.Damaged("the part of the sheet " + Quoted(info.name) + " holds no worksheet");
+    if (!Is(root, "worksheet")) package.Damaged("the part of the sheet " + Quoted(info.Name) + " holds no worksheet");
     if (pugi::xml_node data = Child(root, "sheetData")) ReadRows(package, cells, b, data, row, info);
   }
-  b.Finish(info.name);
+  b.Finish(info.Name);
   return ws;
 }
 

@@ -94,8 +94,8 @@ void SharedStrings::Load(const WorkbookPackage& package, const std::string& part
   // Many strings are parsed a slice of items at a time, as the rows of
   // a worksheet are.
   SheetLayout layout;
-  if (FindRowSlices(*xml, static_cast<size_t>(std::max<int64_t>(1, package.limits.slice_bytes)), layout, "sst", 0)) {
-    std::string outline = xml->substr(0, layout.rows_begin) + xml->substr(layout.rows_end);
+  if (FindRowSlices(*xml, static_cast<size_t>(std::max<int64_t>(1, package.Limits.SliceBytes)), layout, "sst", 0)) {
+    std::string outline = xml->substr(0, layout.RowsBegin) + xml->substr(layout.RowsEnd);
     pugi::xml_document doc;
     package.ParseXml(outline, doc, part);
     package.ParseSlices(*xml, part, layout, items);

@@ -60,12 +60,12 @@ void WriteInventoryWithXlsxwriter(const fs::path& path, bool inline_strings) {
   const char* head[] = {"Box", "Folder", "Title", "Amount", "Open", "Dated"};
   for (int c = 0; c < 6; ++c) worksheet_write_string(ws, 0, c, head[c], nullptr);
   struct Row {
-    int r;
-    double box, folder;
-    const char* title;
-    double amount;
-    bool open;
-    int y, m, d;
+    int R;
+    double Box, Folder;
+    const char* Title;
+    double Amount;
+    bool Open;
+    int Y, M, D;
   };
   const Row rows[] = {
       {1, 1, 1, "Letters", 12, true, 2023, 9, 20},
@@ -77,14 +77,14 @@ void WriteInventoryWithXlsxwriter(const fs::path& path, bool inline_strings) {
       {7, 3, 2, "Small number", 0.000015, false, 0, 0, 0},
   };
   for (const Row& row : rows) {
-    worksheet_write_number(ws, row.r, 0, row.box, nullptr);
-    worksheet_write_number(ws, row.r, 1, row.folder, nullptr);
-    worksheet_write_string(ws, row.r, 2, row.title, nullptr);
-    worksheet_write_number(ws, row.r, 3, row.amount, nullptr);
-    worksheet_write_boolean(ws, row.r, 4, row.open, nullptr);
-    if (row.y) {
-      lxw_datetime dt = {row.y, row.m, row.d, 0, 0, 0};
-      worksheet_write_datetime(ws, row.r, 5, &dt, date);
+    worksheet_write_number(ws, row.R, 0, row.Box, nullptr);
+    worksheet_write_number(ws, row.R, 1, row.Folder, nullptr);
+    worksheet_write_string(ws, row.R, 2, row.Title, nullptr);
+    worksheet_write_number(ws, row.R, 3, row.Amount, nullptr);
+    worksheet_write_boolean(ws, row.R, 4, row.Open, nullptr);
+    if (row.Y) {
+      lxw_datetime dt = {row.Y, row.M, row.D, 0, 0, 0};
+      worksheet_write_datetime(ws, row.R, 5, &dt, date);
     }
   }
   ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
@@ -163,7 +163,7 @@ TEST(WorkbookReader, TwoIndependentWritersGiveTheSameCellTexts) {
     SCOPED_TRACE(path.string());
     Workbook wb = Workbook::Open(path);
     ASSERT_EQ(wb.Sheets().size(), 1u);
-    EXPECT_EQ(wb.Sheets()[0].name, "inventory");
+    EXPECT_EQ(wb.Sheets()[0].Name, "inventory");
     Worksheet ws = wb.ReadSheet(0);
     EXPECT_EQ(AllCells(ws), expected);
     EXPECT_EQ(ws.LastRow(), 8);
@@ -190,12 +190,12 @@ TEST(WorkbookReader, SheetListKeepsHiddenSheetsAndLeavesOutChartSheets) {
     SCOPED_TRACE(path.string());
     Workbook wb = Workbook::Open(path);
     ASSERT_EQ(wb.Sheets().size(), 3u);
-    EXPECT_EQ(wb.Sheets()[0].name, "Boxes 1-50");
-    EXPECT_EQ(wb.Sheets()[1].name, "Hidden notes");
-    EXPECT_EQ(wb.Sheets()[2].name, "Boxes 51-99");
-    EXPECT_FALSE(wb.Sheets()[0].hidden);
-    EXPECT_TRUE(wb.Sheets()[1].hidden);
-    EXPECT_FALSE(wb.Sheets()[2].hidden);
+    EXPECT_EQ(wb.Sheets()[0].Name, "Boxes 1-50");
+    EXPECT_EQ(wb.Sheets()[1].Name, "Hidden notes");
+    EXPECT_EQ(wb.Sheets()[2].Name, "Boxes 51-99");
+    EXPECT_FALSE(wb.Sheets()[0].Hidden);
+    EXPECT_TRUE(wb.Sheets()[1].Hidden);
+    EXPECT_FALSE(wb.Sheets()[2].Hidden);
     EXPECT_EQ(wb.FindSheet("Boxes 51-99"), 2u);
     EXPECT_EQ(wb.FindSheet("Chart"), std::nullopt);
     EXPECT_EQ(AllCells(wb.ReadSheet(0)),
@@ -227,15 +227,15 @@ TEST(WorkbookReader, RichTextRunsAreJoined) {
 }
 
 struct CellCase {
-  const char* address;
-  const char* text;
-  CellKind kind;
+  const char* Address;
+  const char* Text;
+  CellKind Kind;
 };
 
 void ExpectCells(const Worksheet& ws, const std::vector<CellCase>& cases) {
   for (const CellCase& c : cases) {
-    EXPECT_EQ(ws.Cell(c.address), c.text) << c.address;
-    EXPECT_EQ(ws.Kind(c.address), c.kind) << c.address;
+    EXPECT_EQ(ws.Cell(c.Address), c.Text) << c.Address;
+    EXPECT_EQ(ws.Kind(c.Address), c.Kind) << c.Address;
   }
 }
 
@@ -352,11 +352,11 @@ TEST(WorkbookReader, NegativeSerialsAndTheSerialsLibreOfficeWrote) {
   };
   const std::string libreOffice = "LibreOffice/7.4.7.2$Linux_X86_64 LibreOffice_project/40$Build-2";
   const struct {
-    const char* name;
-    std::string workbookPr;
-    std::string application;
-    std::vector<const char*> serials;
-    std::vector<CellCase> cells;
+    const char* Name;
+    std::string WorkbookPr;
+    std::string Application;
+    std::vector<const char*> Serials;
+    std::vector<CellCase> Cells;
   } cases[] = {
       {"1900 system",
        "",
@@ -397,11 +397,11 @@ TEST(WorkbookReader, NegativeSerialsAndTheSerialsLibreOfficeWrote) {
       {"application part not well-formed", "", "LibreOffice<", {"2"}, {{"A1", "1900-01-02", CellKind::Date}}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Worksheet ws = Workbook::FromBytes(MinimalWorkbook({rows(c.serials)}, "", styles, c.workbookPr, {}, c.application),
+    SCOPED_TRACE(c.Name);
+    Worksheet ws = Workbook::FromBytes(MinimalWorkbook({rows(c.Serials)}, "", styles, c.WorkbookPr, {}, c.Application),
                                        "dates.xlsx")
                        .ReadSheet(0);
-    ExpectCells(ws, c.cells);
+    ExpectCells(ws, c.Cells);
   }
 }
 
@@ -507,7 +507,7 @@ TEST(WorkbookReader, PrefixedElementsAndNoPackageRelationships) {
   });
   Workbook wb = Workbook::FromBytes(bytes, "prefixed.xlsx");
   ASSERT_EQ(wb.Sheets().size(), 1u);
-  EXPECT_EQ(wb.Sheets()[0].name, "P & Q");
+  EXPECT_EQ(wb.Sheets()[0].Name, "P & Q");
   EXPECT_EQ(wb.Cell(0, "A1"), "ok");
 }
 
@@ -539,8 +539,8 @@ TEST(WorkbookReader, XmlParsedAtOnceIsBounded) {
   // gigabytes of it. Shared strings are parsed a slice of items at a time;
   // XML that can only be parsed whole is refused past the limit.
   WorkbookLimits limits;
-  limits.slice_bytes = 64;
-  limits.max_parsed_bytes = 4096;
+  limits.SliceBytes = 64;
+  limits.MaxParsedBytes = 4096;
   std::string items, row;
   for (int i = 0; i < 2000; ++i) {
     items += "<si><t>s" + std::to_string(i) + "</t></si>";
@@ -637,9 +637,9 @@ TEST(WorkbookReader, RefusesWhatIsNotAReadableWorkbook) {
   std::string good = MinimalWorkbook({"<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"});
   std::string big_sheet = MinimalWorkbook({std::string(3 << 20, ' ')});
   WorkbookLimits small;
-  small.max_part_bytes = 1 << 20;
+  small.MaxPartBytes = 1 << 20;
   WorkbookLimits small_total;
-  small_total.max_total_bytes = 300;
+  small_total.MaxTotalBytes = 300;
   std::string bad_xml = MakeZip({{"xl/workbook.xml", "<workbook><sheets><sheet name=\"a\"</workbook>"}});
   std::string missing_part = MakeZip({{"xl/workbook.xml", testing::WorkbookXml({"Lost"})}});
   std::string bad_ref = MinimalWorkbook({"<row r=\"1\"><c r=\"1A\"><v>1</v></c></row>"});
@@ -648,11 +648,11 @@ TEST(WorkbookReader, RefusesWhatIsNotAReadableWorkbook) {
       MinimalWorkbook({"<row r=\"1\"><c r=\"A1\" t=\"s\"><v>7</v></c></row>"}, "<si><t>x</t></si>");
 
   struct Case {
-    const char* what;
-    std::string bytes;
-    WorkbookLimits limits;
-    bool on_read;  // refused when the sheet is read, not when the file is opened
-    const char* message;
+    const char* What;
+    std::string Bytes;
+    WorkbookLimits Limits;
+    bool OnRead;  // refused when the sheet is read, not when the file is opened
+    const char* Message;
   };
   const Case cases[] = {
       {"empty file", "", {}, false, "is not an .xlsx workbook"},
@@ -672,14 +672,14 @@ TEST(WorkbookReader, RefusesWhatIsNotAReadableWorkbook) {
       {"missing shared string", bad_shared, {}, true, "refers to a shared string that does not exist"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(c.What);
     try {
-      Workbook wb = Workbook::FromBytes(c.bytes, "inv.xlsx", c.limits);
-      EXPECT_TRUE(c.on_read) << "opened";
+      Workbook wb = Workbook::FromBytes(c.Bytes, "inv.xlsx", c.Limits);
+      EXPECT_TRUE(c.OnRead) << "opened";
       for (size_t i = 0; i < wb.Sheets().size(); ++i) wb.ReadSheet(i);
       ADD_FAILURE() << "no refusal";
     } catch (const WorkbookError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.Message), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find("\"inv.xlsx\""), std::string::npos) << e.what();
     }
   }

@@ -13,39 +13,39 @@ void WorksheetBuilder::Finish(std::string name) {
   ws_.name_ = std::move(name);
   auto& cells = ws_.cells_;
   auto less = [](const Worksheet::CellRef& a, const Worksheet::CellRef& b) {
-    return a.row != b.row ? a.row < b.row : a.column < b.column;
+    return a.Row != b.Row ? a.Row < b.Row : a.Column < b.Column;
   };
   if (!std::is_sorted(cells.begin(), cells.end(), less)) std::stable_sort(cells.begin(), cells.end(), less);
   // A cell written twice: the later one holds.
   size_t out = 0;
   for (size_t i = 0; i < cells.size(); ++i) {
-    if (out > 0 && cells[out - 1].row == cells[i].row && cells[out - 1].column == cells[i].column)
+    if (out > 0 && cells[out - 1].Row == cells[i].Row && cells[out - 1].Column == cells[i].Column)
       cells[out - 1] = cells[i];
     else
       cells[out++] = cells[i];
   }
   cells.resize(out);
   cells.shrink_to_fit();
-  ws_.last_row_ = 0;
-  ws_.last_column_ = 0;
+  ws_.lastRow_ = 0;
+  ws_.lastColumn_ = 0;
   for (const auto& c : cells) {
-    ws_.last_row_ = std::max(ws_.last_row_, c.row);
-    ws_.last_column_ = std::max(ws_.last_column_, c.column);
+    ws_.lastRow_ = std::max(ws_.lastRow_, c.Row);
+    ws_.lastColumn_ = std::max(ws_.lastColumn_, c.Column);
   }
 }
 
 const Worksheet::CellRef* Worksheet::Find(int64_t row, int64_t column) const {
   auto it = std::lower_bound(cells_.begin(), cells_.end(), std::pair{row, column},
                              [](const CellRef& c, const std::pair<int64_t, int64_t>& k) {
-                               return c.row != k.first ? c.row < k.first : c.column < k.second;
+                               return c.Row != k.first ? c.Row < k.first : c.Column < k.second;
                              });
-  if (it == cells_.end() || it->row != row || it->column != column) return nullptr;
+  if (it == cells_.end() || it->Row != row || it->Column != column) return nullptr;
   return &*it;
 }
 
 std::string_view Worksheet::Cell(int64_t row, int64_t column) const {
   const CellRef* c = Find(row, column);
-  return c ? std::string_view(text_).substr(c->offset, c->length) : std::string_view();
+  return c ? std::string_view(text_).substr(c->Offset, c->Length) : std::string_view();
 }
 
 std::string_view Worksheet::Cell(std::string_view address) const {
@@ -55,7 +55,7 @@ std::string_view Worksheet::Cell(std::string_view address) const {
 
 CellKind Worksheet::Kind(int64_t row, int64_t column) const {
   const CellRef* c = Find(row, column);
-  return c ? c->kind : CellKind::Empty;
+  return c ? c->Kind : CellKind::Empty;
 }
 
 CellKind Worksheet::Kind(std::string_view address) const {

@@ -87,36 +87,36 @@ bool SetCell(pugi::xml_node c, const CellValue& v) {
     c.remove_child(k);
   }
   c.remove_attribute("t");
-  switch (v.type) {
+  switch (v.Type) {
     case CellType::Text: {
       c.append_attribute("t") = "inlineStr";
       pugi::xml_node t = c.append_child(Named(c, "is").c_str()).append_child(Named(c, "t").c_str());
-      if (!v.value.empty() &&
-          (v.value.front() == ' ' || v.value.back() == ' ' || v.value.find_first_of("\t\n\r") != std::string::npos))
+      if (!v.Value.empty() &&
+          (v.Value.front() == ' ' || v.Value.back() == ' ' || v.Value.find_first_of("\t\n\r") != std::string::npos))
         t.append_attribute("xml:space") = "preserve";
-      t.append_child(pugi::node_pcdata).set_value(v.value.c_str());
+      t.append_child(pugi::node_pcdata).set_value(v.Value.c_str());
       break;
     }
     case CellType::Number:
-      c.append_child(Named(c, "v").c_str()).append_child(pugi::node_pcdata).set_value(v.value.c_str());
+      c.append_child(Named(c, "v").c_str()).append_child(pugi::node_pcdata).set_value(v.Value.c_str());
       break;
     case CellType::Boolean:
       c.append_attribute("t") = "b";
-      c.append_child(Named(c, "v").c_str()).append_child(pugi::node_pcdata).set_value(v.value == "TRUE" ? "1" : "0");
+      c.append_child(Named(c, "v").c_str()).append_child(pugi::node_pcdata).set_value(v.Value == "TRUE" ? "1" : "0");
       break;
   }
   return had_formula;
 }
 
 void CheckValue(const CellValue& v) {
-  if (v.type == CellType::Number) {
+  if (v.Type == CellType::Number) {
     char* end = nullptr;
-    const double d = std::strtod(v.value.c_str(), &end);
-    if (v.value.empty() || end != v.value.c_str() + v.value.size() || !std::isfinite(d) ||
-        v.value.find_first_of(" \t") != std::string::npos)
-      throw WorkbookError("The value \"" + v.value + "\" for cell " + v.address + " is not a number.");
-  } else if (v.type == CellType::Boolean && v.value != "TRUE" && v.value != "FALSE") {
-    throw WorkbookError("The value \"" + v.value + "\" for cell " + v.address + " is not TRUE or FALSE.");
+    const double d = std::strtod(v.Value.c_str(), &end);
+    if (v.Value.empty() || end != v.Value.c_str() + v.Value.size() || !std::isfinite(d) ||
+        v.Value.find_first_of(" \t") != std::string::npos)
+      throw WorkbookError("The value \"" + v.Value + "\" for cell " + v.Address + " is not a number.");
+  } else if (v.Type == CellType::Boolean && v.Value != "TRUE" && v.Value != "FALSE") {
+    throw WorkbookError("The value \"" + v.Value + "\" for cell " + v.Address + " is not TRUE or FALSE.");
   }
 }
 
@@ -129,23 +129,23 @@ void WriteWorkbookFromTemplate(const std::filesystem::path& template_path, const
   const std::optional<size_t> index = book.FindSheet(sheet_name);
   if (!index)
     throw WorkbookError("The workbook " + display + " has no worksheet named \"" + std::string(sheet_name) + "\".");
-  const std::string part = book.Sheets()[*index].part;
+  const std::string part = book.Sheets()[*index].Part;
 
   // Cells in row and column order, each address checked.
   struct Target {
-    int64_t row, column;
-    const CellValue* value;
+    int64_t Row, Column;
+    const CellValue* Value;
   };
   std::vector<Target> targets;
   for (const CellValue& v : cells) {
     Target t{0, 0, &v};
-    if (!ParseCellAddress(v.address, t.row, t.column))
-      throw WorkbookError("\"" + v.address + "\" is not a cell address.");
+    if (!ParseCellAddress(v.Address, t.Row, t.Column))
+      throw WorkbookError("\"" + v.Address + "\" is not a cell address.");
     CheckValue(v);
     targets.push_back(t);
   }
   std::stable_sort(targets.begin(), targets.end(), [](const Target& a, const Target& b) {
-    return a.row != b.row ? a.row < b.row : a.column < b.column;
+    return a.Row != b.Row ? a.Row < b.Row : a.Column < b.Column;
   });
 
   int err = 0;
@@ -163,19 +163,19 @@ void WriteWorkbookFromTemplate(const std::filesystem::path& template_path, const
   bool formula_removed = false;
   int64_t max_row = 0, max_column = 0;
   for (const Target& t : targets) {
-    max_row = std::max(max_row, t.row);
-    max_column = std::max(max_column, t.column);
+    max_row = std::max(max_row, t.Row);
+    max_column = std::max(max_column, t.Column);
     // The row: found, or inserted before the first row below it.
     pugi::xml_node row, before;
     int64_t r = 0;
     for (pugi::xml_node n = data.first_child(); n; n = n.next_sibling()) {
       if (n.type() != pugi::node_element || LocalName(n.name()) != "row") continue;
       r = RowOf(n, r);
-      if (r == t.row) {
+      if (r == t.Row) {
         row = n;
         break;
       }
-      if (r > t.row) {
+      if (r > t.Row) {
         before = n;
         break;
       }
@@ -183,18 +183,18 @@ void WriteWorkbookFromTemplate(const std::filesystem::path& template_path, const
     if (!row) {
       const std::string name = Named(data, "row");
       row = before ? data.insert_child_before(name.c_str(), before) : data.append_child(name.c_str());
-      row.append_attribute("r") = static_cast<long long>(t.row);
+      row.append_attribute("r") = static_cast<long long>(t.Row);
     }
     pugi::xml_node cell, cell_before;
     int64_t c = 0;
     for (pugi::xml_node n = row.first_child(); n; n = n.next_sibling()) {
       if (n.type() != pugi::node_element || LocalName(n.name()) != "c") continue;
       c = ColumnOf(n, c);
-      if (c == t.column) {
+      if (c == t.Column) {
         cell = n;
         break;
       }
-      if (c > t.column) {
+      if (c > t.Column) {
         cell_before = n;
         break;
       }
@@ -202,9 +202,9 @@ void WriteWorkbookFromTemplate(const std::filesystem::path& template_path, const
     if (!cell) {
       const std::string name = Named(row, "c");
       cell = cell_before ? row.insert_child_before(name.c_str(), cell_before) : row.append_child(name.c_str());
-      cell.append_attribute("r") = (ColumnLetters(t.column) + std::to_string(t.row)).c_str();
+      cell.append_attribute("r") = (ColumnLetters(t.Column) + std::to_string(t.Row)).c_str();
     }
-    formula_removed = SetCell(cell, *t.value) || formula_removed;
+    formula_removed = SetCell(cell, *t.Value) || formula_removed;
     // A row's span hint must cover its cells, or go.
     row.remove_attribute("spans");
   }

@@ -22,9 +22,9 @@ namespace vellory {
 enum class CellType { Text, Number, Boolean };
 
 struct CellValue {
-  std::string address;  // "B6"
-  std::string value;    // text; a number as text ("12", "2.5"); a boolean "TRUE"/"FALSE"
-  CellType type = CellType::Text;
+  std::string Address;  // "B6"
+  std::string Value;    // text; a number as text ("12", "2.5"); a boolean "TRUE"/"FALSE"
+  CellType Type = CellType::Text;
 };
 
 // Writes `output` as a copy of `template_path` with the cells set in the

@@ -18,11 +18,11 @@ namespace fs = std::filesystem;
 using testing::MinimalWorkbook;
 
 struct TempDir {
-  fs::path path = fs::temp_directory_path() / ("vellory-wbw-" + std::to_string(std::random_device{}()));
-  TempDir() { fs::create_directories(path); }
+  fs::path Path = fs::temp_directory_path() / ("vellory-wbw-" + std::to_string(std::random_device{}()));
+  TempDir() { fs::create_directories(Path); }
   ~TempDir() {
     std::error_code ec;
-    fs::remove_all(path, ec);
+    fs::remove_all(Path, ec);
   }
 };
 
@@ -57,8 +57,8 @@ fs::path MakeTemplate(const fs::path& dir) {
 
 TEST(WorkbookWriter, SetsCellsWithTheirTypesAndKeepsTheRest) {
   TempDir d;
-  const fs::path tmpl = MakeTemplate(d.path);
-  const fs::path out = d.path / "out.xlsx";
+  const fs::path tmpl = MakeTemplate(d.Path);
+  const fs::path out = d.Path / "out.xlsx";
   WriteWorkbookFromTemplate(tmpl, out, "Data",
                             {{"C2", "007", CellType::Text},
                              {"B3", "2.5", CellType::Number},
@@ -88,8 +88,8 @@ TEST(WorkbookWriter, SetsCellsWithTheirTypesAndKeepsTheRest) {
 
 TEST(WorkbookWriter, RefusalsLeaveTheOutputAsItWas) {
   TempDir d;
-  const fs::path tmpl = MakeTemplate(d.path);
-  const fs::path out = d.path / "out.xlsx";
+  const fs::path tmpl = MakeTemplate(d.Path);
+  const fs::path out = d.Path / "out.xlsx";
   std::ofstream(out) << "old";
   const std::vector<std::pair<std::string, std::vector<CellValue>>> cases = {
       {"Data", {{"B2", "12 apples", CellType::Number}}},
@@ -103,7 +103,7 @@ TEST(WorkbookWriter, RefusalsLeaveTheOutputAsItWas) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "old");
   }
-  EXPECT_THROW(WriteWorkbookFromTemplate(d.path / "none.xlsx", out, "Data", {}), WorkbookError);
+  EXPECT_THROW(WriteWorkbookFromTemplate(d.Path / "none.xlsx", out, "Data", {}), WorkbookError);
 }
 
 }  // namespace

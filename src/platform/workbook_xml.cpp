@@ -29,14 +29,14 @@ bool FindRowSlices(std::string_view s, size_t slice_bytes, SheetLayout& layout, 
   size_t element_begin = 0, slice_begin = std::string_view::npos, slice_end = 0;
   bool any = false;
   auto element_done = [&](size_t end) {
-    if (!any) layout.rows_begin = element_begin;
+    if (!any) layout.RowsBegin = element_begin;
     any = true;
-    layout.rows_end = end;
-    layout.largest = std::max(layout.largest, end - element_begin);
+    layout.RowsEnd = end;
+    layout.Largest = std::max(layout.Largest, end - element_begin);
     if (slice_begin == std::string_view::npos) slice_begin = element_begin;
     slice_end = end;
     if (slice_end - slice_begin >= slice_bytes) {
-      layout.slices.emplace_back(slice_begin, slice_end);
+      layout.Slices.emplace_back(slice_begin, slice_end);
       slice_begin = std::string_view::npos;
     }
   };
@@ -132,7 +132,7 @@ bool FindRowSlices(std::string_view s, size_t slice_bytes, SheetLayout& layout, 
     }
   }
   if (depth != 0 || in_data || !any) return false;
-  if (slice_begin != std::string_view::npos) layout.slices.emplace_back(slice_begin, slice_end);
+  if (slice_begin != std::string_view::npos) layout.Slices.emplace_back(slice_begin, slice_end);
   return true;
 }
 

@@ -57,12 +57,12 @@ inline std::string_view Trim(std::string_view s) {
 
 // Where the items of a container element (the rows of a worksheet's
 // <sheetData>, the <si> items of the shared strings) lie in its XML text, in
-// slices of whole items of about WorkbookLimits::slice_bytes each.
+// slices of whole items of about WorkbookLimits::SliceBytes each.
 struct SheetLayout {
-  size_t rows_begin = 0;  // the first item's "<"
-  size_t rows_end = 0;    // just after the last item
-  size_t largest = 0;     // the longest item's text
-  std::vector<std::pair<size_t, size_t>> slices;
+  size_t RowsBegin = 0;  // the first item's "<"
+  size_t RowsEnd = 0;    // just after the last item
+  size_t Largest = 0;    // the longest item's text
+  std::vector<std::pair<size_t, size_t>> Slices;
 };
 
 // Scans the XML text for the elements directly under the first element named

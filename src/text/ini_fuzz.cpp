@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& name : doc.SectionNames()) {
     if (++sections > 64) break;
     for (const IniEntry& e : doc.Section(name)) {
-      auto v = doc.Value(name, e.key);
-      if (!v || *v != e.value) std::abort();
+      auto v = doc.Value(name, e.Key);
+      if (!v || *v != e.Value) std::abort();
     }
   }
 
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& name : doc.SectionNames()) {
       if (name == sec) continue;
       for (const IniEntry& e : doc.Section(name)) {
-        auto w = again.Value(name, e.key);
+        auto w = again.Value(name, e.Key);
         if (!w) std::abort();
       }
     }

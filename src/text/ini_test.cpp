@@ -46,12 +46,12 @@ class IniTest : public ::testing::Test {
 
 TEST_F(IniTest, ReadCaseTable) {
   struct Case {
-    const char* what;
-    std::string file;
-    const char* section;
-    const char* key;
-    int64_t size;
-    std::string want;  // default is "DEF"
+    const char* What;
+    std::string File;
+    const char* Section;
+    const char* Key;
+    int64_t Size;
+    std::string Want;  // default is "DEF"
   };
   const std::string crlf = "[General]\r\nName = Box list\r\nQuoted=\"  spaced  \"\r\n";
   const std::vector<Case> cases = {
@@ -87,8 +87,8 @@ TEST_F(IniTest, ReadCaseTable) {
   };
   int i = 0;
   for (const Case& c : cases) {
-    std::string path = Write("case" + std::to_string(i++) + ".ini", c.file);
-    EXPECT_EQ(ReadIniString(path, c.section, c.key, "DEF", c.size), c.want) << c.what;
+    std::string path = Write("case" + std::to_string(i++) + ".ini", c.File);
+    EXPECT_EQ(ReadIniString(path, c.Section, c.Key, "DEF", c.Size), c.Want) << c.What;
   }
   EXPECT_EQ(ReadIniString((root_ / "none.ini").string(), "A", "k", "DEF", 100), "DEF") << "missing file";
   EXPECT_EQ(ReadIniString((root_ / "none.ini").string(), "A", "k", "DEF  ", 100), "DEF")
@@ -106,9 +106,9 @@ TEST_F(IniTest, ReadIniStringOrEmpty) {
 
 TEST_F(IniTest, IsIniKeyLine) {
   struct Case {
-    const char* line;
-    bool want;
-    int64_t pos;
+    const char* Line;
+    bool Want;
+    int64_t Pos;
   };
   for (const Case& c : std::vector<Case>{{"b=1", true, 2},
                                          {"[A]", false, 99},
@@ -119,8 +119,8 @@ TEST_F(IniTest, IsIniKeyLine) {
                                          {"Key=a=b", true, 4},
                                          {" k=1", false, 99}}) {
     int64_t pos = 99;
-    EXPECT_EQ(IsIniKeyLine(c.line, pos), c.want) << c.line;
-    EXPECT_EQ(pos, c.pos) << c.line;
+    EXPECT_EQ(IsIniKeyLine(c.Line, pos), c.Want) << c.Line;
+    EXPECT_EQ(pos, c.Pos) << c.Line;
   }
 }
 

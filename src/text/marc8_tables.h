@@ -54,10 +54,10 @@ inline bool IsCombining(SingleOctetSet set, unsigned char octet) {
 // One character of the reverse tables: the code point, its MARC-8 octet and
 // the designation of the set that holds it ('1', '3' ... '8').
 struct ToMarc8Entry {
-  uint32_t code_point;
-  uint8_t octet;
-  char set;
-  bool combining;
+  uint32_t CodePoint;
+  uint8_t Octet;
+  char Set;
+  bool Combining;
 };
 
 // Sorted by code point; one entry per code point.
@@ -70,19 +70,19 @@ const ToMarc8Entry* FindToMarc8(const ToMarc8Entry (&table)[N], uint32_t cp) {
   size_t lo = 0, hi = N;
   while (lo < hi) {
     const size_t mid = (lo + hi) / 2;
-    if (table[mid].code_point < cp)
+    if (table[mid].CodePoint < cp)
       lo = mid + 1;
     else
       hi = mid;
   }
-  return lo < N && table[lo].code_point == cp ? &table[lo] : nullptr;
+  return lo < N && table[lo].CodePoint == cp ? &table[lo] : nullptr;
 }
 
 // East Asian codes: the three EACC octets as one number (0x213021) and the
 // code point they stand for.
 struct EaccEntry {
-  uint32_t eacc;
-  uint32_t code_point;
+  uint32_t Eacc;
+  uint32_t CodePoint;
 };
 
 inline constexpr size_t kEaccCount = 15739;
@@ -99,9 +99,9 @@ const EaccEntry* FindEaccByCodePoint(uint32_t cp);
 // Ranges of code points and the MARC-8 set that can hold them ('1', '3',
 // '5', '6', '7', '8'); sorted, disjoint.
 struct CategoryRange {
-  uint32_t first;
-  uint32_t last;
-  char answer;
+  uint32_t First;
+  uint32_t Last;
+  char Answer;
 };
 extern const CategoryRange kCategoryRanges[];
 extern const size_t kCategoryRangeCount;

@@ -39,7 +39,7 @@ TEST(SplitOffHead, ViewFormMatches) {
 
 TEST(NextCsvField, QuotedAndPlainFields) {
   struct Case {
-    std::string line, field, rest;
+    std::string Line, Field, Rest;
   };
   for (const Case& c : std::vector<Case>{
            {"\"Smith, John\",12", "Smith, John", "12"},
@@ -51,18 +51,18 @@ TEST(NextCsvField, QuotedAndPlainFields) {
            {"\"a\",b\",c", "a", "b\",c"},
            {"", "", ""},
        }) {
-    std::string line = c.line, field = "junk";
+    std::string line = c.Line, field = "junk";
     NextCsvField(line, field);
-    EXPECT_EQ(field, c.field) << c.line;
-    EXPECT_EQ(line, c.rest) << c.line;
+    EXPECT_EQ(field, c.Field) << c.Line;
+    EXPECT_EQ(line, c.Rest) << c.Line;
   }
 }
 
 TEST(AppendSentence, Joiners) {
   struct Case {
-    const char* text;
-    const char* more;
-    const char* want;
+    const char* Text;
+    const char* More;
+    const char* Want;
   };
   for (const Case& c : std::vector<Case>{
            {"Box 1", "Folder 2", "Box 1. Folder 2"},
@@ -77,7 +77,7 @@ TEST(AppendSentence, Joiners) {
            {"a <b>", "c", "a <b>. c"},
            {"He said \"no.\"", "x", "He said \"no.\" x"},
        }) {
-    EXPECT_EQ(AppendSentence(c.text, c.more), c.want) << c.text;
+    EXPECT_EQ(AppendSentence(c.Text, c.More), c.Want) << c.Text;
   }
 }
 

@@ -33,10 +33,10 @@ std::string_view FindRow(std::span<const MappingRow> rows, std::int64_t value, b
   if (value < 0 || value > kLargestValue) return {};
   auto key = static_cast<std::uint32_t>(value);
   auto it = std::lower_bound(rows.begin(), rows.end(), key,
-                             [](const MappingRow& row, std::uint32_t k) { return row.key < k; });
-  if (it == rows.end() || it->key != key) return {};
+                             [](const MappingRow& row, std::uint32_t k) { return row.Key < k; });
+  if (it == rows.end() || it->Key != key) return {};
   found = true;
-  return it->text;
+  return it->Text;
 }
 
 std::string_view FindRow(std::span<const MappingRow> rows, std::int64_t value) {
@@ -72,10 +72,10 @@ Cat GeneralCategory(std::int64_t value) {
   auto v = static_cast<std::uint32_t>(value);
   // The first test starting after v; the one before it is the only candidate.
   auto it = std::upper_bound(tests.begin(), tests.end(), v,
-                             [](std::uint32_t x, const CategoryTest& t) { return x < t.first; });
+                             [](std::uint32_t x, const CategoryTest& t) { return x < t.First; });
   if (it == tests.begin()) return Cat::None;
   --it;
-  return v <= it->last ? it->code : Cat::None;
+  return v <= it->Last ? it->Code : Cat::None;
 }
 
 std::string_view LowerCaseMapping(std::int64_t value) { return FindRow(kLowerCaseTable, value); }

@@ -59,15 +59,15 @@ std::string_view CategoryName(Cat code);
 // One test of a category table: a single value (first == last) or an
 // inclusive range of values.
 struct CategoryTest {
-  std::uint32_t first;
-  std::uint32_t last;
-  Cat code;
+  std::uint32_t First;
+  std::uint32_t Last;
+  Cat Code;
 };
 
 // A row of an exact-key table: key value and result octets.
 struct MappingRow {
-  std::uint32_t key;
-  std::string_view text;
+  std::uint32_t Key;
+  std::string_view Text;
 };
 
 inline constexpr int kCategoryTableCount = 11;

@@ -21,13 +21,13 @@ extern const std::span<const MappingRow> kFoldCapitalTable;
 // range of keys (the first letter of the name, upper-cased), each sorted by
 // name in octet order.
 struct EntityRow {
-  std::string_view name;
-  std::string_view text;
+  std::string_view Name;
+  std::string_view Text;
 };
 struct EntityGroup {
-  char first_key;
-  char last_key;
-  std::span<const EntityRow> rows;
+  char FirstKey;
+  char LastKey;
+  std::span<const EntityRow> Rows;
 };
 inline constexpr int kEntityGroupCount = 7;
 extern const EntityGroup kEntityGroups[kEntityGroupCount];

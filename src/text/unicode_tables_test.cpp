@@ -59,17 +59,17 @@ TEST(UnicodeTables, CountsOfTheTables) {
     EXPECT_EQ(tests.size(), expected[t - 1]) << "CategoryRange" << t;
     for (size_t i = 0; i < tests.size(); ++i) {
       ++all;
-      if (tests[i].first != tests[i].last) ++ranges;
-      if (tests[i].code == Cat::ZZ) {
+      if (tests[i].First != tests[i].Last) ++ranges;
+      if (tests[i].Code == Cat::ZZ) {
         ++zz;
-        EXPECT_EQ(tests[i].first, tests[i].last);
+        EXPECT_EQ(tests[i].First, tests[i].Last);
       }
       // Ordered, disjoint, and inside the table's own interval.
       if (i > 0) {
-        EXPECT_GT(tests[i].first, tests[i - 1].last);
+        EXPECT_GT(tests[i].First, tests[i - 1].Last);
       }
-      EXPECT_EQ(CategoryTableOf(tests[i].first), t);
-      EXPECT_EQ(CategoryTableOf(tests[i].last), t);
+      EXPECT_EQ(CategoryTableOf(tests[i].First), t);
+      EXPECT_EQ(CategoryTableOf(tests[i].Last), t);
     }
   }
   EXPECT_EQ(all, 3423u);
@@ -83,7 +83,7 @@ TEST(UnicodeTables, CountsOfTheTables) {
   size_t rows = 0;
   for (int p = 1; p <= kDecomposeTableCount; ++p) {
     EXPECT_EQ(DecomposeTable(p).size(), parts[p - 1]) << "DecomposeRange" << p;
-    for (const MappingRow& row : DecomposeTable(p)) EXPECT_EQ(DecomposeTableOf(row.key), p);
+    for (const MappingRow& row : DecomposeTable(p)) EXPECT_EQ(DecomposeTableOf(row.Key), p);
     rows += DecomposeTable(p).size();
   }
   EXPECT_EQ(rows, 2190u);
@@ -129,8 +129,8 @@ TEST(UnicodeTables, CategorySweepMatchesTheDatabase) {
 
 TEST(UnicodeTables, TellingCategoryRows) {
   struct Row {
-    int64_t value;
-    const char* code;
+    int64_t Value;
+    const char* Code;
   };
   const Row rows[] = {
       {0x80, ""},       {0xC3, ""},       {0xC27F, ""},     {0xC8C0, "Ll"},    // malformed
@@ -139,11 +139,11 @@ TEST(UnicodeTables, TellingCategoryRows) {
       {0x7F, "Cc"},     {0xC280, "Cc"},   {0xF0908080, ""}, {0xF09F9880, ""},  // U+10000, U+1F600
       {0xF3B08080, ""}, {0xFFFFFFFF, ""}, {-1, ""},         {0x100000000, ""},
   };
-  for (const Row& r : rows) EXPECT_EQ(CategoryOfValue(r.value), r.code) << std::hex << r.value;
+  for (const Row& r : rows) EXPECT_EQ(CategoryOfValue(r.Value), r.Code) << std::hex << r.Value;
 
   struct CpRow {
-    uint32_t cp;
-    const char* code;
+    uint32_t Cp;
+    const char* Code;
   };
   const CpRow cps[] = {
       {0x41, "Lu"},
@@ -227,7 +227,7 @@ TEST(UnicodeTables, TellingCategoryRows) {
       {0xFE00, ""},
       {0xFF5F, ""},
   };
-  for (const CpRow& r : cps) EXPECT_EQ(CategoryOfCp(r.cp), r.code) << "U+" << std::hex << r.cp;
+  for (const CpRow& r : cps) EXPECT_EQ(CategoryOfCp(r.Cp), r.Code) << "U+" << std::hex << r.Cp;
 
   // Compatibility characters carry the class's own code, whatever their category.
   for (uint32_t cp : {0x00A0u, 0x00AAu, 0x00B2u, 0x00B5u, 0x01C4u, 0x01C5u, 0x02B0u, 0x03D0u, 0x0F0Cu,
@@ -239,9 +239,9 @@ TEST(UnicodeTables, TellingCategoryRows) {
 
 TEST(UnicodeTables, CaseMappingRows) {
   struct Row {
-    uint32_t cp;
-    int64_t lower;  // -1: no entry
-    int64_t upper;
+    uint32_t Cp;
+    int64_t Lower;  // -1: no entry
+    int64_t Upper;
   };
   const Row rows[] = {
       {0x41, 0x61, -1},      {0x61, -1, 0x41},     {0xC9, 0xE9, -1},      {0xE9, -1, 0xC9},     {0xFF, -1, 0x178},
@@ -255,26 +255,26 @@ TEST(UnicodeTables, CaseMappingRows) {
       {0x13A0, -1, -1},      {0x10400, -1, -1},    {0xD7, -1, -1},        {0x4E00, -1, -1},
   };
   for (const Row& r : rows) {
-    int64_t v = ValueOf(r.cp);
-    EXPECT_EQ(LowerCaseMapping(v), r.lower < 0 ? "" : Utf8Of(static_cast<uint32_t>(r.lower))) << std::hex << r.cp;
-    EXPECT_EQ(UpperCaseMapping(v), r.upper < 0 ? "" : Utf8Of(static_cast<uint32_t>(r.upper))) << std::hex << r.cp;
+    int64_t v = ValueOf(r.Cp);
+    EXPECT_EQ(LowerCaseMapping(v), r.Lower < 0 ? "" : Utf8Of(static_cast<uint32_t>(r.Lower))) << std::hex << r.Cp;
+    EXPECT_EQ(UpperCaseMapping(v), r.Upper < 0 ? "" : Utf8Of(static_cast<uint32_t>(r.Upper))) << std::hex << r.Cp;
   }
   // Keys are well-formed characters of one to three octets, results are
   // whole characters and never longer than their source.
   for (auto table : {LowerCaseTable(), UpperCaseTable()}) {
     for (const MappingRow& row : table) {
-      EXPECT_LE(row.key, 0xEFBFBFu);
-      const size_t key_octets = row.key > 0xFFFF ? 3 : row.key > 0xFF ? 2 : 1;
-      EXPECT_LE(row.text.size(), key_octets) << std::hex << row.key;
-      EXPECT_EQ(row.text.size(), Utf8CharClass().Utf8CharOctets(row.text)) << std::hex << row.key;
+      EXPECT_LE(row.Key, 0xEFBFBFu);
+      const size_t key_octets = row.Key > 0xFFFF ? 3 : row.Key > 0xFF ? 2 : 1;
+      EXPECT_LE(row.Text.size(), key_octets) << std::hex << row.Key;
+      EXPECT_EQ(row.Text.size(), Utf8CharClass().Utf8CharOctets(row.Text)) << std::hex << row.Key;
     }
   }
 }
 
 TEST(UnicodeTables, DecompositionRows) {
   struct Row {
-    std::string in;
-    std::string out;
+    std::string In;
+    std::string Out;
   };
   const Row rows[] = {
       {U({0xBD}), "\x31\xE2\x81\x84\x32"},
@@ -309,7 +309,7 @@ TEST(UnicodeTables, DecompositionRows) {
       {"", ""},
       {"A", "A"},
   };
-  for (const Row& r : rows) EXPECT_EQ(DecomposeUtf8Char(r.in), r.out) << TextToHex(r.in);
+  for (const Row& r : rows) EXPECT_EQ(DecomposeUtf8Char(r.In), r.Out) << TextToHex(r.In);
   for (uint32_t cp = 0x2002; cp <= 0x200A; ++cp) EXPECT_EQ(DecomposeUtf8Char(Utf8Of(cp)), " ");
   // The longest result: U+FDFA, 18 code points in 33 octets.
   EXPECT_EQ(CompatibilityDecomposition(ValueOf(0xFDFA)).size(), 33u);
@@ -322,10 +322,10 @@ TEST(UnicodeTables, DecompositionRows) {
 
 TEST(UnicodeTables, LetterFoldingRows) {
   struct Row {
-    uint32_t cp;
-    bool capital;
-    bool has_row;
-    std::string out;
+    uint32_t Cp;
+    bool Capital;
+    bool HasRow;
+    std::string Out;
   };
   const Row rows[] = {
       {0xC9, true, true, "E"},          {0xE9, false, true, "E"},         {0xFF, false, true, "Y"},
@@ -347,10 +347,10 @@ TEST(UnicodeTables, LetterFoldingRows) {
   };
   for (const Row& r : rows) {
     std::string_view out;
-    bool found = r.capital ? FoldCapitalLetter(ValueOf(r.cp), out) : FoldSmallLetter(ValueOf(r.cp), out);
-    EXPECT_EQ(found, r.has_row) << "U+" << std::hex << r.cp;
+    bool found = r.Capital ? FoldCapitalLetter(ValueOf(r.Cp), out) : FoldSmallLetter(ValueOf(r.Cp), out);
+    EXPECT_EQ(found, r.HasRow) << "U+" << std::hex << r.Cp;
     if (found) {
-      EXPECT_EQ(out, r.out) << "U+" << std::hex << r.cp;
+      EXPECT_EQ(out, r.Out) << "U+" << std::hex << r.Cp;
     }
   }
   // Every code point classed "Lu" has a folding row, except six unassigned

@@ -28,16 +28,16 @@ void Utf8CharClass::Utf8Char(std::string_view value) { SetUtf8(value, true); }
 void Utf8CharClass::SetUtf8(std::string_view value, bool sync_ucs) {
   // An empty value keeps the previous count, so Utf8CharOctets("") keeps
   // answering with the last non-empty character's length.
-  if (!value.empty()) octet_count_ = OctetsAnnounced(static_cast<unsigned char>(value[0]));
+  if (!value.empty()) octetCount_ = OctetsAnnounced(static_cast<unsigned char>(value[0]));
   // Taken as it comes: no octet is validated, a short sequence is kept short.
-  utf8_.assign(value.substr(0, std::min<size_t>(value.size(), static_cast<size_t>(octet_count_))));
-  value_ = octet_count_ == 0 ? 0 : Utf8Asc(utf8_);
+  utf8_.assign(value.substr(0, std::min<size_t>(value.size(), static_cast<size_t>(octetCount_))));
+  value_ = octetCount_ == 0 ? 0 : Utf8Asc(utf8_);
   CharacterChanged();
   if (sync_ucs) ucs_ = Utf82Ucs(utf8_);
 }
 
 int64_t Utf8CharClass::Utf8CharOctets(std::string_view sChar) const {
-  if (sChar.empty()) return octet_count_;
+  if (sChar.empty()) return octetCount_;
   return OctetsAnnounced(static_cast<unsigned char>(sChar[0]));
 }
 

@@ -345,7 +345,7 @@ class Utf8CharClass {
   // Unicode tables: case, category, decomposition, comparison form, digits, entities
   //
   // General category of the current character, computed on the first read
-  // after a change of character and cached (category_valid_, category_)
+  // after a change of character and cached (categoryValid_, category_)
   // until the next change. Defined with the Unicode tables.
   std::string Utf8CharCategory() const;
 
@@ -441,19 +441,19 @@ class Utf8CharClass {
  private:
   // Called whenever the current character changes (every setter). Clears
   // the category cache; extend it for any other per-character cache.
-  void CharacterChanged() { category_valid_ = false; }
+  void CharacterChanged() { categoryValid_ = false; }
 
   // The Utf8Char setter; with sync_ucs false the UCS form is left alone.
   void SetUtf8(std::string_view value, bool sync_ucs);
 
-  std::string utf8_;         // current character, 0-4 octets
-  std::string ucs_;          // its UCS octets: 0, 2 or 4
-  int64_t value_ = 0;        // Utf8Asc of utf8_
-  int64_t octet_count_ = 0;  // octets of the last non-empty Utf8Char set
-  char scheme_ = 'V';        // normalization scheme, 'V' or 'P'
+  std::string utf8_;        // current character, 0-4 octets
+  std::string ucs_;         // its UCS octets: 0, 2 or 4
+  int64_t value_ = 0;       // Utf8Asc of utf8_
+  int64_t octetCount_ = 0;  // octets of the last non-empty Utf8Char set
+  char scheme_ = 'V';       // normalization scheme, 'V' or 'P'
 
   // Category cache (used by Utf8CharCategory and the comparison form).
-  mutable bool category_valid_ = false;
+  mutable bool categoryValid_ = false;
   mutable std::string category_;
 };
 

@@ -10,9 +10,9 @@ namespace vellory {
 namespace {
 
 struct DigitRange {
-  int64_t first;  // character values, inclusive
-  int64_t last;
-  int64_t base;  // value of the digit zero (one below the first for Ethiopic)
+  int64_t First;  // character values, inclusive
+  int64_t Last;
+  int64_t Base;  // value of the digit zero (one below the first for Ethiopic)
 };
 
 constexpr std::array<DigitRange, 19> kDigitRanges = {{
@@ -44,7 +44,7 @@ int16_t Utf8CharClass::Utf8CharVal(std::string_view sChar) {
   EnsureCategory();
   if (category_ != "Nd") return 0;
   for (const DigitRange& r : kDigitRanges) {
-    if (value_ >= r.first && value_ <= r.last) return static_cast<int16_t>(value_ - r.base);
+    if (value_ >= r.First && value_ <= r.Last) return static_cast<int16_t>(value_ - r.Base);
   }
   return 0;
 }

@@ -19,17 +19,17 @@ constexpr int64_t kLargestCodePoint = 0x10FFFF;
 // Index of the group whose key range holds key, or -1.
 int GroupOf(char key) {
   for (int i = 0; i < unicode::kEntityGroupCount; ++i) {
-    if (key >= unicode::kEntityGroups[i].first_key && key <= unicode::kEntityGroups[i].last_key) return i;
+    if (key >= unicode::kEntityGroups[i].FirstKey && key <= unicode::kEntityGroups[i].LastKey) return i;
   }
   return -1;
 }
 
 bool LookUpName(int group, std::string_view name, std::string& replacement) {
-  auto rows = unicode::kEntityGroups[group].rows;
+  auto rows = unicode::kEntityGroups[group].Rows;
   auto it = std::lower_bound(rows.begin(), rows.end(), name,
-                             [](const unicode::EntityRow& row, std::string_view n) { return row.name < n; });
-  if (it == rows.end() || it->name != name) return false;
-  replacement.assign(it->text);
+                             [](const unicode::EntityRow& row, std::string_view n) { return row.Name < n; });
+  if (it == rows.end() || it->Name != name) return false;
+  replacement.assign(it->Text);
   return true;
 }
 

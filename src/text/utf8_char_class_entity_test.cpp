@@ -13,14 +13,14 @@ namespace vellory {
 namespace {
 
 struct Result {
-  bool ok;
-  std::string text;
+  bool Ok;
+  std::string Text;
 };
 
 Result Translate(Utf8CharClass& c, const std::string& candidate) {
   Result r;
-  r.text = "junk";
-  r.ok = c.TranslateEntityReference(candidate, r.text);
+  r.Text = "junk";
+  r.Ok = c.TranslateEntityReference(candidate, r.Text);
   return r;
 }
 
@@ -43,21 +43,21 @@ TEST(TranslateEntityReference, EveryNameAsHtmlGivesItWithTheDepartures) {
     fields >> name >> hex >> mark;
     Result r = Translate("&" + name + ";");
     if (hex == "false") {
-      EXPECT_FALSE(r.ok) << name;
-      EXPECT_EQ(r.text, "") << name;
+      EXPECT_FALSE(r.Ok) << name;
+      EXPECT_EQ(r.Text, "") << name;
       ++refused;
       continue;
     }
     ++names;
     if (mark == "departure") ++departures;
-    EXPECT_TRUE(r.ok) << name;
-    EXPECT_EQ(TextToHex(r.text), hex == "-" ? "" : hex) << name;
+    EXPECT_TRUE(r.Ok) << name;
+    EXPECT_EQ(TextToHex(r.Text), hex == "-" ? "" : hex) << name;
     // Case matters: an all-capital spelling is another name (or none).
     std::string upper = name;
     for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     if (upper != name && upper != "ETH" && upper != "THORN" && upper != "REG" && upper != "ENG") {
       Result u = Translate("&" + upper + ";");
-      if (u.ok) ADD_FAILURE() << upper << " translated";
+      if (u.Ok) ADD_FAILURE() << upper << " translated";
     }
   }
   EXPECT_EQ(names, 368);
@@ -67,9 +67,9 @@ TEST(TranslateEntityReference, EveryNameAsHtmlGivesItWithTheDepartures) {
 
 TEST(TranslateEntityReference, NamedExamples) {
   const struct {
-    const char* candidate;
-    bool ok;
-    const char* text;
+    const char* Candidate;
+    bool Ok;
+    const char* Text;
   } rows[] = {
       {"&eacute;", true, "e\xCC\x81"},
       {"&Eacute;", true, "E\xCC\x81"},
@@ -118,18 +118,18 @@ TEST(TranslateEntityReference, NamedExamples) {
       {"&_x;", false, ""},
   };
   for (const auto& r : rows) {
-    Result got = Translate(r.candidate);
-    EXPECT_EQ(got.ok, r.ok) << r.candidate;
-    EXPECT_EQ(got.text, r.text) << r.candidate;
+    Result got = Translate(r.Candidate);
+    EXPECT_EQ(got.Ok, r.Ok) << r.Candidate;
+    EXPECT_EQ(got.Text, r.Text) << r.Candidate;
   }
 }
 
 TEST(TranslateEntityReference, NumericReferences) {
   const struct {
-    const char* candidate;
-    bool ok;
-    const char* text;
-    bool moves_cursor;
+    const char* Candidate;
+    bool Ok;
+    const char* Text;
+    bool MovesCursor;
   } rows[] = {
       {"&#233;", true, "\xC3\xA9", false},
       {"&#0233;", true, "\xC3\xA9", false},
@@ -167,15 +167,15 @@ TEST(TranslateEntityReference, NumericReferences) {
   for (const auto& r : rows) {
     Utf8CharClass c;
     c.Utf8Char("Q");
-    Result got = Translate(c, r.candidate);
-    EXPECT_EQ(got.ok, r.ok) << r.candidate;
-    EXPECT_EQ(got.text, r.text) << r.candidate;
-    if (r.moves_cursor) {
-      EXPECT_EQ(c.Utf8Char(), r.text) << r.candidate;
-      EXPECT_EQ(c.Utf8CharAsc(), Utf8CharClass::Utf8Asc(r.text)) << r.candidate;
-      EXPECT_EQ(c.UcsChar(), Utf8CharClass::Utf82Ucs(r.text)) << r.candidate;
+    Result got = Translate(c, r.Candidate);
+    EXPECT_EQ(got.Ok, r.Ok) << r.Candidate;
+    EXPECT_EQ(got.Text, r.Text) << r.Candidate;
+    if (r.MovesCursor) {
+      EXPECT_EQ(c.Utf8Char(), r.Text) << r.Candidate;
+      EXPECT_EQ(c.Utf8CharAsc(), Utf8CharClass::Utf8Asc(r.Text)) << r.Candidate;
+      EXPECT_EQ(c.UcsChar(), Utf8CharClass::Utf82Ucs(r.Text)) << r.Candidate;
     } else {
-      EXPECT_EQ(c.Utf8Char(), "Q") << r.candidate;
+      EXPECT_EQ(c.Utf8Char(), "Q") << r.Candidate;
     }
   }
   // A hex reference clears the cached category with the character.

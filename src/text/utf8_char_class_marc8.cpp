@@ -16,9 +16,9 @@ using marc8::SingleOctetSet;
 enum class Shift { kNone, kUp, kDown };
 
 struct Designation {
-  std::string_view name;
-  int set;  // SingleOctetSet, or kEastAsian
-  Shift shift;
+  std::string_view Name;
+  int Set;  // SingleOctetSet, or kEastAsian
+  vellory::Shift Shift;
 };
 
 constexpr int kEastAsian = -1;
@@ -60,7 +60,7 @@ constexpr Designation kDesignations[] = {
 
 const Designation* FindDesignation(std::string_view name) {
   for (const Designation& d : kDesignations)
-    if (d.name == name) return &d;
+    if (d.Name == name) return &d;
   return nullptr;
 }
 
@@ -84,15 +84,15 @@ void Utf8CharClass::TranslateMarc2Utf8OneCharacter(std::string_view sCharacterSe
   // shifted into the other half; a shift that would leave 00-FF is skipped.
   char shifted = 0;
   std::string_view character = sMarc8Character;
-  if (d->shift != Shift::kNone && !character.empty()) {
-    const int v = static_cast<unsigned char>(character[0]) + (d->shift == Shift::kUp ? 0x80 : -0x80);
+  if (d->Shift != Shift::kNone && !character.empty()) {
+    const int v = static_cast<unsigned char>(character[0]) + (d->Shift == Shift::kUp ? 0x80 : -0x80);
     if (v >= 0 && v <= 0xFF) {
       shifted = static_cast<char>(v);
       character = std::string_view(&shifted, 1);
     }
   }
 
-  if (d->set == kEastAsian) {
+  if (d->Set == kEastAsian) {
     if (character == " ") {
       sUtf8Character = " ";
     } else {
@@ -107,10 +107,10 @@ void Utf8CharClass::TranslateMarc2Utf8OneCharacter(std::string_view sCharacterSe
         bCharacterError = true;
         return;
       }
-      AppendUtf8(sUtf8Character, e->code_point);
+      AppendUtf8(sUtf8Character, e->CodePoint);
     }
   } else {
-    SingleOctetSet set = static_cast<SingleOctetSet>(d->set);
+    SingleOctetSet set = static_cast<SingleOctetSet>(d->Set);
     if (set == marc8::kLatin && sCharacterSetIn == "V") set = marc8::kLatinV;
     uint32_t cp = 0;
     if (character.size() != 1 || !marc8::SetCodePoint(set, static_cast<unsigned char>(character[0]), cp)) {
@@ -160,10 +160,10 @@ void Utf8CharClass::TranslateUtf82MarcOneCharacter(std::string_view sCharacterSe
       if (hit == nullptr) hit = marc8::FindToMarc8(marc8::kToMarc8Main, cp);
     }
     if (hit != nullptr) {
-      sMarc8Character.assign(1, static_cast<char>(hit->octet));
-      sTableName.assign(1, hit->set);
-      if (hit->octet > 0x7F && hit->set == '6') sTableName = ":";
-      if (hit->octet > 0x7F && hit->set == '7') sTableName = ";";
+      sMarc8Character.assign(1, static_cast<char>(hit->Octet));
+      sTableName.assign(1, hit->Set);
+      if (hit->Octet > 0x7F && hit->Set == '6') sTableName = ":";
+      if (hit->Octet > 0x7F && hit->Set == '7') sTableName = ";";
     } else if (single && sUtf8Character.size() >= 3) {
       // The East Asian set: three-octet characters, and the few ideographs
       // beyond the Basic Multilingual Plane that it holds.
@@ -171,9 +171,9 @@ void Utf8CharClass::TranslateUtf82MarcOneCharacter(std::string_view sCharacterSe
       if (e == nullptr) {
         bCharacterError = true;
       } else {
-        sMarc8Character.push_back(static_cast<char>(e->eacc >> 16));
-        sMarc8Character.push_back(static_cast<char>((e->eacc >> 8) & 0xFF));
-        sMarc8Character.push_back(static_cast<char>(e->eacc & 0xFF));
+        sMarc8Character.push_back(static_cast<char>(e->Eacc >> 16));
+        sMarc8Character.push_back(static_cast<char>((e->Eacc >> 8) & 0xFF));
+        sMarc8Character.push_back(static_cast<char>(e->Eacc & 0xFF));
         sTableName = "9";
       }
     } else {

@@ -15,8 +15,8 @@ namespace vellory {
 namespace {
 
 struct Pair {
-  std::string marc8;
-  std::string utf8;
+  std::string Marc8;
+  std::string Utf8;
 };
 
 const std::vector<Pair>& EaccPairs() {
@@ -25,8 +25,8 @@ const std::vector<Pair>& EaccPairs() {
     v.reserve(marc8::kEaccCount);
     for (const marc8::EaccEntry& e : marc8::kEaccByCode) {
       Pair p;
-      p.marc8 = {static_cast<char>(e.eacc >> 16), static_cast<char>(e.eacc >> 8), static_cast<char>(e.eacc)};
-      AppendUtf8(p.utf8, e.code_point);
+      p.Marc8 = {static_cast<char>(e.Eacc >> 16), static_cast<char>(e.Eacc >> 8), static_cast<char>(e.Eacc)};
+      AppendUtf8(p.Utf8, e.CodePoint);
       v.push_back(std::move(p));
     }
     return v;
@@ -40,7 +40,7 @@ void BM_EaccToUtf8(benchmark::State& state) {
   bool changed = false, error = false;
   for (auto _ : state) {
     for (const Pair& p : pairs) {
-      Utf8CharClass::TranslateMarc2Utf8OneCharacter("M", "9", p.marc8, out, changed, error);
+      Utf8CharClass::TranslateMarc2Utf8OneCharacter("M", "9", p.Marc8, out, changed, error);
       benchmark::DoNotOptimize(out.data());
     }
   }
@@ -54,7 +54,7 @@ void BM_Utf8ToEacc(benchmark::State& state) {
   bool changed = false, error = false;
   for (auto _ : state) {
     for (const Pair& p : pairs) {
-      Utf8CharClass::TranslateUtf82MarcOneCharacter("M", table, p.utf8, out, changed, error);
+      Utf8CharClass::TranslateUtf82MarcOneCharacter("M", table, p.Utf8, out, changed, error);
       benchmark::DoNotOptimize(out.data());
     }
   }
@@ -68,7 +68,7 @@ void BM_FloorCopyKnownAnswer(benchmark::State& state) {
   std::string out;
   for (auto _ : state) {
     for (const Pair& p : pairs) {
-      out.assign(p.utf8);
+      out.assign(p.Utf8);
       benchmark::DoNotOptimize(out.data());
     }
   }

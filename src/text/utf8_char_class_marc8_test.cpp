@@ -22,12 +22,12 @@ std::string U(char32_t cp) {
 }
 
 struct ToUtf8Case {
-  const char* set_in;
-  const char* designation;
-  std::string marc8;
-  std::string utf8;  // "" with error
-  bool changed;
-  bool error;
+  const char* SetIn;
+  const char* Designation;
+  std::string Marc8;
+  std::string Utf8;  // "" with error
+  bool Changed;
+  bool Error;
 };
 
 TEST(Marc8ToUtf8, OneCharacterTable) {
@@ -88,11 +88,11 @@ TEST(Marc8ToUtf8, OneCharacterTable) {
   for (const ToUtf8Case& c : cases) {
     std::string out = "junk";
     bool changed = true, error = true;
-    Utf8CharClass::TranslateMarc2Utf8OneCharacter(c.set_in, c.designation, c.marc8, out, changed, error);
-    const std::string what = std::string(c.set_in) + " " + c.designation + " " + TextToHex(c.marc8);
-    EXPECT_EQ(TextToHex(out), TextToHex(c.utf8)) << what;
-    EXPECT_EQ(changed, c.changed) << what;
-    EXPECT_EQ(error, c.error) << what;
+    Utf8CharClass::TranslateMarc2Utf8OneCharacter(c.SetIn, c.Designation, c.Marc8, out, changed, error);
+    const std::string what = std::string(c.SetIn) + " " + c.Designation + " " + TextToHex(c.Marc8);
+    EXPECT_EQ(TextToHex(out), TextToHex(c.Utf8)) << what;
+    EXPECT_EQ(changed, c.Changed) << what;
+    EXPECT_EQ(error, c.Error) << what;
   }
 }
 
@@ -101,19 +101,19 @@ TEST(Marc8ToUtf8, LastKeyOfEveryPieceIsFound) {
   // one piece and the first of the next both translate.
   for (size_t i = 359; i + 1 < marc8::kEaccCount; i += 360) {
     for (size_t k : {i, i + 1}) {
-      const uint32_t key = marc8::kEaccByCode[k].eacc;
+      const uint32_t key = marc8::kEaccByCode[k].Eacc;
       const std::string octets{static_cast<char>(key >> 16), static_cast<char>(key >> 8), static_cast<char>(key)};
       std::string out;
       bool changed = false, error = true;
       Utf8CharClass::TranslateMarc2Utf8OneCharacter("M", "9", octets, out, changed, error);
       EXPECT_FALSE(error) << std::hex << key;
-      EXPECT_EQ(out, U(marc8::kEaccByCode[k].code_point));
+      EXPECT_EQ(out, U(marc8::kEaccByCode[k].CodePoint));
     }
   }
-  EXPECT_EQ(marc8::kEaccByCode[359].eacc, 0x213350u);
-  EXPECT_EQ(marc8::kEaccByCode[360].eacc, 0x213351u);
-  EXPECT_EQ(marc8::kEaccByCode[marc8::kEaccCount - 1].eacc, 0x707771u);
-  EXPECT_EQ(marc8::kEaccByCode[marc8::kEaccCount - 1].code_point, 0x9EE2u);
+  EXPECT_EQ(marc8::kEaccByCode[359].Eacc, 0x213350u);
+  EXPECT_EQ(marc8::kEaccByCode[360].Eacc, 0x213351u);
+  EXPECT_EQ(marc8::kEaccByCode[marc8::kEaccCount - 1].Eacc, 0x707771u);
+  EXPECT_EQ(marc8::kEaccByCode[marc8::kEaccCount - 1].CodePoint, 0x9EE2u);
 }
 
 TEST(Marc8ToUtf8, Marc8CharMakesTheCharacterCurrent) {
@@ -136,12 +136,12 @@ TEST(Marc8ToUtf8, Marc8CharMakesTheCharacterCurrent) {
 }
 
 struct ToMarc8Case {
-  const char* set_out;
-  std::string utf8;
-  std::string marc8;  // expected octets
-  const char* table;
-  bool changed;
-  bool error;
+  const char* SetOut;
+  std::string Utf8;
+  std::string Marc8;  // expected octets
+  const char* Table;
+  bool Changed;
+  bool Error;
 };
 
 TEST(Utf8ToMarc8, OneCharacterTable) {
@@ -179,13 +179,13 @@ TEST(Utf8ToMarc8, OneCharacterTable) {
   };
   for (const ToMarc8Case& c : cases) {
     std::string table = "5", out = "junk";
-    bool changed = !c.changed, error = true;
-    Utf8CharClass::TranslateUtf82MarcOneCharacter(c.set_out, table, c.utf8, out, changed, error);
-    const std::string what = std::string(c.set_out) + " " + TextToHex(c.utf8);
+    bool changed = !c.Changed, error = true;
+    Utf8CharClass::TranslateUtf82MarcOneCharacter(c.SetOut, table, c.Utf8, out, changed, error);
+    const std::string what = std::string(c.SetOut) + " " + TextToHex(c.Utf8);
     EXPECT_FALSE(error) << what;
-    EXPECT_EQ(TextToHex(out), TextToHex(c.marc8)) << what;
-    EXPECT_EQ(table, c.table) << what;
-    EXPECT_EQ(changed, c.changed) << what;
+    EXPECT_EQ(TextToHex(out), TextToHex(c.Marc8)) << what;
+    EXPECT_EQ(table, c.Table) << what;
+    EXPECT_EQ(changed, c.Changed) << what;
   }
 }
 
@@ -282,9 +282,9 @@ TEST(Marc82Utf8, Table) {
 // which stands for the same character.
 TEST(Marc8Tables, EveryEntryRoundTrips) {
   struct SetInfo {
-    marc8::SingleOctetSet set;
-    const char* designation;
-    const char* set_code;
+    marc8::SingleOctetSet Set;
+    const char* Designation;
+    const char* SetCode;
   };
   const SetInfo sets[] = {
       {marc8::kLatin, "1", "M"},         {marc8::kLatinV, "1", "V"},
@@ -298,29 +298,29 @@ TEST(Marc8Tables, EveryEntryRoundTrips) {
   for (const SetInfo& s : sets) {
     for (int o = 0; o < 256; ++o) {
       uint32_t cp = 0;
-      if (!marc8::SetCodePoint(s.set, static_cast<unsigned char>(o), cp)) continue;
+      if (!marc8::SetCodePoint(s.Set, static_cast<unsigned char>(o), cp)) continue;
       ++entries;
       const std::string octet(1, static_cast<char>(o));
       std::string utf8, back, table;
       bool changed = false, error = true;
-      Utf8CharClass::TranslateMarc2Utf8OneCharacter(s.set_code, s.designation, octet, utf8, changed, error);
+      Utf8CharClass::TranslateMarc2Utf8OneCharacter(s.SetCode, s.Designation, octet, utf8, changed, error);
       ASSERT_FALSE(error);
       ASSERT_EQ(utf8, U(cp));
-      Utf8CharClass::TranslateUtf82MarcOneCharacter(s.set_code, table, utf8, back, changed, error);
+      Utf8CharClass::TranslateUtf82MarcOneCharacter(s.SetCode, table, utf8, back, changed, error);
       if (error) {
         // Rows the forward tables hold for characters the reverse tables
         // give to no set: none but these.
-        EXPECT_TRUE(false) << s.designation << " " << std::hex << o << " U+" << cp;
+        EXPECT_TRUE(false) << s.Designation << " " << std::hex << o << " U+" << cp;
         continue;
       }
-      if (table == s.designation && back == octet) {
+      if (table == s.Designation && back == octet) {
         ++identical;
         continue;
       }
       std::string again;
-      Utf8CharClass::TranslateMarc2Utf8OneCharacter(s.set_code, table, back, again, changed, error);
+      Utf8CharClass::TranslateMarc2Utf8OneCharacter(s.SetCode, table, back, again, changed, error);
       EXPECT_FALSE(error);
-      EXPECT_EQ(again, utf8) << s.designation << " " << std::hex << o;
+      EXPECT_EQ(again, utf8) << s.Designation << " " << std::hex << o;
     }
   }
   EXPECT_GT(identical, entries / 2);
@@ -329,8 +329,8 @@ TEST(Marc8Tables, EveryEntryRoundTrips) {
   int shared = 0;
   for (size_t i = 0; i < marc8::kEaccCount; ++i) {
     const marc8::EaccEntry& e = marc8::kEaccByCode[i];
-    const std::string octets{static_cast<char>(e.eacc >> 16), static_cast<char>(e.eacc >> 8),
-                             static_cast<char>(e.eacc)};
+    const std::string octets{static_cast<char>(e.Eacc >> 16), static_cast<char>(e.Eacc >> 8),
+                             static_cast<char>(e.Eacc)};
     std::string utf8, back, table;
     bool changed = false, error = true;
     Utf8CharClass::TranslateMarc2Utf8OneCharacter("M", "9", octets, utf8, changed, error);
@@ -360,8 +360,8 @@ TEST(Marc8Tables, CombiningFlags) {
   EXPECT_FALSE(marc8::IsCombining(marc8::kArabicExtended, 0xE1));
   EXPECT_TRUE(marc8::IsCombining(marc8::kArabicExtended, 0xFD));
   EXPECT_TRUE(marc8::IsCombining(marc8::kGreek, 0x21));
-  EXPECT_TRUE(marc8::FindToMarc8(marc8::kToMarc8Main, 0x0301)->combining);
-  EXPECT_FALSE(marc8::FindToMarc8(marc8::kToMarc8Main, 0x0430)->combining);
+  EXPECT_TRUE(marc8::FindToMarc8(marc8::kToMarc8Main, 0x0301)->Combining);
+  EXPECT_FALSE(marc8::FindToMarc8(marc8::kToMarc8Main, 0x0430)->Combining);
 }
 
 std::string CodeTablesPath() {

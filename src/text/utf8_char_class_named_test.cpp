@@ -18,9 +18,9 @@ namespace {
 using C = Utf8CharClass;
 
 struct Getters {
-  std::string (*utf8)() = nullptr;
-  std::string (*marc8)() = nullptr;                      // MARC-8 getter without a set
-  std::string (*marc8_set)(std::string_view) = nullptr;  // MARC-8 getter taking the set
+  std::string (*Utf8)() = nullptr;
+  std::string (*Marc8)() = nullptr;                     // MARC-8 getter without a set
+  std::string (*Marc8Set)(std::string_view) = nullptr;  // MARC-8 getter taking the set
 };
 
 #define U(n)                              \
@@ -165,7 +165,7 @@ std::string FromHex(const std::string& hex) {
 }
 
 struct Row {
-  std::string name, code_point, utf8, marc8, set_v, set_o;
+  std::string Name, CodePoint, Utf8, Marc8, SetV, SetO;
 };
 
 std::vector<Row> ReadTable() {
@@ -176,12 +176,12 @@ std::vector<Row> ReadTable() {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream cells(line);
     Row r;
-    std::getline(cells, r.name, '\t');
-    std::getline(cells, r.code_point, '\t');
-    std::getline(cells, r.utf8, '\t');
-    std::getline(cells, r.marc8, '\t');
-    std::getline(cells, r.set_v, '\t');
-    std::getline(cells, r.set_o, '\t');
+    std::getline(cells, r.Name, '\t');
+    std::getline(cells, r.CodePoint, '\t');
+    std::getline(cells, r.Utf8, '\t');
+    std::getline(cells, r.Marc8, '\t');
+    std::getline(cells, r.SetV, '\t');
+    std::getline(cells, r.SetO, '\t');
     rows.push_back(r);
   }
   return rows;
@@ -194,7 +194,7 @@ TEST(Utf8CharClassNamed, EveryNamedCharacterMatchesTheTable) {
 
   // The getters and the table name the same characters.
   std::set<std::string> names;
-  for (const Row& r : rows) names.insert(r.name);
+  for (const Row& r : rows) names.insert(r.Name);
   std::set<std::string> getter_names;
   for (const auto& [name, g] : getters) getter_names.insert(name);
   EXPECT_EQ(names, getter_names);
@@ -203,33 +203,33 @@ TEST(Utf8CharClassNamed, EveryNamedCharacterMatchesTheTable) {
   cursor.Utf8Char("\xC3\xA9");
   int with_marc8 = 0, with_set = 0;
   for (const Row& r : rows) {
-    SCOPED_TRACE(r.name);
-    auto it = getters.find(r.name);
+    SCOPED_TRACE(r.Name);
+    auto it = getters.find(r.Name);
     ASSERT_NE(it, getters.end());
     const Getters& g = it->second;
 
-    const std::string utf8 = FromHex(r.utf8);
-    EXPECT_EQ(g.utf8(), utf8);
-    EXPECT_EQ(C::UcsHex2Utf8(r.code_point), utf8);
-    EXPECT_EQ(C::Utf82Ucs(utf8), FromHex(r.code_point));
+    const std::string utf8 = FromHex(r.Utf8);
+    EXPECT_EQ(g.Utf8(), utf8);
+    EXPECT_EQ(C::UcsHex2Utf8(r.CodePoint), utf8);
+    EXPECT_EQ(C::Utf82Ucs(utf8), FromHex(r.CodePoint));
 
-    const std::string marc8 = FromHex(r.marc8);
-    if (g.marc8) {
+    const std::string marc8 = FromHex(r.Marc8);
+    if (g.Marc8) {
       ++with_marc8;
-      EXPECT_EQ(g.marc8(), marc8);
-      EXPECT_EQ(r.set_v, "-");
-    } else if (g.marc8_set) {
+      EXPECT_EQ(g.Marc8(), marc8);
+      EXPECT_EQ(r.SetV, "-");
+    } else if (g.Marc8Set) {
       ++with_marc8;
       ++with_set;
-      const std::string o = r.set_o == "-" ? marc8 : FromHex(r.set_o);
-      EXPECT_EQ(g.marc8_set("V"), FromHex(r.set_v));
-      EXPECT_EQ(g.marc8_set("O"), o);
+      const std::string o = r.SetO == "-" ? marc8 : FromHex(r.SetO);
+      EXPECT_EQ(g.Marc8Set("V"), FromHex(r.SetV));
+      EXPECT_EQ(g.Marc8Set("O"), o);
       // Only the exact text "V" selects the legacy set.
       for (const char* other : {"", "M", "U", "L", "v", " V", "V ", "VV"}) {
-        EXPECT_EQ(g.marc8_set(other), marc8) << '"' << other << '"';
+        EXPECT_EQ(g.Marc8Set(other), marc8) << '"' << other << '"';
       }
     } else {
-      EXPECT_EQ(r.marc8, "-");
+      EXPECT_EQ(r.Marc8, "-");
     }
   }
   EXPECT_EQ(with_marc8, 97);

@@ -38,8 +38,8 @@ TEST(Utf8CharNorm, EmptyAndFreshGiveEmpty) {
 
 TEST(Utf8CharNorm, RuleOfEachCategory) {
   const struct {
-    const char* ch;
-    const char* norm;
+    const char* Ch;
+    const char* Norm;
   } rows[] = {
       // Cc, Cf, Cs, Co
       {"\t", ""},
@@ -200,7 +200,7 @@ TEST(Utf8CharNorm, RuleOfEachCategory) {
       {"\xC8\xC0", ""},
       {"\xF0\x9D\x90\x80", ""},
   };
-  for (const auto& r : rows) EXPECT_EQ(Norm(r.ch), r.norm) << TextToHex(r.ch);
+  for (const auto& r : rows) EXPECT_EQ(Norm(r.Ch), r.Norm) << TextToHex(r.Ch);
 }
 
 TEST(Utf8CharNorm, SchemesOfTheAtSignAndTheDelimiter) {

@@ -16,16 +16,16 @@ const substitution::Entry* FindEntry(uint32_t codePoint) {
   const substitution::Entry* begin = substitution::kEntries;
   const substitution::Entry* end = begin + substitution::kEntryCount;
   const auto* it = std::lower_bound(begin, end, codePoint,
-                                    [](const substitution::Entry& e, uint32_t cp) { return e.code_point < cp; });
-  return it != end && it->code_point == codePoint ? it : nullptr;
+                                    [](const substitution::Entry& e, uint32_t cp) { return e.CodePoint < cp; });
+  return it != end && it->CodePoint == codePoint ? it : nullptr;
 }
 
 const substitution::PrivateUseEntry* FindPrivateUse(uint32_t codePoint) {
   const substitution::PrivateUseEntry* begin = substitution::kPrivateUse;
   const substitution::PrivateUseEntry* end = begin + substitution::kPrivateUseCount;
   const auto* it = std::lower_bound(begin, end, codePoint,
-                                    [](const substitution::PrivateUseEntry& e, uint32_t cp) { return e.key < cp; });
-  return it != end && it->key == codePoint ? it : nullptr;
+                                    [](const substitution::PrivateUseEntry& e, uint32_t cp) { return e.Key < cp; });
+  return it != end && it->Key == codePoint ? it : nullptr;
 }
 
 void AppendThreeOctets(std::string& out, uint32_t cp) {
@@ -46,7 +46,7 @@ int HexDigit(char c) {
 bool Utf8CharClass::SubstitutionOfCodePoint(uint32_t codePoint, std::string& out) {
   const substitution::Entry* e = FindEntry(codePoint);
   if (e == nullptr) return false;
-  out.assign(e->octets, e->length);
+  out.assign(e->Octets, e->Length);
   return true;
 }
 
@@ -79,7 +79,7 @@ bool Utf8CharClass::SubstituteUtf8Char(std::string_view sInputChar, std::string&
       const uint32_t cp = ((b0 & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
       if (const substitution::PrivateUseEntry* e = FindPrivateUse(cp)) {
         sReturnChar.clear();
-        AppendThreeOctets(sReturnChar, e->value);
+        AppendThreeOctets(sReturnChar, e->Value);
         return true;
       }
     }

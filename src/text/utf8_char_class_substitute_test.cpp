@@ -14,8 +14,8 @@ namespace vellory {
 namespace {
 
 struct Case {
-  const char* in;
-  const char* out;  // nullptr: no replacement
+  const char* In;
+  const char* Out;  // nullptr: no replacement
 };
 
 TEST(SubstituteUtf8Char, ReplacementsOfOneCharacter) {
@@ -57,9 +57,9 @@ TEST(SubstituteUtf8Char, ReplacementsOfOneCharacter) {
   Utf8CharClass c;
   for (const Case& k : cases) {
     std::string out = "left over";
-    const bool found = c.SubstituteUtf8Char(k.in, out);
-    EXPECT_EQ(found, k.out != nullptr) << k.in;
-    EXPECT_EQ(out, k.out != nullptr ? std::string(k.out) : std::string(k.in)) << k.in;
+    const bool found = c.SubstituteUtf8Char(k.In, out);
+    EXPECT_EQ(found, k.Out != nullptr) << k.In;
+    EXPECT_EQ(out, k.Out != nullptr ? std::string(k.Out) : std::string(k.In)) << k.In;
   }
 }
 

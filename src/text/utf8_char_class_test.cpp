@@ -35,12 +35,12 @@ TEST(Utf8CharClassCursor, FreshInstanceIsTheEmptyCharacter) {
 }
 
 struct Utf8Case {
-  const char* input;
-  const char* utf8;
-  int64_t value;
-  const char* ucs;
-  const char* ucs_hex;
-  int64_t octets;
+  const char* Input;
+  const char* Utf8;
+  int64_t Value;
+  const char* Ucs;
+  const char* UcsHex;
+  int64_t Octets;
 };
 
 TEST(Utf8CharClassCursor, Utf8CharSetterKeepsFormsInStep) {
@@ -56,14 +56,14 @@ TEST(Utf8CharClassCursor, Utf8CharSetterKeepsFormsInStep) {
       {"00", "00", 0, "00 00", "0000", 1},
   };
   for (const auto& k : cases) {
-    SCOPED_TRACE(k.input);
+    SCOPED_TRACE(k.Input);
     Utf8CharClass c;
-    c.Utf8Char(Oct(k.input));
-    EXPECT_EQ(c.Utf8Char(), Oct(k.utf8));
-    EXPECT_EQ(c.Utf8CharAsc(), k.value);
-    EXPECT_EQ(c.UcsChar(), Oct(k.ucs));
-    EXPECT_EQ(c.UcsHex(), k.ucs_hex);
-    EXPECT_EQ(c.Utf8CharOctets(""), k.octets);
+    c.Utf8Char(Oct(k.Input));
+    EXPECT_EQ(c.Utf8Char(), Oct(k.Utf8));
+    EXPECT_EQ(c.Utf8CharAsc(), k.Value);
+    EXPECT_EQ(c.UcsChar(), Oct(k.Ucs));
+    EXPECT_EQ(c.UcsHex(), k.UcsHex);
+    EXPECT_EQ(c.Utf8CharOctets(""), k.Octets);
   }
 }
 
@@ -86,11 +86,11 @@ TEST(Utf8CharClassCursor, EmptyCharacterKeepsTheLastOctetCount) {
 
 TEST(Utf8CharClassCursor, UcsCharSetter) {
   struct Case {
-    const char* before;  // UTF-8 current before, "" for none
-    const char* input;
-    const char* ucs;
-    const char* utf8;
-    int64_t value;
+    const char* Before;  // UTF-8 current before, "" for none
+    const char* Input;
+    const char* Ucs;
+    const char* Utf8;
+    int64_t Value;
   };
   const Case cases[] = {
       {"", "00 E9", "00 E9", "C3 A9", 50089},
@@ -103,13 +103,13 @@ TEST(Utf8CharClassCursor, UcsCharSetter) {
       {"C3 A9", "", "", "", 0},
   };
   for (const auto& k : cases) {
-    SCOPED_TRACE(std::string(k.before) + " / " + k.input);
+    SCOPED_TRACE(std::string(k.Before) + " / " + k.Input);
     Utf8CharClass c;
-    c.Utf8Char(Oct(k.before));
-    c.UcsChar(Oct(k.input));
-    EXPECT_EQ(c.UcsChar(), Oct(k.ucs));
-    EXPECT_EQ(c.Utf8Char(), Oct(k.utf8));
-    EXPECT_EQ(c.Utf8CharAsc(), k.value);
+    c.Utf8Char(Oct(k.Before));
+    c.UcsChar(Oct(k.Input));
+    EXPECT_EQ(c.UcsChar(), Oct(k.Ucs));
+    EXPECT_EQ(c.Utf8Char(), Oct(k.Utf8));
+    EXPECT_EQ(c.Utf8CharAsc(), k.Value);
   }
 }
 
@@ -125,18 +125,18 @@ TEST(Utf8CharClassCursor, UcsHexAndAscSetters) {
   EXPECT_EQ(c.Utf8Char(), Oct("F0 9F 98 80"));
 
   const struct {
-    int64_t value;
-    const char* utf8;
-    const char* ucs;
+    int64_t Value;
+    const char* Utf8;
+    const char* Ucs;
   } ascs[] = {
       {50089, "C3 A9", "00 E9"},       {14844051, "E2 80 93", "20 13"}, {65, "41", "00 41"}, {0, "00", "00 00"},
       {15712191, "EF BF BF", "FF FF"}, {0x41C3A9, "41", "00 41"},  // only the first character counts
   };
   for (const auto& k : ascs) {
-    SCOPED_TRACE(k.value);
-    c.Utf8CharAsc(k.value);
-    EXPECT_EQ(c.Utf8Char(), Oct(k.utf8));
-    EXPECT_EQ(c.UcsChar(), Oct(k.ucs));
+    SCOPED_TRACE(k.Value);
+    c.Utf8CharAsc(k.Value);
+    EXPECT_EQ(c.Utf8Char(), Oct(k.Utf8));
+    EXPECT_EQ(c.UcsChar(), Oct(k.Ucs));
   }
   EXPECT_EQ(c.Utf8CharAsc(), 65);
 
@@ -151,23 +151,23 @@ TEST(Utf8CharClassCursor, UcsHexAndAscSetters) {
 
 TEST(Utf8CharClassCursor, NormalizationScheme) {
   const struct {
-    const char* input;
-    const char* stored;
+    const char* Input;
+    const char* Stored;
   } cases[] = {{" p", "P"}, {"  Pxyz ", "P"}, {"P", "P"},   {"v", "V"},
                {"Q", "V"},  {"", "V"},        {"   ", "V"}, {"\tP", "V"}};
   for (const auto& k : cases) {
     Utf8CharClass c;
     c.NormalizationScheme("P");
-    c.NormalizationScheme(k.input);
-    EXPECT_EQ(c.NormalizationScheme(), k.stored) << '"' << k.input << '"';
+    c.NormalizationScheme(k.Input);
+    EXPECT_EQ(c.NormalizationScheme(), k.Stored) << '"' << k.Input << '"';
   }
 }
 
 TEST(Utf8CharClassCursor, NonRomanAndHexOfTheCurrentCharacter) {
   const struct {
-    const char* utf8;
-    bool non_roman;
-    const char* hex;
+    const char* Utf8;
+    bool NonRoman;
+    const char* Hex;
   } cases[] = {
       {"41", false, "41"},           {"CD AF", false, "CDAF"},       // U+036F
       {"CD B0", true, "CDB0"},       {"E2 81 B0", false, "E281B0"},  // U+0370, U+2070
@@ -177,9 +177,9 @@ TEST(Utf8CharClassCursor, NonRomanAndHexOfTheCurrentCharacter) {
   };
   for (const auto& k : cases) {
     Utf8CharClass c;
-    c.Utf8Char(Oct(k.utf8));
-    EXPECT_EQ(c.Utf8CharNonRoman(), k.non_roman) << k.utf8;
-    EXPECT_EQ(c.Utf8CharHex(), k.hex) << k.utf8;
+    c.Utf8Char(Oct(k.Utf8));
+    EXPECT_EQ(c.Utf8CharNonRoman(), k.NonRoman) << k.Utf8;
+    EXPECT_EQ(c.Utf8CharHex(), k.Hex) << k.Utf8;
   }
 }
 

@@ -9,8 +9,8 @@
 namespace vellory {
 
 void Utf8CharClass::EnsureCategory() const {
-  if (category_valid_) return;
-  category_valid_ = true;
+  if (categoryValid_) return;
+  categoryValid_ = true;
   // Looked up by the value alone: the empty character has the value 0 and
   // so the code of U+0000.
   category_.assign(unicode::CategoryName(unicode::GeneralCategory(value_)));

@@ -23,8 +23,8 @@ TEST(Utf8CharClassCategory, EmptyCharacterAndFreshInstanceAreControls) {
 TEST(Utf8CharClassCategory, MalformedOctetsAreValuedAsTheyCome) {
   Utf8CharClass c;
   const struct {
-    const char* octets;
-    const char* code;
+    const char* Octets;
+    const char* Code;
   } rows[] = {
       {"\x80", ""},
       {"\xC3", ""},
@@ -37,8 +37,8 @@ TEST(Utf8CharClassCategory, MalformedOctetsAreValuedAsTheyCome) {
       {"\xDE\xB1", "Mn"},
   };
   for (const auto& r : rows) {
-    c.Utf8Char(r.octets);
-    EXPECT_EQ(c.Utf8CharCategory(), r.code) << TextToHex(r.octets);
+    c.Utf8Char(r.Octets);
+    EXPECT_EQ(c.Utf8CharCategory(), r.Code) << TextToHex(r.Octets);
   }
 }
 
@@ -71,9 +71,9 @@ TEST(Utf8CharClassCase, MapsTheCurrentCharacterOrReturnsIt) {
   EXPECT_EQ(c.Utf8CharLCase(), "");
   EXPECT_EQ(c.Utf8CharUCase(), "");
   const struct {
-    const char* ch;
-    const char* lower;
-    const char* upper;
+    const char* Ch;
+    const char* Lower;
+    const char* Upper;
   } rows[] = {
       {"A", "a", "A"},
       {"a", "a", "A"},
@@ -91,12 +91,12 @@ TEST(Utf8CharClassCase, MapsTheCurrentCharacterOrReturnsIt) {
       {"\xC3", "\xC3", "\xC3"},                                      // malformed
   };
   for (const auto& r : rows) {
-    c.Utf8Char(r.ch);
+    c.Utf8Char(r.Ch);
     const std::string category = c.Utf8CharCategory();
-    EXPECT_EQ(c.Utf8CharLCase(), r.lower) << TextToHex(r.ch);
-    EXPECT_EQ(c.Utf8CharUCase(), r.upper) << TextToHex(r.ch);
+    EXPECT_EQ(c.Utf8CharLCase(), r.Lower) << TextToHex(r.Ch);
+    EXPECT_EQ(c.Utf8CharUCase(), r.Upper) << TextToHex(r.Ch);
     // Reading changes nothing.
-    EXPECT_EQ(c.Utf8Char(), r.ch);
+    EXPECT_EQ(c.Utf8Char(), r.Ch);
     EXPECT_EQ(c.Utf8CharCategory(), category);
   }
 }
@@ -104,8 +104,8 @@ TEST(Utf8CharClassCase, MapsTheCurrentCharacterOrReturnsIt) {
 TEST(Utf8CharClassDigits, DigitValuesOfTheNineteenScripts) {
   Utf8CharClass c;
   const struct {
-    const char* ch;
-    int value;
+    const char* Ch;
+    int Value;
   } rows[] = {
       {"7", 7},
       {"0", 0},
@@ -129,8 +129,8 @@ TEST(Utf8CharClassDigits, DigitValuesOfTheNineteenScripts) {
       {"\xE1\x8D\xB2", 0},  // U+1372 Ethiopic ten: "No"
   };
   for (const auto& r : rows) {
-    EXPECT_EQ(c.Utf8CharVal(r.ch), r.value) << TextToHex(r.ch);
-    EXPECT_EQ(c.Utf8Char(), r.ch);
+    EXPECT_EQ(c.Utf8CharVal(r.Ch), r.Value) << TextToHex(r.Ch);
+    EXPECT_EQ(c.Utf8Char(), r.Ch);
   }
   EXPECT_EQ(c.Utf8CharVal("72"), 7);
   EXPECT_EQ(c.Utf8Char(), "7");

@@ -10,9 +10,9 @@ namespace vellory::substitution {
 // One character's replacement: its code point and the UTF-8 octets that
 // take its place (length octets; the soft hyphen's are none).
 struct Entry {
-  uint32_t code_point;
-  const char* octets;
-  uint8_t length;
+  uint32_t CodePoint;
+  const char* Octets;
+  uint8_t Length;
 };
 // Sorted by code point.
 extern const Entry kEntries[];
@@ -20,8 +20,8 @@ extern const size_t kEntryCount;
 
 // A private-use character and the standard character that replaces it.
 struct PrivateUseEntry {
-  uint32_t key;
-  uint32_t value;
+  uint32_t Key;
+  uint32_t Value;
 };
 // Sorted by key.
 extern const PrivateUseEntry kPrivateUse[];

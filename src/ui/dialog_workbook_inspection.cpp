@@ -21,7 +21,7 @@ namespace vellory {
 namespace {
 
 bool IsExportLayout(Workbook& book, size_t sheet) {
-  return book.Sheets()[sheet].name == "Data" && book.Cell(sheet, "B4") == "collection_id" &&
+  return book.Sheets()[sheet].Name == "Data" && book.Cell(sheet, "B4") == "collection_id" &&
          book.Cell(sheet, "C4") == "ead" && book.Cell(sheet, "G4") == "hierarchy";
 }
 
@@ -97,7 +97,7 @@ WorkbookInspection InspectWorkbookFile(const std::string& path) {
     Workbook book = Workbook::Open(std::filesystem::u8path(path));
     const auto& sheets = book.Sheets();
     for (size_t i = 0; i < sheets.size(); ++i) {
-      r.sheets.push_back(sheets[i].name);
+      r.sheets.push_back(sheets[i].Name);
       if (r.exportSheet < 0 && IsExportLayout(book, i)) {
         r.exportSheet = static_cast<int32_t>(i);
         r.eadIdentifier = book.Cell(i, "C6");
