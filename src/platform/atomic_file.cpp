@@ -242,17 +242,21 @@ bool AtomicFileWriter::Open(const fs::path& path, mode_t mode, LinkPolicy links,
 }
 
 bool AtomicFileWriter::Flush() {
+  const bool ok = WriteOut(buffer_);
+  buffer_.clear();
+  return ok;
+}
+
+bool AtomicFileWriter::WriteOut(std::string_view bytes) {
   size_t done = 0;
-  while (done < buffer_.size()) {
-    ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      buffer_.clear();
       return Fail("Cannot write " + target_.string() + ": " + ErrnoText());
     }
     done += static_cast<size_t>(n);
   }
-  buffer_.clear();
   return true;
 }
 
@@ -261,10 +265,8 @@ bool AtomicFileWriter::Write(std::string_view bytes) {
   if (failed_) return false;
   if (buffer_.size() + bytes.size() > kBufferSize) {
     if (!Flush()) return false;
-    if (bytes.size() >= kBufferSize) {
-      buffer_.assign(bytes);
-      return Flush();
-    }
+    // A piece as large as the buffer goes out as it is, without a copy.
+    if (bytes.size() >= kBufferSize) return WriteOut(bytes);
   }
   buffer_.append(bytes);
   return true;

@@ -80,6 +80,7 @@ class AtomicFileWriter {
 
  private:
   bool Flush();
+  bool WriteOut(std::string_view bytes);
   bool Fail(const std::string& what);
   bool NameTemp();
 
