@@ -52,13 +52,18 @@ void Utf8MarcRecordClass::ClearRecord() {
 }
 
 std::string Utf8MarcRecordClass::PrepareIndicators(std::string_view indicators) const {
-  std::string ind(indicators.substr(0, 2));
+  std::string ind;
+  PrepareIndicatorsInto(indicators, ind);
+  return ind;
+}
+
+void Utf8MarcRecordClass::PrepareIndicatorsInto(std::string_view indicators, std::string& ind) const {
+  ind.assign(indicators.substr(0, 2));
   ind.append(2 - ind.size(), ' ');
   for (char& c : ind) {
     const bool valid = (c >= '0' && c <= '9') || c == ' ';
     if ((force_invalid_indicator_values_ && !valid) || IsStructural(c)) c = ' ';
   }
-  return ind;
 }
 
 void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNewIndicators,
@@ -314,7 +319,7 @@ bool Utf8MarcRecordClass::StoreDataFieldInOrder(std::string_view tag, std::strin
   const int64_t slot = store_.NewField();
   FieldEntry& f = *store_.Field(slot);
   f.Tag.assign(tag);
-  f.Indicators = PrepareIndicators(indicators);
+  PrepareIndicatorsInto(indicators, f.Indicators);
   f.IsControl = false;
   f.SortKey.assign(key);
   f.Changed = true;

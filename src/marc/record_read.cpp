@@ -25,16 +25,22 @@ constexpr size_t kEntrySize = 12;
 // A number of the leader or directory: blanks are skipped, reading stops at
 // the first octet that is neither a digit nor a blank, no digits read as 0.
 int64_t ReadNumber(std::string_view digits) {
-  int64_t value = 0;
-  // Nearly always every octet is a digit: then the value without the tests
-  // for blanks and ends.
-  bool plain = true;
-  for (char c : digits) {
-    plain = plain && static_cast<unsigned char>(c - '0') < 10;
-    value = value * 10 + (c - '0');
+  // Nearly always the four or five octets of a directory or leader number
+  // are all digits: then the value at once, without the tests for blanks
+  // and ends.
+  if (digits.size() == 4 || digits.size() == 5) {
+    const auto d = [&digits](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(digits[i])) - '0'; };
+    const unsigned d0 = d(0), d1 = d(1), d2 = d(2), d3 = d(3);
+    const unsigned four = ((d0 * 10 + d1) * 10 + d2) * 10 + d3;
+    const bool plain = (d0 < 10) & (d1 < 10) & (d2 < 10) & (d3 < 10);
+    if (digits.size() == 4) {
+      if (plain) return four;
+    } else {
+      const unsigned d4 = d(4);
+      if (plain && d4 < 10) return static_cast<int64_t>(four) * 10 + d4;
+    }
   }
-  if (plain) return value;
-  value = 0;
+  int64_t value = 0;
   for (char c : digits) {
     if (c == ' ') continue;
     if (c < '0' || c > '9') break;

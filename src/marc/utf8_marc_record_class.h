@@ -1073,6 +1073,7 @@ class Utf8MarcRecordClass {
   // Two indicator characters: padded with blanks, invalid ones blanked when
   // ForceInvalidIndicatorValues is set, structural octets always blanked.
   std::string PrepareIndicators(std::string_view indicators) const;
+  void PrepareIndicatorsInto(std::string_view indicators, std::string& ind) const;
   // The one worker through which the current field's tag, indicators and
   // text change: it keeps its slot when its new key still fits between its
   // neighbours, else it is deleted and added again. A tag FldAdd would
