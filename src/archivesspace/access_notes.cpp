@@ -14,7 +14,7 @@ namespace vellory {
 
 void SpecialRoutines::YYY_SpecialListsForPilko() {
   const std::string repo =
-      Ask("Is this for Corvandel?") ? settings_.access_note_repository_yes : settings_.access_note_repository_no;
+      Ask("Is this for Corvandel?") ? settings_.AccessNoteRepositoryYes : settings_.AccessNoteRepositoryNo;
   std::ofstream out = OpenDump("ResourcesWithAccessNotes." + repo + ".txt");
   Run(kFirst,
       "SELECT r.id, n.id, (SELECT MIN(p.persistent_id) FROM note_persistent_id p WHERE p.note_id = n.id), "

@@ -27,26 +27,26 @@ AsAssistant::AsAssistant()
 
 AsAssistant::~AsAssistant() = default;
 
-void AsAssistant::OdbcDsn(std::string_view value) { odbc_dsn_ = AsTrim(value); }
-void AsAssistant::OdbcUserID(std::string_view value) { odbc_user_id_ = AsTrim(value); }
+void AsAssistant::OdbcDsn(std::string_view value) { odbcDsn_ = AsTrim(value); }
+void AsAssistant::OdbcUserID(std::string_view value) { odbcUserId_ = AsTrim(value); }
 
 bool AsAssistant::EnsureConnected() {
   if (connected_) return true;
-  if (odbc_dsn_.empty() || odbc_user_id_.empty() || odbc_user_password_.empty()) {
-    last_connection_error_ = "The ArchivesSpace connection has no data source, user or password.";
+  if (odbcDsn_.empty() || odbcUserId_.empty() || odbcUserPassword_.empty()) {
+    lastConnectionError_ = "The ArchivesSpace connection has no data source, user or password.";
     return false;
   }
   if (!reader_) reader_ = std::make_unique<VgerReaderDllClass6>();
-  reader_->DSN(odbc_dsn_);
-  reader_->uID(odbc_user_id_);
-  reader_->PWD(odbc_user_password_);
-  reader_->LoginTimeout(login_timeout_);
-  reader_->QueryTimeout(query_timeout_);
+  reader_->DSN(odbcDsn_);
+  reader_->uID(odbcUserId_);
+  reader_->PWD(odbcUserPassword_);
+  reader_->LoginTimeout(loginTimeout_);
+  reader_->QueryTimeout(queryTimeout_);
   if (!reader_->ConnectToVoyager()) {
-    last_connection_error_ = reader_->LastErrorText();
+    lastConnectionError_ = reader_->LastErrorText();
     return false;
   }
-  last_connection_error_.clear();
+  lastConnectionError_.clear();
   connected_ = true;
   return true;
 }
@@ -59,21 +59,21 @@ void AsAssistant::Disconnect() {
   // its sets again, and the prefetched resource and the by-name ids belong
   // to the old connection.
   for (auto& n : rs_) n = 0;
-  prefetch_rs_ = 0;
+  prefetchRs_ = 0;
   ForgetPrefetch();
-  enumeration_ids_.clear();
-  enumeration_ids_loaded_ = false;
+  enumerationIds_.clear();
+  enumerationIdsLoaded_ = false;
 }
 
 void AsAssistant::SkipSecondaryFetches(bool b) {
-  skip_secondary_fetches_ = b;
-  skip_dates_ = false;
-  skip_instances_ = false;
-  skip_agents_ = b;
-  skip_subjects_ = b;
-  skip_extents_ = b;
-  skip_notes_ = b;
-  skip_digital_objects_ = b;
+  skipSecondaryFetches_ = b;
+  skipDates_ = false;
+  skipInstances_ = false;
+  skipAgents_ = b;
+  skipSubjects_ = b;
+  skipExtents_ = b;
+  skipNotes_ = b;
+  skipDigitalObjects_ = b;
 }
 
 int64_t AsAssistant::QueryCount() const { return reader_ ? reader_->SqlStatementsSubmitted() : 0; }
@@ -111,7 +111,7 @@ std::string AsAssistant::Col(int64_t set_number, int64_t c) { return reader_->Cu
 void AsAssistant::LoadEnumerations() {
   // All values at once: the table is small, and one query serves every
   // getter of the object's life.
-  enumerations_loaded_ = true;
+  enumerationsLoaded_ = true;
   const int64_t keep = reader_->ResultSet();
   Run(rs_[4],
       "SELECT V.id, hex(V.value), hex(E.name) FROM enumeration_value V "
@@ -120,35 +120,35 @@ void AsAssistant::LoadEnumerations() {
     std::string id = Col(rs_[4], 1);
     std::string value = HexToText(Col(rs_[4], 2));
     std::string name = HexToText(Col(rs_[4], 3));
-    if (!enumeration_cache_.Exists(id)) enumeration_cache_.Add(id, value);
-    enumeration_ids_.emplace(name + '\t' + value, id);
+    if (!enumerationCache_.Exists(id)) enumerationCache_.Add(id, value);
+    enumerationIds_.emplace(name + '\t' + value, id);
   }
-  enumeration_ids_loaded_ = true;
+  enumerationIdsLoaded_ = true;
   reader_->ResultSet(keep);
 }
 
 std::string AsAssistant::EnumerationValue(const std::string& id) {
   if (id.empty()) return "";
-  if (enumeration_cache_.Exists(id)) return enumeration_cache_.Item(id);
+  if (enumerationCache_.Exists(id)) return enumerationCache_.Item(id);
   if (!connected_) return "";
-  if (!enumerations_loaded_) LoadEnumerations();
+  if (!enumerationsLoaded_) LoadEnumerations();
   // Every value was read at once: an id not among them names no value, and
   // is cached as "" so that it costs nothing next time.
-  if (!enumeration_cache_.Exists(id)) enumeration_cache_.Add(id, "");
-  return enumeration_cache_.Item(id);
+  if (!enumerationCache_.Exists(id)) enumerationCache_.Add(id, "");
+  return enumerationCache_.Item(id);
 }
 
 std::string AsAssistant::EnumerationId(std::string_view enumeration_name, std::string_view value_name,
                                        std::string_view fallback_id) {
-  if (!enumeration_ids_loaded_) {
+  if (!enumerationIdsLoaded_) {
     if (!EnsureConnected()) return std::string(fallback_id);
     LoadEnumerations();
   }
   std::string key(enumeration_name);
   key += '\t';
   key += value_name;
-  auto it = enumeration_ids_.find(key);
-  return it == enumeration_ids_.end() ? std::string(fallback_id) : it->second;
+  auto it = enumerationIds_.find(key);
+  return it == enumerationIds_.end() ? std::string(fallback_id) : it->second;
 }
 
 std::string AsAssistant::UpperFirstWordIf(bool on, const std::string& value) {

@@ -132,56 +132,56 @@ class AsAssistant {
   AsAssistant& operator=(const AsAssistant&) = delete;
 
   // ----- Connection and switches (as_assistant.cpp) -----------------------
-  const std::string& OdbcDsn() const { return odbc_dsn_; }
+  const std::string& OdbcDsn() const { return odbcDsn_; }
   void OdbcDsn(std::string_view value);
-  const std::string& OdbcUserID() const { return odbc_user_id_; }
+  const std::string& OdbcUserID() const { return odbcUserId_; }
   void OdbcUserID(std::string_view value);
   // The password is kept as given and handed only to the class's reader; it
   // has no getter and appears in no message, trace or file.
-  void OdbcUserPassword(std::string_view value) { odbc_user_password_ = value; }
-  bool OdbcUserPasswordSet() const { return !odbc_user_password_.empty(); }
+  void OdbcUserPassword(std::string_view value) { odbcUserPassword_ = value; }
+  bool OdbcUserPasswordSet() const { return !odbcUserPassword_.empty(); }
   // Timeouts (seconds) handed to the class's reader before it connects.
-  int64_t LoginTimeout() const { return login_timeout_; }
-  void LoginTimeout(int64_t seconds) { login_timeout_ = seconds; }
-  int64_t QueryTimeout() const { return query_timeout_; }
-  void QueryTimeout(int64_t seconds) { query_timeout_ = seconds; }
+  int64_t LoginTimeout() const { return loginTimeout_; }
+  void LoginTimeout(int64_t seconds) { loginTimeout_ = seconds; }
+  int64_t QueryTimeout() const { return queryTimeout_; }
+  void QueryTimeout(int64_t seconds) { queryTimeout_ = seconds; }
 
   // The connection step: true when connected (connecting first if needed);
   // false when a connection value is missing or the connection fails, with
   // the reason in LastConnectionError().
   bool EnsureConnected();
   bool Connected() const { return connected_; }
-  const std::string& LastConnectionError() const { return last_connection_error_; }
+  const std::string& LastConnectionError() const { return lastConnectionError_; }
   void Disconnect();
   void CANCEL() { cancel_ = true; }
   bool Cancelled() const { return cancel_; }
 
-  bool UCaseTopContainerType() const { return ucase_top_container_type_; }
-  void UCaseTopContainerType(bool b) { ucase_top_container_type_ = b; }
-  bool UCaseChildType() const { return ucase_child_type_; }
-  void UCaseChildType(bool b) { ucase_child_type_ = b; }
-  bool UCaseGrandchildType() const { return ucase_grandchild_type_; }
-  void UCaseGrandchildType(bool b) { ucase_grandchild_type_ = b; }
-  const std::string& NoSuchCaptionLabel() const { return no_such_caption_label_; }
-  void NoSuchCaptionLabel(std::string_view s) { no_such_caption_label_ = s; }
-  bool SkipSecondaryFetches() const { return skip_secondary_fetches_; }
+  bool UCaseTopContainerType() const { return ucaseTopContainerType_; }
+  void UCaseTopContainerType(bool b) { ucaseTopContainerType_ = b; }
+  bool UCaseChildType() const { return ucaseChildType_; }
+  void UCaseChildType(bool b) { ucaseChildType_ = b; }
+  bool UCaseGrandchildType() const { return ucaseGrandchildType_; }
+  void UCaseGrandchildType(bool b) { ucaseGrandchildType_ = b; }
+  const std::string& NoSuchCaptionLabel() const { return noSuchCaptionLabel_; }
+  void NoSuchCaptionLabel(std::string_view s) { noSuchCaptionLabel_ = s; }
+  bool SkipSecondaryFetches() const { return skipSecondaryFetches_; }
   void SkipSecondaryFetches(bool b);
-  bool SkipDatesFetch() const { return skip_dates_; }
-  void SkipDatesFetch(bool b) { skip_dates_ = b; }
-  bool SkipInstancesFetch() const { return skip_instances_; }
-  void SkipInstancesFetch(bool b) { skip_instances_ = b; }
-  bool SkipAgentsFetch() const { return skip_agents_; }
-  void SkipAgentsFetch(bool b) { skip_agents_ = b; }
-  bool SkipSubjectsFetch() const { return skip_subjects_; }
-  void SkipSubjectsFetch(bool b) { skip_subjects_ = b; }
-  bool SkipExtentsFetch() const { return skip_extents_; }
-  void SkipExtentsFetch(bool b) { skip_extents_ = b; }
-  bool SkipNotesFetch() const { return skip_notes_; }
-  void SkipNotesFetch(bool b) { skip_notes_ = b; }
-  bool SkipDigitalObjectsFetch() const { return skip_digital_objects_; }
-  void SkipDigitalObjectsFetch(bool b) { skip_digital_objects_ = b; }
+  bool SkipDatesFetch() const { return skipDates_; }
+  void SkipDatesFetch(bool b) { skipDates_ = b; }
+  bool SkipInstancesFetch() const { return skipInstances_; }
+  void SkipInstancesFetch(bool b) { skipInstances_ = b; }
+  bool SkipAgentsFetch() const { return skipAgents_; }
+  void SkipAgentsFetch(bool b) { skipAgents_ = b; }
+  bool SkipSubjectsFetch() const { return skipSubjects_; }
+  void SkipSubjectsFetch(bool b) { skipSubjects_ = b; }
+  bool SkipExtentsFetch() const { return skipExtents_; }
+  void SkipExtentsFetch(bool b) { skipExtents_ = b; }
+  bool SkipNotesFetch() const { return skipNotes_; }
+  void SkipNotesFetch(bool b) { skipNotes_ = b; }
+  bool SkipDigitalObjectsFetch() const { return skipDigitalObjects_; }
+  void SkipDigitalObjectsFetch(bool b) { skipDigitalObjects_ = b; }
 
-  const std::string& GeneralReturnParameterString01() const { return general_return_parameter_string_01_; }
+  const std::string& GeneralReturnParameterString01() const { return generalReturnParameterString01_; }
 
   // The value of an enumeration id ("" for "" or an unknown id); each id is
   // read from the database at most once per object.
@@ -225,7 +225,7 @@ class AsAssistant {
   std::string ResourceRepositoryProcessingNote() const { return resource_.RepositoryProcessingNote; }
   std::string FindingAidStatus();
   std::string ResourceRepositoryName() const { return resource_.RepositoryName; }
-  int32_t ResourceChildObjects() const { return resource_child_objects_; }
+  int32_t ResourceChildObjects() const { return resourceChildObjects_; }
 
   std::string ObjectID() const { return object_.ID; }
   std::string ObjectComponentID() const { return object_.ComponentID; }
@@ -257,9 +257,9 @@ class AsAssistant {
                                         std::string& sAdjustedIdentifier);
 
   // ----- Instances, containers, locations (as_assistant_instances.cpp) ----
-  int64_t ObjectInstanceCount() const { return object_instances_.Count(); }
-  int64_t ObjectInstanceIndex() const { return object_instances_.Index(); }
-  void ObjectInstanceIndex(int64_t n) { object_instances_.Index(n); }
+  int64_t ObjectInstanceCount() const { return objectInstances_.Count(); }
+  int64_t ObjectInstanceIndex() const { return objectInstances_.Index(); }
+  void ObjectInstanceIndex(int64_t n) { objectInstances_.Index(n); }
   std::string ObjectInstanceType();
   std::string ObjectInstanceTopContainerType();
   std::string ObjectInstanceTopContainerNumber() const;
@@ -282,8 +282,8 @@ class AsAssistant {
   std::string ObjectInstanceDigitalObjectTitle() const;
   bool ObjectInstanceDigitalObjectPublish() const;
 
-  int64_t ResourceInstanceCount() const { return resource_instances_.Count(); }
-  void ResourceInstanceIndex(int64_t n) { resource_instances_.Index(n); }
+  int64_t ResourceInstanceCount() const { return resourceInstances_.Count(); }
+  void ResourceInstanceIndex(int64_t n) { resourceInstances_.Index(n); }
   std::string ResourceInstanceType() const;
   std::string ResourceInstanceLevel1Type();
   std::string ResourceInstanceLevel1Number() const;
@@ -298,18 +298,18 @@ class AsAssistant {
   // ----- Top containers of a resource (as_assistant_containers.cpp) -------
   int32_t ResourceListTopContainers(const std::string& sArchivesSpaceResourceID,
                                     const std::string& sTopContainersOfInterest);
-  int64_t ResourceTopContainerCount() const { return top_containers_.Count(); }
-  int64_t ResourceTopContainerIndex() const { return top_containers_.Index(); }
-  void ResourceTopContainerIndex(int64_t n) { top_containers_.Index(n); }
+  int64_t ResourceTopContainerCount() const { return topContainers_.Count(); }
+  int64_t ResourceTopContainerIndex() const { return topContainers_.Index(); }
+  void ResourceTopContainerIndex(int64_t n) { topContainers_.Index(n); }
   std::string ResourceTopContainerID() const;
   std::string ResourceTopContainerType() const;
   std::string ResourceTopContainerTypeNumericValue() const;
   std::string ResourceTopContainerIndicator() const;
   std::string ResourceTopContainerBarcode() const;
   int32_t TopContainerListObjects(const std::string& sTopContainerID);
-  int64_t TopContainerObjectCount() const { return top_container_objects_.Count(); }
-  int64_t TopContainerObjectIndex() const { return top_container_objects_.Index(); }
-  void TopContainerObjectIndex(int64_t n) { top_container_objects_.Index(n); }
+  int64_t TopContainerObjectCount() const { return topContainerObjects_.Count(); }
+  int64_t TopContainerObjectIndex() const { return topContainerObjects_.Index(); }
+  void TopContainerObjectIndex(int64_t n) { topContainerObjects_.Index(n); }
   std::string TopContainerArchivalObjectID() const;
   std::string TopContainerResourceID() const;
   std::string TopContainerObjectType() const;
@@ -336,10 +336,10 @@ class AsAssistant {
   bool Prefetched(const std::string& sObjectID) const;
 
   // ----- Dump folder and record addresses (as_assistant_dump.cpp) ---------
-  const std::string& StaffInterfaceBaseUrl() const { return staff_interface_base_url_; }
-  void StaffInterfaceBaseUrl(std::string_view s) { staff_interface_base_url_ = s; }
-  const std::string& PublicInterfaceBaseUrl() const { return public_interface_base_url_; }
-  void PublicInterfaceBaseUrl(std::string_view s) { public_interface_base_url_ = s; }
+  const std::string& StaffInterfaceBaseUrl() const { return staffInterfaceBaseUrl_; }
+  void StaffInterfaceBaseUrl(std::string_view s) { staffInterfaceBaseUrl_ = s; }
+  const std::string& PublicInterfaceBaseUrl() const { return publicInterfaceBaseUrl_; }
+  void PublicInterfaceBaseUrl(std::string_view s) { publicInterfaceBaseUrl_ = s; }
   std::string BuildRecordUrl(std::string_view resource_id, std::string_view archival_object_id,
                              std::string_view repository_id) const;
 
@@ -347,9 +347,9 @@ class AsAssistant {
   // The selected entry of each list; with nothing selected, empty text, 0
   // or false. ...Name, ...Type, ...RoleName, ...VocabularyName and
   // ...Portion-like getters give enumeration values.
-  int64_t ObjectDateCount() const { return object_dates_.Count(); }
-  int64_t ObjectDateIndex() const { return object_dates_.Index(); }
-  void ObjectDateIndex(int64_t n) { object_dates_.Index(n); }
+  int64_t ObjectDateCount() const { return objectDates_.Count(); }
+  int64_t ObjectDateIndex() const { return objectDates_.Index(); }
+  void ObjectDateIndex(int64_t n) { objectDates_.Index(n); }
   std::string ObjectDateBegin() const;
   std::string ObjectDateEnd() const;
   std::string ObjectDateExpression() const;
@@ -363,9 +363,9 @@ class AsAssistant {
   std::string ObjectDateEraName();
   std::string ObjectDateLabelID() const;
   std::string ObjectDateLabelName();
-  int64_t ResourceDateCount() const { return resource_dates_.Count(); }
-  int64_t ResourceDateIndex() const { return resource_dates_.Index(); }
-  void ResourceDateIndex(int64_t n) { resource_dates_.Index(n); }
+  int64_t ResourceDateCount() const { return resourceDates_.Count(); }
+  int64_t ResourceDateIndex() const { return resourceDates_.Index(); }
+  void ResourceDateIndex(int64_t n) { resourceDates_.Index(n); }
   std::string ResourceDateBegin() const;
   std::string ResourceDateEnd() const;
   std::string ResourceDateExpression() const;
@@ -380,18 +380,18 @@ class AsAssistant {
   std::string ResourceDateLabelID() const;
   std::string ResourceDateLabelName();
 
-  int64_t ObjectAgentCount() const { return object_agents_.Count(); }
-  int64_t ObjectAgentIndex() const { return object_agents_.Index(); }
-  void ObjectAgentIndex(int64_t n) { object_agents_.Index(n); }
+  int64_t ObjectAgentCount() const { return objectAgents_.Count(); }
+  int64_t ObjectAgentIndex() const { return objectAgents_.Index(); }
+  void ObjectAgentIndex(int64_t n) { objectAgents_.Index(n); }
   int32_t ObjectAgentID() const;
   int32_t ObjectAgentPosition() const;
   std::string ObjectAgentSortName() const;
   std::string ObjectAgentType() const;
   std::string ObjectAgentSource() const;
   std::string ObjectAgentRoleName();
-  int64_t ResourceAgentCount() const { return resource_agents_.Count(); }
-  int64_t ResourceAgentIndex() const { return resource_agents_.Index(); }
-  void ResourceAgentIndex(int64_t n) { resource_agents_.Index(n); }
+  int64_t ResourceAgentCount() const { return resourceAgents_.Count(); }
+  int64_t ResourceAgentIndex() const { return resourceAgents_.Index(); }
+  void ResourceAgentIndex(int64_t n) { resourceAgents_.Index(n); }
   int32_t ResourceAgentID() const;
   int32_t ResourceAgentPosition() const;
   std::string ResourceAgentSortName() const;
@@ -405,34 +405,34 @@ class AsAssistant {
   std::string ResourceAgentNoteType() const;
   std::string ResourceAgentNoteText() const;
 
-  int64_t ObjectSubjectCount() const { return object_subjects_.Count(); }
-  int64_t ObjectSubjectIndex() const { return object_subjects_.Index(); }
-  void ObjectSubjectIndex(int64_t n) { object_subjects_.Index(n); }
+  int64_t ObjectSubjectCount() const { return objectSubjects_.Count(); }
+  int64_t ObjectSubjectIndex() const { return objectSubjects_.Index(); }
+  void ObjectSubjectIndex(int64_t n) { objectSubjects_.Index(n); }
   int32_t ObjectSubjectID() const;
   std::string ObjectSubjectTitle() const;
   std::string ObjectSubjectVocabularyName();
   // The type of the subject's first term.
   std::string ObjectSubjectType();
-  int64_t ResourceSubjectCount() const { return resource_subjects_.Count(); }
-  int64_t ResourceSubjectIndex() const { return resource_subjects_.Index(); }
-  void ResourceSubjectIndex(int64_t n) { resource_subjects_.Index(n); }
+  int64_t ResourceSubjectCount() const { return resourceSubjects_.Count(); }
+  int64_t ResourceSubjectIndex() const { return resourceSubjects_.Index(); }
+  void ResourceSubjectIndex(int64_t n) { resourceSubjects_.Index(n); }
   int32_t ResourceSubjectID() const;
   std::string ResourceSubjectTitle() const;
   std::string ResourceSubjectVocabularyName();
   std::string ResourceSubjectType();
 
-  int64_t ObjectExtentCount() const { return object_extents_.Count(); }
-  int64_t ObjectExtentIndex() const { return object_extents_.Index(); }
-  void ObjectExtentIndex(int64_t n) { object_extents_.Index(n); }
+  int64_t ObjectExtentCount() const { return objectExtents_.Count(); }
+  int64_t ObjectExtentIndex() const { return objectExtents_.Index(); }
+  void ObjectExtentIndex(int64_t n) { objectExtents_.Index(n); }
   std::string ObjectExtentContainerSummary() const;
   std::string ObjectExtentDimensions() const;
   std::string ObjectExtentNumber() const;
   std::string ObjectExtentPhysicalDetails() const;
   std::string ObjectExtentPortion() const;
   std::string ObjectExtentType();
-  int64_t ResourceExtentCount() const { return resource_extents_.Count(); }
-  int64_t ResourceExtentIndex() const { return resource_extents_.Index(); }
-  void ResourceExtentIndex(int64_t n) { resource_extents_.Index(n); }
+  int64_t ResourceExtentCount() const { return resourceExtents_.Count(); }
+  int64_t ResourceExtentIndex() const { return resourceExtents_.Index(); }
+  void ResourceExtentIndex(int64_t n) { resourceExtents_.Index(n); }
   std::string ResourceExtentContainerSummary() const;
   std::string ResourceExtentDimensions() const;
   std::string ResourceExtentNumber() const;
@@ -441,9 +441,9 @@ class AsAssistant {
   std::string ResourceExtentType();
 
   // ----- Notes and the quote cleaner (as_assistant_notes.cpp) -------------
-  int64_t ObjectNoteCount() const { return object_notes_.Count(); }
-  int64_t ObjectNoteIndex() const { return object_notes_.Index(); }
-  void ObjectNoteIndex(int64_t n) { object_notes_.Index(n); }
+  int64_t ObjectNoteCount() const { return objectNotes_.Count(); }
+  int64_t ObjectNoteIndex() const { return objectNotes_.Index(); }
+  void ObjectNoteIndex(int64_t n) { objectNotes_.Index(n); }
   // "odd" is given as "general".
   std::string ObjectNoteType() const;
   // The note's text, its one subnote, or its subnotes joined by LF.
@@ -451,9 +451,9 @@ class AsAssistant {
   bool ObjectNotePublish() const;
   std::string ObjectNotePersistentID() const;
   std::string ObjectNoteLabel() const;
-  int64_t ResourceNoteCount() const { return resource_notes_.Count(); }
-  int64_t ResourceNoteIndex() const { return resource_notes_.Index(); }
-  void ResourceNoteIndex(int64_t n) { resource_notes_.Index(n); }
+  int64_t ResourceNoteCount() const { return resourceNotes_.Count(); }
+  int64_t ResourceNoteIndex() const { return resourceNotes_.Index(); }
+  void ResourceNoteIndex(int64_t n) { resourceNotes_.Index(n); }
   std::string ResourceNoteType() const;
   std::string ResourceNoteText() const;
   bool ResourceNotePublish() const;
@@ -487,8 +487,8 @@ class AsAssistant {
   // The file the agent-name comparison writes the resources whose EAD
   // identifier is missing or differs from their identifier into; empty:
   // "NonharmonicAgents.EadProblems.txt" in the dump folder.
-  const std::string& EadProblemsFilePath() const { return ead_problems_file_path_; }
-  void EadProblemsFilePath(std::string_view path) { ead_problems_file_path_ = path; }
+  const std::string& EadProblemsFilePath() const { return eadProblemsFilePath_; }
+  void EadProblemsFilePath(std::string_view path) { eadProblemsFilePath_ = path; }
   // Compares the persons linked to every resource with its title and filing
   // title and writes "NonharmonicAgents.Oddities.txt", ".Matches.txt",
   // ".NonMatches.txt", ".FilingTitleProblems.txt" and the EAD-problems file.
@@ -510,8 +510,8 @@ class AsAssistant {
   void ListAgentsForPublishedResources_EndRtf(std::ostream& out);
   // The item barcodes ListUnattachedContainers looks up, separated by
   // blanks; no built-in value.
-  const std::string& UnattachedContainerBarcodes() const { return unattached_container_barcodes_; }
-  void UnattachedContainerBarcodes(std::string_view s) { unattached_container_barcodes_ = s; }
+  const std::string& UnattachedContainerBarcodes() const { return unattachedContainerBarcodes_; }
+  void UnattachedContainerBarcodes(std::string_view s) { unattachedContainerBarcodes_ = s; }
   // Looks up the top container of each barcode; title receives the caption.
   // The ids found are not kept. False when no connection can be made.
   bool ListUnattachedContainers(const std::function<void(const std::string&)>& title);
@@ -602,57 +602,57 @@ class AsAssistant {
   void PrefetchSecondaryLists(const std::string& resource_id);
 
   // ----- state ------------------------------------------------------------
-  std::string odbc_dsn_, odbc_user_id_, odbc_user_password_;
-  int64_t login_timeout_ = 5;
-  int64_t query_timeout_ = 60;
+  std::string odbcDsn_, odbcUserId_, odbcUserPassword_;
+  int64_t loginTimeout_ = 5;
+  int64_t queryTimeout_ = 60;
   bool connected_ = false;
-  std::string last_connection_error_;
+  std::string lastConnectionError_;
   std::unique_ptr<VgerReaderDllClass6> reader_;
   std::unique_ptr<Utf8MarcRecordClass> marc_;
-  OrderedDictionary<std::string> enumeration_cache_;
-  bool enumerations_loaded_ = false;
+  OrderedDictionary<std::string> enumerationCache_;
+  bool enumerationsLoaded_ = false;
   // (enumeration name + "\t" + value) -> id, read once per connection.
-  std::unordered_map<std::string, std::string> enumeration_ids_;
-  bool enumeration_ids_loaded_ = false;
-  OrderedDictionary<std::string> location_cache_;
+  std::unordered_map<std::string, std::string> enumerationIds_;
+  bool enumerationIdsLoaded_ = false;
+  OrderedDictionary<std::string> locationCache_;
   // Top-container id -> location id of its first housed-at row.
-  std::unordered_map<std::string, std::string> housed_at_cache_;
+  std::unordered_map<std::string, std::string> housedAtCache_;
   bool cancel_ = false;
-  bool ucase_top_container_type_ = false, ucase_child_type_ = false, ucase_grandchild_type_ = false;
-  bool skip_secondary_fetches_ = false;
-  bool skip_dates_ = false, skip_instances_ = false, skip_agents_ = false, skip_subjects_ = false,
-       skip_extents_ = false, skip_notes_ = false, skip_digital_objects_ = false;
-  std::string no_such_caption_label_ = "No such caption";
-  std::string general_return_parameter_string_01_;
-  std::string staff_interface_base_url_, public_interface_base_url_;
+  bool ucaseTopContainerType_ = false, ucaseChildType_ = false, ucaseGrandchildType_ = false;
+  bool skipSecondaryFetches_ = false;
+  bool skipDates_ = false, skipInstances_ = false, skipAgents_ = false, skipSubjects_ = false, skipExtents_ = false,
+       skipNotes_ = false, skipDigitalObjects_ = false;
+  std::string noSuchCaptionLabel_ = "No such caption";
+  std::string generalReturnParameterString01_;
+  std::string staffInterfaceBaseUrl_, publicInterfaceBaseUrl_;
   // The first to the sixth result-set number (rs_[0] .. rs_[5]) and the
   // prefetch's own.
   std::array<int64_t, 6> rs_{};
-  int64_t prefetch_rs_ = 0;
+  int64_t prefetchRs_ = 0;
 
   ResourceFields resource_;
-  int32_t resource_child_objects_ = 0;
+  int32_t resourceChildObjects_ = 0;
   ObjectFields object_;
   IndexedList<std::string> children_{25};
-  IndexedList<InstanceRecord> object_instances_{5};
-  IndexedList<InstanceRecord> resource_instances_{5};
-  IndexedList<TopContainerRecord> top_containers_{10};
-  IndexedList<TopContainerObjectRecord> top_container_objects_{10};
+  IndexedList<InstanceRecord> objectInstances_{5};
+  IndexedList<InstanceRecord> resourceInstances_{5};
+  IndexedList<TopContainerRecord> topContainers_{10};
+  IndexedList<TopContainerObjectRecord> topContainerObjects_{10};
   std::unique_ptr<Prefetch> prefetch_;
 
   // The secondary lists (as_secondary_lists.h) and their fetcher, which
   // runs its queries through the class's reader and result-set numbers.
-  SecondaryList<DateRecord> object_dates_, resource_dates_;
-  SecondaryList<AgentRecord> object_agents_, resource_agents_;
-  SecondaryList<SubjectRecord> object_subjects_, resource_subjects_;
-  SecondaryList<ExtentRecord> object_extents_, resource_extents_;
-  SecondaryList<NoteRecord> object_notes_, resource_notes_;
+  SecondaryList<DateRecord> objectDates_, resourceDates_;
+  SecondaryList<AgentRecord> objectAgents_, resourceAgents_;
+  SecondaryList<SubjectRecord> objectSubjects_, resourceSubjects_;
+  SecondaryList<ExtentRecord> objectExtents_, resourceExtents_;
+  SecondaryList<NoteRecord> objectNotes_, resourceNotes_;
   SecondaryFetcher secondary_;
   // The quote cleaner's table, built on first use; the agent-name
   // comparison's EAD-problems file.
-  FancyQuoteTable fancy_quotes_;
-  std::string ead_problems_file_path_;
-  std::string unattached_container_barcodes_;
+  FancyQuoteTable fancyQuotes_;
+  std::string eadProblemsFilePath_;
+  std::string unattachedContainerBarcodes_;
 };
 
 }  // namespace vellory

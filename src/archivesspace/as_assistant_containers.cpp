@@ -69,7 +69,7 @@ std::string AsAssistant::TypeAndIndicatorKey(std::string_view type_name, std::st
 int32_t AsAssistant::ResourceListTopContainers(const std::string& sArchivesSpaceResourceID,
                                                const std::string& sTopContainersOfInterest) {
   if (!EnsureConnected()) return -1;
-  top_containers_.Reset();
+  topContainers_.Reset();
   std::vector<std::string> params{sArchivesSpaceResourceID};
   std::string sql = std::string("SELECT T.id, T.barcode, T.type_id, T.indicator") + kResourceContainerChain;
   std::vector<std::string> wanted = IndicatorsOfInterest(sTopContainersOfInterest);
@@ -89,25 +89,25 @@ int32_t AsAssistant::ResourceListTopContainers(const std::string& sArchivesSpace
     if (!Next(rs_[0])) break;
     std::string id = Col(rs_[0], 1);
     if (!seen.insert(id).second) continue;
-    TopContainerRecord& r = top_containers_.Append();
+    TopContainerRecord& r = topContainers_.Append();
     r.ID = std::move(id);
     r.Barcode = Col(rs_[0], 2);
     r.TypeID = Col(rs_[0], 3);
     r.Indicator = Col(rs_[0], 4);
   }
-  for (TopContainerRecord& r : top_containers_) {
+  for (TopContainerRecord& r : topContainers_) {
     r.TypeName = EnumerationValue(r.TypeID);
     r.SortKey = TypeAndIndicatorKey(r.TypeName, r.Indicator);
   }
-  SortByKey(top_containers_);
-  return static_cast<int32_t>(top_containers_.Count());
+  SortByKey(topContainers_);
+  return static_cast<int32_t>(topContainers_.Count());
 }
 
 int32_t AsAssistant::TopContainerListObjects(const std::string& sTopContainerID) {
-  top_container_objects_.Reset();
+  topContainerObjects_.Reset();
   if (!EnsureConnected()) return -1;
   auto add = [&](bool object, const std::string& id, const std::string& type_id, const std::string& indicator) {
-    TopContainerObjectRecord& r = top_container_objects_.Append();
+    TopContainerObjectRecord& r = topContainerObjects_.Append();
     (object ? r.ArchivalObjectID : r.ResourceID) = id;
     r.ChildTypeName = EnumerationValue(type_id);
     r.ChildIndicator = indicator;
@@ -146,8 +146,8 @@ int32_t AsAssistant::TopContainerListObjects(const std::string& sTopContainerID)
       }
     }
   }
-  SortByKey(top_container_objects_);
-  return static_cast<int32_t>(top_container_objects_.Count());
+  SortByKey(topContainerObjects_);
+  return static_cast<int32_t>(topContainerObjects_.Count());
 }
 
 std::string AsAssistant::ListTopContainersForResource(const std::string& sResourceID) {
@@ -167,39 +167,39 @@ std::string AsAssistant::ListTopContainersForResource(const std::string& sResour
 // Getters
 
 std::string AsAssistant::ResourceTopContainerID() const {
-  const TopContainerRecord* r = top_containers_.Selected();
+  const TopContainerRecord* r = topContainers_.Selected();
   return r ? r->ID : "";
 }
 std::string AsAssistant::ResourceTopContainerType() const {
-  const TopContainerRecord* r = top_containers_.Selected();
+  const TopContainerRecord* r = topContainers_.Selected();
   return r ? r->TypeName : "";
 }
 std::string AsAssistant::ResourceTopContainerTypeNumericValue() const {
-  const TopContainerRecord* r = top_containers_.Selected();
+  const TopContainerRecord* r = topContainers_.Selected();
   return r ? r->TypeID : "";
 }
 std::string AsAssistant::ResourceTopContainerIndicator() const {
-  const TopContainerRecord* r = top_containers_.Selected();
+  const TopContainerRecord* r = topContainers_.Selected();
   return r ? r->Indicator : "";
 }
 std::string AsAssistant::ResourceTopContainerBarcode() const {
-  const TopContainerRecord* r = top_containers_.Selected();
+  const TopContainerRecord* r = topContainers_.Selected();
   return r ? r->Barcode : "";
 }
 std::string AsAssistant::TopContainerArchivalObjectID() const {
-  const TopContainerObjectRecord* r = top_container_objects_.Selected();
+  const TopContainerObjectRecord* r = topContainerObjects_.Selected();
   return r ? r->ArchivalObjectID : "";
 }
 std::string AsAssistant::TopContainerResourceID() const {
-  const TopContainerObjectRecord* r = top_container_objects_.Selected();
+  const TopContainerObjectRecord* r = topContainerObjects_.Selected();
   return r ? r->ResourceID : "";
 }
 std::string AsAssistant::TopContainerObjectType() const {
-  const TopContainerObjectRecord* r = top_container_objects_.Selected();
+  const TopContainerObjectRecord* r = topContainerObjects_.Selected();
   return r ? r->ChildTypeName : "";
 }
 std::string AsAssistant::TopContainerObjectIndicator() const {
-  const TopContainerObjectRecord* r = top_container_objects_.Selected();
+  const TopContainerObjectRecord* r = topContainerObjects_.Selected();
   return r ? r->ChildIndicator : "";
 }
 

@@ -31,10 +31,10 @@ std::string AsAssistant::BuildRecordUrl(std::string_view resource_id, std::strin
   if (resource_id.empty()) return "";
   const std::string r(resource_id);
   if (!archival_object_id.empty())
-    return staff_interface_base_url_ + "/resources/" + r + "/edit#tree::archival_object_" +
+    return staffInterfaceBaseUrl_ + "/resources/" + r + "/edit#tree::archival_object_" +
            std::string(archival_object_id);
-  if (repository_id.empty()) return staff_interface_base_url_ + "/resources/" + r + "/edit#tree::resource_" + r;
-  return public_interface_base_url_ + "/repositories/" + std::string(repository_id) + "/resources/" + r;
+  if (repository_id.empty()) return staffInterfaceBaseUrl_ + "/resources/" + r + "/edit#tree::resource_" + r;
+  return publicInterfaceBaseUrl_ + "/repositories/" + std::string(repository_id) + "/resources/" + r;
 }
 
 }  // namespace vellory

@@ -22,12 +22,12 @@ const char* KeyColumn(AsListOwner owner) {
 void AsAssistant::FetchInstances(AsListOwner owner, const std::string& key_value, IndexedList<InstanceRecord>& list) {
   list.Clear();
   if (owner == AsListOwner::Object && prefetch_ && prefetch_->Objects.count(key_value)) {
-    if (!skip_instances_) {
+    if (!skipInstances_) {
       auto it = prefetch_->Instances.find(key_value);
       if (it != prefetch_->Instances.end())
         for (const InstanceRecord& r : it->second) list.Append() = r;
     }
-    if (!skip_digital_objects_) {
+    if (!skipDigitalObjects_) {
       auto it = prefetch_->DigitalInstances.find(key_value);
       if (it != prefetch_->DigitalInstances.end())
         for (const InstanceRecord& r : it->second) list.Append() = r;
@@ -36,7 +36,7 @@ void AsAssistant::FetchInstances(AsListOwner owner, const std::string& key_value
   }
   const std::string key = KeyColumn(owner);
 
-  if (!skip_instances_) {
+  if (!skipInstances_) {
     Run(rs_[3],
         "SELECT I.id, I.instance_type_id, S.type_2_id, S.indicator_2, S.type_3_id, S.indicator_3, "
         "T.indicator, T.type_id, T.barcode, T.id FROM instance I "
@@ -63,7 +63,7 @@ void AsAssistant::FetchInstances(AsListOwner owner, const std::string& key_value
     }
   }
 
-  if (!skip_digital_objects_) {
+  if (!skipDigitalObjects_) {
     Run(rs_[2], "SELECT id FROM instance WHERE " + key + " = ? ORDER BY id", {key_value});
     std::vector<std::string> instance_ids;
     for (;;) {
@@ -92,12 +92,12 @@ void AsAssistant::FetchInstances(AsListOwner owner, const std::string& key_value
 }
 
 std::string AsAssistant::HousedAtLocation(const std::string& top_container_id) {
-  auto it = housed_at_cache_.find(top_container_id);
-  if (it != housed_at_cache_.end()) return it->second;
+  auto it = housedAtCache_.find(top_container_id);
+  if (it != housedAtCache_.end()) return it->second;
   Run(rs_[2], "SELECT location_id FROM top_container_housed_at_rlshp WHERE top_container_id = ? ORDER BY id",
       {top_container_id});
   std::string location = Next(rs_[2]) ? Col(rs_[2], 1) : "";
-  housed_at_cache_.emplace(top_container_id, location);
+  housedAtCache_.emplace(top_container_id, location);
   return location;
 }
 
@@ -144,8 +144,8 @@ std::string AsComposeLocation(Utf8MarcRecordClass& m, const std::string col[11],
 }
 
 std::string AsAssistant::LocationDisplayName(const std::string& location_id, std::string& sort, int64_t& set_number) {
-  if (location_cache_.Exists(location_id)) {
-    std::string rest = location_cache_.Item(location_id);
+  if (locationCache_.Exists(location_id)) {
+    std::string rest = locationCache_.Item(location_id);
     std::string head;
     SplitOffHead(rest, head, "\t");
     sort = rest;
@@ -159,7 +159,7 @@ std::string AsAssistant::LocationDisplayName(const std::string& location_id, std
     for (int c = 1; c <= 10; ++c) col[c] = HexToText(Col(set_number, c));
     display = AsComposeLocation(Marc(), col, sort);
   }
-  location_cache_.Add(location_id, display + "\t" + sort);
+  locationCache_.Add(location_id, display + "\t" + sort);
   return display;
 }
 
@@ -167,81 +167,81 @@ std::string AsAssistant::LocationDisplayName(const std::string& location_id, std
 // Getters of the object's list
 
 std::string AsAssistant::ObjectInstanceType() {
-  const InstanceRecord* r = object_instances_.Selected();
+  const InstanceRecord* r = objectInstances_.Selected();
   return r ? EnumerationValue(r->InstanceTypeID) : "";
 }
 
 std::string AsAssistant::ObjectInstanceTopContainerType() {
-  const InstanceRecord* r = object_instances_.Selected();
-  return r ? UpperFirstWordIf(ucase_top_container_type_, EnumerationValue(r->TopContainerTypeID)) : "";
+  const InstanceRecord* r = objectInstances_.Selected();
+  return r ? UpperFirstWordIf(ucaseTopContainerType_, EnumerationValue(r->TopContainerTypeID)) : "";
 }
 
 std::string AsAssistant::ObjectInstanceTopContainerNumber() const {
-  const InstanceRecord* r = object_instances_.Selected();
+  const InstanceRecord* r = objectInstances_.Selected();
   return r ? r->TopContainerIndicator : "";
 }
 
 std::string AsAssistant::ObjectInstanceChildType() {
-  const InstanceRecord* r = object_instances_.Selected();
-  return r ? UpperFirstWordIf(ucase_child_type_, EnumerationValue(r->ChildTypeID)) : "";
+  const InstanceRecord* r = objectInstances_.Selected();
+  return r ? UpperFirstWordIf(ucaseChildType_, EnumerationValue(r->ChildTypeID)) : "";
 }
 
 std::string AsAssistant::ObjectInstanceChildNumber() const {
-  const InstanceRecord* r = object_instances_.Selected();
+  const InstanceRecord* r = objectInstances_.Selected();
   return r ? r->ChildIndicator : "";
 }
 
 std::string AsAssistant::ObjectInstanceGrandchildType() {
-  const InstanceRecord* r = object_instances_.Selected();
-  return r ? UpperFirstWordIf(ucase_grandchild_type_, EnumerationValue(r->GrandchildTypeID)) : "";
+  const InstanceRecord* r = objectInstances_.Selected();
+  return r ? UpperFirstWordIf(ucaseGrandchildType_, EnumerationValue(r->GrandchildTypeID)) : "";
 }
 
 std::string AsAssistant::ObjectInstanceGrandchildNumber() const {
-  const InstanceRecord* r = object_instances_.Selected();
+  const InstanceRecord* r = objectInstances_.Selected();
   return r ? r->GrandchildIndicator : "";
 }
 
 std::string AsAssistant::ObjectInstanceTopContainerBarcode() const {
-  const InstanceRecord* r = object_instances_.Selected();
+  const InstanceRecord* r = objectInstances_.Selected();
   return r ? r->TopContainerBarcode : "";
 }
 
 void AsAssistant::ObjectInstanceTopContainerBarcode(std::string_view value) {
-  if (InstanceRecord* r = object_instances_.Selected()) r->TopContainerBarcode = value;
+  if (InstanceRecord* r = objectInstances_.Selected()) r->TopContainerBarcode = value;
 }
 
 std::string AsAssistant::ObjectInstanceTopContainerLocationID() const {
-  const InstanceRecord* r = object_instances_.Selected();
+  const InstanceRecord* r = objectInstances_.Selected();
   return r ? r->LocationID : "";
 }
 
 std::string AsAssistant::ObjectInstanceTopContainerLocationName() const {
-  const InstanceRecord* r = object_instances_.Selected();
+  const InstanceRecord* r = objectInstances_.Selected();
   return r ? r->LocationName : "";
 }
 
 std::string AsAssistant::ObjectInstanceTopContainerLocationNameSort() const {
-  const InstanceRecord* r = object_instances_.Selected();
+  const InstanceRecord* r = objectInstances_.Selected();
   return r ? r->LocationNameSort : "";
 }
 
 std::string AsAssistant::ObjectInstanceTopContainerID() const {
-  const InstanceRecord* r = object_instances_.Selected();
+  const InstanceRecord* r = objectInstances_.Selected();
   return r ? r->TopContainerID : "";
 }
 
 int64_t AsAssistant::ObjectInstanceDigitalObjectCount() const {
-  const InstanceRecord* r = object_instances_.Selected();
+  const InstanceRecord* r = objectInstances_.Selected();
   return r ? r->DigitalObjects.Count() : 0;
 }
 
 int64_t AsAssistant::ObjectInstanceDigitalObjectIndex() const {
-  const InstanceRecord* r = object_instances_.Selected();
+  const InstanceRecord* r = objectInstances_.Selected();
   return r ? r->DigitalObjects.Index() : 0;
 }
 
 void AsAssistant::ObjectInstanceDigitalObjectIndex(int64_t n) {
-  if (InstanceRecord* r = object_instances_.Selected()) r->DigitalObjects.Index(n);
+  if (InstanceRecord* r = objectInstances_.Selected()) r->DigitalObjects.Index(n);
 }
 
 namespace {
@@ -254,22 +254,22 @@ const DigitalObjectRecord* SelectedDigitalObject(const IndexedList<InstanceRecor
 }  // namespace
 
 std::string AsAssistant::ObjectInstanceDigitalObjectID() const {
-  const DigitalObjectRecord* d = SelectedDigitalObject(object_instances_);
+  const DigitalObjectRecord* d = SelectedDigitalObject(objectInstances_);
   return d ? d->ID : "";
 }
 
 std::string AsAssistant::ObjectInstanceDigitalObjectTextualIdentifier() const {
-  const DigitalObjectRecord* d = SelectedDigitalObject(object_instances_);
+  const DigitalObjectRecord* d = SelectedDigitalObject(objectInstances_);
   return d ? d->TextualIdentifier : "";
 }
 
 std::string AsAssistant::ObjectInstanceDigitalObjectTitle() const {
-  const DigitalObjectRecord* d = SelectedDigitalObject(object_instances_);
+  const DigitalObjectRecord* d = SelectedDigitalObject(objectInstances_);
   return d ? d->Title : "";
 }
 
 bool AsAssistant::ObjectInstanceDigitalObjectPublish() const {
-  const DigitalObjectRecord* d = SelectedDigitalObject(object_instances_);
+  const DigitalObjectRecord* d = SelectedDigitalObject(objectInstances_);
   return d ? d->Publish : false;
 }
 
@@ -277,47 +277,47 @@ bool AsAssistant::ObjectInstanceDigitalObjectPublish() const {
 // Getters of the resource's list
 
 std::string AsAssistant::ResourceInstanceType() const {
-  const InstanceRecord* r = resource_instances_.Selected();
+  const InstanceRecord* r = resourceInstances_.Selected();
   return r ? r->InstanceTypeID : "";
 }
 
 std::string AsAssistant::ResourceInstanceLevel1Type() {
-  const InstanceRecord* r = resource_instances_.Selected();
+  const InstanceRecord* r = resourceInstances_.Selected();
   return r ? EnumerationValue(r->TopContainerTypeID) : "";
 }
 
 std::string AsAssistant::ResourceInstanceLevel1Number() const {
-  const InstanceRecord* r = resource_instances_.Selected();
+  const InstanceRecord* r = resourceInstances_.Selected();
   return r ? r->TopContainerIndicator : "";
 }
 
 std::string AsAssistant::ResourceInstanceLevel2Type() {
-  const InstanceRecord* r = resource_instances_.Selected();
+  const InstanceRecord* r = resourceInstances_.Selected();
   return r ? EnumerationValue(r->ChildTypeID) : "";
 }
 
 std::string AsAssistant::ResourceInstanceLevel2Number() const {
-  const InstanceRecord* r = resource_instances_.Selected();
+  const InstanceRecord* r = resourceInstances_.Selected();
   return r ? r->ChildIndicator : "";
 }
 
 std::string AsAssistant::ResourceInstanceLevel3Type() {
-  const InstanceRecord* r = resource_instances_.Selected();
+  const InstanceRecord* r = resourceInstances_.Selected();
   return r ? EnumerationValue(r->GrandchildTypeID) : "";
 }
 
 std::string AsAssistant::ResourceInstanceLevel3Number() const {
-  const InstanceRecord* r = resource_instances_.Selected();
+  const InstanceRecord* r = resourceInstances_.Selected();
   return r ? r->GrandchildIndicator : "";
 }
 
 std::string AsAssistant::ResourceInstanceTopContainerID() const {
-  const InstanceRecord* r = resource_instances_.Selected();
+  const InstanceRecord* r = resourceInstances_.Selected();
   return r ? r->TopContainerID : "";
 }
 
 std::string AsAssistant::ResourceInstanceBarcode() const {
-  const InstanceRecord* r = resource_instances_.Selected();
+  const InstanceRecord* r = resourceInstances_.Selected();
   return r ? r->TopContainerBarcode : "";
 }
 

@@ -47,8 +47,8 @@ std::string Field(const SecondaryList<T>& list, F field) {
   }                                                                                                          \
   std::string AsAssistant::Owner##DateLabelName() { return EnumerationValue(Owner##DateLabelID()); }
 
-VELLORY_DATE_GETTERS(Object, object_dates_)
-VELLORY_DATE_GETTERS(Resource, resource_dates_)
+VELLORY_DATE_GETTERS(Object, objectDates_)
+VELLORY_DATE_GETTERS(Resource, resourceDates_)
 #undef VELLORY_DATE_GETTERS
 
 #define VELLORY_AGENT_GETTERS(Owner, list)                                  \
@@ -71,32 +71,32 @@ VELLORY_DATE_GETTERS(Resource, resource_dates_)
     return EnumerationValue(Field(list, [](auto& a) { return a.RoleID; })); \
   }
 
-VELLORY_AGENT_GETTERS(Object, object_agents_)
-VELLORY_AGENT_GETTERS(Resource, resource_agents_)
+VELLORY_AGENT_GETTERS(Object, objectAgents_)
+VELLORY_AGENT_GETTERS(Resource, resourceAgents_)
 #undef VELLORY_AGENT_GETTERS
 
 int64_t AsAssistant::ResourceAgentNoteCount() const {
-  const AgentRecord* a = resource_agents_.Selected();
+  const AgentRecord* a = resourceAgents_.Selected();
   return a == nullptr ? 0 : a->Notes.Count();
 }
 
 int64_t AsAssistant::ResourceAgentNoteIndex() const {
-  const AgentRecord* a = resource_agents_.Selected();
+  const AgentRecord* a = resourceAgents_.Selected();
   return a == nullptr ? 0 : a->Notes.Index();
 }
 
 void AsAssistant::ResourceAgentNoteIndex(int64_t n) {
-  if (AgentRecord* a = resource_agents_.Selected()) a->Notes.Index(n);
+  if (AgentRecord* a = resourceAgents_.Selected()) a->Notes.Index(n);
 }
 
 std::string AsAssistant::ResourceAgentNoteType() const {
-  const AgentRecord* a = resource_agents_.Selected();
+  const AgentRecord* a = resourceAgents_.Selected();
   const NoteRecord* n = a == nullptr ? nullptr : a->Notes.Selected();
   return n == nullptr ? std::string() : n->NoteType;
 }
 
 std::string AsAssistant::ResourceAgentNoteText() const {
-  const AgentRecord* a = resource_agents_.Selected();
+  const AgentRecord* a = resourceAgents_.Selected();
   const NoteRecord* n = a == nullptr ? nullptr : a->Notes.Selected();
   return n == nullptr ? std::string() : n->NoteText;
 }
@@ -115,8 +115,8 @@ std::string AsAssistant::ResourceAgentNoteText() const {
     return EnumerationValue(Field(list, [](auto& s) { return s.TypeID; }));   \
   }
 
-VELLORY_SUBJECT_GETTERS(Object, object_subjects_)
-VELLORY_SUBJECT_GETTERS(Resource, resource_subjects_)
+VELLORY_SUBJECT_GETTERS(Object, objectSubjects_)
+VELLORY_SUBJECT_GETTERS(Resource, resourceSubjects_)
 #undef VELLORY_SUBJECT_GETTERS
 
 #define VELLORY_EXTENT_GETTERS(Owner, list)                                       \
@@ -139,8 +139,8 @@ VELLORY_SUBJECT_GETTERS(Resource, resource_subjects_)
     return EnumerationValue(Field(list, [](auto& e) { return e.ExtentTypeID; })); \
   }
 
-VELLORY_EXTENT_GETTERS(Object, object_extents_)
-VELLORY_EXTENT_GETTERS(Resource, resource_extents_)
+VELLORY_EXTENT_GETTERS(Object, objectExtents_)
+VELLORY_EXTENT_GETTERS(Resource, resourceExtents_)
 #undef VELLORY_EXTENT_GETTERS
 
 }  // namespace vellory

@@ -40,17 +40,17 @@ std::string ReadFile(const std::filesystem::path& p) {
 
 // A dump folder of its own for one test.
 struct DumpFolder {
-  std::filesystem::path dir;
-  std::string saved = gDumpFolder;
+  std::filesystem::path Dir;
+  std::string Saved = gDumpFolder;
   DumpFolder() {
-    dir = std::filesystem::temp_directory_path() / ("vellory-aspace2-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    gDumpFolder = dir.string();
+    Dir = std::filesystem::temp_directory_path() / ("vellory-aspace2-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(Dir);
+    std::filesystem::create_directories(Dir);
+    gDumpFolder = Dir.string();
   }
   ~DumpFolder() {
-    gDumpFolder = saved;
-    std::filesystem::remove_all(dir);
+    gDumpFolder = Saved;
+    std::filesystem::remove_all(Dir);
   }
 };
 
@@ -164,12 +164,12 @@ TEST(AsAssistantLists, NotesDumpOnlyWhenAskedAndOnlyIntoTheDumpFolder) {
   DumpFolder dump;
   auto a = Connected();
   ASSERT_FALSE(a->DescribeObject("403"));
-  EXPECT_TRUE(std::filesystem::is_empty(dump.dir));  // not asked for
+  EXPECT_TRUE(std::filesystem::is_empty(dump.Dir));  // not asked for
   ASSERT_TRUE(a->DumpNotes(true, error)) << error;
   ASSERT_FALSE(a->DescribeObject("403"));
   ASSERT_FALSE(a->DescribeResource("40", false));
   a.reset();
-  const std::string text = ReadFile(dump.dir / "DumpAsNotes.txt");
+  const std::string text = ReadFile(dump.Dir / "DumpAsNotes.txt");
   EXPECT_THAT(text,
               ::testing::StartsWith("\r\n" + std::string(58, '*') + "\r\n{\"jsonmodel_type\":\"note_singlepart\""));
   EXPECT_THAT(text, HasSubstr("\r\nMinutes kept loose, not bound.\r\n\r\n"));
@@ -211,11 +211,11 @@ TEST(AsAssistantReports, NonharmonicAgents) {
   std::string error;
   ASSERT_TRUE(a->YYY_NonharmonicAgents([&](const std::string& s) { steps.push_back(s); }, {}, error)) << error;
   EXPECT_EQ(steps.front(), "Nonharmonic agents");
-  const std::string matches = ReadFile(dump.dir / "NonharmonicAgents.Matches.txt");
-  const std::string nonMatches = ReadFile(dump.dir / "NonharmonicAgents.NonMatches.txt");
-  const std::string oddities = ReadFile(dump.dir / "NonharmonicAgents.Oddities.txt");
-  const std::string filing = ReadFile(dump.dir / "NonharmonicAgents.FilingTitleProblems.txt");
-  const std::string ead = ReadFile(dump.dir / "NonharmonicAgents.EadProblems.txt");
+  const std::string matches = ReadFile(dump.Dir / "NonharmonicAgents.Matches.txt");
+  const std::string nonMatches = ReadFile(dump.Dir / "NonharmonicAgents.NonMatches.txt");
+  const std::string oddities = ReadFile(dump.Dir / "NonharmonicAgents.Oddities.txt");
+  const std::string filing = ReadFile(dump.Dir / "NonharmonicAgents.FilingTitleProblems.txt");
+  const std::string ead = ReadFile(dump.Dir / "NonharmonicAgents.EadProblems.txt");
   EXPECT_THAT(matches, HasSubstr("YepAllA\tMS (141)\tMS (141)\tPapers of Ingrid \xC3\x98stergaard\t"
                                  "\xC3\x98stergaard, Ingrid, 1870-1951\r\n"));
   EXPECT_THAT(matches, HasSubstr("YepNearA\tMS (142)\tspc-ms142\tPapers of John Q Smith\tSmith, John\r\n"));
@@ -238,10 +238,10 @@ TEST(AsAssistantReports, AgentsOfPublishedResources) {
       << error;
   EXPECT_EQ(titles.front(), "List published resources");
   EXPECT_EQ(titles.back(), "Output other");
-  const std::string corporate = ReadFile(dump.dir / "ArchiveSpaceAgentDump.corporate.Notes.rtf");
-  const std::string corporateNoNotes = ReadFile(dump.dir / "ArchiveSpaceAgentDump.corporate.NoNotes.rtf");
-  const std::string person = ReadFile(dump.dir / "ArchiveSpaceAgentDump.person.Notes.rtf");
-  const std::string personNoNotes = ReadFile(dump.dir / "ArchiveSpaceAgentDump.person.NoNotes.rtf");
+  const std::string corporate = ReadFile(dump.Dir / "ArchiveSpaceAgentDump.corporate.Notes.rtf");
+  const std::string corporateNoNotes = ReadFile(dump.Dir / "ArchiveSpaceAgentDump.corporate.NoNotes.rtf");
+  const std::string person = ReadFile(dump.Dir / "ArchiveSpaceAgentDump.person.Notes.rtf");
+  const std::string personNoNotes = ReadFile(dump.Dir / "ArchiveSpaceAgentDump.person.NoNotes.rtf");
   EXPECT_THAT(corporate, HasSubstr("\\b1 Fjordhaven Harbour Society [corporate; appears in 1 resource]\\b0 "));
   EXPECT_THAT(corporate, HasSubstr("Founded 1888."));
   EXPECT_THAT(corporateNoNotes, HasSubstr("Fjordhaven Port Office [corporate; appears in 15 resources]"));
@@ -251,29 +251,29 @@ TEST(AsAssistantReports, AgentsOfPublishedResources) {
   EXPECT_THAT(person, HasSubstr("\\u216?stergaard, Ingrid, 1870-1951 [person; appears in 2 resources]"));
   EXPECT_THAT(person, HasSubstr("Ingrid \\u216?stergaard kept the minutes from 1901."));
   EXPECT_THAT(personNoNotes, HasSubstr("Brantholm, Anna, 1865-1941 [person; appears in 1 resource]"));
-  EXPECT_FALSE(std::filesystem::exists(dump.dir / "ArchiveSpaceAgentDump.family.Notes.rtf"));
-  EXPECT_TRUE(std::filesystem::exists(dump.dir / "ArchiveSpaceAgentDump.family.NoNotes.rtf"));
-  const std::string raw = ReadFile(dump.dir / "ArchiveSpaceAgentDump.RawNotes.txt");
+  EXPECT_FALSE(std::filesystem::exists(dump.Dir / "ArchiveSpaceAgentDump.family.Notes.rtf"));
+  EXPECT_TRUE(std::filesystem::exists(dump.Dir / "ArchiveSpaceAgentDump.family.NoNotes.rtf"));
+  const std::string raw = ReadFile(dump.Dir / "ArchiveSpaceAgentDump.RawNotes.txt");
   EXPECT_THAT(raw, HasSubstr("41\t\xC3\x98stergaard, Ingrid, 1870-1951\t{\"jsonmodel_type\":\"note_bioghist\""));
 
   // One file per agent with notes; equal comparison forms do not collide.
   DumpFolder perAgent;
   ASSERT_TRUE(a->ListAgentsForPublishedResources({}, false, error)) << error;
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(perAgent.dir))
+  for (const auto& entry : std::filesystem::directory_iterator(perAgent.Dir))
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_THAT(names, ::testing::IsSupersetOf({"ArchiveSpaceAgent.FJORDHAVEN_HARBOUR_SOCIETY.rtf",
                                               "ArchiveSpaceAgent.OSTERGAARD_INGRID_1870_1951.rtf",
                                               "ArchiveSpaceAgent.OSTERGAARD_INGRID_1870_1951.person46.rtf"}));
-  EXPECT_FALSE(std::filesystem::exists(perAgent.dir / "ArchiveSpaceAgentDump.person.Notes.rtf"));
+  EXPECT_FALSE(std::filesystem::exists(perAgent.Dir / "ArchiveSpaceAgentDump.person.Notes.rtf"));
 
   if (testing::ToolAvailable("soffice") && testing::ToolAvailable("pdftotext")) {
-    const std::string path = (perAgent.dir / "ArchiveSpaceAgentDump.corporate.NoNotes.rtf").string();
-    ASSERT_TRUE(testing::ConvertToPdf({path}, perAgent.dir.string(), (perAgent.dir / "profile").string()));
+    const std::string path = (perAgent.Dir / "ArchiveSpaceAgentDump.corporate.NoNotes.rtf").string();
+    ASSERT_TRUE(testing::ConvertToPdf({path}, perAgent.Dir.string(), (perAgent.Dir / "profile").string()));
     std::string text;
     for (const std::string& page :
-         testing::PdfPageTexts((perAgent.dir / "ArchiveSpaceAgentDump.corporate.NoNotes.pdf").string()))
+         testing::PdfPageTexts((perAgent.Dir / "ArchiveSpaceAgentDump.corporate.NoNotes.pdf").string()))
       text += page;
     EXPECT_THAT(text, HasSubstr("And 5 more"));
   }
@@ -292,12 +292,12 @@ TEST(VelloryReport, RunsAReportEndToEndAndRefusesAPasswordArgument) {
   ::setenv("VELLORY_REPORT_PASSWORD", Env("VELLORY_TEST_DB_PASSWORD").c_str(), 1);
   const testing::CommandResult run =
       testing::RunCommand({exe, "--dsn", Env("VELLORY_TEST_DSN"), "--user", Env("VELLORY_TEST_DB_USER"),
-                           "--dump-folder", dump.dir.string(), "NonharmonicAgents"},
+                           "--dump-folder", dump.Dir.string(), "NonharmonicAgents"},
                           60);
   ::unsetenv("VELLORY_REPORT_PASSWORD");
   EXPECT_EQ(run.ExitCode, 0);
-  EXPECT_THAT(ReadFile(dump.dir / "NonharmonicAgents.Matches.txt"), HasSubstr("YepAllA\tMS (141)"));
-  EXPECT_TRUE(std::filesystem::exists(dump.dir / "NonharmonicAgents.EadProblems.txt"));
+  EXPECT_THAT(ReadFile(dump.Dir / "NonharmonicAgents.Matches.txt"), HasSubstr("YepAllA\tMS (141)"));
+  EXPECT_TRUE(std::filesystem::exists(dump.Dir / "NonharmonicAgents.EadProblems.txt"));
 }
 
 TEST(AsAssistantReports, ContainerAndPublicationChecks) {
@@ -306,13 +306,13 @@ TEST(AsAssistantReports, ContainerAndPublicationChecks) {
   auto a = Connected();
   std::string error;
   ASSERT_TRUE(a->FindResourcesWithInstances(error)) << error;
-  EXPECT_THAT(ReadFile(dump.dir / "ResourcesWithInstances.txt"),
+  EXPECT_THAT(ReadFile(dump.Dir / "ResourcesWithInstances.txt"),
               HasSubstr("56\tSPC\tspc-po56\tHarbour Office files 56\t0\tbox 2; box 10 (A100)\r\n"));
   std::vector<std::string> percents;
   ASSERT_TRUE(a->FindPublishedWithNoObjectOrContainer(
       {}, [&](const std::string& p) { percents.push_back(p); }, error))
       << error;
-  const std::string published = ReadFile(dump.dir / "PublishedWithNoObjectOrContainer.txt");
+  const std::string published = ReadFile(dump.Dir / "PublishedWithNoObjectOrContainer.txt");
   EXPECT_THAT(published, HasSubstr("SPC\tspc-po45\t"));
   EXPECT_THAT(published, HasSubstr("\tHarbour Office files 45\r\n"));
   EXPECT_THAT(published, Not(HasSubstr("spc-po56")));   // has instances
@@ -331,7 +331,7 @@ TEST(AsAssistantReports, ShelfList) {
   auto a = Connected();
   std::string error;
   ASSERT_TRUE(a->Shelflist("Fjord Store", 1, true, {}, {}, error)) << error;
-  const std::string csv = ReadFile(dump.dir / "FjordStore.Inventory.csv");
+  const std::string csv = ReadFile(dump.Dir / "FjordStore.Inventory.csv");
   EXPECT_THAT(csv, ::testing::StartsWith("\"Location\",\"Identifier\",\"Top container\",\"Title\",\"Sort by location\","
                                          "\"Repository\",\"Sort by identifier\"\r\n"));
   EXPECT_THAT(csv,
@@ -348,7 +348,7 @@ TEST(AsAssistantReports, ShelfList) {
                "\"Range 2, Shelf 1\",\"PO (55)\",\"box 12\",\"Harbour Office files 55\",\"RANGE 0002 SHELF 0001 %0% "));
   EXPECT_THAT(csv,
               HasSubstr("\"Range 3, Shelf 12345\",\"Empty\",\"\",\"\",\"RANGE 0003 SHELF 12345  \",\"\",\"\"\r\n"));
-  const std::string problems = ReadFile(dump.dir / "FjordStore.Inventory.Problems.txt");
+  const std::string problems = ReadFile(dump.Dir / "FjordStore.Inventory.Problems.txt");
   EXPECT_EQ(problems, "Range 3, Shelf 12345\r\n\tbox 91 for object 999999\r\n");
 
   // Python's csv module reads seven fields per row, the title whole.
@@ -357,12 +357,12 @@ TEST(AsAssistantReports, ShelfList) {
                            "import csv,sys\n"
                            "rows=list(csv.reader(open(sys.argv[1],newline='',encoding='utf-8')))\n"
                            "print(len(rows), set(len(r) for r in rows), rows[1][3])\n",
-                           (dump.dir / "FjordStore.Inventory.csv").string()});
+                           (dump.Dir / "FjordStore.Inventory.csv").string()});
   EXPECT_EQ(parsed.Output, "6 {7} Minutes, \"fair copies\" and drafts\n");
 
   // One row per container, TAB-separated.
   ASSERT_TRUE(a->Shelflist("Fjord Store", 2, false, {}, {}, error)) << error;
-  const std::string tab = ReadFile(dump.dir / "FjordStore.Inventory.txt");
+  const std::string tab = ReadFile(dump.Dir / "FjordStore.Inventory.txt");
   EXPECT_THAT(tab, HasSubstr("Range 1, Shelf 1\tPO (57)\tbox 2\tMinutes, \"fair copies\" and drafts\t"
                              "RANGE 0001 SHELF 0001 /PO (57) box 0002\tSPC\t/PO (57) box 0002\r\n"));
   EXPECT_THAT(tab, HasSubstr("Range 3, Shelf 12345\tEMPTY\t\t\tRANGE 0003 SHELF 12345\t\r\n"));
@@ -372,7 +372,7 @@ TEST(AsAssistantReports, ShelfList) {
 
   // The text layout.
   ASSERT_TRUE(a->Shelflist("Fjord Store", 0, false, {}, {}, error)) << error;
-  const std::string text = ReadFile(dump.dir / "FjordStore.Inventory.txt");
+  const std::string text = ReadFile(dump.Dir / "FjordStore.Inventory.txt");
   EXPECT_THAT(text,
               ::testing::StartsWith("Range 1, Shelf 1\r\n\tPO (57) Minutes, \"fair copies\" and drafts: box 1\r\n"));
   EXPECT_THAT(text, HasSubstr("Range 3, Shelf 12345\r\n\tbox 91 for object 999999\r\n\tEmpty\r\n"));
@@ -380,10 +380,10 @@ TEST(AsAssistantReports, ShelfList) {
   // Buildings, and a building without locations.
   EXPECT_THAT(a->ListBuildings(), HasSubstr("Fjord Store"));
   ASSERT_TRUE(a->Shelflist("No Such Building", 1, false, {}, {}, error)) << error;
-  EXPECT_EQ(ReadFile(dump.dir / "NoSuchBuilding.Inventory.csv"),
+  EXPECT_EQ(ReadFile(dump.Dir / "NoSuchBuilding.Inventory.csv"),
             "\"Location\",\"Identifier\",\"Top container\",\"Title\",\"Sort by location\",\"Repository\",\"Sort by "
             "identifier\"\r\n");
-  EXPECT_EQ(ReadFile(dump.dir / "NoSuchBuilding.Inventory.Problems.txt"), "");
+  EXPECT_EQ(ReadFile(dump.Dir / "NoSuchBuilding.Inventory.Problems.txt"), "");
 }
 
 }  // namespace

@@ -19,36 +19,36 @@ auto NoteField(const SecondaryList<NoteRecord>& list, F field) -> decltype(field
 }  // namespace
 
 std::string AsAssistant::ObjectNoteType() const {
-  std::string type = NoteField(object_notes_, [](const NoteRecord& n) { return n.NoteType; });
+  std::string type = NoteField(objectNotes_, [](const NoteRecord& n) { return n.NoteType; });
   return type == "odd" ? "general" : type;
 }
 
 std::string AsAssistant::ObjectNoteText() const {
-  return NoteField(object_notes_, [](const NoteRecord& n) { return NoteRecordText(n); });
+  return NoteField(objectNotes_, [](const NoteRecord& n) { return NoteRecordText(n); });
 }
 
 bool AsAssistant::ObjectNotePublish() const {
-  return NoteField(object_notes_, [](const NoteRecord& n) { return n.Publish; });
+  return NoteField(objectNotes_, [](const NoteRecord& n) { return n.Publish; });
 }
 
 std::string AsAssistant::ObjectNotePersistentID() const {
-  return NoteField(object_notes_, [](const NoteRecord& n) { return n.PersistentID; });
+  return NoteField(objectNotes_, [](const NoteRecord& n) { return n.PersistentID; });
 }
 
 std::string AsAssistant::ObjectNoteLabel() const {
-  return NoteField(object_notes_, [](const NoteRecord& n) { return n.NoteLabel; });
+  return NoteField(objectNotes_, [](const NoteRecord& n) { return n.NoteLabel; });
 }
 
 std::string AsAssistant::ResourceNoteType() const {
-  return NoteField(resource_notes_, [](const NoteRecord& n) { return n.NoteType; });
+  return NoteField(resourceNotes_, [](const NoteRecord& n) { return n.NoteType; });
 }
 
 std::string AsAssistant::ResourceNoteText() const {
-  return NoteField(resource_notes_, [](const NoteRecord& n) { return NoteRecordText(n); });
+  return NoteField(resourceNotes_, [](const NoteRecord& n) { return NoteRecordText(n); });
 }
 
 bool AsAssistant::ResourceNotePublish() const {
-  return NoteField(resource_notes_, [](const NoteRecord& n) { return n.Publish; });
+  return NoteField(resourceNotes_, [](const NoteRecord& n) { return n.Publish; });
 }
 
 std::string AsAssistant::Prv_16_Z_ProcessNoteText(std::string_view sText) { return UnescapeJsonQuotes(sText); }
@@ -74,9 +74,9 @@ void AsAssistant::YYY_FancyQuotes_OneString(std::ostream* iOut, std::string_view
                                             std::string_view sIdentifier, std::string_view sEadID,
                                             std::string_view sTitle, std::string& sCleanTitle,
                                             bool bSkipAngleBracketTest) {
-  fancy_quotes_.Build();
+  fancyQuotes_.Build();
   std::vector<FancyQuoteHit> hits;
-  sCleanTitle = fancy_quotes_.Clean(sTitle, bSkipAngleBracketTest, iOut != nullptr ? &hits : nullptr);
+  sCleanTitle = fancyQuotes_.Clean(sTitle, bSkipAngleBracketTest, iOut != nullptr ? &hits : nullptr);
   if (iOut == nullptr || hits.empty()) return;
   const std::string address = sResourceID.empty() ? std::string() : BuildRecordUrl(sResourceID, sObjectID, "");
   for (const FancyQuoteHit& h : hits) {

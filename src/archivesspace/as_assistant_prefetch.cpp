@@ -49,14 +49,14 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
   auto p = std::make_unique<Prefetch>();
   p->ResourceID = sResourceID;
   const int64_t before = reader_->SqlStatementsSubmitted();
-  int64_t& set = prefetch_rs_;
+  int64_t& set = prefetchRs_;
 
   // 1. The objects.
   Run(set, std::string("SELECT id, ") + kAsObjectColumns + " FROM archival_object WHERE root_record_id = ?",
       {sResourceID});
   struct ChildRef {
-    int64_t position;
-    std::string id;
+    int64_t Position;
+    std::string Id;
   };
   std::unordered_map<std::string, std::vector<ChildRef>> children;
   while (Next(set)) {
@@ -71,12 +71,12 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
   for (auto& [parent, refs] : children) {
     // As ORDER BY position; equal positions keep the order of the ids.
     std::stable_sort(refs.begin(), refs.end(), [](const ChildRef& a, const ChildRef& b) {
-      return a.position != b.position ? a.position < b.position
-                                      : (a.id.size() != b.id.size() ? a.id.size() < b.id.size() : a.id < b.id);
+      return a.Position != b.Position ? a.Position < b.Position
+                                      : (a.Id.size() != b.Id.size() ? a.Id.size() < b.Id.size() : a.Id < b.Id);
     });
     std::vector<std::string>& ids = p->Children[parent];
     ids.reserve(refs.size());
-    for (ChildRef& r : refs) ids.push_back(std::move(r.id));
+    for (ChildRef& r : refs) ids.push_back(std::move(r.Id));
   }
 
   // 2. The locations of the top containers the resource uses, through the
@@ -92,7 +92,7 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
     if (housed.count(tc)) continue;  // the first housed-at row counts
     housed.emplace(tc, Col(set, 2));
   }
-  for (auto& [tc, location] : housed) housed_at_cache_[tc] = location;
+  for (auto& [tc, location] : housed) housedAtCache_[tc] = location;
   Run(set,
       std::string("SELECT DISTINCT L.id, ") + kAsLocationColumns +
           " FROM location L JOIN top_container_housed_at_rlshp H ON H.location_id = L.id "
@@ -101,11 +101,11 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
       {sResourceID});
   while (Next(set)) {
     std::string id = Col(set, 1);
-    if (location_cache_.Exists(id)) continue;
+    if (locationCache_.Exists(id)) continue;
     std::string col[11], sort;
     for (int c = 1; c <= 10; ++c) col[c] = HexToText(Col(set, c + 1));
     std::string display = AsComposeLocation(Marc(), col, sort);
-    location_cache_.Add(id, display + "\t" + sort);
+    locationCache_.Add(id, display + "\t" + sort);
   }
 
   // 3. The container pass of every object.
@@ -130,7 +130,7 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
     r.TopContainerID = Col(set, 10);
     // Every housed-at row of the resource's top containers was read above:
     // a container without one has no location, and costs no query.
-    housed_at_cache_.emplace(r.TopContainerID, std::string());
+    housedAtCache_.emplace(r.TopContainerID, std::string());
     FillLocation(r);
     p->Instances[Col(set, 1)].push_back(std::move(r));
   }
@@ -173,7 +173,7 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
   }
 
   // 6. The enumeration values, all at once, unless already read.
-  if (!enumerations_loaded_) LoadEnumerations();
+  if (!enumerationsLoaded_) LoadEnumerations();
 
   prefetch_ = std::move(p);
   PrefetchSecondaryLists(sResourceID);

@@ -96,7 +96,7 @@ bool AsAssistant::YYY_NonharmonicAgents(const std::function<void(const std::stri
     std::string path;
     if (!DumpFilePath(names[i], path, error) || !files[i].Open(path, error)) return false;
   }
-  std::string eadPath = ead_problems_file_path_;
+  std::string eadPath = eadProblemsFilePath_;
   if (eadPath.empty() && !DumpFilePath("NonharmonicAgents.EadProblems.txt", eadPath, error)) return false;
   if (!files[4].Open(eadPath, error)) return false;
   ReportFile& oddities = files[0];
@@ -368,7 +368,7 @@ namespace vellory {
 bool AsAssistant::ListUnattachedContainers(const std::function<void(const std::string&)>& title) {
   if (!EnsureConnected()) return false;
   Tell(title, "List the unattached");
-  std::string rest = unattached_container_barcodes_;
+  std::string rest = unattachedContainerBarcodes_;
   while (!rest.empty()) {
     YieldToUi();
     std::string barcode;

@@ -27,14 +27,14 @@ const char kAsObjectColumns[] =
     "root_record_id, suppressed, system_mtime, hex(title), user_mtime";
 
 void AsAssistant::ClearObjectListSelections() {
-  object_instances_.Reset();
+  objectInstances_.Reset();
   ClearSecondaryObjectSelections();
 }
 
 bool AsAssistant::DescribeResource(const std::string& sResourceID, bool bStopAfterMainResourceStuff) {
   if (!EnsureConnected()) return true;
   ClearObjectListSelections();
-  resource_child_objects_ = 0;
+  resourceChildObjects_ = 0;
 
   Run(rs_[0], kResourceQuery, {sResourceID});
   ResourceFields r;
@@ -58,24 +58,24 @@ bool AsAssistant::DescribeResource(const std::string& sResourceID, bool bStopAft
   resource_ = std::move(r);
   if (bStopAfterMainResourceStuff) return false;
 
-  if (!skip_dates_) FetchDates(AsListOwner::Resource, sResourceID);
-  if (!skip_instances_) FetchInstances(AsListOwner::Resource, sResourceID, resource_instances_);
-  if (!skip_agents_) FetchAgents(AsListOwner::Resource, sResourceID);
-  if (!skip_subjects_) FetchSubjects(AsListOwner::Resource, sResourceID);
-  if (!skip_extents_) FetchExtents(AsListOwner::Resource, sResourceID);
-  if (!skip_notes_) FetchNotes(AsListOwner::Resource, sResourceID);
+  if (!skipDates_) FetchDates(AsListOwner::Resource, sResourceID);
+  if (!skipInstances_) FetchInstances(AsListOwner::Resource, sResourceID, resourceInstances_);
+  if (!skipAgents_) FetchAgents(AsListOwner::Resource, sResourceID);
+  if (!skipSubjects_) FetchSubjects(AsListOwner::Resource, sResourceID);
+  if (!skipExtents_) FetchExtents(AsListOwner::Resource, sResourceID);
+  if (!skipNotes_) FetchNotes(AsListOwner::Resource, sResourceID);
   CountChildObjects(sResourceID);
   return false;
 }
 
 void AsAssistant::CountChildObjects(const std::string& resource_id) {
   if (prefetch_ && prefetch_->ResourceID == resource_id) {
-    resource_child_objects_ = static_cast<int32_t>(prefetch_->Objects.size());
+    resourceChildObjects_ = static_cast<int32_t>(prefetch_->Objects.size());
     return;
   }
   Run(rs_[3], "SELECT COUNT(id) FROM archival_object WHERE root_record_id = ?", {resource_id});
   std::string n = Next(rs_[3]) ? Col(rs_[3], 1) : "";
-  resource_child_objects_ = n.empty() ? 0 : static_cast<int32_t>(std::stol(n));
+  resourceChildObjects_ = n.empty() ? 0 : static_cast<int32_t>(std::stol(n));
 }
 
 void AsAssistant::ReadObjectRow(int64_t set, int64_t first, ObjectFields& o) {
@@ -121,12 +121,12 @@ bool AsAssistant::DescribeObject(const std::string& sObjectID) {
   o.ID = sObjectID;
   object_ = std::move(o);
 
-  if (!skip_dates_) FetchDates(AsListOwner::Object, sObjectID);
-  FetchInstances(AsListOwner::Object, sObjectID, object_instances_);
-  if (!skip_agents_) FetchAgents(AsListOwner::Object, sObjectID);
-  if (!skip_subjects_) FetchSubjects(AsListOwner::Object, sObjectID);
-  if (!skip_extents_) FetchExtents(AsListOwner::Object, sObjectID);
-  if (!skip_notes_) FetchNotes(AsListOwner::Object, sObjectID);
+  if (!skipDates_) FetchDates(AsListOwner::Object, sObjectID);
+  FetchInstances(AsListOwner::Object, sObjectID, objectInstances_);
+  if (!skipAgents_) FetchAgents(AsListOwner::Object, sObjectID);
+  if (!skipSubjects_) FetchSubjects(AsListOwner::Object, sObjectID);
+  if (!skipExtents_) FetchExtents(AsListOwner::Object, sObjectID);
+  if (!skipNotes_) FetchNotes(AsListOwner::Object, sObjectID);
   return false;
 }
 

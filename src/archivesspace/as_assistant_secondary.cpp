@@ -14,24 +14,23 @@ const char* KeyColumn(AsListOwner owner) {
 }  // namespace
 
 void AsAssistant::FetchDates(AsListOwner owner, const std::string& key) {
-  secondary_.FetchDates(KeyColumn(owner), key, owner == AsListOwner::Resource ? resource_dates_ : object_dates_);
+  secondary_.FetchDates(KeyColumn(owner), key, owner == AsListOwner::Resource ? resourceDates_ : objectDates_);
 }
 
 void AsAssistant::FetchAgents(AsListOwner owner, const std::string& key) {
-  secondary_.FetchAgents(KeyColumn(owner), key, owner == AsListOwner::Resource ? resource_agents_ : object_agents_);
+  secondary_.FetchAgents(KeyColumn(owner), key, owner == AsListOwner::Resource ? resourceAgents_ : objectAgents_);
 }
 
 void AsAssistant::FetchSubjects(AsListOwner owner, const std::string& key) {
-  secondary_.FetchSubjects(KeyColumn(owner), key,
-                           owner == AsListOwner::Resource ? resource_subjects_ : object_subjects_);
+  secondary_.FetchSubjects(KeyColumn(owner), key, owner == AsListOwner::Resource ? resourceSubjects_ : objectSubjects_);
 }
 
 void AsAssistant::FetchExtents(AsListOwner owner, const std::string& key) {
-  secondary_.FetchExtents(KeyColumn(owner), key, owner == AsListOwner::Resource ? resource_extents_ : object_extents_);
+  secondary_.FetchExtents(KeyColumn(owner), key, owner == AsListOwner::Resource ? resourceExtents_ : objectExtents_);
 }
 
 void AsAssistant::FetchNotes(AsListOwner owner, const std::string& key) {
-  secondary_.FetchNotes(KeyColumn(owner), key, owner == AsListOwner::Resource ? resource_notes_ : object_notes_);
+  secondary_.FetchNotes(KeyColumn(owner), key, owner == AsListOwner::Resource ? resourceNotes_ : objectNotes_);
 }
 
 namespace {
@@ -55,20 +54,20 @@ bool FirstDate(const SecondaryList<DateRecord>& dates, AsAssistant& a, std::stri
 
 bool AsAssistant::ObjectFirstDate(std::string& expression, std::string& begin, std::string& end,
                                   std::string& certainty_name) {
-  return FirstDate(object_dates_, *this, expression, begin, end, certainty_name);
+  return FirstDate(objectDates_, *this, expression, begin, end, certainty_name);
 }
 
 bool AsAssistant::ResourceFirstDate(std::string& expression, std::string& begin, std::string& end,
                                     std::string& certainty_name) {
-  return FirstDate(resource_dates_, *this, expression, begin, end, certainty_name);
+  return FirstDate(resourceDates_, *this, expression, begin, end, certainty_name);
 }
 
 void AsAssistant::ClearSecondaryObjectSelections() {
-  object_dates_.Index(0);
-  object_agents_.Index(0);
-  object_subjects_.Index(0);
-  object_extents_.Index(0);
-  object_notes_.Index(0);
+  objectDates_.Index(0);
+  objectAgents_.Index(0);
+  objectSubjects_.Index(0);
+  objectExtents_.Index(0);
+  objectNotes_.Index(0);
 }
 
 // The secondary lists of every object of the resource, one statement each.

@@ -75,10 +75,10 @@ TEST(AsAssistant, FreshStateAndSwitches) {
 TEST(AsAssistant, CleanUpResourceIdentifier) {
   AsAssistant a;
   struct Case {
-    const char* in;
-    bool accession;
-    const char* display;
-    const char* adjusted;
+    const char* In;
+    bool Accession;
+    const char* Display;
+    const char* Adjusted;
   } cases[] = {
       {R"(["MS","123",null,null])", false, "MS (123)", "/MS (123)"},
       {R"(["MS",null,null,null])", false, "MS", "/MS"},
@@ -93,8 +93,8 @@ TEST(AsAssistant, CleanUpResourceIdentifier) {
   };
   for (const Case& c : cases) {
     std::string adjusted = "untouched";
-    EXPECT_EQ(a.CleanUpResourceIdentifier(c.in, "\"", c.accession, adjusted), c.display) << c.in;
-    EXPECT_EQ(adjusted, c.adjusted) << c.in;
+    EXPECT_EQ(a.CleanUpResourceIdentifier(c.In, "\"", c.Accession, adjusted), c.Display) << c.In;
+    EXPECT_EQ(adjusted, c.Adjusted) << c.In;
   }
   std::string adjusted = "untouched";
   EXPECT_EQ(a.CleanUpResourceIdentifier("  MS 101  ", "\"", false, adjusted), "MS 101");

@@ -9,11 +9,11 @@ namespace {
 
 TEST(AsLabelCaptions, DateRangeText) {
   struct Case {
-    const char* expression;
-    const char* begin;
-    const char* end;
-    const char* certainty;
-    const char* text;
+    const char* Expression;
+    const char* Begin;
+    const char* End;
+    const char* Certainty;
+    const char* Text;
   } cases[] = {
       {"circa 1900", "1900", "1940", "approximate", "circa 1900"},
       {"", "", "1940", "", ""},
@@ -24,7 +24,7 @@ TEST(AsLabelCaptions, DateRangeText) {
       {"", "1950", "1955", "approximate", "approximately 1950-1955"},
       {"", "1950", "1955", "uncertain QUESTION", "1950?-1955?"},
   };
-  for (const Case& c : cases) EXPECT_EQ(DateRangeText(c.expression, c.begin, c.end, c.certainty), c.text) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(DateRangeText(c.Expression, c.Begin, c.End, c.Certainty), c.Text) << c.Text;
 }
 
 TEST(AsLabelCaptions, CaptionWithDates) {

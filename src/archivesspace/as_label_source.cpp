@@ -35,52 +35,52 @@ bool ConnectToArchivesSpace(RunContext& run, AsLabelSource& as) {
   const int16_t n = run.Theme.General.UseThisOdbcConnection;
   // A slot outside 0..3 (a hand-edited theme) is no connection.
   static const OdbcConnectionSlot kNone;
-  const OdbcConnectionSlot& slot = n >= 0 && n <= 3 ? as.connections[static_cast<size_t>(n)] : kNone;
-  as.dsn = slot.ConnectionName;
-  if (as.dsn.empty()) {
+  const OdbcConnectionSlot& slot = n >= 0 && n <= 3 ? as.Connections[static_cast<size_t>(n)] : kNone;
+  as.Dsn = slot.ConnectionName;
+  if (as.Dsn.empty()) {
     Tell(run, "You must complete the ODBC connection information. Data source name is missing");
     return false;
   }
-  as.userId = slot.Signon;
-  if (as.userId.empty()) {
+  as.UserId = slot.Signon;
+  if (as.UserId.empty()) {
     Tell(run, "You must complete the ODBC connection information. Read-only user ID is missing");
     return false;
   }
-  as.password = slot.Password;
-  if (as.password.empty()) {
+  as.Password = slot.Password;
+  if (as.Password.empty()) {
     Tell(run, "You must complete the ODBC connection information. Read-only password is missing");
     return false;
   }
   ArchivesSpaceOptions& o = run.Theme.AsOptions;
   o.URL = run.Source.AsResourceId;
-  if (as.saveOptions) as.saveOptions(o);
+  if (as.SaveOptions) as.SaveOptions(o);
 
-  as.reader = std::make_unique<VgerReaderDllClass6>();
-  as.resultSet = 0;
-  as.reader->DSN(as.dsn);
-  as.reader->uID(as.userId);
-  as.reader->PWD(as.password);
-  as.reader->LoginTimeout(as.loginTimeout);
-  as.reader->QueryTimeout(as.queryTimeout);
-  if (as.reader->ConnectToVoyager()) {
-    as.connected = true;
+  as.Reader = std::make_unique<VgerReaderDllClass6>();
+  as.ResultSet = 0;
+  as.Reader->DSN(as.Dsn);
+  as.Reader->uID(as.UserId);
+  as.Reader->PWD(as.Password);
+  as.Reader->LoginTimeout(as.LoginTimeout);
+  as.Reader->QueryTimeout(as.QueryTimeout);
+  if (as.Reader->ConnectToVoyager()) {
+    as.Connected = true;
     // The access class opens its own connection with the same values.
-    as.assistant.OdbcDsn(as.dsn);
-    as.assistant.OdbcUserID(as.userId);
-    as.assistant.OdbcUserPassword(as.password);
-    as.assistant.LoginTimeout(as.loginTimeout);
-    as.assistant.QueryTimeout(as.queryTimeout);
+    as.Assistant.OdbcDsn(as.Dsn);
+    as.Assistant.OdbcUserID(as.UserId);
+    as.Assistant.OdbcUserPassword(as.Password);
+    as.Assistant.LoginTimeout(as.LoginTimeout);
+    as.Assistant.QueryTimeout(as.QueryTimeout);
     return true;
   }
-  Tell(run, "For one reason or another, your SQL connection information didn't work. Please try again\n" + as.dsn +
-                "\n" + as.userId);
+  Tell(run, "For one reason or another, your SQL connection information didn't work. Please try again\n" + as.Dsn +
+                "\n" + as.UserId);
   return false;
 }
 
 void DisconnectFromArchivesSpace(AsLabelSource& as) {
-  if (!as.connected) return;
-  as.connected = false;
-  as.reader->Disconnect();
+  if (!as.Connected) return;
+  as.Connected = false;
+  as.Reader->Disconnect();
 }
 
 namespace {
@@ -119,20 +119,20 @@ bool ResolveAsResourceId(RunContext& run, AsLabelSource& as) {
   ThemeGeneralSettings& g = run.Theme.General;
   std::string number;
   if (!g.AsSourceEadIdentifier.empty()) {
-    if (!as.reader) return false;
-    VgerReaderDllClass6& r = *as.reader;
+    if (!as.Reader) return false;
+    VgerReaderDllClass6& r = *as.Reader;
     r.SQLString("SELECT id, ead_id FROM resource WHERE ead_id = ? ORDER BY id");
     r.BindParameter(1, 4, 1, g.AsSourceEadIdentifier);
-    r.ResultSet(as.resultSet);
+    r.ResultSet(as.ResultSet);
     r.ExecuteSQL();
-    as.resultSet = r.ResultSet();
-    r.GetNextRow(as.resultSet);
-    if (r.EndOfData(as.resultSet) || r.CurrentRow(as.resultSet, 1).empty()) {
+    as.ResultSet = r.ResultSet();
+    r.GetNextRow(as.ResultSet);
+    if (r.EndOfData(as.ResultSet) || r.CurrentRow(as.ResultSet, 1).empty()) {
       Tell(run, "Can't find a match for your EAD identifier (" + g.AsSourceEadIdentifier + ") in ArchivesSpace");
       return false;
     }
-    g.AsSourceEadIdentifier = r.CurrentRow(as.resultSet, 2);
-    number = r.CurrentRow(as.resultSet, 1);
+    g.AsSourceEadIdentifier = r.CurrentRow(as.ResultSet, 2);
+    number = r.CurrentRow(as.ResultSet, 1);
   } else {
     const std::string& s = g.AsSourceIdentifier;
     if (s.empty()) {
@@ -203,8 +203,8 @@ void AsLabelSource::Install(RunContext& run) {
   run.As.ConnectToArchivesSpace = [this](RunContext& r) { return vellory::ConnectToArchivesSpace(r, *this); };
   run.As.ResolveAsResourceId = [this](RunContext& r) { return vellory::ResolveAsResourceId(r, *this); };
   run.As.ResourceEadId = [this](RunContext&, const std::string& id) {
-    if (assistant.DescribeResource(id, false)) return std::string();
-    return assistant.ResourceEadID();
+    if (Assistant.DescribeResource(id, false)) return std::string();
+    return Assistant.ResourceEadID();
   };
   run.As.FetchAsLabelData = [this](RunContext& r, bool& walk) { vellory::FetchAsLabelData(r, *this, walk); };
   run.As.CleanTitle = [](std::string_view title) {
@@ -216,9 +216,9 @@ void AsLabelSource::Install(RunContext& run) {
     return table.Clean(title, true, nullptr);
   };
   run.As.SetUpperCaseSwitches = [this](bool top, bool child, bool grandchild) {
-    assistant.UCaseTopContainerType(top);
-    assistant.UCaseChildType(child);
-    assistant.UCaseGrandchildType(grandchild);
+    Assistant.UCaseTopContainerType(top);
+    Assistant.UCaseChildType(child);
+    Assistant.UCaseGrandchildType(grandchild);
   };
 }
 

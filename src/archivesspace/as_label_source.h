@@ -29,22 +29,22 @@ struct AsLabelSource {
   AsLabelSource();
   ~AsLabelSource();
 
-  std::array<OdbcConnectionSlot, 4> connections;  // gOdbcConnections
+  std::array<OdbcConnectionSlot, 4> Connections;  // gOdbcConnections
   // Writes the theme's [ODBC] options (SaveArchivesSpaceOptions); unset
   // writes nothing.
-  std::function<void(const ArchivesSpaceOptions&)> saveOptions;
+  std::function<void(const ArchivesSpaceOptions&)> SaveOptions;
   // Seconds the connection attempt and each statement may wait.
-  int64_t loginTimeout = 5;
-  int64_t queryTimeout = 60;
+  int64_t LoginTimeout = 5;
+  int64_t QueryTimeout = 60;
 
-  std::unique_ptr<VgerReaderDllClass6> reader;  // gOdbcReader
-  bool connected = false;                       // gAsConnected
-  std::string dsn, userId, password;            // gAsDsn, gAsUserId, gAsPassword
-  int64_t resultSet = 0;                        // gAsResultSet
-  AsAssistant assistant;                        // gAsAssistant
+  std::unique_ptr<VgerReaderDllClass6> Reader;  // gOdbcReader
+  bool Connected = false;                       // gAsConnected
+  std::string Dsn, UserId, Password;            // gAsDsn, gAsUserId, gAsPassword
+  int64_t ResultSet = 0;                        // gAsResultSet
+  AsAssistant Assistant;                        // gAsAssistant
   // The rows of the top-container walk (gAsRows): sort key, TAB, a line of
   // the ArchivesSpace data file.
-  std::vector<std::string> rows;
+  std::vector<std::string> Rows;
 
   // Points the run's hooks at this object.
   void Install(RunContext& run);
@@ -75,7 +75,7 @@ bool FetchResourceSummary(RunContext& run, AsLabelSource& as, std::string& ead_i
                           int32_t& list_count, int32_t& child_objects, bool& restricted, bool& walk,
                           const std::string& list);
 
-// The walk of the listed top containers into `as.rows`.
+// The walk of the listed top containers into `as.Rows`.
 void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string& resource_id, const std::string& ead_id,
                           const std::string& resource_name);
 

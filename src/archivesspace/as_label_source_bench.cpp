@@ -67,7 +67,7 @@ void BM_WholeLabelRunOfTheLargeResource(benchmark::State& state) {
     testing::LabelRun lr;
     lr.Ui.RecordProgress = false;
     AsLabelSource as;
-    as.connections[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
+    as.Connections[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
     RunContext& run = *lr.Run;
     as.Install(run);
     ThemeGeneralSettings& g = run.Theme.General;

@@ -21,43 +21,43 @@ using ::testing::ElementsAre;
 using testing::Env;
 
 struct Fixture {
-  ScriptedUiPort ui;
-  RunContext run;
-  AsLabelSource as;
-  Fixture() { run.Ui = &ui; }
-  std::vector<std::string> Told() const { return ui.Texts(ScriptedUiPort::Kind::Tell); }
+  ScriptedUiPort Ui;
+  RunContext Run;
+  AsLabelSource As;
+  Fixture() { Run.Ui = &Ui; }
+  std::vector<std::string> Told() const { return Ui.Texts(ScriptedUiPort::Kind::Tell); }
 };
 
 // A label run of behaviour 2 on the test server's connection in slot 1.
 struct DbRun {
-  testing::LabelRun lr;
-  AsLabelSource as;
-  RunContext& run = *lr.Run;
+  testing::LabelRun Lr;
+  AsLabelSource As;
+  RunContext& Run = *Lr.Run;
   explicit DbRun(const std::string& identifier) {
-    as.connections[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
-    as.Install(run);
-    ThemeGeneralSettings& g = run.Theme.General;
+    As.Connections[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
+    As.Install(Run);
+    ThemeGeneralSettings& g = Run.Theme.General;
     g.Behavior = BehaviorArchivesSpace;
     g.UseThisOdbcConnection = 1;
     g.AsSourceIdentifier = identifier;
     g.AsSourceEadIdentifier = "";
-    run.Theme.FolderLabels.DateRangeSeparator = DateRangeHyphen;
-    run.Theme.FolderLabels.LabelFontBold = false;
-    run.Theme.FolderLabels.LabelFontItalic = false;
+    Run.Theme.FolderLabels.DateRangeSeparator = DateRangeHyphen;
+    Run.Theme.FolderLabels.LabelFontBold = false;
+    Run.Theme.FolderLabels.LabelFontItalic = false;
   }
   // Connected and identified, ready for the summary.
-  bool Connect() { return ConnectToArchivesSpace(run, as) && ResolveAsResourceId(run, as); }
+  bool Connect() { return ConnectToArchivesSpace(Run, As) && ResolveAsResourceId(Run, As); }
   bool Summary() {
     std::string ead_id, name;
     int32_t count = 0, children = 0;
     bool restricted = false, walk = false;
-    return FetchResourceSummary(run, as, ead_id, name, count, children, restricted, walk, "");
+    return FetchResourceSummary(Run, As, ead_id, name, count, children, restricted, walk, "");
   }
   std::vector<std::string> TraceLines() const {
     std::vector<std::string> lines;
-    for (const std::string& name : lr.Out.Names(".txt")) {
+    for (const std::string& name : Lr.Out.Names(".txt")) {
       if (name.rfind("VelloryDebug.", 0) != 0) continue;
-      const std::string text = testing::ReadAll(lr.Out.Path() / name);
+      const std::string text = testing::ReadAll(Lr.Out.Path() / name);
       for (size_t at = 0; at < text.size();) {
         size_t end = text.find('\n', at);
         if (end == std::string::npos) end = text.size();
@@ -73,9 +73,9 @@ struct DbRun {
 
 TEST(AsLabelSource, IdentifierForms) {
   struct Case {
-    const char* typed;
-    const char* number;   // "" when refused
-    const char* message;  // the refusal
+    const char* Typed;
+    const char* Number;   // "" when refused
+    const char* Message;  // the refusal
   } cases[] = {
       {"https://aspace.example.edu/repositories/2/resources/1234#tree::resource_1234", "1234", ""},
       {"https://aspace.example.edu/resources/77/edit", "77", ""},
@@ -98,30 +98,30 @@ TEST(AsLabelSource, IdentifierForms) {
   };
   for (const Case& c : cases) {
     Fixture f;
-    f.run.Theme.General.AsSourceIdentifier = c.typed;
-    f.run.Source.AsResourceId = "kept";
-    const bool ok = ResolveAsResourceId(f.run, f.as);
-    if (*c.number) {
-      EXPECT_TRUE(ok) << c.typed;
-      EXPECT_EQ(f.run.Source.AsResourceId, c.number);
-      EXPECT_EQ(f.run.Theme.General.AsSourceIdentifier, c.number);
+    f.Run.Theme.General.AsSourceIdentifier = c.Typed;
+    f.Run.Source.AsResourceId = "kept";
+    const bool ok = ResolveAsResourceId(f.Run, f.As);
+    if (*c.Number) {
+      EXPECT_TRUE(ok) << c.Typed;
+      EXPECT_EQ(f.Run.Source.AsResourceId, c.Number);
+      EXPECT_EQ(f.Run.Theme.General.AsSourceIdentifier, c.Number);
       EXPECT_TRUE(f.Told().empty());
     } else {
-      EXPECT_FALSE(ok) << c.typed;
-      EXPECT_EQ(f.run.Source.AsResourceId, "kept");
-      EXPECT_EQ(f.run.Theme.General.AsSourceIdentifier, c.typed);
-      EXPECT_THAT(f.Told(), ElementsAre(c.message)) << c.typed;
-      ASSERT_EQ(f.ui.Events.size(), 1u);
-      EXPECT_EQ(f.ui.Events[0].Title, "Vellory");
+      EXPECT_FALSE(ok) << c.Typed;
+      EXPECT_EQ(f.Run.Source.AsResourceId, "kept");
+      EXPECT_EQ(f.Run.Theme.General.AsSourceIdentifier, c.Typed);
+      EXPECT_THAT(f.Told(), ElementsAre(c.Message)) << c.Typed;
+      ASSERT_EQ(f.Ui.Events.size(), 1u);
+      EXPECT_EQ(f.Ui.Events[0].Title, "Vellory");
     }
   }
 }
 
 TEST(AsLabelSource, MissingConnectionValues) {
   struct Case {
-    int16_t slot;
-    OdbcConnectionSlot values;
-    const char* message;
+    int16_t Slot;
+    OdbcConnectionSlot Values;
+    const char* Message;
   } cases[] = {
       {0, {}, "You must complete the ODBC connection information. Data source name is missing"},
       {7, {}, "You must complete the ODBC connection information. Data source name is missing"},
@@ -131,13 +131,13 @@ TEST(AsLabelSource, MissingConnectionValues) {
   for (const Case& c : cases) {
     Fixture f;
     bool saved = false;
-    f.as.saveOptions = [&](const ArchivesSpaceOptions&) { saved = true; };
-    f.as.connections[1] = c.values;
-    f.run.Theme.General.UseThisOdbcConnection = c.slot;
-    EXPECT_FALSE(ConnectToArchivesSpace(f.run, f.as));
-    EXPECT_THAT(f.Told(), ElementsAre(c.message));
+    f.As.SaveOptions = [&](const ArchivesSpaceOptions&) { saved = true; };
+    f.As.Connections[1] = c.Values;
+    f.Run.Theme.General.UseThisOdbcConnection = c.Slot;
+    EXPECT_FALSE(ConnectToArchivesSpace(f.Run, f.As));
+    EXPECT_THAT(f.Told(), ElementsAre(c.Message));
     EXPECT_FALSE(saved);
-    EXPECT_EQ(f.as.reader, nullptr);
+    EXPECT_EQ(f.As.Reader, nullptr);
   }
 }
 
@@ -169,37 +169,37 @@ TEST(AsLabelSource, OdbcOptionsOfTheThemeFile) {
 TEST(AsLabelSourceDb, ConnectsAndFindsTheResourceByEadIdentifier) {
   REQUIRE_TEST_DB();
   Fixture f;
-  f.as.connections[2] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"),
+  f.As.Connections[2] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"),
                          "wrong-" + Env("VELLORY_TEST_DB_PASSWORD")};
-  f.run.Theme.General.UseThisOdbcConnection = 2;
+  f.Run.Theme.General.UseThisOdbcConnection = 2;
   int saves = 0;
-  f.as.saveOptions = [&](const ArchivesSpaceOptions&) { ++saves; };
-  EXPECT_FALSE(ConnectToArchivesSpace(f.run, f.as));
+  f.As.SaveOptions = [&](const ArchivesSpaceOptions&) { ++saves; };
+  EXPECT_FALSE(ConnectToArchivesSpace(f.Run, f.As));
   EXPECT_THAT(f.Told(), ElementsAre("For one reason or another, your SQL connection information didn't work. Please "
                                     "try again\n" +
                                     Env("VELLORY_TEST_DSN") + "\n" + Env("VELLORY_TEST_DB_USER")));
   EXPECT_EQ(saves, 1);  // written before the attempt
 
-  f.as.connections[2].Password = Env("VELLORY_TEST_DB_PASSWORD");
-  ASSERT_TRUE(ConnectToArchivesSpace(f.run, f.as));
-  EXPECT_TRUE(f.as.connected);
+  f.As.Connections[2].Password = Env("VELLORY_TEST_DB_PASSWORD");
+  ASSERT_TRUE(ConnectToArchivesSpace(f.Run, f.As));
+  EXPECT_TRUE(f.As.Connected);
   // The EAD identifier wins over a URL, and is replaced by the stored one.
-  f.run.Theme.General.AsSourceIdentifier = "https://x/resources/1";
-  f.run.Theme.General.AsSourceEadIdentifier = "spc-ms123";
-  EXPECT_TRUE(ResolveAsResourceId(f.run, f.as));
-  EXPECT_EQ(f.run.Source.AsResourceId, "10");
-  EXPECT_EQ(f.run.Theme.General.AsSourceEadIdentifier, "spc-ms123");
+  f.Run.Theme.General.AsSourceIdentifier = "https://x/resources/1";
+  f.Run.Theme.General.AsSourceEadIdentifier = "spc-ms123";
+  EXPECT_TRUE(ResolveAsResourceId(f.Run, f.As));
+  EXPECT_EQ(f.Run.Source.AsResourceId, "10");
+  EXPECT_EQ(f.Run.Theme.General.AsSourceEadIdentifier, "spc-ms123");
   // A quote in the identifier is a value like any other.
-  f.run.Theme.General.AsSourceEadIdentifier = "x' OR '1'='1";
-  EXPECT_FALSE(ResolveAsResourceId(f.run, f.as));
+  f.Run.Theme.General.AsSourceEadIdentifier = "x' OR '1'='1";
+  EXPECT_FALSE(ResolveAsResourceId(f.Run, f.As));
   EXPECT_EQ(f.Told().back(), "Can't find a match for your EAD identifier (x' OR '1'='1) in ArchivesSpace");
-  EXPECT_EQ(f.run.Source.AsResourceId, "10");
+  EXPECT_EQ(f.Run.Source.AsResourceId, "10");
   // The hook reads the resource's EAD identifier through the access class.
-  f.as.Install(f.run);
-  EXPECT_EQ(f.run.As.ResourceEadId(f.run, "10"), "spc-ms123");
-  DisconnectFromArchivesSpace(f.as);
-  EXPECT_FALSE(f.as.connected);
-  DisconnectFromArchivesSpace(f.as);
+  f.As.Install(f.Run);
+  EXPECT_EQ(f.Run.As.ResourceEadId(f.Run, "10"), "spc-ms123");
+  DisconnectFromArchivesSpace(f.As);
+  EXPECT_FALSE(f.As.Connected);
+  DisconnectFromArchivesSpace(f.As);
 }
 
 TEST(AsLabelSourceDb, FolderLabelsOfTheResourceTree) {
@@ -207,7 +207,7 @@ TEST(AsLabelSourceDb, FolderLabelsOfTheResourceTree) {
   testing::LabelRun lr;
   RunContext& run = *lr.Run;
   AsLabelSource as;
-  as.connections[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
+  as.Connections[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
   as.Install(run);
   ThemeGeneralSettings& g = run.Theme.General;
   g.Behavior = BehaviorArchivesSpace;
@@ -252,7 +252,7 @@ TEST(AsLabelSourceDb, ListedTopContainersGiveTheDataFile) {
   testing::LabelRun lr;
   RunContext& run = *lr.Run;
   AsLabelSource as;
-  as.connections[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
+  as.Connections[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
   as.Install(run);
   ThemeGeneralSettings& g = run.Theme.General;
   g.Behavior = BehaviorArchivesSpace;
@@ -290,7 +290,7 @@ TEST(AsLabelSourceDb, AResourceThatCannotBeReadStopsTheRun) {
   testing::LabelRun lr;
   RunContext& run = *lr.Run;
   AsLabelSource as;
-  as.connections[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
+  as.Connections[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
   as.Install(run);
   run.Theme.General.Behavior = BehaviorArchivesSpace;
   run.Theme.General.UseThisOdbcConnection = 1;
@@ -306,9 +306,9 @@ TEST(AsLabelSourceDb, AResourceThatCannotBeReadStopsTheRun) {
 TEST(AsLabelSourceDb, AResourceWithNoContainersIsRefusedAndThePreviousLabelsStay) {
   REQUIRE_TEST_DB();
   struct Case {
-    const char* resource;
-    const char* list;
-    const char* message;
+    const char* Resource;
+    const char* List;
+    const char* Message;
   } cases[] = {
       // Three objects, none in a container.
       {"40", "", "The ArchivesSpace resource 40 has no containers to make labels from"},
@@ -318,15 +318,15 @@ TEST(AsLabelSourceDb, AResourceWithNoContainersIsRefusedAndThePreviousLabelsStay
       {"10", "77 78", "The ArchivesSpace resource 10 has none of the listed top containers to make labels from"},
   };
   for (const Case& c : cases) {
-    DbRun r(c.resource);
-    r.run.Theme.General.AsOnlyTheseTopContainers = c.list;
-    const std::string previous = "ArchivesSpaceData." + std::string(c.resource) + ".Folder.00001.rtf";
-    testing::WriteAll(r.lr.Out.Path() / previous, "{\\rtf1 earlier labels}");
-    EXPECT_FALSE(ProduceLabels(r.run)) << c.resource;
-    EXPECT_THAT(r.lr.Ui.Texts(ScriptedUiPort::Kind::Tell), ElementsAre(c.message));
-    EXPECT_EQ(r.lr.Out.Names(".rtf"), std::vector<std::string>{previous});
-    EXPECT_EQ(testing::ReadAll(r.lr.Out.Path() / previous), "{\\rtf1 earlier labels}");
-    EXPECT_FALSE(r.lr.Ui.CancelRequested());
+    DbRun r(c.Resource);
+    r.Run.Theme.General.AsOnlyTheseTopContainers = c.List;
+    const std::string previous = "ArchivesSpaceData." + std::string(c.Resource) + ".Folder.00001.rtf";
+    testing::WriteAll(r.Lr.Out.Path() / previous, "{\\rtf1 earlier labels}");
+    EXPECT_FALSE(ProduceLabels(r.Run)) << c.Resource;
+    EXPECT_THAT(r.Lr.Ui.Texts(ScriptedUiPort::Kind::Tell), ElementsAre(c.Message));
+    EXPECT_EQ(r.Lr.Out.Names(".rtf"), std::vector<std::string>{previous});
+    EXPECT_EQ(testing::ReadAll(r.Lr.Out.Path() / previous), "{\\rtf1 earlier labels}");
+    EXPECT_FALSE(r.Lr.Ui.CancelRequested());
   }
 }
 
@@ -335,16 +335,16 @@ TEST(AsLabelSourceDb, DataFilesMatchTheirGoldenCopies) {
   {
     // The top-container walk writes the data file itself.
     DbRun r("10");
-    r.run.Theme.General.AsOnlyTheseTopContainers = "1 2 10 1A 20 *";
-    ProduceLabels(r.run);
-    testing::ExpectGolden(testing::ReadAll(r.lr.Out.Path() / "ArchivesSpaceData.10.txt"),
+    r.Run.Theme.General.AsOnlyTheseTopContainers = "1 2 10 1A 20 *";
+    ProduceLabels(r.Run);
+    testing::ExpectGolden(testing::ReadAll(r.Lr.Out.Path() / "ArchivesSpaceData.10.txt"),
                           "archivesspace/golden/ArchivesSpaceData.10.containers.txt");
   }
   {
     // The tree walk's sorted rows are copied under the same name.
     DbRun r("10");
-    ProduceLabels(r.run);
-    testing::ExpectGolden(testing::ReadAll(r.lr.Out.Path() / "ArchivesSpaceData.10.txt"),
+    ProduceLabels(r.Run);
+    testing::ExpectGolden(testing::ReadAll(r.Lr.Out.Path() / "ArchivesSpaceData.10.txt"),
                           "archivesspace/golden/ArchivesSpaceData.10.tree.txt");
   }
 }
@@ -355,8 +355,8 @@ TEST(AsLabelSourceDb, TraceHoldsTheEntryLinesAndTheCounts) {
   using ::testing::IsSupersetOf;
   {
     DbRun r("10");
-    r.run.Theme.General.AsOnlyTheseTopContainers = "2 10";
-    ProduceLabels(r.run);
+    r.Run.Theme.General.AsOnlyTheseTopContainers = "2 10";
+    ProduceLabels(r.Run);
     const std::vector<std::string> lines = r.TraceLines();
     const auto entry = std::find(lines.begin(), lines.end(), "Entry into FetchData_30_BoxAndFolderLabels");
     ASSERT_NE(entry, lines.end()) << ::testing::PrintToString(lines);
@@ -374,7 +374,7 @@ TEST(AsLabelSourceDb, TraceHoldsTheEntryLinesAndTheCounts) {
     // The tree walk: one entry line per object, the filter line, the
     // excluded containers and the new elements.
     DbRun r("10");
-    ProduceLabels(r.run);
+    ProduceLabels(r.Run);
     const std::vector<std::string> lines = r.TraceLines();
     EXPECT_THAT(lines, IsSupersetOf({"Entry into FetchData_30_BoxAndFolderLabels", "ResourceID: >10<",
                                      "ENTRY into FetchData_31_ for object 10 (attached to: )",
@@ -392,18 +392,18 @@ TEST(AsLabelSourceDb, TraceHoldsTheEntryLinesAndTheCounts) {
 TEST(AsLabelSourceDb, CancelStopsTheTreeWalk) {
   REQUIRE_TEST_DB();
   DbRun r("9000");
-  r.lr.Ui.RecordProgress = false;
+  r.Lr.Ui.RecordProgress = false;
   // Cancel a few dozen objects into the walk of the large resource.
   int64_t at = -1;
-  r.lr.Ui.OnYield = [&](ScriptedUiPort& ui) {
-    if (at < 0 && !r.run.Source.SortedRows.empty()) at = ui.YieldCount + 50;
+  r.Lr.Ui.OnYield = [&](ScriptedUiPort& ui) {
+    if (at < 0 && !r.Run.Source.SortedRows.empty()) at = ui.YieldCount + 50;
     if (at >= 0 && ui.YieldCount >= at) ui.RequestCancel();
   };
-  EXPECT_TRUE(ProduceLabels(r.run));
-  EXPECT_TRUE(r.lr.Ui.CancelRequested());
-  EXPECT_GT(r.run.Source.SortedRows.size(), 0u);
-  EXPECT_LT(r.run.Source.SortedRows.size(), 200u);
-  EXPECT_TRUE(r.lr.Out.Names(".rtf").empty()) << ::testing::PrintToString(r.lr.Out.Names());
+  EXPECT_TRUE(ProduceLabels(r.Run));
+  EXPECT_TRUE(r.Lr.Ui.CancelRequested());
+  EXPECT_GT(r.Run.Source.SortedRows.size(), 0u);
+  EXPECT_LT(r.Run.Source.SortedRows.size(), 200u);
+  EXPECT_TRUE(r.Lr.Out.Names(".rtf").empty()) << ::testing::PrintToString(r.Lr.Out.Names());
 }
 
 TEST(AsLabelSourceDb, SummaryChoosesTheWalkAndSetsTheResourceValues) {
@@ -411,9 +411,9 @@ TEST(AsLabelSourceDb, SummaryChoosesTheWalkAndSetsTheResourceValues) {
   {
     // Two listed boxes that exist: the top containers are walked.
     DbRun r("10");
-    r.run.Theme.General.AsOnlyTheseTopContainers = "2 10";
-    ASSERT_TRUE(ProduceLabels(r.run));
-    EXPECT_TRUE(r.run.Source.RowsHaveResourceKey);
+    r.Run.Theme.General.AsOnlyTheseTopContainers = "2 10";
+    ASSERT_TRUE(ProduceLabels(r.Run));
+    EXPECT_TRUE(r.Run.Source.RowsHaveResourceKey);
   }
   {
     // 40 listed boxes of which 2 exist (40 / 2 = 20): the tree is walked with
@@ -421,12 +421,12 @@ TEST(AsLabelSourceDb, SummaryChoosesTheWalkAndSetsTheResourceValues) {
     DbRun r("10");
     std::string list = "2 10";
     for (int i = 0; i < 38; ++i) list += " x" + std::to_string(i);
-    r.run.Theme.General.AsOnlyTheseTopContainers = list;
-    ASSERT_TRUE(ProduceLabels(r.run));
-    EXPECT_FALSE(r.run.Source.RowsHaveResourceKey);
-    EXPECT_EQ(r.run.Theme.General.Behavior, BehaviorSortedRows);
-    ASSERT_FALSE(r.run.Source.SortedRows.empty());
-    for (const SourceRow& row : r.run.Source.SortedRows)
+    r.Run.Theme.General.AsOnlyTheseTopContainers = list;
+    ASSERT_TRUE(ProduceLabels(r.Run));
+    EXPECT_FALSE(r.Run.Source.RowsHaveResourceKey);
+    EXPECT_EQ(r.Run.Theme.General.Behavior, BehaviorSortedRows);
+    ASSERT_FALSE(r.Run.Source.SortedRows.empty());
+    for (const SourceRow& row : r.Run.Source.SortedRows)
       EXPECT_TRUE(row.TopContainerIndicator == "2" || row.TopContainerIndicator == "10") << row.SortKey;
     EXPECT_THAT(r.TraceLines(), ::testing::Contains("Item for top container 20 is excluded"));
   }
@@ -437,14 +437,14 @@ TEST(AsLabelSourceDb, SummaryChoosesTheWalkAndSetsTheResourceValues) {
     DbRun r("10");
     ASSERT_TRUE(r.Connect());
     ASSERT_TRUE(r.Summary());
-    EXPECT_EQ(r.run.Values.AsResourceIdentifier, "MS");
-    EXPECT_EQ(r.run.Values.BoxLabels[0].Identifier, "spc-ms123");
-    EXPECT_EQ(r.run.Theme.General.SeriesNumber, "spc-ms123");
-    EXPECT_EQ(r.run.Values.RepositoryCaption, "Special Collections");
-    EXPECT_EQ(r.run.Theme.General.CollectionTitle, "H\\u229?logaland Shipping Papers");
-    EXPECT_EQ(r.run.Rows.RestrictedContainers.count("box:00010"), 1u);
-    ASSERT_EQ(r.run.Source.SortedRows.size(), 1u);
-    EXPECT_EQ(r.run.Source.SortedRows[0].SortKey, "box:00010 folder:00009");
+    EXPECT_EQ(r.Run.Values.AsResourceIdentifier, "MS");
+    EXPECT_EQ(r.Run.Values.BoxLabels[0].Identifier, "spc-ms123");
+    EXPECT_EQ(r.Run.Theme.General.SeriesNumber, "spc-ms123");
+    EXPECT_EQ(r.Run.Values.RepositoryCaption, "Special Collections");
+    EXPECT_EQ(r.Run.Theme.General.CollectionTitle, "H\\u229?logaland Shipping Papers");
+    EXPECT_EQ(r.Run.Rows.RestrictedContainers.count("box:00010"), 1u);
+    ASSERT_EQ(r.Run.Source.SortedRows.size(), 1u);
+    EXPECT_EQ(r.Run.Source.SortedRows[0].SortKey, "box:00010 folder:00009");
   }
 }
 
@@ -452,10 +452,10 @@ TEST(AsLabelSourceDb, TopContainerWalkShowsWhichContainerItFetches) {
   REQUIRE_TEST_DB();
   for (const char* list : {"2 10 *", "10 *"}) {
     DbRun r("10");
-    r.run.Theme.General.AsOnlyTheseTopContainers = list;
-    ProduceLabels(r.run);
+    r.Run.Theme.General.AsOnlyTheseTopContainers = list;
+    ProduceLabels(r.Run);
     std::vector<std::string> fetching;
-    for (const std::string& t : r.lr.Ui.Texts(ScriptedUiPort::Kind::ProgressLabel))
+    for (const std::string& t : r.Lr.Ui.Texts(ScriptedUiPort::Kind::ProgressLabel))
       if (t.rfind("Fetching data for ", 0) == 0) fetching.push_back(t);
     if (std::string(list) == "10 *")
       EXPECT_THAT(fetching, ElementsAre("Fetching data for Box 10"));
@@ -470,9 +470,9 @@ TEST(AsLabelSourceDb, BoxesWithoutBarcodesKeepTheirOwnFields) {
   // One folder in boxes 1 and 2, neither with a barcode: each box's line
   // carries that box's own folder.
   DbRun r("7100");
-  r.run.Theme.General.AsOnlyTheseTopContainers = "1 2 *";
-  ProduceLabels(r.run);
-  EXPECT_EQ(testing::ReadAll(r.lr.Out.Path() / "ArchivesSpaceData.7100.txt"),
+  r.Run.Theme.General.AsOnlyTheseTopContainers = "1 2 *";
+  ProduceLabels(r.Run);
+  EXPECT_EQ(testing::ReadAll(r.Lr.Out.Path() / "ArchivesSpaceData.7100.txt"),
             "7100\tBox\t1\tFolder\t5\t\t\tMinutes. Board minutes\r\n"
             "7100\tBox\t2\tFolder\t6\t\t\tMinutes. Board minutes\r\n");
 }
@@ -485,14 +485,14 @@ TEST(AsLabelSourceDb, TheTreeWalkSendsNoStatementPerObject) {
   std::vector<int64_t> statements;
   for (size_t rows : {100u, 2000u}) {
     DbRun r("9000");
-    r.lr.Ui.RecordProgress = false;
-    r.lr.Ui.OnYield = [&](ScriptedUiPort& ui) {
-      if (r.run.Source.SortedRows.size() >= rows) ui.RequestCancel();
+    r.Lr.Ui.RecordProgress = false;
+    r.Lr.Ui.OnYield = [&](ScriptedUiPort& ui) {
+      if (r.Run.Source.SortedRows.size() >= rows) ui.RequestCancel();
     };
-    ProduceLabels(r.run);
-    EXPECT_GE(r.run.Source.SortedRows.size(), rows);
-    EXPECT_LT(r.run.Source.SortedRows.size(), rows + 50);
-    statements.push_back(r.as.assistant.QueryCount());
+    ProduceLabels(r.Run);
+    EXPECT_GE(r.Run.Source.SortedRows.size(), rows);
+    EXPECT_LT(r.Run.Source.SortedRows.size(), rows + 50);
+    statements.push_back(r.As.Assistant.QueryCount());
   }
   EXPECT_EQ(statements[0], statements[1]);
   EXPECT_LT(statements[0], 40);
@@ -501,21 +501,21 @@ TEST(AsLabelSourceDb, TheTreeWalkSendsNoStatementPerObject) {
 TEST(AsLabelSourceDb, EchoLineOnAStockOfSeveralCaptionLinesTakesTheWrappedName) {
   REQUIRE_TEST_DB();
   DbRun r("10");
-  r.run.Theme.General.CollectionEchoLine = 3;
-  r.lr.SetBoxLine(3, "", true);
-  r.run.BoxPrototype.CaptionLinesMaximum = 3;
-  r.run.BoxPrototype.LineWidthActual = 1600;  // "Hålogaland Shipping Papers" takes two lines or more
+  r.Run.Theme.General.CollectionEchoLine = 3;
+  r.Lr.SetBoxLine(3, "", true);
+  r.Run.BoxPrototype.CaptionLinesMaximum = 3;
+  r.Run.BoxPrototype.LineWidthActual = 1600;  // "Hålogaland Shipping Papers" takes two lines or more
   ASSERT_TRUE(r.Connect());
   ASSERT_TRUE(r.Summary());
-  const BoxLabelRecord& t = r.run.Values.BoxLabels[0];
-  ASSERT_GE(r.run.Captions.ResourceCaptionLineCount, 2);
+  const BoxLabelRecord& t = r.Run.Values.BoxLabels[0];
+  ASSERT_GE(r.Run.Captions.ResourceCaptionLineCount, 2);
   std::string joined;
-  for (int i = 3; i < 3 + r.run.Captions.ResourceCaptionLineCount; ++i) {
+  for (int i = 3; i < 3 + r.Run.Captions.ResourceCaptionLineCount; ++i) {
     EXPECT_TRUE(t.Lines[static_cast<size_t>(i)].Bold) << i;
     joined += (joined.empty() ? "" : " ") + t.Lines[static_cast<size_t>(i)].Text;
   }
   EXPECT_EQ(joined, "H\\u229?logaland Shipping Papers");
-  EXPECT_TRUE(r.lr.Ui.Texts(ScriptedUiPort::Kind::Input).empty());
+  EXPECT_TRUE(r.Lr.Ui.Texts(ScriptedUiPort::Kind::Input).empty());
 }
 
 TEST(AsLabelSourceDb, EchoLineOnAOneLineStockIsFittedToTheBoxLine) {
@@ -526,42 +526,42 @@ TEST(AsLabelSourceDb, EchoLineOnAOneLineStockIsFittedToTheBoxLine) {
   {
     // The folder fitting left the name whole: the box line is fitted alone.
     DbRun r("10");
-    r.run.Theme.General.CollectionEchoLine = 2;
-    r.run.BoxPrototype.CaptionLinesMaximum = 1;
-    r.run.BoxPrototype.LineWidthActual = 1200;
-    r.lr.Ui.InputAnswers = {"Halogaland"};
+    r.Run.Theme.General.CollectionEchoLine = 2;
+    r.Run.BoxPrototype.CaptionLinesMaximum = 1;
+    r.Run.BoxPrototype.LineWidthActual = 1200;
+    r.Lr.Ui.InputAnswers = {"Halogaland"};
     ASSERT_TRUE(r.Connect());
     ASSERT_TRUE(r.Summary());
-    EXPECT_THAT(r.lr.Ui.Texts(ScriptedUiPort::Kind::Input), ElementsAre(box_prompt));
-    EXPECT_EQ(r.lr.Ui.Events.back().DefaultText, "Hålogaland Shipping Papers");
-    EXPECT_EQ(r.run.Values.BoxResourceName, "Halogaland");
+    EXPECT_THAT(r.Lr.Ui.Texts(ScriptedUiPort::Kind::Input), ElementsAre(box_prompt));
+    EXPECT_EQ(r.Lr.Ui.Events.back().DefaultText, "Hålogaland Shipping Papers");
+    EXPECT_EQ(r.Run.Values.BoxResourceName, "Halogaland");
   }
   {
     // The folder fitting cut the name with "...": the box fitting starts
     // from the cut name without it and puts it back.
     DbRun r("10");
-    r.run.Theme.General.CollectionEchoLine = 2;
-    r.run.FolderPrototype.LineWidthActual = 1500;
-    r.run.BoxPrototype.CaptionLinesMaximum = 1;
-    r.run.BoxPrototype.LineWidthActual = 1300;
-    r.lr.Ui.InputAnswers = {"Halogaland Ship...", "Halogaland"};
+    r.Run.Theme.General.CollectionEchoLine = 2;
+    r.Run.FolderPrototype.LineWidthActual = 1500;
+    r.Run.BoxPrototype.CaptionLinesMaximum = 1;
+    r.Run.BoxPrototype.LineWidthActual = 1300;
+    r.Lr.Ui.InputAnswers = {"Halogaland Ship...", "Halogaland"};
     ASSERT_TRUE(r.Connect());
-    ASSERT_TRUE(r.Summary()) << ::testing::PrintToString(r.lr.Ui.Texts(ScriptedUiPort::Kind::Input));
-    const auto inputs = r.lr.Ui.Texts(ScriptedUiPort::Kind::Input);
+    ASSERT_TRUE(r.Summary()) << ::testing::PrintToString(r.Lr.Ui.Texts(ScriptedUiPort::Kind::Input));
+    const auto inputs = r.Lr.Ui.Texts(ScriptedUiPort::Kind::Input);
     ASSERT_EQ(inputs.size(), 2u);
     EXPECT_EQ(inputs[1], box_prompt);
-    EXPECT_EQ(r.lr.Ui.Events.back().DefaultText, "Halogaland Ship");
-    EXPECT_EQ(r.run.Values.BoxResourceName, "Halogaland ...");
+    EXPECT_EQ(r.Lr.Ui.Events.back().DefaultText, "Halogaland Ship");
+    EXPECT_EQ(r.Run.Values.BoxResourceName, "Halogaland ...");
   }
   {
     // Declining to shorten it cancels the run: no labels.
     DbRun r("10");
-    r.run.Theme.General.CollectionEchoLine = 2;
-    r.run.BoxPrototype.CaptionLinesMaximum = 1;
-    r.run.BoxPrototype.LineWidthActual = 1200;
-    ProduceLabels(r.run);
-    EXPECT_TRUE(r.lr.Ui.CancelRequested());
-    EXPECT_TRUE(r.lr.Out.Names(".rtf").empty());
+    r.Run.Theme.General.CollectionEchoLine = 2;
+    r.Run.BoxPrototype.CaptionLinesMaximum = 1;
+    r.Run.BoxPrototype.LineWidthActual = 1200;
+    ProduceLabels(r.Run);
+    EXPECT_TRUE(r.Lr.Ui.CancelRequested());
+    EXPECT_TRUE(r.Lr.Out.Names(".rtf").empty());
     EXPECT_THAT(r.TraceLines(),
                 ::testing::Contains("The box resource name does not fit its label; the run is cancelled"));
   }
@@ -574,19 +574,19 @@ TEST(AsLabelSourceDb, RepositoryNameIsFittedWhenAFolderAreaShowsIt) {
       "folder labels to include the mark of omission (...), include it in your shortened text";
   for (const char* contents : {"012", "013"}) {
     DbRun r("10");
-    r.run.Theme.FolderLabels.LabelContents = contents;
-    r.run.FolderPrototype.LineWidthActual = 1300;  // neither the title nor "Special Collections" fits
-    r.lr.Ui.InputAnswers = {"Halogaland", "Spec. Coll."};
+    r.Run.Theme.FolderLabels.LabelContents = contents;
+    r.Run.FolderPrototype.LineWidthActual = 1300;  // neither the title nor "Special Collections" fits
+    r.Lr.Ui.InputAnswers = {"Halogaland", "Spec. Coll."};
     ASSERT_TRUE(r.Connect());
     ASSERT_TRUE(r.Summary());
-    const auto inputs = r.lr.Ui.Texts(ScriptedUiPort::Kind::Input);
+    const auto inputs = r.Lr.Ui.Texts(ScriptedUiPort::Kind::Input);
     if (std::string(contents) == "013") {
-      ASSERT_EQ(inputs.size(), 2u) << contents << ::testing::PrintToString(inputs) << r.run.Values.RepositoryCaption;
+      ASSERT_EQ(inputs.size(), 2u) << contents << ::testing::PrintToString(inputs) << r.Run.Values.RepositoryCaption;
       EXPECT_EQ(inputs[1], prompt);
-      EXPECT_EQ(r.run.Values.RepositoryCaption, "Spec. Coll.");
+      EXPECT_EQ(r.Run.Values.RepositoryCaption, "Spec. Coll.");
     } else {
       EXPECT_EQ(inputs.size(), 1u) << contents;
-      EXPECT_EQ(r.run.Values.RepositoryCaption, "Special Collections");
+      EXPECT_EQ(r.Run.Values.RepositoryCaption, "Special Collections");
     }
   }
 }

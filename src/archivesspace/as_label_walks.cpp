@@ -119,7 +119,7 @@ bool FitBoxResourceName(RunContext& run, const std::string& cleaned, const std::
 bool FetchResourceSummary(RunContext& run, AsLabelSource& as, std::string& ead_id, std::string& resource_name,
                           int32_t& list_count, int32_t& child_objects, bool& restricted, bool& walk,
                           const std::string& list) {
-  AsAssistant& a = as.assistant;
+  AsAssistant& a = as.Assistant;
   a.NoSuchCaptionLabel("$$NO SUCH CAPTION$$");
   a.SkipAgentsFetch(true);
   a.SkipDatesFetch(false);
@@ -222,13 +222,13 @@ bool FetchResourceSummary(RunContext& run, AsLabelSource& as, std::string& ead_i
 namespace {
 
 struct TreeWalk {
-  int32_t depth = 0;
-  int64_t visited = 0;
-  int64_t total = 0;
-  std::string lastProgress;
-  std::vector<std::string> captions;  // level L at [L - 1]
-  std::string seriesTitle;
-  bool rowIsSeries = false;
+  int32_t Depth = 0;
+  int64_t Visited = 0;
+  int64_t Total = 0;
+  std::string LastProgress;
+  std::vector<std::string> Captions;  // level L at [L - 1]
+  std::string SeriesTitle;
+  bool RowIsSeries = false;
 };
 
 std::string Separator(int32_t style) {
@@ -292,7 +292,7 @@ std::string LevelCaption(RunContext& run, AsAssistant& a) {
 
 void FetchObjectTree(RunContext& run, AsLabelSource& as, TreeWalk& w, const std::string& object_id,
                      const std::string& parent_id, bool restricted) {
-  AsAssistant& a = as.assistant;
+  AsAssistant& a = as.Assistant;
   ThemeGeneralSettings& g = run.Theme.General;
   run.Trace("ENTRY into FetchData_31_ for object " + object_id + " (attached to: " + parent_id + ")");
   if (run.Rows.TopContainerListSet) {
@@ -302,10 +302,10 @@ void FetchObjectTree(RunContext& run, AsLabelSource& as, TreeWalk& w, const std:
   } else {
     run.Trace("All top containers are included");
   }
-  ++w.depth;
-  ++w.visited;
+  ++w.Depth;
+  ++w.Visited;
   if (a.ListChildren(object_id, parent_id.empty())) {
-    --w.depth;
+    --w.Depth;
     return;
   }
   std::vector<std::string> children;
@@ -315,38 +315,38 @@ void FetchObjectTree(RunContext& run, AsLabelSource& as, TreeWalk& w, const std:
     children.push_back(a.ChildID());
   }
   if (run.CancelRequested()) {
-    --w.depth;
+    --w.Depth;
     return;
   }
-  w.captions.emplace_back();
-  const size_t level = w.captions.size();
+  w.Captions.emplace_back();
+  const size_t level = w.Captions.size();
   const int64_t n_levels = std::max<int64_t>(1, run.Theme.FolderLabels.NoMoreThanThisManyLevels);
   for (const std::string& child : children) {
     run.Yield();
     if (run.CancelRequested()) break;
     a.DescribeObject(child);
-    if (run.Values.BoxText1Used && w.depth == 1) {
-      w.seriesTitle = CleanQuotes(a.ObjectTitle());
+    if (run.Values.BoxText1Used && w.Depth == 1) {
+      w.SeriesTitle = CleanQuotes(a.ObjectTitle());
       std::string level_name = a.ObjectLevelName();
       for (char& c : level_name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      w.rowIsSeries = level_name == "SERIES";
-      run.Rows.RowIsSeries = w.rowIsSeries;
+      w.RowIsSeries = level_name == "SERIES";
+      run.Rows.RowIsSeries = w.RowIsSeries;
     }
-    FixedDecimal p = RoundedPercent(w.visited, std::max<int64_t>(w.total, 1), 1);
+    FixedDecimal p = RoundedPercent(w.Visited, std::max<int64_t>(w.Total, 1), 1);
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", p.ToDouble());
-    if (w.lastProgress != text) {
-      w.lastProgress = text;
+    if (w.LastProgress != text) {
+      w.LastProgress = text;
       std::string whole = text;
       whole.resize(whole.find('.'));
       Progress(run, 2, whole);
       Progress(run, 0, a.ObjectTitle());
     }
-    w.captions[level - 1] = LevelCaption(run, a);
+    w.Captions[level - 1] = LevelCaption(run, a);
     std::string caption;
     for (size_t l = static_cast<size_t>(std::max<int64_t>(1, static_cast<int64_t>(level) - n_levels + 1)); l <= level;
          ++l)
-      caption = caption.empty() ? w.captions[l - 1] : AppendSentence(caption, w.captions[l - 1]);
+      caption = caption.empty() ? w.Captions[l - 1] : AppendSentence(caption, w.Captions[l - 1]);
     const std::string title = Utf8TextToRtf(caption);
     const bool object_restricted = a.ObjectRestrictionsApply();
     for (int64_t i = 1; i <= a.ObjectInstanceCount(); ++i) {
@@ -359,7 +359,7 @@ void FetchObjectTree(RunContext& run, AsLabelSource& as, TreeWalk& w, const std:
         continue;
       }
       std::string key = LevelKey(type1, ind1);
-      if (run.Values.BoxText1Used && w.rowIsSeries) {
+      if (run.Values.BoxText1Used && w.RowIsSeries) {
         auto [it, added] =
             run.Rows.ContainerSeriesIndex.emplace(key, static_cast<int32_t>(run.Rows.ContainerSeries.size() + 1));
         if (added) {
@@ -367,7 +367,7 @@ void FetchObjectTree(RunContext& run, AsLabelSource& as, TreeWalk& w, const std:
           run.Rows.ContainerSeries.back().ContainerKey = key;
         }
         auto& titles = run.Rows.ContainerSeries[static_cast<size_t>(it->second - 1)].SeriesTitles;
-        if (std::find(titles.begin(), titles.end(), w.seriesTitle) == titles.end()) titles.push_back(w.seriesTitle);
+        if (std::find(titles.begin(), titles.end(), w.SeriesTitle) == titles.end()) titles.push_back(w.SeriesTitle);
       }
       if (restricted || object_restricted) run.Rows.RestrictedContainers.emplace(key, 1);
       SourceRow row;
@@ -390,8 +390,8 @@ void FetchObjectTree(RunContext& run, AsLabelSource& as, TreeWalk& w, const std:
     }
     FetchObjectTree(run, as, w, child, object_id, restricted || object_restricted);
   }
-  w.captions.pop_back();
-  --w.depth;
+  w.Captions.pop_back();
+  --w.Depth;
 }
 
 }  // namespace
@@ -427,7 +427,7 @@ std::string ObjectCaption(AsAssistant& a) {
 
 void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string& resource_id, const std::string& ead_id,
                           const std::string& resource_name) {
-  AsAssistant& a = as.assistant;
+  AsAssistant& a = as.Assistant;
   ThemeGeneralSettings& g = run.Theme.General;
   const FolderLabelSettings& f = run.Theme.FolderLabels;
   Utf8MarcRecordClass& m = gMarcRecord();
@@ -566,15 +566,15 @@ void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string&
 
   Progress(run, 0, "Generate sortable list");
   Progress(run, 2, "0");
-  as.rows.clear();
-  as.rows.reserve(entries.size());
+  as.Rows.clear();
+  as.Rows.reserve(entries.size());
   for (size_t l = 0; l < entries.size(); ++l) {
     Progress(run, 2, std::to_string(WholePercent(static_cast<int64_t>(l + 1), static_cast<int64_t>(entries.size()))));
     const ContainerEntry& e = entries[l];
     const std::string key = ContainerSortKey(e.Type1, e.Indicator1, e.Type2, e.Indicator2, e.Type3, e.Indicator3);
     run.Rows.ContainerResources.emplace(key, e.ResourceEadId + "\t" + e.ResourceTitle);
     const std::string caption = e.Hierarchy.empty() ? e.Caption : AppendSentence(e.Hierarchy, e.Caption);
-    as.rows.push_back(key + "\t" + e.RootId + "\t" + e.Type1 + "\t" + e.Indicator1 + "\t" + e.Type2 + "\t" +
+    as.Rows.push_back(key + "\t" + e.RootId + "\t" + e.Type1 + "\t" + e.Indicator1 + "\t" + e.Type2 + "\t" +
                       e.Indicator2 + "\t" + e.Type3 + "\t" + e.Indicator3 + "\t" + caption);
   }
 }
@@ -582,9 +582,9 @@ void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string&
 // The ArchivesSpace data file from the rows of the top-container walk,
 // sorted; false (after a message) when it cannot be written.
 bool WriteAsDataFile(RunContext& run, AsLabelSource& as, const std::string& path) {
-  std::stable_sort(as.rows.begin(), as.rows.end());
+  std::stable_sort(as.Rows.begin(), as.Rows.end());
   std::string bytes;
-  for (const std::string& row : as.rows) {
+  for (const std::string& row : as.Rows) {
     std::string rest = row, head;
     SplitOffHead(rest, head, "\t");
     bytes += Utf8TextToRtf(rest);
@@ -632,7 +632,7 @@ void FetchAsLabelData(RunContext& run, AsLabelSource& as, bool& walk) {
   if (walk) {
     FetchByTopContainers(run, as, run.Source.AsResourceId, ead_id, resource_name);
     run.Source.RowsHaveResourceKey = true;
-    run.Trace("On return from _31_, we have " + std::to_string(as.rows.size()) + " items in the box/folder file");
+    run.Trace("On return from _31_, we have " + std::to_string(as.Rows.size()) + " items in the box/folder file");
     if (run.Ui != nullptr) {
       run.Ui->ProgressBarVisible(false);
       run.Ui->ProgressLabelVisible(1, false);
@@ -648,7 +648,7 @@ void FetchAsLabelData(RunContext& run, AsLabelSource& as, bool& walk) {
       walk = false;
       return;
     }
-    if (as.rows.empty()) {
+    if (as.Rows.empty()) {
       walk = false;
       Refuse(run, "The listed top containers of the ArchivesSpace resource " + run.Source.AsResourceId +
                       " hold nothing to make labels from");
@@ -660,10 +660,10 @@ void FetchAsLabelData(RunContext& run, AsLabelSource& as, bool& walk) {
   }
   // The whole resource in a fixed handful of queries, then the walk from
   // memory.
-  as.assistant.PrefetchResource(run.Source.AsResourceId);
-  as.assistant.DescribeResource(run.Source.AsResourceId, true);
+  as.Assistant.PrefetchResource(run.Source.AsResourceId);
+  as.Assistant.DescribeResource(run.Source.AsResourceId, true);
   TreeWalk w;
-  w.total = child_objects + 1;
+  w.Total = child_objects + 1;
   FetchObjectTree(run, as, w, run.Source.AsResourceId, "", restricted);
   run.Trace("On return from _31_, we have 0 items in the box/folder file");
   if (run.Source.SortedRows.empty() && !run.CancelRequested()) {

@@ -30,9 +30,9 @@ constexpr size_t kNoteStep = 5;
 
 // The agent kinds in the order their link columns are tested.
 struct AgentKind {
-  const char* kind;
-  const char* nameTable;
-  const char* keyColumn;
+  const char* Kind;
+  const char* NameTable;
+  const char* KeyColumn;
 };
 constexpr AgentKind kAgentKinds[] = {
     {"corporate", "name_corporate_entity", "agent_corporate_entity_id"},
@@ -108,19 +108,19 @@ void NotesDump::Append(std::string_view text) {
 }
 
 struct SecondaryFetcher::Prefetch {
-  std::string resourceId;
-  std::unordered_set<std::string> objects;
-  std::unordered_map<std::string, std::vector<DateRecord>> dates;
-  std::unordered_map<std::string, std::vector<AgentRow>> agents;
-  std::vector<std::pair<std::array<std::string, 4>, NoteRow>> agentNotes;
-  std::unordered_map<std::string, std::vector<SubjectRecord>> subjects;
-  std::unordered_map<std::string, std::vector<std::pair<ExtentRecord, std::string>>> extents;
-  std::unordered_map<std::string, std::vector<NoteRow>> notes;
+  std::string ResourceId;
+  std::unordered_set<std::string> Objects;
+  std::unordered_map<std::string, std::vector<DateRecord>> Dates;
+  std::unordered_map<std::string, std::vector<AgentRow>> Agents;
+  std::vector<std::pair<std::array<std::string, 4>, NoteRow>> AgentNotes;
+  std::unordered_map<std::string, std::vector<SubjectRecord>> Subjects;
+  std::unordered_map<std::string, std::vector<std::pair<ExtentRecord, std::string>>> Extents;
+  std::unordered_map<std::string, std::vector<NoteRow>> Notes;
 };
 
 SecondaryFetcher::SecondaryFetcher(std::function<VgerReaderDllClass6&()> reader, std::array<int64_t, 6>& sets,
                                    std::function<std::string(const std::string&)> enumerationValue)
-    : reader_(std::move(reader)), sets_(sets), enumeration_value_(std::move(enumerationValue)) {}
+    : reader_(std::move(reader)), sets_(sets), enumerationValue_(std::move(enumerationValue)) {}
 
 SecondaryFetcher::~SecondaryFetcher() = default;
 
@@ -136,8 +136,8 @@ void SecondaryFetcher::Run(int which, const std::string& sql, const std::vector<
 std::string SecondaryFetcher::EnumerationIdByName(std::string_view enumeration, std::string_view value,
                                                   std::string_view fallback) {
   const auto key = std::make_pair(std::string(enumeration), std::string(value));
-  auto it = ids_by_name_.find(key);
-  if (it == ids_by_name_.end()) {
+  auto it = idsByName_.find(key);
+  if (it == idsByName_.end()) {
     VgerReaderDllClass6& r = reader_();
     const int64_t current = r.ResultSet();
     Run(kFifth,
@@ -147,7 +147,7 @@ std::string SecondaryFetcher::EnumerationIdByName(std::string_view enumeration, 
     r.GetNextRow();
     const std::string id = r.EndOfData() ? std::string() : r.CurrentRow(1);
     if (current > 0) r.ResultSet(current);
-    it = ids_by_name_.emplace(key, id).first;
+    it = idsByName_.emplace(key, id).first;
   }
   return it->second.empty() ? std::string(fallback) : it->second;
 }
@@ -226,8 +226,8 @@ void SecondaryFetcher::ReadAgents(const std::string& group, const std::string& w
                     "l.role_id, l.aspace_relationship_position";
   for (const AgentKind& k : kAgentKinds) {
     for (const char* field : {"sort_name", "source_id"}) {
-      sql += ", (SELECT n." + std::string(field) + " FROM " + k.nameTable + " n WHERE n." + k.keyColumn + " = l." +
-             k.keyColumn + " AND n.is_display_name = 1 ORDER BY n.id LIMIT 1)";
+      sql += ", (SELECT n." + std::string(field) + " FROM " + k.NameTable + " n WHERE n." + k.KeyColumn + " = l." +
+             k.KeyColumn + " AND n.is_display_name = 1 ORDER BY n.id LIMIT 1)";
     }
   }
   sql += " FROM linked_agents_rlshp l WHERE " + where + " ORDER BY l.aspace_relationship_position, l.id";
@@ -242,12 +242,12 @@ void SecondaryFetcher::ReadAgents(const std::string& group, const std::string& w
     // A link that names no agent is passed over; the links after it are read.
     if (kind < 0) continue;
     AgentRow row;
-    row.agent.AgentKind = kAgentKinds[kind].kind;
-    row.agent.AgentID = r.CurrentRow(set, kind + 2);
-    row.agent.RoleID = r.CurrentRow(set, 6);
-    row.agent.Position = r.CurrentRow(set, 7);
-    row.agent.SortName = r.CurrentRow(set, 8 + 2 * kind);
-    row.sourceId = r.CurrentRow(set, 9 + 2 * kind);
+    row.Agent.AgentKind = kAgentKinds[kind].Kind;
+    row.Agent.AgentID = r.CurrentRow(set, kind + 2);
+    row.Agent.RoleID = r.CurrentRow(set, 6);
+    row.Agent.Position = r.CurrentRow(set, 7);
+    row.Agent.SortName = r.CurrentRow(set, 8 + 2 * kind);
+    row.SourceId = r.CurrentRow(set, 9 + 2 * kind);
     sink(r.CurrentRow(set, 1), std::move(row));
   }
 }
@@ -261,7 +261,7 @@ void SecondaryFetcher::ReadAgentNotes(const std::string& linkWhere, const std::s
   std::vector<std::string> params;
   for (size_t k = 0; k < 4; ++k) {
     if (k > 0) sql += " OR ";
-    sql += std::string("n.") + kAgentKinds[k].keyColumn + " IN (SELECT l." + kAgentKinds[k].keyColumn +
+    sql += std::string("n.") + kAgentKinds[k].KeyColumn + " IN (SELECT l." + kAgentKinds[k].KeyColumn +
            " FROM linked_agents_rlshp l WHERE " + linkWhere + ")";
     if (bindKey) params.push_back(keyValue);
   }
@@ -347,47 +347,47 @@ void SecondaryFetcher::ReadNotes(const std::string& group, const std::string& wh
 
 void SecondaryFetcher::PrefetchObjectsOf(const std::string& resourceId) {
   auto p = std::make_unique<Prefetch>();
-  p->resourceId = resourceId;
+  p->ResourceId = resourceId;
   VgerReaderDllClass6& r = reader_();
   Run(kFourth, "SELECT id FROM archival_object WHERE root_record_id = ?", {resourceId});
   for (r.GetNextRow(sets_[kFourth]); !r.EndOfData(sets_[kFourth]); r.GetNextRow(sets_[kFourth]))
-    p->objects.insert(r.CurrentRow(sets_[kFourth], 1));
+    p->Objects.insert(r.CurrentRow(sets_[kFourth], 1));
   const std::string inResource = " IN (SELECT ao.id FROM archival_object ao WHERE ao.root_record_id = ?)";
   ReadDates("d.archival_object_id", "d.archival_object_id" + inResource, {resourceId},
-            [&](const std::string& g, DateRecord&& d) { p->dates[g].push_back(std::move(d)); });
+            [&](const std::string& g, DateRecord&& d) { p->Dates[g].push_back(std::move(d)); });
   ReadAgents("l.archival_object_id", "l.archival_object_id" + inResource, {resourceId},
-             [&](const std::string& g, AgentRow&& a) { p->agents[g].push_back(std::move(a)); });
-  ReadAgentNotes("l.archival_object_id" + inResource, resourceId, p->agentNotes);
+             [&](const std::string& g, AgentRow&& a) { p->Agents[g].push_back(std::move(a)); });
+  ReadAgentNotes("l.archival_object_id" + inResource, resourceId, p->AgentNotes);
   ReadSubjects("T1.archival_object_id", "T1.archival_object_id" + inResource, {resourceId},
-               [&](const std::string& g, SubjectRecord&& s) { p->subjects[g].push_back(std::move(s)); });
+               [&](const std::string& g, SubjectRecord&& s) { p->Subjects[g].push_back(std::move(s)); });
   ReadExtents("e.archival_object_id", "e.archival_object_id" + inResource, {resourceId},
               [&](const std::string& g, ExtentRecord&& e, std::string&& portion) {
-                p->extents[g].emplace_back(std::move(e), std::move(portion));
+                p->Extents[g].emplace_back(std::move(e), std::move(portion));
               });
   ReadNotes("n.archival_object_id", "n.archival_object_id" + inResource, {resourceId},
-            [&](const std::string& g, NoteRow&& n) { p->notes[g].push_back(std::move(n)); });
+            [&](const std::string& g, NoteRow&& n) { p->Notes[g].push_back(std::move(n)); });
   prefetch_ = std::move(p);
 }
 
 void SecondaryFetcher::ForgetPrefetch() { prefetch_.reset(); }
 
 void SecondaryFetcher::PrefetchAgentNotes(const std::string& linkWhere) {
-  agent_notes_.clear();
-  ReadAgentNotes(linkWhere, "", agent_notes_, false);
+  agentNotes_.clear();
+  ReadAgentNotes(linkWhere, "", agentNotes_, false);
 }
 
 void SecondaryFetcher::NotesOfAgent(std::string_view kind, const std::string& agentId, SecondaryList<NoteRecord>& list,
                                     std::ostream* out, std::string_view text1, std::string_view text2) {
   list.Clear();
   size_t k = 0;
-  while (k < 4 && kind != kAgentKinds[k].kind) ++k;
+  while (k < 4 && kind != kAgentKinds[k].Kind) ++k;
   if (k == 4) return;
-  for (const auto& [ids, note] : agent_notes_)
+  for (const auto& [ids, note] : agentNotes_)
     if (ids[k] == agentId) AddNote(note, list, out, text1, text2);
 }
 
 bool SecondaryFetcher::Prefetched(const std::string& objectId) const {
-  return prefetch_ != nullptr && prefetch_->objects.count(objectId) != 0;
+  return prefetch_ != nullptr && prefetch_->Objects.count(objectId) != 0;
 }
 
 namespace {
@@ -408,7 +408,7 @@ void SecondaryFetcher::FetchDates(std::string_view keyColumn, const std::string&
   list.Clear();
   const std::string& column = CheckedKeyColumn(keyColumn, false);
   if (column == "archival_object_id" && Prefetched(keyValue)) {
-    if (auto* rows = Cached<DateRecord>(prefetch_->dates, keyValue))
+    if (auto* rows = Cached<DateRecord>(prefetch_->Dates, keyValue))
       for (const DateRecord& d : *rows) list.Add(kDateStep) = d;
     return;
   }
@@ -421,14 +421,14 @@ void SecondaryFetcher::FillAgents(std::vector<AgentRow>& rows,
                                   SecondaryList<AgentRecord>& list) {
   for (AgentRow& row : rows) {
     AgentRecord& a = list.Add(kAgentStep);
-    a.AgentID = row.agent.AgentID;
-    a.Position = row.agent.Position;
-    a.RoleID = row.agent.RoleID;
-    a.SortName = row.agent.SortName;
-    a.AgentKind = row.agent.AgentKind;
-    a.Source = enumeration_value_(row.sourceId);
+    a.AgentID = row.Agent.AgentID;
+    a.Position = row.Agent.Position;
+    a.RoleID = row.Agent.RoleID;
+    a.SortName = row.Agent.SortName;
+    a.AgentKind = row.Agent.AgentKind;
+    a.Source = enumerationValue_(row.SourceId);
     size_t kind = 0;
-    while (a.AgentKind != kAgentKinds[kind].kind) ++kind;
+    while (a.AgentKind != kAgentKinds[kind].Kind) ++kind;
     for (const auto& [ids, note] : notes)
       if (ids[kind] == a.AgentID) AddNote(note, a.Notes, nullptr, {}, {});
   }
@@ -439,10 +439,10 @@ void SecondaryFetcher::FetchAgents(std::string_view keyColumn, const std::string
   list.Clear();
   const std::string& column = CheckedKeyColumn(keyColumn, false);
   if (column == "archival_object_id" && Prefetched(keyValue)) {
-    auto it = prefetch_->agents.find(keyValue);
-    if (it == prefetch_->agents.end()) return;
+    auto it = prefetch_->Agents.find(keyValue);
+    if (it == prefetch_->Agents.end()) return;
     std::vector<AgentRow> rows = it->second;
-    FillAgents(rows, prefetch_->agentNotes, list);
+    FillAgents(rows, prefetch_->AgentNotes, list);
     return;
   }
   std::vector<AgentRow> rows;
@@ -459,7 +459,7 @@ void SecondaryFetcher::FetchSubjects(std::string_view keyColumn, const std::stri
   list.Clear();
   const std::string& column = CheckedKeyColumn(keyColumn, false);
   if (column == "archival_object_id" && Prefetched(keyValue)) {
-    if (auto* rows = Cached<SubjectRecord>(prefetch_->subjects, keyValue))
+    if (auto* rows = Cached<SubjectRecord>(prefetch_->Subjects, keyValue))
       for (const SubjectRecord& s : *rows) list.Add(kSubjectStep) = s;
     return;
   }
@@ -473,7 +473,7 @@ void SecondaryFetcher::FetchExtents(std::string_view keyColumn, const std::strin
   const std::string& column = CheckedKeyColumn(keyColumn, false);
   std::vector<std::pair<ExtentRecord, std::string>> rows;
   if (column == "archival_object_id" && Prefetched(keyValue)) {
-    if (auto* cached = Cached<std::pair<ExtentRecord, std::string>>(prefetch_->extents, keyValue)) rows = *cached;
+    if (auto* cached = Cached<std::pair<ExtentRecord, std::string>>(prefetch_->Extents, keyValue)) rows = *cached;
   } else {
     ReadExtents("''", "e." + column + " = ?", {keyValue},
                 [&](const std::string&, ExtentRecord&& e, std::string&& portion) {
@@ -483,15 +483,15 @@ void SecondaryFetcher::FetchExtents(std::string_view keyColumn, const std::strin
   for (auto& [e, portion] : rows) {
     ExtentRecord& entry = list.Add(kExtentStep);
     entry = std::move(e);
-    entry.Portion = enumeration_value_(portion);
+    entry.Portion = enumerationValue_(portion);
   }
 }
 
 void SecondaryFetcher::PrefetchResourceNotes() {
-  resource_notes_.clear();
+  resourceNotes_.clear();
   ReadNotes("n.resource_id", "n.resource_id IS NOT NULL", {},
-            [&](const std::string& g, NoteRow&& n) { resource_notes_[g].push_back(std::move(n)); });
-  resource_notes_prefetched_ = true;
+            [&](const std::string& g, NoteRow&& n) { resourceNotes_[g].push_back(std::move(n)); });
+  resourceNotesPrefetched_ = true;
 }
 
 void SecondaryFetcher::FetchNotes(std::string_view keyColumn, const std::string& keyValue,
@@ -499,14 +499,14 @@ void SecondaryFetcher::FetchNotes(std::string_view keyColumn, const std::string&
                                   std::string_view text2) {
   list.Clear();
   const std::string& column = CheckedKeyColumn(keyColumn, true);
-  if (column == "resource_id" && resource_notes_prefetched_) {
-    auto it = resource_notes_.find(keyValue);
-    if (it != resource_notes_.end())
+  if (column == "resource_id" && resourceNotesPrefetched_) {
+    auto it = resourceNotes_.find(keyValue);
+    if (it != resourceNotes_.end())
       for (const NoteRow& n : it->second) AddNote(n, list, out, text1, text2);
     return;
   }
   if (column == "archival_object_id" && Prefetched(keyValue)) {
-    if (auto* rows = Cached<NoteRow>(prefetch_->notes, keyValue))
+    if (auto* rows = Cached<NoteRow>(prefetch_->Notes, keyValue))
       for (const NoteRow& n : *rows) AddNote(n, list, out, text1, text2);
     return;
   }
@@ -518,19 +518,19 @@ void SecondaryFetcher::FetchNotes(std::string_view keyColumn, const std::string&
 
 void SecondaryFetcher::AddNote(const NoteRow& row, SecondaryList<NoteRecord>& list, std::ostream* out,
                                std::string_view text1, std::string_view text2) {
-  if (out != nullptr) *out << text1 << '\t' << text2 << '\t' << row.text << "\r\n";
-  dump_.Append(row.text);
-  ParsedNote parsed = ParseNoteJson(row.text, note_text_native_);
+  if (out != nullptr) *out << text1 << '\t' << text2 << '\t' << row.Text << "\r\n";
+  dump_.Append(row.Text);
+  ParsedNote parsed = ParseNoteJson(row.Text, noteTextNative_);
   if (!parsed.Valid) {
-    std::string line = "note " + row.id + ": " + parsed.Error;
+    std::string line = "note " + row.Id + ": " + parsed.Error;
     if (trace_) trace_(line);
-    note_errors_.push_back(std::move(line));
+    noteErrors_.push_back(std::move(line));
   }
   NoteRecord& n = list.Add(kNoteStep);
   n.NoteType = std::move(parsed.Type);
   n.NoteText = std::move(parsed.Content);
-  n.PersistentID = row.persistentId;
-  n.Publish = row.publish == "1";
+  n.PersistentID = row.PersistentId;
+  n.Publish = row.Publish == "1";
   n.Subnotes = std::move(parsed.Subnotes);
 }
 

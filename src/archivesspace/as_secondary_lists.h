@@ -155,12 +155,12 @@ class SecondaryFetcher {
                     std::ostream* out = nullptr, std::string_view text1 = {}, std::string_view text2 = {});
 
   // Note texts in their JSON-escaped form instead of decoded.
-  bool NoteTextNative() const { return note_text_native_; }
-  void NoteTextNative(bool b) { note_text_native_ = b; }
+  bool NoteTextNative() const { return noteTextNative_; }
+  void NoteTextNative(bool b) { noteTextNative_ = b; }
   NotesDump& Dump() { return dump_; }
   // Notes whose stored text is not a JSON object, one line each ("note N: why"),
   // since the object was made; each is also passed to the trace hook.
-  const std::vector<std::string>& NoteErrors() const { return note_errors_; }
+  const std::vector<std::string>& NoteErrors() const { return noteErrors_; }
   void TraceHook(std::function<void(std::string_view)> hook) { trace_ = std::move(hook); }
 
   // The id of an enumeration value found by the enumeration's name and the
@@ -170,11 +170,11 @@ class SecondaryFetcher {
  private:
   struct Prefetch;
   struct NoteRow {
-    std::string id, publish, persistentId, text;
+    std::string Id, Publish, PersistentId, Text;
   };
   struct AgentRow {
-    AgentRecord agent;
-    std::string sourceId;
+    AgentRecord Agent;
+    std::string SourceId;
   };
   void Run(int which, const std::string& sql, const std::vector<std::string>& params);
   // Each reads the rows of one list for `where` (a condition with ? for the
@@ -202,17 +202,17 @@ class SecondaryFetcher {
 
   std::function<VgerReaderDllClass6&()> reader_;
   std::array<int64_t, 6>& sets_;
-  std::function<std::string(const std::string&)> enumeration_value_;
-  std::map<std::pair<std::string, std::string>, std::string> ids_by_name_;
-  bool note_text_native_ = false;
+  std::function<std::string(const std::string&)> enumerationValue_;
+  std::map<std::pair<std::string, std::string>, std::string> idsByName_;
+  bool noteTextNative_ = false;
   NotesDump dump_;
-  std::vector<std::string> note_errors_;
+  std::vector<std::string> noteErrors_;
   std::function<void(std::string_view)> trace_;
   Utf8MarcRecordClass rec_;
   std::unique_ptr<Prefetch> prefetch_;
-  bool resource_notes_prefetched_ = false;
-  std::map<std::string, std::vector<NoteRow>> resource_notes_;
-  std::vector<std::pair<std::array<std::string, 4>, NoteRow>> agent_notes_;
+  bool resourceNotesPrefetched_ = false;
+  std::map<std::string, std::vector<NoteRow>> resourceNotes_;
+  std::vector<std::pair<std::array<std::string, 4>, NoteRow>> agentNotes_;
 };
 
 }  // namespace vellory

@@ -29,45 +29,45 @@ using testing::Env;
 // lookup like the access class's (cached, in the fifth set, which it
 // restores as the current one afterwards).
 struct Fixture {
-  std::unique_ptr<VgerReaderDllClass6> reader = std::make_unique<VgerReaderDllClass6>();
-  std::array<int64_t, 6> sets{};
-  std::map<std::string, std::string> cache;
-  int64_t enumerationQueries = 0;
-  SecondaryFetcher fetcher{[this]() -> VgerReaderDllClass6& { return *reader; }, sets,
+  std::unique_ptr<VgerReaderDllClass6> Reader = std::make_unique<VgerReaderDllClass6>();
+  std::array<int64_t, 6> Sets{};
+  std::map<std::string, std::string> Cache;
+  int64_t EnumerationQueries = 0;
+  SecondaryFetcher Fetcher{[this]() -> VgerReaderDllClass6& { return *Reader; }, Sets,
                            [this](const std::string& id) { return EnumerationValue(id); }};
 
   Fixture() {
-    reader->DSN(Env("VELLORY_TEST_DSN"));
-    reader->uID(Env("VELLORY_TEST_DB_USER"));
-    reader->PWD(Env("VELLORY_TEST_DB_PASSWORD"));
-    if (!reader->ConnectToVoyager()) throw std::runtime_error("no connection: " + reader->LastErrorText());
+    Reader->DSN(Env("VELLORY_TEST_DSN"));
+    Reader->uID(Env("VELLORY_TEST_DB_USER"));
+    Reader->PWD(Env("VELLORY_TEST_DB_PASSWORD"));
+    if (!Reader->ConnectToVoyager()) throw std::runtime_error("no connection: " + Reader->LastErrorText());
   }
 
   std::string EnumerationValue(const std::string& id) {
     if (id.empty()) return "";
-    auto it = cache.find(id);
-    if (it != cache.end()) return it->second;
-    const int64_t current = reader->ResultSet();
-    ++enumerationQueries;
-    reader->SQLString("SELECT value FROM enumeration_value WHERE id = ?");
-    reader->BindParameter(1, 4, 1, id);
-    reader->ResultSet(sets[4]);
-    reader->ExecuteSQL();
-    sets[4] = reader->ResultSet();
-    reader->GetNextRow();
-    std::string v = reader->EndOfData() ? "" : reader->CurrentRow(1);
-    if (current > 0) reader->ResultSet(current);
-    return cache[id] = v;
+    auto it = Cache.find(id);
+    if (it != Cache.end()) return it->second;
+    const int64_t current = Reader->ResultSet();
+    ++EnumerationQueries;
+    Reader->SQLString("SELECT value FROM enumeration_value WHERE id = ?");
+    Reader->BindParameter(1, 4, 1, id);
+    Reader->ResultSet(Sets[4]);
+    Reader->ExecuteSQL();
+    Sets[4] = Reader->ResultSet();
+    Reader->GetNextRow();
+    std::string v = Reader->EndOfData() ? "" : Reader->CurrentRow(1);
+    if (current > 0) Reader->ResultSet(current);
+    return Cache[id] = v;
   }
 
   // The stored texts of the notes, by id.
   std::string StoredNote(const std::string& id) {
-    reader->SQLString("SELECT hex(notes) FROM note WHERE id = ?");
-    reader->BindParameter(1, 4, 1, id);
-    reader->ResultSet(0);
-    reader->ExecuteSQL();
-    reader->GetNextRow();
-    return HexToText(reader->CurrentRow(1));
+    Reader->SQLString("SELECT hex(notes) FROM note WHERE id = ?");
+    Reader->BindParameter(1, 4, 1, id);
+    Reader->ResultSet(0);
+    Reader->ExecuteSQL();
+    Reader->GetNextRow();
+    return HexToText(Reader->CurrentRow(1));
   }
 };
 
@@ -75,15 +75,15 @@ TEST(SecondaryListsDb, DatesAreRepairedAndTheirIdsLookedUpByName) {
   REQUIRE_TEST_DB();
   Fixture f;
   SecondaryList<DateRecord> dates;
-  f.fetcher.FetchDates("archival_object_id", "402", dates);
+  f.Fetcher.FetchDates("archival_object_id", "402", dates);
   ASSERT_EQ(dates.Count(), 19);  // row 419 has neither begin nor expression and the row after it is kept too
   struct Expected {
-    const char* id;
-    const char* type;
-    const char* certainty;
-    const char* begin;
-    const char* end;
-    const char* expression;
+    const char* Id;
+    const char* Type;
+    const char* Certainty;
+    const char* Begin;
+    const char* End;
+    const char* Expression;
   } expected[] = {
       {"402", "single", "", "", "", "undated"},
       {"403", "single", "approximate", "1950", "", ""},
@@ -108,20 +108,20 @@ TEST(SecondaryListsDb, DatesAreRepairedAndTheirIdsLookedUpByName) {
   for (int64_t i = 1; i <= dates.Count(); ++i) {
     const DateRecord& d = dates.At(i);
     const Expected& e = expected[i - 1];
-    SCOPED_TRACE(e.id);
-    EXPECT_EQ(d.ID, e.id);
-    EXPECT_EQ(f.EnumerationValue(d.TypeID), e.type);
-    EXPECT_EQ(f.EnumerationValue(d.CertaintyID), e.certainty);
-    EXPECT_EQ(d.Begin, e.begin);
-    EXPECT_EQ(d.End, e.end);
-    EXPECT_EQ(d.Expression, e.expression);
+    SCOPED_TRACE(e.Id);
+    EXPECT_EQ(d.ID, e.Id);
+    EXPECT_EQ(f.EnumerationValue(d.TypeID), e.Type);
+    EXPECT_EQ(f.EnumerationValue(d.CertaintyID), e.Certainty);
+    EXPECT_EQ(d.Begin, e.Begin);
+    EXPECT_EQ(d.End, e.End);
+    EXPECT_EQ(d.Expression, e.Expression);
     EXPECT_EQ(f.EnumerationValue(d.LabelID), "creation");
   }
   // Inclusive is the stock id 903, not a fixed number.
   EXPECT_EQ(dates.At(4).TypeID, "903");
 
   SecondaryList<DateRecord> resource;
-  f.fetcher.FetchDates("resource_id", "40", resource);
+  f.Fetcher.FetchDates("resource_id", "40", resource);
   ASSERT_EQ(resource.Count(), 2);
   EXPECT_EQ(f.EnumerationValue(resource.At(1).CalendarID), "gregorian");
   EXPECT_EQ(f.EnumerationValue(resource.At(1).EraID), "ce");
@@ -132,11 +132,11 @@ TEST(SecondaryListsDb, AgentsOfFourKindsWithTheirNotes) {
   REQUIRE_TEST_DB();
   Fixture f;
   SecondaryList<AgentRecord> agents;
-  f.reader->ResetCounters();
-  f.fetcher.FetchAgents("resource_id", "40", agents);
+  f.Reader->ResetCounters();
+  f.Fetcher.FetchAgents("resource_id", "40", agents);
   // The links and names in one statement, the agents' notes in another,
   // and the two source values.
-  EXPECT_EQ(f.reader->SqlStatementsSubmitted(), 4);
+  EXPECT_EQ(f.Reader->SqlStatementsSubmitted(), 4);
   ASSERT_EQ(agents.Count(), 4);  // the link that names no agent is passed over
   const AgentRecord& corporate = agents.At(1);
   EXPECT_EQ(corporate.AgentKind, "corporate");
@@ -165,7 +165,7 @@ TEST(SecondaryListsDb, AgentsOfFourKindsWithTheirNotes) {
   EXPECT_EQ(ListNumber(software.Position), 4);
 
   SecondaryList<AgentRecord> object;
-  f.fetcher.FetchAgents("archival_object_id", "402", object);
+  f.Fetcher.FetchAgents("archival_object_id", "402", object);
   ASSERT_EQ(object.Count(), 1);
   EXPECT_EQ(object.At(1).SortName, "Lund, Peder");
 }
@@ -174,7 +174,7 @@ TEST(SecondaryListsDb, SubjectsOncePerSubjectAndExtents) {
   REQUIRE_TEST_DB();
   Fixture f;
   SecondaryList<SubjectRecord> subjects;
-  f.fetcher.FetchSubjects("resource_id", "40", subjects);
+  f.Fetcher.FetchSubjects("resource_id", "40", subjects);
   ASSERT_EQ(subjects.Count(), 3);
   EXPECT_EQ(subjects.At(1).Title, "Harbors -- Norway -- History");  // three terms, one entry
   EXPECT_EQ(f.EnumerationValue(subjects.At(1).SourceID), "lcsh");
@@ -189,7 +189,7 @@ TEST(SecondaryListsDb, SubjectsOncePerSubjectAndExtents) {
   EXPECT_EQ(subjects.Selected(), nullptr);
 
   SecondaryList<ExtentRecord> extents;
-  f.fetcher.FetchExtents("resource_id", "40", extents);
+  f.Fetcher.FetchExtents("resource_id", "40", extents);
   ASSERT_EQ(extents.Count(), 2);
   EXPECT_EQ(extents.At(1).Number, "4.5");
   EXPECT_EQ(f.EnumerationValue(extents.At(1).ExtentTypeID), "linear_feet");
@@ -253,9 +253,9 @@ TEST(SecondaryListsDb, NotesReadWholeOnceEachAndAsJsonReadsThem) {
   REQUIRE_TEST_DB();
   Fixture f;
   SecondaryList<NoteRecord> notes;
-  f.reader->ResetCounters();
-  f.fetcher.FetchNotes("resource_id", "40", notes);
-  EXPECT_EQ(f.reader->SqlStatementsSubmitted(), 1);  // every note whole in one statement
+  f.Reader->ResetCounters();
+  f.Fetcher.FetchNotes("resource_id", "40", notes);
+  EXPECT_EQ(f.Reader->SqlStatementsSubmitted(), 1);  // every note whole in one statement
   // Notes 40 to 44: 43 has no persistent-id row, 44 has two; each once.
   ASSERT_EQ(notes.Count(), 5);
   EXPECT_EQ(notes.At(1).NoteType, "scopecontent");
@@ -288,8 +288,8 @@ TEST(SecondaryListsDb, NotesReadWholeOnceEachAndAsJsonReadsThem) {
   }
 
   // The native form keeps the JSON escapes.
-  f.fetcher.NoteTextNative(true);
-  f.fetcher.FetchNotes("resource_id", "40", notes);
+  f.Fetcher.NoteTextNative(true);
+  f.Fetcher.FetchNotes("resource_id", "40", notes);
   EXPECT_EQ(notes.At(1).Subnotes[0], "Minutes of the \\\"Harbour Board\\\" meetings.\\nBound by year.");
 }
 
@@ -297,17 +297,17 @@ TEST(SecondaryListsDb, ANoteThatIsNotJsonIsReportedNotEmptied) {
   REQUIRE_TEST_DB();
   Fixture f;
   std::vector<std::string> traced;
-  f.fetcher.TraceHook([&](std::string_view line) { traced.emplace_back(line); });
+  f.Fetcher.TraceHook([&](std::string_view line) { traced.emplace_back(line); });
   SecondaryList<NoteRecord> notes;
-  f.fetcher.FetchNotes("archival_object_id", "403", notes);
+  f.Fetcher.FetchNotes("archival_object_id", "403", notes);
   ASSERT_EQ(notes.Count(), 3);
   EXPECT_EQ(notes.At(1).NoteType, "odd");
   EXPECT_EQ(notes.At(2).NoteText, "Minutes kept loose, not bound.");
   EXPECT_EQ(notes.At(2).NoteType, "");
   EXPECT_EQ(notes.At(3).NoteText, "");  // an empty note is listed, not an error
-  ASSERT_EQ(f.fetcher.NoteErrors().size(), 1u);
-  EXPECT_THAT(f.fetcher.NoteErrors()[0], HasSubstr("note 46"));
-  EXPECT_EQ(traced, f.fetcher.NoteErrors());
+  ASSERT_EQ(f.Fetcher.NoteErrors().size(), 1u);
+  EXPECT_THAT(f.Fetcher.NoteErrors()[0], HasSubstr("note 46"));
+  EXPECT_EQ(traced, f.Fetcher.NoteErrors());
 }
 
 TEST(SecondaryListsDb, NotesDumpOnlyWhenAskedIntoItsFolder) {
@@ -320,14 +320,14 @@ TEST(SecondaryListsDb, NotesDumpOnlyWhenAskedIntoItsFolder) {
   {
     Fixture f;
     SecondaryList<NoteRecord> notes;
-    f.fetcher.FetchNotes("archival_object_id", "403", notes);  // not asked: nothing written
+    f.Fetcher.FetchNotes("archival_object_id", "403", notes);  // not asked: nothing written
     EXPECT_FALSE(std::filesystem::exists(cwd / "DumpAsNotes.txt"));
     EXPECT_TRUE(std::filesystem::is_empty(dir));
 
-    f.fetcher.Dump().Folder(dir.string());
-    f.fetcher.FetchNotes("archival_object_id", "403", notes);
+    f.Fetcher.Dump().Folder(dir.string());
+    f.Fetcher.FetchNotes("archival_object_id", "403", notes);
     SecondaryList<AgentRecord> agents;
-    f.fetcher.FetchAgents("resource_id", "40", agents);
+    f.Fetcher.FetchAgents("resource_id", "40", agents);
   }
   std::ifstream in(dir / "DumpAsNotes.txt", std::ios::binary);
   std::stringstream ss;
@@ -380,33 +380,33 @@ TEST(SecondaryListsDb, PrefetchedObjectsGiveTheSameListsWithoutStatements) {
   REQUIRE_TEST_DB();
   Fixture f;
   auto fetchAll = [&](auto& d, auto& a, auto& s, auto& e, auto& n, const std::string& id) {
-    f.fetcher.FetchDates("archival_object_id", id, d);
-    f.fetcher.FetchAgents("archival_object_id", id, a);
-    f.fetcher.FetchSubjects("archival_object_id", id, s);
-    f.fetcher.FetchExtents("archival_object_id", id, e);
-    f.fetcher.FetchNotes("archival_object_id", id, n);
+    f.Fetcher.FetchDates("archival_object_id", id, d);
+    f.Fetcher.FetchAgents("archival_object_id", id, a);
+    f.Fetcher.FetchSubjects("archival_object_id", id, s);
+    f.Fetcher.FetchExtents("archival_object_id", id, e);
+    f.Fetcher.FetchNotes("archival_object_id", id, n);
   };
   const std::vector<std::string> objects = {"401", "402", "403"};
   std::vector<std::string> direct;
   for (const std::string& id : objects) direct.push_back(Listing(f, fetchAll, id));
   EXPECT_THAT(direct[1], HasSubstr("Lund, Peder"));
 
-  f.reader->ResetCounters();
-  f.fetcher.PrefetchObjectsOf("40");
-  const int64_t prefetchStatements = f.reader->SqlStatementsSubmitted();
+  f.Reader->ResetCounters();
+  f.Fetcher.PrefetchObjectsOf("40");
+  const int64_t prefetchStatements = f.Reader->SqlStatementsSubmitted();
   EXPECT_LE(prefetchStatements, 12);  // a fixed handful, whatever the number of objects
-  EXPECT_TRUE(f.fetcher.Prefetched("402"));
-  EXPECT_FALSE(f.fetcher.Prefetched("2"));
-  f.reader->ResetCounters();
+  EXPECT_TRUE(f.Fetcher.Prefetched("402"));
+  EXPECT_FALSE(f.Fetcher.Prefetched("2"));
+  f.Reader->ResetCounters();
   for (size_t i = 0; i < objects.size(); ++i) EXPECT_EQ(Listing(f, fetchAll, objects[i]), direct[i]) << objects[i];
-  EXPECT_EQ(f.reader->SqlStatementsSubmitted(), 0);
+  EXPECT_EQ(f.Reader->SqlStatementsSubmitted(), 0);
   // An object of another resource is still read from the database.
   SecondaryList<DateRecord> dates;
-  f.fetcher.FetchDates("archival_object_id", "2", dates);
+  f.Fetcher.FetchDates("archival_object_id", "2", dates);
   EXPECT_EQ(dates.Count(), 1);
-  EXPECT_GT(f.reader->SqlStatementsSubmitted(), 0);
-  f.fetcher.ForgetPrefetch();
-  EXPECT_FALSE(f.fetcher.Prefetched("402"));
+  EXPECT_GT(f.Reader->SqlStatementsSubmitted(), 0);
+  f.Fetcher.ForgetPrefetch();
+  EXPECT_FALSE(f.Fetcher.Prefetched("402"));
 }
 
 TEST(SecondaryLists, IndexRulesAndNoteText) {

@@ -8,8 +8,8 @@ namespace vellory {
 namespace {
 
 struct RtfCase {
-  const char* in;
-  const char* out;
+  const char* In;
+  const char* Out;
 };
 
 TEST(Utf8TextToRtf, Table) {
@@ -39,7 +39,7 @@ TEST(Utf8TextToRtf, Table) {
       {"end\xC3", "end\\'c3"},       // lead octet at the end
       {"\xC3(", "\\'c3("},           // lead without continuation
   };
-  for (const RtfCase& c : cases) EXPECT_EQ(Utf8TextToRtf(c.in), c.out) << c.in;
+  for (const RtfCase& c : cases) EXPECT_EQ(Utf8TextToRtf(c.In), c.Out) << c.In;
 }
 
 TEST(Utf8TextToRtf, NoOctetAboveAsciiReachesTheRtf) {
@@ -60,7 +60,7 @@ TEST(EmphTagsToRtf, Table) {
       {"<emph render=\"italic\"", "<emph render=\"italic\""},
       {"no tags", "no tags"},
   };
-  for (const RtfCase& c : cases) EXPECT_EQ(EmphTagsToRtf(c.in), c.out) << c.in;
+  for (const RtfCase& c : cases) EXPECT_EQ(EmphTagsToRtf(c.In), c.Out) << c.In;
 }
 
 TEST(EmphTagsToRtf, AfterUtf8TextToRtfGivesItalicRtf) {

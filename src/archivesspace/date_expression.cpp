@@ -84,8 +84,8 @@ bool LooksLikeIsoDate(std::string_view s) {
 }
 
 struct MonthWords {
-  const char* month;
-  std::array<const char*, 5> words;
+  const char* Month;
+  std::array<const char*, 5> Words;
 };
 
 constexpr MonthWords kMonths[] = {
@@ -113,9 +113,9 @@ bool IsFourDigitYear(Utf8MarcRecordClass& rec, std::string_view text) {
 bool MonthNumber(Utf8MarcRecordClass& rec, std::string_view text, std::string& month) {
   const std::string form = Norm(rec, text);
   for (const MonthWords& m : kMonths) {
-    for (const char* w : m.words) {
+    for (const char* w : m.Words) {
       if (w != nullptr && form == w) {
-        month = m.month;
+        month = m.Month;
         return true;
       }
     }

@@ -12,14 +12,14 @@ namespace {
 // years not beginning with 1, day numbers checked against the month, short
 // end years, dates written as digits, and year-day-month points.
 struct DateCase {
-  const char* expression;
-  bool parsed;
-  const char* type;
-  const char* certainty;
-  const char* begin;
-  const char* end;
-  const char* after;  // the expression after the call
-  bool mended;
+  const char* Expression;
+  bool Parsed;
+  const char* Type;
+  const char* Certainty;
+  const char* Begin;
+  const char* End;
+  const char* After;  // the expression after the call
+  bool Mended;
 };
 
 constexpr const char* kKept = "(kept)";
@@ -80,26 +80,26 @@ const DateCase kCases[] = {
 TEST(ParseDateExpression, Table) {
   Utf8MarcRecordClass rec;
   for (const DateCase& c : kCases) {
-    std::string type = "T", certainty = "C", begin = "B", end = "E", expression = c.expression;
+    std::string type = "T", certainty = "C", begin = "B", end = "E", expression = c.Expression;
     const bool parsed = ParseDateExpression(rec, type, certainty, begin, end, expression);
-    SCOPED_TRACE(std::string(c.expression) + (c.mended ? " (mended)" : ""));
-    ASSERT_EQ(parsed, c.parsed);
-    if (!c.parsed) {
+    SCOPED_TRACE(std::string(c.Expression) + (c.Mended ? " (mended)" : ""));
+    ASSERT_EQ(parsed, c.Parsed);
+    if (!c.Parsed) {
       // Nothing is changed.
       EXPECT_EQ(type, "T");
       EXPECT_EQ(certainty, "C");
       EXPECT_EQ(begin, "B");
       EXPECT_EQ(end, "E");
-      EXPECT_EQ(expression, c.expression);
+      EXPECT_EQ(expression, c.Expression);
       continue;
     }
-    EXPECT_EQ(type, c.type);
-    EXPECT_EQ(begin, c.begin);
-    EXPECT_EQ(end, c.end);
-    EXPECT_EQ(expression, std::string(c.after) == kKept ? c.expression : c.after);
+    EXPECT_EQ(type, c.Type);
+    EXPECT_EQ(begin, c.Begin);
+    EXPECT_EQ(end, c.End);
+    EXPECT_EQ(expression, std::string(c.After) == kKept ? c.Expression : c.After);
     // Certainty is set on the paths that find one or none; a decade read
     // after a failed range leaves it as it was.
-    EXPECT_EQ(certainty, c.certainty);
+    EXPECT_EQ(certainty, c.Certainty);
   }
 }
 

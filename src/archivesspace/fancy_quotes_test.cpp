@@ -20,8 +20,8 @@ TEST(FancyQuoteTable, Clean) {
   FancyQuoteTable t;
   t.Build();
   struct Case {
-    const char* in;
-    const char* out;
+    const char* In;
+    const char* Out;
   } cases[] = {
       {"1952\xE2\x80\x94"
        "1960",
@@ -40,7 +40,7 @@ TEST(FancyQuoteTable, Clean) {
       {"x", "x"},
       {"\xE2\x80\x94", "--"},
   };
-  for (const Case& c : cases) EXPECT_EQ(t.Clean(c.in, true, nullptr), c.out) << c.in;
+  for (const Case& c : cases) EXPECT_EQ(t.Clean(c.In, true, nullptr), c.Out) << c.In;
 }
 
 TEST(FancyQuoteTable, AngleBracketTestAndHits) {

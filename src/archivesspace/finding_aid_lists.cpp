@@ -46,7 +46,7 @@ size_t FirstNonDigit(std::string_view text) {
 }  // namespace
 
 void SpecialRoutines::NoSpecialCollections() {
-  Message("There is no repository coded \"" + settings_.special_collections_repo_code +
+  Message("There is no repository coded \"" + settings_.SpecialCollectionsRepoCode +
           "\", so there are no finding aids to list.");
 }
 
@@ -171,8 +171,8 @@ void SpecialRoutines::SpecBrantholmAids(CaptionLabel* step, CaptionLabel* percen
       }
       entries.push_back(std::move(entry));
     } else if (dump_list) {
-      if (!general_return_01_.empty()) general_return_01_ += '\n';
-      general_return_01_.append(id).append("\t").append(Col(kFirst, 3));
+      if (!generalReturn01_.empty()) generalReturn01_ += '\n';
+      generalReturn01_.append(id).append("\t").append(Col(kFirst, 3));
       out << ead << '\t' << FindingAidDumpKey(numeral, rest) << "\t\t" << title << "\r\n";
     }
   }

@@ -26,7 +26,7 @@ std::string LikePrefix(std::string_view prefix) {
 
 void SpecialRoutines::YYY_OutputTobbBarcodes() {
   std::ofstream out;
-  std::string path = settings_.barcode_list_path;
+  std::string path = settings_.BarcodeListPath;
   if (path.empty()) {
     out = OpenDump("TobbBarcodes.txt");
   } else {
@@ -36,7 +36,7 @@ void SpecialRoutines::YYY_OutputTobbBarcodes() {
   Run(kFourth,
       "SELECT T1.barcode FROM top_container T1 JOIN top_container_housed_at_rlshp T2 "
       "ON T2.top_container_id = T1.id WHERE T2.location_id = ? AND T1.barcode LIKE ? ESCAPE '!' ORDER BY T2.id",
-      {settings_.barcode_location_id, LikePrefix(settings_.item_barcode_prefix)});
+      {settings_.BarcodeLocationId, LikePrefix(settings_.ItemBarcodePrefix)});
   while (true) {
     YieldToUi();
     if (!Fetch(kFourth)) break;

@@ -48,9 +48,9 @@ std::string ZeroPadded(std::string_view text, size_t width) {
 
 // One line of the list before its key is made.
 struct Reference {
-  int32_t value = 0;
-  std::string number;  // the text after the hyphen
-  std::string word, ead, resource_id, object_id, title;
+  int32_t Value = 0;
+  std::string Number;  // the text after the hyphen
+  std::string Word, Ead, ResourceId, ObjectId, Title;
 };
 
 // A title on one line of a TAB-separated file.
@@ -72,13 +72,13 @@ void CollectProcessInfoReferences(const ParsedNote& note, std::vector<Reference>
     for (std::string& word : ProcessInfoReferenceWords(text, subnotes)) {
       const size_t hyphen = word.find('-');
       Reference r;
-      r.value = RomanToNumber(std::string_view(word).substr(0, hyphen));
-      r.number = word.substr(hyphen + 1);
-      r.word = std::move(word);
-      r.ead = ead;
-      r.resource_id = resource_id;
-      r.object_id = object_id;
-      r.title = title;
+      r.Value = RomanToNumber(std::string_view(word).substr(0, hyphen));
+      r.Number = word.substr(hyphen + 1);
+      r.Word = std::move(word);
+      r.Ead = ead;
+      r.ResourceId = resource_id;
+      r.ObjectId = object_id;
+      r.Title = title;
       entries.push_back(std::move(r));
     }
   }
@@ -111,7 +111,7 @@ std::string ProcessInfoKey(int32_t numeral_value, std::string_view number_part, 
 
 std::ofstream SpecialRoutines::OpenInFolder(const std::string& folder, std::string_view file_name) {
   std::string path, error;
-  if (!CheckedDumpPath(folder.empty() ? settings_.dump_folder : folder, file_name, path, error))
+  if (!CheckedDumpPath(folder.empty() ? settings_.DumpFolder : folder, file_name, path, error))
     throw SpecialRoutineError(error);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) throw SpecialRoutineError("The file \"" + path + "\" cannot be written.");
@@ -124,7 +124,7 @@ std::string SpecialRoutines::SpecialCollectionsRepositoryID(Slot slot) {
   Run(slot, "SELECT id, repo_code FROM repository ORDER BY id");
   std::string id;
   while (id.empty() && Fetch(slot))
-    if (Col(slot, 2) == settings_.special_collections_repo_code) id = Col(slot, 1);
+    if (Col(slot, 2) == settings_.SpecialCollectionsRepoCode) id = Col(slot, 1);
   if (sets_[slot] > 0) reader_.ReleaseResultSet(sets_[slot]);
   return id;
 }
@@ -138,7 +138,7 @@ void SpecialRoutines::YYY_ProcessingInfoNotes(CaptionLabel* step, CaptionLabel* 
   SetCaption(step, "Preliminary work");
   const std::string repository = SpecialCollectionsRepositoryID(kThird);
   if (repository.empty()) {
-    Message("There is no repository coded \"" + settings_.special_collections_repo_code +
+    Message("There is no repository coded \"" + settings_.SpecialCollectionsRepoCode +
             "\", so there are no processing-information references to list.");
     return;
   }
@@ -171,12 +171,12 @@ void SpecialRoutines::YYY_ProcessingInfoNotes(CaptionLabel* step, CaptionLabel* 
     if (hyphen == std::string::npos || !IsSeriesNumeral(std::string_view(ead).substr(0, hyphen))) continue;
     const std::string caption = OneLine(HexToText(Col(kThird, 4)));
     Reference r;
-    r.value = RomanToNumber(std::string_view(ead).substr(0, hyphen));
-    r.number = ead.substr(hyphen + 1);
-    r.ead = ead;
-    r.resource_id = id;
-    r.object_id = "RESOURCE";
-    r.title = caption;
+    r.Value = RomanToNumber(std::string_view(ead).substr(0, hyphen));
+    r.Number = ead.substr(hyphen + 1);
+    r.Ead = ead;
+    r.ResourceId = id;
+    r.ObjectId = "RESOURCE";
+    r.Title = caption;
     entries.push_back(std::move(r));
     auto notes = resource_notes.find(id);
     if (notes != resource_notes.end())
@@ -189,7 +189,7 @@ void SpecialRoutines::YYY_ProcessingInfoNotes(CaptionLabel* step, CaptionLabel* 
 
   // The archival objects of the listed resources, then their notes.
   struct Object {
-    std::string id, ead, title;
+    std::string Id, Ead, Title;
   };
   std::vector<Object> objects;
   std::unordered_map<std::string, std::vector<ParsedNote>> object_notes;
@@ -220,10 +220,10 @@ void SpecialRoutines::YYY_ProcessingInfoNotes(CaptionLabel* step, CaptionLabel* 
     std::string shown = FormatPercent(static_cast<double>(j + 1), static_cast<double>(objects.size()), 0);
     shown.pop_back();  // the "%"
     show_percent(shown);
-    auto notes = object_notes.find(objects[j].id);
+    auto notes = object_notes.find(objects[j].Id);
     if (notes == object_notes.end()) continue;
     for (const ParsedNote& note : notes->second)
-      CollectProcessInfoReferences(note, entries, objects[j].ead, "", objects[j].id, objects[j].title);
+      CollectProcessInfoReferences(note, entries, objects[j].Ead, "", objects[j].Id, objects[j].Title);
   }
   for (Slot s : {kFirst, kThird})
     if (sets_[s] > 0) reader_.ReleaseResultSet(sets_[s]);
@@ -232,15 +232,15 @@ void SpecialRoutines::YYY_ProcessingInfoNotes(CaptionLabel* step, CaptionLabel* 
   SetCaption(percent, "0");
   size_t numeral_width = 0, number_width = 0;
   for (const Reference& r : entries) {
-    numeral_width = std::max(numeral_width, std::to_string(r.value).size());
-    number_width = std::max(number_width, r.number.size());
+    numeral_width = std::max(numeral_width, std::to_string(r.Value).size());
+    number_width = std::max(number_width, r.Number.size());
   }
   std::vector<std::string> lines;
   lines.reserve(entries.size());
   for (const Reference& r : entries) {
-    std::string line = ProcessInfoKey(r.value, r.number, numeral_width, number_width);
-    line.append("\t").append(r.word).append("\t").append(r.ead).append("\t").append(r.resource_id);
-    line.append("\t").append(r.object_id).append("\t").append(r.title);
+    std::string line = ProcessInfoKey(r.Value, r.Number, numeral_width, number_width);
+    line.append("\t").append(r.Word).append("\t").append(r.Ead).append("\t").append(r.ResourceId);
+    line.append("\t").append(r.ObjectId).append("\t").append(r.Title);
     lines.push_back(std::move(line));
   }
   YieldToUi();

@@ -59,7 +59,7 @@ void SpecialRoutines::YYY_PublishedAndNotPublished(CaptionLabel* step, CaptionLa
     }
     while (object_pending && Col(kThird, 1) == id) {
       if (mixed && published != "0")
-        out << '\t' << settings_.staff_interface_base_url << "/resources/" << id << "/edit#tree::archival_object_"
+        out << '\t' << settings_.StaffInterfaceBaseUrl << "/resources/" << id << "/edit#tree::archival_object_"
             << Col(kThird, 2) << "\r\n";
       object_pending = Fetch(kThird);
     }

@@ -7,10 +7,10 @@ namespace {
 
 TEST(CompressContainers, Table) {
   struct Case {
-    const char* s;
-    const char* type;
-    const char* indicator;
-    const char* result;
+    const char* S;
+    const char* Type;
+    const char* Indicator;
+    const char* Result;
   } cases[] = {
       {"Box 1", "Box", "2", "Box 1-2"},
       {"Box 1-2", "Box", "3", "Box 1-3"},
@@ -23,7 +23,7 @@ TEST(CompressContainers, Table) {
       {"Map case 3", "Map case", "4", "Map case 3; Map case 4"},
       {"Box 1", "Box", "3", "Box 1; Box 3"},
   };
-  for (const Case& c : cases) EXPECT_EQ(CompressContainers(c.s, c.type, c.indicator), c.result) << c.s;
+  for (const Case& c : cases) EXPECT_EQ(CompressContainers(c.S, c.Type, c.Indicator), c.Result) << c.S;
   // Box 1, Box 2, Box 3 and Folder 7 of one collection.
   std::string s = "Box 1";
   s = CompressContainers(s, "Box", "2");
@@ -72,10 +72,10 @@ TEST(ClassifyPerson, Table) {
   Utf8MarcRecordClass rec;
   auto form = [&](const char* t) { return " " + rec.NormString(t, true, "V"); };
   struct Case {
-    const char* name;
-    const char* title;
-    const char* tag;     // finding, or "" when an oddity ended it
-    const char* oddity;  // first oddity line's tag part, or ""
+    const char* Name;
+    const char* Title;
+    const char* Tag;     // finding, or "" when an oddity ended it
+    const char* Oddity;  // first oddity line's tag part, or ""
   } cases[] = {
       {"Smith, John", "Papers of John Smith", "YepAllA", ""},
       {"Smith, John", "Papers of John Q Smith", "YepNearA", ""},
@@ -92,11 +92,11 @@ TEST(ClassifyPerson, Table) {
       {"Smith, John, Jr, Sir", "John Smith", "", "MultiCommaB\tSmith, John, Jr, Sir"},
   };
   for (const Case& c : cases) {
-    PersonFinding f = ClassifyPerson(rec, c.name, form(c.title), form("John Smith papers"), "John Smith papers");
-    EXPECT_EQ(f.Tag, c.tag) << c.name << " / " << c.title;
-    if (*c.oddity) {
-      ASSERT_FALSE(f.Oddities.empty()) << c.name;
-      EXPECT_EQ(f.Oddities[0], c.oddity);
+    PersonFinding f = ClassifyPerson(rec, c.Name, form(c.Title), form("John Smith papers"), "John Smith papers");
+    EXPECT_EQ(f.Tag, c.Tag) << c.Name << " / " << c.Title;
+    if (*c.Oddity) {
+      ASSERT_FALSE(f.Oddities.empty()) << c.Name;
+      EXPECT_EQ(f.Oddities[0], c.Oddity);
     }
   }
   // The filing title: forenames before the surname is a filing problem; a

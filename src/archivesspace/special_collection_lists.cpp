@@ -89,7 +89,7 @@ void SpecialRoutines::SpecBrantholmBoxFolder(CaptionLabel* step, CaptionLabel* p
   SetCaption(step, "Preparation");
   std::ofstream out =
       OpenDump((sOutputFileName.empty() ? std::string("SpecBrantholmBoxFolder") : sOutputFileName) + ".txt");
-  const std::string& repo = settings_.special_collection_repository_id;
+  const std::string& repo = settings_.SpecialCollectionRepositoryId;
   SetCaption(step, "Submit count query");
   const int32_t total = CountOf(kFirst, "SELECT COUNT(id) FROM resource WHERE repo_id = ?", {repo});
 
@@ -195,7 +195,7 @@ void SpecialRoutines::YYY_SpecBrantholmCaptions(CaptionLabel* step, CaptionLabel
     if (!empty) throw SpecialRoutineError("The file \"" + sOutputFileRoot + suffix + "\" could not be written.");
   }
   std::ofstream out = OpenDump(sOutputFileRoot + "Published.txt");
-  const std::string& repo = settings_.special_collection_repository_id;
+  const std::string& repo = settings_.SpecialCollectionRepositoryId;
   SetCaption(step, "Submit count query");
   const int32_t total = CountOf(kFirst, "SELECT COUNT(id) FROM resource WHERE repo_id = ?", {repo});
   SetCaption(step, "Submit main query");

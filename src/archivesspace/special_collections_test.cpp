@@ -45,40 +45,40 @@ std::string Cleaned(std::string_view stored) {
 }
 
 struct Db {
-  fs::path folder = fs::temp_directory_path() / ("vellory-speclists-" + std::to_string(std::random_device{}()) +
+  fs::path Folder = fs::temp_directory_path() / ("vellory-speclists-" + std::to_string(std::random_device{}()) +
                                                  std::to_string(std::random_device{}()));
-  VgerReaderDllClass6 reader;
-  std::deque<bool> answers;
-  std::vector<std::string> questions;
-  std::unique_ptr<SpecialRoutines> routines;
-  TextCaptionLabel step, pct;
+  VgerReaderDllClass6 Reader;
+  std::deque<bool> Answers;
+  std::vector<std::string> Questions;
+  std::unique_ptr<SpecialRoutines> Routines;
+  TextCaptionLabel Step, Pct;
 
   Db() {
-    fs::create_directories(folder);
-    reader.DSN(Env("VELLORY_TEST_DSN"));
-    reader.uID(Env("VELLORY_TEST_DB_USER"));
-    reader.PWD(Env("VELLORY_TEST_DB_PASSWORD"));
+    fs::create_directories(Folder);
+    Reader.DSN(Env("VELLORY_TEST_DSN"));
+    Reader.uID(Env("VELLORY_TEST_DB_USER"));
+    Reader.PWD(Env("VELLORY_TEST_DB_PASSWORD"));
     SpecialRoutineSettings settings;
-    settings.dump_folder = folder.string() + "/";
-    settings.staff_interface_base_url = "https://staff.example.edu";
+    settings.DumpFolder = Folder.string() + "/";
+    settings.StaffInterfaceBaseUrl = "https://staff.example.edu";
     SpecialRoutineHooks hooks;
-    hooks.ensure_connected = [this] { return reader.Connected() || reader.ConnectToVoyager(); };
-    hooks.clean_identifier = Cleaned;
-    hooks.ask = [this](std::string_view q) {
-      questions.emplace_back(q);
-      if (answers.empty()) return false;
-      const bool a = answers.front();
-      answers.pop_front();
+    hooks.EnsureConnected = [this] { return Reader.Connected() || Reader.ConnectToVoyager(); };
+    hooks.CleanIdentifier = Cleaned;
+    hooks.Ask = [this](std::string_view q) {
+      Questions.emplace_back(q);
+      if (Answers.empty()) return false;
+      const bool a = Answers.front();
+      Answers.pop_front();
       return a;
     };
-    routines = std::make_unique<SpecialRoutines>(reader, settings, hooks);
+    Routines = std::make_unique<SpecialRoutines>(Reader, settings, hooks);
   }
   ~Db() {
     std::error_code ec;
-    fs::remove_all(folder, ec);
+    fs::remove_all(Folder, ec);
   }
   void Keyword(const std::string& k, const std::string& p1 = "", bool b = false) {
-    routines->ProgrammerDefinedRoutine("", 0, k, &step, &pct, p1, "", "", b);
+    Routines->ProgrammerDefinedRoutine("", 0, k, &Step, &Pct, p1, "", "", b);
   }
 };
 
@@ -139,12 +139,12 @@ TEST(SpecialCollectionsDb, BoxAndFolderListOfTheUnitResources) {
   REQUIRE_TEST_DB();
   Db db;
   db.Keyword("SpecBrantholmBoxFolder");
-  EXPECT_EQ(db.step.Caption(), "Process main query results");
+  EXPECT_EQ(db.Step.Caption(), "Process main query results");
   const std::string r = "SPEC-XIV-3\tmixed_materials\tXIV-3\tbox\t";
   const std::string title = "\tHolmsted family correspondence\tcirca 1900-1950\t";
   const std::string parent = "Letters from abroad\tcirca 1920\t";
   EXPECT_THAT(
-      Lines(db.folder / "SpecBrantholmBoxFolder.txt"),
+      Lines(db.Folder / "SpecBrantholmBoxFolder.txt"),
       ElementsAre(
           "IV-1*00001*00000*00000\tIV-1*1**\tSPEC-IV-1\tmixed_materials\tIV-1\tbox\t1\t\t\t\t\tFerry timetables\t\t\t\t"
           "Summer timetables\t",
@@ -161,16 +161,16 @@ TEST(SpecialCollectionsDb, BoxAndFolderListOfTheUnitResources) {
               "\t\tOversize\t"));
   // The count, the dates, the resources with their container rows and the
   // enumeration values: a fixed number of statements however many objects.
-  EXPECT_EQ(db.routines->StatementCount(), 4);
+  EXPECT_EQ(db.Routines->StatementCount(), 4);
   db.Keyword("SpecBrantholmBoxFolder", "Boxes");
-  EXPECT_EQ(Lines(db.folder / "Boxes.txt").size(), 7u);
+  EXPECT_EQ(Lines(db.Folder / "Boxes.txt").size(), 7u);
 }
 
 TEST(SpecialCollectionsDb, PublishedListOfTheUnitResources) {
   REQUIRE_TEST_DB();
   Db db;
   db.Keyword("SpecBrantholmCaptions", "Lists");
-  EXPECT_THAT(Lines(db.folder / "ListsPublished.txt"),
+  EXPECT_THAT(Lines(db.Folder / "ListsPublished.txt"),
               ElementsAre("Published\tI-4\tSpeeches <emph render=\"italic\">and</emph> letters",
                           "NOT\tII-2\tHarbour board minutes", "Published\tII-7-2B\tPilot records, part 2B",
                           "Published\tII-7-5\tPilot records, part 5", "Published\tII-A\tPilot records, annex",
@@ -180,22 +180,22 @@ TEST(SpecialCollectionsDb, PublishedListOfTheUnitResources) {
                           "Published\tXIV-3\tHolmsted <emph>family</emph> correspondence"));
   for (const char* empty : {"Lists.PersonalNames.txt", "Lists.NotPersonalNames.txt", "Lists.Dates.txt",
                             "Lists.Tags.txt", "Lists.Ampersand.txt", "Lists.FullStop.txt"}) {
-    ASSERT_TRUE(fs::exists(db.folder / empty)) << empty;
-    EXPECT_EQ(fs::file_size(db.folder / empty), 0u) << empty;
+    ASSERT_TRUE(fs::exists(db.Folder / empty)) << empty;
+    EXPECT_EQ(fs::file_size(db.Folder / empty), 0u) << empty;
   }
   // The repository is a setting.
-  db.routines->Settings().special_collection_repository_id = "5";
+  db.Routines->Settings().SpecialCollectionRepositoryId = "5";
   db.Keyword("SpecBrantholmCaptions", "Other");
-  EXPECT_THAT(Lines(db.folder / "OtherPublished.txt"), IsEmpty());
+  EXPECT_THAT(Lines(db.Folder / "OtherPublished.txt"), IsEmpty());
 }
 
 TEST(SpecialCollectionsDb, PublishedAndUnpublishedTreeWalk) {
   REQUIRE_TEST_DB();
   Db db;
-  ASSERT_TRUE(db.reader.ConnectToVoyager());
+  ASSERT_TRUE(db.Reader.ConnectToVoyager());
   struct Case {
-    std::string parent;
-    bool published, not_published;
+    std::string Parent;
+    bool Published, NotPublished;
   };
   const Case cases[] = {
       {"7070", true, true},    // children 7071 (published) and 7072 (not)
@@ -207,29 +207,29 @@ TEST(SpecialCollectionsDb, PublishedAndUnpublishedTreeWalk) {
   };
   for (const Case& c : cases) {
     bool published = false, not_published = false;
-    db.routines->YYY_PublishedAndNotPublished_Children(c.parent, published, not_published);
-    EXPECT_EQ(published, c.published) << c.parent;
-    EXPECT_EQ(not_published, c.not_published) << c.parent;
+    db.Routines->YYY_PublishedAndNotPublished_Children(c.Parent, published, not_published);
+    EXPECT_EQ(published, c.Published) << c.Parent;
+    EXPECT_EQ(not_published, c.NotPublished) << c.Parent;
   }
   // The flags are only ever set.
   bool published = true, not_published = true;
-  db.routines->YYY_PublishedAndNotPublished_Children("7076", published, not_published);
+  db.Routines->YYY_PublishedAndNotPublished_Children("7076", published, not_published);
   EXPECT_TRUE(published && not_published);
 }
 
 TEST(SpecialCollectionsDb, FindingAidIdListSortedByKey) {
   REQUIRE_TEST_DB();
   Db db;
-  db.answers = {true, false, false};
+  db.Answers = {true, false, false};
   db.Keyword("SpecBrantholmAids");
-  EXPECT_THAT(db.questions,
+  EXPECT_THAT(db.Questions,
               ElementsAre("Do you want just a list of the IDs (as opposed to a full dump of each "
                           "resource)?",
                           "Do you want to include finding aid information?", "Include summary of locations?"));
-  EXPECT_EQ(db.step.Caption(), "All Brantholm finding aids");
-  EXPECT_EQ(db.pct.Caption(), "0");
+  EXPECT_EQ(db.Step.Caption(), "All Brantholm finding aids");
+  EXPECT_EQ(db.Pct.Caption(), "0");
   EXPECT_THAT(
-      Lines(db.folder / "AllSpecBrantholmAids.txt"),
+      Lines(db.Folder / "AllSpecBrantholmAids.txt"),
       ElementsAre("001-0004\tI-4\tPubl\tSpeeches <emph render=\"italic\">and</emph> letters",
                   "002-0000:A\tII-A\tPubl\tPilot records, annex", "002-0002\tII-2\tNotPub\tHarbour board minutes",
                   "002-0007:-02B\tII-7-2B\tPubl\tPilot records, part 2B",
@@ -246,9 +246,9 @@ TEST(SpecialCollectionsDb, FindingAidIdListWithFindingAidDataOrBuildings) {
   Db db;
   // Both questions Yes: the finding-aid block, no buildings, an empty line
   // after each entry.
-  db.answers = {true, true, true};
+  db.Answers = {true, true, true};
   db.Keyword("SpecBrantholmAids");
-  const auto lines = Lines(db.folder / "AllSpecBrantholmAids.txt");
+  const auto lines = Lines(db.Folder / "AllSpecBrantholmAids.txt");
   ASSERT_EQ(lines.size(), 13u * 4u);
   EXPECT_THAT(std::vector<std::string>(lines.begin(), lines.begin() + 8),
               ElementsAre("001-0004\tI-4\tPubl\tSpeeches <emph render=\"italic\">and</emph> letters",
@@ -257,12 +257,12 @@ TEST(SpecialCollectionsDb, FindingAidIdListWithFindingAidDataOrBuildings) {
   EXPECT_EQ(lines[9], "\tMinutes of the harbour board");
   EXPECT_EQ(lines[10], "\tHarbour board, minutes\t2002\tAgents: 2");
 
-  const int64_t before = db.routines->StatementCount();
-  db.answers = {true, false, true};
-  db.Keyword("SpecBrantholmAids", db.folder.string() + "/");
+  const int64_t before = db.Routines->StatementCount();
+  db.Answers = {true, false, true};
+  db.Keyword("SpecBrantholmAids", db.Folder.string() + "/");
   // The lookup, the two building statements and the resources.
-  EXPECT_EQ(db.routines->StatementCount() - before, 4);
-  const auto with_buildings = Lines(db.folder / "AllSpecBrantholmAids.txt");
+  EXPECT_EQ(db.Routines->StatementCount() - before, 4);
+  const auto with_buildings = Lines(db.Folder / "AllSpecBrantholmAids.txt");
   ASSERT_EQ(with_buildings.size(), 13u);
   EXPECT_EQ(with_buildings[0], "001-0004\tI-4\tPubl\tVault North\tSpeeches <emph render=\"italic\">and</emph> letters");
   EXPECT_EQ(with_buildings[1], "002-0000:A\tII-A\tPubl\t\tPilot records, annex");
@@ -272,42 +272,42 @@ TEST(SpecialCollectionsDb, FindingAidIdListWithFindingAidDataOrBuildings) {
 TEST(SpecialCollectionsDb, FindingAidIdentifierAndDumpLists) {
   REQUIRE_TEST_DB();
   Db db;
-  db.answers = {false, true};
+  db.Answers = {false, true};
   db.Keyword("SpecBrantholmAids");
-  EXPECT_THAT(Lines(db.folder / "AllSpecBrantholmAids.$$$"),
+  EXPECT_THAT(Lines(db.Folder / "AllSpecBrantholmAids.$$$"),
               ElementsAre("I-4", "II-2", "IV-1", "XXII-1", "XIV-3", "XI-4B", "II-7-5", "II-7-2B", "II-A", "III-2",
                           "III-12", "IV-3 A", "IV-12A"));
-  EXPECT_EQ(db.routines->GeneralReturnParameterString01(), "");
+  EXPECT_EQ(db.Routines->GeneralReturnParameterString01(), "");
 
-  db.answers = {false, false};
+  db.Answers = {false, false};
   db.Keyword("SpecBrantholmAids");
-  const auto dump = Lines(db.folder / "AllSpecBrantholmAids.$$$");
+  const auto dump = Lines(db.Folder / "AllSpecBrantholmAids.$$$");
   ASSERT_EQ(dump.size(), 13u);
   EXPECT_EQ(dump[0], "I-4\t001-004\t\tSpeeches <emph render=\"italic\">and</emph> letters");
   EXPECT_EQ(dump[5], "XI-4B\t011-004B\t\tLighthouse logs");
   EXPECT_EQ(dump[11], "IV-3 A\t004-003 A\t\tFerry posters");
   EXPECT_EQ(dump[12], "IV-12A\t004-012A\t\tFerry tickets");
-  const std::string first = db.routines->GeneralReturnParameterString01();
+  const std::string first = db.Routines->GeneralReturnParameterString01();
   EXPECT_EQ(first.substr(0, 14), "700\tI-4\n701\tII");
   EXPECT_NE(first.find("712\tiii-2\n"), std::string::npos);
   EXPECT_NE(first.back(), '\n');
   // A second dump run keeps appending.
-  db.answers = {false, false};
+  db.Answers = {false, false};
   db.Keyword("SpecBrantholmAids");
-  EXPECT_EQ(db.routines->GeneralReturnParameterString01(), first + "\n" + first);
+  EXPECT_EQ(db.Routines->GeneralReturnParameterString01(), first + "\n" + first);
 }
 
 TEST(SpecialCollectionsDb, FindingAidTitlesList) {
   REQUIRE_TEST_DB();
   Db db;
-  const fs::path other = db.folder / "other";
+  const fs::path other = db.Folder / "other";
   fs::create_directories(other);
   db.Keyword("SpecBrantholmAids", other.string() + "/", true);
-  EXPECT_THAT(db.questions, IsEmpty());
+  EXPECT_THAT(db.Questions, IsEmpty());
   EXPECT_EQ(fs::file_size(other / "AllSpecBrantholmAids.txt"), 0u);
-  EXPECT_EQ(db.step.Caption(), "All Brantholm finding aids (titles)");
-  EXPECT_EQ(db.pct.Caption(), "100");
-  const auto lines = Lines(db.folder / "Brantholm.TitleInformation.txt");
+  EXPECT_EQ(db.Step.Caption(), "All Brantholm finding aids (titles)");
+  EXPECT_EQ(db.Pct.Caption(), "100");
+  const auto lines = Lines(db.Folder / "Brantholm.TitleInformation.txt");
   ASSERT_EQ(lines.size(), 13u);
   EXPECT_EQ(lines[0],
             "SPEC-I-4\tI-4\tSpeeches <emph render=\"italic\">and</emph> letters\tGuide to the speeches\t"
@@ -318,29 +318,29 @@ TEST(SpecialCollectionsDb, FindingAidTitlesList) {
 TEST(SpecialCollectionsDb, FindingAidListsWithoutTheRepositorySayWhy) {
   REQUIRE_TEST_DB();
   Db db;
-  db.routines->Settings().special_collections_repo_code = "SPEC";  // codes are compared exactly
+  db.Routines->Settings().SpecialCollectionsRepoCode = "SPEC";  // codes are compared exactly
   for (bool titles : {false, true}) {
-    db.Keyword("SpecBrantholmAids", db.folder.string() + "/", titles);
-    EXPECT_EQ(db.routines->LastMessage(),
+    db.Keyword("SpecBrantholmAids", db.Folder.string() + "/", titles);
+    EXPECT_EQ(db.Routines->LastMessage(),
               "There is no repository coded \"SPEC\", so there are no finding aids to list.");
   }
-  EXPECT_THAT(db.questions, IsEmpty());
-  EXPECT_TRUE(fs::is_empty(db.folder));
+  EXPECT_THAT(db.Questions, IsEmpty());
+  EXPECT_TRUE(fs::is_empty(db.Folder));
 }
 
 TEST(SpecialCollectionsDb, AccessNotesOfTheChosenRepository) {
   REQUIRE_TEST_DB();
   Db db;
   db.Keyword("SpecialListsForPilko");
-  EXPECT_THAT(db.questions, ElementsAre("Is this for Corvandel?"));
-  EXPECT_THAT(Lines(db.folder / "ResourcesWithAccessNotes.5.txt"),
+  EXPECT_THAT(db.Questions, ElementsAre("Is this for Corvandel?"));
+  EXPECT_THAT(Lines(db.Folder / "ResourcesWithAccessNotes.5.txt"),
               ElementsAre("5\t750\taccessrestrict\tar7000\tClosed until 2040.",
                           "5\t750\taccessrestrict\tar7002\tAsk the \\\"curator\\\".",
                           // Note texts as stored: the escapes of the line break stay.
                           "5\t752\taccessrestrict\tar7004\tFragile.\\r\\nUse the copies."));
-  db.answers = {true};
+  db.Answers = {true};
   db.Keyword("SpecialListsForPilko");
-  EXPECT_THAT(Lines(db.folder / "ResourcesWithAccessNotes.4.txt"), IsEmpty());
+  EXPECT_THAT(Lines(db.Folder / "ResourcesWithAccessNotes.4.txt"), IsEmpty());
 }
 
 TEST(SpecialCollectionsDb, ReportHostAnswersTheQuestionsInOrder) {
@@ -356,20 +356,20 @@ TEST(SpecialCollectionsDb, ReportHostAnswersTheQuestionsInOrder) {
                                      "--user",
                                      Env("VELLORY_TEST_DB_USER"),
                                      "--dump-folder",
-                                     db.folder.string()};
+                                     db.Folder.string()};
     argv.insert(argv.end(), more.begin(), more.end());
     return testing::RunCommand(argv, 60).ExitCode;
   };
   // Yes, No, Yes: the ID list with the buildings.
   EXPECT_EQ(run({"--answers", "yny", "Special", "SpecBrantholmAids"}), 0);
-  const auto lines = Lines(db.folder / "AllSpecBrantholmAids.txt");
+  const auto lines = Lines(db.Folder / "AllSpecBrantholmAids.txt");
   ASSERT_EQ(lines.size(), 13u);
   EXPECT_EQ(lines[7], "004-0001\tIV-1\tPubl\tVault North; Vault South\tFerry timetables");
   // No answers: every question is answered No.
   EXPECT_EQ(run({"--setting", "access_note_repository_no=7", "Special", "SpecialListsForPilko"}), 0);
-  EXPECT_THAT(Lines(db.folder / "ResourcesWithAccessNotes.7.txt"), IsEmpty());
+  EXPECT_THAT(Lines(db.Folder / "ResourcesWithAccessNotes.7.txt"), IsEmpty());
   EXPECT_EQ(run({"--setting", "special_collection_repository_id=5", "Special", "SpecBrantholmCaptions", "R"}), 0);
-  EXPECT_EQ(fs::file_size(db.folder / "RPublished.txt"), 0u);
+  EXPECT_EQ(fs::file_size(db.Folder / "RPublished.txt"), 0u);
   EXPECT_NE(run({"--setting", "special_collections_repo_code=nosuch", "Special", "SpecBrantholmAids"}), 0);
   ::unsetenv("VELLORY_REPORT_PASSWORD");
 }

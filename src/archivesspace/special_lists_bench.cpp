@@ -35,7 +35,7 @@ void BM_DigitalObjectList(benchmark::State& state) {
   const fs::path folder = fs::temp_directory_path() / ("vellory-lists-bench-" + std::to_string(std::random_device{}()));
   fs::create_directories(folder);
   SpecialRoutineSettings settings;
-  settings.dump_folder = folder.string() + "/";
+  settings.DumpFolder = folder.string() + "/";
   SpecialRoutines routines(reader, settings, {});
   TextCaptionLabel step, pct;
   int64_t statements = 0;

@@ -40,44 +40,44 @@ std::vector<std::string> ExistingLines(const fs::path& p) {
 // A caption that keeps every text it was given.
 class RecordingLabel : public CaptionLabel {
  public:
-  void Caption(std::string_view text) override { texts.emplace_back(text); }
-  std::string Caption() const override { return texts.empty() ? std::string() : texts.back(); }
-  std::vector<std::string> texts;
+  void Caption(std::string_view text) override { Texts.emplace_back(text); }
+  std::string Caption() const override { return Texts.empty() ? std::string() : Texts.back(); }
+  std::vector<std::string> Texts;
 };
 
 // The routines on the test server, writing into a folder of their own.
 struct Db {
-  fs::path folder = fs::temp_directory_path() / ("vellory-lists-" + Token());
-  VgerReaderDllClass6 reader;
-  std::vector<std::string> messages;
-  std::unique_ptr<SpecialRoutines> routines;
-  RecordingLabel step, pct;
+  fs::path Folder = fs::temp_directory_path() / ("vellory-lists-" + Token());
+  VgerReaderDllClass6 Reader;
+  std::vector<std::string> Messages;
+  std::unique_ptr<SpecialRoutines> Routines;
+  RecordingLabel Step, Pct;
 
   Db() {
-    fs::create_directories(folder);
-    reader.DSN(Env("VELLORY_TEST_DSN"));
-    reader.uID(Env("VELLORY_TEST_DB_USER"));
-    reader.PWD(Env("VELLORY_TEST_DB_PASSWORD"));
+    fs::create_directories(Folder);
+    Reader.DSN(Env("VELLORY_TEST_DSN"));
+    Reader.uID(Env("VELLORY_TEST_DB_USER"));
+    Reader.PWD(Env("VELLORY_TEST_DB_PASSWORD"));
     SpecialRoutineSettings settings;
-    settings.dump_folder = folder.string() + "/";
-    settings.special_collections_repo_code = "spec-lists";
-    settings.barcode_location_id = "23100";
-    settings.item_barcode_prefix = "3923";
-    settings.speeches_series = "I-2330  I-2331 I-2339";
-    settings.speeches_nested_series = "I-2332";
+    settings.DumpFolder = Folder.string() + "/";
+    settings.SpecialCollectionsRepoCode = "spec-lists";
+    settings.BarcodeLocationId = "23100";
+    settings.ItemBarcodePrefix = "3923";
+    settings.SpeechesSeries = "I-2330  I-2331 I-2339";
+    settings.SpeechesNestedSeries = "I-2332";
     SpecialRoutineHooks hooks;
-    hooks.ensure_connected = [this] { return reader.Connected() || reader.ConnectToVoyager(); };
-    hooks.message_box = [this](std::string_view m) { messages.emplace_back(m); };
-    routines = std::make_unique<SpecialRoutines>(reader, settings, hooks);
+    hooks.EnsureConnected = [this] { return Reader.Connected() || Reader.ConnectToVoyager(); };
+    hooks.MessageBox = [this](std::string_view m) { Messages.emplace_back(m); };
+    Routines = std::make_unique<SpecialRoutines>(Reader, settings, hooks);
   }
   ~Db() {
     std::error_code ec;
-    fs::remove_all(folder, ec);
+    fs::remove_all(Folder, ec);
   }
-  SpecialRoutineSettings& Settings() { return routines->Settings(); }
+  SpecialRoutineSettings& Settings() { return Routines->Settings(); }
   void Keyword(const std::string& k, const std::string& p1 = "", const std::string& p2 = "",
                const std::string& p3 = "") {
-    routines->ProgrammerDefinedRoutine("", 0, k, &step, &pct, p1, p2, p3, false);
+    Routines->ProgrammerDefinedRoutine("", 0, k, &Step, &Pct, p1, p2, p3, false);
   }
 };
 
@@ -86,9 +86,9 @@ struct Db {
 
 TEST(ProcessInfoReferences, WordsOfANoteText) {
   struct Case {
-    std::string text;
-    bool subnote;
-    std::vector<std::string> words;
+    std::string Text;
+    bool Subnote;
+    std::vector<std::string> Words;
   };
   const Case cases[] = {
       {"Formerly XI-14), see II-3a.", true, {"XI-14", "II-3"}},
@@ -103,8 +103,8 @@ TEST(ProcessInfoReferences, WordsOfANoteText) {
       {"", true, {}},
   };
   for (const Case& c : cases)
-    EXPECT_THAT(ProcessInfoReferenceWords(c.text, c.subnote), ElementsAreArray(c.words))
-        << c.text << (c.subnote ? " (subnote)" : "");
+    EXPECT_THAT(ProcessInfoReferenceWords(c.Text, c.Subnote), ElementsAreArray(c.Words))
+        << c.Text << (c.Subnote ? " (subnote)" : "");
 }
 
 TEST(ProcessInfoReferences, KeysArePaddedToTheRunNotCut) {
@@ -145,16 +145,16 @@ TEST(ProcessInfoReferences, NumeralsAgreeWithAnIndependentRomanModule) {
 TEST(SpecialListsDb, ProcessInfoListsSeriesAndReferencesByPaddedKeys) {
   REQUIRE_TEST_DB();
   Db db;
-  const fs::path out = db.folder / "chosen";
+  const fs::path out = db.Folder / "chosen";
   fs::create_directories(out);
   db.Keyword("ProcessInfo", "no longer needed", "nor this", out.string() + "/");
-  EXPECT_THAT(db.messages, IsEmpty());
-  EXPECT_THAT(db.step.texts, ElementsAre("Preliminary work", "Find each Brantholm resource",
+  EXPECT_THAT(db.Messages, IsEmpty());
+  EXPECT_THAT(db.Step.Texts, ElementsAre("Preliminary work", "Find each Brantholm resource",
                                          "Examine 3 associated archival objects", "Sort results, and output"));
-  EXPECT_EQ(db.pct.Caption(), "0");
+  EXPECT_EQ(db.Pct.Caption(), "0");
   // A statement per list, none per row: the repositories, the count, the
   // resources and the objects, and the notes of each.
-  EXPECT_EQ(db.routines->StatementCount(), 6);
+  EXPECT_EQ(db.Routines->StatementCount(), 6);
   // The longest number part of the run has four digits, so every key has
   // four there; XXII-3, iii-2 and rg-2316 are no series identifiers.
   EXPECT_THAT(
@@ -167,10 +167,10 @@ TEST(SpecialListsDb, ProcessInfoListsSeriesAndReferencesByPaddedKeys) {
           "005-0001\tV-1\tIII-7\t\t23101\tMinutes 1902", "007-0012\t\tVII-12\t2315\tRESOURCE\tPilot records",
           "007-0012\tVII-12\tXI-14\t\t23140\tLog 1", "011-0014\t\tXI-14\t2314\tRESOURCE\tLighthouse logs",
           "011-0014\tXI-14\tIII-7\t2310\t\tHarbour board minutes", "025-0004\tXXV-4\tIII-7\t\t23100\tMinutes 1901"));
-  EXPECT_FALSE(fs::exists(db.folder / "ProcessingInfoNotes.txt"));
+  EXPECT_FALSE(fs::exists(db.Folder / "ProcessingInfoNotes.txt"));
   // Without a folder the list goes into the dump folder.
   db.Keyword("ProcessInfo");
-  EXPECT_EQ(ExistingLines(db.folder / "ProcessingInfoNotes.txt").size(), 12u);
+  EXPECT_EQ(ExistingLines(db.Folder / "ProcessingInfoNotes.txt").size(), 12u);
 }
 
 TEST(SpecialListsDb, ProcessInfoWithoutTheRepositoryReturnsWithAMessage) {
@@ -178,43 +178,43 @@ TEST(SpecialListsDb, ProcessInfoWithoutTheRepositoryReturnsWithAMessage) {
   Db db;
   // The code is compared exactly: the database's own comparison would
   // take SPEC-LISTS for spec-lists.
-  db.Settings().special_collections_repo_code = "SPEC-LISTS";
+  db.Settings().SpecialCollectionsRepoCode = "SPEC-LISTS";
   db.Keyword("ProcessInfo");
-  EXPECT_THAT(db.messages, ElementsAre("There is no repository coded \"SPEC-LISTS\", so there are no "
+  EXPECT_THAT(db.Messages, ElementsAre("There is no repository coded \"SPEC-LISTS\", so there are no "
                                        "processing-information references to list."));
-  EXPECT_TRUE(fs::is_empty(db.folder));
+  EXPECT_TRUE(fs::is_empty(db.Folder));
   // A repository without series identifiers gives an empty file.
-  db.Settings().special_collections_repo_code = "RTN";
+  db.Settings().SpecialCollectionsRepoCode = "RTN";
   db.Keyword("ProcessInfo");
-  EXPECT_THAT(ExistingLines(db.folder / "ProcessingInfoNotes.txt"), IsEmpty());
+  EXPECT_THAT(ExistingLines(db.Folder / "ProcessingInfoNotes.txt"), IsEmpty());
 }
 
 TEST(SpecialListsDb, BarcodesOfOneLocationBeginWithThePrefix) {
   REQUIRE_TEST_DB();
   Db db;
   db.Keyword("TobbBarcodes");
-  EXPECT_EQ(db.routines->StatementCount(), 1);
+  EXPECT_EQ(db.Routines->StatementCount(), 1);
   // 23101 is housed there twice; 49231000003 has another beginning; the
   // container at the other location and the one without a barcode are not listed.
-  EXPECT_THAT(ExistingLines(db.folder / "TobbBarcodes.txt"),
+  EXPECT_THAT(ExistingLines(db.Folder / "TobbBarcodes.txt"),
               ElementsAre("39231000001", "39231000002", "39231000001", "3923_000004"));
   // "_" in the prefix is a character, not a wildcard.
-  db.Settings().item_barcode_prefix = "3923_";
+  db.Settings().ItemBarcodePrefix = "3923_";
   db.Keyword("TobbBarcodes");
-  EXPECT_THAT(ExistingLines(db.folder / "TobbBarcodes.txt"), ElementsAre("3923_000004"));
-  db.Settings().item_barcode_prefix = "%";
+  EXPECT_THAT(ExistingLines(db.Folder / "TobbBarcodes.txt"), ElementsAre("3923_000004"));
+  db.Settings().ItemBarcodePrefix = "%";
   db.Keyword("TobbBarcodes");
-  EXPECT_THAT(ExistingLines(db.folder / "TobbBarcodes.txt"), IsEmpty());
+  EXPECT_THAT(ExistingLines(db.Folder / "TobbBarcodes.txt"), IsEmpty());
   // No prefix: every barcode of the location.
-  db.Settings().item_barcode_prefix = "";
-  db.Settings().barcode_list_path = (db.folder / "all barcodes.txt").string();
+  db.Settings().ItemBarcodePrefix = "";
+  db.Settings().BarcodeListPath = (db.Folder / "all barcodes.txt").string();
   db.Keyword("TobbBarcodes");
-  EXPECT_THAT(ExistingLines(db.folder / "all barcodes.txt"),
+  EXPECT_THAT(ExistingLines(db.Folder / "all barcodes.txt"),
               ElementsAre("39231000001", "39231000002", "39231000001", "49231000003", "3923_000004"));
-  db.Settings().barcode_location_id = "23109";
+  db.Settings().BarcodeLocationId = "23109";
   db.Keyword("TobbBarcodes");
-  EXPECT_THAT(ExistingLines(db.folder / "all barcodes.txt"), IsEmpty());
-  EXPECT_THAT(db.messages, IsEmpty());
+  EXPECT_THAT(ExistingLines(db.Folder / "all barcodes.txt"), IsEmpty());
+  EXPECT_THAT(db.Messages, IsEmpty());
 }
 
 TEST(SpecialListsDb, DigitalObjectsOfOneResource) {
@@ -222,36 +222,36 @@ TEST(SpecialListsDb, DigitalObjectsOfOneResource) {
   Db db;
   // The EAD identifier decides; the file carries the id found for it.
   db.Keyword("ListDigitalObjects", "2321", "dob-2320");
-  const auto lines = ExistingLines(db.folder / "ArchivesSpace.DigitalObjects.2320.txt");
+  const auto lines = ExistingLines(db.Folder / "ArchivesSpace.DigitalObjects.2320.txt");
   ASSERT_EQ(lines.size(), 63u);
   // The resource, the count and one statement for every object's digital objects.
-  EXPECT_EQ(db.routines->StatementCount(), 3);
+  EXPECT_EQ(db.Routines->StatementCount(), 3);
   EXPECT_EQ(lines[0], "dob_ref_23200\t23200\tdob-001\tLetter “one”\tTrue");
   EXPECT_EQ(lines[1], "dob_ref_23202\t23202\tdob-003\tLetter three\tFalse");
   EXPECT_EQ(lines[2], "dob_ref_23202\t23201\tdob-002\tLetter two\tFalse");
   EXPECT_EQ(lines[3], "dob_ref_23203\t23301\tdob-book-01\tPage 1\tTrue");
   EXPECT_EQ(lines[62], "dob_ref_23203\t23360\tdob-book-60\tPage 60\tTrue");
-  EXPECT_THAT(db.step.texts, ElementsAre("Preparation", "Examine objects", "50 written so far"));
-  EXPECT_EQ(db.pct.Caption(), "100");
-  EXPECT_FALSE(fs::exists(db.folder / "ArchivesSpace.DigitalObjects.2321.txt"));
+  EXPECT_THAT(db.Step.Texts, ElementsAre("Preparation", "Examine objects", "50 written so far"));
+  EXPECT_EQ(db.Pct.Caption(), "100");
+  EXPECT_FALSE(fs::exists(db.Folder / "ArchivesSpace.DigitalObjects.2321.txt"));
 
   // By id, into the folder given: objects without digital objects give an empty file.
-  const fs::path out = db.folder / "chosen";
+  const fs::path out = db.Folder / "chosen";
   fs::create_directories(out);
   db.Keyword("ListDigitalObjects", "2321", "", out.string());
   EXPECT_THAT(ExistingLines(out / "ArchivesSpace.DigitalObjects.2321.txt"), IsEmpty());
-  EXPECT_EQ(db.step.Caption(), "Examine objects");
+  EXPECT_EQ(db.Step.Caption(), "Examine objects");
 
   // Neither identifier: nothing at all.
-  db.step.texts.clear();
+  db.Step.Texts.clear();
   db.Keyword("ListDigitalObjects");
-  EXPECT_THAT(db.step.texts, IsEmpty());
-  EXPECT_THAT(db.messages, IsEmpty());
+  EXPECT_THAT(db.Step.Texts, IsEmpty());
+  EXPECT_THAT(db.Messages, IsEmpty());
 
   // An EAD identifier of no resource: a message and no file.
   db.Keyword("ListDigitalObjects", "", "dob-' OR '1'='1");
-  EXPECT_THAT(db.messages, ElementsAre("There is no resource with the EAD identifier dob-' OR '1'='1."));
-  EXPECT_FALSE(fs::exists(db.folder / "ArchivesSpace.DigitalObjects..txt"));
+  EXPECT_THAT(db.Messages, ElementsAre("There is no resource with the EAD identifier dob-' OR '1'='1."));
+  EXPECT_FALSE(fs::exists(db.Folder / "ArchivesSpace.DigitalObjects..txt"));
   // A resource id that would name a file elsewhere is refused.
   EXPECT_THROW(db.Keyword("ListDigitalObjects", "../2320"), SpecialRoutineError);
 }
@@ -259,14 +259,14 @@ TEST(SpecialListsDb, DigitalObjectsOfOneResource) {
 TEST(SpecialListsDb, SpeechesListTheSeriesWithDatesAndDescriptions) {
   REQUIRE_TEST_DB();
   Db db;
-  db.Keyword("OutputBrantholmSpeeches", db.folder.string() + "/");
-  EXPECT_THAT(db.messages, IsEmpty());
+  db.Keyword("OutputBrantholmSpeeches", db.Folder.string() + "/");
+  EXPECT_THAT(db.Messages, IsEmpty());
   // The step shows each top-level series (I-2339 names no resource).
-  EXPECT_THAT(db.step.texts,
+  EXPECT_THAT(db.Step.Texts,
               ElementsAre("List for I-2330 (1 of 4)", "List for I-2331 (2 of 4)", "List for I-2339 (3 of 4)"));
   // Per series its resource, then its dates, notes and objects: none per object.
-  EXPECT_EQ(db.routines->StatementCount(), 13);
-  EXPECT_THAT(ExistingLines(db.folder / "BrantholmSpeeches (tab-delimited).txt"),
+  EXPECT_EQ(db.Routines->StatementCount(), 13);
+  EXPECT_THAT(ExistingLines(db.Folder / "BrantholmSpeeches (tab-delimited).txt"),
               ElementsAre("Start\tEnd\tExpression\tSeries\tIdentifier\tTitle\tScope/contents",
                           "1951-04-02\t1951-04-03\tApril 1951\tI-2330\tSP-17\tAddress to the harbour board\t"
                           "Speech on the new quay. Contents: Typescript, 4 pages",
@@ -290,18 +290,18 @@ TEST(SpecialListsDb, ReportHostTakesSettingsByName) {
                                      "--user",
                                      Env("VELLORY_TEST_DB_USER"),
                                      "--dump-folder",
-                                     db.folder.string()};
+                                     db.Folder.string()};
     argv.insert(argv.end(), more.begin(), more.end());
     return testing::RunCommand(argv, 60).ExitCode;
   };
   EXPECT_EQ(run({"--setting", "barcode_location_id=23100", "--setting", "item_barcode_prefix=3923_", "Special",
                  "TobbBarcodes"}),
             0);
-  EXPECT_THAT(ExistingLines(db.folder / "TobbBarcodes.txt"), ElementsAre("3923_000004"));
+  EXPECT_THAT(ExistingLines(db.Folder / "TobbBarcodes.txt"), ElementsAre("3923_000004"));
   EXPECT_NE(run({"--setting", "no_such_setting=1", "Special", "TobbBarcodes"}), 0);
   EXPECT_NE(run({"--setting", "dump_folder=/tmp", "Special", "TobbBarcodes"}), 0);
   EXPECT_NE(run({"--setting", "special_collections_repo_code=nosuch", "Special", "ProcessInfo"}), 0);
-  EXPECT_FALSE(fs::exists(db.folder / "ProcessingInfoNotes.txt"));
+  EXPECT_FALSE(fs::exists(db.Folder / "ProcessingInfoNotes.txt"));
   ::unsetenv("VELLORY_REPORT_PASSWORD");
 }
 

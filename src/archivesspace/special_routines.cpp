@@ -201,26 +201,26 @@ int32_t SpecialRoutines::CountOf(Slot slot, std::string_view sql, const std::vec
 
 std::ofstream SpecialRoutines::OpenDump(std::string_view file_name, bool append) {
   std::string path, error;
-  if (!CheckedDumpPath(settings_.dump_folder, file_name, path, error)) throw SpecialRoutineError(error);
+  if (!CheckedDumpPath(settings_.DumpFolder, file_name, path, error)) throw SpecialRoutineError(error);
   std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
   if (!out) throw SpecialRoutineError("The file \"" + path + "\" cannot be written.");
   return out;
 }
 
 std::string SpecialRoutines::CleanIdentifier(std::string_view stored) const {
-  return hooks_.clean_identifier ? hooks_.clean_identifier(stored) : std::string(stored);
+  return hooks_.CleanIdentifier ? hooks_.CleanIdentifier(stored) : std::string(stored);
 }
 
-bool SpecialRoutines::Cancelled() const { return hooks_.cancel_requested && hooks_.cancel_requested(); }
+bool SpecialRoutines::Cancelled() const { return hooks_.CancelRequested && hooks_.CancelRequested(); }
 
 void SpecialRoutines::Message(std::string_view text) {
-  last_message_ = text;
-  if (hooks_.message_box) hooks_.message_box(text);
+  lastMessage_ = text;
+  if (hooks_.MessageBox) hooks_.MessageBox(text);
 }
 
 bool SpecialRoutines::Ask(std::string_view question) {
-  last_message_ = question;
-  return hooks_.ask ? hooks_.ask(question) : false;
+  lastMessage_ = question;
+  return hooks_.Ask ? hooks_.Ask(question) : false;
 }
 
 std::string SpecialRoutines::BuildRecordUrl(std::string_view resource_id, std::string_view object_id,
@@ -228,13 +228,13 @@ std::string SpecialRoutines::BuildRecordUrl(std::string_view resource_id, std::s
   if (resource_id.empty()) return "";
   std::string url;
   if (!object_id.empty()) {
-    url = settings_.staff_interface_base_url + "/resources/";
+    url = settings_.StaffInterfaceBaseUrl + "/resources/";
     url.append(resource_id).append("/edit#tree::archival_object_").append(object_id);
   } else if (repository_id.empty()) {
-    url = settings_.staff_interface_base_url + "/resources/";
+    url = settings_.StaffInterfaceBaseUrl + "/resources/";
     url.append(resource_id).append("/edit#tree::resource_").append(resource_id);
   } else {
-    url = settings_.public_interface_base_url + "/repositories/";
+    url = settings_.PublicInterfaceBaseUrl + "/repositories/";
     url.append(repository_id).append("/resources/").append(resource_id);
   }
   return url;
@@ -242,16 +242,16 @@ std::string SpecialRoutines::BuildRecordUrl(std::string_view resource_id, std::s
 
 std::string SpecialRoutines::EnumerationValue(const std::string& id) {
   if (id.empty()) return "";
-  if (!enumeration_loaded_) {
+  if (!enumerationLoaded_) {
     const int64_t current = reader_.ResultSet();
     Run(kSixth, "SELECT id, hex(value) FROM enumeration_value ORDER BY id");
-    while (Fetch(kSixth)) enumeration_values_[Col(kSixth, 1)] = HexToText(Col(kSixth, 2));
+    while (Fetch(kSixth)) enumerationValues_[Col(kSixth, 1)] = HexToText(Col(kSixth, 2));
     if (sets_[kSixth] > 0) reader_.ReleaseResultSet(sets_[kSixth]);
-    enumeration_loaded_ = true;
+    enumerationLoaded_ = true;
     if (current > 0) reader_.ResultSet(current);
   }
-  auto it = enumeration_values_.find(id);
-  return it == enumeration_values_.end() ? std::string() : it->second;
+  auto it = enumerationValues_.find(id);
+  return it == enumerationValues_.end() ? std::string() : it->second;
 }
 
 std::string SpecialRoutines::RunRepositoryCode(std::unordered_map<std::string, std::string>& cache,
@@ -271,7 +271,7 @@ void SpecialRoutines::ProgrammerDefinedRoutine(const std::string& sSQL, int16_t 
                                                CaptionLabel* lblLabelForPercentage, std::string sOptionalParm1,
                                                std::string sOptionalParm2, std::string sOptionalParm3,
                                                bool bBooleanParm) {
-  if (hooks_.ensure_connected && !hooks_.ensure_connected()) return;
+  if (hooks_.EnsureConnected && !hooks_.EnsureConnected()) return;
   if (sSpecialRoutine.empty()) {
     DumpSql(sSQL, iColumnsInResultSet, sOptionalParm1, bBooleanParm);
     return;

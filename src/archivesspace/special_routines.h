@@ -63,46 +63,46 @@ class TextCaptionLabel : public CaptionLabel {
 // Settings of the routines that name fixed records of one installation; the
 // defaults are the values the routines were written for.
 struct SpecialRoutineSettings {
-  std::string dump_folder;  // where every file goes; must be set
-  std::string staff_interface_base_url;
-  std::string public_interface_base_url;
-  std::string object_caption_resource_id = "1191";  // the resource of "ObjectCaptionText"
+  std::string DumpFolder;  // where every file goes; must be set
+  std::string StaffInterfaceBaseUrl;
+  std::string PublicInterfaceBaseUrl;
+  std::string ObjectCaptionResourceId = "1191";  // the resource of "ObjectCaptionText"
   // The special-collections repository: its repo_code, compared exactly.
-  std::string special_collections_repo_code = "spec";
+  std::string SpecialCollectionsRepoCode = "spec";
   // The speeches list: the EAD identifiers (separated by blanks) whose
   // top-level objects are listed, and those whose objects one level below the
   // top are listed under their parent's title.
-  std::string speeches_series = "I-29 I-30 I-31 I-32 I-33 I-34 I-35 I-36.1 I-42";
-  std::string speeches_nested_series = "I-130";
+  std::string SpeechesSeries = "I-29 I-30 I-31 I-32 I-33 I-34 I-35 I-36.1 I-42";
+  std::string SpeechesNestedSeries = "I-130";
   // The barcode list: the location whose top containers are listed, the
   // leading digits a listed barcode has (empty: every barcode), and the file
   // (empty: "TobbBarcodes.txt" in the dump folder).
-  std::string barcode_location_id = "13";
-  std::string item_barcode_prefix;
-  std::string barcode_list_path;
+  std::string BarcodeLocationId = "13";
+  std::string ItemBarcodePrefix;
+  std::string BarcodeListPath;
   // The repository of the special-collection box and folder list and captions.
-  std::string special_collection_repository_id = "7";
+  std::string SpecialCollectionRepositoryId = "7";
   // The repositories of the access-note list: the answer Yes to "Is this for
   // Corvandel?" and the answer No.
-  std::string access_note_repository_yes = "4";
-  std::string access_note_repository_no = "5";
+  std::string AccessNoteRepositoryYes = "4";
+  std::string AccessNoteRepositoryNo = "5";
 };
 
 // What the routines need of their owner beyond the reader.
 struct SpecialRoutineHooks {
   // Connects when needed; false: no connection (the dispatcher then returns).
-  std::function<bool()> ensure_connected;
+  std::function<bool()> EnsureConnected;
   // The resource identifier column as people read it (["MS","12",null,null]
   // gives MS-12); without a hook the column is shown as stored.
-  std::function<std::string(std::string_view)> clean_identifier;
+  std::function<std::string(std::string_view)> CleanIdentifier;
   // Set when the user asked the running routine to stop.
-  std::function<bool()> cancel_requested;
+  std::function<bool()> CancelRequested;
   // A message for the user (the host shows it; without a hook it is kept in
   // LastMessage only).
-  std::function<void(std::string_view)> message_box;
+  std::function<void(std::string_view)> MessageBox;
   // A Yes/No question for the user; true is Yes. Without a hook every
   // question is answered No.
-  std::function<bool(std::string_view)> ask;
+  std::function<bool(std::string_view)> Ask;
 };
 
 // The dump path of a plain file name in the dump folder, or an error: the
@@ -156,7 +156,7 @@ const std::vector<std::string>& SpecialRoutineKeywords();
 
 class SpecialRoutines {
  public:
-  // `reader` stays the owner's; it is connected through hooks.ensure_connected.
+  // `reader` stays the owner's; it is connected through hooks.EnsureConnected.
   SpecialRoutines(VgerReaderDllClass6& reader, SpecialRoutineSettings settings, SpecialRoutineHooks hooks);
   ~SpecialRoutines();
   SpecialRoutines(const SpecialRoutines&) = delete;
@@ -164,7 +164,7 @@ class SpecialRoutines {
 
   SpecialRoutineSettings& Settings() { return settings_; }
   // The last message given to the user (also when a hook showed it).
-  const std::string& LastMessage() const { return last_message_; }
+  const std::string& LastMessage() const { return lastMessage_; }
   // Statements run by the routines since construction.
   int64_t StatementCount() const { return statements_; }
 
@@ -278,7 +278,7 @@ class SpecialRoutines {
   void YYY_AllSpecBrantholmAids_TitlesOnly(CaptionLabel* step, CaptionLabel* percent);
   // What the dump lists of this object have gathered: "id TAB ead_id" lines
   // joined by LF.
-  const std::string& GeneralReturnParameterString01() const { return general_return_01_; }
+  const std::string& GeneralReturnParameterString01() const { return generalReturn01_; }
   // The access-restriction notes of every resource of one repository:
   // "ResourcesWithAccessNotes." + repository id + ".txt".
   void YYY_SpecialListsForPilko();
@@ -324,10 +324,10 @@ class SpecialRoutines {
   SpecialRoutineHooks hooks_;
   std::array<int64_t, 6> sets_{};
   int64_t statements_ = 0;
-  std::string last_message_;
-  std::string general_return_01_;
-  bool enumeration_loaded_ = false;
-  std::unordered_map<std::string, std::string> enumeration_values_;
+  std::string lastMessage_;
+  std::string generalReturn01_;
+  bool enumerationLoaded_ = false;
+  std::unordered_map<std::string, std::string> enumerationValues_;
   std::unique_ptr<Utf8MarcRecordClass> record_;
 };
 

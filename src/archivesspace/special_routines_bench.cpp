@@ -36,8 +36,8 @@ void BM_ObjectCaptionTextDump(benchmark::State& state) {
   const fs::path folder = fs::temp_directory_path() / ("vellory-rtn-bench-" + std::to_string(std::random_device{}()));
   fs::create_directories(folder);
   SpecialRoutineSettings settings;
-  settings.dump_folder = folder.string() + "/";
-  settings.object_caption_resource_id = "9000";
+  settings.DumpFolder = folder.string() + "/";
+  settings.ObjectCaptionResourceId = "9000";
   SpecialRoutines routines(reader, settings, {});
   TextCaptionLabel step, pct;
   int64_t statements = 0;

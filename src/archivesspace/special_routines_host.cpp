@@ -31,16 +31,16 @@ class LineCaption : public CaptionLabel {
 
 bool SetSpecialRoutineSetting(SpecialRoutineSettings& settings, std::string_view name, std::string value) {
   std::string SpecialRoutineSettings::*const field =
-      name == "object_caption_resource_id"         ? &SpecialRoutineSettings::object_caption_resource_id
-      : name == "special_collections_repo_code"    ? &SpecialRoutineSettings::special_collections_repo_code
-      : name == "speeches_series"                  ? &SpecialRoutineSettings::speeches_series
-      : name == "speeches_nested_series"           ? &SpecialRoutineSettings::speeches_nested_series
-      : name == "barcode_location_id"              ? &SpecialRoutineSettings::barcode_location_id
-      : name == "item_barcode_prefix"              ? &SpecialRoutineSettings::item_barcode_prefix
-      : name == "barcode_list_path"                ? &SpecialRoutineSettings::barcode_list_path
-      : name == "special_collection_repository_id" ? &SpecialRoutineSettings::special_collection_repository_id
-      : name == "access_note_repository_yes"       ? &SpecialRoutineSettings::access_note_repository_yes
-      : name == "access_note_repository_no"        ? &SpecialRoutineSettings::access_note_repository_no
+      name == "object_caption_resource_id"         ? &SpecialRoutineSettings::ObjectCaptionResourceId
+      : name == "special_collections_repo_code"    ? &SpecialRoutineSettings::SpecialCollectionsRepoCode
+      : name == "speeches_series"                  ? &SpecialRoutineSettings::SpeechesSeries
+      : name == "speeches_nested_series"           ? &SpecialRoutineSettings::SpeechesNestedSeries
+      : name == "barcode_location_id"              ? &SpecialRoutineSettings::BarcodeLocationId
+      : name == "item_barcode_prefix"              ? &SpecialRoutineSettings::ItemBarcodePrefix
+      : name == "barcode_list_path"                ? &SpecialRoutineSettings::BarcodeListPath
+      : name == "special_collection_repository_id" ? &SpecialRoutineSettings::SpecialCollectionRepositoryId
+      : name == "access_note_repository_yes"       ? &SpecialRoutineSettings::AccessNoteRepositoryYes
+      : name == "access_note_repository_no"        ? &SpecialRoutineSettings::AccessNoteRepositoryNo
                                                    : nullptr;
   if (field == nullptr) return false;
   settings.*field = std::move(value);
@@ -50,52 +50,51 @@ bool SetSpecialRoutineSetting(SpecialRoutineSettings& settings, std::string_view
 bool RunSpecialRoutine(const SpecialRoutineRequest& request, AsAssistant& as,
                        const std::function<void(const std::string&)>& line, std::string& error) {
   VgerReaderDllClass6 reader;
-  reader.DSN(request.dsn);
-  reader.uID(request.user);
-  reader.PWD(request.password);
+  reader.DSN(request.Dsn);
+  reader.uID(request.User);
+  reader.PWD(request.Password);
   SpecialRoutineSettings settings;
-  settings.dump_folder = request.dump_folder;
-  settings.staff_interface_base_url = request.staff_url;
-  settings.public_interface_base_url = request.public_url;
-  if (!request.object_caption_resource_id.empty())
-    settings.object_caption_resource_id = request.object_caption_resource_id;
-  for (const auto& [name, value] : request.settings)
+  settings.DumpFolder = request.DumpFolder;
+  settings.StaffInterfaceBaseUrl = request.StaffUrl;
+  settings.PublicInterfaceBaseUrl = request.PublicUrl;
+  if (!request.ObjectCaptionResourceId.empty()) settings.ObjectCaptionResourceId = request.ObjectCaptionResourceId;
+  for (const auto& [name, value] : request.Settings)
     if (!SetSpecialRoutineSetting(settings, name, value)) {
       error = "There is no special-routine setting named \"" + name + "\".";
       return false;
     }
   bool connected = false;
   SpecialRoutineHooks hooks;
-  hooks.ensure_connected = [&] {
+  hooks.EnsureConnected = [&] {
     if (!connected) connected = reader.ConnectToVoyager();
     return connected;
   };
-  hooks.clean_identifier = [&as](std::string_view stored) {
+  hooks.CleanIdentifier = [&as](std::string_view stored) {
     std::string adjusted;
     return as.CleanUpResourceIdentifier(stored, "\"", false, adjusted);
   };
   std::string message;
-  hooks.message_box = [&](std::string_view text) {
+  hooks.MessageBox = [&](std::string_view text) {
     message = text;
     line(std::string(text));
   };
   size_t answered = 0;
-  hooks.ask = [&](std::string_view question) {
+  hooks.Ask = [&](std::string_view question) {
     const bool yes =
-        answered < request.answers.size() && (request.answers[answered] == 'y' || request.answers[answered] == 'Y');
+        answered < request.Answers.size() && (request.Answers[answered] == 'y' || request.Answers[answered] == 'Y');
     ++answered;
     line(std::string(question) + (yes ? " Yes" : " No"));
     return yes;
   };
   SpecialRoutines routines(reader, settings, hooks);
   LineCaption step("", line), pct("% ", line);
-  const auto p = [&](size_t i) { return i < request.parameters.size() ? request.parameters[i] : std::string(); };
+  const auto p = [&](size_t i) { return i < request.Parameters.size() ? request.Parameters[i] : std::string(); };
   try {
-    if (request.keyword == "Sql")
-      routines.ProgrammerDefinedRoutine(request.sql, static_cast<int16_t>(request.columns), "", &step, &pct, p(0), "",
-                                        "", request.flag);
+    if (request.Keyword == "Sql")
+      routines.ProgrammerDefinedRoutine(request.Sql, static_cast<int16_t>(request.Columns), "", &step, &pct, p(0), "",
+                                        "", request.Flag);
     else
-      routines.ProgrammerDefinedRoutine("", 0, request.keyword, &step, &pct, p(0), p(1), p(2), request.flag);
+      routines.ProgrammerDefinedRoutine("", 0, request.Keyword, &step, &pct, p(0), p(1), p(2), request.Flag);
   } catch (const std::exception& e) {
     error = e.what();
     return false;

@@ -14,26 +14,28 @@ class AsAssistant;
 struct SpecialRoutineSettings;
 
 struct SpecialRoutineRequest {
-  std::string dsn, user, password;
-  std::string dump_folder, staff_url, public_url;
-  std::string object_caption_resource_id;  // empty: the default
+  std::string Dsn, User, Password;
+  std::string DumpFolder, StaffUrl, PublicUrl;
+  std::string ObjectCaptionResourceId;  // empty: the default
   // Further settings of the routines by name (see SetSpecialRoutineSetting).
-  std::vector<std::pair<std::string, std::string>> settings;
+  std::vector<std::pair<std::string, std::string>> Settings;
   // "Sql" COLUMNS FILE-ROOT [numbered] with the statement in `sql`, or a
   // keyword with up to three parameters and an optional "true" flag.
-  std::string keyword;
-  std::vector<std::string> parameters;
-  bool flag = false;
+  std::string Keyword;
+  std::vector<std::string> Parameters;
+  bool Flag = false;
   // Answers to the routine's Yes/No questions in order ("y"/"Y" is Yes);
   // a question past them is answered No.
-  std::string answers;
-  std::string sql;
-  int columns = 0;
+  std::string Answers;
+  std::string Sql;
+  int Columns = 0;
 };
 
-// Sets the routine setting of that name (as SpecialRoutineSettings spells
-// it: barcode_location_id, item_barcode_prefix, ...); false for a name that
-// is no such setting, and for the dump folder, which has its own option.
+// Sets the routine setting of that name (a field of SpecialRoutineSettings,
+// named in lower case with underscores: barcode_location_id sets
+// BarcodeLocationId, item_barcode_prefix ItemBarcodePrefix, ...); false for a
+// name that is no such setting, and for the dump folder, which has its own
+// option.
 bool SetSpecialRoutineSetting(SpecialRoutineSettings& settings, std::string_view name, std::string value);
 
 // Runs the request; false with a sentence in `error` when it could not

@@ -71,40 +71,40 @@ std::string Cleaned(std::string_view stored) {
 }
 
 struct Db {
-  fs::path folder = fs::temp_directory_path() / ("vellory-routines-" + Token());
-  VgerReaderDllClass6 reader;
-  bool connect_ok = true;
-  int connect_calls = 0;
-  bool cancel = false;
-  std::vector<std::string> messages;
-  std::unique_ptr<SpecialRoutines> routines;
-  TextCaptionLabel step, pct;
+  fs::path Folder = fs::temp_directory_path() / ("vellory-routines-" + Token());
+  VgerReaderDllClass6 Reader;
+  bool ConnectOk = true;
+  int ConnectCalls = 0;
+  bool Cancel = false;
+  std::vector<std::string> Messages;
+  std::unique_ptr<SpecialRoutines> Routines;
+  TextCaptionLabel Step, Pct;
 
   Db() {
-    fs::create_directories(folder);
-    reader.DSN(Env("VELLORY_TEST_DSN"));
-    reader.uID(Env("VELLORY_TEST_DB_USER"));
-    reader.PWD(Env("VELLORY_TEST_DB_PASSWORD"));
+    fs::create_directories(Folder);
+    Reader.DSN(Env("VELLORY_TEST_DSN"));
+    Reader.uID(Env("VELLORY_TEST_DB_USER"));
+    Reader.PWD(Env("VELLORY_TEST_DB_PASSWORD"));
     SpecialRoutineSettings settings;
-    settings.dump_folder = folder.string() + "/";
-    settings.staff_interface_base_url = "https://staff.example.edu";
-    settings.public_interface_base_url = "https://public.example.edu";
+    settings.DumpFolder = Folder.string() + "/";
+    settings.StaffInterfaceBaseUrl = "https://staff.example.edu";
+    settings.PublicInterfaceBaseUrl = "https://public.example.edu";
     SpecialRoutineHooks hooks;
-    hooks.ensure_connected = [this] {
-      ++connect_calls;
-      return connect_ok && (reader.Connected() || reader.ConnectToVoyager());
+    hooks.EnsureConnected = [this] {
+      ++ConnectCalls;
+      return ConnectOk && (Reader.Connected() || Reader.ConnectToVoyager());
     };
-    hooks.clean_identifier = Cleaned;
-    hooks.cancel_requested = [this] { return cancel; };
-    hooks.message_box = [this](std::string_view m) { messages.emplace_back(m); };
-    routines = std::make_unique<SpecialRoutines>(reader, settings, hooks);
+    hooks.CleanIdentifier = Cleaned;
+    hooks.CancelRequested = [this] { return Cancel; };
+    hooks.MessageBox = [this](std::string_view m) { Messages.emplace_back(m); };
+    Routines = std::make_unique<SpecialRoutines>(Reader, settings, hooks);
   }
   ~Db() {
     std::error_code ec;
-    fs::remove_all(folder, ec);
+    fs::remove_all(Folder, ec);
   }
   void Keyword(const std::string& k, const std::string& p1 = "", bool b = false) {
-    routines->ProgrammerDefinedRoutine("", 0, k, &step, &pct, p1, "", "", b);
+    Routines->ProgrammerDefinedRoutine("", 0, k, &Step, &Pct, p1, "", "", b);
   }
 };
 
@@ -126,9 +126,9 @@ std::string MariadbBatch(const std::string& sql) {
 
 TEST(SpecialRoutinesNames, DumpPathsStayInTheDumpFolder) {
   struct Case {
-    std::string folder, name;
-    bool ok;
-    std::string path;
+    std::string Folder, Name;
+    bool Ok;
+    std::string Path;
   };
   const Case cases[] = {
       {"/tmp/d/", "AsThings.txt", true, "/tmp/d/AsThings.txt"},
@@ -145,9 +145,9 @@ TEST(SpecialRoutinesNames, DumpPathsStayInTheDumpFolder) {
   };
   for (const Case& c : cases) {
     std::string path, error;
-    EXPECT_EQ(CheckedDumpPath(c.folder, c.name, path, error), c.ok) << c.name;
-    EXPECT_EQ(path, c.path) << c.name;
-    if (!c.ok) {
+    EXPECT_EQ(CheckedDumpPath(c.Folder, c.Name, path, error), c.Ok) << c.Name;
+    EXPECT_EQ(path, c.Path) << c.Name;
+    if (!c.Ok) {
       EXPECT_FALSE(error.empty());
     }
   }
@@ -199,20 +199,20 @@ TEST(SpecialRoutinesDb, UnknownKeywordGivesTheRefusalAndReturns) {
   REQUIRE_TEST_DB();
   Db db;
   db.Keyword("notetext");
-  EXPECT_THAT(db.messages, ElementsAre("Your special routine notetext not defined"));
-  EXPECT_EQ(db.routines->StatementCount(), 0);
-  EXPECT_TRUE(fs::is_empty(db.folder));
+  EXPECT_THAT(db.Messages, ElementsAre("Your special routine notetext not defined"));
+  EXPECT_EQ(db.Routines->StatementCount(), 0);
+  EXPECT_TRUE(fs::is_empty(db.Folder));
 }
 
 TEST(SpecialRoutinesDb, NoConnectionDoesNothing) {
   REQUIRE_TEST_DB();
   Db db;
-  db.connect_ok = false;
-  db.routines->ProgrammerDefinedRoutine("SELECT 1", 1, "", &db.step, &db.pct, "dump", "", "", false);
+  db.ConnectOk = false;
+  db.Routines->ProgrammerDefinedRoutine("SELECT 1", 1, "", &db.Step, &db.Pct, "dump", "", "", false);
   db.Keyword("notetext");
-  EXPECT_EQ(db.connect_calls, 2);
-  EXPECT_THAT(db.messages, IsEmpty());
-  EXPECT_TRUE(fs::is_empty(db.folder));
+  EXPECT_EQ(db.ConnectCalls, 2);
+  EXPECT_THAT(db.Messages, IsEmpty());
+  EXPECT_TRUE(fs::is_empty(db.Folder));
 }
 
 TEST(SpecialRoutinesDb, SqlDumpEqualsTheClientsBatchOutput) {
@@ -220,10 +220,10 @@ TEST(SpecialRoutinesDb, SqlDumpEqualsTheClientsBatchOutput) {
   Db db;
   const std::string sql =
       "SELECT id, ead_id, repo_id, hex(title), publish FROM resource WHERE id BETWEEN 60 AND 69 ORDER BY id";
-  db.routines->ProgrammerDefinedRoutine(sql, 5, "", &db.step, &db.pct, "rtn-dump", "", "", false);
+  db.Routines->ProgrammerDefinedRoutine(sql, 5, "", &db.Step, &db.Pct, "rtn-dump", "", "", false);
   std::string expected = MariadbBatch(sql);
   ASSERT_FALSE(expected.empty());
-  std::string got = ReadFile(db.folder / "rtn-dump.txt");
+  std::string got = ReadFile(db.Folder / "rtn-dump.txt");
   std::string got_lf;
   for (size_t i = 0; i < got.size(); ++i)
     if (!(got[i] == '\r' && i + 1 < got.size() && got[i + 1] == '\n')) got_lf += got[i];
@@ -233,37 +233,37 @@ TEST(SpecialRoutinesDb, SqlDumpEqualsTheClientsBatchOutput) {
 TEST(SpecialRoutinesDb, SqlDumpNumbersRowsAndCleansTheIdentifierColumn) {
   REQUIRE_TEST_DB();
   Db db;
-  db.routines->ProgrammerDefinedRoutine(
-      "SELECT id, identifier, ead_id AS Identifier FROM resource WHERE id IN (60, 61) ORDER BY id", 3, "", &db.step,
-      &db.pct, "numbered", "", "", true);
-  EXPECT_THAT(Lines(db.folder / "numbered.txt"),
+  db.Routines->ProgrammerDefinedRoutine(
+      "SELECT id, identifier, ead_id AS Identifier FROM resource WHERE id IN (60, 61) ORDER BY id", 3, "", &db.Step,
+      &db.Pct, "numbered", "", "", true);
+  EXPECT_THAT(Lines(db.Folder / "numbered.txt"),
               ElementsAre("Row 1 1:60 2:RTN-60 3:rtn-60", "Row 2 1:61 2:RTN-61 3:rtn-61"));
-  db.routines->ProgrammerDefinedRoutine("SELECT id, ead_id FROM resource WHERE id = 60", 0, "", &db.step, &db.pct,
+  db.Routines->ProgrammerDefinedRoutine("SELECT id, ead_id FROM resource WHERE id = 60", 0, "", &db.Step, &db.Pct,
                                         "nocolumns", "", "", false);
-  EXPECT_THAT(Lines(db.folder / "nocolumns.txt"), ElementsAre(""));
+  EXPECT_THAT(Lines(db.Folder / "nocolumns.txt"), ElementsAre(""));
   // A NULL first value is a value like any other: the rows after it are kept.
-  db.routines->ProgrammerDefinedRoutine(
-      "SELECT ead_location, ead_id FROM resource WHERE id IN (60, 61, 62) ORDER BY id DESC", 2, "", &db.step, &db.pct,
+  db.Routines->ProgrammerDefinedRoutine(
+      "SELECT ead_location, ead_id FROM resource WHERE id IN (60, 61, 62) ORDER BY id DESC", 2, "", &db.Step, &db.Pct,
       "nulls", "", "", false);
-  EXPECT_THAT(Lines(db.folder / "nulls.txt"),
+  EXPECT_THAT(Lines(db.Folder / "nulls.txt"),
               ElementsAre("\trtn-62", "\trtn-61", "https://ead.example.edu/rtn-60.xml\trtn-60"));
 }
 
 TEST(SpecialRoutinesDb, SqlDumpRefusesWritesAndNamesOutsideTheFolder) {
   REQUIRE_TEST_DB();
   Db db;
-  EXPECT_THROW(db.routines->ProgrammerDefinedRoutine("DELETE FROM resource WHERE id = 60", 1, "", &db.step, &db.pct,
+  EXPECT_THROW(db.Routines->ProgrammerDefinedRoutine("DELETE FROM resource WHERE id = 60", 1, "", &db.Step, &db.Pct,
                                                      "x", "", "", false),
                SpecialRoutineError);
-  EXPECT_THROW(db.routines->ProgrammerDefinedRoutine("SELECT 1", 1, "", &db.step, &db.pct, "../escape", "", "", false),
+  EXPECT_THROW(db.Routines->ProgrammerDefinedRoutine("SELECT 1", 1, "", &db.Step, &db.Pct, "../escape", "", "", false),
                SpecialRoutineError);
-  EXPECT_THROW(db.routines->ProgrammerDefinedRoutine("SELECT 1 INTO OUTFILE '/tmp/x'", 1, "", &db.step, &db.pct, "x",
+  EXPECT_THROW(db.Routines->ProgrammerDefinedRoutine("SELECT 1 INTO OUTFILE '/tmp/x'", 1, "", &db.Step, &db.Pct, "x",
                                                      "", "", false),
                SpecialRoutineError);
-  EXPECT_TRUE(fs::is_empty(db.folder));
-  EXPECT_FALSE(fs::exists(db.folder.parent_path() / "escape.txt"));
+  EXPECT_TRUE(fs::is_empty(db.Folder));
+  EXPECT_FALSE(fs::exists(db.Folder.parent_path() / "escape.txt"));
   // A statement the server refuses reaches the caller.
-  EXPECT_THROW(db.routines->ProgrammerDefinedRoutine("SELECT nosuchcolumn FROM resource", 1, "", &db.step, &db.pct,
+  EXPECT_THROW(db.Routines->ProgrammerDefinedRoutine("SELECT nosuchcolumn FROM resource", 1, "", &db.Step, &db.Pct,
                                                      "bad", "", "", false),
                VgerReadError);
 }
@@ -276,8 +276,8 @@ TEST(SpecialRoutinesDb, FunnyDatesFindExactlyTheFixtureFaults) {
   REQUIRE_TEST_DB();
   Db db;
   db.Keyword("FindResourcesWithFunnyDates");
-  EXPECT_EQ(db.step.Caption(), "Resources with funny dates");
-  const auto lines = Lines(db.folder / "AsThingsWithFunnyDates.txt");
+  EXPECT_EQ(db.Step.Caption(), "Resources with funny dates");
+  const auto lines = Lines(db.Folder / "AsThingsWithFunnyDates.txt");
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(Fields(lines.front())[0], "PRELIMINARY");
   const std::string s = "https://staff.example.edu/resources/";
@@ -292,7 +292,7 @@ TEST(SpecialRoutinesDb, FunnyDatesFindExactlyTheFixtureFaults) {
           "undated\tsingle\t603\t???\tFRAMMIS\tFRAMMIS\t" + s + "0/edit#tree::archival_object_649\t649\t0",
           "about 1940\tsingle\t604\trtn-61\tLetters of Ida Holm\tSmith & Sons\t" + s +
               "61/edit#tree::archival_object_602\t602\t60"));
-  EXPECT_THAT(Keep(Lines(db.folder / "AsThingsWithBadExpressions.txt"),
+  EXPECT_THAT(Keep(Lines(db.Folder / "AsThingsWithBadExpressions.txt"),
                    [](const auto& f) { return f.size() > 1 && f[1] == "rtn-60"; }),
               ElementsAre("1920 - 1925\trtn-60\tHolmgaard Papers [sup]2[/sup]\t60\t600\tLetter to <b>Holm</b>"));
 }
@@ -305,12 +305,12 @@ TEST(SpecialRoutinesDb, RedundantExpressionsShowBeginAndEnd) {
   db.Keyword("FindDatesWithRedundantExpressions");
   const std::string s = "https://staff.example.edu/resources/";
   EXPECT_THAT(
-      Keep(Lines(db.folder / "AsThingsWithFunnyDates.txt"),
+      Keep(Lines(db.Folder / "AsThingsWithFunnyDates.txt"),
            [](const auto& f) { return f[0] != "PRELIMINARY" && MyDate(f, 4); }),
       ElementsAre("1950-1960\t1950\t1960\tinclusive\t605\trtn-62\tHarbour maps\t\t" + s + "62/edit#tree::resource_62",
                   "1970\t1970\t\tsingle\t606\trtn-62\tHarbour maps\tMap “North” – 1900\t" + s +
                       "62/edit#tree::archival_object_605"));
-  EXPECT_THAT(Keep(Lines(db.folder / "AsThingsWithBadExpressions.txt"),
+  EXPECT_THAT(Keep(Lines(db.Folder / "AsThingsWithBadExpressions.txt"),
                    [](const auto& f) { return f.size() > 1 && f[1].rfind("rtn-", 0) == 0; }),
               IsEmpty());
 }
@@ -320,7 +320,7 @@ TEST(SpecialRoutinesDb, BadTitlesFindExactlyTheFixtureFaults) {
   Db db;
   db.Keyword("FindResourcesWithBadTitles");
   const std::string s = "https://staff.example.edu/resources/";
-  const auto mine = Keep(Lines(db.folder / "AsThingsWithBadTitles.txt"), [](const auto& f) {
+  const auto mine = Keep(Lines(db.Folder / "AsThingsWithBadTitles.txt"), [](const auto& f) {
     return f.size() == 5 && (f[3].rfind("rtn-", 0) == 0 || f[2].find("_604") != std::string::npos);
   });
   EXPECT_THAT(
@@ -336,7 +336,7 @@ TEST(SpecialRoutinesDb, EadLocationsAndFilingTitles) {
   Db db;
   db.Keyword("EadLocation");
   const std::string s = "https://staff.example.edu/resources/";
-  EXPECT_THAT(Keep(Lines(db.folder / "AsThingsWithEadLocation.txt"),
+  EXPECT_THAT(Keep(Lines(db.Folder / "AsThingsWithEadLocation.txt"),
                    [](const auto& f) { return f.size() == 5 && f[3].rfind("rtn-", 0) == 0; }),
               ElementsAre("RTN\thttps://ead.example.edu/rtn-60.xml\t" + s +
                               "60/edit#tree::resource_60\trtn-60\t"
@@ -346,8 +346,8 @@ TEST(SpecialRoutinesDb, EadLocationsAndFilingTitles) {
                               "Ships and boats"));
 
   db.Keyword("FilingTitleDiscrepancy");
-  EXPECT_EQ(db.step.Caption(), "Filing title discrepancies");
-  const auto mine = Keep(Lines(db.folder / "FilingTitleDiscrepancy.txt"),
+  EXPECT_EQ(db.Step.Caption(), "Filing title discrepancies");
+  const auto mine = Keep(Lines(db.Folder / "FilingTitleDiscrepancy.txt"),
                          [](const auto& f) { return f.size() == 8 && f[2].rfind("rtn-", 0) == 0; });
   // 60: the same words in another order; 61: "of" once too often; 62: no
   // filing title (nor 64); 63: the TAB's mark reads as a tag and joins two words.
@@ -361,9 +361,9 @@ TEST(SpecialRoutinesDb, EadLocationsAndFilingTitles) {
 TEST(SpecialRoutinesDb, FilingTitleCheckStopsWhenCancelled) {
   REQUIRE_TEST_DB();
   Db db;
-  db.cancel = true;
+  db.Cancel = true;
   db.Keyword("FilingTitleDiscrepancy");
-  EXPECT_EQ(ReadFile(db.folder / "FilingTitleDiscrepancy.txt"), "");
+  EXPECT_EQ(ReadFile(db.Folder / "FilingTitleDiscrepancy.txt"), "");
 }
 
 }  // namespace
@@ -373,8 +373,8 @@ namespace vellory {
 namespace {
 
 struct OfficeCsv {
-  int exit_code = -1;
-  std::string text;
+  int ExitCode = -1;
+  std::string Text;
 };
 
 // The worksheet `sheet` (1-based) of a workbook as the office suite's CSV
@@ -388,9 +388,9 @@ OfficeCsv OfficeSheetCsv(const fs::path& workbook, int sheet, const fs::path& wo
                           " --headless --norestore --convert-to '" + filter + "' --outdir '" + out.string() + "' '" +
                           workbook.string() + "' >/dev/null 2>&1";
   OfficeCsv r;
-  r.exit_code = std::system(cmd.c_str());
+  r.ExitCode = std::system(cmd.c_str());
   for (const auto& e : fs::directory_iterator(out))
-    if (e.path().extension() == ".csv") r.text = ReadFile(e.path());
+    if (e.path().extension() == ".csv") r.Text = ReadFile(e.path());
   return r;
 }
 
@@ -398,13 +398,13 @@ TEST(SpecialRoutinesDb, IdentifierMatchingWritesAWorkbookBothReadersOpen) {
   REQUIRE_TEST_DB();
   Db db;
   const fs::path wb = fs::path(VELLORY_TESTDATA_DIR) / "archivesspace" / "workbooks";
-  const fs::path work = db.folder / "matching";
+  const fs::path work = db.Folder / "matching";
   fs::create_directories(work);
   fs::copy_file(wb / "identifier_source.xlsx", work / "identifier_source.xlsx");
-  db.routines->ProgrammerDefinedRoutine("", 0, "FindIdentifier", &db.step, &db.pct, "rtn-64",
+  db.Routines->ProgrammerDefinedRoutine("", 0, "FindIdentifier", &db.Step, &db.Pct, "rtn-64",
                                         (work / "identifier_source.xlsx").string(),
                                         (wb / "identifier_template.xlsx").string(), false);
-  EXPECT_THAT(db.messages, IsEmpty());
+  EXPECT_THAT(db.Messages, IsEmpty());
   EXPECT_THAT(Lines(work / "rtn-64.Scratch.txt"),
               ElementsAre("B/F 00012/00003 used multiple times; title Diary pages",
                           "B/F 00012/00003 used multiple times; title Letter to Holm, again",
@@ -432,12 +432,12 @@ TEST(SpecialRoutinesDb, IdentifierMatchingWritesAWorkbookBothReadersOpen) {
   EXPECT_EQ(data.LastRow(), 10);
 
   // The office suite.
-  const OfficeCsv csv = OfficeSheetCsv(work / "rtn-64.xlsx", 2, db.folder);
-  ASSERT_EQ(csv.exit_code, 0);
+  const OfficeCsv csv = OfficeSheetCsv(work / "rtn-64.xlsx", 2, db.Folder);
+  ASSERT_EQ(csv.ExitCode, 0);
   std::vector<std::string> rows;
-  std::istringstream in(csv.text);
+  std::istringstream in(csv.Text);
   for (std::string line; std::getline(in, line);) rows.push_back(line);
-  ASSERT_GE(rows.size(), 10u) << csv.text;
+  ASSERT_GE(rows.size(), 10u) << csv.Text;
   EXPECT_EQ(rows[5], ",64,rtn-64,,rtn_ref_640,dig-001,Letter to Holm,TRUE,image/tiff,image/tiff");
   EXPECT_EQ(rows[8], ",64,rtn-64,,rtn_ref_642,dig-004,Landscapes “north”,TRUE,007,007");
 }
@@ -446,19 +446,19 @@ TEST(SpecialRoutinesDb, IdentifierMatchingOfAnUnknownResourceWritesNoWorkbook) {
   REQUIRE_TEST_DB();
   Db db;
   const fs::path wb = fs::path(VELLORY_TESTDATA_DIR) / "archivesspace" / "workbooks";
-  const fs::path src = db.folder / "identifier_source.xlsx";
+  const fs::path src = db.Folder / "identifier_source.xlsx";
   fs::copy_file(wb / "identifier_source.xlsx", src);
   // An identifier holding quotes is looked up as it is.
-  db.routines->ProgrammerDefinedRoutine("", 0, "FindIdentifier", &db.step, &db.pct, "rtn-' OR '1'='1", src.string(),
+  db.Routines->ProgrammerDefinedRoutine("", 0, "FindIdentifier", &db.Step, &db.Pct, "rtn-' OR '1'='1", src.string(),
                                         (wb / "identifier_template.xlsx").string(), false);
-  EXPECT_THAT(db.messages, ElementsAre("Frammis!"));
-  db.messages.clear();
-  db.routines->ProgrammerDefinedRoutine("", 0, "FindIdentifier", &db.step, &db.pct, "no-such-ead", src.string(),
+  EXPECT_THAT(db.Messages, ElementsAre("Frammis!"));
+  db.Messages.clear();
+  db.Routines->ProgrammerDefinedRoutine("", 0, "FindIdentifier", &db.Step, &db.Pct, "no-such-ead", src.string(),
                                         (wb / "identifier_template.xlsx").string(), false);
-  EXPECT_THAT(db.messages, ElementsAre("Frammis!"));
-  EXPECT_FALSE(fs::exists(db.folder / "no-such-ead.xlsx"));
+  EXPECT_THAT(db.Messages, ElementsAre("Frammis!"));
+  EXPECT_FALSE(fs::exists(db.Folder / "no-such-ead.xlsx"));
   // An identifier that would name a file elsewhere is refused.
-  EXPECT_THROW(db.routines->YYY_FindIdentifier(&db.step, &db.pct, "../rtn-64", src.string(),
+  EXPECT_THROW(db.Routines->YYY_FindIdentifier(&db.Step, &db.Pct, "../rtn-64", src.string(),
                                                (wb / "identifier_template.xlsx").string()),
                SpecialRoutineError);
 }
@@ -480,8 +480,8 @@ TEST(SpecialRoutinesDb, FancyQuotesFindTheFixtureDashesAndQuotesInMarkedUpTitles
   REQUIRE_TEST_DB();
   Db db;
   db.Keyword("FancyQuotes", "rtn");
-  EXPECT_EQ(db.step.Caption(), "3 of 3. Notes with fancy quotes");
-  const auto lines = Lines(db.folder / "AsThingsWithFancyQuotes.rtn.txt");
+  EXPECT_EQ(db.Step.Caption(), "3 of 3. Notes with fancy quotes");
+  const auto lines = Lines(db.Folder / "AsThingsWithFancyQuotes.rtn.txt");
   const auto mine =
       Keep(lines, [](const auto& f) { return f.size() == 9 && (f[2] == "605" || f[2] == "607" || f[2] == "608"); });
   ASSERT_EQ(mine.size(), 4u) << ::testing::PrintToString(mine);
@@ -502,26 +502,26 @@ TEST(SpecialRoutinesDb, FancyQuotesFindTheFixtureDashesAndQuotesInMarkedUpTitles
   EXPECT_EQ(names[2], "en dash");
   EXPECT_EQ(names[3], "en dash");
   db.Keyword("FancyQuotes");
-  EXPECT_TRUE(fs::exists(db.folder / "AsThingsWithFancyQuotes.txt"));
+  EXPECT_TRUE(fs::exists(db.Folder / "AsThingsWithFancyQuotes.txt"));
 }
 
 TEST(SpecialRoutinesDb, ObjectCaptionTextSearchesTheConfiguredResource) {
   REQUIRE_TEST_DB();
   Db db;
-  db.routines->Settings().object_caption_resource_id = "62";
+  db.Routines->Settings().ObjectCaptionResourceId = "62";
   for (bool b : {false, true}) {
-    db.routines->ProgrammerDefinedRoutine("", 0, "ObjectCaptionText", &db.step, &db.pct, "Logbook", "x", "", b);
-    EXPECT_THAT(Lines(db.folder / "AsThingsWithCaptionText.x.txt"),
+    db.Routines->ProgrammerDefinedRoutine("", 0, "ObjectCaptionText", &db.Step, &db.Pct, "Logbook", "x", "", b);
+    EXPECT_THAT(Lines(db.Folder / "AsThingsWithCaptionText.x.txt"),
                 ElementsAre("RTN\tRTN-62\trtn-62\t<emph render=\"italic\">Logbook</emph> 1901–1902–1903 “Sleipner”"));
   }
-  EXPECT_EQ(db.step.Caption(), "Resources with certain caption text (2 total)");
-  db.routines->ProgrammerDefinedRoutine("", 0, "ObjectCaptionText", &db.step, &db.pct, "logbook", "x", "", true);
-  EXPECT_THAT(Lines(db.folder / "AsThingsWithCaptionText.x.txt"), IsEmpty());
+  EXPECT_EQ(db.Step.Caption(), "Resources with certain caption text (2 total)");
+  db.Routines->ProgrammerDefinedRoutine("", 0, "ObjectCaptionText", &db.Step, &db.Pct, "logbook", "x", "", true);
+  EXPECT_THAT(Lines(db.Folder / "AsThingsWithCaptionText.x.txt"), IsEmpty());
   // A search text that looks like SQL is only text.
-  db.routines->ProgrammerDefinedRoutine("", 0, "ObjectCaptionText", &db.step, &db.pct, "' OR '1'='1", "x", "", false);
-  EXPECT_THAT(Lines(db.folder / "AsThingsWithCaptionText.x.txt"), IsEmpty());
-  db.routines->ProgrammerDefinedRoutine("", 0, "ObjectCaptionText", &db.step, &db.pct, "", "all", "", false);
-  EXPECT_EQ(Lines(db.folder / "AsThingsWithCaptionText.all.txt").size(), 2u);
+  db.Routines->ProgrammerDefinedRoutine("", 0, "ObjectCaptionText", &db.Step, &db.Pct, "' OR '1'='1", "x", "", false);
+  EXPECT_THAT(Lines(db.Folder / "AsThingsWithCaptionText.x.txt"), IsEmpty());
+  db.Routines->ProgrammerDefinedRoutine("", 0, "ObjectCaptionText", &db.Step, &db.Pct, "", "all", "", false);
+  EXPECT_EQ(Lines(db.Folder / "AsThingsWithCaptionText.all.txt").size(), 2u);
 }
 
 }  // namespace
@@ -534,22 +534,22 @@ TEST(SpecialRoutinesDb, NoteTextFindsTheNoteWithAnExcerpt) {
   REQUIRE_TEST_DB();
   Db db;
   const std::string s = "https://staff.example.edu/resources/";
-  db.routines->ProgrammerDefinedRoutine("", 0, "NoteText", &db.step, &db.pct, "ledger", "x", "", true);
+  db.Routines->ProgrammerDefinedRoutine("", 0, "NoteText", &db.Step, &db.Pct, "ledger", "x", "", true);
   const auto rtn = [](const auto& f) { return f[0].rfind("rtn-", 0) == 0; };
-  EXPECT_THAT(Keep(Lines(db.folder / "AsThingsWithBadNoteText.x.txt"), rtn),
+  EXPECT_THAT(Keep(Lines(db.Folder / "AsThingsWithBadNoteText.x.txt"), rtn),
               ElementsAre("rtn-61\tRTN\t" + s +
                           "61/edit#tree::resource_61\tscopecontent\td one Ledger of the Holm house"
                           "\tLetters of Ida Holm"));
-  db.routines->ProgrammerDefinedRoutine("", 0, "NoteText", &db.step, &db.pct, "ledger", "x", "", false);
-  EXPECT_THAT(Keep(Lines(db.folder / "AsThingsWithBadNoteText.x.txt"), rtn), IsEmpty());
+  db.Routines->ProgrammerDefinedRoutine("", 0, "NoteText", &db.Step, &db.Pct, "ledger", "x", "", false);
+  EXPECT_THAT(Keep(Lines(db.Folder / "AsThingsWithBadNoteText.x.txt"), rtn), IsEmpty());
 }
 
 TEST(SpecialRoutinesDb, CaptionTextFindsResourcesAndTheirObjects) {
   REQUIRE_TEST_DB();
   Db db;
   const std::string s = "https://staff.example.edu/resources/";
-  db.routines->ProgrammerDefinedRoutine("", 0, "CaptionText", &db.step, &db.pct, "holm", "x", "", true);
-  const auto mine = Keep(Lines(db.folder / "AsThingsWithBadCaptionText.x.txt"),
+  db.Routines->ProgrammerDefinedRoutine("", 0, "CaptionText", &db.Step, &db.Pct, "holm", "x", "", true);
+  const auto mine = Keep(Lines(db.Folder / "AsThingsWithBadCaptionText.x.txt"),
                          [](const auto& f) { return f.size() >= 8 && f[4].rfind("rtn-", 0) == 0; });
   // The object's title is written as read, its TAB included.
   EXPECT_THAT(mine, ElementsAre("RTN\t60\t\tRTN-60\trtn-60\t" + s +
@@ -568,15 +568,15 @@ TEST(SpecialRoutinesDb, FindingAidTitlesLiterallyAndByWord) {
   REQUIRE_TEST_DB();
   Db db;
   const auto rtn = [](const auto& f) { return f.size() == 6 && f[3].rfind("rtn-", 0) == 0; };
-  db.routines->ProgrammerDefinedRoutine("", 0, "FindingAidTitle", &db.step, &db.pct, "#war#", "w", "", false);
-  EXPECT_THAT(Keep(Lines(db.folder / "FindingAidTitle.w.txt"), rtn),
+  db.Routines->ProgrammerDefinedRoutine("", 0, "FindingAidTitle", &db.Step, &db.Pct, "#war#", "w", "", false);
+  EXPECT_THAT(Keep(Lines(db.Folder / "FindingAidTitle.w.txt"), rtn),
               ElementsAre(" WAR \tRTN\tRTN-62\trtn-62\tMAPS OF THE WAR YEARS\tHarbour maps"));
-  db.routines->ProgrammerDefinedRoutine("", 0, "FindingAidTitle", &db.step, &db.pct, "war", "w", "", true);
-  EXPECT_THAT(Keep(Lines(db.folder / "FindingAidTitle.w.txt"), rtn),
+  db.Routines->ProgrammerDefinedRoutine("", 0, "FindingAidTitle", &db.Step, &db.Pct, "war", "w", "", true);
+  EXPECT_THAT(Keep(Lines(db.Folder / "FindingAidTitle.w.txt"), rtn),
               ElementsAre("war\tRTN\tRTN-62\trtn-62\tMaps of the war years\tHarbour maps",
                           "war\tRTN\tRTN-64\trtn-64\tPrewar papers and warfare\tHolm family photographs"));
-  db.routines->ProgrammerDefinedRoutine("", 0, "FindingAidFilingTitle", &db.step, &db.pct, "#of of#", "f", "", false);
-  EXPECT_THAT(Keep(Lines(db.folder / "FindingAidFilingTitle.f.txt"), rtn),
+  db.Routines->ProgrammerDefinedRoutine("", 0, "FindingAidFilingTitle", &db.Step, &db.Pct, "#of of#", "f", "", false);
+  EXPECT_THAT(Keep(Lines(db.Folder / "FindingAidFilingTitle.f.txt"), rtn),
               ElementsAre(" OF OF \tRTN\tRTN-61\trtn-61\tLETTERS OF OF IDA HOLM\tLetters of Ida Holm"));
 }
 
@@ -585,7 +585,7 @@ TEST(SpecialRoutinesDb, ProcessingNotesOfResourcesAndObjects) {
   Db db;
   db.Keyword("ProcessingNoteDump");
   const std::string s = "https://staff.example.edu/resources/";
-  const auto mine = Keep(Lines(db.folder / "AsProcessingNotes.txt"),
+  const auto mine = Keep(Lines(db.Folder / "AsProcessingNotes.txt"),
                          [](const auto& f) { return std::find(f.begin(), f.end(), "rtn-60") != f.end(); });
   EXPECT_THAT(
       mine, ElementsAre(
@@ -593,7 +593,7 @@ TEST(SpecialRoutinesDb, ProcessingNotesOfResourcesAndObjects) {
                 "NoteRes\tprocessinfo\tRTN\trtn-60\t" + s + "60/edit#tree::resource_60\tProcessed by R. Holm in 2019.",
                 "Obj\tRTN\trtn-60\t" + s + "60/edit#tree::archival_object_601\tRefoldered",
                 "NoteObj\tprocessinfo\tRTN\trtn-60\t" + s + "60/edit#tree::archival_object_601\tDiary rehoused."));
-  EXPECT_THAT(db.step.Caption(), ::testing::StartsWith("Objects ("));
+  EXPECT_THAT(db.Step.Caption(), ::testing::StartsWith("Objects ("));
 }
 
 }  // namespace
@@ -606,7 +606,7 @@ TEST(SpecialRoutinesDb, PublishedAndUnpublishedMix) {
   REQUIRE_TEST_DB();
   Db db;
   db.Keyword("PublishedAndNotPublished");
-  const auto lines = Lines(db.folder / "ResourcesWithPublishedAndNotPublished.txt");
+  const auto lines = Lines(db.Folder / "ResourcesWithPublishedAndNotPublished.txt");
   std::vector<std::string> mine;
   for (size_t i = 0; i < lines.size(); ++i) {
     const auto f = Fields(lines[i]);

@@ -65,7 +65,7 @@ std::string ItemText(const std::string& text, size_t from) {
 }
 
 struct SpeechDate {
-  std::string begin, end, expression;
+  std::string Begin, End, Expression;
 };
 
 // The description columns of one object from its notes, in order.
@@ -106,8 +106,8 @@ std::string Identifier(const std::vector<ParsedNote>* notes) {
 
 void SpecialRoutines::OutputBrantholmSpeeches(CaptionLabel* step, CaptionLabel* percent,
                                               const std::string& sTextToFind) {
-  const std::vector<std::string> top_series = Words(settings_.speeches_series);
-  const std::vector<std::string> nested_series = Words(settings_.speeches_nested_series);
+  const std::vector<std::string> top_series = Words(settings_.SpeechesSeries);
+  const std::vector<std::string> nested_series = Words(settings_.SpeechesNestedSeries);
   const size_t series_count = top_series.size() + nested_series.size();
   std::ofstream out = OpenInFolder(sTextToFind, "BrantholmSpeeches (tab-delimited).txt");
   out << "Start\tEnd\tExpression\tSeries\tIdentifier\tTitle\tScope/contents\r\n";
@@ -143,7 +143,7 @@ void SpecialRoutines::OutputBrantholmSpeeches(CaptionLabel* step, CaptionLabel* 
     const std::string parent_columns = nested ? "hex(p.title)" : "''";
     const std::string order = nested ? "p.position, p.id, ao.position, ao.id" : "ao.position, ao.id";
     struct Row {
-      std::string id, title, parent_title;
+      std::string Id, Title, ParentTitle;
     };
     std::vector<Row> rows;
     Run(kSecond,
@@ -158,12 +158,12 @@ void SpecialRoutines::OutputBrantholmSpeeches(CaptionLabel* step, CaptionLabel* 
     for (const Row& row : rows) {
       YieldToUi();
       SetCaption(percent, std::to_string(WholePercent(++v, static_cast<int64_t>(rows.size()))));
-      auto d = dates.find(row.id);
-      auto n = notes.find(row.id);
+      auto d = dates.find(row.Id);
+      auto n = notes.find(row.Id);
       const std::vector<ParsedNote>* object_notes = n == notes.end() ? nullptr : &n->second;
       const SpeechDate date = d == dates.end() ? SpeechDate{} : d->second;
-      out << OneLine(date.begin) << '\t' << OneLine(date.end) << '\t' << OneLine(date.expression) << '\t' << series
-          << '\t' << OneLine(nested ? row.parent_title : Identifier(object_notes)) << '\t' << OneLine(row.title) << '\t'
+      out << OneLine(date.Begin) << '\t' << OneLine(date.End) << '\t' << OneLine(date.Expression) << '\t' << series
+          << '\t' << OneLine(nested ? row.ParentTitle : Identifier(object_notes)) << '\t' << OneLine(row.Title) << '\t'
           << OneLine(Description(object_notes, !nested)) << "\r\n";
     }
   };

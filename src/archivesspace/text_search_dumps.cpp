@@ -37,7 +37,7 @@ void SpecialRoutines::FindObjectCaptionText(CaptionLabel* step, CaptionLabel* pe
   SetCaption(step, caption);
   SetCaption(percent, "0");
   std::ofstream out = OpenDump("AsThingsWithCaptionText." + sFileNameExtension + ".txt");
-  const std::string& resource = settings_.object_caption_resource_id;
+  const std::string& resource = settings_.ObjectCaptionResourceId;
   const int32_t total = CountOf(kFirst, "SELECT COUNT(id) FROM archival_object WHERE root_record_id = ?", {resource});
   SetCaption(step, caption + " (" + std::to_string(total) + " total)");
   Run(kFirst,
@@ -75,7 +75,7 @@ void SpecialRoutines::FindFancyQuotes(CaptionLabel* step, CaptionLabel* percent,
   table.Build();
   Utf8MarcRecordClass& rec = Record();
   struct Resource {
-    std::string repository, identifier, ead_id;
+    std::string Repository, Identifier, EadId;
   };
   std::unordered_map<std::string, Resource> resources;
   std::vector<FancyQuoteHit> hits;
@@ -85,8 +85,8 @@ void SpecialRoutines::FindFancyQuotes(CaptionLabel* step, CaptionLabel* percent,
     table.Clean(text, false, &hits);
     const std::string url = BuildRecordUrl(resource_id, object_id, "");
     for (const FancyQuoteHit& h : hits)
-      out << r.repository << '\t' << resource_id << '\t' << object_id << '\t' << r.identifier << '\t' << r.ead_id
-          << '\t' << type << '\t' << h.Row->CharacterName << '\t' << h.Context << '\t' << url << "\r\n";
+      out << r.Repository << '\t' << resource_id << '\t' << object_id << '\t' << r.Identifier << '\t' << r.EadId << '\t'
+          << type << '\t' << h.Row->CharacterName << '\t' << h.Context << '\t' << url << "\r\n";
   };
 
   // Pass 1: resources.
@@ -104,9 +104,9 @@ void SpecialRoutines::FindFancyQuotes(CaptionLabel* step, CaptionLabel* percent,
     ++count;
     if (count % 25 == 0) SetCaption(percent, std::to_string(WholePercent(count, resource_total)));
     Resource r;
-    r.identifier = CleanIdentifier(Col(kFirst, 2));
-    r.ead_id = Col(kFirst, 3);
-    r.repository = Col(kFirst, 6).empty() ? std::string("frammis") : Col(kFirst, 6);
+    r.Identifier = CleanIdentifier(Col(kFirst, 2));
+    r.EadId = Col(kFirst, 3);
+    r.Repository = Col(kFirst, 6).empty() ? std::string("frammis") : Col(kFirst, 6);
     const std::string id = Col(kFirst, 1);
     report(r, id, "", "resource", AnalyseTextOddities(rec, HexToText(Col(kFirst, 5))).Shown);
     resources.emplace(id, std::move(r));

@@ -68,8 +68,8 @@ VgerReadError::VgerReadError(int32_t number, std::string source, std::string des
       number_(number),
       source_(std::move(source)),
       description_(std::move(description)),
-      help_file_(std::move(help_file)),
-      help_context_(help_context) {}
+      helpFile_(std::move(help_file)),
+      helpContext_(help_context) {}
 
 // ---------------------------------------------------------------------------
 // OdbcHandle
@@ -106,45 +106,45 @@ VgerReaderDllClass6::VgerReaderDllClass6() {
   IsRetrieval(false);
   ResizeSets(2);
   Set(0).ColumnTypes.assign(2, 0);
-  retrieve_statement_ = SQL_NULL_HANDLE;
-  set_count_ = 0;
-  set_stack_.assign(2, 0);
-  column_separator_ = "\n";
+  retrieveStatement_ = SQL_NULL_HANDLE;
+  setCount_ = 0;
+  setStack_.assign(2, 0);
+  columnSeparator_ = "\n";
 }
 
 VgerReaderDllClass6::~VgerReaderDllClass6() {
-  if (!handles_supplied_) Disconnect();
+  if (!handlesSupplied_) Disconnect();
   // Whatever is left (a connection whose retrieve statement could not be
   // allocated) is freed by the handles themselves, statements first.
-  result_sets_.clear();
+  resultSets_.clear();
   dbc_.Reset();
   env_.Reset();
 }
 
 VgerReaderDllClass6::ResultSetRecord& VgerReaderDllClass6::Set(int64_t n) const {
-  if (n < 0 || n >= static_cast<int64_t>(result_sets_.size()))
+  if (n < 0 || n >= static_cast<int64_t>(resultSets_.size()))
     Raise(VgerReadErrInvalidValue, "Invalid value for ResultSet property (" + Dec(n) + ")");
-  return *result_sets_[static_cast<size_t>(n)];
+  return *resultSets_[static_cast<size_t>(n)];
 }
 
 void VgerReaderDllClass6::ResizeSets(int64_t count) {
-  while (static_cast<int64_t>(result_sets_.size()) < count) result_sets_.push_back(std::make_unique<ResultSetRecord>());
+  while (static_cast<int64_t>(resultSets_.size()) < count) resultSets_.push_back(std::make_unique<ResultSetRecord>());
 }
 
 void VgerReaderDllClass6::EnvironmentHandle(SQLHANDLE handle) {
   if (env_) return;
   env_ = OdbcHandle(SQL_HANDLE_ENV, handle, false);
-  handles_supplied_ = true;
+  handlesSupplied_ = true;
 }
 
 void VgerReaderDllClass6::DatabaseHandle(SQLHANDLE handle) {
   if (dbc_) return;
   dbc_ = OdbcHandle(SQL_HANDLE_DBC, handle, false);
-  handles_supplied_ = true;
+  handlesSupplied_ = true;
 }
 
 void VgerReaderDllClass6::TraceOn(bool on) {
-  trace_on_ = on;
+  traceOn_ = on;
   // The driver manager's trace is process-wide and needs no connection: it is
   // switched off also when this object holds none (after Disconnect).
   if (!on) SQLSetConnectAttr(dbc_.get(), SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_OFF), 0);
@@ -153,7 +153,7 @@ void VgerReaderDllClass6::TraceOn(bool on) {
 bool VgerReaderDllClass6::OpenTraceFile() {
   // The trace goes only to the file the caller named, readable by its owner
   // alone; a link or anything but a regular file is refused.
-  int fd = ::open(trace_file_name_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+  int fd = ::open(traceFileName_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
@@ -169,7 +169,7 @@ bool VgerReaderDllClass6::ConnectToVoyager() {
     // Own handles from here on (a lone supplied handle is given up unfreed).
     dbc_.Reset();
     env_.Reset();
-    handles_supplied_ = false;
+    handlesSupplied_ = false;
 
     SQLHANDLE env = SQL_NULL_HANDLE;
     if (!Ok(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) return false;
@@ -185,15 +185,15 @@ bool VgerReaderDllClass6::ConnectToVoyager() {
 
     // The driver manager's trace is a connection attribute in ODBC 3, so it is
     // set on the new connection, before connecting.
-    if (trace_on_ && !trace_file_name_.empty() && OpenTraceFile()) {
-      SQLSetConnectAttr(dbc, SQL_ATTR_TRACEFILE, Chars(trace_file_name_), SQL_NTS);
+    if (traceOn_ && !traceFileName_.empty() && OpenTraceFile()) {
+      SQLSetConnectAttr(dbc, SQL_ATTR_TRACEFILE, Chars(traceFileName_), SQL_NTS);
       SQLSetConnectAttr(dbc, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_ON), 0);
     }
 
     YieldToUi();
 
-    if (login_timeout_ > 0)
-      SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(login_timeout_)),
+    if (loginTimeout_ > 0)
+      SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(loginTimeout_)),
                         0);
     SQLRETURN rc;
     if (ConnectionStringCarries(dsn_) && ConnectionStringCarries(uid_) && ConnectionStringCarries(pwd_)) {
@@ -217,15 +217,15 @@ bool VgerReaderDllClass6::ConnectToVoyager() {
       env_.Reset();
       return false;
     }
-    if (!trace_on_) SQLSetConnectAttr(dbc, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_OFF), 0);
+    if (!traceOn_) SQLSetConnectAttr(dbc, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_OFF), 0);
   } else {
     connected_ = true;
   }
 
   SQLHANDLE stmt = SQL_NULL_HANDLE;
   if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc_.get(), &stmt))) return false;
-  Set(0).Statement = OdbcHandle(SQL_HANDLE_STMT, stmt, !handles_supplied_);
-  retrieve_statement_ = stmt;
+  Set(0).Statement = OdbcHandle(SQL_HANDLE_STMT, stmt, !handlesSupplied_);
+  retrieveStatement_ = stmt;
   connected_ = true;
   return true;
 }
@@ -253,21 +253,21 @@ bool VgerReaderDllClass6::ConnectionStringCarries(const std::string& value) {
 
 std::string VgerReaderDllClass6::ConnectionString() const {
   std::string s = "DSN=" + ConnectionValue(dsn_) + ";UID=" + ConnectionValue(uid_) + ";PWD=" + ConnectionValue(pwd_);
-  if (login_timeout_ > 0) s += ";CONN_TIMEOUT=" + Dec(login_timeout_);
-  if (query_timeout_ > 0) s += ";READ_TIMEOUT=" + Dec(query_timeout_) + ";WRITE_TIMEOUT=" + Dec(query_timeout_);
+  if (loginTimeout_ > 0) s += ";CONN_TIMEOUT=" + Dec(loginTimeout_);
+  if (queryTimeout_ > 0) s += ";READ_TIMEOUT=" + Dec(queryTimeout_) + ";WRITE_TIMEOUT=" + Dec(queryTimeout_);
   return s;
 }
 
 void VgerReaderDllClass6::LoginTimeout(int64_t seconds) {
   if (seconds < 0 || seconds > 86400)
     Raise(VgerReadErrInvalidValue, "Invalid value for LoginTimeout property (" + Dec(seconds) + ")");
-  login_timeout_ = seconds;
+  loginTimeout_ = seconds;
 }
 
 void VgerReaderDllClass6::QueryTimeout(int64_t seconds) {
   if (seconds < 0 || seconds > 86400)
     Raise(VgerReadErrInvalidValue, "Invalid value for QueryTimeout property (" + Dec(seconds) + ")");
-  query_timeout_ = seconds;
+  queryTimeout_ = seconds;
 }
 
 void VgerReaderDllClass6::FreeSetStatement(ResultSetRecord& set) {
@@ -300,21 +300,21 @@ void VgerReaderDllClass6::FreeSetStatement(ResultSetRecord& set) {
 }
 
 void VgerReaderDllClass6::ReleaseResultSet(int64_t ixSet) {
-  if (ixSet < 1 || ixSet > set_count_ || ixSet >= static_cast<int64_t>(result_sets_.size()))
+  if (ixSet < 1 || ixSet > setCount_ || ixSet >= static_cast<int64_t>(resultSets_.size()))
     Raise(VgerReadErrInvalidValue, "Invalid value for ResultSet property (" + Dec(ixSet) + ")");
   FreeSetStatement(Set(ixSet));
 }
 
 void VgerReaderDllClass6::Disconnect() {
-  if (handles_supplied_ || !connected_) return;
-  for (int64_t n = 0; n <= set_count_ && n < static_cast<int64_t>(result_sets_.size()); ++n) {
+  if (handlesSupplied_ || !connected_) return;
+  for (int64_t n = 0; n <= setCount_ && n < static_cast<int64_t>(resultSets_.size()); ++n) {
     ResultSetRecord& set = Set(n);
     if (set.Statement) SQLFreeStmt(set.Statement.get(), SQL_CLOSE);
     set.Statement.Reset();
   }
-  retrieve_statement_ = SQL_NULL_HANDLE;
-  set_count_ = 0;
-  result_sets_.clear();
+  retrieveStatement_ = SQL_NULL_HANDLE;
+  setCount_ = 0;
+  resultSets_.clear();
   ResizeSets(1);
   if (dbc_) SQLDisconnect(dbc_.get());
   dbc_.Reset();
@@ -369,74 +369,74 @@ void VgerReaderDllClass6::GetOdbcErrorText() {
   std::string text;
   AppendDiagnostics(SQL_HANDLE_ENV, env_.get(), text);
   AppendDiagnostics(SQL_HANDLE_DBC, dbc_.get(), text);
-  if (result_set_ >= 0 && result_set_ < static_cast<int64_t>(result_sets_.size()))
+  if (resultSet_ >= 0 && resultSet_ < static_cast<int64_t>(resultSets_.size()))
     AppendDiagnostics(SQL_HANDLE_STMT, Current().Statement.get(), text);
   if (text.empty()) text = "Can't retrieve error message text";
-  last_error_text_ = Scrub(std::move(text));
+  lastErrorText_ = Scrub(std::move(text));
 }
 
 std::string VgerReaderDllClass6::SqlDescribeErrorAndReturnText() {
   GetOdbcErrorText();
-  return last_error_text_;
+  return lastErrorText_;
 }
 
 // ---------------------------------------------------------------------------
 // Result sets
 
 bool VgerReaderDllClass6::CheckResultSet(int64_t& icSet) {
-  if (icSet >= 0 && icSet <= set_count_ && icSet < static_cast<int64_t>(result_sets_.size())) {
-    raise_on_bad_set_ = false;
+  if (icSet >= 0 && icSet <= setCount_ && icSet < static_cast<int64_t>(resultSets_.size())) {
+    raiseOnBadSet_ = false;
     return true;
   }
-  if (raise_on_bad_set_) Raise(VgerReadErrInvalidValue, "Invalid value for ResultSet property (" + Dec(icSet) + ")");
+  if (raiseOnBadSet_) Raise(VgerReadErrInvalidValue, "Invalid value for ResultSet property (" + Dec(icSet) + ")");
   return false;
 }
 
 void VgerReaderDllClass6::ValidateSet(int64_t n) {
-  raise_on_bad_set_ = true;
+  raiseOnBadSet_ = true;
   CheckResultSet(n);
 }
 
 void VgerReaderDllClass6::ResultSet(int64_t n) {
-  raise_on_bad_set_ = true;
-  if (CheckResultSet(n)) result_set_ = n;
+  raiseOnBadSet_ = true;
+  if (CheckResultSet(n)) resultSet_ = n;
 }
 
 void VgerReaderDllClass6::IsRetrieval(bool b) {
-  is_retrieval_ = b;
-  lowest_readable_set_ = b ? 0 : 1;
+  isRetrieval_ = b;
+  lowestReadableSet_ = b ? 0 : 1;
 }
 
 void VgerReaderDllClass6::AssignStatementHandle() {
-  if (result_set_ >= 1 && result_set_ <= set_count_) {
+  if (resultSet_ >= 1 && resultSet_ <= setCount_) {
     // A released set gets a fresh statement.
     if (!Current().Released) return;
     Current().Released = false;
-  } else if (result_set_ == 0) {
-    ++set_count_;
-    ResizeSets(set_count_ + 1);
-    Set(set_count_).ColumnTypes.assign(2, 0);
-    if (set_count_ == 1) Set(0).ColumnTypes.assign(2, 0);
-    ResultSet(set_count_);
+  } else if (resultSet_ == 0) {
+    ++setCount_;
+    ResizeSets(setCount_ + 1);
+    Set(setCount_).ColumnTypes.assign(2, 0);
+    if (setCount_ == 1) Set(0).ColumnTypes.assign(2, 0);
+    ResultSet(setCount_);
   } else {
     // A set number left over from before a disconnection names no set.
-    Raise(VgerReadErrInvalidValue, "Invalid value for ResultSet property (" + Dec(result_set_) + ")");
+    Raise(VgerReadErrInvalidValue, "Invalid value for ResultSet property (" + Dec(resultSet_) + ")");
   }
   SQLHANDLE stmt = SQL_NULL_HANDLE;
   if (!dbc_ || !Ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc_.get(), &stmt)))
-    Raise(VgerReadErrNoStatementHandle, "Could not allocate a statement handle for set " + Dec(result_set_));
+    Raise(VgerReadErrNoStatementHandle, "Could not allocate a statement handle for set " + Dec(resultSet_));
   // A static cursor (the driver buffers the rows anyway) lets GetNextRowScroll
   // move in every direction.
   SQLSetStmtAttr(stmt, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0);
   Current().SearchType = 0;
-  Current().Statement = OdbcHandle(SQL_HANDLE_STMT, stmt, !handles_supplied_);
+  Current().Statement = OdbcHandle(SQL_HANDLE_STMT, stmt, !handlesSupplied_);
 }
 
 std::string VgerReaderDllClass6::SQLString() const { return Current().SqlText; }
 
 void VgerReaderDllClass6::SQLString(std::string_view s) {
-  sql_string_ = s;
-  sql_is_new_ = true;
+  sqlString_ = s;
+  sqlIsNew_ = true;
 }
 
 int64_t VgerReaderDllClass6::ResultSetColumns() const { return Current().Columns; }
@@ -448,21 +448,21 @@ int64_t VgerReaderDllClass6::ResultSetSearchType() const { return Current().Sear
 void VgerReaderDllClass6::FreeStatement(SQLHANDLE lStmt) { SQLFreeStmt(lStmt, SQL_CLOSE); }
 
 void VgerReaderDllClass6::PushResultSet() {
-  ++set_stack_top_;
-  if (static_cast<int64_t>(set_stack_.size()) <= set_stack_top_)
-    set_stack_.resize(static_cast<size_t>(set_stack_top_ + 10) + 1, 0);
-  set_stack_[static_cast<size_t>(set_stack_top_)] = result_set_;
+  ++setStackTop_;
+  if (static_cast<int64_t>(setStack_.size()) <= setStackTop_)
+    setStack_.resize(static_cast<size_t>(setStackTop_ + 10) + 1, 0);
+  setStack_[static_cast<size_t>(setStackTop_)] = resultSet_;
 }
 
 void VgerReaderDllClass6::PopResultSet() {
-  if (set_stack_top_ < 0 || set_stack_top_ >= static_cast<int64_t>(set_stack_.size()))
+  if (setStackTop_ < 0 || setStackTop_ >= static_cast<int64_t>(setStack_.size()))
     throw std::out_of_range("PopResultSet: the result-set stack is empty");
-  ResultSet(set_stack_[static_cast<size_t>(set_stack_top_)]);
-  --set_stack_top_;
+  ResultSet(setStack_[static_cast<size_t>(setStackTop_)]);
+  --setStackTop_;
 }
 
 int64_t VgerReaderDllClass6::ColumnCount(int64_t ixSet) {
-  int64_t s = ixSet < 1 ? result_set_ : ixSet;
+  int64_t s = ixSet < 1 ? resultSet_ : ixSet;
   ValidateSet(s);
   return Set(s).Columns;
 }
@@ -490,21 +490,21 @@ void BuildHeaders(SQLHANDLE stmt, int64_t columns, const std::string& separator,
 
 void VgerReaderDllClass6::DisplayResultHeaders() {
   ResultSetRecord& set = Current();
-  BuildHeaders(set.Statement.get(), set.Columns, column_separator_, set.Headers);
+  BuildHeaders(set.Statement.get(), set.Columns, columnSeparator_, set.Headers);
 }
 
 std::string VgerReaderDllClass6::ColumnHeaders(int64_t ixSet) {
-  int64_t s = ixSet < 1 ? result_set_ : ixSet;
+  int64_t s = ixSet < 1 ? resultSet_ : ixSet;
   ValidateSet(s);
   ResultSetRecord& set = Set(s);
-  if (set.Headers.empty()) BuildHeaders(set.Statement.get(), set.Columns, column_separator_, set.Headers);
+  if (set.Headers.empty()) BuildHeaders(set.Statement.get(), set.Columns, columnSeparator_, set.Headers);
   return set.Headers;
 }
 
 void VgerReaderDllClass6::ResultSetColumnDataType(int64_t iColumn, int64_t iValue) {
   if (iColumn < 0) throw std::out_of_range("ResultSetColumnDataType: column " + Dec(iColumn));
   ResultSetRecord& set = Current();
-  if (result_set_ == 0 && result_sets_.size() == 1) set.ColumnTypes.assign(static_cast<size_t>(iColumn) + 1, 0);
+  if (resultSet_ == 0 && resultSets_.size() == 1) set.ColumnTypes.assign(static_cast<size_t>(iColumn) + 1, 0);
   if (static_cast<int64_t>(set.ColumnTypes.size()) <= iColumn)
     set.ColumnTypes.resize(static_cast<size_t>(iColumn) + 1, 0);
   set.ColumnTypes[static_cast<size_t>(iColumn)] = iValue;
@@ -517,32 +517,32 @@ void VgerReaderDllClass6::RowsPerFetch(int64_t n) {
   if (n < 0 || n > kMaxBlockRows)
     Raise(VgerReadErrInvalidValue,
           "Invalid value for RowsPerFetch property (" + Dec(n) + "); must be between 0 and " + Dec(kMaxBlockRows));
-  pending_rows_per_fetch_ = n;
+  pendingRowsPerFetch_ = n;
 }
 
-int64_t VgerReaderDllClass6::RowsPerFetch() const { return result_set_ > 0 ? Current().BlockSize : 0; }
+int64_t VgerReaderDllClass6::RowsPerFetch() const { return resultSet_ > 0 ? Current().BlockSize : 0; }
 
 void VgerReaderDllClass6::ExecuteSQL(int64_t ixSet) {
-  if (sql_string_.empty()) Raise(VgerReadErrNoSqlString, "No SQLString supplied");
+  if (sqlString_.empty()) Raise(VgerReadErrNoSqlString, "No SQLString supplied");
   // The wait for the server counts from here: preparing a statement asks
   // the server too.
-  execute_started_ = std::chrono::steady_clock::now();
-  execute_timed_ = true;
+  executeStarted_ = std::chrono::steady_clock::now();
+  executeTimed_ = true;
   (void)ConnectToVoyager();
   if (ixSet >= 0) ResultSet(ixSet);
   // New statement text in a set that already ran one: its old statement
   // (and what the server keeps for it) is released first.
-  if (sql_is_new_ && result_set_ >= 1 && result_set_ <= set_count_ && Current().Statement &&
-      !Current().SqlText.empty() && Current().SqlText != sql_string_)
+  if (sqlIsNew_ && resultSet_ >= 1 && resultSet_ <= setCount_ && Current().Statement && !Current().SqlText.empty() &&
+      Current().SqlText != sqlString_)
     FreeSetStatement(Current());
   AssignStatementHandle();
 
   ResultSetRecord& set = Current();
   SQLHANDLE h = set.Statement.get();
-  set.SqlText = sql_string_;
+  set.SqlText = sqlString_;
   set.ScrollStarted = false;
-  set.BlockSize = pending_rows_per_fetch_;
-  pending_rows_per_fetch_ = 0;
+  set.BlockSize = pendingRowsPerFetch_;
+  pendingRowsPerFetch_ = 0;
 
   if (h != SQL_NULL_HANDLE) {
     SQLFreeStmt(h, SQL_CLOSE);
@@ -565,29 +565,29 @@ void VgerReaderDllClass6::ExecuteSQL(int64_t ixSet) {
   set.BlockRowIndex = 0;
   set.BlockRowCount = 0;
 
-  if (pending_parameter_count_ > 0) {
-    if (sql_is_new_) {
+  if (pendingParameterCount_ > 0) {
+    if (sqlIsNew_) {
       set.Prepared = true;
       if (h != SQL_NULL_HANDLE) SQLPrepare(h, Chars(set.SqlText), static_cast<SQLINTEGER>(set.SqlText.size()));
     }
-    set.ParameterCount = pending_parameter_count_;
-    set.Parameters.assign(static_cast<size_t>(pending_parameter_capacity_) + 1, ParameterRecord{});
-    for (int64_t k = 1; k <= pending_parameter_capacity_; ++k) {
-      set.Parameters[static_cast<size_t>(k)] = pending_parameters_[static_cast<size_t>(k)];
-      pending_parameters_[static_cast<size_t>(k)].InUse = false;
+    set.ParameterCount = pendingParameterCount_;
+    set.Parameters.assign(static_cast<size_t>(pendingParameterCapacity_) + 1, ParameterRecord{});
+    for (int64_t k = 1; k <= pendingParameterCapacity_; ++k) {
+      set.Parameters[static_cast<size_t>(k)] = pendingParameters_[static_cast<size_t>(k)];
+      pendingParameters_[static_cast<size_t>(k)].InUse = false;
     }
-    pending_parameter_count_ = 0;
+    pendingParameterCount_ = 0;
     if (h == SQL_NULL_HANDLE) {
-      execute_timed_ = false;
+      executeTimed_ = false;
       set.Columns = 0;
       set.Headers.clear();
       return;
     }
-  } else if (sql_is_new_) {
+  } else if (sqlIsNew_) {
     set.Prepared = false;
   }
-  sql_is_new_ = false;
-  MyExecuteSQL(sql_string_, h, true);
+  sqlIsNew_ = false;
+  MyExecuteSQL(sqlString_, h, true);
 }
 
 void VgerReaderDllClass6::MyExecuteSQL(std::string_view sSQL, SQLHANDLE lStmt, bool bCameHereFromInternalExecuteSql) {
@@ -597,15 +597,15 @@ void VgerReaderDllClass6::MyExecuteSQL(std::string_view sSQL, SQLHANDLE lStmt, b
   if (!bCameHereFromInternalExecuteSql) SQLFreeStmt(lStmt, SQL_CLOSE);
   SQLRETURN rc;
   std::string sql(sSQL);
-  const auto started = execute_timed_ ? execute_started_ : std::chrono::steady_clock::now();
-  execute_timed_ = false;
+  const auto started = executeTimed_ ? executeStarted_ : std::chrono::steady_clock::now();
+  executeTimed_ = false;
   if (set.Prepared) {
     BindStatementParameters(lStmt);
     rc = SQLExecute(lStmt);
   } else {
     rc = SQLExecDirect(lStmt, Chars(sql), static_cast<SQLINTEGER>(sql.size()));
   }
-  ++statements_submitted_;
+  ++statementsSubmitted_;
   if (Ok(rc) || rc == SQL_NEED_DATA) {
     set.Headers.clear();
     set.EndOfData = false;
@@ -616,12 +616,12 @@ void VgerReaderDllClass6::MyExecuteSQL(std::string_view sSQL, SQLHANDLE lStmt, b
   GetOdbcErrorText();
   std::string handle = HandleDec(lStmt);
   const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  if (query_timeout_ > 0 && (StatementTimedOut(lStmt) || waited >= static_cast<double>(query_timeout_) - 0.5))
+  if (queryTimeout_ > 0 && (StatementTimedOut(lStmt) || waited >= static_cast<double>(queryTimeout_) - 0.5))
     throw VgerReadError(VgerReadErrTimeout, handle + " VgerReadDLL",
-                        "The database server did not answer within " + Dec(query_timeout_) + " seconds : " + sql +
-                            " : " + last_error_text_);
+                        "The database server did not answer within " + Dec(queryTimeout_) + " seconds : " + sql +
+                            " : " + lastErrorText_);
   throw VgerReadError(VgerReadErrOdbcFailure, handle + " VgerReadDLL",
-                      handle + " : " + sql + " : " + last_error_text_ + "\n" + "Return: " + Dec(rc));
+                      handle + " : " + sql + " : " + lastErrorText_ + "\n" + "Return: " + Dec(rc));
 }
 
 void VgerReaderDllClass6::CountResultColumns() {
@@ -693,12 +693,12 @@ void VgerReaderDllClass6::BindParameter(int64_t iSequence, int64_t iInOut, int64
     Raise(VgerReadErrInvalidValue, "Invalid value for ValueType property in BindParameter (" + Dec(iValueType) +
                                        "); must be character (" + Dec(1) + ")");
   }
-  if (iSequence > pending_parameter_count_) pending_parameter_count_ = iSequence;
-  if (pending_parameter_count_ > pending_parameter_capacity_) {
-    pending_parameter_capacity_ = iSequence + 5;
-    pending_parameters_.resize(static_cast<size_t>(pending_parameter_capacity_) + 1);
+  if (iSequence > pendingParameterCount_) pendingParameterCount_ = iSequence;
+  if (pendingParameterCount_ > pendingParameterCapacity_) {
+    pendingParameterCapacity_ = iSequence + 5;
+    pendingParameters_.resize(static_cast<size_t>(pendingParameterCapacity_) + 1);
   }
-  ParameterRecord& p = pending_parameters_[static_cast<size_t>(iSequence)];
+  ParameterRecord& p = pendingParameters_[static_cast<size_t>(iSequence)];
   p.InUse = true;
   p.Sequence = iSequence;
   p.InputOutputType = iInOut;
@@ -765,9 +765,9 @@ void VgerReaderDllClass6::BindStatementParameters(SQLHANDLE lStmt) {
 }
 
 VgerParameterValue VgerReaderDllClass6::FetchParameter(int64_t iSequence, int64_t ixSet) {
-  if (ixSet >= 1 && ixSet > set_count_)
+  if (ixSet >= 1 && ixSet > setCount_)
     throw VgerReadError(VgerReadErrBadParameterNumber, kSource,
-                        "Set number (" + Dec(ixSet) + " in FetchParameter not valid; between 1 and " + Dec(set_count_));
+                        "Set number (" + Dec(ixSet) + " in FetchParameter not valid; between 1 and " + Dec(setCount_));
   const ResultSetRecord& set = ixSet >= 1 ? Set(ixSet) : Current();
   if (iSequence < 1)
     throw VgerReadError(VgerReadErrBadParameterNumber, kSource,
@@ -890,7 +890,7 @@ static bool InvalidCursorState(const std::string& text) {
   return text.find("Invalid cursor state") != std::string::npos;
 }
 
-void VgerReaderDllClass6::RaiseColumnReadError() { Raise(VgerReadErrOdbcFailure, last_error_text_); }
+void VgerReaderDllClass6::RaiseColumnReadError() { Raise(VgerReadErrOdbcFailure, lastErrorText_); }
 
 void VgerReaderDllClass6::ReadOutputParameters(ResultSetRecord& set, SQLHANDLE lStmt) {
   for (int64_t k = 1; k <= set.ParameterCount && k < static_cast<int64_t>(set.Parameters.size()); ++k) {
@@ -914,7 +914,7 @@ void VgerReaderDllClass6::ReadRowColumns(ResultSetRecord& set, SQLHANDLE lStmt, 
     set.EndOfData = true;
     if (fetch_rc == SQL_NO_DATA) return;
     GetOdbcErrorText();
-    if (fetch_rc == SQL_ERROR && InvalidCursorState(last_error_text_)) {
+    if (fetch_rc == SQL_ERROR && InvalidCursorState(lastErrorText_)) {
       ReadOutputParameters(set, lStmt);
       return;
     }
@@ -932,7 +932,7 @@ void VgerReaderDllClass6::ReadRowColumns(ResultSetRecord& set, SQLHANDLE lStmt, 
     SQLRETURN rc;
     if (!ReadWholeValue(lStmt, static_cast<SQLUSMALLINT>(j), c_type, text, length, rc)) {
       GetOdbcErrorText();
-      if (InvalidCursorState(last_error_text_)) return;
+      if (InvalidCursorState(lastErrorText_)) return;
       RaiseColumnReadError();
     }
     StoreColumn(set, j, std::move(text), length);
@@ -951,7 +951,7 @@ void VgerReaderDllClass6::NextBlockRow(ResultSetRecord& set) {
       if (rc == SQL_NO_DATA) return;
       GetOdbcErrorText();
       // As row by row: a statement without rows ends the data quietly.
-      if (rc == SQL_ERROR && InvalidCursorState(last_error_text_)) return;
+      if (rc == SQL_ERROR && InvalidCursorState(lastErrorText_)) return;
       RaiseColumnReadError();
     }
     // Never more rows than the bound buffers hold, whatever the driver says.
@@ -985,7 +985,7 @@ void VgerReaderDllClass6::NextBlockRow(ResultSetRecord& set) {
 void VgerReaderDllClass6::RealNextRow(SQLHANDLE lStmt) {
   ResultSetRecord& set = Current();
   ClearRow(set);
-  ++retrieval_requests_;
+  ++retrievalRequests_;
   if (set.BlockSize >= 2) {
     NextBlockRow(set);
     return;
@@ -995,23 +995,23 @@ void VgerReaderDllClass6::RealNextRow(SQLHANDLE lStmt) {
 
 void VgerReaderDllClass6::GetNextRow(int64_t ixSet) {
   if (!connected_) return;
-  int64_t s = ixSet < 1 ? result_set_ : ixSet;
+  int64_t s = ixSet < 1 ? resultSet_ : ixSet;
   ValidateSet(s);
   // Read into set s without making it current.
-  int64_t keep = result_set_;
-  result_set_ = s;
+  int64_t keep = resultSet_;
+  resultSet_ = s;
   try {
     RealNextRow(Set(s).Statement.get());
   } catch (...) {
-    result_set_ = keep;
+    resultSet_ = keep;
     throw;
   }
-  result_set_ = keep;
+  resultSet_ = keep;
 }
 
 void VgerReaderDllClass6::GetNextRowScroll(int64_t lFetchDirection, int64_t iRowsToScroll) {
   if (!connected_) return;
-  ValidateSet(result_set_);
+  ValidateSet(resultSet_);
   RealNextRowScroll(Current().Statement.get(), lFetchDirection, iRowsToScroll);
 }
 
@@ -1029,21 +1029,21 @@ void VgerReaderDllClass6::RealNextRowScroll(SQLHANDLE lStmt, int64_t lFetchDirec
 }
 
 bool VgerReaderDllClass6::EndOfData(int64_t ixSet) {
-  int64_t s = ixSet < 1 ? result_set_ : ixSet;
+  int64_t s = ixSet < 1 ? resultSet_ : ixSet;
   ValidateSet(s);
   return Set(s).EndOfData;
 }
 
 VgerReaderDllClass6::ResultSetRecord& VgerReaderDllClass6::CurrentRowCell(int64_t iColumnOrResultSet,
                                                                           int64_t iColumnFromCaller, int64_t& column) {
-  int64_t s = result_set_;
+  int64_t s = resultSet_;
   column = iColumnOrResultSet;
   if (iColumnFromCaller > 0) {
     ResultSet(iColumnOrResultSet);
     s = iColumnOrResultSet;
     column = iColumnFromCaller;
   }
-  if (s < lowest_readable_set_ || s > set_count_)
+  if (s < lowestReadableSet_ || s > setCount_)
     Raise(VgerReadErrBadResultSet, "Invalid value (" + Dec(s) + ") for ResultSet property in CurrentRow");
   ResultSetRecord& set = Set(s);
   if (column < 1 || column > set.Columns)

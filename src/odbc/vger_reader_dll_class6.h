@@ -66,15 +66,15 @@ class VgerReadError : public std::runtime_error {
   int32_t Number() const { return number_; }
   const std::string& Source() const { return source_; }
   const std::string& Description() const { return description_; }
-  const std::string& HelpFile() const { return help_file_; }
-  int32_t HelpContext() const { return help_context_; }
+  const std::string& HelpFile() const { return helpFile_; }
+  int32_t HelpContext() const { return helpContext_; }
 
  private:
   int32_t number_;
   std::string source_;
   std::string description_;
-  std::string help_file_;
-  int32_t help_context_;
+  std::string helpFile_;
+  int32_t helpContext_;
 };
 
 // Owns one ODBC handle (environment, connection or statement) and frees it
@@ -133,14 +133,14 @@ class VgerReaderDllClass6 {
   void DSN(std::string_view value) { dsn_ = value; }
   void Disconnect();
   void DisplayResultHeaders();
-  int64_t ResultSet() const { return result_set_; }
+  int64_t ResultSet() const { return resultSet_; }
   void ResultSet(int64_t n);
   std::string ColumnHeaders(int64_t ixSet = 0);
   void MyExecuteSQL(std::string_view sSQL, SQLHANDLE lStmt, bool bCameHereFromInternalExecuteSql);
   void PopResultSet();
   void PushResultSet();
   void RealNextRow(SQLHANDLE lStmt);
-  bool IsRetrieval() const { return is_retrieval_; }
+  bool IsRetrieval() const { return isRetrieval_; }
   void IsRetrieval(bool b);
   // get: the text the current set last ran; let: the text of the next execution.
   std::string SQLString() const;
@@ -155,13 +155,13 @@ class VgerReaderDllClass6 {
   int64_t ColumnCount(int64_t ixSet = 0);
   void ResultSetSearchType(int64_t type);
   int64_t ResultSetSearchType() const;
-  SQLHANDLE RetrieveStatement() const { return retrieve_statement_; }
+  SQLHANDLE RetrieveStatement() const { return retrieveStatement_; }
   void ConnectToVger() { (void)ConnectToVoyager(); }
   void FreeStatement(SQLHANDLE lStmt);
-  bool TraceOn() const { return trace_on_; }
+  bool TraceOn() const { return traceOn_; }
   void TraceOn(bool on);
-  const std::string& TraceFileName() const { return trace_file_name_; }
-  void TraceFileName(std::string_view path) { trace_file_name_ = path; }
+  const std::string& TraceFileName() const { return traceFileName_; }
+  void TraceFileName(std::string_view path) { traceFileName_ = path; }
   void ResultSetColumnDataType(int64_t iColumn, int64_t iValue);
   void BindParameter(int64_t iSequence, int64_t iInOut, int64_t iValueType, const VgerParameterValue& vValue);
   VgerParameterValue FetchParameter(int64_t iSequence, int64_t ixSet = 0);
@@ -173,9 +173,9 @@ class VgerReaderDllClass6 {
   void GetNextRowScroll(int64_t lFetchDirection, int64_t iRowsToScroll);
   int64_t RowsPerFetch() const;
   void RowsPerFetch(int64_t n);
-  int64_t SqlStatementsSubmitted() const { return statements_submitted_; }
-  int64_t RetrievalRequestsSubmitted() const { return retrieval_requests_; }
-  void ResetCounters() { statements_submitted_ = retrieval_requests_ = 0; }
+  int64_t SqlStatementsSubmitted() const { return statementsSubmitted_; }
+  int64_t RetrievalRequestsSubmitted() const { return retrievalRequests_; }
+  void ResetCounters() { statementsSubmitted_ = retrievalRequests_ = 0; }
   int64_t CurrentRowLength(int64_t iColumnOrResultSet, int64_t iColumnFromCaller = -1);
   // Diagnostics are read with SQLGetDiagRec, which leaves them in place until
   // the handle's next call, so this can repeat what LastErrorText already holds.
@@ -187,21 +187,21 @@ class VgerReaderDllClass6 {
   // for a set that never ran one.
   bool EndOfData(int64_t ixSet = 0);
   // The diagnostic text last collected from the driver (never holds PWD).
-  const std::string& LastErrorText() const { return last_error_text_; }
+  const std::string& LastErrorText() const { return lastErrorText_; }
   bool Connected() const { return connected_; }
-  int64_t SetCount() const { return set_count_; }
-  const std::string& ColumnSeparator() const { return column_separator_; }
+  int64_t SetCount() const { return setCount_; }
+  const std::string& ColumnSeparator() const { return columnSeparator_; }
 
   // Seconds a connection attempt may wait for the server before it fails
   // (takes effect at the next connection). 0 leaves it to the driver.
   static constexpr int64_t kDefaultLoginTimeoutSeconds = 5;
-  int64_t LoginTimeout() const { return login_timeout_; }
+  int64_t LoginTimeout() const { return loginTimeout_; }
   void LoginTimeout(int64_t seconds);
   // Seconds a statement may wait for the server's answer before it fails
   // with VgerReadErrTimeout (takes effect at the next connection). 0 waits
   // without limit.
   static constexpr int64_t kDefaultQueryTimeoutSeconds = 60;
-  int64_t QueryTimeout() const { return query_timeout_; }
+  int64_t QueryTimeout() const { return queryTimeout_; }
   void QueryTimeout(int64_t seconds);
   // Frees the statement of set ixSet (1..SetCount) and its rows, so the
   // server keeps nothing for it; the number stays valid, and the next
@@ -258,7 +258,7 @@ class VgerReaderDllClass6 {
   // The record of set n; error 380 when there is none (a set number kept
   // from before a disconnection).
   ResultSetRecord& Set(int64_t n) const;
-  ResultSetRecord& Current() const { return Set(result_set_); }
+  ResultSetRecord& Current() const { return Set(resultSet_); }
   void ValidateSet(int64_t n);
   // The set and column CurrentRow and CurrentRowLength address (the set
   // chosen first when a column is given as well); errors 380 and 381 name
@@ -287,37 +287,37 @@ class VgerReaderDllClass6 {
 
   OdbcHandle env_;
   OdbcHandle dbc_;
-  SQLHANDLE retrieve_statement_ = SQL_NULL_HANDLE;
+  SQLHANDLE retrieveStatement_ = SQL_NULL_HANDLE;
   bool connected_ = false;
-  bool is_retrieval_ = false;
-  bool trace_on_ = false;
-  bool handles_supplied_ = false;
-  bool sql_is_new_ = false;
-  int64_t result_set_ = 0;
-  int64_t set_count_ = 0;
-  int64_t lowest_readable_set_ = 1;
-  bool raise_on_bad_set_ = false;
-  int64_t pending_rows_per_fetch_ = 0;
+  bool isRetrieval_ = false;
+  bool traceOn_ = false;
+  bool handlesSupplied_ = false;
+  bool sqlIsNew_ = false;
+  int64_t resultSet_ = 0;
+  int64_t setCount_ = 0;
+  int64_t lowestReadableSet_ = 1;
+  bool raiseOnBadSet_ = false;
+  int64_t pendingRowsPerFetch_ = 0;
   std::string pwd_;
   std::string uid_;
   std::string dsn_;
-  std::string sql_string_;
-  std::string column_separator_ = "\n";
-  std::string last_error_text_;
-  std::string trace_file_name_;
-  int64_t statements_submitted_ = 0;
-  int64_t retrieval_requests_ = 0;
-  std::vector<std::unique_ptr<ResultSetRecord>> result_sets_;
-  int64_t login_timeout_ = kDefaultLoginTimeoutSeconds;
-  int64_t query_timeout_ = kDefaultQueryTimeoutSeconds;
-  std::chrono::steady_clock::time_point execute_started_{};
-  bool execute_timed_ = false;
+  std::string sqlString_;
+  std::string columnSeparator_ = "\n";
+  std::string lastErrorText_;
+  std::string traceFileName_;
+  int64_t statementsSubmitted_ = 0;
+  int64_t retrievalRequests_ = 0;
+  std::vector<std::unique_ptr<ResultSetRecord>> resultSets_;
+  int64_t loginTimeout_ = kDefaultLoginTimeoutSeconds;
+  int64_t queryTimeout_ = kDefaultQueryTimeoutSeconds;
+  std::chrono::steady_clock::time_point executeStarted_{};
+  bool executeTimed_ = false;
   std::vector<char> scratch_;  // first read of every column value
-  std::vector<int64_t> set_stack_;
-  int64_t set_stack_top_ = 0;
-  std::vector<ParameterRecord> pending_parameters_;
-  int64_t pending_parameter_count_ = 0;
-  int64_t pending_parameter_capacity_ = 0;
+  std::vector<int64_t> setStack_;
+  int64_t setStackTop_ = 0;
+  std::vector<ParameterRecord> pendingParameters_;
+  int64_t pendingParameterCount_ = 0;
+  int64_t pendingParameterCapacity_ = 0;
 };
 
 }  // namespace vellory

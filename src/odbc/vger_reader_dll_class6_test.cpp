@@ -125,8 +125,8 @@ TEST(VgerReaderDllClass6, EmptySqlIsRefusedBeforeConnecting) {
 
 TEST(VgerReaderDllClass6, BindParameterChecks) {
   struct Case {
-    int64_t seq, inout, type;
-    std::string text;
+    int64_t Seq, Inout, Type;
+    std::string Text;
   } cases[] = {
       {0, 4, 1, "Invalid value for Sequence property in BindParameter (0); must be 1 or higher"},
       {1, 1, 1, "Invalid value for Input/Output property in BindParameter (1); only output allowed"},
@@ -134,10 +134,10 @@ TEST(VgerReaderDllClass6, BindParameterChecks) {
   };
   VgerReaderDllClass6 r;
   for (const auto& c : cases) {
-    auto e = Caught([&] { r.BindParameter(c.seq, c.inout, c.type, std::string("x")); });
+    auto e = Caught([&] { r.BindParameter(c.Seq, c.Inout, c.Type, std::string("x")); });
     EXPECT_EQ(e.Number(), 380);
     EXPECT_EQ(e.Source(), "VgerReadDLL");
-    EXPECT_EQ(e.Description(), c.text);
+    EXPECT_EQ(e.Description(), c.Text);
   }
   // Parameter numbers are 16-bit; a larger one must not bind another marker.
   EXPECT_THROW(r.BindParameter(65537, 4, 1, std::string("x")), std::overflow_error);
@@ -354,20 +354,20 @@ TEST(VgerReaderDllClass6Db, ParametersAreBoundNeverPasted) {
   const std::string sql = "SELECT /* " + token + " */ id, title FROM resource WHERE title LIKE CONCAT(?, '%')";
   auto r = NewReader();
   struct Case {
-    std::string value;
-    std::vector<std::string> ids;
+    std::string Value;
+    std::vector<std::string> Ids;
   } cases[] = {{"O'Brien", {"3"}}, {"x' OR '1'='1", {}}, {"Brantholm", {"1"}}};
   int64_t set = 0;
   for (const auto& c : cases) {
     r->SQLString(sql);
-    r->BindParameter(1, 4, 1, c.value);
+    r->BindParameter(1, 4, 1, c.Value);
     r->ResultSet(set);
     r->ExecuteSQL();
     set = r->ResultSet();
     std::vector<std::string> ids;
     for (r->GetNextRow(); !r->EndOfData(); r->GetNextRow()) ids.push_back(r->CurrentRow(1));
-    EXPECT_EQ(ids, c.ids) << c.value;
-    EXPECT_EQ(std::get<std::string>(r->FetchParameter(1)), c.value);
+    EXPECT_EQ(ids, c.Ids) << c.Value;
+    EXPECT_EQ(std::get<std::string>(r->FetchParameter(1)), c.Value);
   }
   EXPECT_EQ(r->SetCount(), 1);
   // Re-running without new declarations binds nothing: the driver refuses.

@@ -63,7 +63,7 @@ TEST(ArchivesSpaceInTheWindow, ProgressWindowCancelCancelsTheAccessClass) {
   port.Progress().Command1_0->click();
   EXPECT_TRUE(port.CancelRequested());
   EXPECT_TRUE(gCancelRequested);
-  EXPECT_TRUE(ArchivesSpaceSide().assistant.Cancelled());
+  EXPECT_TRUE(ArchivesSpaceSide().Assistant.Cancelled());
 }
 
 TEST(ArchivesSpaceInTheWindow, AResourceWithNoContainersGivesTheWindowBack) {

@@ -96,9 +96,9 @@ bool RunProduction(MainWindow& window, ThemeState& state, DialogWiring& wiring) 
   if (const LabelPrototype* p = ChosenFolderPrototype()) run.FolderPrototype = *p;
   if (const LabelPrototype* p = ChosenBoxPrototype()) run.BoxPrototype = *p;
   AsLabelSource& as = ArchivesSpaceSide();
-  for (size_t k = 0; k < as.connections.size(); ++k)
-    as.connections[k] = {state.odbc[k].ConnectionName, state.odbc[k].Signon, state.odbc[k].Password};
-  as.saveOptions = [&state](const ArchivesSpaceOptions& o) {
+  for (size_t k = 0; k < as.Connections.size(); ++k)
+    as.Connections[k] = {state.odbc[k].ConnectionName, state.odbc[k].Signon, state.odbc[k].Password};
+  as.SaveOptions = [&state](const ArchivesSpaceOptions& o) {
     if (state.currentTheme >= 0 && static_cast<size_t>(state.currentTheme) < state.themes.size())
       SaveArchivesSpaceOptions(state.themes[static_cast<size_t>(state.currentTheme)].FileName, o);
   };
@@ -161,7 +161,7 @@ std::unique_ptr<DialogWiring> InstallDialogHooks(MainWindow& window, ThemeState&
   // stops the ArchivesSpace access class's own loops.
   wiring->port->onCancel = [] {
     gCancelRequested = true;
-    ArchivesSpaceSide().assistant.CANCEL();
+    ArchivesSpaceSide().Assistant.CANCEL();
   };
   DialogWiring* w = wiring.get();
   MainWindow::Hooks& h = window.hooks;

@@ -154,26 +154,26 @@ int main(int argc, char** argv) {
       ok = as.YYY_NonharmonicAgents(progress, progress, error);
     } else if (routine == "Special" || routine == "Sql") {
       SpecialRoutineRequest request;
-      request.dsn = dsn;
-      request.user = user;
-      request.password = password;
-      request.dump_folder = dumpFolder;
-      request.staff_url = staffUrl;
-      request.public_url = publicUrl;
-      request.flag = flag;
-      request.settings = settings;
-      request.answers = answers;
+      request.Dsn = dsn;
+      request.User = user;
+      request.Password = password;
+      request.DumpFolder = dumpFolder;
+      request.StaffUrl = staffUrl;
+      request.PublicUrl = publicUrl;
+      request.Flag = flag;
+      request.Settings = settings;
+      request.Answers = answers;
       if (routine == "Sql") {
         if (rest.size() < 3) return Usage();
-        request.keyword = "Sql";
-        request.columns = std::atoi(rest[1].c_str());
-        request.parameters = {rest[2]};
-        request.flag = rest.size() > 3 && rest[3] == "numbered";
-        request.sql.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        request.Keyword = "Sql";
+        request.Columns = std::atoi(rest[1].c_str());
+        request.Parameters = {rest[2]};
+        request.Flag = rest.size() > 3 && rest[3] == "numbered";
+        request.Sql.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
       } else {
         if (rest.size() < 2) return Usage();
-        request.keyword = rest[1];
-        request.parameters.assign(rest.begin() + 2, rest.end());
+        request.Keyword = rest[1];
+        request.Parameters.assign(rest.begin() + 2, rest.end());
       }
       ok = RunSpecialRoutine(request, as, progress, error);
     } else if (routine == "Shelflist" && rest.size() > 1) {
