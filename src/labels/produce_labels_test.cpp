@@ -136,6 +136,7 @@ TEST_F(ProduceLabelsTest, TextRunWritesTraceAndLabelFiles) {
   Run.Theme.General.GeneralCollectionName = "Smith papers";
   Run.Values.BoxLabels[0].Lines[0].Text = "%T%";
   Run.Values.BoxLabels[0].Lines[1].Text = "%T% and more";
+  const bool zipLoadedBefore = ZipLibraryLoaded();
   ASSERT_TRUE(ProduceLabels(Run));
   EXPECT_EQ(Run.Output.OutputBaseName, "Inventory.");
   EXPECT_EQ(Run.Values.BoxLabels[0].Lines[0].Text, "Smith papers");
@@ -165,8 +166,9 @@ TEST_F(ProduceLabelsTest, TextRunWritesTraceAndLabelFiles) {
   EXPECT_TRUE(fs::exists(Out / "Inventory.Folder.00001.rtf"));
   EXPECT_TRUE(fs::exists(Out / "Inventory.Box.00001.rtf"));
   for (const auto& e : Ui.Events) EXPECT_NE(e.Kind, ScriptedUiPort::Kind::Tell) << e.Text;
-  // A run from a text file opens no workbook, so the zip library stays unloaded.
-  EXPECT_FALSE(ZipLibraryLoaded());
+  // A run from a text file opens no workbook, so it does not load the zip
+  // library (under CTest the test has a process of its own).
+  if (!zipLoadedBefore) EXPECT_FALSE(ZipLibraryLoaded());
 }
 
 TEST_F(ProduceLabelsTest, DecliningToShortenTheCollectionNameCancelsTheRun) {

@@ -176,10 +176,12 @@ TEST(WorkbookReader, TwoIndependentWritersGiveTheSameCellTexts) {
 }
 
 TEST(WorkbookReader, TheZipLibraryIsLoadedWhenTheFirstWorkbookIsOpened) {
-  // Nothing before has needed it (each test runs in a process of its own).
-  EXPECT_FALSE(ZipLibraryLoaded());
+  const bool loadedBefore = ZipLibraryLoaded();
   Workbook wb = Workbook::Open(Fixture("sheets-libreoffice.xlsx"));
   EXPECT_TRUE(ZipLibraryLoaded());
+  // In a process of its own (as under CTest) nothing needed it before; in a
+  // run of the whole program earlier tests have opened workbooks.
+  if (::testing::UnitTest::GetInstance()->test_to_run_count() == 1) EXPECT_FALSE(loadedBefore);
   EXPECT_EQ(wb.Sheets().size(), 3u);
 }
 
