@@ -49,7 +49,7 @@ def main():
                 f.write(f'#include "{h}"\n')
         command = [tidy, "--quiet", f"--config-file={args.config}",
                    f"--header-filter={re.escape(src)}/({folders})/", unit, "--", "-std=c++20", "-fPIC",
-                   f"-I{src}", '-DVELLORY_SOURCE_DIR=""', '-DVELLORY_TESTDATA_DIR=""'] + [f"-isystem{i}" for i in args.include if i]
+                   f"-I{src}", '-DVELLORY_SOURCE_DIR=""', '-DVELLORY_TESTDATA_DIR=""'] + [f"-isystem{i}" for i in args.include if i and os.path.normpath(i) != "/usr/include"]
         proc = subprocess.run(command, capture_output=True, text=True)
     found = [line for line in proc.stdout.splitlines() if "[readability-identifier-naming]" in line]
     errors = [line for line in proc.stdout.splitlines() if ": error:" in line]

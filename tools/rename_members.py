@@ -149,17 +149,27 @@ def survey(args):
         rows.append((os.path.relpath(path, HERE), line, owner_of(path, line), old, new, access, (path, offset)))
     rows.sort()
     chosen = [r for r in rows if re.search(args.only, r[0])]
+    if args.keep:
+        chosen = [r for r in chosen if not re.fullmatch(args.keep, f"{r[2]}::{r[3]}")]
     out = open(args.out, "w", encoding="utf-8") if args.out else sys.stdout
+    renamed = dict(o.split("=", 1) for o in args.rename or [])
     for rel, line, owner, old, new, access, _ in chosen:
-        print(f"{rel}:{line} {access} {owner}::{old} {new}", file=out)
+        print(f"{rel}:{line} {access} {owner}::{old} {renamed.get(f'{owner}::{old}', new)}", file=out)
     if args.out:
         out.close()
     if not args.apply:
         return
     fixdir = tempfile.mkdtemp(prefix="rename_members_apply.")
+    # --rename Owner::old=New: another new name where the rule's own would
+    # clash (a function or type of the same name).
+    overrides = dict(o.split("=", 1) for o in args.rename or [])
     picked = []
     for r in chosen:
+        new = overrides.get(f"{r[2]}::{r[3]}")
         for diag in diags_by_key[r[6]]:
+            if new:
+                for rep in diag["DiagnosticMessage"].get("Replacements") or []:
+                    rep["ReplacementText"] = new
             picked.append(diag)
     with open(os.path.join(fixdir, "fixes.yaml"), "w", encoding="utf-8") as f:
         yaml.safe_dump({"MainSourceFile": "", "Diagnostics": picked}, f)
@@ -209,6 +219,9 @@ def main():
     s.add_argument("--only", default=".", help="regex: only members declared in matching files")
     s.add_argument("--reaching", action="store_true",
                    help="run only over the units that include a file matching --only (needs a built tree)")
+    s.add_argument("--keep", help="regex: Owner::member names to leave as they are")
+    s.add_argument("--rename", action="append", metavar="OWNER::OLD=NEW",
+                   help="use NEW instead of the rule's name for that member (with --apply)")
     s.add_argument("--out")
     s.add_argument("--apply", action="store_true")
     s.set_defaults(func=survey)

@@ -32,32 +32,32 @@ using testing::WhenShown;
 // The window's theme on the ArchivesSpace behaviour for resource 10 of the
 // test server, its connection in slot 1.
 void ArchivesSpaceTheme(Program& p, const std::string& identifier) {
-  MainWindow& w = *p.window;
+  MainWindow& w = *p.Window;
   p.NewTheme("Shipping papers");
-  w.txtGeneric(5)->setText(QString::fromStdString(p.out.Folder()));
+  w.txtGeneric(5)->setText(QString::fromStdString(p.Out.Folder()));
   w.optBehavior(2)->setChecked(true);
   w.txtGeneric(18)->setText(QString::fromStdString(identifier));
-  p.state.odbc[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
-  p.state.theme.General.UseThisOdbcConnection = 1;
+  p.State.Odbc[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
+  p.State.Theme.General.UseThisOdbcConnection = 1;
 }
 
 TEST(ArchivesSpaceInTheWindow, BehaviourOptionReadsTheThemesStoredOptions) {
   Program p;
-  MainWindow& w = *p.window;
+  MainWindow& w = *p.Window;
   p.NewTheme("Shipping papers");
   ASSERT_FALSE(p.ThemeFile().empty());
   testing::WriteAll(p.ThemeFile(),
                     testing::ReadAll(p.ThemeFile()) + "[ODBC]\r\nEchoRepository=2\r\nLevel3OnlyIf=True\r\n");
   ClearIniCache();
-  p.state.theme.AsOptions = {};
+  p.State.Theme.AsOptions = {};
   w.optBehavior(2)->setChecked(true);
-  EXPECT_EQ(p.state.theme.AsOptions.EchoRepository, 2);
-  EXPECT_TRUE(p.state.theme.AsOptions.Level3OnlyIf);
+  EXPECT_EQ(p.State.Theme.AsOptions.EchoRepository, 2);
+  EXPECT_TRUE(p.State.Theme.AsOptions.Level3OnlyIf);
 }
 
 TEST(ArchivesSpaceInTheWindow, ProgressWindowCancelCancelsTheAccessClass) {
   Program p;
-  QtUiPort& port = *p.dialogs->port;
+  QtUiPort& port = *p.Dialogs->Port;
   port.ResetCancel();
   port.ProgressWindowVisible(true);
   port.Progress().Command1_0->click();
@@ -69,7 +69,7 @@ TEST(ArchivesSpaceInTheWindow, ProgressWindowCancelCancelsTheAccessClass) {
 TEST(ArchivesSpaceInTheWindow, AResourceWithNoContainersGivesTheWindowBack) {
   REQUIRE_TEST_DB();
   Program p;
-  MainWindow& w = *p.window;
+  MainWindow& w = *p.Window;
   ArchivesSpaceTheme(p, "40");
   ASSERT_EQ(p.Errors(), std::vector<std::string>{});
   std::string told;
@@ -79,12 +79,12 @@ TEST(ArchivesSpaceInTheWindow, AResourceWithNoContainersGivesTheWindowBack) {
   });
   w.Command1(1)->click();
   EXPECT_EQ(told, "The ArchivesSpace resource 40 has no containers to make labels from");
-  EXPECT_EQ(p.ended, 0);
+  EXPECT_EQ(p.Ended, 0);
   EXPECT_TRUE(w.isVisible());
-  EXPECT_FALSE(p.dialogs->port->Progress().isVisible());
+  EXPECT_FALSE(p.Dialogs->Port->Progress().isVisible());
   EXPECT_TRUE(w.Command1(1)->isEnabled());
   EXPECT_EQ(w.Command1(2)->text(), "E&xit");
-  EXPECT_TRUE(p.out.Names(".rtf").empty());
+  EXPECT_TRUE(p.Out.Names(".rtf").empty());
 }
 
 std::string AllText(const std::string& pdf) {
@@ -108,7 +108,7 @@ TEST(ArchivesSpaceInTheWindow, FolderAndBoxLabelsOfAResourceThroughTheOfficeSuit
   for (const char* tool : {"soffice", "pdftotext"})
     if (!testing::ToolAvailable(tool)) GTEST_SKIP() << tool << " is not installed";
   Program p;
-  MainWindow& w = *p.window;
+  MainWindow& w = *p.Window;
   ArchivesSpaceTheme(p, "https://aspace.example.edu/repositories/2/resources/10#tree::resource_10");
   testing::WriteAll(p.ThemeFile(), testing::ReadAll(p.ThemeFile()) + "[ODBC]\r\nEchoRepository=2\r\n");
   ClearIniCache();
@@ -116,23 +116,23 @@ TEST(ArchivesSpaceInTheWindow, FolderAndBoxLabelsOfAResourceThroughTheOfficeSuit
   w.optBehavior(2)->setChecked(true);
   ASSERT_EQ(p.Errors(), std::vector<std::string>{});
   w.Command1(1)->click();
-  EXPECT_EQ(p.ended, 1);
+  EXPECT_EQ(p.Ended, 1);
   EXPECT_FALSE(gCancelRequested);
 
   // The theme's options went back into its file unchanged.
   const std::string theme = testing::ReadAll(p.ThemeFile());
   EXPECT_NE(theme.find("EchoRepository=2"), std::string::npos) << theme;
   // The sorted rows' copy, byte for byte.
-  testing::ExpectGolden(testing::ReadAll(p.out.Path() / "ArchivesSpaceData.10.txt"),
+  testing::ExpectGolden(testing::ReadAll(p.Out.Path() / "ArchivesSpaceData.10.txt"),
                         "archivesspace/golden/ArchivesSpaceData.10.tree.txt");
 
   std::vector<std::string> rtf;
-  for (const std::string& name : p.out.Names(".rtf")) rtf.push_back((p.out.Path() / name).string());
+  for (const std::string& name : p.Out.Names(".rtf")) rtf.push_back((p.Out.Path() / name).string());
   std::string trace;
-  for (const std::string& name : p.out.Names(".txt"))
-    if (name.rfind("VelloryDebug.", 0) == 0) trace += testing::ReadAll(p.out.Path() / name);
-  ASSERT_THAT(p.out.Names(".rtf"), ::testing::Contains("ArchivesSpaceData.10.Folder.00001.rtf")) << trace;
-  ASSERT_THAT(p.out.Names(".rtf"), ::testing::Contains("ArchivesSpaceData.10.Box.00001.rtf"));
+  for (const std::string& name : p.Out.Names(".txt"))
+    if (name.rfind("VelloryDebug.", 0) == 0) trace += testing::ReadAll(p.Out.Path() / name);
+  ASSERT_THAT(p.Out.Names(".rtf"), ::testing::Contains("ArchivesSpaceData.10.Folder.00001.rtf")) << trace;
+  ASSERT_THAT(p.Out.Names(".rtf"), ::testing::Contains("ArchivesSpaceData.10.Box.00001.rtf"));
   ScratchFolder pdfs, profile;
   ASSERT_TRUE(testing::ConvertToPdf(rtf, pdfs.Folder(), profile.Folder()));
   const std::string folders = AllText((pdfs.Path() / "ArchivesSpaceData.10.Folder.00001.pdf").string());

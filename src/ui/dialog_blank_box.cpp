@@ -72,18 +72,18 @@ FakeBoxLabelsDialog::FakeBoxLabelsDialog(QWidget* parent) : QDialog(parent, kNoC
   PlaceTwips(UpDown1, 5160, 480, 735, 375);
 
   struct ButtonDesign {
-    const char* caption;
-    int left, top, width, height;
+    const char* Caption;
+    int Left, Top, Width, Height;
   };
   const ButtonDesign designs[4] = {{"&OK", 3840, 3000, 1215, 495},
                                    {"&Cancel label printing", 1560, 3000, 2175, 495},
                                    {"&Add", 5160, 1560, 735, 495},
                                    {"?", 240, 3000, 495, 495}};
   for (int i = 0; i < 4; ++i) {
-    auto* b = new QPushButton(designs[i].caption, this);
+    auto* b = new QPushButton(designs[i].Caption, this);
     b->setObjectName(QString("Command1_%1").arg(i));
     b->setAutoDefault(false);
-    PlaceTwips(b, designs[i].left, designs[i].top, designs[i].width, designs[i].height);
+    PlaceTwips(b, designs[i].Left, designs[i].Top, designs[i].Width, designs[i].Height);
     connect(b, &QPushButton::clicked, this, [this, i] { ButtonClicked(i); });
     Command1[static_cast<size_t>(i)] = b;
   }
@@ -164,7 +164,7 @@ void FakeBoxLabelsDialog::ButtonClicked(int index) {
       break;
     }
     case 3:
-      if (openHelp) openHelp("divblanknumbers");
+      if (OpenHelp) OpenHelp("divblanknumbers");
       answer_.clear();
       done(QDialog::Accepted);
       break;

@@ -34,9 +34,10 @@ class FakeBoxLabelsDialog : public QDialog {
   std::vector<std::string> Rows() const;
 
   // Opens a help topic (set by the window; nothing when unset).
-  std::function<void(const std::string& anchor)> openHelp;
+  std::function<void(const std::string& anchor)> OpenHelp;
 
-  QListWidget* lstBoxCaptions = nullptr;
+  // The controls keep the window's control names (their objectName).
+  QListWidget* lstBoxCaptions = nullptr;  // NOLINT(readability-identifier-naming)
   QSpinBox* UpDown1 = nullptr;
   std::array<QPushButton*, 4> Command1{};  // 0 OK, 1 Cancel label printing, 2 Add, 3 help
 

@@ -76,7 +76,7 @@ BoxReviewDialog::BoxReviewDialog(QWidget* parent) : QDialog(parent, kNoControlBo
     auto* c = new QLabel(i < 14 ? QString("Line %1:").arg(i + 1) : QString("Warning:"), this);
     c->setObjectName(QString("Label1_%1").arg(i < 14 ? CaptionIndex(i) : 6));
     c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lineCaption[k] = c;
+    LineCaption[k] = c;
     connect(t, &QLineEdit::textChanged, this, [this, i] { LineEdited(i); });
     connect(b, &QCheckBox::toggled, this, [this, i] { StyleClicked(i, true); });
     connect(it, &QCheckBox::toggled, this, [this, i] { StyleClicked(i, false); });
@@ -118,9 +118,9 @@ BoxReviewDialog::BoxReviewDialog(QWidget* parent) : QDialog(parent, kNoControlBo
   PlaceTwips(lblTwipCount, 6600, 7320, 1215, 495);
 
   struct ButtonDesign {
-    int index;
-    const char* caption;
-    int left, top, width, height;
+    int Index;
+    const char* Caption;
+    int Left, Top, Width, Height;
   };
   const ButtonDesign designs[] = {{6, "Color", kColorLeft, 6480, 855, 375},
                                   {2, "?", 240, 8280, 495, 495},
@@ -128,13 +128,13 @@ BoxReviewDialog::BoxReviewDialog(QWidget* parent) : QDialog(parent, kNoControlBo
                                   {1, "Do not print any bo&x labels", 3360, 8280, 2295, 495},
                                   {0, "&Print these box labels", 5760, 8280, 2415, 495}};
   for (const ButtonDesign& d : designs) {
-    auto* b = new QPushButton(d.caption, this);
-    b->setObjectName(QString("Command1_%1").arg(d.index));
+    auto* b = new QPushButton(d.Caption, this);
+    b->setObjectName(QString("Command1_%1").arg(d.Index));
     b->setAutoDefault(false);
-    PlaceTwips(b, d.left, d.top, d.width, d.height);
-    const int index = d.index;
+    PlaceTwips(b, d.Left, d.Top, d.Width, d.Height);
+    const int index = d.Index;
     connect(b, &QPushButton::clicked, this, [this, index] { ButtonClicked(index); });
-    Command1[static_cast<size_t>(d.index)] = b;
+    Command1[static_cast<size_t>(d.Index)] = b;
   }
   Command1[2]->setToolTip(kHelpToolTip);
 
@@ -145,7 +145,7 @@ BoxReviewDialog::BoxReviewDialog(QWidget* parent) : QDialog(parent, kNoControlBo
     PlaceTwips(txtBoxLabel[k], kLineLeft, top, kLineWidth, i == 14 ? kWarningHeight : kLineHeight);
     PlaceTwips(chkBold[k], kBoldLeft, top, 375, 375);
     PlaceTwips(chkItalic[k], kItalicLeft, top, 375, 375);
-    PlaceTwips(lineCaption[k], kCaptionLeft, i == 14 ? 6600 : top, kCaptionWidth, 375);
+    PlaceTwips(LineCaption[k], kCaptionLeft, i == 14 ? 6600 : top, kCaptionWidth, 375);
   }
 }
 
@@ -207,11 +207,11 @@ void BoxReviewDialog::LayOut() {
       txtBoxLabel[k]->setVisible(row);
       chkBold[k]->setVisible(row);
       chkItalic[k]->setVisible(row);
-      lineCaption[k]->setVisible(layout.LabelVisible[k]);
+      LineCaption[k]->setVisible(layout.LabelVisible[k]);
     }
     QLineEdit* w = txtBoxLabel[kWarningLine];
-    lineCaption[kWarningLine]->setText(ToQ(layout.WarningLabel));
-    PlaceTwips(lineCaption[kWarningLine], kCaptionLeft, layout.WarningLabelTop, kCaptionWidth, 375);
+    LineCaption[kWarningLine]->setText(ToQ(layout.WarningLabel));
+    PlaceTwips(LineCaption[kWarningLine], kCaptionLeft, layout.WarningLabelTop, kCaptionWidth, 375);
     const int height = layout.WarningHeight > 0 ? layout.WarningHeight : kWarningHeight;
     PlaceTwips(w, kLineLeft, layout.WarningTop, kLineWidth, height);
     PlaceTwips(chkBold[kWarningLine], kBoldLeft, layout.WarningTop, 375, 375);
@@ -372,12 +372,12 @@ void BoxReviewDialog::ButtonClicked(int index) {
       done(QDialog::Accepted);
       break;
     case 2:
-      if (openHelp) openHelp("divreviewingbox");
+      if (OpenHelp) OpenHelp("divreviewingbox");
       break;
     case 3: {
       if (session_ == nullptr || session_->BoxFirstLabel == nullptr) break;
       ChooseStartingLabel(this, StartingLabelContext::ReviewLabels, session_->BoxPrototype, *session_->BoxFirstLabel,
-                          openHelp);
+                          OpenHelp);
       Command1[3]->setText(ToQ(FirstPageStartCaption(*session_->BoxFirstLabel)));
       break;
     }
@@ -386,8 +386,8 @@ void BoxReviewDialog::ButtonClicked(int index) {
       const int32_t current = QColorToOle(w->palette().color(QPalette::Text));
       int32_t chosen = current;
       bool ok = false;
-      if (chooseColor) {
-        ok = chooseColor(current, chosen);
+      if (ChooseColor) {
+        ok = ChooseColor(current, chosen);
       } else {
         QColor c = QColorDialog::getColor(OleToQColor(current), this, "Set foreground color");
         ok = c.isValid();

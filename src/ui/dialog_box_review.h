@@ -44,20 +44,21 @@ class BoxReviewDialog : public QDialog {
   int ShownRecord() const { return reviewed_; }
 
   // Opens a help topic (set by the window; nothing when unset).
-  std::function<void(const std::string& anchor)> openHelp;
+  std::function<void(const std::string& anchor)> OpenHelp;
   // Chooses a colour for the warning line from the given one; false when
   // cancelled. Unset: the colour dialog. Tests replace it.
-  std::function<bool(int32_t current, int32_t& chosen)> chooseColor;
+  std::function<bool(int32_t current, int32_t& chosen)> ChooseColor;
 
-  std::array<QLineEdit*, kBoxLineCount> txtBoxLabel{};
-  std::array<QCheckBox*, kBoxLineCount> chkBold{};
-  std::array<QCheckBox*, kBoxLineCount> chkItalic{};
-  std::array<QLabel*, kBoxLineCount> lineCaption{};  // Label1_23 .. Label1_30, Label1_0 .. Label1_6
-  QCheckBox* chkDeleted = nullptr;
-  QLineEdit* txtBoxNumber = nullptr;
+  // The controls keep the window's control names (their objectName).
+  std::array<QLineEdit*, kBoxLineCount> txtBoxLabel{};  // NOLINT(readability-identifier-naming)
+  std::array<QCheckBox*, kBoxLineCount> chkBold{};      // NOLINT(readability-identifier-naming)
+  std::array<QCheckBox*, kBoxLineCount> chkItalic{};    // NOLINT(readability-identifier-naming)
+  std::array<QLabel*, kBoxLineCount> LineCaption{};     // Label1_23 .. Label1_30, Label1_0 .. Label1_6
+  QCheckBox* chkDeleted = nullptr;                      // NOLINT(readability-identifier-naming)
+  QLineEdit* txtBoxNumber = nullptr;                    // NOLINT(readability-identifier-naming)
   QSpinBox* UpDown1 = nullptr;
-  QLabel* lblSequence = nullptr;
-  QLabel* lblTwipCount = nullptr;
+  QLabel* lblSequence = nullptr;   // NOLINT(readability-identifier-naming)
+  QLabel* lblTwipCount = nullptr;  // NOLINT(readability-identifier-naming)
   // Indexes 0 print, 1 do not print, 2 help, 3 first page start, 6 colour.
   std::array<QPushButton*, 7> Command1{};
 

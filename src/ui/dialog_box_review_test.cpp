@@ -52,7 +52,7 @@ TEST(BoxReviewDialog, EditsReachTheRtfAndDeletedRecordsAreSkipped) {
   std::string sequence, number, line1;
   bool deletedShown = false, linesDisabled = false, colorDisabled = false;
   std::string helped;
-  port.openHelp = [&](const std::string& a) { helped = a; };
+  port.OpenHelp = [&](const std::string& a) { helped = a; };
   WhenShown("frmBoxReview", [&](QWidget* w) {
     auto* spin = Child<QSpinBox>(w, "UpDown1");
     sequence = Child<QLabel>(w, "lblSequence")->text().toStdString();
@@ -119,7 +119,7 @@ TEST(BoxReviewDialog, WarningColourAndStartingLabel) {
   t.SetWarning("", 0x00FF00, WarningAlways);  // a warning colour, no text
   QtUiPort port;
   t.Run->Ui = &port;
-  port.ReviewDialog().chooseColor = [&](int32_t, int32_t& chosen) {
+  port.ReviewDialog().ChooseColor = [&](int32_t, int32_t& chosen) {
     chosen = red;
     return true;
   };

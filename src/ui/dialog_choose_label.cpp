@@ -52,29 +52,29 @@ int32_t StartingLabelRows(const LabelPrototype& p) {
 
 StartingLabelGrid BuildStartingLabelGrid(StartingLabelContext context, const LabelPrototype& p) {
   StartingLabelGrid g;
-  g.context = context;
+  g.Context = context;
   if (p.ColumnsPerPage <= 0) return g;
-  g.columns = p.ColumnsPerPage;
-  g.rows = StartingLabelRows(p);
-  g.labelsPerPage = p.LabelsPerPage;
+  g.Columns = p.ColumnsPerPage;
+  g.Rows = StartingLabelRows(p);
+  g.LabelsPerPage = p.LabelsPerPage;
   const bool folder = IsFolder(context);
   const int height = folder ? kFolderCellHeight : kCellSize;
   const int rowStep = height + kCellGap;
   const int columnStep = folder ? kCellSize + kCellGap : height + kCellGap;
   const bool numbered = context != StartingLabelContext::ReviewLabels;
-  g.cells.resize(static_cast<size_t>(g.rows) * static_cast<size_t>(g.columns));
-  for (int32_t r = 0; r < g.rows; ++r) {
-    for (int32_t c = 0; c < g.columns; ++c) {
-      StartingLabelCell& cell = g.cells[static_cast<size_t>(r * g.columns + c)];
-      cell.left = kCellLeft + c * columnStep;
-      cell.top = kCellTop + r * rowStep;
-      cell.width = kCellSize;
-      cell.height = height;
+  g.Cells.resize(static_cast<size_t>(g.Rows) * static_cast<size_t>(g.Columns));
+  for (int32_t r = 0; r < g.Rows; ++r) {
+    for (int32_t c = 0; c < g.Columns; ++c) {
+      StartingLabelCell& cell = g.Cells[static_cast<size_t>(r * g.Columns + c)];
+      cell.Left = kCellLeft + c * columnStep;
+      cell.Top = kCellTop + r * rowStep;
+      cell.Width = kCellSize;
+      cell.Height = height;
       if (!numbered) continue;
       if (c == 0) {
-        cell.caption = std::to_string(r + 1);
-      } else if (c == g.columns - 1) {
-        cell.caption = std::to_string(g.rows - r);
+        cell.Caption = std::to_string(r + 1);
+      } else if (c == g.Columns - 1) {
+        cell.Caption = std::to_string(g.Rows - r);
       }
     }
   }
@@ -82,43 +82,43 @@ StartingLabelGrid BuildStartingLabelGrid(StartingLabelContext context, const Lab
 }
 
 void MarkStartingLabel(StartingLabelGrid& g, int32_t offset) {
-  const int32_t n = std::min<int32_t>(offset, static_cast<int32_t>(g.cells.size()));
-  for (int32_t i = 0; i < n; ++i) g.cells[static_cast<size_t>(i)].caption = "X";
+  const int32_t n = std::min<int32_t>(offset, static_cast<int32_t>(g.Cells.size()));
+  for (int32_t i = 0; i < n; ++i) g.Cells[static_cast<size_t>(i)].Caption = "X";
 }
 
 void ClickStartingLabel(StartingLabelGrid& g, int32_t k) {
-  const int32_t count = static_cast<int32_t>(g.cells.size());
+  const int32_t count = static_cast<int32_t>(g.Cells.size());
   if (k < 0 || k >= count) return;
   for (int32_t i = 0; i < k; ++i) {
-    StartingLabelCell& cell = g.cells[static_cast<size_t>(i)];
-    cell.black = true;
-    cell.white = false;
-    cell.caption = "X";
+    StartingLabelCell& cell = g.Cells[static_cast<size_t>(i)];
+    cell.Black = true;
+    cell.White = false;
+    cell.Caption = "X";
   }
-  const int32_t last = std::min(g.labelsPerPage, count);
-  if (!IsFolder(g.context)) {
+  const int32_t last = std::min(g.LabelsPerPage, count);
+  if (!IsFolder(g.Context)) {
     for (int32_t i = k; i < last; ++i) {
-      StartingLabelCell& cell = g.cells[static_cast<size_t>(i)];
-      cell.black = false;
-      cell.white = true;
-      cell.caption = " ";
+      StartingLabelCell& cell = g.Cells[static_cast<size_t>(i)];
+      cell.Black = false;
+      cell.White = true;
+      cell.Caption = " ";
     }
     return;
   }
-  const int32_t cols = g.columns;
+  const int32_t cols = g.Columns;
   const int32_t d = (k + 1 + cols - 1) / cols;  // row of cell k, from 1
   int32_t up = d;
-  int32_t down = g.rows - d + 1;
+  int32_t down = g.Rows - d + 1;
   for (int32_t i = k; i < last; ++i) {
-    StartingLabelCell& cell = g.cells[static_cast<size_t>(i)];
-    cell.black = false;
-    cell.white = true;
+    StartingLabelCell& cell = g.Cells[static_cast<size_t>(i)];
+    cell.Black = false;
+    cell.White = true;
     if ((i + 1) % cols == 0) {
-      cell.caption = std::to_string(down--);
+      cell.Caption = std::to_string(down--);
     } else if ((i + 1) % cols == 1) {
-      cell.caption = std::to_string(up++);
+      cell.Caption = std::to_string(up++);
     } else {
-      cell.caption = " ";
+      cell.Caption = " ";
     }
   }
 }
@@ -136,9 +136,9 @@ ChooseLabelDialog::ChooseLabelDialog(QWidget* parent, StartingLabelContext conte
   int right = kDesignWidth;
   int bottom = kDesignHeight;
   int gridRight = kCellLeft;
-  for (const StartingLabelCell& c : grid_.cells) {
-    gridRight = std::max(gridRight, c.left + c.width);
-    bottom = std::max(bottom, c.top + c.height + 360);
+  for (const StartingLabelCell& c : grid_.Cells) {
+    gridRight = std::max(gridRight, c.Left + c.Width);
+    bottom = std::max(bottom, c.Top + c.Height + 360);
   }
   // The buttons stand to the right of the grid; a wide stock widens the dialog.
   const int buttonLeft = std::max(3600, gridRight + 360);
@@ -166,12 +166,12 @@ ChooseLabelDialog::ChooseLabelDialog(QWidget* parent, StartingLabelContext conte
   lblSecret->setObjectName("lblSecret");
   lblSecret->setVisible(false);
 
-  for (size_t k = 0; k < grid_.cells.size(); ++k) {
-    const StartingLabelCell& c = grid_.cells[k];
+  for (size_t k = 0; k < grid_.Cells.size(); ++k) {
+    const StartingLabelCell& c = grid_.Cells[k];
     auto* b = new QPushButton(this);
     b->setObjectName(QString("cmdCell_%1").arg(static_cast<qulonglong>(k)));
     b->setAutoDefault(false);
-    PlaceTwips(b, c.left, c.top, c.width, c.height);
+    PlaceTwips(b, c.Left, c.Top, c.Width, c.Height);
     const int index = static_cast<int>(k);
     connect(b, &QPushButton::clicked, this, [this, index] { CellClicked(index); });
     cmdCell.push_back(b);
@@ -192,7 +192,7 @@ ChooseLabelDialog::ChooseLabelDialog(QWidget* parent, StartingLabelContext conte
     done(QDialog::Rejected);
   });
   connect(Command1[2], &QPushButton::clicked, this, [this] {
-    if (openHelp) openHelp(StartingLabelHelpTopic(context_));
+    if (OpenHelp) OpenHelp(StartingLabelHelpTopic(context_));
   });
   Paint();
 }
@@ -206,13 +206,13 @@ void ChooseLabelDialog::CellClicked(int k) {
 }
 
 void ChooseLabelDialog::Paint() {
-  for (size_t k = 0; k < cmdCell.size() && k < grid_.cells.size(); ++k) {
-    const StartingLabelCell& c = grid_.cells[k];
+  for (size_t k = 0; k < cmdCell.size() && k < grid_.Cells.size(); ++k) {
+    const StartingLabelCell& c = grid_.Cells[k];
     QPushButton* b = cmdCell[k];
-    b->setText(ToQ(c.caption));
-    if (c.black) {
+    b->setText(ToQ(c.Caption));
+    if (c.Black) {
       b->setStyleSheet("background-color: black; color: white;");
-    } else if (c.white) {
+    } else if (c.White) {
       b->setStyleSheet("background-color: white; color: black;");
     } else {
       b->setStyleSheet(QString());
@@ -229,7 +229,7 @@ void ChooseStartingLabel(QWidget* parent, StartingLabelContext context, const La
     return;
   }
   ChooseLabelDialog dialog(parent, context, *prototype, offset);
-  dialog.openHelp = openHelp;
+  dialog.OpenHelp = openHelp;
   CenterForm(&dialog);
   dialog.exec();
   offset = dialog.Offset();

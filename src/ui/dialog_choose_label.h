@@ -30,18 +30,18 @@ const char* StartingLabelContextKey(StartingLabelContext context);
 const char* StartingLabelHelpTopic(StartingLabelContext context);
 
 struct StartingLabelCell {
-  int32_t left = 0, top = 0, width = 0, height = 0;  // twips
-  std::string caption;
-  bool black = false;  // marked as skipped by a click
-  bool white = false;  // repainted by a click
+  int32_t Left = 0, Top = 0, Width = 0, Height = 0;  // twips
+  std::string Caption;
+  bool Black = false;  // marked as skipped by a click
+  bool White = false;  // repainted by a click
 };
 
 struct StartingLabelGrid {
-  StartingLabelContext context = StartingLabelContext::BoxLabelsTab;
-  int32_t columns = 0;
-  int32_t rows = 0;
-  int32_t labelsPerPage = 0;
-  std::vector<StartingLabelCell> cells;  // index r * columns + c
+  StartingLabelContext Context = StartingLabelContext::BoxLabelsTab;
+  int32_t Columns = 0;
+  int32_t Rows = 0;
+  int32_t LabelsPerPage = 0;
+  std::vector<StartingLabelCell> Cells;  // index r * columns + c
 };
 
 // Rows of a stock: labels per page / columns, to the nearest whole number,
@@ -68,10 +68,11 @@ class ChooseLabelDialog : public QDialog {
   int16_t Offset() const { return offset_; }
   const StartingLabelGrid& Grid() const { return grid_; }
 
-  std::function<void(const std::string& anchor)> openHelp;
+  std::function<void(const std::string& anchor)> OpenHelp;
 
-  QLabel* lblSecret = nullptr;
-  std::vector<QPushButton*> cmdCell;
+  // The controls keep the window's control names (their objectName).
+  QLabel* lblSecret = nullptr;             // NOLINT(readability-identifier-naming)
+  std::vector<QPushButton*> cmdCell;       // NOLINT(readability-identifier-naming)
   std::array<QPushButton*, 3> Command1{};  // 0 OK, 1 Cancel, 2 help
 
  protected:

@@ -36,8 +36,8 @@ std::string WithoutPassword(std::string text, std::string_view pwd) {
 
 OdbcTimeouts ReadOdbcTimeouts() {
   OdbcTimeouts t;
-  t.loginSeconds = SecondsSetting("LoginTimeout", t.loginSeconds);
-  t.querySeconds = SecondsSetting("QueryTimeout", t.querySeconds);
+  t.LoginSeconds = SecondsSetting("LoginTimeout", t.LoginSeconds);
+  t.QuerySeconds = SecondsSetting("QueryTimeout", t.QuerySeconds);
   return t;
 }
 
@@ -48,13 +48,13 @@ ConnectionCheck CheckOdbcConnection(std::string_view dsn, std::string_view uid, 
   reader->DSN(dsn);
   reader->uID(uid);
   reader->PWD(pwd);
-  reader->LoginTimeout(timeouts.loginSeconds);
-  reader->QueryTimeout(timeouts.querySeconds);
+  reader->LoginTimeout(timeouts.LoginSeconds);
+  reader->QueryTimeout(timeouts.QuerySeconds);
   try {
     // Connecting first keeps the driver's own words about a refused
     // connection, which the statement that follows would not carry.
     if (!reader->ConnectToVoyager()) {
-      check.diagnostic = WithoutPassword(reader->LastErrorText(), pwd);
+      check.Diagnostic = WithoutPassword(reader->LastErrorText(), pwd);
       return check;
     }
     reader->ResultSet(0);
@@ -62,27 +62,27 @@ ConnectionCheck CheckOdbcConnection(std::string_view dsn, std::string_view uid, 
     reader->ExecuteSQL(-1);
     const int64_t set = reader->ResultSet();
     reader->GetNextRow(set);
-    check.firstColumn = reader->CurrentRow(1, -1);
-    check.secondColumn = reader->CurrentRow(2, -1);
-    check.succeeded = true;
+    check.FirstColumn = reader->CurrentRow(1, -1);
+    check.SecondColumn = reader->CurrentRow(2, -1);
+    check.Succeeded = true;
   } catch (const VgerReadError& e) {
     // The reader's own error, and under it what the driver said, when that
     // adds anything.
-    check.diagnostic = e.Description();
+    check.Diagnostic = e.Description();
     const std::string& driver = reader->LastErrorText();
-    if (!driver.empty() && check.diagnostic.find(driver) == std::string::npos) check.diagnostic += "\n" + driver;
+    if (!driver.empty() && check.Diagnostic.find(driver) == std::string::npos) check.Diagnostic += "\n" + driver;
   } catch (const std::exception& e) {
-    check.diagnostic = e.what();
+    check.Diagnostic = e.what();
   }
-  check.diagnostic = WithoutPassword(std::move(check.diagnostic), pwd);
+  check.Diagnostic = WithoutPassword(std::move(check.Diagnostic), pwd);
   reader->Disconnect();
   return check;
 }
 
 std::string ConnectionCheckMessage(const ConnectionCheck& check) {
-  if (check.succeeded) return "Yer results: " + check.firstColumn + " " + check.secondColumn;
+  if (check.Succeeded) return "Yer results: " + check.FirstColumn + " " + check.SecondColumn;
   std::string text = kConnectionTestFailed;
-  if (!check.diagnostic.empty()) text += "\n\n" + check.diagnostic;
+  if (!check.Diagnostic.empty()) text += "\n\n" + check.Diagnostic;
   return text;
 }
 

@@ -13,8 +13,8 @@
 namespace vellory {
 
 struct OdbcTimeouts {
-  int64_t loginSeconds = 5;
-  int64_t querySeconds = 10;
+  int64_t LoginSeconds = 5;
+  int64_t QuerySeconds = 10;
 };
 
 // The timeouts of the master INI's [ODBC] section: "LoginTimeout" and
@@ -23,11 +23,11 @@ struct OdbcTimeouts {
 OdbcTimeouts ReadOdbcTimeouts();
 
 struct ConnectionCheck {
-  bool succeeded = false;
-  std::string firstColumn, secondColumn;  // of the first row, on success
+  bool Succeeded = false;
+  std::string FirstColumn, SecondColumn;  // of the first row, on success
   // On failure: what the driver or the reader said, with the password (if
   // any) taken out.
-  std::string diagnostic;
+  std::string Diagnostic;
 };
 
 ConnectionCheck CheckOdbcConnection(std::string_view dsn, std::string_view uid, std::string_view pwd,

@@ -76,7 +76,7 @@ AsLabelSource& ArchivesSpaceSide() {
 }
 
 bool RunProduction(MainWindow& window, ThemeState& state, DialogWiring& wiring) {
-  QtUiPort& port = *wiring.port;
+  QtUiPort& port = *wiring.Port;
   port.ResetCancel();
   gCancelRequested = false;
   SettingsLock lock(window);
@@ -89,21 +89,21 @@ bool RunProduction(MainWindow& window, ThemeState& state, DialogWiring& wiring) 
   run.Ui = &port;
   run.Measurer = &window.Ghost();
   run.Now = LocalNow;
-  run.Theme = state.theme;
-  run.Values = state.values;
+  run.Theme = state.Theme;
+  run.Values = state.Values;
   run.Values.BoxFirstLabel = gBoxFirstLabel;
   run.Values.FolderFirstLabel = gFolderFirstLabel;
   if (const LabelPrototype* p = ChosenFolderPrototype()) run.FolderPrototype = *p;
   if (const LabelPrototype* p = ChosenBoxPrototype()) run.BoxPrototype = *p;
   AsLabelSource& as = ArchivesSpaceSide();
   for (size_t k = 0; k < as.Connections.size(); ++k)
-    as.Connections[k] = {state.odbc[k].ConnectionName, state.odbc[k].Signon, state.odbc[k].Password};
+    as.Connections[k] = {state.Odbc[k].ConnectionName, state.Odbc[k].Signon, state.Odbc[k].Password};
   as.SaveOptions = [&state](const ArchivesSpaceOptions& o) {
-    if (state.currentTheme >= 0 && static_cast<size_t>(state.currentTheme) < state.themes.size())
-      SaveArchivesSpaceOptions(state.themes[static_cast<size_t>(state.currentTheme)].FileName, o);
+    if (state.CurrentTheme >= 0 && static_cast<size_t>(state.CurrentTheme) < state.Themes.size())
+      SaveArchivesSpaceOptions(state.Themes[static_cast<size_t>(state.CurrentTheme)].FileName, o);
   };
   as.Install(run);
-  if (wiring.prepareRun) wiring.prepareRun(run);
+  if (wiring.PrepareRun) wiring.PrepareRun(run);
 
   const bool over = ProduceLabels(run);
   gBoxFirstLabel = run.Values.BoxFirstLabel;
@@ -125,13 +125,13 @@ bool RunProduction(MainWindow& window, ThemeState& state, DialogWiring& wiring) 
 
 void OpenOdbcConnections(MainWindow& window, ThemeState& state, DialogWiring& wiring) {
   OdbcConnectionsDialog dialog(&window);
-  dialog.openHelp = OpenHelp;
-  dialog.timeouts = ReadOdbcTimeouts();
+  dialog.OpenHelp = OpenHelp;
+  dialog.Timeouts = ReadOdbcTimeouts();
   std::array<OdbcSlotTexts, 3> entries;
   for (size_t s = 1; s <= 3; ++s) {
-    entries[s - 1] = OdbcSlotTexts{state.odbc[s].ConnectionName, state.odbc[s].Signon, state.odbc[s].Password};
+    entries[s - 1] = OdbcSlotTexts{state.Odbc[s].ConnectionName, state.Odbc[s].Signon, state.Odbc[s].Password};
   }
-  dialog.Fill(entries, state.theme.General.UseThisOdbcConnection);
+  dialog.Fill(entries, state.Theme.General.UseThisOdbcConnection);
   CenterForm(&dialog);
   window.setEnabled(false);
   dialog.setEnabled(true);
@@ -139,14 +139,14 @@ void OpenOdbcConnections(MainWindow& window, ThemeState& state, DialogWiring& wi
   if (dialog.Answer() == "OK") {
     const auto edited = dialog.Slots();
     for (size_t s = 1; s <= 3; ++s) {
-      state.odbc[s].ConnectionName = edited[s - 1].ConnectionName;
-      state.odbc[s].Signon = edited[s - 1].Signon;
-      state.odbc[s].Password = edited[s - 1].Password;
+      state.Odbc[s].ConnectionName = edited[s - 1].ConnectionName;
+      state.Odbc[s].Signon = edited[s - 1].Signon;
+      state.Odbc[s].Password = edited[s - 1].Password;
     }
     const int16_t checked = dialog.CheckedSlot();
-    if (checked != state.theme.General.UseThisOdbcConnection) window.MarkThemeChanged();
-    state.theme.General.UseThisOdbcConnection = checked;
-    if (window.hooks.SaveTheme) window.hooks.SaveTheme(window);
+    if (checked != state.Theme.General.UseThisOdbcConnection) window.MarkThemeChanged();
+    state.Theme.General.UseThisOdbcConnection = checked;
+    if (window.WindowHooks.SaveTheme) window.WindowHooks.SaveTheme(window);
   }
   window.setEnabled(true);
   window.activateWindow();
@@ -155,18 +155,18 @@ void OpenOdbcConnections(MainWindow& window, ThemeState& state, DialogWiring& wi
 
 std::unique_ptr<DialogWiring> InstallDialogHooks(MainWindow& window, ThemeState& state) {
   auto wiring = std::make_unique<DialogWiring>();
-  wiring->port = std::make_unique<QtUiPort>(&window);
-  wiring->port->openHelp = OpenHelp;
+  wiring->Port = std::make_unique<QtUiPort>(&window);
+  wiring->Port->OpenHelp = OpenHelp;
   // The progress window's Cancel is the window's cancel request too, and
   // stops the ArchivesSpace access class's own loops.
-  wiring->port->onCancel = [] {
+  wiring->Port->OnCancel = [] {
     gCancelRequested = true;
     ArchivesSpaceSide().Assistant.CANCEL();
   };
   DialogWiring* w = wiring.get();
-  MainWindow::Hooks& h = window.hooks;
+  MainWindow::Hooks& h = window.WindowHooks;
   h.ProduceLabels = [&state, w](MainWindow& mw) { return RunProduction(mw, state, *w); };
-  h.RequestCancel = [w](MainWindow&) { w->port->RequestCancel(); };
+  h.RequestCancel = [w](MainWindow&) { w->Port->RequestCancel(); };
   h.ChooseStartingLabel = [](MainWindow& mw, const std::string& context, const LabelPrototype& prototype,
                              int16_t& offset) {
     ChooseStartingLabel(&mw, ContextOf(context), &prototype, offset, OpenHelp);
@@ -177,8 +177,8 @@ std::unique_ptr<DialogWiring> InstallDialogHooks(MainWindow& window, ThemeState&
   // stored ArchivesSpace options, so that the next connection writes them
   // back unchanged.
   h.LoadArchivesSpaceOptions = [&state](MainWindow&) {
-    if (state.currentTheme >= 0 && static_cast<size_t>(state.currentTheme) < state.themes.size())
-      LoadArchivesSpaceOptions(state.themes[static_cast<size_t>(state.currentTheme)].FileName, state.theme.AsOptions);
+    if (state.CurrentTheme >= 0 && static_cast<size_t>(state.CurrentTheme) < state.Themes.size())
+      LoadArchivesSpaceOptions(state.Themes[static_cast<size_t>(state.CurrentTheme)].FileName, state.Theme.AsOptions);
   };
   h.SourceFileChanged = [](MainWindow& mw) { SourceFileChanged(mw); };
   h.Tell = [](MainWindow& mw, const QString& text, const QString& title) {

@@ -17,10 +17,10 @@ struct RunContext;
 struct ThemeState;
 
 struct DialogWiring {
-  std::unique_ptr<QtUiPort> port;
+  std::unique_ptr<QtUiPort> Port;
   // Runs on every production run's context before the engine starts (the
   // ArchivesSpace side sets its hooks here). Unset: nothing.
-  std::function<void(RunContext&)> prepareRun;
+  std::function<void(RunContext&)> PrepareRun;
   ~DialogWiring();
 };
 

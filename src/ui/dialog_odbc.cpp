@@ -66,7 +66,7 @@ OdbcConnectionsDialog::OdbcConnectionsDialog(QWidget* parent) : QDialog(parent, 
     done(QDialog::Rejected);
   });
   connect(Command2[2], &QPushButton::clicked, this, [this] {
-    if (openHelp) openHelp("installingodbc");
+    if (OpenHelp) OpenHelp("installingodbc");
   });
 
   lblSecret = new QLabel("Label2", this);
@@ -127,10 +127,10 @@ void OdbcConnectionsDialog::TestSlot(int k) {
   const std::string uid = FromQ(txtSignon[i]->text());
   const std::string pwd = FromQ(txtPassword[i]->text());
   SetBusyCursor(true);
-  const ConnectionCheck result = check ? check(dsn, uid, pwd) : CheckOdbcConnection(dsn, uid, pwd, timeouts);
+  const ConnectionCheck result = Check ? Check(dsn, uid, pwd) : CheckOdbcConnection(dsn, uid, pwd, Timeouts);
   SetBusyCursor(false);
-  lastTestMessage = ConnectionCheckMessage(result);
-  ShowMessageBox(this, lastTestMessage, kConnectionTestTitle, MessageButtons::Ok, MessageIcon::None);
+  LastTestMessage = ConnectionCheckMessage(result);
+  ShowMessageBox(this, LastTestMessage, kConnectionTestTitle, MessageButtons::Ok, MessageIcon::None);
 }
 
 }  // namespace vellory

@@ -41,21 +41,22 @@ class OdbcConnectionsDialog : public QDialog {
   // "OK" or "CANCEL" once the dialog hid itself.
   std::string Answer() const;
 
-  // The test of a slot; unset: CheckOdbcConnection with `timeouts`.
-  std::function<ConnectionCheck(const std::string& dsn, const std::string& uid, const std::string& pwd)> check;
-  OdbcTimeouts timeouts;
-  std::function<void(const std::string& anchor)> openHelp;
+  // The test of a slot; unset: CheckOdbcConnection with `Timeouts`.
+  std::function<ConnectionCheck(const std::string& dsn, const std::string& uid, const std::string& pwd)> Check;
+  OdbcTimeouts Timeouts;
+  std::function<void(const std::string& anchor)> OpenHelp;
   // What the test showed last (tests read it).
-  std::string lastTestMessage;
+  std::string LastTestMessage;
 
   std::array<QGroupBox*, 3> Frame1{};
   std::array<QCheckBox*, 3> Check1{};
-  std::array<QLineEdit*, 3> txtConnection{};
-  std::array<QLineEdit*, 3> txtSignon{};
-  std::array<QLineEdit*, 3> txtPassword{};
-  std::array<QPushButton*, 3> Command1{};  // Test
-  std::array<QPushButton*, 3> Command2{};  // 0 OK, 1 Cancel, 2 help
-  QLabel* lblSecret = nullptr;
+  // The controls keep the window's control names (their objectName).
+  std::array<QLineEdit*, 3> txtConnection{};  // NOLINT(readability-identifier-naming)
+  std::array<QLineEdit*, 3> txtSignon{};      // NOLINT(readability-identifier-naming)
+  std::array<QLineEdit*, 3> txtPassword{};    // NOLINT(readability-identifier-naming)
+  std::array<QPushButton*, 3> Command1{};     // Test
+  std::array<QPushButton*, 3> Command2{};     // 0 OK, 1 Cancel, 2 help
+  QLabel* lblSecret = nullptr;                // NOLINT(readability-identifier-naming)
 
  protected:
   void reject() override {}

@@ -144,11 +144,11 @@ TEST(OdbcDialogDb, TestShowsTheFirstResourceAndHidesThePassword) {
 TEST(ConnectionCheck, Messages) {
   // An empty `resource` table: two empty columns around one blank.
   ConnectionCheck empty;
-  empty.succeeded = true;
+  empty.Succeeded = true;
   EXPECT_EQ(ConnectionCheckMessage(empty), "Yer results:  ");
   ConnectionCheck failed;
   EXPECT_EQ(ConnectionCheckMessage(failed), kConnectionTestFailed);
-  failed.diagnostic = "Access denied";
+  failed.Diagnostic = "Access denied";
   EXPECT_EQ(ConnectionCheckMessage(failed), std::string(kConnectionTestFailed) + "\n\nAccess denied");
 }
 
@@ -157,8 +157,8 @@ TEST(OdbcDialogDb, StoppedServerEndsTheTestWithinTheTimeout) {
   TestApp();
   const std::string password = Env("VELLORY_TEST_DB_PASSWORD");
   OdbcConnectionsDialog d;
-  d.timeouts.loginSeconds = 2;
-  d.timeouts.querySeconds = 2;
+  d.Timeouts.LoginSeconds = 2;
+  d.Timeouts.QuerySeconds = 2;
   d.Fill({OdbcSlotTexts{Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), password}, {}, {}}, 1);
   std::string shown;
   double seconds = 0;
@@ -178,12 +178,12 @@ TEST(OdbcTimeouts, SettingsOfTheMasterIni) {
   const std::filesystem::path ini = std::filesystem::path(Env("VELLORY_CONFIG_DIR")) / "Vellory.INI";
   std::filesystem::remove(ini);
   const OdbcTimeouts defaults = ReadOdbcTimeouts();
-  EXPECT_EQ(defaults.loginSeconds, 5);
-  EXPECT_EQ(defaults.querySeconds, 10);
+  EXPECT_EQ(defaults.LoginSeconds, 5);
+  EXPECT_EQ(defaults.QuerySeconds, 10);
   std::ofstream(ini) << "[ODBC]\r\nLoginTimeout=3\r\nQueryTimeout=soon\r\n";
   const OdbcTimeouts set = ReadOdbcTimeouts();
-  EXPECT_EQ(set.loginSeconds, 3);
-  EXPECT_EQ(set.querySeconds, 10);
+  EXPECT_EQ(set.LoginSeconds, 3);
+  EXPECT_EQ(set.QuerySeconds, 10);
   std::filesystem::remove(ini);
 }
 

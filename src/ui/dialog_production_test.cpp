@@ -44,7 +44,7 @@ using testing::WhenShown;
 
 TEST(ProductionFromTheWindow, ReviewStartingLabelAndTheEndOfTheProgram) {
   Program p;
-  MainWindow& w = *p.window;
+  MainWindow& w = *p.Window;
   p.NewTheme("Smith labels");
   ASSERT_EQ(w.lstThemes()->count(), 2);
   p.FillTheme(p.WriteInventory(8));
@@ -71,17 +71,17 @@ TEST(ProductionFromTheWindow, ReviewStartingLabelAndTheEndOfTheProgram) {
   EXPECT_TRUE(settingsLocked);
   EXPECT_TRUE(cancelReady);
   EXPECT_EQ(caption, "First page start at label 2");
-  EXPECT_EQ(p.ended, 1);
-  const auto names = p.out.Names(".rtf");
+  EXPECT_EQ(p.Ended, 1);
+  const auto names = p.Out.Names(".rtf");
   EXPECT_EQ(names, (std::vector<std::string>{"Inventory.Box.00001.rtf", "Inventory.Folder.00001.rtf"}));
-  const std::string box = testing::ReadAll(p.out.Path() / "Inventory.Box.00001.rtf");
+  const std::string box = testing::ReadAll(p.Out.Path() / "Inventory.Box.00001.rtf");
   EXPECT_NE(box.find("Smith papers, reviewed"), std::string::npos);
-  EXPECT_NE(testing::ReadAll(p.out.Path() / "Inventory.Folder.00001.rtf").find("Folder title 8"), std::string::npos);
+  EXPECT_NE(testing::ReadAll(p.Out.Path() / "Inventory.Folder.00001.rtf").find("Folder title 8"), std::string::npos);
 }
 
 TEST(ProductionFromTheWindow, CancelDuringTheRunEndsTheProgramWithoutBoxLabels) {
   Program p;
-  MainWindow& w = *p.window;
+  MainWindow& w = *p.Window;
   p.NewTheme("Smith labels");
   p.FillTheme(p.WriteInventory(8));
   w.chkGeneric(1)->setChecked(true);
@@ -90,33 +90,33 @@ TEST(ProductionFromTheWindow, CancelDuringTheRunEndsTheProgramWithoutBoxLabels) 
     Child<QPushButton>(d, "Command1_0")->click();
   });
   w.Command1(1)->click();
-  EXPECT_EQ(p.ended, 1);
+  EXPECT_EQ(p.Ended, 1);
   EXPECT_TRUE(gCancelRequested);
-  EXPECT_TRUE(p.dialogs->port->CancelRequested());
-  EXPECT_EQ(p.out.Names(".rtf"), std::vector<std::string>{"Inventory.Folder.00001.rtf"});
+  EXPECT_TRUE(p.Dialogs->Port->CancelRequested());
+  EXPECT_EQ(p.Out.Names(".rtf"), std::vector<std::string>{"Inventory.Folder.00001.rtf"});
 }
 
 TEST(ProductionFromTheWindow, SequentialBoxLabelsDeleteTheirTemporarySource) {
   Program p;
-  MainWindow& w = *p.window;
+  MainWindow& w = *p.Window;
   p.NewTheme("Boxes");
   p.FillTheme(p.WriteInventory(1));
   w.optBehavior(1)->setChecked(true);
   ASSERT_EQ(p.Errors(), std::vector<std::string>{});
   w.Command1(1)->click();
-  EXPECT_EQ(p.ended, 1);
-  EXPECT_TRUE(p.state.temporarySource.empty());
-  EXPECT_TRUE(p.state.temporaryFolder.empty());
+  EXPECT_EQ(p.Ended, 1);
+  EXPECT_TRUE(p.State.TemporarySource.empty());
+  EXPECT_TRUE(p.State.TemporaryFolder.empty());
   bool boxFile = false;
-  for (const auto& n : p.out.Names(".rtf")) boxFile = boxFile || n.find("Box.") != std::string::npos;
+  for (const auto& n : p.Out.Names(".rtf")) boxFile = boxFile || n.find("Box.") != std::string::npos;
   EXPECT_TRUE(boxFile);
 }
 
 TEST(ProductionFromTheWindow, ARefusedRunGivesTheWindowBack) {
   Program p;
-  MainWindow& w = *p.window;
+  MainWindow& w = *p.Window;
   p.NewTheme("Smith labels");
-  const std::string csv = p.out.Folder() + "Inventory.csv";
+  const std::string csv = p.Out.Folder() + "Inventory.csv";
   testing::WriteAll(csv, "1,1,Title\r\n");
   p.FillTheme(csv);
   std::string told;
@@ -126,7 +126,7 @@ TEST(ProductionFromTheWindow, ARefusedRunGivesTheWindowBack) {
     static_cast<QMessageBox*>(box)->buttons().front()->click();
   });
   w.Command1(1)->click();
-  EXPECT_EQ(p.ended, 0);
+  EXPECT_EQ(p.Ended, 0);
   EXPECT_EQ(told, "This program doesn't yet know how to deal with source files having the extension 'csv'");
   EXPECT_TRUE(w.Command1(1)->isEnabled());
   EXPECT_EQ(w.Command1(2)->text(), "E&xit");
@@ -168,12 +168,12 @@ void WriteInventoryWorkbook(const std::string& path, int rows) {
 
 TEST(ProductionFromTheWindow, ProgressWindowCancelStopsAWorkbookRun) {
   Program p;
-  MainWindow& w = *p.window;
+  MainWindow& w = *p.Window;
   p.NewTheme("Workbook");
-  const std::string path = p.out.Folder() + "Inventory.xlsx";
+  const std::string path = p.Out.Folder() + "Inventory.xlsx";
   WriteInventoryWorkbook(path, 3000);
   p.FillTheme(p.WriteInventory(1));
-  w.hooks.OpenFileDialog = [&](MainWindow&, const QString&, const QString&, QString& chosen) {
+  w.WindowHooks.OpenFileDialog = [&](MainWindow&, const QString&, const QString&, QString& chosen) {
     chosen = QString::fromStdString(path);
     return true;
   };
@@ -201,22 +201,22 @@ TEST(ProductionFromTheWindow, ProgressWindowCancelStopsAWorkbookRun) {
   w.Command1(1)->click();
   EXPECT_TRUE(mainHidden);
   EXPECT_FALSE(status.empty());
-  EXPECT_EQ(p.ended, 1);
+  EXPECT_EQ(p.Ended, 1);
   EXPECT_TRUE(gCancelRequested);
-  EXPECT_TRUE(p.dialogs->port->CancelRequested());
+  EXPECT_TRUE(p.Dialogs->Port->CancelRequested());
   // Stopped before the box labels, which follow all the folder labels.
-  for (const std::string& name : p.out.Names(".rtf")) EXPECT_EQ(name.find(".Box."), std::string::npos) << name;
+  for (const std::string& name : p.Out.Names(".rtf")) EXPECT_EQ(name.find(".Box."), std::string::npos) << name;
 }
 
 TEST(WorkbookInspectionInTheWindow, ExportWorkbookListsFiveSheetsWithDataAloneSelected) {
   Program p;
-  MainWindow& w = *p.window;
+  MainWindow& w = *p.Window;
   p.NewTheme("Export");
-  const std::string path = p.out.Folder() + "Export.xlsx";
+  const std::string path = p.Out.Folder() + "Export.xlsx";
   WriteExportWorkbook(path);
   EXPECT_FALSE(gWorkbookInspected);
   // Chosen with "&Browse ...", which forgets the stored worksheet list.
-  w.hooks.OpenFileDialog = [&](MainWindow&, const QString&, const QString&, QString& chosen) {
+  w.WindowHooks.OpenFileDialog = [&](MainWindow&, const QString&, const QString&, QString& chosen) {
     chosen = QString::fromStdString(path);
     return true;
   };
@@ -233,7 +233,7 @@ TEST(WorkbookInspectionInTheWindow, ExportWorkbookListsFiveSheetsWithDataAloneSe
   EXPECT_TRUE(gWorkbookInspected);
   EXPECT_EQ(gTheme.General.SourceFileWorksheetStatus, InspectionAsExport);
   EXPECT_TRUE(w.optApplyWarningLine(1)->isEnabled());  // "If any restrictions" offered
-  EXPECT_FALSE(w.inspecting);
+  EXPECT_FALSE(w.Inspecting);
 
   // A text source hides the list and withdraws the option again.
   w.txtGeneric(2)->setText(QString::fromStdString(p.WriteInventory(2)));
@@ -243,9 +243,9 @@ TEST(WorkbookInspectionInTheWindow, ExportWorkbookListsFiveSheetsWithDataAloneSe
 
 TEST(WorkbookInspectionInTheWindow, AnUnreadableWorkbookGivesTheReadersMessage) {
   Program p;
-  MainWindow& w = *p.window;
+  MainWindow& w = *p.Window;
   p.NewTheme("Broken");
-  const std::string path = p.out.Folder() + "Broken.xlsx";
+  const std::string path = p.Out.Folder() + "Broken.xlsx";
   testing::WriteAll(path, "not a zip archive");
   std::string told;
   WhenShown(kMessageBoxName, [&](QWidget* box) {

@@ -54,7 +54,7 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QWidget(parent, kNoControlBoxF
   Command1_0->setObjectName("Command1_0");
   PlaceTwips(Command1_0, 2640, 2760, 1215, 495);
   connect(Command1_0, &QPushButton::clicked, this, [this] {
-    if (onCancel) onCancel();
+    if (OnCancel) OnCancel();
   });
 }
 

@@ -32,11 +32,12 @@ class ProgressWindow : public QWidget {
   void SetBarVisible(bool visible);
 
   // Runs when Cancel is pressed.
-  std::function<void()> onCancel;
+  std::function<void()> OnCancel;
 
   QProgressBar* ProgressBar1 = nullptr;
   std::array<QLabel*, 4> Label1{};
-  QPushButton* Command1_0 = nullptr;
+  // The controls keep the window's control names (their objectName).
+  QPushButton* Command1_0 = nullptr;  // NOLINT(readability-identifier-naming)
 
  protected:
   void closeEvent(QCloseEvent* event) override;

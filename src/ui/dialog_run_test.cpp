@@ -88,7 +88,7 @@ TEST(BlankBoxDialog, EscAndCloseAreNoAnswerAndHelpLeavesNone) {
   TestApp();
   QtUiPort port;
   std::string helped;
-  port.openHelp = [&](const std::string& a) { helped = a; };
+  port.OpenHelp = [&](const std::string& a) { helped = a; };
   bool stillShown = false;
   WhenShown("frmFakeBoxLabels", [&](QWidget* w) {
     QTest::keyClick(w, Qt::Key_Escape);
@@ -146,25 +146,25 @@ LabelPrototype Stock(int labels, int columns) {
 
 std::vector<std::string> Captions(const StartingLabelGrid& g) {
   std::vector<std::string> v;
-  for (const auto& c : g.cells) v.push_back(c.caption);
+  for (const auto& c : g.Cells) v.push_back(c.Caption);
   return v;
 }
 
 TEST(StartingLabelGrid, FolderStockOfTenInTwoColumnsIsNumberedDownAndUp) {
   StartingLabelGrid g = BuildStartingLabelGrid(StartingLabelContext::ReviewFolder, Stock(10, 2));
-  ASSERT_EQ(g.rows, 5);
-  ASSERT_EQ(g.cells.size(), 10u);
+  ASSERT_EQ(g.Rows, 5);
+  ASSERT_EQ(g.Cells.size(), 10u);
   EXPECT_EQ(Captions(g), (std::vector<std::string>{"1", "5", "2", "4", "3", "3", "4", "2", "5", "1"}));
-  EXPECT_EQ(g.cells[0].height, 255);
-  EXPECT_EQ(g.cells[2].top - g.cells[0].top, 355);
-  EXPECT_EQ(g.cells[1].left - g.cells[0].left, 595);
-  EXPECT_EQ(g.cells[0].left, 480);
-  EXPECT_EQ(g.cells[0].top, 2640);
+  EXPECT_EQ(g.Cells[0].Height, 255);
+  EXPECT_EQ(g.Cells[2].Top - g.Cells[0].Top, 355);
+  EXPECT_EQ(g.Cells[1].Left - g.Cells[0].Left, 595);
+  EXPECT_EQ(g.Cells[0].Left, 480);
+  EXPECT_EQ(g.Cells[0].Top, 2640);
 
   // A click on cell 2 (row 2, left) and then on cell 3 (row 2, right).
   ClickStartingLabel(g, 2);
   EXPECT_EQ(Captions(g), (std::vector<std::string>{"X", "X", "2", "4", "3", "3", "4", "2", "5", "1"}));
-  EXPECT_TRUE(g.cells[0].black && g.cells[1].black && !g.cells[2].black);
+  EXPECT_TRUE(g.Cells[0].Black && g.Cells[1].Black && !g.Cells[2].Black);
   ClickStartingLabel(g, 3);
   EXPECT_EQ(Captions(g), (std::vector<std::string>{"X", "X", "X", "4", "2", "3", "3", "2", "4", "1"}));
 }
@@ -172,8 +172,8 @@ TEST(StartingLabelGrid, FolderStockOfTenInTwoColumnsIsNumberedDownAndUp) {
 TEST(StartingLabelGrid, BoxGridsAndRounding) {
   StartingLabelGrid box = BuildStartingLabelGrid(StartingLabelContext::BoxLabelsTab, Stock(6, 2));
   EXPECT_EQ(Captions(box), (std::vector<std::string>{"1", "3", "2", "2", "3", "1"}));
-  EXPECT_EQ(box.cells[2].top - box.cells[0].top, 595);
-  EXPECT_EQ(box.cells[0].height, 495);
+  EXPECT_EQ(box.Cells[2].Top - box.Cells[0].Top, 595);
+  EXPECT_EQ(box.Cells[0].Height, 495);
   ClickStartingLabel(box, 4);
   EXPECT_EQ(Captions(box), (std::vector<std::string>{"X", "X", "X", "X", " ", " "}));
 
@@ -280,7 +280,7 @@ TEST(ProgressWindow, PercentageShownWithPercentSignAndBar) {
   EXPECT_EQ(p.Label(0), "Produce folder labels");
 
   bool hooked = false;
-  port.onCancel = [&] { hooked = true; };
+  port.OnCancel = [&] { hooked = true; };
   p.Command1_0->click();
   EXPECT_TRUE(port.CancelRequested());
   EXPECT_TRUE(hooked);

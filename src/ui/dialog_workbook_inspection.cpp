@@ -54,20 +54,20 @@ bool Inspect(MainWindow& w, const std::string& path, bool first, bool& exportFou
   if (!std::filesystem::exists(std::filesystem::u8path(path), ec)) return endEarly();
   if (!first) list->clear();
   const WorkbookInspection found = InspectWorkbookFile(path);
-  if (found.outcome == WorkbookInspection::Outcome::Missing) return endEarly();
-  if (found.outcome == WorkbookInspection::Outcome::Unreadable) {
+  if (found.Outcome == WorkbookInspection::Outcome::Missing) return endEarly();
+  if (found.Outcome == WorkbookInspection::Outcome::Unreadable) {
     endEarly();
-    ShowMessageBox(&w, found.error, "", MessageButtons::Ok, MessageIcon::Exclamation);
+    ShowMessageBox(&w, found.Error, "", MessageButtons::Ok, MessageIcon::Exclamation);
     return false;
   }
   g.SourceFileWorksheetStatus = InspectionWorkbook;
-  for (size_t i = 0; i < found.sheets.size(); ++i) {
+  for (size_t i = 0; i < found.Sheets.size(); ++i) {
     YieldToUi();
-    list->addItem(ToQ(found.sheets[i]));
+    list->addItem(ToQ(found.Sheets[i]));
     QListWidgetItem* added = list->item(list->count() - 1);
-    if (static_cast<int32_t>(i) == found.exportSheet) {
+    if (static_cast<int32_t>(i) == found.ExportSheet) {
       g.SourceFileWorksheetStatus = InspectionAsExport;
-      w.txtGeneric(1)->setText(ToQ(found.eadIdentifier));
+      w.txtGeneric(1)->setText(ToQ(found.EadIdentifier));
       if (first) {
         keep = list->count() - 1;
       } else {
@@ -97,21 +97,21 @@ WorkbookInspection InspectWorkbookFile(const std::string& path) {
     Workbook book = Workbook::Open(std::filesystem::u8path(path));
     const auto& sheets = book.Sheets();
     for (size_t i = 0; i < sheets.size(); ++i) {
-      r.sheets.push_back(sheets[i].Name);
-      if (r.exportSheet < 0 && IsExportLayout(book, i)) {
-        r.exportSheet = static_cast<int32_t>(i);
-        r.eadIdentifier = book.Cell(i, "C6");
+      r.Sheets.push_back(sheets[i].Name);
+      if (r.ExportSheet < 0 && IsExportLayout(book, i)) {
+        r.ExportSheet = static_cast<int32_t>(i);
+        r.EadIdentifier = book.Cell(i, "C6");
       }
     }
-    r.outcome = WorkbookInspection::Outcome::Read;
+    r.Outcome = WorkbookInspection::Outcome::Read;
   } catch (const WorkbookError& e) {
-    r.outcome = WorkbookInspection::Outcome::Unreadable;
-    r.error = e.what();
-    r.sheets.clear();
+    r.Outcome = WorkbookInspection::Outcome::Unreadable;
+    r.Error = e.what();
+    r.Sheets.clear();
   } catch (const std::exception& e) {
-    r.outcome = WorkbookInspection::Outcome::Unreadable;
-    r.error = "The workbook \"" + path + "\" cannot be read: " + e.what();
-    r.sheets.clear();
+    r.Outcome = WorkbookInspection::Outcome::Unreadable;
+    r.Error = "The workbook \"" + path + "\" cannot be read: " + e.what();
+    r.Sheets.clear();
   }
   return r;
 }
@@ -151,8 +151,8 @@ void SourceFileChanged(MainWindow& w) {
   const std::string path = FromQ(w.txtGeneric(2)->text());
   QListWidget* list = w.lstGeneric(0);
   if (path.size() >= 5 && path.compare(path.size() - 5, 5, ".xlsx") == 0) {
-    if (w.inspecting) return;
-    w.inspecting = true;
+    if (w.Inspecting) return;
+    w.Inspecting = true;
     list->clear();
     bool exportFound = false;
     int keep = 0;

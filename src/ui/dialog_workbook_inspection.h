@@ -21,11 +21,11 @@ class MainWindow;
 // What a workbook holds, read through the platform workbook reader.
 struct WorkbookInspection {
   enum class Outcome { Missing, Unreadable, Read };
-  Outcome outcome = Outcome::Missing;
-  std::string error;                // Unreadable: the reader's message, fit to show
-  std::vector<std::string> sheets;  // in workbook order
-  int32_t exportSheet = -1;         // index of the export-layout "Data" sheet
-  std::string eadIdentifier;        // its C6
+  Outcome Outcome = Outcome::Missing;
+  std::string Error;                // Unreadable: the reader's message, fit to show
+  std::vector<std::string> Sheets;  // in workbook order
+  int32_t ExportSheet = -1;         // index of the export-layout "Data" sheet
+  std::string EadIdentifier;        // its C6
 };
 
 WorkbookInspection InspectWorkbookFile(const std::string& path);

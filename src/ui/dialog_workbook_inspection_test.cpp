@@ -17,8 +17,8 @@ namespace {
 using testing::ScratchFolder;
 
 struct Sheet {
-  std::string name;
-  std::vector<std::pair<std::string, std::string>> cells;  // address, text
+  std::string Name;
+  std::vector<std::pair<std::string, std::string>> Cells;  // address, text
 };
 
 // Writes a workbook with the sheets in order.
@@ -26,8 +26,8 @@ void WriteWorkbook(const std::filesystem::path& path, const std::vector<Sheet>& 
   lxw_workbook* wb = workbook_new(path.c_str());
   ASSERT_NE(wb, nullptr);
   for (const Sheet& s : sheets) {
-    lxw_worksheet* ws = workbook_add_worksheet(wb, s.name.c_str());
-    for (const auto& [address, text] : s.cells) {
+    lxw_worksheet* ws = workbook_add_worksheet(wb, s.Name.c_str());
+    for (const auto& [address, text] : s.Cells) {
       worksheet_write_string(ws, lxw_name_to_row(address.c_str()), lxw_name_to_col(address.c_str()), text.c_str(),
                              nullptr);
     }
@@ -45,10 +45,10 @@ TEST(WorkbookInspection, ExportLayoutThirdOfFiveSheets) {
   WriteWorkbook(path, {Sheet{"Notes", {{"A1", "x"}}}, Sheet{"Summary", {}}, ExportData(), Sheet{"Agents", {}},
                        Sheet{"Subjects", {}}});
   const WorkbookInspection found = InspectWorkbookFile(path.string());
-  ASSERT_EQ(found.outcome, WorkbookInspection::Outcome::Read);
-  EXPECT_EQ(found.sheets, (std::vector<std::string>{"Notes", "Summary", "Data", "Agents", "Subjects"}));
-  EXPECT_EQ(found.exportSheet, 2);
-  EXPECT_EQ(found.eadIdentifier, "spc-ms101");
+  ASSERT_EQ(found.Outcome, WorkbookInspection::Outcome::Read);
+  EXPECT_EQ(found.Sheets, (std::vector<std::string>{"Notes", "Summary", "Data", "Agents", "Subjects"}));
+  EXPECT_EQ(found.ExportSheet, 2);
+  EXPECT_EQ(found.EadIdentifier, "spc-ms101");
 }
 
 TEST(WorkbookInspection, NearMissesArePlainWorkbooks) {
@@ -58,22 +58,22 @@ TEST(WorkbookInspection, NearMissesArePlainWorkbooks) {
     std::filesystem::remove(path);
     WriteWorkbook(path, {Sheet{"First", {}}, s});
     const WorkbookInspection found = InspectWorkbookFile(path.string());
-    ASSERT_EQ(found.outcome, WorkbookInspection::Outcome::Read) << s.name;
-    EXPECT_EQ(found.sheets.size(), 2u);
-    EXPECT_EQ(found.exportSheet, -1) << s.name << " " << s.cells[0].second;
-    EXPECT_EQ(found.eadIdentifier, "");
+    ASSERT_EQ(found.Outcome, WorkbookInspection::Outcome::Read) << s.Name;
+    EXPECT_EQ(found.Sheets.size(), 2u);
+    EXPECT_EQ(found.ExportSheet, -1) << s.Name << " " << s.Cells[0].second;
+    EXPECT_EQ(found.EadIdentifier, "");
   }
 }
 
 TEST(WorkbookInspection, MissingAndUnreadableFiles) {
   ScratchFolder dir;
-  EXPECT_EQ(InspectWorkbookFile((dir.Path() / "gone.xlsx").string()).outcome, WorkbookInspection::Outcome::Missing);
+  EXPECT_EQ(InspectWorkbookFile((dir.Path() / "gone.xlsx").string()).Outcome, WorkbookInspection::Outcome::Missing);
   const auto bad = dir.Path() / "not a workbook.xlsx";
   testing::WriteAll(bad, "these are not the bytes of a zip archive");
   const WorkbookInspection found = InspectWorkbookFile(bad.string());
-  EXPECT_EQ(found.outcome, WorkbookInspection::Outcome::Unreadable);
-  EXPECT_NE(found.error.find("not a workbook.xlsx"), std::string::npos) << found.error;
-  EXPECT_TRUE(found.sheets.empty());
+  EXPECT_EQ(found.Outcome, WorkbookInspection::Outcome::Unreadable);
+  EXPECT_NE(found.Error.find("not a workbook.xlsx"), std::string::npos) << found.Error;
+  EXPECT_TRUE(found.Sheets.empty());
 }
 
 TEST(WorkbookInspection, StoredWorksheetLists) {

@@ -38,9 +38,9 @@ int32_t MeasuredLineWidth(TextMeasurer& measurer, std::string_view text, std::st
 
 BoxColors ColorsAfterCheck(BoxColors now, bool tooWide) {
   if (tooWide) {
-    if (IsPureWhite(now.back)) return {QColor(255, 255, 255), now.text};
+    if (IsPureWhite(now.Back)) return {QColor(255, 255, 255), now.Text};
   } else {
-    if (IsPureWhite(now.text)) return {now.back, QColor(255, 255, 255)};
+    if (IsPureWhite(now.Text)) return {now.Back, QColor(255, 255, 255)};
   }
   return now;
 }

@@ -31,8 +31,8 @@ inline bool LineFits(int32_t width, int32_t limit) { return width <= limit; }
 // and shows white text gets its background as text colour on white. A box
 // already in the state called for keeps its colours.
 struct BoxColors {
-  QColor text;
-  QColor back;
+  QColor Text;
+  QColor Back;
 };
 BoxColors ColorsAfterCheck(BoxColors now, bool tooWide);
 

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Vellory");
   vellory::MainWindow window;
   auto dialogs = vellory::InstallDialogHooks(window, vellory::ProgramThemeState());
-  auto themes = vellory::InstallThemeHooks(window, vellory::ProgramThemeState(), dialogs->port.get());
+  auto themes = vellory::InstallThemeHooks(window, vellory::ProgramThemeState(), dialogs->Port.get());
   window.Form_Load();
   window.show();
   if (const char* shot = std::getenv("VELLORY_SCREENSHOT"); shot && *shot) {
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     if (tab && *tab) window.SSTab1()->setCurrentIndex(std::atoi(tab));
     QTimer::singleShot(500, &window, [&window, file] {
       const bool saved = window.grab().save(file);
-      window.hooks.EndProgram = [](vellory::MainWindow&) {};
+      window.WindowHooks.EndProgram = [](vellory::MainWindow&) {};
       QApplication::exit(saved ? 0 : 1);
     });
   }

@@ -69,18 +69,18 @@ void MainWindow::Connect() {
     connect(c, &QComboBox::currentIndexChanged, this, [this] { MarkThemeChanged(); });
 
   connect(lstThemes_, &QListWidget::currentRowChanged, this, [this] {
-    if (hooks.lstThemes_Click) hooks.lstThemes_Click(*this);
+    if (WindowHooks.lstThemes_Click) WindowHooks.lstThemes_Click(*this);
   });
   for (auto& [i, b] : cmdUpDown_) {
     const int index = i;
     connect(b, &QPushButton::clicked, this, [this, index] {
-      if (hooks.cmdUpDown_Click) hooks.cmdUpDown_Click(*this, index);
+      if (WindowHooks.cmdUpDown_Click) WindowHooks.cmdUpDown_Click(*this, index);
     });
   }
   for (auto& [i, b] : cmdTheme_) {
     const int index = i;
     connect(b, &QPushButton::clicked, this, [this, index] {
-      if (hooks.cmdTheme_Click) hooks.cmdTheme_Click(*this, index);
+      if (WindowHooks.cmdTheme_Click) WindowHooks.cmdTheme_Click(*this, index);
     });
   }
 
@@ -182,8 +182,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::EndProgram() {
   ended_ = true;
-  if (hooks.EndProgram) {
-    hooks.EndProgram(*this);
+  if (WindowHooks.EndProgram) {
+    WindowHooks.EndProgram(*this);
     return;
   }
   close();

@@ -14,7 +14,7 @@
 //
 // What other parts of the program plug in (theme storage and the theme list,
 // the production run and its dialogs, the connections dialog, workbook
-// inspection) is reached through `hooks`; an unset hook does nothing.
+// inspection) is reached through `WindowHooks`; an unset hook does nothing.
 #pragma once
 
 #include <QStringList>
@@ -101,9 +101,10 @@ class MainWindow : public QWidget {
     std::function<void(MainWindow&)> SaveTheme;
     // The name of the current theme (for the save question).
     std::function<std::string()> CurrentThemeName;
-    std::function<void(MainWindow&)> lstThemes_Click;
-    std::function<void(MainWindow&, int)> cmdTheme_Click;
-    std::function<void(MainWindow&, int)> cmdUpDown_Click;
+    // The handlers of lstThemes, cmdTheme and cmdUpDown keep their event names.
+    std::function<void(MainWindow&)> lstThemes_Click;       // NOLINT(readability-identifier-naming)
+    std::function<void(MainWindow&, int)> cmdTheme_Click;   // NOLINT(readability-identifier-naming)
+    std::function<void(MainWindow&, int)> cmdUpDown_Click;  // NOLINT(readability-identifier-naming)
     // Part of the theme loading that the box prototype choice re-applies.
     std::function<void(MainWindow&)> ShowWarningLineOption;
     // Locks (false) or frees (true) the resource fields for ArchivesSpace.
@@ -116,7 +117,7 @@ class MainWindow : public QWidget {
     // Cancel pressed during a run (gCancelRequested is set already).
     std::function<void(MainWindow&)> RequestCancel;
     // The source-file box changed (workbook inspection). Not called while
-    // `inspecting` is set.
+    // `Inspecting` is set.
     std::function<void(MainWindow&)> SourceFileChanged;
     // The connections dialog (Command1(11)).
     std::function<void(MainWindow&)> OdbcConnections;
@@ -139,7 +140,7 @@ class MainWindow : public QWidget {
     std::function<int(MainWindow&, const QString& text)> AskYesNoCancel;
     // A message with an OK button and a title.
     std::function<void(MainWindow&, const QString& text, const QString& title)> Tell;
-  } hooks;
+  } WindowHooks;
 
   // --- handlers and routines (the same names as the events they serve) ------
   void Form_Load();
@@ -184,7 +185,7 @@ class MainWindow : public QWidget {
 
   // Set while a source workbook is being inspected; the common exit of the
   // text-box change handler clears it.
-  bool inspecting = false;
+  bool Inspecting = false;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -222,7 +223,8 @@ class MainWindow : public QWidget {
   std::map<int, QListWidget*> lstGeneric_;
   QListWidget* lstThemes_ = nullptr;
   QListWidget* lstErrors_ = nullptr;
-  QTabWidget* SSTab1_ = nullptr;
+  // SSTab1 is the tab control's name (its objectName).
+  QTabWidget* SSTab1_ = nullptr;  // NOLINT(readability-identifier-naming)
   QLabel* label2_ = nullptr;
 
   std::unique_ptr<TextMeasurer> ghost_;

@@ -34,23 +34,23 @@ T* Named(T* w, const QString& name, const QString& tip = QString()) {
 
 // Rows of "label, control" added to a grid one after the other.
 struct Rows {
-  QGridLayout* grid;
-  int row = 0;
-  explicit Rows(QWidget* parent) : grid(new QGridLayout(parent)) {}
-  explicit Rows(QGridLayout* g) : grid(g) {}
+  QGridLayout* Grid;
+  int Row = 0;
+  explicit Rows(QWidget* parent) : Grid(new QGridLayout(parent)) {}
+  explicit Rows(QGridLayout* g) : Grid(g) {}
   void Add(QWidget* label, QWidget* field, int span = 1) {
-    if (label) grid->addWidget(label, row, 0);
-    if (field) grid->addWidget(field, row, 1, 1, span);
-    ++row;
+    if (label) Grid->addWidget(label, Row, 0);
+    if (field) Grid->addWidget(field, Row, 1, 1, span);
+    ++Row;
   }
   void Add(QWidget* label, QLayout* field, int span = 1) {
-    if (label) grid->addWidget(label, row, 0);
-    grid->addLayout(field, row, 1, 1, span);
-    ++row;
+    if (label) Grid->addWidget(label, Row, 0);
+    Grid->addLayout(field, Row, 1, 1, span);
+    ++Row;
   }
-  void Wide(QWidget* w, int span = 2) { grid->addWidget(w, row++, 0, 1, span); }
-  void Wide(QLayout* l, int span = 2) { grid->addLayout(l, row++, 0, 1, span); }
-  void Stretch() { grid->setRowStretch(row++, 1); }
+  void Wide(QWidget* w, int span = 2) { Grid->addWidget(w, Row++, 0, 1, span); }
+  void Wide(QLayout* l, int span = 2) { Grid->addLayout(l, Row++, 0, 1, span); }
+  void Stretch() { Grid->setRowStretch(Row++, 1); }
 };
 
 QHBoxLayout* HBox(std::initializer_list<QWidget*> widgets, bool stretch = true) {
@@ -109,28 +109,28 @@ void MainWindow::Build() {
   };
   // A spinner with its locked buddy text box (index has no buddy: noText).
   struct Spin {
-    QLineEdit* text;
-    UpDown* spin;
-    QHBoxLayout* row;
+    QLineEdit* Text;
+    UpDown* Spin;
+    QHBoxLayout* Row;
   };
   auto spinner = [this](int i, int min, int max, int value, const QString& textTip, const QString& spinTip,
                         bool withText = true) {
     Spin s{nullptr, nullptr, new QHBoxLayout};
-    s.row->setSpacing(1);
+    s.Row->setSpacing(1);
     if (withText) {
-      s.text = Named(new QLineEdit, Name("txtUpDown", i), textTip);
-      s.text->setReadOnly(true);
-      s.text->setMaximumWidth(64);
-      s.text->setText(QString::number(value));
-      txtUpDown_[i] = s.text;
-      s.row->addWidget(s.text);
+      s.Text = Named(new QLineEdit, Name("txtUpDown", i), textTip);
+      s.Text->setReadOnly(true);
+      s.Text->setMaximumWidth(64);
+      s.Text->setText(QString::number(value));
+      txtUpDown_[i] = s.Text;
+      s.Row->addWidget(s.Text);
     }
-    s.spin = Named(new UpDown, Name("updUpDown", i), spinTip);
-    s.spin->SetRange(min, max);
-    s.spin->SetValue(value);
-    updUpDown_[i] = s.spin;
-    s.row->addWidget(s.spin);
-    s.row->addStretch(1);
+    s.Spin = Named(new UpDown, Name("updUpDown", i), spinTip);
+    s.Spin->SetRange(min, max);
+    s.Spin->SetValue(value);
+    updUpDown_[i] = s.Spin;
+    s.Row->addWidget(s.Spin);
+    s.Row->addStretch(1);
     return s;
   };
   auto exclusive = [this]() { return new QButtonGroup(this); };
@@ -227,7 +227,7 @@ void MainWindow::Build() {
     frmBehavior_[0] = f0;
     {
       Rows fr(f0);
-      fr.grid->setContentsMargins(0, 0, 0, 0);
+      fr.Grid->setContentsMargins(0, 0, 0, 0);
       auto* source = text(2, " File containing data this program is to use ");
       source->setReadOnly(true);
       fr.Add(label(2, "Source file:"), HBox({source, command(0, "&Browse ...")}, false));
@@ -247,14 +247,14 @@ void MainWindow::Build() {
     frmBehavior_[1] = f1;
     {
       Rows fr(f1);
-      fr.grid->setContentsMargins(0, 0, 0, 0);
+      fr.Grid->setContentsMargins(0, 0, 0, 0);
       fr.Add(label(75, "Caption:"), text(11, " Caption to use with numbers (such as \"Box\" or \"Carton\") "));
       Spin from = spinner(11, 1, 500, 1, " First box number to print ", " Change the \"from\" box number by 1 unit ");
       Spin fromTens = spinner(16, 0, 500, 1, QString(), " Change the \"from\" box number by 10 units ", false);
       auto* fromRow = new QHBoxLayout;
-      fromRow->addLayout(from.row);
+      fromRow->addLayout(from.Row);
       fromRow->addWidget(label(98, "x1"));
-      fromRow->addLayout(fromTens.row);
+      fromRow->addLayout(fromTens.Row);
       fromRow->addWidget(label(97, "x10"));
       fromRow->addWidget(command(12, "Reset", " Change the \"From\" box to \"1\" "));
       fromRow->addStretch(1);
@@ -262,9 +262,9 @@ void MainWindow::Build() {
       Spin to = spinner(12, 1, 500, 2, " Last box number to print ", " Change the \"to\" box number by 1 unit ");
       Spin toTens = spinner(17, 0, 500, 2, QString(), " Change the \"to\" box number by 10 units ", false);
       auto* toRow = new QHBoxLayout;
-      toRow->addLayout(to.row);
+      toRow->addLayout(to.Row);
       toRow->addWidget(label(77, "x1"));
-      toRow->addLayout(toTens.row);
+      toRow->addLayout(toTens.Row);
       toRow->addWidget(label(99, "x10"));
       toRow->addWidget(command(13, "Reset", " Change the \"To\" box to \"1\" "));
       toRow->addStretch(1);
@@ -276,7 +276,7 @@ void MainWindow::Build() {
     frmBehavior_[2] = f2;
     {
       Rows fr(f2);
-      fr.grid->setContentsMargins(0, 0, 0, 0);
+      fr.Grid->setContentsMargins(0, 0, 0, 0);
       fr.Wide(label(87, "EITHER the full URL for the resource, or its AS numeric identifier:"));
       fr.Wide(text(18, " URL, or numeric ArchivesSpace identifier, for a resource "));
       fr.Wide(label(88, "OR the EAD identifier for the resource:"));
@@ -295,7 +295,7 @@ void MainWindow::Build() {
     f2->hide();
     bv->addStretch(1);
     r.Wide(behavior);
-    r.grid->setRowStretch(r.row - 1, 1);
+    r.Grid->setRowStretch(r.Row - 1, 1);
     SSTab1_->addTab(tab, "Get started");
   }
 
@@ -422,10 +422,10 @@ void MainWindow::Build() {
     Spin blanks = spinner(10, 3, 12, 3, " Number of blank spaces to insert when no top level identifier ",
                           " Number of blank spaces to insert when no top level identifier ");
     below->addWidget(label(44, "Blank space for box numbers:"), 0, 0);
-    below->addLayout(blanks.row, 0, 1);
+    below->addLayout(blanks.Row, 0, 1);
     label1_[44]->setEnabled(false);
-    blanks.text->setEnabled(false);
-    blanks.spin->setEnabled(false);
+    blanks.Text->setEnabled(false);
+    blanks.Spin->setEnabled(false);
     auto* g3 = check(chkGeneric_, "chkGeneric", 3,
                      "If the top container type is 'Box' and the child container identifier is blank or zero, produce "
                      "only a box label");
@@ -482,7 +482,7 @@ void MainWindow::Build() {
     h->addWidget(leftW, 3);
     h->addWidget(rightW, 2);
     Rows r(leftW);
-    r.grid->setContentsMargins(0, 0, 0, 0);
+    r.Grid->setContentsMargins(0, 0, 0, 0);
     chkBoldFolder_ = Named(new QCheckBox("Bold"), "chkBoldFolder");
     chkItalicFolder_ = Named(new QCheckBox("Italic"), "chkItalicFolder");
     r.Add(label(0, "Collection name:"), text(0, " Name of the resource "));
@@ -505,10 +505,10 @@ void MainWindow::Build() {
                         " Start the first page of folder labels at some point other than the top left corner ")}));
     Spin pages = spinner(1, 1, 10, 1, " Highest number of pages allowed in a file of folder labels ",
                          " Highest number of pages allowed in a file of folder labels ");
-    r.Add(label(7, "Maximum pages per file of labels:"), pages.row);
+    r.Add(label(7, "Maximum pages per file of labels:"), pages.Row);
     Spin window = spinner(3, 500, 1500, 1500, " Adjustment for the program to use when dividing long captions ",
                           " Adjustment for the program to use when dividing long captions ");
-    r.Add(label(14, "Window size:"), window.row);
+    r.Add(label(14, "Window size:"), window.Row);
     r.Wide(label(83, "Punctuation for folder title part 2 (use \"#\" for space):"));
     r.Add(nullptr, HBox({label(82, "Before:"), text(14, "Punctuation between title parts 1 and 2 "),
                          label(81, "After:"), text(15, " Punctuation following title part 2 ")}));
@@ -543,7 +543,7 @@ void MainWindow::Build() {
       auto* row = new QHBoxLayout;
       row->addWidget(option(optSeparateFolder_, ex, "optSeparateFolder", 0,
                             "Blank spaces:", " Insert this many blank spaces between series and box/folder "));
-      row->addLayout(spaces.row);
+      row->addLayout(spaces.Row);
       g->addLayout(row);
     }
     rv->addWidget(sep);
@@ -555,7 +555,7 @@ void MainWindow::Build() {
       g->addWidget(l96, 0, 0, 1, 2);
       Spin levels = spinner(15, 1, 10, 1, " Insert this many spaces between series and box/folder ",
                             " Number of hierarchy levels to include in a folder caption ");
-      g->addLayout(levels.row, 1, 0, 1, 2);
+      g->addLayout(levels.Row, 1, 0, 1, 2);
       g->addWidget(check(chkGeneric_, "chkGeneric", 5, "Omit Series",
                          " Do not include \"series\" information in folder captions "),
                    2, 0);
@@ -597,23 +597,23 @@ void MainWindow::Build() {
                          "creates its output files."));
       Spin s0 = spinner(0, 1, 100, 1, QString(), QString());
       g->addWidget(label(6, "Vertical space:"));
-      g->addLayout(s0.row);
-      s0.text->setEnabled(false);
+      g->addLayout(s0.Row);
+      s0.Text->setEnabled(false);
       label1_[6]->setEnabled(false);
       Spin s2 = spinner(2, 15, 15000, 4800, QString(), QString());
       g->addWidget(label(8, "Max line length:"));
-      g->addLayout(s2.row);
-      s2.text->setEnabled(false);
+      g->addLayout(s2.Row);
+      s2.Text->setEnabled(false);
       label1_[8]->setEnabled(false);
       Spin s4 = spinner(4, 1, 100, 1, QString(), QString());
       g->addWidget(label(21, "Vertical space:"));
-      g->addLayout(s4.row);
+      g->addLayout(s4.Row);
       Spin s7 = spinner(7, 500, 1500, 1500, QString(), QString());
       g->addWidget(label(18, "'Window' size:"));
-      g->addLayout(s7.row);
+      g->addLayout(s7.Row);
       Spin s8 = spinner(8, 1, 40, 1, QString(), QString());
       g->addWidget(label(42, "Labels per page:"));
-      g->addLayout(s8.row);
+      g->addLayout(s8.Row);
     }
     font->setEnabled(false);
     font->hide();
@@ -662,11 +662,11 @@ void MainWindow::Build() {
     auto* rightW = new QWidget;
     h->addWidget(rightW, 2);
     Rows r(rightW);
-    r.grid->setContentsMargins(0, 0, 0, 0);
+    r.Grid->setContentsMargins(0, 0, 0, 0);
     r.Add(label(64, "Label type:"), combo(cmbLabelType_, "cmbLabelType", 1, " The prototype to use for box labels "));
     Spin pages = spinner(5, 1, 5, 1, " Highest number of pages allowed in a file of box labels ",
                          " Highest number of pages allowed in a file of box labels ");
-    r.Add(label(22, "Maximum pages per file of labels:"), pages.row);
+    r.Add(label(22, "Maximum pages per file of labels:"), pages.Row);
     r.Add(nullptr,
           HBox({command(9, "First page start at ...",
                         " Start the first page of box labels at some point other than the top left corner ")}));
@@ -681,7 +681,7 @@ void MainWindow::Build() {
       auto* row = new QHBoxLayout;
       row->addWidget(option(optSeparateBox_, ex, "optSeparateBox", 0,
                             "Blank spaces:", " Insert this many blank spaces between series and box/folder "));
-      row->addLayout(spaces.row);
+      row->addLayout(spaces.Row);
       g->addLayout(row);
     }
     r.Wide(sep);
@@ -715,10 +715,10 @@ void MainWindow::Build() {
                          "creates its output files."));
       Spin s6 = spinner(6, 15, 15000, 4800, QString(), QString());
       g->addWidget(label(19, "Max line length:"));
-      g->addLayout(s6.row);
+      g->addLayout(s6.Row);
       Spin s9 = spinner(9, 1, 20, 1, QString(), QString());
       g->addWidget(label(43, "Labels per page:"));
-      g->addLayout(s9.row);
+      g->addLayout(s9.Row);
       g->addWidget(label(59, "Echo the collection name on this line:"));
       g->addWidget(combo(cmbGeneric_, "cmbGeneric", 0, " Repeat the collection name on this line of the box label "));
     }

@@ -95,8 +95,8 @@ void MainWindow::Form_Load() {
   Label1(38)->setText(Q("If this box is empty, program will use your 'My Documents' folder: " + gMyDocumentsFolder));
   SSTab1()->setCurrentIndex(0);
 
-  if (hooks.LoadThemeCatalog) {
-    hooks.LoadThemeCatalog(*this);
+  if (WindowHooks.LoadThemeCatalog) {
+    WindowHooks.LoadThemeCatalog(*this);
   } else {
     // No theme storage: show the window's own defaults with the catalog of
     // the installation folder.
@@ -142,9 +142,9 @@ void MainWindow::Command1_Click(int index) {
     case 0: {  // source file
       QString path;
       const bool ok =
-          hooks.OpenFileDialog
-              ? hooks.OpenFileDialog(*this, "Find source file",
-                                     "Text files (*.txt);;Spreadshets (*.xlsx);;All files (*)", path)
+          WindowHooks.OpenFileDialog
+              ? WindowHooks.OpenFileDialog(*this, "Find source file",
+                                           "Text files (*.txt);;Spreadshets (*.xlsx);;All files (*)", path)
               : !(path = QFileDialog::getOpenFileName(this, "Find source file", QString(),
                                                       "Text files (*.txt);;Spreadshets (*.xlsx);;All files (*)"))
                      .isEmpty();
@@ -157,8 +157,8 @@ void MainWindow::Command1_Click(int index) {
       return;
     }
     case 1: {  // produce labels
-      if (hooks.SaveTheme)
-        hooks.SaveTheme(*this);
+      if (WindowHooks.SaveTheme)
+        WindowHooks.SaveTheme(*this);
       else
         ValidateTheme();
       gThemeChanged = false;
@@ -167,8 +167,8 @@ void MainWindow::Command1_Click(int index) {
         const QString text =
             "You cannot produce labels with this theme, until you clear up the problems the "
             "program has identified";
-        if (hooks.Tell)
-          hooks.Tell(*this, text, "Print labels");
+        if (WindowHooks.Tell)
+          WindowHooks.Tell(*this, text, "Print labels");
         else
           QMessageBox::information(this, "Print labels", text);
         return;
@@ -177,7 +177,7 @@ void MainWindow::Command1_Click(int index) {
       Command1(1)->setEnabled(false);
       Command1(2)->setText("&Cancel");
       Command1(2)->setEnabled(false);
-      const bool over = hooks.ProduceLabels ? hooks.ProduceLabels(*this) : false;
+      const bool over = WindowHooks.ProduceLabels ? WindowHooks.ProduceLabels(*this) : false;
       if (over) {
         EndProgram();
         return;
@@ -190,35 +190,35 @@ void MainWindow::Command1_Click(int index) {
     case 2: {  // exit, or cancel during a run
       if (Command1(2)->text() == "&Cancel") {
         gCancelRequested = true;
-        if (hooks.RequestCancel) hooks.RequestCancel(*this);
+        if (WindowHooks.RequestCancel) WindowHooks.RequestCancel(*this);
         return;
       }
       // A workbook inspection counts as a change: asked about, never saved
       // behind the user's back.
       if (gThemeChanged || gWorkbookInspected) {
-        const std::string name = hooks.CurrentThemeName ? hooks.CurrentThemeName() : std::string("Default");
+        const std::string name = WindowHooks.CurrentThemeName ? WindowHooks.CurrentThemeName() : std::string("Default");
         const QString text =
             Q("You have made changes to the " + name + " theme.\n\nDo you wish to save those changes?");
         int answer;
-        if (hooks.AskYesNoCancel) {
-          answer = hooks.AskYesNoCancel(*this, text);
+        if (WindowHooks.AskYesNoCancel) {
+          answer = WindowHooks.AskYesNoCancel(*this, text);
         } else {
           auto b =
               QMessageBox::question(this, "Vellory", text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
           answer = b == QMessageBox::Yes ? 1 : b == QMessageBox::No ? 0 : -1;
         }
         if (answer < 0) return;
-        if (answer > 0 && hooks.SaveTheme) hooks.SaveTheme(*this);
+        if (answer > 0 && WindowHooks.SaveTheme) WindowHooks.SaveTheme(*this);
       }
-      if (hooks.DisconnectFromArchivesSpace) hooks.DisconnectFromArchivesSpace();
+      if (WindowHooks.DisconnectFromArchivesSpace) WindowHooks.DisconnectFromArchivesSpace();
       EndProgram();
       return;
     }
     case 4: {  // prototype folder
       QString path;
       const bool ok =
-          hooks.OpenFileDialog
-              ? hooks.OpenFileDialog(*this, "Find prototype files", "RTF (*.rtf)", path)
+          WindowHooks.OpenFileDialog
+              ? WindowHooks.OpenFileDialog(*this, "Find prototype files", "RTF (*.rtf)", path)
               : !(path = QFileDialog::getOpenFileName(this, "Find prototype files", QString(), "RTF (*.rtf)"))
                      .isEmpty();
       if (!ok || path.isEmpty()) return;
@@ -229,8 +229,8 @@ void MainWindow::Command1_Click(int index) {
     case 6: {  // warning colour
       uint32_t ole = ToOleColor(TextColor(txtBoxLabel(14)));
       bool ok;
-      if (hooks.ColorDialog) {
-        ok = hooks.ColorDialog(*this, ole);
+      if (WindowHooks.ColorDialog) {
+        ok = WindowHooks.ColorDialog(*this, ole);
       } else {
         const QColor c = QColorDialog::getColor(TextColor(txtBoxLabel(14)), this, "Set foreground color");
         ok = c.isValid();
@@ -242,8 +242,8 @@ void MainWindow::Command1_Click(int index) {
       return;
     }
     case 7:  // save theme
-      if (hooks.SaveTheme)
-        hooks.SaveTheme(*this);
+      if (WindowHooks.SaveTheme)
+        WindowHooks.SaveTheme(*this);
       else
         ValidateTheme();
       gThemeChanged = false;
@@ -261,21 +261,21 @@ void MainWindow::Command1_Click(int index) {
       if (!p || p->ColumnsPerPage < 1 || p->LabelsPerPage < 1) {
         const QString text =
             box ? "Choose a label type for box labels first." : "Choose a label type for folder labels first.";
-        if (hooks.Tell)
-          hooks.Tell(*this, text, "Vellory");
+        if (WindowHooks.Tell)
+          WindowHooks.Tell(*this, text, "Vellory");
         else
           QMessageBox::information(this, "Vellory", text);
         return;
       }
       int16_t& offset = box ? gBoxFirstLabel : gFolderFirstLabel;
-      if (hooks.ChooseStartingLabel)
-        hooks.ChooseStartingLabel(*this, box ? "boxlabelstab" : "reviewfolder", *p, offset);
+      if (WindowHooks.ChooseStartingLabel)
+        WindowHooks.ChooseStartingLabel(*this, box ? "boxlabelstab" : "reviewfolder", *p, offset);
       Command1(index)->setText(offset == -1 ? QString("First page start at label 1")
                                             : QString("First page start at label %1").arg(offset + 1));
       return;
     }
     case 11:  // connections
-      if (hooks.OdbcConnections) hooks.OdbcConnections(*this);
+      if (WindowHooks.OdbcConnections) WindowHooks.OdbcConnections(*this);
       ShowConnectionCaption();
       return;
     case 12: updUpDown(11)->SetValue(1); return;
@@ -302,7 +302,7 @@ void MainWindow::CopySampleFontToBoxLines() {
 void MainWindow::ShowConnectionCaption() {
   const int slot = gTheme.General.UseThisOdbcConnection;
   if (slot >= 1 && slot <= 3) {
-    const std::string name = hooks.ConnectionName ? hooks.ConnectionName(slot) : std::string();
+    const std::string name = WindowHooks.ConnectionName ? WindowHooks.ConnectionName(slot) : std::string();
     Label1(95)->setText(Q("Connection: " + name));
   } else {
     Label1(95)->setText("No connection defined");
@@ -314,34 +314,34 @@ void MainWindow::ShowConnectionCaption() {
 void MainWindow::ValidateTheme() {
   if (gLoadingWindow) return;
   ValidationInput in;
-  for (int k = 0; k < 3; ++k) in.areas[static_cast<size_t>(k)] = cmbGeneric(k + 1)->currentIndex();
-  in.repositoryName = S(txtGeneric(23)->text());
-  in.repositoryShown = Shown(txtGeneric(23));
-  in.collectionTooLong = !IsPureWhite(BackColor(txtGeneric(0)));
-  in.repositoryTooLong = !IsPureWhite(BackColor(txtGeneric(23)));
+  for (int k = 0; k < 3; ++k) in.Areas[static_cast<size_t>(k)] = cmbGeneric(k + 1)->currentIndex();
+  in.RepositoryName = S(txtGeneric(23)->text());
+  in.RepositoryShown = Shown(txtGeneric(23));
+  in.CollectionTooLong = !IsPureWhite(BackColor(txtGeneric(0)));
+  in.RepositoryTooLong = !IsPureWhite(BackColor(txtGeneric(23)));
   for (int i = 0; i < 15; ++i)
-    if (!IsPureWhite(BackColor(txtBoxLabel(i)))) in.boxLineTooLong = true;
-  in.boxCaption = S(txtGeneric(11)->text());
-  in.fromBox = updUpDown(11)->Value();
-  in.toBox = updUpDown(12)->Value();
-  in.collectionName = S(txtGeneric(0)->text());
-  in.seriesNumber = S(txtGeneric(1)->text());
-  in.sourceFile = S(txtGeneric(2)->text());
-  in.behavior = -1;
+    if (!IsPureWhite(BackColor(txtBoxLabel(i)))) in.BoxLineTooLong = true;
+  in.BoxCaption = S(txtGeneric(11)->text());
+  in.FromBox = updUpDown(11)->Value();
+  in.ToBox = updUpDown(12)->Value();
+  in.CollectionName = S(txtGeneric(0)->text());
+  in.SeriesNumber = S(txtGeneric(1)->text());
+  in.SourceFile = S(txtGeneric(2)->text());
+  in.Behavior = -1;
   for (int i = 0; i < 3; ++i)
-    if (optBehavior(i)->isChecked()) in.behavior = i;
-  in.blankBoxNumber = chkLeaveBlank(0)->isChecked();
-  in.blankChildNumber = chkLeaveBlank(1)->isChecked();
-  for (int j = 0; j < 16; ++j) in.columns[static_cast<size_t>(j)] = cmbColumn(j)->currentIndex();
+    if (optBehavior(i)->isChecked()) in.Behavior = i;
+  in.BlankBoxNumber = chkLeaveBlank(0)->isChecked();
+  in.BlankChildNumber = chkLeaveBlank(1)->isChecked();
+  for (int j = 0; j < 16; ++j) in.Columns[static_cast<size_t>(j)] = cmbColumn(j)->currentIndex();
   if (const LabelPrototype* p = ChosenFolderPrototype()) {
-    in.folderPrototypeChosen = true;
-    in.folderLabelsPerPage = p->LabelsPerPage;
-    in.folderColumnsPerPage = p->ColumnsPerPage;
+    in.FolderPrototypeChosen = true;
+    in.FolderLabelsPerPage = p->LabelsPerPage;
+    in.FolderColumnsPerPage = p->ColumnsPerPage;
   }
   if (const LabelPrototype* p = ChosenBoxPrototype()) {
-    in.boxPrototypeChosen = true;
-    in.boxLabelsPerPage = p->LabelsPerPage;
-    in.boxColumnsPerPage = p->ColumnsPerPage;
+    in.BoxPrototypeChosen = true;
+    in.BoxLabelsPerPage = p->LabelsPerPage;
+    in.BoxColumnsPerPage = p->ColumnsPerPage;
   }
   lstErrors()->clear();
   for (const std::string& m : ValidateThemeMessages(in)) lstErrors()->addItem(Q(m));
@@ -358,22 +358,22 @@ void MainWindow::LoadPrototypeCatalog() {
 // of each (the first, or with keepSelection the entry of the same name).
 void MainWindow::ApplyCatalogLists(bool keepSelection) {
   struct Kind {
-    QComboBox* combo;
-    const std::vector<LabelPrototype>& table;
-    int32_t last;
+    QComboBox* Combo;
+    const std::vector<LabelPrototype>& Table;
+    int32_t Last;
   };
   for (const Kind& k : {Kind{cmbLabelType(0), gFolderPrototypes, gFolderPrototypeLast},
                         Kind{cmbLabelType(1), gBoxPrototypes, gBoxPrototypeLast}}) {
-    const QString before = k.combo->currentText();
+    const QString before = k.Combo->currentText();
     QStringList names;
-    for (int32_t i = 0; i <= k.last; ++i) {
+    for (int32_t i = 0; i <= k.Last; ++i) {
       YieldToUi();
-      names << Q(k.table[static_cast<size_t>(i)].DisplayName);
+      names << Q(k.Table[static_cast<size_t>(i)].DisplayName);
     }
-    FillCombo(k.combo, names);
+    FillCombo(k.Combo, names);
     if (names.isEmpty()) continue;
     const int keep = keepSelection ? static_cast<int>(names.indexOf(before)) : -1;
-    k.combo->setCurrentIndex(keep >= 0 ? keep : 0);
+    k.Combo->setCurrentIndex(keep >= 0 ? keep : 0);
   }
 }
 
@@ -417,8 +417,8 @@ void MainWindow::CheckBoxLineWidth(QLineEdit* textBox, int bold, int italic, int
   if (showTwips && twipLabel) twipLabel->setText(QString("%1 twips").arg(w));
   const BoxColors now{TextColor(textBox), BackColor(textBox)};
   const BoxColors after = ColorsAfterCheck(now, !LineFits(w, limit));
-  if (after.text != now.text) SetTextColor(textBox, after.text);
-  if (after.back != now.back) SetBackColor(textBox, after.back);
+  if (after.Text != now.Text) SetTextColor(textBox, after.Text);
+  if (after.Back != now.Back) SetBackColor(textBox, after.Back);
 }
 
 void MainWindow::cmbLabelType_Click(int index) {
@@ -438,8 +438,8 @@ void MainWindow::cmbLabelType_Click(int index) {
     SetFontNameSize(txtGeneric(0), S(txtGeneric(3)->font().family()), txtGeneric(3)->font().pointSizeF());
     gTheme.FolderLabels.FolderLabelsPerPage = P.LabelsPerPage;
     const SpinnerRange r = LineLengthRange(updUpDown(2)->Value(), P);
-    updUpDown(2)->SetRange(r.min, r.max);
-    if (r.resetValue) updUpDown(2)->SetValue(r.value);
+    updUpDown(2)->SetRange(r.Min, r.Max);
+    if (r.ResetValue) updUpDown(2)->SetValue(r.Value);
     return;
   }
   if (index != 1) return;
@@ -461,8 +461,8 @@ void MainWindow::cmbLabelType_Click(int index) {
     SelectEntry(echo, echo->currentIndex());
   }
   const SpinnerRange r = LineLengthRange(updUpDown(6)->Value(), P);
-  updUpDown(6)->SetRange(r.min, r.max);
-  if (r.resetValue) updUpDown(6)->SetValue(r.value);
+  updUpDown(6)->SetRange(r.Min, r.Max);
+  if (r.ResetValue) updUpDown(6)->SetValue(r.Value);
   BoxPrototypeRows(P);
 }
 
@@ -475,7 +475,7 @@ void MainWindow::BoxPrototypeRows(const LabelPrototype& P) {
                        static_cast<QWidget*>(chkBold(14)), static_cast<QWidget*>(chkItalic(14))})
       w->setVisible(show);
   };
-  if (plan.warningRow) {
+  if (plan.WarningRow) {
     if (line15->isHidden()) showRow15(true);
     line15->setMinimumHeight(33);  // 495 twips
     caption15->setText("Warning:");
@@ -487,7 +487,7 @@ void MainWindow::BoxPrototypeRows(const LabelPrototype& P) {
     Frame1(6)->show();
   } else {
     Frame1(6)->hide();
-    if (plan.plainRow15) {
+    if (plan.PlainRow15) {
       if (line15->isHidden()) showRow15(true);
       caption15->setText("Line 15:");
       line15->setMinimumHeight(26);  // 385 twips
@@ -498,9 +498,9 @@ void MainWindow::BoxPrototypeRows(const LabelPrototype& P) {
       Command1(6)->hide();
     }
   }
-  if (hooks.ShowWarningLineOption) hooks.ShowWarningLineOption(*this);
+  if (WindowHooks.ShowWarningLineOption) WindowHooks.ShowWarningLineOption(*this);
   static const int captions[14] = {23, 24, 25, 26, 27, 28, 29, 30, 32, 33, 45, 31, 66, 67};
-  const int n = plan.visibleLines;
+  const int n = plan.VisibleLines;
   for (int i = 0; i < n && i < 14; ++i) {
     if (txtBoxLabel(i)->isHidden()) {
       txtBoxLabel(i)->show();
@@ -587,9 +587,9 @@ void MainWindow::txtBoxLabel_Change(int i) {
     texts.push_back(S(txtBoxLabel(k)->text()));
   }
   const MarkerLines m = FindCollectionMarker(texts, n);
-  if (m.first >= 0) {
-    if (m.first < echo->count()) echo->setCurrentIndex(m.first);
-    for (int k : m.toEmpty) txtBoxLabel(k)->clear();
+  if (m.First >= 0) {
+    if (m.First < echo->count()) echo->setCurrentIndex(m.First);
+    for (int k : m.ToEmpty) txtBoxLabel(k)->clear();
   } else {
     echo->setCurrentIndex(echo->count() - 1);
   }
@@ -610,9 +610,9 @@ void MainWindow::updUpDown_Change(int index) {
   } else if (index == 16 || index == 17) {
     UpDown* partner = updUpDown(index - 5);
     const TensStep step = StepByTens(spin->Value(), partner->Value(), S(txtUpDown(index - 5)->text()));
-    if (step.tens != spin->Value()) spin->SetValue(step.tens);
+    if (step.Tens != spin->Value()) spin->SetValue(step.Tens);
     upDownBusy_ = false;
-    partner->SetValue(step.partner);
+    partner->SetValue(step.Partner);
     upDownBusy_ = false;
     return;
   }
@@ -659,8 +659,8 @@ void MainWindow::OfferRestrictionsOption(bool offer) {
 void MainWindow::optBehavior_Click(int index) {
   MarkThemeChanged();
   auto editable = [this](bool on) {
-    if (hooks.SetResourceFieldsEditable) {
-      hooks.SetResourceFieldsEditable(*this, on);
+    if (WindowHooks.SetResourceFieldsEditable) {
+      WindowHooks.SetResourceFieldsEditable(*this, on);
       return;
     }
     for (int i : {9, 0, 1}) txtGeneric(i)->setEnabled(on);
@@ -703,7 +703,7 @@ void MainWindow::optBehavior_Click(int index) {
     Label1(91)->hide();
     txtGeneric(23)->setText("Repository taken from ArchnivesSpace");
     txtGeneric(23)->setEnabled(false);
-    if (hooks.LoadArchivesSpaceOptions) hooks.LoadArchivesSpaceOptions(*this);
+    if (WindowHooks.LoadArchivesSpaceOptions) WindowHooks.LoadArchivesSpaceOptions(*this);
   }
   // The error list follows the behaviour at once (a source file is needed
   // only when reading from one).
@@ -711,7 +711,7 @@ void MainWindow::optBehavior_Click(int index) {
 }
 
 void MainWindow::txtGeneric_Change(int index) {
-  if (index == 2 && inspecting) return;  // a change made by the inspection itself
+  if (index == 2 && Inspecting) return;  // a change made by the inspection itself
   MarkThemeChanged();
   switch (index) {
     case 0:
@@ -719,7 +719,7 @@ void MainWindow::txtGeneric_Change(int index) {
                         updUpDown(2)->Value(), lblTwipCount(0), true);
       break;
     case 2:
-      if (hooks.SourceFileChanged) hooks.SourceFileChanged(*this);
+      if (WindowHooks.SourceFileChanged) WindowHooks.SourceFileChanged(*this);
       break;
     case 4: {
       // An empty prototype folder stands for the installation folder, whose
@@ -764,7 +764,7 @@ void MainWindow::txtGeneric_Change(int index) {
   }
   ValidateTheme();
   if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-  inspecting = false;
+  Inspecting = false;
 }
 
 void MainWindow::cmbGeneric_Click(int index) {

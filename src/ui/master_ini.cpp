@@ -57,7 +57,7 @@ std::string IdOfFileName(std::string_view name) {
 
 bool IdInUse(const ThemeState& state, const std::string& id) {
   std::string file = ThemeFileName(id);
-  for (const ThemeEntry& e : state.themes)
+  for (const ThemeEntry& e : state.Themes)
     if (e.FileName == file) return true;
   std::error_code ec;
   return fs::exists(ResolveSettingsPath(file), ec) || ec;
@@ -71,7 +71,7 @@ std::string HighestIdInUse(const ThemeState& state) {
     std::string id = IdOfFileName(name);
     if (!id.empty() && id > best) best = id;
   };
-  for (const ThemeEntry& e : state.themes) consider(e.FileName);
+  for (const ThemeEntry& e : state.Themes) consider(e.FileName);
   std::error_code ec;
   for (fs::directory_iterator it(SettingsFolder(), ec), end; !ec && it != end; it.increment(ec))
     consider(it->path().filename().string());
@@ -109,7 +109,7 @@ std::string NextThemeId(const ThemeState& state, std::string* error) {
 
 void ReadOdbcConnections(ThemeState& state) {
   for (int i = 1; i <= 3; ++i) {
-    OdbcConnection& slot = state.odbc[static_cast<size_t>(i)];
+    OdbcConnection& slot = state.Odbc[static_cast<size_t>(i)];
     slot = OdbcConnection{};
     std::string n = std::to_string(i);
     slot.ConnectionName = ReadIniStringOrEmpty(kMasterIni, "ODBC", n + "ConnectionName", 100);
@@ -127,7 +127,7 @@ bool WriteOdbcConnections(const ThemeState& state, std::string* error) {
       [&](IniDocument& doc) {
         bool ok = true;
         for (int i = 1; i <= 3; ++i) {
-          const OdbcConnection& slot = state.odbc[static_cast<size_t>(i)];
+          const OdbcConnection& slot = state.Odbc[static_cast<size_t>(i)];
           std::string n = std::to_string(i);
           bool used = !slot.ConnectionName.empty();
           ok &= doc.SetValue("ODBC", n + "ConnectionName", used ? slot.ConnectionName : "");
@@ -140,7 +140,7 @@ bool WriteOdbcConnections(const ThemeState& state, std::string* error) {
 }
 
 void ReadThemeList(ThemeState& state) {
-  state.themes.clear();
+  state.Themes.clear();
   for (int32_t k = 0; k < kMaxThemes; ++k) {
     std::string value = ReadIniStringOrEmpty(kMasterIni, "Themes", std::to_string(k), 500);
     if (value.empty() || value == "NONE") break;
@@ -152,7 +152,7 @@ void ReadThemeList(ThemeState& state) {
       e.FileName = value.substr(0, tab);
       e.Name = value.substr(tab + 1);
     }
-    state.themes.push_back(std::move(e));
+    state.Themes.push_back(std::move(e));
   }
 }
 
@@ -162,7 +162,7 @@ bool SaveThemeCatalog(const ThemeState& state, std::string* error) {
       [&](IniDocument& doc) {
         bool ok = true;
         int32_t i = 0;
-        for (const ThemeEntry& e : state.themes)
+        for (const ThemeEntry& e : state.Themes)
           ok &= doc.SetValue("Themes", std::to_string(i++), e.FileName + "\t" + e.Name);
         ok &= doc.SetValue("Themes", std::to_string(i), "NONE");
         return ok;

@@ -94,10 +94,10 @@ TEST_F(CatalogTest, WarningLinePresentValues) {
 
 TEST_F(CatalogTest, RoundingFlooringAndClamps) {
   struct Case {
-    const char* key;
-    int16_t LabelPrototype::*field;
-    const char* value;
-    int expected;
+    const char* Key;
+    int16_t LabelPrototype::*Field;
+    const char* Value;
+    int Expected;
   };
   const Case cases[] = {
       {"LabelsPerPage", &LabelPrototype::LabelsPerPage, "6.5", 6},
@@ -110,7 +110,7 @@ TEST_F(CatalogTest, RoundingFlooringAndClamps) {
       {"FontSize", &LabelPrototype::FontSize, "1e9", 32767},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Box(std::string(c.key) + "=" + c.value + "\n").*c.field, c.expected) << c.key << "=" << c.value;
+    EXPECT_EQ(Box(std::string(c.Key) + "=" + c.Value + "\n").*c.Field, c.Expected) << c.Key << "=" << c.Value;
   EXPECT_EQ(Box("CaptionLinesMaximum=0\n").CaptionLinesMaximum, 1);
   EXPECT_EQ(Box("CaptionLinesMaximum=9\n").CaptionLinesMaximum, 5);
   EXPECT_EQ(Box("CaptionLinesMaximum=2.9\n").CaptionLinesMaximum, 2);

@@ -44,8 +44,8 @@ std::string QtUiPort::Input(std::string_view prompt, std::string_view title, std
 FakeBoxLabelsDialog& QtUiPort::BlankBoxDialog() {
   if (!blankBox_) {
     blankBox_ = new FakeBoxLabelsDialog(Parent());
-    blankBox_->openHelp = [this](const std::string& a) {
-      if (openHelp) openHelp(a);
+    blankBox_->OpenHelp = [this](const std::string& a) {
+      if (OpenHelp) OpenHelp(a);
     };
   }
   return *blankBox_;
@@ -54,8 +54,8 @@ FakeBoxLabelsDialog& QtUiPort::BlankBoxDialog() {
 BoxReviewDialog& QtUiPort::ReviewDialog() {
   if (!review_) {
     review_ = new BoxReviewDialog(Parent());
-    review_->openHelp = [this](const std::string& a) {
-      if (openHelp) openHelp(a);
+    review_->OpenHelp = [this](const std::string& a) {
+      if (OpenHelp) OpenHelp(a);
     };
   }
   return *review_;
@@ -66,9 +66,9 @@ ProgressWindow& QtUiPort::Progress() {
     // A window of its own: it stays on the screen while the main window is
     // hidden.
     progress_ = new ProgressWindow(nullptr);
-    progress_->onCancel = [this] {
+    progress_->OnCancel = [this] {
       RequestCancel();
-      if (onCancel) onCancel();
+      if (OnCancel) OnCancel();
     };
   }
   return *progress_;
@@ -89,7 +89,7 @@ bool QtUiPort::ReviewBoxLabels(BoxReviewSession& session) {
 
 int32_t QtUiPort::ChooseStartingLabel(const LabelPrototype& prototype) {
   int16_t offset = 0;
-  vellory::ChooseStartingLabel(Parent(), StartingLabelContext::BoxLabelsTab, &prototype, offset, openHelp);
+  vellory::ChooseStartingLabel(Parent(), StartingLabelContext::BoxLabelsTab, &prototype, offset, OpenHelp);
   return offset;
 }
 

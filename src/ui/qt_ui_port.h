@@ -34,10 +34,10 @@ class QtUiPort : public UiPort {
   QtUiPort& operator=(const QtUiPort&) = delete;
 
   // Opens a help topic; handed to every dialog. Nothing when unset.
-  std::function<void(const std::string& anchor)> openHelp;
+  std::function<void(const std::string& anchor)> OpenHelp;
   // Runs after the progress window's Cancel set the cancel flag (the
   // ArchivesSpace side hangs its own cancel here).
-  std::function<void()> onCancel;
+  std::function<void()> OnCancel;
 
   void Tell(std::string_view text, std::string_view title, MessageIcon icon = MessageIcon::None) override;
   MessageAnswer Ask(std::string_view text, std::string_view title, MessageButtons buttons,

@@ -49,11 +49,11 @@ int16_t RoundedFontSize(double size) { return static_cast<int16_t>(std::nearbyin
 // The key writes of one file, in the order they are made.
 struct KeyWrites {
   struct Write {
-    std::string section, key, value;
+    std::string Section, Key, Value;
   };
-  std::vector<Write> writes;
+  std::vector<Write> Writes;
   void Put(std::string_view section, std::string_view key, std::string value) {
-    writes.push_back({std::string(section), std::string(key), std::move(value)});
+    Writes.push_back({std::string(section), std::string(key), std::move(value)});
   }
   void Flag(std::string_view section, std::string_view key, bool value) { Put(section, key, FlagText(value)); }
   void Number(std::string_view section, std::string_view key, int64_t value) {
@@ -87,7 +87,7 @@ void SetFixedColumnMap(RunValues& v, int16_t secondColumn, int16_t thirdColumn) 
 // The private folder for temporary sources, made once (mode 0700).
 bool EnsureTemporaryFolder(ThemeState& state, std::string* error) {
   std::error_code ec;
-  if (!state.temporaryFolder.empty() && fs::is_directory(state.temporaryFolder, ec)) return true;
+  if (!state.TemporaryFolder.empty() && fs::is_directory(state.TemporaryFolder, ec)) return true;
   fs::path base = fs::temp_directory_path(ec);
   if (ec) base = "/tmp";
   std::string tmpl = (base / "vellory-XXXXXX").string();
@@ -95,7 +95,7 @@ bool EnsureTemporaryFolder(ThemeState& state, std::string* error) {
     if (error) *error = "No private temporary folder could be made in " + base.string() + ".";
     return false;
   }
-  state.temporaryFolder = tmpl;
+  state.TemporaryFolder = tmpl;
   return true;
 }
 
@@ -110,9 +110,9 @@ bool WriteTemporarySource(ThemeState& state, const char* name, const std::vector
     text += l;
     text += "\r\n";
   }
-  fs::path path = state.temporaryFolder / name;
-  state.temporarySource = path;
-  state.theme.General.SourceFile = path.string();
+  fs::path path = state.TemporaryFolder / name;
+  state.TemporarySource = path;
+  state.Theme.General.SourceFile = path.string();
   return AtomicWriteFile(path, text, kPrivateFileMode, error);
 }
 
@@ -198,23 +198,23 @@ std::vector<std::string> LineLengthTestLines(int32_t lower, int32_t upper) {
 
 void DeleteTemporarySource(ThemeState& state) {
   std::error_code ec;
-  if (!state.temporarySource.empty()) fs::remove(state.temporarySource, ec);
-  state.temporarySource.clear();
-  if (!state.temporaryFolder.empty() && fs::is_empty(state.temporaryFolder, ec) && !ec) {
-    fs::remove(state.temporaryFolder, ec);
-    state.temporaryFolder.clear();
+  if (!state.TemporarySource.empty()) fs::remove(state.TemporarySource, ec);
+  state.TemporarySource.clear();
+  if (!state.TemporaryFolder.empty() && fs::is_empty(state.TemporaryFolder, ec) && !ec) {
+    fs::remove(state.TemporaryFolder, ec);
+    state.TemporaryFolder.clear();
   }
 }
 
 bool SaveTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, UiPort* ui, std::string* error,
                bool freshFile) {
   Utf8MarcRecordClass& marc = gMarcRecord();
-  ThemeGeneralSettings& g = state.theme.General;
-  FolderLabelSettings& f = state.theme.FolderLabels;
-  BoxLabelSettings& b = state.theme.BoxLabels;
-  RunValues& v = state.values;
+  ThemeGeneralSettings& g = state.Theme.General;
+  FolderLabelSettings& f = state.Theme.FolderLabels;
+  BoxLabelSettings& b = state.Theme.BoxLabels;
+  RunValues& v = state.Values;
   KeyWrites file;
-  state.captureProblems.clear();
+  state.CaptureProblems.clear();
 
   // 1. Behaviour.
   g.Behavior = w.Checked("optBehavior", 1)   ? BehaviorSequentialBoxes
@@ -232,8 +232,8 @@ bool SaveTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, Ui
   v.BoxText1Used = false;
 
   // 4. The theme's name.
-  g.ThemeName = state.currentTheme >= 0 && state.currentTheme < static_cast<int32_t>(state.themes.size())
-                    ? state.themes[static_cast<size_t>(state.currentTheme)].Name
+  g.ThemeName = state.CurrentTheme >= 0 && state.CurrentTheme < static_cast<int32_t>(state.Themes.size())
+                    ? state.Themes[static_cast<size_t>(state.CurrentTheme)].Name
                     : std::string("Default");
   file.Put("General", "ThemeName", g.ThemeName);
 
@@ -391,7 +391,7 @@ bool SaveTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, Ui
   file.Put("General", "AsSourceEadIdentifier", g.AsSourceEadIdentifier);
   file.Put("General", "AsOnlyTheseTopContainers", g.AsOnlyTheseTopContainers);
   file.Put("General", "ComponentIdentifierCaption", g.ComponentIdentifierCaption);
-  ExpandContainerList(g.AsOnlyTheseTopContainers, &state.captureProblems);
+  ExpandContainerList(g.AsOnlyTheseTopContainers, &state.CaptureProblems);
 
   // 12. The rest of [General].
   file.Flag("General", "BoxLabelUCase", g.BoxLabelUCase);
@@ -461,8 +461,8 @@ bool SaveTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, Ui
   file.Flag("FolderLabels", "CaptionOmitSeries", f.CaptionOmitSeries);
   file.Flag("FolderLabels", "CaptionOmitSubseries", f.CaptionOmitSubseries);
   g.RepositoryName = Trim(w.Text("txtGeneric", 23));
-  if (archivesSpace && state.resourceTexts.Known && g.RepositoryName == "Repository taken from ArchnivesSpace")
-    g.RepositoryName = state.resourceTexts.RepositoryName;  // the placeholder is no repository name
+  if (archivesSpace && state.ResourceTexts.Known && g.RepositoryName == "Repository taken from ArchnivesSpace")
+    g.RepositoryName = state.ResourceTexts.RepositoryName;  // the placeholder is no repository name
   file.Put("General", "RepositoryName", g.RepositoryName);
   if (w.Visible("txtGeneric", 23)) v.RepositoryCaption = g.RepositoryName;
   f.SpaceBetweenOptionFolder = w.Checked("optSeparateFolder", 1) ? SeparateWithTab : SeparateWithBlanks;
@@ -596,8 +596,8 @@ bool SaveTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, Ui
       themeFile,
       [&](IniDocument& doc) {
         if (freshFile) doc = IniDocument{};
-        for (const auto& k : file.writes)
-          if (!doc.SetValue(k.section, k.key, k.value)) return false;
+        for (const auto& k : file.Writes)
+          if (!doc.SetValue(k.Section, k.Key, k.Value)) return false;
         return true;
       },
       &why);
@@ -645,14 +645,14 @@ bool SaveTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, Ui
 
   // 24. Validation, with what the capture itself could not use.
   w.ValidateTheme();
-  for (const auto& p : state.captureProblems) w.AddListItem("lstErrors", -1, p);
+  for (const auto& p : state.CaptureProblems) w.AddListItem("lstErrors", -1, p);
 
   // 25. Series captions are followed by a blank.
   if (!g.SeriesLabel.empty()) g.SeriesLabel += ' ';
   if (!g.SeriesLabelForBoxes.empty()) g.SeriesLabelForBoxes += ' ';
 
   // 26. Saved.
-  if (written) state.themeChanged = false;
+  if (written) state.ThemeChanged = false;
   if (!written || !sourceWritten) {
     std::string message =
         !written ? "The theme could not be saved in " + ResolveSettingsPath(themeFile).string() + "." + "\n\n" + why

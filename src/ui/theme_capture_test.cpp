@@ -24,12 +24,12 @@ using testing::ThemeBench;
 // the window (so every control shows its default).
 struct LoadedBench : ThemeBench {
   explicit LoadedBench(std::string file = "Vellory.AAA0001.INI") {
-    state.themes = {{"Test", file}};
-    state.currentTheme = 0;
-    LoadTheme(state, window, file, false);
+    State.Themes = {{"Test", file}};
+    State.CurrentTheme = 0;
+    LoadTheme(State, Window, file, false);
   }
   std::string Capture(const std::string& file = "Vellory.AAA0001.INI") {
-    EXPECT_TRUE(SaveTheme(state, window, file, &ui));
+    EXPECT_TRUE(SaveTheme(State, Window, file, &Ui));
     ClearIniCache();
     return ReadAll(ResolveSettingsPath(file));
   }
@@ -38,7 +38,7 @@ struct LoadedBench : ThemeBench {
 TEST(LoadTheme, AMissingFileShowsTheDefaults) {
   SettingsFolderScope settings;
   LoadedBench bench;
-  MemoryThemeWindow& w = bench.window;
+  MemoryThemeWindow& w = bench.Window;
   EXPECT_EQ(w.Text("frmVelloryMain", -1), "Print Vellory - Default");
   EXPECT_EQ(w.Text("cmdTheme", 0), "New from \"Default\"");
   EXPECT_TRUE(w.Checked("optBehavior", 0));
@@ -58,7 +58,7 @@ TEST(LoadTheme, AMissingFileShowsTheDefaults) {
   EXPECT_TRUE(w.Checked("optApplyWarningLine", 2));
   EXPECT_EQ(w.ListIndex("cmbLabelType", 0), 0);
   EXPECT_EQ(w.Value("updUpDown", 6), 5472);
-  EXPECT_FALSE(bench.state.themeChanged);
+  EXPECT_FALSE(bench.State.ThemeChanged);
 }
 
 TEST(LoadTheme, StoredValuesThatNoControlCanShow) {
@@ -70,10 +70,10 @@ TEST(LoadTheme, StoredValuesThatNoControlCanShow) {
                         "[FolderLabels]\nLabelContents=39\nDateRangeSeparator=6\nMaximumLineLength=9000\n"
                         "[BoxLabels]\nBoxLabelsPerPage=99\nMaximumLineLength=9000\nWarningLineCondition=7\n");
   LoadedBench bench;
-  MemoryThemeWindow& w = bench.window;
+  MemoryThemeWindow& w = bench.Window;
   w.SetListIndex("cmbColumn", 14, 5);
   w.SetListIndex("cmbGeneric", 2, 3);
-  LoadTheme(bench.state, w, "Vellory.AAA0002.INI", false);
+  LoadTheme(bench.State, w, "Vellory.AAA0002.INI", false);
   EXPECT_EQ(w.Text("cmdTheme", 0), "New from \"" + std::string(23, 'n') + " ...\"");
   EXPECT_EQ(w.ListIndex("cmbColumn", 0), 2);
   EXPECT_EQ(w.ListIndex("cmbColumn", 1), 1);
@@ -97,24 +97,24 @@ TEST(LoadTheme, StoredValuesThatNoControlCanShow) {
 TEST(SaveTheme, CapturesAreByteIdenticalAndSurviveALoad) {
   SettingsFolderScope settings;
   LoadedBench bench;
-  bench.window.SetText("txtGeneric", 0, "Smith &amp; Jones papers");
-  bench.window.SetText("txtGeneric", 10, " / ");
-  bench.window.SetText("txtGeneric", 21, "1-3, 5");
+  bench.Window.SetText("txtGeneric", 0, "Smith &amp; Jones papers");
+  bench.Window.SetText("txtGeneric", 10, " / ");
+  bench.Window.SetText("txtGeneric", 21, "1-3, 5");
   std::string first = bench.Capture();
   std::string second = bench.Capture();
   EXPECT_EQ(first, second);
   EXPECT_NE(first.find("BoxFolderSeparator=#/#\n"), std::string::npos);
   EXPECT_NE(first.find("AsOnlyTheseTopContainers=1-3, 5\n"), std::string::npos);
   EXPECT_NE(first.find("PrototypeFolder=\n"), std::string::npos);
-  EXPECT_EQ(bench.state.theme.General.AsOnlyTheseTopContainers, "1 2 3 5");
-  EXPECT_EQ(bench.state.theme.FolderLabels.BoxFolderSeparator, " / ");
-  EXPECT_EQ(bench.state.theme.FolderLabels.TitleExtensionLead, " (");
-  EXPECT_TRUE(bench.state.theme.FolderLabels.TitlePart2IsSentence);
-  EXPECT_EQ(bench.state.theme.General.CollectionTitle, "\\i \\b Smith & Jones papers\\b0 \\i0 ");
-  EXPECT_EQ(bench.state.values.BoxResourceName, "Smith &amp; Jones papers");
+  EXPECT_EQ(bench.State.Theme.General.AsOnlyTheseTopContainers, "1 2 3 5");
+  EXPECT_EQ(bench.State.Theme.FolderLabels.BoxFolderSeparator, " / ");
+  EXPECT_EQ(bench.State.Theme.FolderLabels.TitleExtensionLead, " (");
+  EXPECT_TRUE(bench.State.Theme.FolderLabels.TitlePart2IsSentence);
+  EXPECT_EQ(bench.State.Theme.General.CollectionTitle, "\\i \\b Smith & Jones papers\\b0 \\i0 ");
+  EXPECT_EQ(bench.State.Values.BoxResourceName, "Smith &amp; Jones papers");
 
   LoadedBench other;
-  LoadTheme(other.state, other.window, "Vellory.AAA0001.INI", false);
+  LoadTheme(other.State, other.Window, "Vellory.AAA0001.INI", false);
   EXPECT_EQ(other.Capture(), first);
   struct stat st {};
   ASSERT_EQ(::stat(ResolveSettingsPath("Vellory.AAA0001.INI").c_str(), &st), 0);
@@ -124,7 +124,7 @@ TEST(SaveTheme, CapturesAreByteIdenticalAndSurviveALoad) {
 TEST(SaveTheme, RunValuesOfTheBoxLinesAndTheColumnMap) {
   SettingsFolderScope settings;
   LoadedBench bench;
-  MemoryThemeWindow& w = bench.window;
+  MemoryThemeWindow& w = bench.Window;
   for (int i = 0; i < 15; ++i) w.SetChecked("chkBold", i, false);
   w.SetText("txtBoxLabel", 1, "Tom &amp; Jerry");
   w.SetChecked("chkBold", 1, true);
@@ -134,7 +134,7 @@ TEST(SaveTheme, RunValuesOfTheBoxLinesAndTheColumnMap) {
   w.SetChecked("chkLeaveBlank", 1, true);  // blank child number: B stays in SourceColumns
   w.SetListIndex("cmbColumn", 9, 4);       // box title 1 in D
   bench.Capture();
-  const RunValues& v = bench.state.values;
+  const RunValues& v = bench.State.Values;
   const BoxLabelRecord& tpl = v.BoxLabels[0];
   EXPECT_EQ(tpl.Lines[1].Text, "Tom &amp; Jerry");
   EXPECT_TRUE(tpl.Lines[1].Bold);
@@ -143,14 +143,14 @@ TEST(SaveTheme, RunValuesOfTheBoxLinesAndTheColumnMap) {
   EXPECT_FALSE(v.WarningColorUsed);
   EXPECT_EQ(tpl.Lines[14].Color, 0);
   EXPECT_EQ(tpl.Lines[14].WarningColor, 255);
-  EXPECT_EQ(bench.state.theme.BoxLabels.WarningLineCondition, WarningNever);
-  EXPECT_EQ(bench.state.theme.General.SourceColumns, "0 B 0 0 A 0 C 0 0 D 0 0 0 0 0 0");
+  EXPECT_EQ(bench.State.Theme.BoxLabels.WarningLineCondition, WarningNever);
+  EXPECT_EQ(bench.State.Theme.General.SourceColumns, "0 B 0 0 A 0 C 0 0 D 0 0 0 0 0 0");
   ASSERT_EQ(v.ColumnMapLast, 2);
   EXPECT_EQ(v.ColumnMap[0].DataField, FieldTopContainerIndicator);
   EXPECT_EQ(v.ColumnMap[1].DataField, FieldTitlePart1);
   EXPECT_EQ(v.ColumnMap[2].DataField, FieldBoxTitle1);
   EXPECT_EQ(v.ColumnMap[2].ColumnNumber, 4);
-  EXPECT_TRUE(bench.state.theme.BoxLabels.ReviewBoxLabels);
+  EXPECT_TRUE(bench.State.Theme.BoxLabels.ReviewBoxLabels);
   EXPECT_EQ(ReadIniString("Vellory.AAA0001.INI", "BoxLabels", "ReviewBoxLabels", "", 15), "False");
 
   // A later capture with fewer columns leaves no stale entry behind.
@@ -165,7 +165,7 @@ TEST(SaveTheme, RunValuesOfTheBoxLinesAndTheColumnMap) {
 TEST(SaveTheme, SequentialBoxLabelsWriteAPrivateTemporarySource) {
   SettingsFolderScope settings;
   LoadedBench bench;
-  MemoryThemeWindow& w = bench.window;
+  MemoryThemeWindow& w = bench.Window;
   testing::ScratchFolder out;
   testing::WriteAll(out.Path() / kBoxLabelsOnlySource, "the user's own file");
   w.SetText("txtGeneric", 5, out.Path().string());
@@ -174,24 +174,24 @@ TEST(SaveTheme, SequentialBoxLabelsWriteAPrivateTemporarySource) {
   w.SetValue("updUpDown", 11, 3);
   w.SetValue("updUpDown", 12, 5);
   bench.Capture();
-  const fs::path source = bench.state.theme.General.SourceFile;
+  const fs::path source = bench.State.Theme.General.SourceFile;
   EXPECT_EQ(source.filename(), kBoxLabelsOnlySource);
   EXPECT_NE(source.parent_path(), out.Path());
   EXPECT_EQ(ReadAll(source), "Carton\tFolder\tCaption\r\n3\tFrammis\t\r\n4\tFrammis\t\r\n5\tFrammis\t\r\n");
   struct stat st {};
   ASSERT_EQ(::stat(source.parent_path().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  const RunValues& v = bench.state.values;
+  const RunValues& v = bench.State.Values;
   ASSERT_EQ(v.ColumnMapLast, 2);
   EXPECT_EQ(v.ColumnMap[0].ColumnLetter, "A");
   EXPECT_EQ(v.ColumnMap[1].DataField, FieldChildIndicator);
   EXPECT_EQ(v.ColumnMap[1].ColumnLetter, "C");
   EXPECT_EQ(v.ColumnMap[2].DataField, FieldTitlePart1);
   EXPECT_EQ(v.ColumnMap[2].ColumnLetter, "B");
-  EXPECT_TRUE(bench.state.theme.General.FolderBlankProduceOnlyBoxLabel);
+  EXPECT_TRUE(bench.State.Theme.General.FolderBlankProduceOnlyBoxLabel);
   EXPECT_EQ(ReadIniString("Vellory.AAA0001.INI", "General", "AsOnlyTheseTopContainers", "x", 100), "");
 
-  DeleteTemporarySource(bench.state);
+  DeleteTemporarySource(bench.State);
   EXPECT_FALSE(fs::exists(source));
   EXPECT_FALSE(fs::exists(source.parent_path()));
   EXPECT_EQ(ReadAll(out.Path() / kBoxLabelsOnlySource), "the user's own file");
@@ -201,20 +201,20 @@ TEST(SaveTheme, LineLengthTestWritesItsSourceAndCaptions) {
   SettingsFolderScope settings;
   LoadedBench bench;
   TextMeasurer measurer;
-  bench.window.measurer = &measurer;
-  bench.window.SetChecked("chkGeneric", 0, true);
+  bench.Window.GivenMeasurer = &measurer;
+  bench.Window.SetChecked("chkGeneric", 0, true);
   bench.Capture();
-  const fs::path source = bench.state.theme.General.SourceFile;
+  const fs::path source = bench.State.Theme.General.SourceFile;
   EXPECT_EQ(source.filename(), kLineLengthTestSource);
   std::string text = ReadAll(source);
   EXPECT_EQ(text.substr(0, 20), "Box\tFolder\tCaption\r\n");
   EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 20);
-  EXPECT_EQ(bench.state.values.ColumnMapLast, 2);
-  EXPECT_EQ(bench.state.values.ColumnMap[2].ColumnLetter, "C");
-  EXPECT_EQ(bench.state.theme.General.CollectionTitle, "LineWidthActual is");
-  EXPECT_EQ(bench.state.theme.General.SeriesLabel, "Series ");
-  EXPECT_EQ(bench.state.theme.General.SeriesNumber, "Test");
-  DeleteTemporarySource(bench.state);
+  EXPECT_EQ(bench.State.Values.ColumnMapLast, 2);
+  EXPECT_EQ(bench.State.Values.ColumnMap[2].ColumnLetter, "C");
+  EXPECT_EQ(bench.State.Theme.General.CollectionTitle, "LineWidthActual is");
+  EXPECT_EQ(bench.State.Theme.General.SeriesLabel, "Series ");
+  EXPECT_EQ(bench.State.Theme.General.SeriesNumber, "Test");
+  DeleteTemporarySource(bench.State);
 }
 
 TEST(SaveTheme, AFailedWriteShowsOneMessageAndChangesNothing) {
@@ -222,15 +222,15 @@ TEST(SaveTheme, AFailedWriteShowsOneMessageAndChangesNothing) {
   LoadedBench bench;
   std::string before = bench.Capture();
   std::string master = settings.Read(kMasterIni);
-  bench.window.SetText("txtGeneric", 0, "Changed");
-  bench.state.themeChanged = true;
+  bench.Window.SetText("txtGeneric", 0, "Changed");
+  bench.State.ThemeChanged = true;
   SetAtomicWriteHookForTesting([](const fs::path&) { return false; });
   std::string why;
-  bool saved = SaveTheme(bench.state, bench.window, "Vellory.AAA0001.INI", &bench.ui, &why);
+  bool saved = SaveTheme(bench.State, bench.Window, "Vellory.AAA0001.INI", &bench.Ui, &why);
   SetAtomicWriteHookForTesting({});
   EXPECT_FALSE(saved);
-  EXPECT_EQ(bench.ui.Texts(ScriptedUiPort::Kind::Tell).size(), 1u);
-  EXPECT_TRUE(bench.state.themeChanged);
+  EXPECT_EQ(bench.Ui.Texts(ScriptedUiPort::Kind::Tell).size(), 1u);
+  EXPECT_TRUE(bench.State.ThemeChanged);
   ClearIniCache();
   EXPECT_EQ(settings.Read("Vellory.AAA0001.INI"), before);
   EXPECT_EQ(settings.Read(kMasterIni), master);
@@ -242,9 +242,9 @@ TEST(SaveTheme, AFailedWriteShowsOneMessageAndChangesNothing) {
 TEST(SaveTheme, TheArchivesSpaceBehaviourGivesTheUsersTextsBack) {
   SettingsFolderScope settings;
   LoadedBench bench;
-  MemoryThemeWindow& w = bench.window;
-  w.handlers["optBehavior"] = [&](int index) {
-    if (w.Checked("optBehavior", index)) SetResourceFieldsEditable(bench.state, w, index != 2);
+  MemoryThemeWindow& w = bench.Window;
+  w.Handlers["optBehavior"] = [&](int index) {
+    if (w.Checked("optBehavior", index)) SetResourceFieldsEditable(bench.State, w, index != 2);
   };
   w.SetText("txtGeneric", 9, "Smith papers");
   w.SetText("txtGeneric", 0, "Smith papers");
@@ -261,16 +261,16 @@ TEST(SaveTheme, TheArchivesSpaceBehaviourGivesTheUsersTextsBack) {
   w.SetChecked("optBehavior", 2, true);
   bench.Capture();
   LoadedBench again;
-  again.window.handlers["optBehavior"] = [&](int index) {
-    if (again.window.Checked("optBehavior", index)) SetResourceFieldsEditable(again.state, again.window, index != 2);
+  again.Window.Handlers["optBehavior"] = [&](int index) {
+    if (again.Window.Checked("optBehavior", index)) SetResourceFieldsEditable(again.State, again.Window, index != 2);
   };
-  LoadTheme(again.state, again.window, "Vellory.AAA0001.INI", false);
-  EXPECT_EQ(again.window.Text("txtGeneric", 23), kRepositoryPlaceholder);
+  LoadTheme(again.State, again.Window, "Vellory.AAA0001.INI", false);
+  EXPECT_EQ(again.Window.Text("txtGeneric", 23), kRepositoryPlaceholder);
   again.Capture();
   EXPECT_EQ(ReadIniString("Vellory.AAA0001.INI", "General", "RepositoryName", "", 100), "Special Collections");
-  again.window.SetChecked("optBehavior", 0, true);
-  EXPECT_EQ(again.window.Text("txtGeneric", 23), "Special Collections");
-  EXPECT_EQ(again.window.Text("txtGeneric", 0), "");  // stored empty in that behaviour
+  again.Window.SetChecked("optBehavior", 0, true);
+  EXPECT_EQ(again.Window.Text("txtGeneric", 23), "Special Collections");
+  EXPECT_EQ(again.Window.Text("txtGeneric", 0), "");  // stored empty in that behaviour
 }
 
 // The theme of the engine's own label-run tests, made in the window.
@@ -283,9 +283,9 @@ TEST(SaveTheme, ACapturedThemeDrivesTheEngineAsItsEquivalentSettingsDo) {
   ASSERT_TRUE(ProduceLabels(*reference.Run));
 
   LoadedBench bench;
-  MemoryThemeWindow& w = bench.window;
+  MemoryThemeWindow& w = bench.Window;
   TextMeasurer measurer;
-  w.measurer = &measurer;
+  w.GivenMeasurer = &measurer;
   testing::ScratchFolder out;
   w.SetText("txtGeneric", 4, testing::SampleDataFolder());
   w.SetText("txtGeneric", 5, out.Path().string());
@@ -303,14 +303,14 @@ TEST(SaveTheme, ACapturedThemeDrivesTheEngineAsItsEquivalentSettingsDo) {
   w.SetValue("updUpDown", 13, 4);
   w.SetChecked("optSeparateBox", 1, true);
   bench.Capture();
-  ASSERT_EQ(bench.state.theme.General.SeriesLabel, "Series ");
+  ASSERT_EQ(bench.State.Theme.General.SeriesLabel, "Series ");
 
   RunContext run;
   run.Ui = &reference.Ui;
   run.Measurer = &reference.Measurer;
   run.Now = reference.Run->Now;
-  run.Theme = bench.state.theme;
-  run.Values = bench.state.values;
+  run.Theme = bench.State.Theme;
+  run.Values = bench.State.Values;
   run.FolderPrototype = *w.FolderPrototype();
   run.BoxPrototype = *w.BoxPrototype();
   ASSERT_TRUE(ProduceLabels(run));

@@ -31,20 +31,20 @@ std::string ComparisonForm(std::string_view name) { return gMarcRecord().NormStr
 }  // namespace
 
 MessageAnswer ThemeCatalog::AskUnsavedChanges() {
-  const std::string& name = state_.themes[static_cast<size_t>(state_.currentTheme)].Name;
+  const std::string& name = state_.Themes[static_cast<size_t>(state_.CurrentTheme)].Name;
   return ui_.Ask("You have made changes to the " + name + " theme.\n\nDo you wish to save those changes?",
                  kProgramTitle, MessageButtons::YesNoCancel, MessageIcon::None);
 }
 
 bool ThemeCatalog::SaveCurrentTheme() {
-  if (state_.currentTheme < 0 || state_.currentTheme >= static_cast<int32_t>(state_.themes.size())) return false;
-  return SaveTheme(state_, window_, state_.themes[static_cast<size_t>(state_.currentTheme)].FileName, &ui_);
+  if (state_.CurrentTheme < 0 || state_.CurrentTheme >= static_cast<int32_t>(state_.Themes.size())) return false;
+  return SaveTheme(state_, window_, state_.Themes[static_cast<size_t>(state_.CurrentTheme)].FileName, &ui_);
 }
 
 bool ThemeCatalog::SettleUnsavedChanges() {
   // A workbook inspection counts as a change: the user is asked rather than
   // the theme being saved behind their back.
-  if (state_.currentTheme < 0 || !(state_.themeChanged || state_.workbookInspected)) return true;
+  if (state_.CurrentTheme < 0 || !(state_.ThemeChanged || state_.WorkbookInspected)) return true;
   MessageAnswer a = AskUnsavedChanges();
   if (a == MessageAnswer::Cancel) return false;
   if (a == MessageAnswer::Yes) SaveCurrentTheme();
@@ -67,8 +67,8 @@ bool ThemeCatalog::IsDuplicate(const std::string& name, int32_t except) const {
 }
 
 void ThemeCatalog::AppendTheme(ThemeEntry entry) {
-  state_.themes.push_back(std::move(entry));
-  state_.currentTheme = state_.ThemeLast();
+  state_.Themes.push_back(std::move(entry));
+  state_.CurrentTheme = state_.ThemeLast();
 }
 
 void ThemeCatalog::LoadThemeCatalog() {
@@ -76,29 +76,29 @@ void ThemeCatalog::LoadThemeCatalog() {
   quiet_ = true;
   window_.ClearList(kList, -1);
   ReadThemeList(state_);
-  for (const ThemeEntry& e : state_.themes) {
+  for (const ThemeEntry& e : state_.Themes) {
     window_.Yield();
     window_.AddListItem(kList, -1, e.Name);
   }
   bool created = false;
-  if (state_.themes.empty()) {
+  if (state_.Themes.empty()) {
     std::string why;
     std::string id = NextThemeId(state_, &why);
     if (id.empty()) {
       ui_.Tell("The first theme could not be made.\n\n" + why, kProgramTitle, MessageIcon::Exclamation);
       id = "AAA0001";
     }
-    state_.themes.push_back({"Default", ThemeFileName(id)});
+    state_.Themes.push_back({"Default", ThemeFileName(id)});
     window_.AddListItem(kList, -1, "Default");
     created = true;
   }
   quiet_ = false;
   int32_t current = ReadLabelThemeCurrent();
-  state_.currentTheme = -1;
-  state_.themeChanged = false;
+  state_.CurrentTheme = -1;
+  state_.ThemeChanged = false;
   SelectTheme(current < 0 || current >= window_.ListCount(kList, -1) ? 0 : current);
   if (created) {
-    SaveTheme(state_, window_, state_.themes[0].FileName, &ui_);
+    SaveTheme(state_, window_, state_.Themes[0].FileName, &ui_);
     SaveThemeCatalog(state_);
   }
 }
@@ -106,12 +106,12 @@ void ThemeCatalog::LoadThemeCatalog() {
 void ThemeCatalog::lstThemes_Click() {
   if (switching_ || quiet_) return;
   int32_t s = window_.ListIndex(kList, -1);
-  if (s < 0 || s >= static_cast<int32_t>(state_.themes.size())) return;
+  if (s < 0 || s >= static_cast<int32_t>(state_.Themes.size())) return;
   switching_ = true;
-  if (state_.currentTheme >= 0 && (state_.themeChanged || state_.workbookInspected)) {
+  if (state_.CurrentTheme >= 0 && (state_.ThemeChanged || state_.WorkbookInspected)) {
     MessageAnswer a = AskUnsavedChanges();
     if (a == MessageAnswer::Cancel) {
-      window_.SetListIndex(kList, -1, state_.currentTheme);
+      window_.SetListIndex(kList, -1, state_.CurrentTheme);
       switching_ = false;
       return;
     }
@@ -122,12 +122,12 @@ void ThemeCatalog::lstThemes_Click() {
   window_.SetEnabled("Command1", 1, notDefault);
   window_.SetEnabled("cmdTheme", 1, notDefault);
   window_.SetEnabled("cmdTheme", 2, notDefault);
-  state_.currentTheme = s;
+  state_.CurrentTheme = s;
   WriteLabelThemeCurrent(s);
-  state_.loadingWindow = true;
-  LoadTheme(state_, window_, state_.themes[static_cast<size_t>(s)].FileName, false);
-  state_.themeChanged = false;
-  state_.loadingWindow = false;
+  state_.LoadingWindow = true;
+  LoadTheme(state_, window_, state_.Themes[static_cast<size_t>(s)].FileName, false);
+  state_.ThemeChanged = false;
+  state_.LoadingWindow = false;
   window_.SetEnabled("Command1", 7, false);
   window_.ValidateTheme();
 }
@@ -141,11 +141,11 @@ void ThemeCatalog::cmdUpDown_Click(int index) {
     other = k + 1;
   else
     return;
-  std::swap(state_.themes[static_cast<size_t>(k)], state_.themes[static_cast<size_t>(other)]);
-  window_.SetListText(kList, -1, k, state_.themes[static_cast<size_t>(k)].Name);
-  window_.SetListText(kList, -1, other, state_.themes[static_cast<size_t>(other)].Name);
+  std::swap(state_.Themes[static_cast<size_t>(k)], state_.Themes[static_cast<size_t>(other)]);
+  window_.SetListText(kList, -1, k, state_.Themes[static_cast<size_t>(k)].Name);
+  window_.SetListText(kList, -1, other, state_.Themes[static_cast<size_t>(other)].Name);
   SaveThemeCatalog(state_);
-  state_.currentTheme = other;
+  state_.CurrentTheme = other;
   SelectTheme(other);
 }
 
@@ -173,7 +173,7 @@ void ThemeCatalog::NewTheme() {
              MessageIcon::None);
     return;
   }
-  if (static_cast<int32_t>(state_.themes.size()) >= kMaxThemes) {
+  if (static_cast<int32_t>(state_.Themes.size()) >= kMaxThemes) {
     ui_.Tell("The theme list is full.", kPrintLabels, MessageIcon::None);
     return;
   }
@@ -187,27 +187,27 @@ void ThemeCatalog::NewTheme() {
   quiet_ = true;
   window_.AddListItem(kList, -1, name);
   quiet_ = false;
-  SaveTheme(state_, window_, state_.themes.back().FileName, &ui_);
+  SaveTheme(state_, window_, state_.Themes.back().FileName, &ui_);
   SaveThemeCatalog(state_);
   SelectTheme(state_.ThemeLast());
   window_.ValidateTheme();
 }
 
 void ThemeCatalog::RenameTheme() {
-  if (state_.currentTheme <= 0) return;
-  ThemeEntry& entry = state_.themes[static_cast<size_t>(state_.currentTheme)];
+  if (state_.CurrentTheme <= 0) return;
+  ThemeEntry& entry = state_.Themes[static_cast<size_t>(state_.CurrentTheme)];
   std::string name = Trim(ui_.Input("What is the new name for the theme \"" + entry.Name + "\"?", kPrintVellory, ""));
   if (name.empty()) return;
   if (ComparisonForm(name).empty()) {
     ui_.Tell("Your theme name needs to have some characters in it.", kPrintLabels, MessageIcon::None);
     return;
   }
-  if (IsDuplicate(name, state_.currentTheme)) {
+  if (IsDuplicate(name, state_.CurrentTheme)) {
     ui_.Tell("Your new theme name duplicates an existing theme name.\n\nPlease try again.", kPrintLabels,
              MessageIcon::None);
     return;
   }
-  window_.SetListText(kList, -1, state_.currentTheme, name);
+  window_.SetListText(kList, -1, state_.CurrentTheme, name);
   WriteIniString(entry.FileName, "General", "ThemeName", name);
   entry.Name = name;
   std::string shown = QuotedThemeName(name, 14);
@@ -218,15 +218,15 @@ void ThemeCatalog::RenameTheme() {
 }
 
 void ThemeCatalog::DeleteTheme() {
-  if (state_.currentTheme <= 0) return;
-  int32_t k = state_.currentTheme;
-  const std::string& name = state_.themes[static_cast<size_t>(k)].Name;
+  if (state_.CurrentTheme <= 0) return;
+  int32_t k = state_.CurrentTheme;
+  const std::string& name = state_.Themes[static_cast<size_t>(k)].Name;
   if (ui_.Ask("Are you sure you want to delete the \"" + name + "\" theme?", kPrintVellory, MessageButtons::YesNo,
               MessageIcon::None) != MessageAnswer::Yes)
     return;
-  state_.themes.erase(state_.themes.begin() + k);
+  state_.Themes.erase(state_.Themes.begin() + k);
   SaveThemeCatalog(state_);
-  state_.currentTheme = -1;  // the deleted theme is no longer current
+  state_.CurrentTheme = -1;  // the deleted theme is no longer current
   quiet_ = true;
   window_.RemoveListItem(kList, -1, k);
   quiet_ = false;
@@ -235,7 +235,7 @@ void ThemeCatalog::DeleteTheme() {
 
 void ThemeCatalog::SaveThemeToFile() {
   std::string path;
-  if (!fileDialog || !fileDialog(true, path) || path.empty()) return;
+  if (!FileDialog || !FileDialog(true, path) || path.empty()) return;
   if (path.find('/') == std::string::npos) path = fs::absolute(path).string();
   std::error_code ec;
   if (fs::exists(path, ec)) {
@@ -249,7 +249,7 @@ void ThemeCatalog::SaveThemeToFile() {
 void ThemeCatalog::AddThemeFromFile() {
   if (!SettleUnsavedChanges()) return;
   std::string path;
-  if (!fileDialog || !fileDialog(false, path) || path.empty()) return;
+  if (!FileDialog || !FileDialog(false, path) || path.empty()) return;
   if (path.find('/') == std::string::npos) path = fs::absolute(path).string();
   constexpr const char* kNoName = "#!N0-Theme!#";
   std::string name = ReadIniString(path, "General", "ThemeName", kNoName, 100);
@@ -262,7 +262,7 @@ void ThemeCatalog::AddThemeFromFile() {
                      "Add theme from file", name);
     if (name.empty()) return;
   }
-  if (static_cast<int32_t>(state_.themes.size()) >= kMaxThemes) {
+  if (static_cast<int32_t>(state_.Themes.size()) >= kMaxThemes) {
     ui_.Tell("The theme list is full.", kPrintLabels, MessageIcon::None);
     return;
   }
@@ -272,12 +272,12 @@ void ThemeCatalog::AddThemeFromFile() {
   if (id.empty()) {
     // The window now shows the file's settings for the current theme: leave
     // them marked as changed so that nothing is lost unasked.
-    state_.themeChanged = true;
+    state_.ThemeChanged = true;
     ui_.Tell("No new theme could be made.\n\n" + why, kPrintLabels, MessageIcon::Exclamation);
     return;
   }
   AppendTheme({name, ThemeFileName(id)});
-  const std::string file = state_.themes.back().FileName;
+  const std::string file = state_.Themes.back().FileName;
   SaveTheme(state_, window_, file, &ui_);
   quiet_ = true;
   window_.AddListItem(kList, -1, name);

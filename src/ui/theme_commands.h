@@ -21,7 +21,7 @@ class ThemeCatalog {
 
   // The file dialog of the two file commands: `save` true for the Save
   // dialog. Returns false on Cancel; otherwise the chosen path.
-  std::function<bool(bool save, std::string& path)> fileDialog;
+  std::function<bool(bool save, std::string& path)> FileDialog;
 
   // Start-up: the connections, the theme list and the starting theme (made
   // as theme 0 "Default" on a first start).

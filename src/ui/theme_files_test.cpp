@@ -19,14 +19,14 @@ namespace fs = std::filesystem;
 
 TEST(ThemeIds, CountUpWithCarry) {
   struct Case {
-    const char* last;
-    const char* next;
+    const char* Last;
+    const char* Next;
   } cases[] = {{"AAA0000", "AAA0001"}, {"AAA0041", "AAA0042"}, {"AAA9999", "AAB0001"},
                {"AAZ9999", "ABA0001"}, {"AZZ9999", "BAA0001"}, {"ZZY9999", "ZZZ0001"}};
   for (const auto& c : cases) {
     std::string next;
-    ASSERT_TRUE(ThemeIdAfter(c.last, next)) << c.last;
-    EXPECT_EQ(next, c.next) << c.last;
+    ASSERT_TRUE(ThemeIdAfter(c.Last, next)) << c.Last;
+    EXPECT_EQ(next, c.Next) << c.Last;
   }
   std::string next;
   EXPECT_FALSE(ThemeIdAfter("ZZZ9999", next));
@@ -46,7 +46,7 @@ TEST(ThemeIds, NextIdIsRecordedAndSkipsFilesThatExist) {
 TEST(ThemeIds, DamagedLastIdDoesNotReuseAnIdentifier) {
   SettingsFolderScope settings;
   ThemeState state;
-  state.themes = {{"Default", "Vellory.AAA0001.INI"}, {"Boxes", "Vellory.AAA0007.INI"}};
+  state.Themes = {{"Default", "Vellory.AAA0001.INI"}, {"Boxes", "Vellory.AAA0007.INI"}};
   WriteIniString(kMasterIni, "General", "LastThemeID", "garbage");
   testing::WriteAll(settings.Path() / "Vellory.AAA0009.INI", "[General]\nThemeName=Old\n");
   EXPECT_EQ(NextThemeId(state), "AAA0010");
@@ -77,8 +77,8 @@ TEST(StoredValues, NumbersFlagsAndFieldWidths) {
 
 TEST(ExpandContainerList, RangesAndOtherTokens) {
   struct Case {
-    const char* in;
-    const char* out;
+    const char* In;
+    const char* Out;
   } cases[] = {{"1-3, 5", "1 2 3 5"}, {"7-7", "7"},
                {"007-009", "7 8 9"},  {"5-3", "5-3"},
                {"0-2", "0-2"},        {"-4", "-4"},
@@ -87,9 +87,9 @@ TEST(ExpandContainerList, RangesAndOtherTokens) {
                {"1,,2", "1 2"},       {"", ""},
                {" * 4-5 ", "* 4 5"},  {"99999999999-99999999999", "99999999999-99999999999"}};
   for (const auto& c : cases) {
-    std::string list = c.in;
+    std::string list = c.In;
     ExpandContainerList(list);
-    EXPECT_EQ(list, c.out) << c.in;
+    EXPECT_EQ(list, c.Out) << c.In;
   }
 }
 
@@ -118,7 +118,7 @@ TEST(LineLengthTest, LinesForTheCounts) {
 TEST(MasterIni, FirstStartInAnEmptySettingsFolder) {
   SettingsFolderScope settings;
   ThemeBench bench;
-  bench.catalog.LoadThemeCatalog();
+  bench.Catalog.LoadThemeCatalog();
   EXPECT_EQ(settings.Read(kMasterIni),
             "[General]\nLastThemeID=AAA0001\nLabelThemeCurrent=0\n"
             "[ODBC]\n1ConnectionName=\n1Signon=\n1Password=\n2ConnectionName=\n2Signon=\n2Password=\n"
@@ -133,16 +133,16 @@ TEST(MasterIni, FirstStartInAnEmptySettingsFolder) {
     ASSERT_EQ(::stat((settings.Path() / n).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << n;
   }
-  EXPECT_EQ(bench.window.ListCount("lstThemes", -1), 1);
-  EXPECT_FALSE(bench.window.Enabled("Command1", 1));
-  EXPECT_FALSE(bench.window.Enabled("cmdTheme", 1));
-  EXPECT_FALSE(bench.window.Enabled("cmdTheme", 2));
+  EXPECT_EQ(bench.Window.ListCount("lstThemes", -1), 1);
+  EXPECT_FALSE(bench.Window.Enabled("Command1", 1));
+  EXPECT_FALSE(bench.Window.Enabled("cmdTheme", 1));
+  EXPECT_FALSE(bench.Window.Enabled("cmdTheme", 2));
   EXPECT_EQ(ReadIniString("Vellory.AAA0001.INI", "General", "ThemeName", "", 100), "Default");
 
   // A second start reuses the theme and gives out no identifier.
   std::string theme = settings.Read("Vellory.AAA0001.INI");
   ThemeBench again;
-  again.catalog.LoadThemeCatalog();
+  again.Catalog.LoadThemeCatalog();
   EXPECT_EQ(ReadIniString(kMasterIni, "General", "LastThemeID", "", 15), "AAA0001");
   EXPECT_EQ(settings.Read("Vellory.AAA0001.INI"), theme);
 }
@@ -153,18 +153,18 @@ TEST(MasterIni, ThemeListStopsAtAGapAndKeepsNamelessEntries) {
                     "[General]\nLabelThemeCurrent=7\n[Themes]\n0=Vellory.AAA0001.INI\tDefault\n"
                     "1=Vellory.AAA0002.INI\n3=Vellory.AAA0003.INI\tThird\n");
   ThemeBench bench;
-  bench.catalog.LoadThemeCatalog();
-  ASSERT_EQ(bench.state.themes.size(), 2u);
-  EXPECT_EQ(bench.state.themes[1], (ThemeEntry{"", "Vellory.AAA0002.INI"}));
-  EXPECT_EQ(bench.state.currentTheme, 0);  // 7 is outside the list
+  bench.Catalog.LoadThemeCatalog();
+  ASSERT_EQ(bench.State.Themes.size(), 2u);
+  EXPECT_EQ(bench.State.Themes[1], (ThemeEntry{"", "Vellory.AAA0002.INI"}));
+  EXPECT_EQ(bench.State.CurrentTheme, 0);  // 7 is outside the list
 }
 
 TEST(MasterIni, LongPasswordsAreReadWholeAndKeepTheirBlanks) {
   SettingsFolderScope settings;
   ThemeState state;
   const std::string password = "  " + std::string(120, 'p') + " x ";
-  state.odbc[2] = {"archivesspace", "reader", password};
-  state.odbc[1] = {"", "someone", "secret"};  // no name: written empty
+  state.Odbc[2] = {"archivesspace", "reader", password};
+  state.Odbc[1] = {"", "someone", "secret"};  // no name: written empty
   ASSERT_TRUE(WriteOdbcConnections(state));
   std::string master = settings.Read(kMasterIni);
   EXPECT_EQ(master.find("secret"), std::string::npos);
@@ -172,10 +172,10 @@ TEST(MasterIni, LongPasswordsAreReadWholeAndKeepTheirBlanks) {
   EXPECT_NE(master.find("1Signon=\n"), std::string::npos);
   ThemeState read;
   ReadOdbcConnections(read);
-  EXPECT_EQ(read.odbc[1].ConnectionName, "");
-  EXPECT_EQ(read.odbc[2].ConnectionName, "archivesspace");
-  EXPECT_EQ(read.odbc[2].Signon, "reader");
-  EXPECT_EQ(read.odbc[2].Password, password);
+  EXPECT_EQ(read.Odbc[1].ConnectionName, "");
+  EXPECT_EQ(read.Odbc[2].ConnectionName, "archivesspace");
+  EXPECT_EQ(read.Odbc[2].Signon, "reader");
+  EXPECT_EQ(read.Odbc[2].Password, password);
 }
 
 }  // namespace

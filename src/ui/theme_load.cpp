@@ -92,11 +92,11 @@ void FillChoiceLists(ThemeState& state, ThemeWindow& w) {
     }
     w.SetListIndex("cmbColumn", k, 0);
   }
-  state.themeChanged = false;
+  state.ThemeChanged = false;
 }
 
 void SetResourceFieldsEditable(ThemeState& state, ThemeWindow& w, bool editable) {
-  ResourceTexts& kept = state.resourceTexts;
+  ResourceTexts& kept = state.ResourceTexts;
   if (!editable) {
     // Keep what the user typed before the placeholders cover it.
     if (w.Enabled("txtGeneric", 9)) kept.CollectionName = w.Text("txtGeneric", 9);
@@ -123,7 +123,7 @@ void SetResourceFieldsEditable(ThemeState& state, ThemeWindow& w, bool editable)
 }
 
 void ShowWarningLineOption(const ThemeState& state, ThemeWindow& w) {
-  int16_t condition = state.theme.BoxLabels.WarningLineCondition;
+  int16_t condition = state.Theme.BoxLabels.WarningLineCondition;
   if (condition < -1 || condition > 2) condition = -1;  // names no option: as if none were stored
   int choice;
   if (w.Visible("Frame1", 6))
@@ -136,14 +136,14 @@ void ShowWarningLineOption(const ThemeState& state, ThemeWindow& w) {
 void LoadTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, bool checkSourceFile) {
   ThemeFileReader r{std::string(themeFile)};
   Utf8MarcRecordClass& marc = gMarcRecord();
-  ThemeGeneralSettings& g = state.theme.General;
-  BoxLabelSettings& bx = state.theme.BoxLabels;
+  ThemeGeneralSettings& g = state.Theme.General;
+  BoxLabelSettings& bx = state.Theme.BoxLabels;
   constexpr const char* G = "General";
   constexpr const char* F = "FolderLabels";
   constexpr const char* B = "BoxLabels";
 
   // [General]
-  state.workbookInspected = false;                                            // 1
+  state.WorkbookInspected = false;                                            // 1
   int32_t component = r.Number(G, "ComponentIdentifierOption", "0", 15, 32);  // 2
   w.SetChecked("optComponentID", component >= 1 && component <= 3 ? component : 0, true);
   int32_t b = r.Number(G, "Behavior", "0", 10, 16);  // 3
@@ -164,7 +164,7 @@ void LoadTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, bo
   SetFlagRow(w, "chkBaseItalic", 14, r.Text(G, "BaseDataItalic", "FFFFFFFFFFFFFFFFFFF", 25));
   if (b == 2) {  // 10
     // The stored texts are kept for the moment the behaviour is left.
-    ResourceTexts& kept = state.resourceTexts;
+    ResourceTexts& kept = state.ResourceTexts;
     kept.CollectionName = r.TextOrEmpty(G, "GeneralCollectionName", 200);
     kept.CollectionTitle = r.TextOrEmpty(G, "CollectionTitle", 200);
     kept.SeriesNumber = r.TextOrEmpty(G, "SeriesNumber", 200);
@@ -377,7 +377,7 @@ void LoadTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, bo
   ShowWarningLineOption(state, w);   // 44
   w.SetText("lblTwipCount", 0, "");  // 45
   w.SetText("lblTwipCount", 1, "");
-  state.themeChanged = false;  // 46
+  state.ThemeChanged = false;  // 46
 }
 
 }  // namespace vellory

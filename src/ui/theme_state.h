@@ -44,29 +44,29 @@ struct ResourceTexts {
 // own globals (window_state.h), so that its handlers and the theme code see
 // the same values.
 struct ThemeState {
-  ThemeSettings& theme = gTheme;
-  RunValues values;  // gColumnMap, gDataFieldStyles, gBoxLineSettings, gBoxLabels ...
+  ThemeSettings& Theme = gTheme;
+  RunValues Values;  // gColumnMap, gDataFieldStyles, gBoxLineSettings, gBoxLabels ...
 
-  std::vector<ThemeEntry> themes;         // gThemes; gThemeLast is size() - 1
-  int32_t& currentTheme = gCurrentTheme;  // -1 while no theme is shown
-  std::array<OdbcConnection, 4> odbc;     // gOdbcConnections; slot 0 unused
+  std::vector<ThemeEntry> Themes;         // gThemes; gThemeLast is size() - 1
+  int32_t& CurrentTheme = gCurrentTheme;  // -1 while no theme is shown
+  std::array<OdbcConnection, 4> Odbc;     // gOdbcConnections; slot 0 unused
 
-  bool& themeChanged = gThemeChanged;
-  bool& loadingWindow = gLoadingWindow;
-  bool& workbookInspected = gWorkbookInspected;
+  bool& ThemeChanged = gThemeChanged;
+  bool& LoadingWindow = gLoadingWindow;
+  bool& WorkbookInspected = gWorkbookInspected;
 
-  ResourceTexts resourceTexts;
+  vellory::ResourceTexts ResourceTexts;
 
   // The temporary source the last capture wrote ("" when none), and the
   // private folder that holds it (made once per process, 0700).
-  std::filesystem::path temporarySource;
-  std::filesystem::path temporaryFolder;
+  std::filesystem::path TemporarySource;
+  std::filesystem::path TemporaryFolder;
 
   // Problems the last capture found in settings it could not use (a range of
   // top containers too wide to expand); listed with the validation result.
-  std::vector<std::string> captureProblems;
+  std::vector<std::string> CaptureProblems;
 
-  int32_t ThemeLast() const { return static_cast<int32_t>(themes.size()) - 1; }
+  int32_t ThemeLast() const { return static_cast<int32_t>(Themes.size()) - 1; }
 };
 
 // The program's theme state: the one the window's theme hooks work on and

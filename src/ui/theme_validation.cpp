@@ -20,28 +20,28 @@ std::string Trimmed(const std::string& s) {
 std::vector<std::string> ValidateThemeMessages(const ValidationInput& in) {
   std::vector<std::string> out;
   auto add = [&out](const char* m) { out.emplace_back(m); };
-  const bool repositoryChosen = in.areas[0] == 3 || in.areas[1] == 3 || in.areas[2] == 3;
-  if (repositoryChosen && in.repositoryName.empty()) add("Folder labels: Repository name required");
-  if (in.collectionTooLong) add("Folder labels: Collection name is too long");
-  if (in.repositoryShown && in.repositoryTooLong) add("Folder labels: Repository name is too long");
-  if (in.boxLineTooLong) add("Box labels: Text for box line is too long");
-  if (Trimmed(in.boxCaption).empty()) add("Get started: Caption for box labels is empty");
-  if (in.fromBox > in.toBox) add("Get started: From box # higher than To box #");
+  const bool repositoryChosen = in.Areas[0] == 3 || in.Areas[1] == 3 || in.Areas[2] == 3;
+  if (repositoryChosen && in.RepositoryName.empty()) add("Folder labels: Repository name required");
+  if (in.CollectionTooLong) add("Folder labels: Collection name is too long");
+  if (in.RepositoryShown && in.RepositoryTooLong) add("Folder labels: Repository name is too long");
+  if (in.BoxLineTooLong) add("Box labels: Text for box line is too long");
+  if (Trimmed(in.BoxCaption).empty()) add("Get started: Caption for box labels is empty");
+  if (in.FromBox > in.ToBox) add("Get started: From box # higher than To box #");
 
-  bool boxNumber = in.blankBoxNumber;
-  bool folderNumber = in.blankChildNumber;
+  bool boxNumber = in.BlankBoxNumber;
+  bool folderNumber = in.BlankChildNumber;
   bool folderTitle = false;
-  for (size_t j = 0; j < in.columns.size(); ++j) {
+  for (size_t j = 0; j < in.Columns.size(); ++j) {
     YieldToUi();
-    const bool m = Mapped(in.columns[j]);
+    const bool m = Mapped(in.Columns[j]);
     if (j == 4 || j == 5) boxNumber = boxNumber || m;
     if (j == 1 || j == 2) folderNumber = folderNumber || m;
     if (j == 6 || j == 7) folderTitle = folderTitle || m;
   }
 
-  if (in.collectionName.empty()) add("Folder labels: Collection title is blank");
-  if (in.seriesNumber.empty()) add("Get sarted: series number is blank");
-  if (in.sourceFile.empty() && in.behavior == 0) add("Get started: source file is blank");
+  if (in.CollectionName.empty()) add("Folder labels: Collection title is blank");
+  if (in.SeriesNumber.empty()) add("Get sarted: series number is blank");
+  if (in.SourceFile.empty() && in.Behavior == 0) add("Get started: source file is blank");
   if (!boxNumber) add("Data mapping: no column for box number");
   if (!folderNumber) add("Data mapping: no column for folder number");
   if (!folderTitle) add("Data mapping: no column for folder title");
@@ -49,18 +49,18 @@ std::vector<std::string> ValidateThemeMessages(const ValidationInput& in) {
   // The engine and the run dialogs divide by a prototype's labels per page
   // and columns: a theme needs a chosen prototype of each kind it prints
   // (sequential box labels print no folder labels) with at least one of each.
-  if (in.behavior != 1) {
-    if (!in.folderPrototypeChosen)
+  if (in.Behavior != 1) {
+    if (!in.FolderPrototypeChosen)
       add("Folder labels: no label type chosen");
-    else if (in.folderLabelsPerPage < 1 || in.folderColumnsPerPage < 1)
+    else if (in.FolderLabelsPerPage < 1 || in.FolderColumnsPerPage < 1)
       add("Folder labels: label type has fewer than 1 label per page or column");
   }
-  if (!in.boxPrototypeChosen)
+  if (!in.BoxPrototypeChosen)
     add("Box labels: no label type chosen");
-  else if (in.boxLabelsPerPage < 1 || in.boxColumnsPerPage < 1)
+  else if (in.BoxLabelsPerPage < 1 || in.BoxColumnsPerPage < 1)
     add("Box labels: label type has fewer than 1 label per page or column");
 
-  const int top = in.areas[0], middle = in.areas[1], bottom = in.areas[2];
+  const int top = in.Areas[0], middle = in.Areas[1], bottom = in.Areas[2];
   if (top < 0) add("Folder labels: line 1 selection invalid");
   if (middle < 0)
     add("Folder labels: line 2 selection invalid");

@@ -13,30 +13,30 @@ namespace vellory {
 
 struct ValidationInput {
   // Selected entry of the folder-label areas cmbGeneric(1) to (3); -1 none.
-  std::array<int, 3> areas{-1, -1, -1};
-  std::string repositoryName;      // txtGeneric(23)
-  bool repositoryShown = false;    // txtGeneric(23) visible
-  bool collectionTooLong = false;  // txtGeneric(0) marked too long
-  bool repositoryTooLong = false;  // txtGeneric(23) marked too long
-  bool boxLineTooLong = false;     // any txtBoxLabel marked too long
-  std::string boxCaption;          // txtGeneric(11)
-  int fromBox = 1;                 // updUpDown(11)
-  int toBox = 2;                   // updUpDown(12)
-  std::string collectionName;      // txtGeneric(0)
-  std::string seriesNumber;        // txtGeneric(1)
-  std::string sourceFile;          // txtGeneric(2)
-  int behavior = 0;                // the selected optBehavior; -1 none
-  bool blankBoxNumber = false;     // chkLeaveBlank(0)
-  bool blankChildNumber = false;   // chkLeaveBlank(1)
+  std::array<int, 3> Areas{-1, -1, -1};
+  std::string RepositoryName;      // txtGeneric(23)
+  bool RepositoryShown = false;    // txtGeneric(23) visible
+  bool CollectionTooLong = false;  // txtGeneric(0) marked too long
+  bool RepositoryTooLong = false;  // txtGeneric(23) marked too long
+  bool BoxLineTooLong = false;     // any txtBoxLabel marked too long
+  std::string BoxCaption;          // txtGeneric(11)
+  int FromBox = 1;                 // updUpDown(11)
+  int ToBox = 2;                   // updUpDown(12)
+  std::string CollectionName;      // txtGeneric(0)
+  std::string SeriesNumber;        // txtGeneric(1)
+  std::string SourceFile;          // txtGeneric(2)
+  int Behavior = 0;                // the selected optBehavior; -1 none
+  bool BlankBoxNumber = false;     // chkLeaveBlank(0)
+  bool BlankChildNumber = false;   // chkLeaveBlank(1)
   // Selected entry of cmbColumn(0) to (15); -1 none, 0 "-- NONE --".
-  std::array<int, 16> columns{};
+  std::array<int, 16> Columns{};
   // The chosen prototypes: present, and their labels per page and columns.
-  bool folderPrototypeChosen = false;
-  int folderLabelsPerPage = 0;
-  int folderColumnsPerPage = 0;
-  bool boxPrototypeChosen = false;
-  int boxLabelsPerPage = 0;
-  int boxColumnsPerPage = 0;
+  bool FolderPrototypeChosen = false;
+  int FolderLabelsPerPage = 0;
+  int FolderColumnsPerPage = 0;
+  bool BoxPrototypeChosen = false;
+  int BoxLabelsPerPage = 0;
+  int BoxColumnsPerPage = 0;
 };
 
 // The messages, in order. The check that ends early (line 3 of the folder

@@ -11,23 +11,23 @@ using Messages = std::vector<std::string>;
 // three folder areas different, both prototypes chosen.
 ValidationInput Clean() {
   ValidationInput in;
-  in.areas = {0, 1, 2};
-  in.boxCaption = "Box";
-  in.fromBox = 1;
-  in.toBox = 2;
-  in.collectionName = "Papers";
-  in.seriesNumber = "MS 1";
-  in.sourceFile = "/tmp/a.txt";
-  in.behavior = 0;
-  in.columns.fill(0);
-  in.columns[4] = 1;
-  in.columns[1] = 2;
-  in.columns[6] = 3;
-  in.folderPrototypeChosen = in.boxPrototypeChosen = true;
-  in.folderLabelsPerPage = 20;
-  in.folderColumnsPerPage = 2;
-  in.boxLabelsPerPage = 6;
-  in.boxColumnsPerPage = 2;
+  in.Areas = {0, 1, 2};
+  in.BoxCaption = "Box";
+  in.FromBox = 1;
+  in.ToBox = 2;
+  in.CollectionName = "Papers";
+  in.SeriesNumber = "MS 1";
+  in.SourceFile = "/tmp/a.txt";
+  in.Behavior = 0;
+  in.Columns.fill(0);
+  in.Columns[4] = 1;
+  in.Columns[1] = 2;
+  in.Columns[6] = 3;
+  in.FolderPrototypeChosen = in.BoxPrototypeChosen = true;
+  in.FolderLabelsPerPage = 20;
+  in.FolderColumnsPerPage = 2;
+  in.BoxLabelsPerPage = 6;
+  in.BoxColumnsPerPage = 2;
   return in;
 }
 
@@ -35,14 +35,14 @@ TEST(ThemeValidationTest, CleanThemeHasNoProblem) { EXPECT_TRUE(ValidateThemeMes
 
 TEST(ThemeValidationTest, EmptySourceThemeInOrder) {
   ValidationInput in = Clean();
-  in.collectionName.clear();
-  in.seriesNumber.clear();
-  in.sourceFile.clear();
+  in.CollectionName.clear();
+  in.SeriesNumber.clear();
+  in.SourceFile.clear();
   EXPECT_EQ(ValidateThemeMessages(in),
             (Messages{"Folder labels: Collection title is blank", "Get sarted: series number is blank",
                       "Get started: source file is blank"}));
   for (int behavior : {1, 2}) {
-    in.behavior = behavior;
+    in.Behavior = behavior;
     EXPECT_EQ(ValidateThemeMessages(in),
               (Messages{"Folder labels: Collection title is blank", "Get sarted: series number is blank"}));
   }
@@ -50,124 +50,124 @@ TEST(ThemeValidationTest, EmptySourceThemeInOrder) {
 
 TEST(ThemeValidationTest, SingleConditions) {
   struct Case {
-    const char* what;
-    void (*edit)(ValidationInput&);
-    Messages expected;
+    const char* What;
+    void (*Edit)(ValidationInput&);
+    Messages Expected;
   };
   const Case cases[] = {
       {"repository chosen, name empty",
        [](ValidationInput& in) {
-         in.areas = {0, 3, 2};
+         in.Areas = {0, 3, 2};
        },
        {"Folder labels: Repository name required"}},
       {"repository name one blank",
        [](ValidationInput& in) {
-         in.areas = {0, 3, 2};
-         in.repositoryName = " ";
+         in.Areas = {0, 3, 2};
+         in.RepositoryName = " ";
        },
        {}},
       {"collection marked",
-       [](ValidationInput& in) { in.collectionTooLong = true; },
+       [](ValidationInput& in) { in.CollectionTooLong = true; },
        {"Folder labels: Collection name is too long"}},
-      {"repository marked but hidden", [](ValidationInput& in) { in.repositoryTooLong = true; }, {}},
+      {"repository marked but hidden", [](ValidationInput& in) { in.RepositoryTooLong = true; }, {}},
       {"repository marked and shown",
        [](ValidationInput& in) {
-         in.repositoryTooLong = true;
-         in.repositoryShown = true;
+         in.RepositoryTooLong = true;
+         in.RepositoryShown = true;
        },
        {"Folder labels: Repository name is too long"}},
       {"box lines marked",
-       [](ValidationInput& in) { in.boxLineTooLong = true; },
+       [](ValidationInput& in) { in.BoxLineTooLong = true; },
        {"Box labels: Text for box line is too long"}},
       {"box caption of blanks",
-       [](ValidationInput& in) { in.boxCaption = "   "; },
+       [](ValidationInput& in) { in.BoxCaption = "   "; },
        {"Get started: Caption for box labels is empty"}},
-      {"collection name of blanks", [](ValidationInput& in) { in.collectionName = "  "; }, {}},
-      {"from 5 to 5", [](ValidationInput& in) { in.fromBox = in.toBox = 5; }, {}},
+      {"collection name of blanks", [](ValidationInput& in) { in.CollectionName = "  "; }, {}},
+      {"from 5 to 5", [](ValidationInput& in) { in.FromBox = in.ToBox = 5; }, {}},
       {"from 6 to 5",
        [](ValidationInput& in) {
-         in.fromBox = 6;
-         in.toBox = 5;
+         in.FromBox = 6;
+         in.ToBox = 5;
        },
        {"Get started: From box # higher than To box #"}},
       {"no box number column",
        [](ValidationInput& in) {
-         in.columns[4] = 0;
-         in.columns[5] = 0;
+         in.Columns[4] = 0;
+         in.Columns[5] = 0;
        },
        {"Data mapping: no column for box number"}},
       {"no box number column, blank number checked",
        [](ValidationInput& in) {
-         in.columns[4] = 0;
-         in.blankBoxNumber = true;
+         in.Columns[4] = 0;
+         in.BlankBoxNumber = true;
        },
        {}},
       {"box number from the combined column",
        [](ValidationInput& in) {
-         in.columns[4] = 0;
-         in.columns[5] = 26;
+         in.Columns[4] = 0;
+         in.Columns[5] = 26;
        },
        {}},
       {"column index 27 is no column",
-       [](ValidationInput& in) { in.columns[4] = 27; },
+       [](ValidationInput& in) { in.Columns[4] = 27; },
        {"Data mapping: no column for box number"}},
       {"no folder number column",
-       [](ValidationInput& in) { in.columns[1] = -1; },
+       [](ValidationInput& in) { in.Columns[1] = -1; },
        {"Data mapping: no column for folder number"}},
       {"only title part 2",
        [](ValidationInput& in) {
-         in.columns[6] = 0;
-         in.columns[7] = 4;
+         in.Columns[6] = 0;
+         in.Columns[7] = 4;
        },
        {}},
-      {"no folder title", [](ValidationInput& in) { in.columns[6] = 0; }, {"Data mapping: no column for folder title"}},
+      {"no folder title", [](ValidationInput& in) { in.Columns[6] = 0; }, {"Data mapping: no column for folder title"}},
       {"all three areas the same",
        [](ValidationInput& in) {
-         in.areas = {0, 0, 0};
+         in.Areas = {0, 0, 0};
        },
        {"Folder labels: line 2 selection repeats line 1", "Folder labels: line 3 selection repeats line 1"}},
       {"lines 2 and 3 the same",
        [](ValidationInput& in) {
-         in.areas = {0, 1, 1};
+         in.Areas = {0, 1, 1};
        },
        {"Folder labels: line 3 selection repeats line 2"}},
       {"no areas",
        [](ValidationInput& in) {
-         in.areas = {-1, -1, -1};
+         in.Areas = {-1, -1, -1};
        },
        {"Folder labels: line 1 selection invalid", "Folder labels: line 2 selection invalid",
         "Folder labels: line 3 selection invalid"}},
       {"no folder prototype",
-       [](ValidationInput& in) { in.folderPrototypeChosen = false; },
+       [](ValidationInput& in) { in.FolderPrototypeChosen = false; },
        {"Folder labels: no label type chosen"}},
       {"no folder prototype, sequential boxes",
        [](ValidationInput& in) {
-         in.folderPrototypeChosen = false;
-         in.behavior = 1;
+         in.FolderPrototypeChosen = false;
+         in.Behavior = 1;
        },
        {}},
       {"no box prototype",
-       [](ValidationInput& in) { in.boxPrototypeChosen = false; },
+       [](ValidationInput& in) { in.BoxPrototypeChosen = false; },
        {"Box labels: no label type chosen"}},
       {"folder prototype without columns",
-       [](ValidationInput& in) { in.folderColumnsPerPage = 0; },
+       [](ValidationInput& in) { in.FolderColumnsPerPage = 0; },
        {"Folder labels: label type has fewer than 1 label per page or column"}},
       {"box prototype without labels",
-       [](ValidationInput& in) { in.boxLabelsPerPage = 0; },
+       [](ValidationInput& in) { in.BoxLabelsPerPage = 0; },
        {"Box labels: label type has fewer than 1 label per page or column"}},
   };
   for (const Case& c : cases) {
     ValidationInput in = Clean();
-    c.edit(in);
-    EXPECT_EQ(ValidateThemeMessages(in), c.expected) << c.what;
+    c.Edit(in);
+    EXPECT_EQ(ValidateThemeMessages(in), c.Expected) << c.What;
   }
 }
 
 TEST(ThemeValidationTest, LineThreeEndsTheCheck) {
   ValidationInput in = Clean();
-  in.areas = {0, 1, -1};
+  in.Areas = {0, 1, -1};
   EXPECT_EQ(ValidateThemeMessages(in), (Messages{"Folder labels: line 3 selection invalid"}));
-  in.areas = {2, 1, 2};
+  in.Areas = {2, 1, 2};
   EXPECT_EQ(ValidateThemeMessages(in), (Messages{"Folder labels: line 3 selection repeats line 1"}));
 }
 

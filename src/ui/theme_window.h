@@ -130,39 +130,39 @@ class MemoryThemeWindow : public ThemeWindow {
   void ValidateTheme() override;
   const LabelPrototype* FolderPrototype() const override;
   const LabelPrototype* BoxPrototype() const override;
-  TextMeasurer* Measurer() override { return measurer; }
+  TextMeasurer* Measurer() override { return GivenMeasurer; }
 
   // A control's font (for the declared label fonts).
   void SetFont(std::string_view name, int index, std::string fontName, double size);
   void SetRange(std::string_view name, int index, int32_t min, int32_t max);
 
   // Handlers by control array name, run with the index after a change.
-  std::map<std::string, std::function<void(int index)>, std::less<>> handlers;
+  std::map<std::string, std::function<void(int index)>, std::less<>> Handlers;
 
   // The prototype catalog the window offers: LoadPrototypeCatalog fills
   // cmbLabelType(0) and (1) with their display names and selects the first
   // of each; selecting an entry chooses the prototype and sets the range of
   // updUpDown(2) or (6) from its line widths.
-  std::vector<LabelPrototype> folderPrototypes, boxPrototypes;
-  int32_t folderPrototypeIndex = -1, boxPrototypeIndex = -1;
-  TextMeasurer* measurer = nullptr;
-  int validations = 0;  // ValidateTheme calls
+  std::vector<LabelPrototype> FolderPrototypes, BoxPrototypes;
+  int32_t FolderPrototypeIndex = -1, BoxPrototypeIndex = -1;
+  TextMeasurer* GivenMeasurer = nullptr;
+  int Validations = 0;  // ValidateTheme calls
 
   // Every control's name as the Qt window names its widget ("txtGeneric_2").
   static std::string WidgetName(std::string_view name, int index);
 
  private:
   struct Control {
-    std::string text;
-    bool checked = false;
-    std::vector<std::string> items;
-    std::vector<bool> selected;
-    int32_t listIndex = -1;
-    int32_t value = 0, min = 0, max = 0;
-    bool visible = true, enabled = true;
-    std::string fontName;
-    double fontSize = 0;
-    int32_t foreColor = 0;
+    std::string Text;
+    bool Checked = false;
+    std::vector<std::string> Items;
+    std::vector<bool> Selected;
+    int32_t ListIndex = -1;
+    int32_t Value = 0, Min = 0, Max = 0;
+    bool Visible = true, Enabled = true;
+    std::string FontName;
+    double FontSize = 0;
+    int32_t ForeColor = 0;
   };
   Control& At(std::string_view name, int index);
   const Control* Find(std::string_view name, int index) const;

@@ -253,8 +253,8 @@ std::string QtThemeMessages::Input(std::string_view prompt, std::string_view tit
 }
 
 ThemeWiring::~ThemeWiring() {
-  if (!window) return;
-  MainWindow::Hooks& h = window->hooks;
+  if (!Window) return;
+  MainWindow::Hooks& h = Window->WindowHooks;
   h.LoadThemeCatalog = nullptr;
   h.SaveTheme = nullptr;
   h.CurrentThemeName = nullptr;
@@ -267,16 +267,16 @@ ThemeWiring::~ThemeWiring() {
 
 std::unique_ptr<ThemeWiring> InstallThemeHooks(MainWindow& window, ThemeState& state, UiPort* ui) {
   auto wiring = std::make_unique<ThemeWiring>();
-  wiring->window = &window;
-  wiring->view = std::make_unique<QtThemeWindow>(window);
+  wiring->Window = &window;
+  wiring->View = std::make_unique<QtThemeWindow>(window);
   if (!ui) {
-    wiring->ownPort = std::make_unique<QtThemeMessages>(&window);
-    ui = wiring->ownPort.get();
+    wiring->OwnPort = std::make_unique<QtThemeMessages>(&window);
+    ui = wiring->OwnPort.get();
   }
-  wiring->catalog = std::make_unique<ThemeCatalog>(state, *wiring->view, *ui);
-  ThemeCatalog* catalog = wiring->catalog.get();
-  QtThemeWindow* view = wiring->view.get();
-  catalog->fileDialog = [&window](bool save, std::string& path) {
+  wiring->Catalog = std::make_unique<ThemeCatalog>(state, *wiring->View, *ui);
+  ThemeCatalog* catalog = wiring->Catalog.get();
+  QtThemeWindow* view = wiring->View.get();
+  catalog->FileDialog = [&window](bool save, std::string& path) {
     QString chosen = save ? QFileDialog::getSaveFileName(&window, QString(), QString(), "All files (*)", nullptr,
                                                          QFileDialog::DontConfirmOverwrite)
                           : QFileDialog::getOpenFileName(&window, QString(), QString(), "All files (*)");
@@ -284,12 +284,12 @@ std::unique_ptr<ThemeWiring> InstallThemeHooks(MainWindow& window, ThemeState& s
     path = chosen.toStdString();
     return true;
   };
-  MainWindow::Hooks& h = window.hooks;
+  MainWindow::Hooks& h = window.WindowHooks;
   h.LoadThemeCatalog = [catalog](MainWindow&) { catalog->LoadThemeCatalog(); };
   h.SaveTheme = [catalog](MainWindow&) { catalog->SaveCurrentTheme(); };
   h.CurrentThemeName = [&state]() {
-    return state.currentTheme >= 0 && state.currentTheme < static_cast<int32_t>(state.themes.size())
-               ? state.themes[static_cast<size_t>(state.currentTheme)].Name
+    return state.CurrentTheme >= 0 && state.CurrentTheme < static_cast<int32_t>(state.Themes.size())
+               ? state.Themes[static_cast<size_t>(state.CurrentTheme)].Name
                : std::string();
   };
   h.lstThemes_Click = [catalog](MainWindow&) { catalog->lstThemes_Click(); };
@@ -300,7 +300,7 @@ std::unique_ptr<ThemeWiring> InstallThemeHooks(MainWindow& window, ThemeState& s
     SetResourceFieldsEditable(state, *view, editable);
   };
   h.ConnectionName = [&state](int slot) {
-    return slot >= 1 && slot <= 3 ? state.odbc[static_cast<size_t>(slot)].ConnectionName : std::string();
+    return slot >= 1 && slot <= 3 ? state.Odbc[static_cast<size_t>(slot)].ConnectionName : std::string();
   };
   return wiring;
 }

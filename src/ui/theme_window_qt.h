@@ -100,10 +100,10 @@ struct ThemeWiring {
   // window does afterwards reaches the theme list.
   ~ThemeWiring();
 
-  MainWindow* window = nullptr;
-  std::unique_ptr<QtThemeWindow> view;
-  std::unique_ptr<UiPort> ownPort;
-  std::unique_ptr<ThemeCatalog> catalog;
+  MainWindow* Window = nullptr;
+  std::unique_ptr<QtThemeWindow> View;
+  std::unique_ptr<UiPort> OwnPort;
+  std::unique_ptr<ThemeCatalog> Catalog;
 };
 
 // Installs the theme hooks of `window` over `state`. `ui` answers the theme

@@ -33,8 +33,8 @@ TEST(ThemeWindowQt, FirstStartLoadsTheDefaultThemeIntoTheWindowAndSavesIt) {
   MainWindow window;
   ScriptedUiPort ui;
   auto wiring = InstallThemeHooks(window, state, &ui);
-  ASSERT_TRUE(window.hooks.LoadThemeCatalog);
-  window.hooks.LoadThemeCatalog(window);
+  ASSERT_TRUE(window.WindowHooks.LoadThemeCatalog);
+  window.WindowHooks.LoadThemeCatalog(window);
 
   EXPECT_EQ(window.windowTitle().toStdString(), "Print Vellory - Default");
   EXPECT_EQ(window.cmdTheme(0)->text().toStdString(), "New from \"Default\"");
@@ -54,8 +54,8 @@ TEST(ThemeWindowQt, FirstStartLoadsTheDefaultThemeIntoTheWindowAndSavesIt) {
   ui.InputAnswers = {"Cartons"};
   ui.AskAnswers = {MessageAnswer::No};
   window.txtGeneric(0)->setText("Smith papers");
-  EXPECT_TRUE(state.themeChanged);
-  window.hooks.cmdTheme_Click(window, 0);  // the window is still disabled: no click reaches it
+  EXPECT_TRUE(state.ThemeChanged);
+  window.WindowHooks.cmdTheme_Click(window, 0);  // the window is still disabled: no click reaches it
   ASSERT_EQ(window.lstThemes()->count(), 2);
   EXPECT_EQ(window.lstThemes()->currentRow(), 1);
   EXPECT_FALSE(window.Command1(1)->testAttribute(Qt::WA_ForceDisabled));
@@ -67,7 +67,7 @@ TEST(ThemeWindowQt, FirstStartLoadsTheDefaultThemeIntoTheWindowAndSavesIt) {
 
   // Back to theme 0 through the list: its file knows nothing of the change.
   window.lstThemes()->setCurrentRow(0);
-  EXPECT_EQ(state.currentTheme, 0);
+  EXPECT_EQ(state.CurrentTheme, 0);
   EXPECT_EQ(window.txtGeneric(0)->text().toStdString(), "");
 }
 
@@ -79,10 +79,10 @@ TEST(ThemeWindowQt, MoveAndDeleteKeepTheListAndTheSelectionTogether) {
   MainWindow window;
   ScriptedUiPort ui;
   auto wiring = InstallThemeHooks(window, state, &ui);
-  window.hooks.LoadThemeCatalog(window);
+  window.WindowHooks.LoadThemeCatalog(window);
   for (const char* name : {"One", "Two", "Three"}) {
     ui.InputAnswers = {name};
-    window.hooks.cmdTheme_Click(window, 0);
+    window.WindowHooks.cmdTheme_Click(window, 0);
   }
   auto listed = [&] {
     std::vector<std::string> v;
@@ -92,18 +92,18 @@ TEST(ThemeWindowQt, MoveAndDeleteKeepTheListAndTheSelectionTogether) {
   };
   ASSERT_EQ(listed(), (std::vector<std::string>{"Default", "One", "Two", "Three"}));
   EXPECT_EQ(window.lstThemes()->currentRow(), 3);
-  window.hooks.cmdUpDown_Click(window, 0);
+  window.WindowHooks.cmdUpDown_Click(window, 0);
   EXPECT_EQ(listed(), (std::vector<std::string>{"Default", "One", "Three", "Two"}));
   EXPECT_EQ(window.lstThemes()->currentRow(), 2);
-  EXPECT_EQ(state.currentTheme, 2);
+  EXPECT_EQ(state.CurrentTheme, 2);
   EXPECT_EQ(window.windowTitle().toStdString(), "Print Vellory - Three");
 
   ui.Events.clear();
   ui.AskAnswers = {MessageAnswer::Yes};
-  window.hooks.cmdTheme_Click(window, 2);
+  window.WindowHooks.cmdTheme_Click(window, 2);
   EXPECT_EQ(listed(), (std::vector<std::string>{"Default", "One", "Two"}));
   EXPECT_EQ(window.lstThemes()->currentRow(), 0);
-  EXPECT_EQ(state.currentTheme, 0);
+  EXPECT_EQ(state.CurrentTheme, 0);
   EXPECT_EQ(ui.Texts(ScriptedUiPort::Kind::Ask).size(), 1u);  // only the delete question
   EXPECT_EQ(window.windowTitle().toStdString(), "Print Vellory - Default");
   EXPECT_EQ(ReadIniString(kMasterIni, "Themes", "2", "", 500), "Vellory.AAA0003.INI\tTwo");
@@ -120,9 +120,9 @@ TEST(ThemeWindowQt, ASavedThemeLoadsAndSavesToTheSameBytes) {
     MainWindow window;
     ScriptedUiPort ui;
     auto wiring = InstallThemeHooks(window, state, &ui);
-    window.hooks.LoadThemeCatalog(window);
+    window.WindowHooks.LoadThemeCatalog(window);
     ui.InputAnswers = {"Cartons"};
-    window.hooks.cmdTheme_Click(window, 0);
+    window.WindowHooks.cmdTheme_Click(window, 0);
     window.txtGeneric(0)->setText("Smith papers");
     window.txtGeneric(1)->setText("MS 12");
     window.txtGeneric(10)->setText(" - ");
@@ -133,17 +133,17 @@ TEST(ThemeWindowQt, ASavedThemeLoadsAndSavesToTheSameBytes) {
     window.optSeparateBox(1)->setChecked(true);
     window.cmbColumn(9)->setCurrentIndex(5);
     ASSERT_TRUE(window.updUpDown(13)->SetValue(4));
-    window.hooks.SaveTheme(window);
+    window.WindowHooks.SaveTheme(window);
     ClearIniCache();
     first = settings.Read("Vellory.AAA0002.INI");
-    window.hooks.SaveTheme(window);
+    window.WindowHooks.SaveTheme(window);
     ClearIniCache();
     EXPECT_EQ(settings.Read("Vellory.AAA0002.INI"), first);
     EXPECT_NE(first.find("BoxFolderSeparator=#-#\n"), std::string::npos);
     EXPECT_NE(first.find("BoxLabelItalic=NNYNNNNNNNNNNNN\n"), std::string::npos);
     EXPECT_NE(first.find("SourceColumns=0 B 0 0 A 0 C 0 0 E 0 0 0 0 0 0\n"), std::string::npos);
     EXPECT_NE(first.find("TemplateSelection="), std::string::npos);
-    EXPECT_TRUE(state.theme.BoxLabels.ReviewBoxLabels);  // box title 1 is mapped
+    EXPECT_TRUE(state.Theme.BoxLabels.ReviewBoxLabels);  // box title 1 is mapped
   }
   // A second start shows the theme and saves it unchanged.
   ResetWindowState();
@@ -151,12 +151,12 @@ TEST(ThemeWindowQt, ASavedThemeLoadsAndSavesToTheSameBytes) {
   MainWindow window;
   ScriptedUiPort ui;
   auto wiring = InstallThemeHooks(window, state, &ui);
-  window.hooks.LoadThemeCatalog(window);
-  EXPECT_EQ(state.currentTheme, 1);
+  window.WindowHooks.LoadThemeCatalog(window);
+  EXPECT_EQ(state.CurrentTheme, 1);
   EXPECT_EQ(window.txtGeneric(10)->text().toStdString(), "#-#");
   EXPECT_TRUE(window.chkItalic(2)->isChecked());
   EXPECT_EQ(window.cmbColumn(9)->currentText().toStdString(), "E");
-  window.hooks.SaveTheme(window);
+  window.WindowHooks.SaveTheme(window);
   ClearIniCache();
   EXPECT_EQ(settings.Read("Vellory.AAA0002.INI"), first);
 }

@@ -19,8 +19,8 @@ TensStep StepByTens(int tens, int partner, const std::string& partnerText) {
 SpinnerRange LineLengthRange(int currentValue, const LabelPrototype& p) {
   SpinnerRange r{p.LineWidthMinimum, p.LineWidthMaximum, false, currentValue};
   if (currentValue < p.LineWidthMinimum || currentValue > p.LineWidthMaximum) {
-    r.resetValue = true;
-    r.value = p.LineWidthDefault;
+    r.ResetValue = true;
+    r.Value = p.LineWidthDefault;
   }
   return r;
 }
@@ -28,17 +28,17 @@ SpinnerRange LineLengthRange(int currentValue, const LabelPrototype& p) {
 BoxRowsPlan PlanBoxRows(const LabelPrototype& p) {
   BoxRowsPlan plan;
   const int n = std::clamp<int>(p.LinesAvailable, 0, p.WarningLinePresent ? 14 : 15);
-  plan.visibleLines = std::min(n, 14);
+  plan.VisibleLines = std::min(n, 14);
   if (p.WarningLinePresent) {
-    plan.warningRow = true;
-    plan.row15Caption = "Warning:";
-    plan.row15Top = n >= 13 ? 6480 : BoxRowTop(n + 1) + 100;
-    plan.warningFrameTop = plan.row15Top + 600;
-    plan.colorButtonShown = true;
+    plan.WarningRow = true;
+    plan.Row15Caption = "Warning:";
+    plan.Row15Top = n >= 13 ? 6480 : BoxRowTop(n + 1) + 100;
+    plan.WarningFrameTop = plan.Row15Top + 600;
+    plan.ColorButtonShown = true;
   } else if (n == 15) {
-    plan.plainRow15 = true;
-    plan.row15Caption = "Line 15:";
-    plan.row15Top = 6480;
+    plan.PlainRow15 = true;
+    plan.Row15Caption = "Line 15:";
+    plan.Row15Top = 6480;
   }
   return plan;
 }
@@ -48,10 +48,10 @@ MarkerLines FindCollectionMarker(const std::vector<std::string>& lineTexts, int 
   const int count = std::min<int>(lines, static_cast<int>(lineTexts.size()));
   for (int i = 0; i < count; ++i) {
     if (lineTexts[static_cast<size_t>(i)] != "%T%") continue;
-    if (m.first < 0)
-      m.first = i;
+    if (m.First < 0)
+      m.First = i;
     else
-      m.toEmpty.push_back(i);
+      m.ToEmpty.push_back(i);
   }
   return m;
 }

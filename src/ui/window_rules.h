@@ -19,18 +19,18 @@ int32_t RoundHalfEven(double v);
 // `partner` and shows `partnerText`: the tens value the spinner ends at and
 // the number the partner takes (1 when that is 0).
 struct TensStep {
-  int tens;
-  int partner;
+  int Tens;
+  int Partner;
 };
 TensStep StepByTens(int tens, int partner, const std::string& partnerText);
 
 // A line-length spinner after a prototype is chosen: its range, and the
 // value it must take when its present value lies outside that range.
 struct SpinnerRange {
-  int min;
-  int max;
-  bool resetValue;  // value becomes LineWidthDefault
-  int value;
+  int Min;
+  int Max;
+  bool ResetValue;  // value becomes LineWidthDefault
+  int Value;
 };
 SpinnerRange LineLengthRange(int currentValue, const LabelPrototype& p);
 
@@ -38,13 +38,13 @@ SpinnerRange LineLengthRange(int currentValue, const LabelPrototype& p);
 // 1 .. visibleLines shown, row 15 the warning line, a plain "Line 15:" or
 // hidden. Tops are in twips, as the window's design places the rows.
 struct BoxRowsPlan {
-  int visibleLines = 0;      // rows 1 .. n (line boxes 0 .. n - 1)
-  bool warningRow = false;   // row 15 is the warning line
-  bool plainRow15 = false;   // row 15 is "Line 15:"
-  std::string row15Caption;  // "Warning:" or "Line 15:"
-  int row15Top = 0;          // top of row 15, in twips
-  int warningFrameTop = 0;   // top of the "Apply warning line text" frame
-  bool colorButtonShown = false;
+  int VisibleLines = 0;      // rows 1 .. n (line boxes 0 .. n - 1)
+  bool WarningRow = false;   // row 15 is the warning line
+  bool PlainRow15 = false;   // row 15 is "Line 15:"
+  std::string Row15Caption;  // "Warning:" or "Line 15:"
+  int Row15Top = 0;          // top of row 15, in twips
+  int WarningFrameTop = 0;   // top of the "Apply warning line text" frame
+  bool ColorButtonShown = false;
 };
 BoxRowsPlan PlanBoxRows(const LabelPrototype& p);
 
@@ -55,8 +55,8 @@ inline int BoxRowTop(int row) { return 720 + 410 * (row - 1); }
 // of the first whose whole text is "%T%" (-1 when none), and the later ones
 // that must be emptied.
 struct MarkerLines {
-  int first = -1;
-  std::vector<int> toEmpty;
+  int First = -1;
+  std::vector<int> ToEmpty;
 };
 MarkerLines FindCollectionMarker(const std::vector<std::string>& lineTexts, int lines);
 

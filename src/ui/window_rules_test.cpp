@@ -10,9 +10,9 @@ namespace {
 
 TEST(WindowRulesTest, ByTensSpinner) {
   struct Case {
-    int tens, partner;
-    const char* text;
-    int expectTens, expectPartner;
+    int Tens, Partner;
+    const char* Text;
+    int ExpectTens, ExpectPartner;
   };
   const Case cases[] = {
       {3, 37, "37", 3, 30},  // from 37 with tens 4, stepped down
@@ -22,9 +22,9 @@ TEST(WindowRulesTest, ByTensSpinner) {
       {0, 10, "10", 0, 1},
   };
   for (const Case& c : cases) {
-    TensStep s = StepByTens(c.tens, c.partner, c.text);
-    EXPECT_EQ(s.tens, c.expectTens) << c.tens << " " << c.partner;
-    EXPECT_EQ(s.partner, c.expectPartner) << c.tens << " " << c.partner;
+    TensStep s = StepByTens(c.Tens, c.Partner, c.Text);
+    EXPECT_EQ(s.Tens, c.ExpectTens) << c.Tens << " " << c.Partner;
+    EXPECT_EQ(s.Partner, c.ExpectPartner) << c.Tens << " " << c.Partner;
   }
 }
 
@@ -34,12 +34,12 @@ TEST(WindowRulesTest, LineLengthRange) {
   p.LineWidthMinimum = 3600;
   p.LineWidthMaximum = 5400;
   SpinnerRange inside = LineLengthRange(4800, p);
-  EXPECT_FALSE(inside.resetValue);
-  EXPECT_EQ(inside.min, 3600);
-  EXPECT_EQ(inside.max, 5400);
+  EXPECT_FALSE(inside.ResetValue);
+  EXPECT_EQ(inside.Min, 3600);
+  EXPECT_EQ(inside.Max, 5400);
   SpinnerRange outside = LineLengthRange(6000, p);
-  EXPECT_TRUE(outside.resetValue);
-  EXPECT_EQ(outside.value, 4500);
+  EXPECT_TRUE(outside.ResetValue);
+  EXPECT_EQ(outside.Value, 4500);
 }
 
 TEST(WindowRulesTest, BoxRows) {
@@ -47,35 +47,35 @@ TEST(WindowRulesTest, BoxRows) {
   p.WarningLinePresent = true;
   p.LinesAvailable = 11;
   BoxRowsPlan a = PlanBoxRows(p);
-  EXPECT_EQ(a.visibleLines, 11);
-  EXPECT_TRUE(a.warningRow);
-  EXPECT_EQ(a.row15Caption, "Warning:");
-  EXPECT_EQ(a.row15Top, 5330);
-  EXPECT_EQ(a.warningFrameTop, 5930);
+  EXPECT_EQ(a.VisibleLines, 11);
+  EXPECT_TRUE(a.WarningRow);
+  EXPECT_EQ(a.Row15Caption, "Warning:");
+  EXPECT_EQ(a.Row15Top, 5330);
+  EXPECT_EQ(a.WarningFrameTop, 5930);
   for (int n : {13, 14}) {
     p.LinesAvailable = static_cast<int16_t>(n);
-    EXPECT_EQ(PlanBoxRows(p).row15Top, 6480) << n;
+    EXPECT_EQ(PlanBoxRows(p).Row15Top, 6480) << n;
   }
   p.WarningLinePresent = false;
   p.LinesAvailable = 15;
   BoxRowsPlan b = PlanBoxRows(p);
-  EXPECT_TRUE(b.plainRow15);
-  EXPECT_EQ(b.row15Caption, "Line 15:");
-  EXPECT_EQ(b.row15Top, 6480);
-  EXPECT_FALSE(b.colorButtonShown);
+  EXPECT_TRUE(b.PlainRow15);
+  EXPECT_EQ(b.Row15Caption, "Line 15:");
+  EXPECT_EQ(b.Row15Top, 6480);
+  EXPECT_FALSE(b.ColorButtonShown);
   p.LinesAvailable = 9;
   BoxRowsPlan c = PlanBoxRows(p);
-  EXPECT_EQ(c.visibleLines, 9);
-  EXPECT_FALSE(c.plainRow15);
-  EXPECT_FALSE(c.warningRow);
+  EXPECT_EQ(c.VisibleLines, 9);
+  EXPECT_FALSE(c.PlainRow15);
+  EXPECT_FALSE(c.WarningRow);
 }
 
 TEST(WindowRulesTest, CollectionMarker) {
   MarkerLines two = FindCollectionMarker({"a", "%T%", "b", "%T%"}, 4);
-  EXPECT_EQ(two.first, 1);
-  EXPECT_EQ(two.toEmpty, std::vector<int>{3});
-  EXPECT_EQ(FindCollectionMarker({"%t%", " %T%", "x"}, 3).first, -1);
-  EXPECT_EQ(FindCollectionMarker({"a", "b", "%T%"}, 2).first, -1);  // beyond the prototype's lines
+  EXPECT_EQ(two.First, 1);
+  EXPECT_EQ(two.ToEmpty, std::vector<int>{3});
+  EXPECT_EQ(FindCollectionMarker({"%t%", " %T%", "x"}, 3).First, -1);
+  EXPECT_EQ(FindCollectionMarker({"a", "b", "%T%"}, 2).First, -1);  // beyond the prototype's lines
 }
 
 TEST(WindowRulesTest, RoundHalfEven) {
@@ -96,17 +96,17 @@ TEST(LineWidthTest, MarkupRemoval) {
 TEST(LineWidthTest, ColoursSwapOnceEachWay) {
   const QColor black(0, 0, 0), white(255, 255, 255);
   BoxColors marked = ColorsAfterCheck({black, white}, true);
-  EXPECT_EQ(marked.text, white);
-  EXPECT_EQ(marked.back, black);
+  EXPECT_EQ(marked.Text, white);
+  EXPECT_EQ(marked.Back, black);
   BoxColors again = ColorsAfterCheck(marked, true);
-  EXPECT_EQ(again.text, white);
-  EXPECT_EQ(again.back, black);
+  EXPECT_EQ(again.Text, white);
+  EXPECT_EQ(again.Back, black);
   BoxColors back = ColorsAfterCheck(marked, false);
-  EXPECT_EQ(back.text, black);
-  EXPECT_EQ(back.back, white);
+  EXPECT_EQ(back.Text, black);
+  EXPECT_EQ(back.Back, white);
   BoxColors still = ColorsAfterCheck(back, false);
-  EXPECT_EQ(still.text, black);
-  EXPECT_EQ(still.back, white);
+  EXPECT_EQ(still.Text, black);
+  EXPECT_EQ(still.Back, white);
 }
 
 TEST(OnlineHelpTest, Addresses) {

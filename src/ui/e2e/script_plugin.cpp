@@ -46,9 +46,9 @@ void ClickLater(QPushButton* b) {
 }
 
 struct Step {
-  const char* what;
-  std::function<bool()> ready;
-  std::function<void()> act;
+  const char* What;
+  std::function<bool()> Ready;
+  std::function<void()> Act;
 };
 
 class Script : public QObject {
@@ -138,16 +138,16 @@ class Script : public QObject {
   void Poll() {
     if (next_ >= steps_.size()) return;  // the program ends by itself
     const Step& s = steps_[next_];
-    if (s.ready()) {
-      std::printf("e2e: %s\n", s.what);
+    if (s.Ready()) {
+      std::printf("e2e: %s\n", s.What);
       std::fflush(stdout);
       ++next_;
       waitingSince_ = clock_.elapsed();
-      s.act();
+      s.Act();
       return;
     }
     if (clock_.elapsed() - waitingSince_ > 60000) {
-      std::printf("e2e: gave up waiting until %s\n", s.what);
+      std::printf("e2e: gave up waiting until %s\n", s.What);
       if (auto* errors = In<QListWidget>("frmVelloryMain", "lstErrors")) {
         for (int i = 0; i < errors->count(); ++i)
           std::printf("e2e: problem listed: %s\n", errors->item(i)->text().toUtf8().constData());

@@ -47,7 +47,7 @@ class MainWindowTest : public QObject {
   MainWindow& Started() {
     ResetWindowState();
     w_ = std::make_unique<MainWindow>();
-    w_->hooks.EndProgram = [this](MainWindow&) { ++ended_; };
+    w_->WindowHooks.EndProgram = [this](MainWindow&) { ++ended_; };
     w_->Form_Load();
     return *w_;
   }
@@ -93,9 +93,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.objectName(), QString("frmVelloryMain"));
     QCOMPARE(w.windowTitle(), QString("Print Vellory"));
     for (const ControlRow& row : kControls) {
-      QWidget* c = w.findChild<QWidget*>(row.name);
-      QVERIFY2(c, row.name);
-      if (row.caption) {
+      QWidget* c = w.findChild<QWidget*>(row.Name);
+      QVERIFY2(c, row.Name);
+      if (row.Caption) {
         QString caption;
         if (auto* l = qobject_cast<QLabel*>(c))
           caption = l->text();
@@ -104,11 +104,11 @@ class MainWindowTest : public QObject {
         else if (auto* g = qobject_cast<QGroupBox*>(c))
           caption = g->title();
         else
-          QFAIL(row.name);
-        QVERIFY2(caption == QString::fromUtf8(row.caption), qPrintable(QString("%1: \"%2\"").arg(row.name, caption)));
+          QFAIL(row.Name);
+        QVERIFY2(caption == QString::fromUtf8(row.Caption), qPrintable(QString("%1: \"%2\"").arg(row.Name, caption)));
       }
-      const QString tip = row.tip ? QString::fromUtf8(row.tip) : QString();
-      QVERIFY2(c->toolTip() == tip, qPrintable(QString("%1: \"%2\"").arg(row.name, c->toolTip())));
+      const QString tip = row.Tip ? QString::fromUtf8(row.Tip) : QString();
+      QVERIFY2(c->toolTip() == tip, qPrintable(QString("%1: \"%2\"").arg(row.Name, c->toolTip())));
     }
     const char* tabs[] = {"Themes", "Get started", "Data mapping", "Folder labels", "Box labels"};
     QCOMPARE(w.SSTab1()->count(), 5);
@@ -119,11 +119,11 @@ class MainWindowTest : public QObject {
       QVERIFY(w.findChild<QCheckBox*>(QString("chkItalic_%1").arg(i)));
     }
     for (const SpinnerRow& s : kSpinners) {
-      UpDown* u = w.findChild<UpDown*>(QString("updUpDown_%1").arg(s.index));
+      UpDown* u = w.findChild<UpDown*>(QString("updUpDown_%1").arg(s.Index));
       QVERIFY(u);
-      QCOMPARE(u->Min(), s.min);
-      QCOMPARE(u->Max(), s.max);
-      QCOMPARE(u->Value(), s.value);
+      QCOMPARE(u->Min(), s.Min);
+      QCOMPARE(u->Max(), s.Max);
+      QCOMPARE(u->Value(), s.Value);
     }
     // Text boxes carry their design text; combo boxes hold nothing yet.
     QCOMPARE(w.txtGeneric(9)->text(), QString("Text1"));
@@ -216,8 +216,8 @@ class MainWindowTest : public QObject {
     MainWindow& w = Started();
     QString told, title;
     bool ran = false;
-    w.hooks.Tell = [&](MainWindow&, const QString& t, const QString& ti) { told = t, title = ti; };
-    w.hooks.ProduceLabels = [&](MainWindow&) { return ran = true; };
+    w.WindowHooks.Tell = [&](MainWindow&, const QString& t, const QString& ti) { told = t, title = ti; };
+    w.WindowHooks.ProduceLabels = [&](MainWindow&) { return ran = true; };
     w.Command1_Click(1);
     QCOMPARE(told, QString("You cannot produce labels with this theme, until you clear up the problems the "
                            "program has identified"));
@@ -226,7 +226,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.Command1(2)->text(), QString("E&xit"));
     // A clean theme runs; a refused run gives both buttons back.
     FillCleanTheme(w);
-    w.hooks.ProduceLabels = [&](MainWindow& mw) {
+    w.WindowHooks.ProduceLabels = [&](MainWindow& mw) {
       ran = true;
       return !(mw.Command1(1)->isEnabled() || mw.Command1(2)->text() != "&Cancel");
     };
@@ -234,7 +234,7 @@ class MainWindowTest : public QObject {
     w.Command1_Click(1);
     QVERIFY(ran);
     QCOMPARE(ended_, 1);
-    w.hooks.ProduceLabels = [](MainWindow&) { return false; };
+    w.WindowHooks.ProduceLabels = [](MainWindow&) { return false; };
     w.Command1_Click(1);
     QVERIFY(w.Command1(1)->isEnabled());
     QCOMPARE(w.Command1(2)->text(), QString("E&xit"));
@@ -244,11 +244,11 @@ class MainWindowTest : public QObject {
   void exitAndCancel() {
     MainWindow& w = Started();
     int asked = 0, saved = 0;
-    w.hooks.AskYesNoCancel = [&](MainWindow&, const QString& text) {
+    w.WindowHooks.AskYesNoCancel = [&](MainWindow&, const QString& text) {
       ++asked;
       return text.startsWith("You have made changes to the ") ? -1 : 1;
     };
-    w.hooks.SaveTheme = [&](MainWindow& mw) {
+    w.WindowHooks.SaveTheme = [&](MainWindow& mw) {
       ++saved;
       mw.ValidateTheme();
     };
@@ -511,7 +511,7 @@ class MainWindowTest : public QObject {
       QCOMPARE(w.cmbLabelType(0)->currentText(), QString("Folder 4x1 20up"));
       QVERIFY(!w.Command1(1)->isEnabled());  // theme 0 "Default"
       // The connection caption names the theme's stored connection.
-      state.odbc[2].ConnectionName = "Reading room";
+      state.Odbc[2].ConnectionName = "Reading room";
       gTheme.General.UseThisOdbcConnection = 2;
       w.optBehavior(2)->setChecked(true);
       QCOMPARE(w.Label1(95)->text(), QString("Connection: Reading room"));
@@ -522,7 +522,8 @@ class MainWindowTest : public QObject {
   void startingLabelButtons() {
     MainWindow& w = Started();
     std::string context;
-    w.hooks.ChooseStartingLabel = [&](MainWindow&, const std::string& c, const LabelPrototype& p, int16_t& offset) {
+    w.WindowHooks.ChooseStartingLabel = [&](MainWindow&, const std::string& c, const LabelPrototype& p,
+                                            int16_t& offset) {
       context = c;
       offset = static_cast<int16_t>(p.LabelsPerPage - 1);
     };
@@ -530,7 +531,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(context, std::string("boxlabelstab"));
     QCOMPARE(gBoxFirstLabel, int16_t(5));
     QCOMPARE(w.Command1(9)->text(), QString("First page start at label 6"));
-    w.hooks.ChooseStartingLabel = [&](MainWindow&, const std::string& c, const LabelPrototype&, int16_t& offset) {
+    w.WindowHooks.ChooseStartingLabel = [&](MainWindow&, const std::string& c, const LabelPrototype&, int16_t& offset) {
       context = c;
       offset = -1;
     };
@@ -539,7 +540,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.Command1(10)->text(), QString("First page start at label 1"));
     // Without a prototype the user is told to choose one first.
     QString told;
-    w.hooks.Tell = [&](MainWindow&, const QString& t, const QString&) { told = t; };
+    w.WindowHooks.Tell = [&](MainWindow&, const QString& t, const QString&) { told = t; };
     gFolderPrototypeIndex = -1;
     context.clear();
     w.Command1_Click(10);

@@ -36,23 +36,23 @@ T* Child(QWidget* w, const QString& name) {
 }
 
 struct Program {
-  SettingsFolderScope settings;
-  ScratchFolder out;
-  ThemeState state;
-  std::unique_ptr<MainWindow> window;
-  std::unique_ptr<DialogWiring> dialogs;
-  std::unique_ptr<ThemeWiring> themes;
-  int ended = 0;
+  SettingsFolderScope Settings;
+  ScratchFolder Out;
+  ThemeState State;
+  std::unique_ptr<MainWindow> Window;
+  std::unique_ptr<DialogWiring> Dialogs;
+  std::unique_ptr<ThemeWiring> Themes;
+  int Ended = 0;
 
   Program() {
     TestApp();
     ResetWindowState();
-    window = std::make_unique<MainWindow>();
-    dialogs = InstallDialogHooks(*window, state);
-    themes = InstallThemeHooks(*window, state, dialogs->port.get());
-    window->hooks.EndProgram = [this](MainWindow&) { ++ended; };
-    window->Form_Load();
-    window->show();
+    Window = std::make_unique<MainWindow>();
+    Dialogs = InstallDialogHooks(*Window, State);
+    Themes = InstallThemeHooks(*Window, State, Dialogs->Port.get());
+    Window->WindowHooks.EndProgram = [this](MainWindow&) { ++Ended; };
+    Window->Form_Load();
+    Window->show();
   }
 
   // "New from ..." on "Default", answered with a name.
@@ -61,15 +61,15 @@ struct Program {
       static_cast<QInputDialog*>(box)->setTextValue(QString::fromStdString(name));
       static_cast<QInputDialog*>(box)->accept();
     });
-    window->cmdTheme(0)->click();
+    Window->cmdTheme(0)->click();
   }
 
   // A theme on the source-file behaviour over a text inventory in `out`.
   void FillTheme(const std::string& source) {
-    MainWindow& w = *window;
+    MainWindow& w = *Window;
     w.txtGeneric(9)->setText("Smith papers");
     w.txtGeneric(1)->setText("MS 12");
-    w.txtGeneric(5)->setText(QString::fromStdString(out.Folder()));
+    w.txtGeneric(5)->setText(QString::fromStdString(Out.Folder()));
     w.txtGeneric(2)->setText(QString::fromStdString(source));
     w.cmbColumn(4)->setCurrentIndex(1);  // box number in A
     w.cmbColumn(1)->setCurrentIndex(2);  // folder number in B
@@ -81,22 +81,22 @@ struct Program {
     for (int i = 0; i < rows; ++i)
       text +=
           std::to_string(i / 4 + 1) + "\t" + std::to_string(i + 1) + "\tFolder title " + std::to_string(i + 1) + "\r\n";
-    const std::string path = out.Folder() + "Inventory.txt";
+    const std::string path = Out.Folder() + "Inventory.txt";
     WriteAll(path, text);
     return path;
   }
 
   std::vector<std::string> Errors() const {
     std::vector<std::string> v;
-    for (int i = 0; i < window->lstErrors()->count(); ++i)
-      v.push_back(window->lstErrors()->item(i)->text().toStdString());
+    for (int i = 0; i < Window->lstErrors()->count(); ++i)
+      v.push_back(Window->lstErrors()->item(i)->text().toStdString());
     return v;
   }
 
   // The current theme's file, where the program's settings folder puts it.
   std::string ThemeFile() const {
-    return state.currentTheme >= 0 && static_cast<size_t>(state.currentTheme) < state.themes.size()
-               ? ResolveSettingsPath(state.themes[static_cast<size_t>(state.currentTheme)].FileName).string()
+    return State.CurrentTheme >= 0 && static_cast<size_t>(State.CurrentTheme) < State.Themes.size()
+               ? ResolveSettingsPath(State.Themes[static_cast<size_t>(State.CurrentTheme)].FileName).string()
                : std::string();
   }
 };

@@ -50,18 +50,18 @@ struct FreshWindowState {
 };
 
 struct ThemeBench : FreshWindowState {
-  ThemeState state;
-  MemoryThemeWindow window;
-  ScriptedUiPort ui;
-  ThemeCatalog catalog{state, window, ui};
+  ThemeState State;
+  MemoryThemeWindow Window;
+  ScriptedUiPort Ui;
+  ThemeCatalog Catalog{State, Window, Ui};
 
   ThemeBench() {
-    window.folderPrototypes = {SampleFolderPrototype()};
+    Window.FolderPrototypes = {SampleFolderPrototype()};
     LabelPrototype box = SampleBoxPrototype();
     box.LineWidthMinimum = 4377;
     box.LineWidthMaximum = 6566;
-    window.boxPrototypes = {box};
-    window.handlers["lstThemes"] = [this](int) { catalog.lstThemes_Click(); };
+    Window.BoxPrototypes = {box};
+    Window.Handlers["lstThemes"] = [this](int) { Catalog.lstThemes_Click(); };
   }
 };
 
