@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "marc/record_internal.h"
 #include "marc/utf8_marc_record_class.h"
@@ -24,10 +25,20 @@ constexpr size_t kEntrySize = 12;
 
 // A number of the leader or directory: blanks are skipped, reading stops at
 // the first octet that is neither a digit nor a blank, no digits read as 0.
-int64_t ReadNumber(std::string_view digits) {
-  // Nearly always the four or five octets of a directory or leader number
-  // are all digits: then the value at once, without the tests for blanks
-  // and ends.
+int64_t ReadNumberSlowly(std::string_view digits) {
+  int64_t value = 0;
+  for (char c : digits) {
+    if (c == ' ') continue;
+    if (c < '0' || c > '9') break;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// Nearly always the four or five octets of a directory or leader number are
+// all digits: then the value at once, without the tests for blanks and ends
+// (inline: every entry of every record takes two).
+inline int64_t ReadNumber(std::string_view digits) {
   if (digits.size() == 4 || digits.size() == 5) {
     const auto d = [&digits](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(digits[i])) - '0'; };
     const unsigned d0 = d(0), d1 = d(1), d2 = d(2), d3 = d(3);
@@ -40,13 +51,7 @@ int64_t ReadNumber(std::string_view digits) {
       if (plain && d4 < 10) return static_cast<int64_t>(four) * 10 + d4;
     }
   }
-  int64_t value = 0;
-  for (char c : digits) {
-    if (c == ' ') continue;
-    if (c < '0' || c > '9') break;
-    value = value * 10 + (c - '0');
-  }
-  return value;
+  return ReadNumberSlowly(digits);
 }
 
 bool IsThreeDigitTag(std::string_view tag) {
@@ -86,7 +91,8 @@ int Position007(char code, char category) {
 
 }  // namespace
 
-bool Utf8MarcRecordClass::CheckIso2709(std::string_view s, std::string& error) {
+bool Utf8MarcRecordClass::CheckIso2709(std::string_view s, std::string& error, std::vector<EntryNumbers>* entries) {
+  if (entries != nullptr) entries->clear();
   if (s.size() < 50) {
     error = "Too short to be a MARC record";
     return false;
@@ -142,6 +148,7 @@ bool Utf8MarcRecordClass::CheckIso2709(std::string_view s, std::string& error) {
     const std::string_view entry = directory.substr(at, kEntrySize);
     const int64_t fieldLength = ReadNumber(entry.substr(3, 4));
     const int64_t start = ReadNumber(entry.substr(7, 5));
+    if (entries != nullptr) entries->push_back(EntryNumbers{fieldLength, start});
     if (fieldLength < 2) continue;  // skipped by the loader
     auto what = [&] {
       return "Directory entry " + std::to_string(n) + " (tag " + std::string(entry.substr(0, 3)) + ")";
@@ -160,7 +167,7 @@ bool Utf8MarcRecordClass::CheckIso2709(std::string_view s, std::string& error) {
 
 bool Utf8MarcRecordClass::IsMarc(std::string_view sSuspect) {
   is_marc_error_text_.clear();
-  return CheckIso2709(sSuspect, is_marc_error_text_);
+  return CheckIso2709(sSuspect, is_marc_error_text_, &checked_entries_);
 }
 
 void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
@@ -254,7 +261,9 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     }
   }
 
-  LoadFieldsFromDirectory();
+  // The numbers of the directory entries, as the check that passed read
+  // them.
+  LoadFieldsFromDirectory(checked_entries_);
   if (current_character_set_ == "U" && !disable_utf8_decomposition_) {
     AutoDecomposeUtf8Record();
     if (characters_decomposed_) read_alterations_ |= kReadCharactersDecomposed;
@@ -275,7 +284,7 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
   FldMoveFirst(true);
 }
 
-void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
+void Utf8MarcRecordClass::LoadFieldsFromDirectory(const std::vector<EntryNumbers>& numbers) {
   ClearRecord();
   // The state the subfields' stored forms depend on is packed once for the
   // whole record (nothing the loading does changes it for good).
@@ -291,11 +300,12 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
   const std::string_view directory = directory_;
   const std::string_view data = data_area_;
   std::string converted;
-  for (size_t at = 0; at + kEntrySize <= directory.size(); at += kEntrySize) {
+  const bool numbersRead = numbers.size() == directory.size() / kEntrySize;
+  for (size_t at = 0, n = 0; at + kEntrySize <= directory.size(); at += kEntrySize, ++n) {
     const std::string_view entry = directory.substr(at, kEntrySize);
     const std::string_view tag = entry.substr(0, 3);
-    const int64_t length = ReadNumber(entry.substr(3, 4));
-    const int64_t start = ReadNumber(entry.substr(7, 5));
+    const int64_t length = numbersRead ? numbers[n].Length : ReadNumber(entry.substr(3, 4));
+    const int64_t start = numbersRead ? numbers[n].Start : ReadNumber(entry.substr(7, 5));
     if (length < 2) {
       read_alterations_ |= kReadShortEntrySkipped;
       continue;

@@ -840,7 +840,15 @@ class Utf8MarcRecordClass {
   void NewRecordClock(LocalClock clock) { new_record_clock_ = clock; }
 
  private:
-  void LoadFieldsFromDirectory();
+  // The field length and starting position of one directory entry.
+  struct EntryNumbers {
+    int64_t Length = 0;
+    int64_t Start = 0;
+  };
+  // Loads the fields of directory_ and data_area_; numbers holds the
+  // entries' numbers as the check read them (read again when it does not
+  // cover the directory).
+  void LoadFieldsFromDirectory(const std::vector<EntryNumbers>& numbers);
   // What one pass over a data field's text (after its indicators) finds:
   // the subfields the splitting of a field text would offer SfdAdd, each a
   // code octet and its untrimmed text (text before the first delimiter
@@ -872,7 +880,10 @@ class Utf8MarcRecordClass {
   void MarkModifiedIfChainsOutOfOrder();
   std::string Convert007(std::string_view text) const;
   // The checks of IsMarc on the first `length` octets, message in `error`.
-  static bool CheckIso2709(std::string_view text, std::string& error);
+  // With entries, also the numbers of every directory entry read, in order
+  // (complete when the text passes).
+  static bool CheckIso2709(std::string_view text, std::string& error, std::vector<EntryNumbers>* entries = nullptr);
+  std::vector<EntryNumbers> checked_entries_;
   std::string is_marc_error_text_;
   std::string directory_;
   std::string data_area_;
