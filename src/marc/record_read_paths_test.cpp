@@ -103,8 +103,8 @@ std::string Dump(const Utf8MarcRecordClass& r) {
       flag("b1", e.Boolean1);
       flag("b2", e.Boolean2);
       out += "group=" + std::to_string(e.OrderGroup) + "/" + std::to_string(e.OrderGroupType) + "[" +
-             e.OrderGroupLetters + "] next=" + std::to_string(e.NextIndex) + " prev=" + std::to_string(e.PrevIndex) +
-             "\n";
+             std::string(e.OrderGroupLetters) + "] next=" + std::to_string(e.NextIndex) +
+             " prev=" + std::to_string(e.PrevIndex) + "\n";
     }
   }
   return out;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vellory {
@@ -39,7 +40,10 @@ struct SubfieldEntry {
   int64_t PrevIndex = -1;
   int64_t OrderGroup = 0;
   int64_t OrderGroupType = 0;
-  std::string OrderGroupLetters;
+  // The letters of the group, as the rule held them when the subfield was
+  // stored ("" when no group held its code); they stay valid when the rule
+  // or its table goes.
+  std::string_view OrderGroupLetters;
   bool Deleted = false;
   bool Boolean1 = false;
   bool Boolean2 = false;
@@ -183,7 +187,7 @@ inline void ResetSubfield(SubfieldEntry& s) {
   s.PrevIndex = -1;
   s.OrderGroup = 0;
   s.OrderGroupType = 0;
-  s.OrderGroupLetters.clear();
+  s.OrderGroupLetters = {};
   s.Deleted = false;
   s.Boolean1 = false;
   s.Boolean2 = false;

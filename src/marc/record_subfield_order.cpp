@@ -3,8 +3,10 @@
 // the placement test, and the placement of a new subfield.
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "marc/record_internal.h"
@@ -44,7 +46,20 @@ const std::shared_ptr<const Utf8MarcRecordClass::SubfieldOrderRule>& EmptyRule()
   return rule;
 }
 
+// The one lasting copy of a group's letters. Subfields refer to their
+// group's letters through it, so a subfield stored never copies them, and
+// what it refers to outlives any rule and any table (a table may be emptied
+// while a record is held). The different letter groups the rules ever hold
+// are few; each is kept once for the life of the program.
+std::string_view LastingLetters(const std::string& letters) {
+  static std::mutex mutex;
+  static std::unordered_set<std::string> kept;  // nodes never move
+  const std::lock_guard<std::mutex> lock(mutex);
+  return *kept.insert(letters).first;
+}
+
 void PreparePlacementIndex(Utf8MarcRecordClass::SubfieldOrderRule& rule) {
+  for (Utf8MarcRecordClass::SubfieldOrderGroup& g : rule.Groups) g.LastingLetters = LastingLetters(g.Letters);
   const int32_t last = static_cast<int32_t>(rule.GroupCount);
   rule.PlacementGroup.fill(last);
   rule.PlacementGroupWithT.fill(last);
@@ -72,7 +87,7 @@ void PreparePlacementIndex(Utf8MarcRecordClass::SubfieldOrderRule& rule) {
 void AddSfdOrderGroup(Utf8MarcRecordClass::SubfieldOrderRule& rule, int64_t& type, std::string& letters) {
   ++rule.GroupCount;
   if (rule.GroupCount > rule.GroupCapacity || rule.GroupCapacity == 0) rule.GroupCapacity += 2;
-  rule.Groups.push_back(Utf8MarcRecordClass::SubfieldOrderGroup{type, letters});
+  rule.Groups.push_back(Utf8MarcRecordClass::SubfieldOrderGroup{type, letters, {}});
   letters.clear();
   type = 0;
 }
@@ -209,7 +224,7 @@ void Utf8MarcRecordClass::CompleteSfdOrderTable(SfdOrderTable& table) {
     const SubfieldOrderRule& old = *table.slots[static_cast<size_t>(i)];
     if (old.GroupCount >= 0 && old.Groups[static_cast<size_t>(old.GroupCount)].Letters == kCatchAllLetters) continue;
     auto rule = std::make_shared<SubfieldOrderRule>(old);
-    rule->Groups.push_back(SubfieldOrderGroup{1, std::string(kCatchAllLetters)});
+    rule->Groups.push_back(SubfieldOrderGroup{1, std::string(kCatchAllLetters), {}});
     ++rule->GroupCount;
     if (rule->GroupCount > rule->GroupCapacity) rule->GroupCapacity = rule->GroupCount;
     PreparePlacementIndex(*rule);
@@ -223,7 +238,7 @@ void Utf8MarcRecordClass::CompleteSfdOrderTable(SfdOrderTable& table) {
   }
   auto all = std::make_shared<SubfieldOrderRule>();
   all->Tag = "XXX";
-  all->Groups.push_back(SubfieldOrderGroup{1, std::string(kCatchAllLetters)});
+  all->Groups.push_back(SubfieldOrderGroup{1, std::string(kCatchAllLetters), {}});
   all->GroupCount = 0;
   PreparePlacementIndex(*all);
   table.slots[static_cast<size_t>(table.count)] = std::move(all);
@@ -262,7 +277,7 @@ void Utf8MarcRecordClass::SelectSfdOrderForTag(std::string_view tag) {
 }
 
 void Utf8MarcRecordClass::FindSfdOrderGroup(std::string_view sCode, int64_t& iGroup, int64_t& iGroupType,
-                                            std::string& sLetters, int64_t& iHits, bool bTPrecedes) const {
+                                            std::string_view& sLetters, int64_t& iHits, bool bTPrecedes) const {
   iGroup = 1;
   iGroupType = 2;
   iHits = 0;
@@ -277,7 +292,7 @@ void Utf8MarcRecordClass::FindSfdOrderGroup(std::string_view sCode, int64_t& iGr
       iGroup = rule.FirstGroupHolding[c];
       const SubfieldOrderGroup& g = rule.Groups[static_cast<size_t>(iGroup)];
       iGroupType = g.GroupType;
-      sLetters = g.Letters;
+      sLetters = g.LastingLetters;
     }
     return;
   }
@@ -292,15 +307,22 @@ void Utf8MarcRecordClass::FindSfdOrderGroup(std::string_view sCode, int64_t& iGr
     if (++iHits == 1) {
       iGroup = i;
       iGroupType = g.GroupType;
-      sLetters = g.Letters;
+      sLetters = g.LastingLetters;
     }
   }
   if (iHits == 0 && alternative > 0) {
     const SubfieldOrderGroup& g = rule.Groups[static_cast<size_t>(alternative)];
     iGroup = alternative;
     iGroupType = g.GroupType;
-    sLetters = g.Letters;
+    sLetters = g.LastingLetters;
   }
+}
+
+void Utf8MarcRecordClass::FindSfdOrderGroup(std::string_view sCode, int64_t& iGroup, int64_t& iGroupType,
+                                            std::string& sLetters, int64_t& iHits, bool bTPrecedes) const {
+  std::string_view letters = sLetters;
+  FindSfdOrderGroup(sCode, iGroup, iGroupType, letters, iHits, bTPrecedes);
+  if (letters.data() != sLetters.data()) sLetters.assign(letters);
 }
 
 bool Utf8MarcRecordClass::SubfieldBeforeHasCodeT(int64_t slot) const {

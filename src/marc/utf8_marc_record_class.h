@@ -565,6 +565,9 @@ class Utf8MarcRecordClass {
   struct SubfieldOrderGroup {
     int64_t GroupType = 0;
     std::string Letters;
+    // The same letters, kept for the life of the program (set when the rule
+    // is made): what a subfield of the group refers to.
+    std::string_view LastingLetters;
   };
   struct SubfieldOrderRule {
     std::string Tag;
@@ -601,6 +604,10 @@ class Utf8MarcRecordClass {
   // The group of a code in the current rule: group index, type, letters.
   // With bTPrecedes a repeated letter goes to a group that holds "t".
   void FindSfdOrderGroup(std::string_view sCode, int64_t& iGroup, int64_t& iGroupType, std::string& sLetters,
+                         int64_t& iHits, bool bTPrecedes) const;
+  // The same, the letters given as the group's lasting copy (unchanged when
+  // no group holds the code).
+  void FindSfdOrderGroup(std::string_view sCode, int64_t& iGroup, int64_t& iGroupType, std::string_view& sLetters,
                          int64_t& iHits, bool bTPrecedes) const;
   // -1 when subfield slot s of the current field belongs further left, 1
   // further right, 0 when it is in place.
