@@ -1,8 +1,12 @@
 #include "labels/line_length_labels.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "labels/box_label_files.h"
 #include "labels/rtf_prototype.h"
@@ -57,110 +61,177 @@ void ReplaceBottomLine(std::string& line, std::string_view text) {
   line = std::move(out);
 }
 
-}  // namespace
-
-void ProduceLineTestBoxLabels(RunContext& run) {
-  auto& theme = run.Theme;
-  auto& v = run.Values;
-  TextMeasurer& m = *run.Measurer;
-  const std::string separator = BoxSeparator(run, false);
-  m.FontName(theme.BoxLabels.FontName);
-  m.FontSize(theme.BoxLabels.FontSize);
-  m.FontBold(true);
-  m.FontItalic(false);
-
+// True when the test labels print the template's warning line: it has text
+// and the theme prints it always or on restricted boxes.
+bool LineTestWarningShown(const BoxLabelSettings& box, const RunValues& v) {
   const std::string& warningText = v.BoxLineSettings[kWarningLine].Text;
-  const int16_t condition = theme.BoxLabels.WarningLineCondition;
-  const bool warningShown = !warningText.empty() && warningText != "\\b \\b0 " &&
-                            (condition == WarningAlways || condition == WarningIfRestricted);
-  v.BoxLabelCount = 0;
-  std::string lastTop = "Frammis";
+  const int16_t condition = box.WarningLineCondition;
+  return !warningText.empty() && warningText != "\\b \\b0 " &&
+         (condition == WarningAlways || condition == WarningIfRestricted);
+}
 
-  const DataFieldStyle& s11 = v.DataFieldStyles[11];
-  const DataFieldStyle& s12 = v.DataFieldStyles[12];
-  const DataFieldStyle& s13 = v.DataFieldStyles[13];
-  std::vector<LineTestEntry> entries;
-  const bool blankMode = !run.Output.DialogAnswer.empty();
-  if (blankMode) {
+// The labels to write, one per blank-number box of the answer (the register
+// of top containers is emptied then), else one per registered top container
+// in the order of its item. False when there is no answer and no registered
+// box: nothing is written then.
+bool CollectLineTestEntries(const RunSettings& settings, RowsAndContainers& rows, OutputState& output, RunPorts& ports,
+                            std::vector<LineTestEntry>& entries) {
+  const DataFieldStyle& s13 = settings.Values.DataFieldStyles[13];
+  if (!output.DialogAnswer.empty()) {
     std::string blankNumber = " ";
-    for (int i = 1; i < theme.General.BoxLabelBlankSpace; ++i) blankNumber += "\\u160?";
-    run.Rows.TopContainers.clear();
-    ForEachBlankBoxRow(run.Output, run, [&](const std::string& caption, int64_t n) {
+    for (int i = 1; i < settings.Theme.General.BoxLabelBlankSpace; ++i) blankNumber += "\\u160?";
+    rows.TopContainers.clear();
+    ForEachBlankBoxRow(output, ports, [&](const std::string& caption, int64_t n) {
       const std::string text = s13.StyleOn + EscapeRtfData(caption) + s13.StyleOff + " " + blankNumber;
       for (int64_t k = 0; k < n; ++k) entries.push_back({"", text});
     });
-  } else {
-    for (const auto& [key, item] : run.Rows.TopContainers) entries.push_back({item, EscapeRtfData(key)});
-    if (entries.empty()) return;
-    // Ordinal order of the items; equal items (which the register cannot hold
-    // twice) would keep the order of their keys.
-    std::sort(entries.begin(), entries.end(), [](const LineTestEntry& a, const LineTestEntry& b) {
-      return a.SortText != b.SortText ? a.SortText < b.SortText : a.LabelText < b.LabelText;
-    });
+    return true;
   }
+  for (const auto& [key, item] : rows.TopContainers) entries.push_back({item, EscapeRtfData(key)});
+  if (entries.empty()) return false;
+  // Ordinal order of the items; equal items (which the register cannot hold
+  // twice) would keep the order of their keys.
+  std::sort(entries.begin(), entries.end(), [](const LineTestEntry& a, const LineTestEntry& b) {
+    return a.SortText != b.SortText ? a.SortText < b.SortText : a.LabelText < b.LabelText;
+  });
+  return true;
+}
 
+// Empties the template's lines (the filler writes each label's into them)
+// and puts the positions of the first page already used, printed empty, in
+// front of the entries.
+void PlaceFirstTestLabel(RunValues& v, std::vector<LineTestEntry>& entries) {
   for (auto& l : v.BoxLineSettings) l.Text.clear();
   if (v.BoxFirstLabel > 0) {
     entries.insert(entries.begin(), static_cast<size_t>(v.BoxFirstLabel), LineTestEntry{"", "", true});
     v.BoxFirstLabel = 0;
   }
+}
 
-  const std::string seriesCaption = EscapeRtfData(theme.General.SeriesLabelForBoxes);
-  const int base0 = theme.BoxLabels.FontSize < 9 ? 81 : theme.BoxLabels.FontSize < 11 ? 71 : 61;
-  int64_t cursor = -1;
-  std::string seriesLine, colorCode, resetCode;
-  bool colorSeen = false;
-  // "YerLine2" to "YerLine14" take lines 1 to 13; "YerLine15" of a prototype
-  // without a warning line takes the (always empty) line 14, so no marker is
-  // left on a test label.
-  std::array<std::string, 15> markers{};
-  for (int n = 1; n <= 14; ++n) markers[static_cast<size_t>(n)] = "YerLine" + std::to_string(n + 1);
+// Fills the markers of the prototype lines: the colour table takes the
+// warning colour, each new " TopLine" marker begins the next test label
+// (whose lines are written into the template's lines), and the numbered,
+// warning and bottom markers take that label's lines.
+class LineTestFiller {
+ public:
+  LineTestFiller(RunValues& values, const ThemeSettings& theme, TextMeasurer& measurer,
+                 const std::vector<LineTestEntry>& entries, std::string separator)
+      : v_(values),
+        theme_(theme),
+        m_(measurer),
+        entries_(entries),
+        separator_(std::move(separator)),
+        s11_(values.DataFieldStyles[11]),
+        s12_(values.DataFieldStyles[12]),
+        seriesCaption_(EscapeRtfData(theme.General.SeriesLabelForBoxes)),
+        base0_(theme.BoxLabels.FontSize < 9    ? 81
+               : theme.BoxLabels.FontSize < 11 ? 71
+                                               : 61) {
+    // "YerLine2" to "YerLine14" take lines 1 to 13; "YerLine15" of a prototype
+    // without a warning line takes the (always empty) line 14, so no marker is
+    // left on a test label.
+    for (int n = 1; n <= 14; ++n) markers_[static_cast<size_t>(n)] = "YerLine" + std::to_string(n + 1);
+  }
 
-  const std::string_view kind = v.WarningColorUsed && warningShown ? kBoxColorKind : kBoxKind;
-  WriteBoxLabelFiles(run, static_cast<int32_t>(entries.size()), kind, [&](std::string& line, PrototypeReader& reader) {
-    if (v.WarningColorUsed) {
-      size_t p = line.find("{\\colortbl;");
-      if (p != std::string::npos) {
-        std::vector<std::string> codes = ExtendColorTable(line, p, reader, {v.WarningColorRtf});
-        colorCode = codes[0];
-        resetCode = "\\cf1 ";
-        colorSeen = true;
-      }
-    }
-
+  void Fill(std::string& line, PrototypeReader& reader) {
+    if (v_.WarningColorUsed) AddColor(line, reader);
     size_t top = line.find(" TopLine");
-    if (top != std::string::npos) {
-      std::string_view marker = std::string_view(line).substr(top, 9);
-      if (marker != lastTop) {
-        lastTop.assign(marker);
-        ++cursor;
-        auto& lines = v.BoxLineSettings;
-        const int64_t base = 5 * cursor + base0;
-        lines[0].Text = "Line length test";
-        for (int d = 1; d <= 5; ++d) {
-          std::string letters(static_cast<size_t>(base + d), 'i');
-          lines[static_cast<size_t>(2 * d - 1)].Text = "LineWidthActual is " + WidthText(m.TextWidth(letters));
-          lines[static_cast<size_t>(2 * d)].Text = std::move(letters);
-        }
-        if (cursor >= static_cast<int64_t>(entries.size()) || entries[static_cast<size_t>(cursor)].Placeholder) {
-          for (auto& l : lines) l.Text.clear();
-          seriesLine.clear();
-        } else {
-          seriesLine = s11.StyleOn + seriesCaption + s11.StyleOff + " " + s12.StyleOn + theme.General.SeriesNumber +
-                       s12.StyleOff + separator + entries[static_cast<size_t>(cursor)].LabelText;
-        }
-      }
-      ReplaceMarker(line, lastTop, v.BoxLineSettings[0].Text);
-    }
+    if (top != std::string::npos) FillTopLine(line, top);
+    if (line.find("Yer") != std::string::npos) FillMarkers(line);
+  }
 
-    if (line.find("Yer") != std::string::npos) {
-      for (int n = 1; n <= 14; ++n)
-        ReplaceMarker(line, markers[static_cast<size_t>(n)], v.BoxLineSettings[static_cast<size_t>(n)].Text);
-      const std::string& w = v.BoxLineSettings[kWarningLine].Text;
-      ReplaceMarker(line, "YerWarning", colorSeen ? colorCode + w + resetCode : w);
-      ReplaceBottomLine(line, seriesLine);
+ private:
+  // The prototype's colour table gains the warning colour.
+  void AddColor(std::string& line, PrototypeReader& reader) {
+    size_t p = line.find("{\\colortbl;");
+    if (p == std::string::npos) return;
+    std::vector<std::string> codes = ExtendColorTable(line, p, reader, {v_.WarningColorRtf});
+    colorCode_ = codes[0];
+    resetCode_ = "\\cf1 ";
+    colorSeen_ = true;
+  }
+
+  // A top-line marker other than the last begins the next test label; the
+  // marker takes its first line.
+  void FillTopLine(std::string& line, size_t top) {
+    std::string_view marker = std::string_view(line).substr(top, 9);
+    if (marker != lastTop_) {
+      lastTop_.assign(marker);
+      BeginNextLabel();
     }
-  });
+    ReplaceMarker(line, lastTop_, v_.BoxLineSettings[0].Text);
+  }
+
+  // The runs of "i" of the next label and their widths; a placeholder or a
+  // label beyond the entries is printed empty.
+  void BeginNextLabel() {
+    ++cursor_;
+    auto& lines = v_.BoxLineSettings;
+    const int64_t base = 5 * cursor_ + base0_;
+    lines[0].Text = "Line length test";
+    for (int d = 1; d <= 5; ++d) {
+      std::string letters(static_cast<size_t>(base + d), 'i');
+      lines[static_cast<size_t>(2 * d - 1)].Text = "LineWidthActual is " + WidthText(m_.TextWidth(letters));
+      lines[static_cast<size_t>(2 * d)].Text = std::move(letters);
+    }
+    if (cursor_ >= static_cast<int64_t>(entries_.size()) || entries_[static_cast<size_t>(cursor_)].Placeholder) {
+      for (auto& l : lines) l.Text.clear();
+      seriesLine_.clear();
+    } else {
+      seriesLine_ = s11_.StyleOn + seriesCaption_ + s11_.StyleOff + " " + s12_.StyleOn + theme_.General.SeriesNumber +
+                    s12_.StyleOff + separator_ + entries_[static_cast<size_t>(cursor_)].LabelText;
+    }
+  }
+
+  // The numbered lines, the warning line and the bottom line of the label.
+  void FillMarkers(std::string& line) {
+    for (int n = 1; n <= 14; ++n)
+      ReplaceMarker(line, markers_[static_cast<size_t>(n)], v_.BoxLineSettings[static_cast<size_t>(n)].Text);
+    const std::string& w = v_.BoxLineSettings[kWarningLine].Text;
+    ReplaceMarker(line, "YerWarning", colorSeen_ ? colorCode_ + w + resetCode_ : w);
+    ReplaceBottomLine(line, seriesLine_);
+  }
+
+  RunValues& v_;
+  const ThemeSettings& theme_;
+  TextMeasurer& m_;
+  const std::vector<LineTestEntry>& entries_;
+  const std::string separator_;
+  const DataFieldStyle& s11_;
+  const DataFieldStyle& s12_;
+  const std::string seriesCaption_;
+  const int base0_;
+  std::array<std::string, 15> markers_{};
+
+  std::string lastTop_ = "Frammis";  // the top-line marker of the label begun last
+  int64_t cursor_ = -1;              // that label's entry
+  std::string seriesLine_;           // the bottom marker's text
+  std::string colorCode_, resetCode_;
+  bool colorSeen_ = false;
+};
+
+}  // namespace
+
+void ProduceLineTestBoxLabels(RunContext& run) {
+  auto& v = run.Values;
+  TextMeasurer& m = *run.Measurer;
+  // Measured with the run's current names, before the test font is set.
+  std::string separator = BoxSeparator(run, false);
+  m.FontName(run.Theme.BoxLabels.FontName);
+  m.FontSize(run.Theme.BoxLabels.FontSize);
+  m.FontBold(true);
+  m.FontItalic(false);
+
+  const bool warningShown = LineTestWarningShown(run.Theme.BoxLabels, v);
+  v.BoxLabelCount = 0;
+  std::vector<LineTestEntry> entries;
+  if (!CollectLineTestEntries(run, run.Rows, run.Output, run, entries)) return;
+  PlaceFirstTestLabel(v, entries);
+
+  LineTestFiller filler(v, run.Theme, m, entries, std::move(separator));
+  const std::string_view kind = v.WarningColorUsed && warningShown ? kBoxColorKind : kBoxKind;
+  WriteBoxLabelFiles(run, static_cast<int32_t>(entries.size()), kind,
+                     [&filler](std::string& line, PrototypeReader& reader) { filler.Fill(line, reader); });
 }
 
 }  // namespace vellory
