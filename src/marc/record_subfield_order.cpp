@@ -283,8 +283,10 @@ void Utf8MarcRecordClass::FindSfdOrderGroup(std::string_view sCode, int64_t& iGr
   iHits = 0;
   if (ignore_sfd_order_) return;
   const SubfieldOrderRule& rule = CurrentSfdOrderRule();
-  const bool repeatedLetter = Contains(rule.RepeatedLetters, sCode);
-  if (sCode.size() == 1 && !(repeatedLetter && bTPrecedes)) {
+  // A repeated letter of the rule after a $t (asked only when one
+  // precedes: a search of the repeated letters costs more than the rest).
+  const bool afterT = bTPrecedes && Contains(rule.RepeatedLetters, sCode);
+  if (sCode.size() == 1 && !afterT) {
     // Every group holding the code counts: the index of the rule answers.
     const unsigned char c = static_cast<unsigned char>(sCode[0]);
     iHits = rule.GroupsHolding[c];
@@ -300,7 +302,7 @@ void Utf8MarcRecordClass::FindSfdOrderGroup(std::string_view sCode, int64_t& iGr
   for (int64_t i = 0; i <= rule.GroupCount; ++i) {
     const SubfieldOrderGroup& g = rule.Groups[static_cast<size_t>(i)];
     if (!Contains(g.Letters, sCode)) continue;
-    if (repeatedLetter && bTPrecedes && !Contains(g.Letters, "t")) {
+    if (afterT && !Contains(g.Letters, "t")) {
       alternative = i;
       continue;
     }
