@@ -58,12 +58,14 @@ std::string Utf8MarcRecordClass::PrepareIndicators(std::string_view indicators) 
 }
 
 void Utf8MarcRecordClass::PrepareIndicatorsInto(std::string_view indicators, std::string& ind) const {
-  ind.assign(indicators.substr(0, 2));
-  ind.append(2 - ind.size(), ' ');
-  for (char& c : ind) {
+  // Both octets made first and stored in one step.
+  char two[2] = {' ', ' '};
+  for (size_t i = 0; i < 2 && i < indicators.size(); ++i) {
+    const char c = indicators[i];
     const bool valid = (c >= '0' && c <= '9') || c == ' ';
-    if ((force_invalid_indicator_values_ && !valid) || IsStructural(c)) c = ' ';
+    if (!((force_invalid_indicator_values_ && !valid) || IsStructural(c))) two[i] = c;
   }
+  ind.assign(two, 2);
 }
 
 void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNewIndicators,

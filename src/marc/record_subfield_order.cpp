@@ -95,7 +95,10 @@ void AddSfdOrderGroup(Utf8MarcRecordClass::SubfieldOrderRule& rule, int64_t& typ
 }  // namespace
 
 Utf8MarcRecordClass::SfdOrderTable& Utf8MarcRecordClass::SfdOrderTableFor(std::string_view sMarcFormat) {
-  const size_t which = TableIndex(sMarcFormat);
+  return SfdOrderTableAt(TableIndex(sMarcFormat));
+}
+
+Utf8MarcRecordClass::SfdOrderTable& Utf8MarcRecordClass::SfdOrderTableAt(size_t which) {
   auto& t = sfd_order_tables_[which];
   if (!t) t = std::make_unique<SfdOrderTable>();
   // The group's built-in rules, as the object was made with them.
@@ -247,7 +250,7 @@ void Utf8MarcRecordClass::CompleteSfdOrderTable(SfdOrderTable& table) {
 
 void Utf8MarcRecordClass::SelectSfdOrderForTag(std::string_view tag) {
   const size_t which = TableIndex(marc_record_format_);
-  SfdOrderTable& table = SfdOrderTableFor(marc_record_format_);
+  SfdOrderTable& table = SfdOrderTableAt(which);
   if (which != 3 && table.count == 0) CompleteSfdOrderTable(table);
   if (table.count == 0) {
     // An emptied other-formats table offers no rule: a rule without groups

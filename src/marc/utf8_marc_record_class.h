@@ -1009,6 +1009,9 @@ class Utf8MarcRecordClass {
   struct SfdOrderTable;
   SfdOrderTable& SfdOrderTableFor(std::string_view sMarcFormat);
   const SfdOrderTable& SfdOrderTableFor(std::string_view sMarcFormat) const;
+  // The table of TableIndex number `which` (0 authority, 1 bibliographic,
+  // 2 holdings, 3 other), its built-in rules filled in when pending.
+  SfdOrderTable& SfdOrderTableAt(size_t which);
   void ParseSfdOrderInstruction(SfdOrderTable& table, std::string_view tag, std::string_view instruction);
   void CompleteSfdOrderTable(SfdOrderTable& table);
   void SetDefaultSfdOrders();
