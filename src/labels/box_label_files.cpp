@@ -473,7 +473,7 @@ void ProduceBoxLabels(RunContext& run, bool review) {
   TitleAndOrderBoxes(run, blankMode, coloredRun);
 
   if (v.BoxLabelCount < 1) return;
-  if (review) ShowBoxReview(run);
+  if (review) ShowBoxReview(v, run.Theme.BoxLabels, run.BoxPrototype, run.Output, *run.Ui);
   NoteWarningColors(v, coloredRun);
   if (run.CancelRequested()) return;  // nothing deleted, nothing written
 

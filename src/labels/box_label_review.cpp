@@ -1,6 +1,9 @@
 #include "labels/box_label_review.h"
 
 #include "labels/run_context.h"
+#include "labels/run_values.h"
+#include "labels/theme_settings.h"
+#include "labels/ui_port.h"
 
 namespace vellory {
 
@@ -39,20 +42,21 @@ BoxReviewLayout ComputeBoxReviewLayout(const LabelPrototype& proto) {
   return layout;
 }
 
-void ShowBoxReview(RunContext& run) {
+void ShowBoxReview(RunValues& values, const BoxLabelSettings& box, const LabelPrototype& boxPrototype,
+                   OutputState& output, UiPort& ui) {
   BoxReviewSession session;
-  session.Records = &run.Values.BoxLabels;
-  session.Count = run.Values.BoxLabelCount;
-  session.BoxPrototype = &run.BoxPrototype;
-  session.FontName = run.Theme.BoxLabels.FontName;
-  session.FontSize = run.Theme.BoxLabels.FontSize;
-  session.BoxFirstLabel = &run.Values.BoxFirstLabel;
-  session.MaximumLineLength = run.Theme.BoxLabels.MaximumLineLength;
-  run.Output.DialogAnswer.clear();
-  bool print = run.Ui->ReviewBoxLabels(session);
+  session.Records = &values.BoxLabels;
+  session.Count = values.BoxLabelCount;
+  session.BoxPrototype = &boxPrototype;
+  session.FontName = box.FontName;
+  session.FontSize = box.FontSize;
+  session.BoxFirstLabel = &values.BoxFirstLabel;
+  session.MaximumLineLength = box.MaximumLineLength;
+  output.DialogAnswer.clear();
+  bool print = ui.ReviewBoxLabels(session);
   if (!print) {
-    run.Output.DialogAnswer = "CANCEL";
-    run.Ui->RequestCancel();
+    output.DialogAnswer = "CANCEL";
+    ui.RequestCancel();
   }
 }
 

@@ -10,12 +10,17 @@
 
 namespace vellory {
 
-struct RunContext;
+struct RunValues;
+struct BoxLabelSettings;
+struct OutputState;
+class UiPort;
 
-// Shows the review dialog for records 1 .. run.Values.BoxLabelCount (edited in
-// place). Afterwards run.CancelRequested() is true when the user chose not to
-// print; the records and run.Values.BoxFirstLabel carry the user's changes.
-void ShowBoxReview(RunContext& run);
+// Shows the review dialog for records 1 .. values.BoxLabelCount (edited in
+// place) in the box labels' font. Afterwards the window's cancel is requested
+// (and output.DialogAnswer is "CANCEL") when the user chose not to print; the
+// records and values.BoxFirstLabel carry the user's changes.
+void ShowBoxReview(RunValues& values, const BoxLabelSettings& box, const LabelPrototype& boxPrototype,
+                   OutputState& output, UiPort& ui);
 
 // The caption of the dialog's "&First page start at ..." button for a
 // 0-based first label (negative: a cancelled choice).
