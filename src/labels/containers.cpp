@@ -27,6 +27,13 @@ std::string Styled(const RunValues& values, int entry, std::string_view text) {
   return out;
 }
 
+// The same, appended to `out` (which must not hold `text`): container lines
+// are built in place, with no string made per piece.
+void AppendStyled(std::string& out, const RunValues& values, int entry, std::string_view text) {
+  const DataFieldStyle& st = values.DataFieldStyles[static_cast<size_t>(entry)];
+  out.append(st.StyleOn).append(text).append(st.StyleOff);
+}
+
 // Splits a container type and number given in one value. False (and the
 // value left whole) when it does not end in a digit or holds no type part.
 bool SplitCaptionPlusNumber(std::string& combined, std::string& type, std::string& indicator) {
@@ -264,11 +271,20 @@ void ExportContainerLine(const RunValues& values, const RowsAndContainers& rows,
 // field style, blank numbers leaving out their part.
 void StyledContainerLine(const RunValues& values, const RowsAndContainers& rows, const std::string& sep,
                          std::string& line, const RowWorkValues& work) {
-  line = Styled(values, 1, rows.CurrentTopContainerType) + " " + Styled(values, 2, work.TopIndicator);
+  line.clear();
+  AppendStyled(line, values, 1, rows.CurrentTopContainerType);
+  line += ' ';
+  AppendStyled(line, values, 2, work.TopIndicator);
   if (!(work.ChildIndicator.empty() || work.ChildNumberBlank)) {
-    line += sep + Styled(values, 3, rows.CurrentChildType) + " " + Styled(values, 4, work.ChildIndicator);
+    line += sep;
+    AppendStyled(line, values, 3, rows.CurrentChildType);
+    line += ' ';
+    AppendStyled(line, values, 4, work.ChildIndicator);
     if (!(work.GrandchildIndicator.empty() || work.GrandchildNumberBlank)) {
-      line += sep + Styled(values, 8, rows.CurrentGrandchildType) + " " + Styled(values, 9, work.GrandchildIndicator);
+      line += sep;
+      AppendStyled(line, values, 8, rows.CurrentGrandchildType);
+      line += ' ';
+      AppendStyled(line, values, 9, work.GrandchildIndicator);
     }
   }
 }
@@ -284,13 +300,19 @@ void ComposeContainerLine(RunContext& run, SourceRow& row, RowWorkValues& work) 
   const std::string& grand = work.GrandchildCaptionPlusNumber;
   std::string& line = row.ContainerLine;
   if (!top.empty() && !child.empty()) {
-    line = top + sep + child;
-    if (!grand.empty()) line += sep + grand;
+    line.assign(top).append(sep).append(child);
+    if (!grand.empty()) line.append(sep).append(grand);
   } else if (!top.empty()) {
-    line = top + sep + Styled(values, 3, run.Rows.CurrentChildType) + " " + Styled(values, 4, work.ChildIndicator);
+    line.assign(top).append(sep);
+    AppendStyled(line, values, 3, run.Rows.CurrentChildType);
+    line += ' ';
+    AppendStyled(line, values, 4, work.ChildIndicator);
   } else if (!child.empty()) {
-    line =
-        Styled(values, 1, run.Rows.CurrentTopContainerType) + " " + Styled(values, 2, work.TopIndicator) + sep + child;
+    line.clear();
+    AppendStyled(line, values, 1, run.Rows.CurrentTopContainerType);
+    line += ' ';
+    AppendStyled(line, values, 2, work.TopIndicator);
+    line.append(sep).append(child);
   } else {
     if (run.Values.BoxText1Used && run.Rows.RowIsSeries)
       AddSeriesTitle(run, run.Rows.CurrentTopContainerType, work.TopIndicator);
@@ -311,7 +333,7 @@ void DropNumberlessChildPart(const std::string& childType, std::string& line) {
   if (childType.empty()) return;
   int64_t p = gMarcRecord().Rat(line, childType);
   if (p <= 0) return;
-  std::string after = line.substr(static_cast<size_t>(p - 1) + childType.size());
+  std::string_view after = std::string_view(line).substr(static_cast<size_t>(p - 1) + childType.size());
   size_t slash = line.find('/');
   if (TrimBlanks(EntitiesToRtf(after)).empty() && slash != std::string::npos) {
     line.resize(slash);
