@@ -1,5 +1,6 @@
 #include "labels/rtf_prototype.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -299,6 +300,16 @@ size_t FindWord(std::string_view text, std::string_view word, size_t from = 0) {
   return std::string_view::npos;
 }
 
+// The position of the last "}" in text[..end), or npos. Held lines are long
+// and their last brace often far from the end: the library's backward search
+// takes a byte at a time, this one takes many at once.
+size_t LastBrace(std::string_view text, size_t end) {
+  end = std::min(end, text.size());
+  if (end == 0) return std::string_view::npos;
+  const void* at = ::memrchr(text.data(), '}', end);
+  return at == nullptr ? std::string_view::npos : static_cast<size_t>(static_cast<const char*>(at) - text.data());
+}
+
 // The control word starting at the first `word` in line[from..]: up to, not
 // including, the first blank or backslash after it, or to the end of the line.
 bool FindControlWord(const std::string& line, size_t from, std::string_view word, size_t& start, size_t& length) {
@@ -349,7 +360,7 @@ void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& hel
   size_t insertAfter = 0;
   auto holdsPard = [](std::string_view piece) { return FindWord(piece, "\\pard") != std::string_view::npos; };
 
-  size_t brace = marker == 0 ? std::string::npos : line.rfind('}', marker - 1);
+  size_t brace = marker == 0 ? std::string::npos : LastBrace(line, marker);
   if (brace != std::string::npos) {
     pard = holdsPard(std::string_view(line).substr(brace + 1, marker - brace - 1));
     insertLine = &line;
@@ -361,7 +372,7 @@ void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& hel
     if (held.NewestSlot >= 1 && held.NewestSlot <= 10) {
       for (int k = 0; k < 10; ++k) {
         std::string& h = held.Newest(k);
-        size_t last = h.rfind('}');
+        size_t last = LastBrace(h, h.size());
         size_t from = last == std::string::npos ? 0 : last + 1;
         std::string_view piece = std::string_view(h).substr(from);
         if (!sa.Line && FindWord(piece, "\\sa") != std::string_view::npos) sa = {&h, from, true};
