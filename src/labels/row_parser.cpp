@@ -285,7 +285,8 @@ void TakeAsDataFields(RowsAndContainers& rows, bool componentIdInSeriesLine, std
 void TakeMappedFields(const RunSettings& settings, RowsAndContainers& rows, bool tabbed, const std::string& line,
                       SourceRow& row, RowWorkValues& work) {
   const RunValues& values = settings.Values;
-  std::vector<std::string> fields;
+  // Kept from row to row: the fields' buffers are reused, not made per row.
+  thread_local std::vector<std::string> fields;
   SplitSourceFields(line, tabbed, HighestMappedColumn(values), fields);
   static const std::string kEmpty;
   for (int32_t i = 0; i <= values.ColumnMapLast && i < kColumnMapSize; ++i) {
@@ -698,32 +699,45 @@ void SortedRowStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
 }  // namespace
 
 int32_t SplitSourceFields(std::string_view line, bool tabbed, int32_t maxFields, std::vector<std::string>& fields) {
-  fields.clear();
-  if (maxFields <= 0) return 0;
+  if (maxFields <= 0) {
+    fields.clear();
+    return 0;
+  }
+  // The strings already in `fields` are written over, so a vector kept from
+  // row to row keeps their buffers instead of allocating each field again.
+  int32_t n = 0;
+  auto put = [&fields, &n](std::string_view value) {
+    if (static_cast<size_t>(n) < fields.size())
+      fields[static_cast<size_t>(n)].assign(value.data(), value.size());
+    else
+      fields.emplace_back(value);
+    ++n;
+  };
   if (tabbed) {
     std::string_view rest = line;
     bool more = true;
-    while (more && static_cast<int32_t>(fields.size()) < maxFields) {
+    while (more && n < maxFields) {
       size_t tab = rest.find('\t');
       if (tab == std::string_view::npos) {
-        fields.emplace_back(rest);
+        put(rest);
         more = false;
       } else {
-        fields.emplace_back(rest.substr(0, tab));
+        put(rest.substr(0, tab));
         rest.remove_prefix(tab + 1);
       }
     }
-    return static_cast<int32_t>(fields.size());
+  } else {
+    std::string rest(line);
+    std::string field;
+    bool first = true;
+    while ((first || !rest.empty()) && n < maxFields) {
+      first = false;
+      NextCsvField(rest, field);
+      put(field);
+    }
   }
-  std::string rest(line);
-  std::string field;
-  bool first = true;
-  while ((first || !rest.empty()) && static_cast<int32_t>(fields.size()) < maxFields) {
-    first = false;
-    NextCsvField(rest, field);
-    fields.push_back(field);
-  }
-  return static_cast<int32_t>(fields.size());
+  fields.resize(static_cast<size_t>(n));
+  return n;
 }
 
 bool IsBoxOnlyLine(const ThemeGeneralSettings& general, bool tabbed, RunPorts& ports, std::string_view line,
