@@ -145,21 +145,22 @@ void AppendStyledLinePiece(std::string& out, const BoxLabelLine& line) {
   if (line.Italic) out.append("\\i0 ");
 }
 
-std::string BoxSeparator(RunContext& run, bool tabAllowed) {
-  const auto& box = run.Theme.BoxLabels;
+std::string BoxSeparator(const RunSettings& settings, std::string_view topContainerType, RunPorts& ports,
+                         bool tabAllowed) {
+  const auto& box = settings.Theme.BoxLabels;
   int32_t option = tabAllowed ? box.SpaceBetweenOptionBox : SeparateWithBlanks;
   if (option == SeparateWithTab) return "\\tab ";
   if (option != SeparateWithBlanks) return "";
   int64_t count = std::max<int16_t>(0, box.SpacesBetween);
-  if (box.SpacesBetween == 20 && run.Measurer != nullptr) {
-    TextMeasurer& m = *run.Measurer;
+  if (box.SpacesBetween == 20 && ports.Measurer != nullptr) {
+    TextMeasurer& m = *ports.Measurer;
     m.FontName(box.FontName);
     m.FontSize(box.FontSize);
     m.FontBold(true);
     m.FontItalic(false);
-    const std::string head = run.Theme.General.SeriesLabelForBoxes + " " + run.Theme.General.SeriesNumber;
-    const std::string tail = run.Rows.CurrentTopContainerType + " 000";
-    count = BlanksThatFit(run, head, tail, count, run.BoxPrototype.LineWidthActual);
+    const std::string head = settings.Theme.General.SeriesLabelForBoxes + " " + settings.Theme.General.SeriesNumber;
+    const std::string tail = std::string(topContainerType) + " 000";
+    count = BlanksThatFit(ports, head, tail, count, settings.BoxPrototype.LineWidthActual);
   }
   return std::string(static_cast<size_t>(count), ' ');
 }
@@ -183,28 +184,28 @@ void ForEachBlankBoxRow(OutputState& output, RunPorts& ports,
   }
 }
 
-void WriteBoxLabelFiles(RunContext& run, int32_t labels, std::string_view kind,
+void WriteBoxLabelFiles(WriterParts w, int32_t labels, std::string_view kind,
                         const std::function<void(std::string& line, PrototypeReader& reader)>& edit) {
-  const auto& theme = run.Theme;
-  UiPort& ui = *run.Ui;
-  run.Output.OutputFileNumber = 0;
-  run.Output.PagesRemaining = BoxPageCount(run, labels);
+  const auto& theme = w.Settings.Theme;
+  UiPort& ui = *w.Ports.Ui;
+  w.Output.OutputFileNumber = 0;
+  w.Output.PagesRemaining = BoxPageCount(w.Settings, labels);
   const int16_t pagesPerFile = std::max<int16_t>(1, theme.BoxLabels.PagesPerFile);
-  PrototypeCache prototypes(theme.General.PrototypeFolder, run.BoxPrototype.FileBaseName);
-  if (!CheckPrototypesFor(ui, prototypes, run.Output.PagesRemaining, pagesPerFile)) return;
-  const std::string sheetPart = run.Source.SheetInFileNames ? run.Source.SheetFilePart : std::string();
+  PrototypeCache prototypes(theme.General.PrototypeFolder, w.Settings.BoxPrototype.FileBaseName);
+  if (!CheckPrototypesFor(ui, prototypes, w.Output.PagesRemaining, pagesPerFile)) return;
+  const std::string sheetPart = w.Source.SheetInFileNames ? w.Source.SheetFilePart : std::string();
   // The new files replace the earlier run's together, once all are written.
   std::unique_ptr<OutputFileSet> set =
-      MakeOutputSet(theme.General.OutputFolder, run.Output.OutputBaseName + sheetPart + std::string(kBoxKind));
+      MakeOutputSet(theme.General.OutputFolder, w.Output.OutputBaseName + sheetPart + std::string(kBoxKind));
 
-  while (run.Output.PagesRemaining > 0) {
+  while (w.Output.PagesRemaining > 0) {
     int64_t pages;
-    if (run.Output.PagesRemaining >= pagesPerFile) {
+    if (w.Output.PagesRemaining >= pagesPerFile) {
       pages = pagesPerFile;
-      run.Output.PagesRemaining -= pagesPerFile;
+      w.Output.PagesRemaining -= pagesPerFile;
     } else {
-      pages = run.Output.PagesRemaining;
-      run.Output.PagesRemaining = 0;
+      pages = w.Output.PagesRemaining;
+      w.Output.PagesRemaining = 0;
     }
     std::string error;
     const PrototypeText* text = prototypes.Text(pages, &error);
@@ -214,8 +215,8 @@ void WriteBoxLabelFiles(RunContext& run, int32_t labels, std::string_view kind,
     }
     PrototypeReader reader;
     reader.OpenText(*text, prototypes.PathFor(pages));
-    ++run.Output.OutputFileNumber;
-    const std::string name = OutputFileName(run.Output.OutputBaseName, sheetPart, kind, run.Output.OutputFileNumber);
+    ++w.Output.OutputFileNumber;
+    const std::string name = OutputFileName(w.Output.OutputBaseName, sheetPart, kind, w.Output.OutputFileNumber);
     RtfOutputFile out;
     out.JoinSet(*set);
     if (!OpenOutputWithRetry(ui, out, theme.General.OutputFolder, name)) return;
@@ -224,12 +225,12 @@ void WriteBoxLabelFiles(RunContext& run, int32_t labels, std::string_view kind,
     std::string_view view;
     int64_t lineCount = 0;
     while (true) {
-      run.Yield();
+      w.Ports.Yield();
       if (!reader.NextLine(view)) break;
       ++lineCount;
       if (lineCount % 1000 == 0)
-        run.Caption("For box label output file " + std::to_string(run.Output.OutputFileNumber) + " read " +
-                    std::to_string(lineCount) + " lines");
+        w.Ports.Caption("For box label output file " + std::to_string(w.Output.OutputFileNumber) + " read " +
+                        std::to_string(lineCount) + " lines");
       line.assign(view.data(), view.size());
       edit(line, reader);
       out.WriteLine(line);
@@ -467,7 +468,7 @@ class BoxLabelFiller {
 void ProduceBoxLabels(RunContext& run, bool review) {
   auto& v = run.Values;
   // Measured before the titles are fitted, with the run's current names.
-  std::string separator = BoxSeparator(run, true);
+  std::string separator = BoxSeparator(run, run.Rows.CurrentTopContainerType, run, true);
   bool coloredRun = false;
   const bool blankMode = AddBlankOrNumberedBoxes(run.Values, run);
   TitleAndOrderBoxes(run, blankMode, coloredRun);

@@ -14,7 +14,9 @@
 namespace vellory {
 
 struct RunContext;
+struct RunSettings;
 struct OutputState;
+struct WriterParts;
 class RunPorts;
 class PrototypeReader;
 
@@ -30,8 +32,10 @@ std::string StyleLinePiece(const BoxLabelLine& line);
 void AppendStyledLinePiece(std::string& out, const BoxLabelLine& line);
 
 // The separator between the identifier and the container caption of a
-// box/series line: "\tab ", blanks (measured when the setting is 20) or "".
-std::string BoxSeparator(RunContext& run, bool tabAllowed);
+// box/series line: "\tab ", blanks (measured when the setting is 20, with
+// the current row's top container type) or "".
+std::string BoxSeparator(const RunSettings& settings, std::string_view topContainerType, RunPorts& ports,
+                         bool tabAllowed);
 
 // Takes the blank-number answer of the run (rows "caption<TAB>N labels") and
 // calls `row` with each caption and its label count; rows without a count
@@ -45,7 +49,7 @@ void ForEachBlankBoxRow(OutputState& output, RunPorts& ports,
 // line passed to `edit` (the reader for markers that span lines) before it is
 // written. Stops, having told the user, when a prototype is missing or a
 // file cannot be written.
-void WriteBoxLabelFiles(RunContext& run, int32_t labels, std::string_view kind,
+void WriteBoxLabelFiles(WriterParts w, int32_t labels, std::string_view kind,
                         const std::function<void(std::string& line, PrototypeReader& reader)>& edit);
 
 }  // namespace vellory

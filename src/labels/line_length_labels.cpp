@@ -216,7 +216,7 @@ void ProduceLineTestBoxLabels(RunContext& run) {
   auto& v = run.Values;
   TextMeasurer& m = *run.Measurer;
   // Measured with the run's current names, before the test font is set.
-  std::string separator = BoxSeparator(run, false);
+  std::string separator = BoxSeparator(run, run.Rows.CurrentTopContainerType, run, false);
   m.FontName(run.Theme.BoxLabels.FontName);
   m.FontSize(run.Theme.BoxLabels.FontSize);
   m.FontBold(true);

@@ -259,6 +259,20 @@ struct ReaderParts {
   ReaderParts(RunContext& run) : Settings(run), Source(run.Source), Rows(run.Rows), Output(run.Output), Ports(run) {}
 };
 
+// The parts a label-file writer works on: it reads the settings (the theme,
+// the prototypes) and the source's sheet name for the file names, numbers its
+// files and counts the pages left in the output state, and reaches the window
+// and the trace through the ports.
+struct WriterParts {
+  const RunSettings& Settings;
+  const SourceState& Source;
+  OutputState& Output;
+  RunPorts& Ports;
+
+  // Not explicit: a run step passes the run where a writer takes its parts.
+  WriterParts(RunContext& run) : Settings(run), Source(run.Source), Output(run.Output), Ports(run) {}
+};
+
 // Pages needed for a number of labels (the folder count includes the
 // labels skipped on the first page).
 int32_t FolderPageCount(const RunSettings& run, int32_t labels);
