@@ -59,22 +59,22 @@ struct WarningColorEntry {
 };
 
 // The box titles of one record, and whether its warning line stays.
-void TitleAndWarning(RunContext& run, BoxLabelRecord& rec, bool& coloredRun) {
+void TitleAndWarning(FittingParts fit, const RowsAndContainers& rows, BoxLabelRecord& rec, bool& coloredRun) {
   // Lines are read through `shown` and reached through `lines` only to be
   // changed, so a line no box changes stays shared with the template.
   auto& lines = rec.Lines;
   const BoxLabelLines& shown = rec.Lines;
-  if (run.Values.BoxText1Used) {
+  if (fit.Settings.Values.BoxText1Used) {
     const int32_t first = std::clamp<int32_t>(rec.BoxTitle1Line, 0, kBoxLineCount - 1);
-    auto found = run.Rows.ContainerSeriesIndex.find(rec.ContainerKey);
-    int32_t index = found == run.Rows.ContainerSeriesIndex.end() ? 0 : found->second;
-    if (index >= 1 && index <= static_cast<int32_t>(run.Rows.ContainerSeries.size())) {
+    auto found = rows.ContainerSeriesIndex.find(rec.ContainerKey);
+    int32_t index = found == rows.ContainerSeriesIndex.end() ? 0 : found->second;
+    if (index >= 1 && index <= static_cast<int32_t>(rows.ContainerSeries.size())) {
       std::string title;
-      for (const auto& t : run.Rows.ContainerSeries[static_cast<size_t>(index - 1)].SeriesTitles)
+      for (const auto& t : rows.ContainerSeries[static_cast<size_t>(index - 1)].SeriesTitles)
         title = AppendSentence(title, t);
-      WrapBoxCaption(run, title, shown[static_cast<size_t>(first)].Bold, shown[static_cast<size_t>(first)].Italic);
-      const int32_t n = std::min<int32_t>(run.Captions.BoxCaptionLineCount,
-                                          static_cast<int32_t>(run.Captions.BoxCaptionLines.size()));
+      WrapBoxCaption(fit, title, shown[static_cast<size_t>(first)].Bold, shown[static_cast<size_t>(first)].Italic);
+      const int32_t n = std::min<int32_t>(fit.Captions.BoxCaptionLineCount,
+                                          static_cast<int32_t>(fit.Captions.BoxCaptionLines.size()));
       if (n == 1) {
         lines[static_cast<size_t>(first)].Text = title;
       } else if (n > 1) {
@@ -83,7 +83,7 @@ void TitleAndWarning(RunContext& run, BoxLabelRecord& rec, bool& coloredRun) {
         int32_t L = first;
         for (int32_t k = 1; k <= limit && L < kBoxLineCount; ++k, ++L) {
           BoxLabelLine copy = model;
-          copy.Text = run.Captions.BoxCaptionLines[static_cast<size_t>(k - 1)];
+          copy.Text = fit.Captions.BoxCaptionLines[static_cast<size_t>(k - 1)];
           if (n > rec.BoxTitleLines && k == limit) {
             size_t blank = copy.Text.rfind(' ');
             if (blank != std::string::npos)
@@ -105,18 +105,18 @@ void TitleAndWarning(RunContext& run, BoxLabelRecord& rec, bool& coloredRun) {
     const std::string& t = shown[static_cast<size_t>(i)].Text;
     if (t == "%1%")
       lines[static_cast<size_t>(i)].Text =
-          run.Values.BoxText1Used ? std::string() : TruncateToWidth(run, rec.BoxTitle1, rec, i);
+          fit.Settings.Values.BoxText1Used ? std::string() : TruncateToWidth(fit, rec.BoxTitle1, rec, i);
     else if (t == "%2%")
-      lines[static_cast<size_t>(i)].Text = TruncateToWidth(run, rec.BoxTitle2, rec, i);
+      lines[static_cast<size_t>(i)].Text = TruncateToWidth(fit, rec.BoxTitle2, rec, i);
     else if (t == "%3%")
-      lines[static_cast<size_t>(i)].Text = TruncateToWidth(run, rec.BoxTitle3, rec, i);
+      lines[static_cast<size_t>(i)].Text = TruncateToWidth(fit, rec.BoxTitle3, rec, i);
   }
   if (IsEmptyWarningText(shown[kWarningLine].Text)) return;
-  switch (run.Theme.BoxLabels.WarningLineCondition) {
+  switch (fit.Settings.Theme.BoxLabels.WarningLineCondition) {
     case WarningAlways: coloredRun = true; break;
     case WarningIfRestricted: {
       const std::string key = TopContainerKey(rec.TopContainerType, rec.TopContainerIndicator);
-      if (run.Rows.RestrictedContainers.find(key) == run.Rows.RestrictedContainers.end()) {
+      if (rows.RestrictedContainers.find(key) == rows.RestrictedContainers.end()) {
         lines[kWarningLine].Text.clear();
         coloredRun = false;
       }
@@ -277,11 +277,11 @@ bool AddBlankOrNumberedBoxes(RunValues& v, ReaderParts p) {
 // Blank-number boxes get titles and warning lines too, so their warning line
 // follows the theme's condition and no title marker is printed; they keep the
 // answer's order.
-void TitleAndOrderBoxes(RunContext& run, bool blankMode, bool& coloredRun) {
-  auto& v = run.Values;
+void TitleAndOrderBoxes(RunValues& v, FittingParts fit, const RowsAndContainers& rows, bool blankMode,
+                        bool& coloredRun) {
   for (int32_t i = 1; i <= v.BoxLabelCount; ++i) {
-    run.Yield();
-    TitleAndWarning(run, v.BoxLabels[static_cast<size_t>(i)], coloredRun);
+    fit.Ports.Yield();
+    TitleAndWarning(fit, rows, v.BoxLabels[static_cast<size_t>(i)], coloredRun);
   }
   if (!blankMode && v.BoxLabelCount > 1)
     std::stable_sort(v.BoxLabels.begin() + 1, v.BoxLabels.begin() + 1 + v.BoxLabelCount,
@@ -352,16 +352,17 @@ WarningColors CollectWarningColors(const RunValues& v) {
 // lines. Markers of labels beyond the last record are emptied.
 class BoxLabelFiller {
  public:
-  BoxLabelFiller(RunContext& run, WarningColors& colors, std::string separator)
-      : v_(run.Values),
+  BoxLabelFiller(const RunValues& values, const ThemeGeneralSettings& general, WarningColors& colors,
+                 std::string separator)
+      : v_(values),
         colors_(colors),
         separator_(std::move(separator)),
         markers_(NumberedMarkers()),
-        s11_(Style(run.Values, 11)),
-        s12_(Style(run.Values, 12)),
-        s13_(Style(run.Values, 13)),
-        s14_(Style(run.Values, 14)),
-        seriesCaption_(EscapeRtfData(run.Theme.General.SeriesLabelForBoxes)) {}
+        s11_(Style(values, 11)),
+        s12_(Style(values, 12)),
+        s13_(Style(values, 13)),
+        s14_(Style(values, 14)),
+        seriesCaption_(EscapeRtfData(general.SeriesLabelForBoxes)) {}
 
   void Fill(std::string& line, PrototypeReader& reader) {
     if (v_.WarningColorUsed) AddColors(line, reader);
@@ -442,7 +443,7 @@ class BoxLabelFiller {
     ReplaceMarker(line, kBottomMarker, seriesLine_);
   }
 
-  RunValues& v_;
+  const RunValues& v_;
   WarningColors& colors_;
   const std::string separator_;
   const std::array<std::string, kBoxLineCount>& markers_;
@@ -471,7 +472,7 @@ void ProduceBoxLabels(RunContext& run, bool review) {
   std::string separator = BoxSeparator(run, run.Rows.CurrentTopContainerType, run, true);
   bool coloredRun = false;
   const bool blankMode = AddBlankOrNumberedBoxes(run.Values, run);
-  TitleAndOrderBoxes(run, blankMode, coloredRun);
+  TitleAndOrderBoxes(v, run, run.Rows, blankMode, coloredRun);
 
   if (v.BoxLabelCount < 1) return;
   if (review) ShowBoxReview(v, run.Theme.BoxLabels, run.BoxPrototype, run.Output, *run.Ui);
@@ -482,7 +483,7 @@ void ProduceBoxLabels(RunContext& run, bool review) {
   if (labelsToPrint == 0) return;
 
   WarningColors colors = CollectWarningColors(v);
-  BoxLabelFiller filler(run, colors, std::move(separator));
+  BoxLabelFiller filler(v, run.Theme.General, colors, std::move(separator));
   const std::string_view kind = v.WarningColorUsed && coloredRun ? kBoxColorKind : kBoxKind;
   WriteBoxLabelFiles(run, static_cast<int32_t>(labelsToPrint), kind,
                      [&filler](std::string& line, PrototypeReader& reader) { filler.Fill(line, reader); });
