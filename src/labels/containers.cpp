@@ -84,13 +84,39 @@ std::string PadLeftTo(std::string_view text, int32_t width, std::string_view pad
   return out;
 }
 
+namespace {
+
+// One level of a sort key appended to `key`: the upper-cased type, ":", the
+// number filled on the left with "0" to 5 characters.
+void AppendSortKeyLevel(std::string& key, std::string_view type, std::string_view number) {
+  for (char c : type) key += UpperAscii(c);
+  key += ':';
+  if (number.size() < 5) key.append(5 - number.size(), '0');
+  key.append(number);
+}
+
+// The sort key written into `key` in place, so a key kept from row to row
+// keeps its buffer. None of the views may point into `key`.
+void AssignContainerSortKey(std::string& key, std::string_view type1, std::string_view number1, std::string_view type2,
+                            std::string_view number2, std::string_view type3, std::string_view number3) {
+  key.clear();
+  AppendSortKeyLevel(key, type1, number1);
+  if (!type2.empty()) {
+    key += ' ';
+    AppendSortKeyLevel(key, type2, number2);
+    if (!type3.empty()) {
+      key += ' ';
+      AppendSortKeyLevel(key, type3, number3);
+    }
+  }
+}
+
+}  // namespace
+
 std::string ContainerSortKey(std::string_view type1, std::string_view number1, std::string_view type2,
                              std::string_view number2, std::string_view type3, std::string_view number3) {
-  std::string key = UpperAscii(type1) + ":" + PadLeftTo(number1, 5, "0");
-  if (!type2.empty()) {
-    key += " " + UpperAscii(type2) + ":" + PadLeftTo(number2, 5, "0");
-    if (!type3.empty()) key += " " + UpperAscii(type3) + ":" + PadLeftTo(number3, 5, "0");
-  }
+  std::string key;
+  AssignContainerSortKey(key, type1, number1, type2, number2, type3, number3);
   return key;
 }
 
@@ -316,9 +342,9 @@ void ComposeContainerLine(RunContext& run, SourceRow& row, RowWorkValues& work) 
   } else {
     if (run.Values.BoxText1Used && run.Rows.RowIsSeries)
       AddSeriesTitle(run, run.Rows.CurrentTopContainerType, work.TopIndicator);
-    work.ContainerLookupKey =
-        ContainerSortKey(run.Rows.CurrentTopContainerType, work.TopIndicator, run.Rows.CurrentChildType,
-                         work.ChildIndicator, run.Rows.CurrentGrandchildType, work.GrandchildIndicator);
+    AssignContainerSortKey(work.ContainerLookupKey, run.Rows.CurrentTopContainerType, work.TopIndicator,
+                           run.Rows.CurrentChildType, work.ChildIndicator, run.Rows.CurrentGrandchildType,
+                           work.GrandchildIndicator);
     ApplyContainerResource(run, work);
     row.ContainerKey = TopContainerKey(run.Rows.CurrentTopContainerType, work.TopIndicator);
     if (run.Source.AsExportWorkbook)
