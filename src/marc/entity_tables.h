@@ -12,11 +12,11 @@
 namespace vellory {
 
 struct EntityRow {
-  std::string_view name;
-  int32_t code_point;       // the character the HTML 4 set gives the name; 0 for none
-  bool has_numeric_form;    // also found as "#" + code_point
-  const char* replacement;  // UTF-8 text; nullptr: the character of code_point
-  bool stays = false;       // a reference to this row is left as it is
+  std::string_view Name;
+  int32_t CodePoint;        // the character the HTML 4 set gives the name; 0 for none
+  bool HasNumericForm;      // also found as "#" + CodePoint
+  const char* Replacement;  // UTF-8 text; nullptr: the character of CodePoint
+  bool Stays = false;       // a reference to this row is left as it is
 };
 
 std::span<const EntityRow> RecordClassEntityTable();

@@ -15,9 +15,9 @@ namespace vellory {
 namespace {
 
 struct Heading {
-  std::string text;
-  const char* tag;
-  const char* code;
+  std::string Text;
+  const char* Tag;
+  const char* Code;
 };
 
 std::vector<Heading> Headings() {
@@ -53,22 +53,22 @@ std::vector<Heading> Headings() {
     switch (rng() % 4) {
       case 0:
       case 1:
-        h.text = names[rng() % (sizeof names / sizeof names[0])];
-        h.text += std::to_string(1800 + static_cast<int>(rng() % 200)) + "-";
-        if (rng() % 3) h.text += std::to_string(1850 + static_cast<int>(rng() % 170));
-        h.tag = "100";
-        h.code = "a";
+        h.Text = names[rng() % (sizeof names / sizeof names[0])];
+        h.Text += std::to_string(1800 + static_cast<int>(rng() % 200)) + "-";
+        if (rng() % 3) h.Text += std::to_string(1850 + static_cast<int>(rng() % 170));
+        h.Tag = "100";
+        h.Code = "a";
         break;
       case 2:
-        h.text =
+        h.Text =
             "Society for the Preservation of Old Records (No. " + std::to_string(i % 97) + "). Committee on Finance.";
-        h.tag = "110";
-        h.code = "a";
+        h.Tag = "110";
+        h.Code = "a";
         break;
       default:
-        h.text = subjects[rng() % (sizeof subjects / sizeof subjects[0])];
-        h.tag = "650";
-        h.code = "a";
+        h.Text = subjects[rng() % (sizeof subjects / sizeof subjects[0])];
+        h.Tag = "650";
+        h.Code = "a";
         break;
     }
     out.push_back(std::move(h));
@@ -78,7 +78,7 @@ std::vector<Heading> Headings() {
 
 void Report(benchmark::State& state, const std::vector<Heading>& headings) {
   int64_t octets = 0;
-  for (const auto& h : headings) octets += static_cast<int64_t>(h.text.size());
+  for (const auto& h : headings) octets += static_cast<int64_t>(h.Text.size());
   state.counters["headings/s"] = benchmark::Counter(
       static_cast<double>(headings.size()) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.SetBytesProcessed(octets * state.iterations());
@@ -89,7 +89,7 @@ void BM_NormStringNacoHeadings(benchmark::State& state) {
   Utf8MarcRecordClass record;
   for (auto _ : state)
     for (const auto& h : headings)
-      benchmark::DoNotOptimize(record.NormStringNaco(h.text, true, "P", "A", h.tag, h.code));
+      benchmark::DoNotOptimize(record.NormStringNaco(h.Text, true, "P", "A", h.Tag, h.Code));
   Report(state, headings);
 }
 BENCHMARK(BM_NormStringNacoHeadings)->Unit(benchmark::kMillisecond);
@@ -98,7 +98,7 @@ void BM_NormStringSameHeadings(benchmark::State& state) {
   const std::vector<Heading> headings = Headings();
   Utf8MarcRecordClass record;
   for (auto _ : state)
-    for (const auto& h : headings) benchmark::DoNotOptimize(record.NormString(h.text, true, "V"));
+    for (const auto& h : headings) benchmark::DoNotOptimize(record.NormString(h.Text, true, "V"));
   Report(state, headings);
 }
 BENCHMARK(BM_NormStringSameHeadings)->Unit(benchmark::kMillisecond);

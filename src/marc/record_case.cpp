@@ -33,8 +33,8 @@ std::string_view CharAt(std::string_view text, size_t i) {
 // One octet's comparison form in the sets "V" and "M"/"O" (escape and
 // delimiter are handled by the scan).
 struct SingleByteForms {
-  std::array<std::string_view, 256> v;
-  std::array<std::string_view, 256> mo;
+  std::array<std::string_view, 256> V;
+  std::array<std::string_view, 256> Mo;
 };
 
 SingleByteForms BuildSingleByteForms() {
@@ -42,7 +42,7 @@ SingleByteForms BuildSingleByteForms() {
   static constexpr std::string_view kUpper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   static char self[256];
   SingleByteForms f;
-  const auto both = [&f](int o, std::string_view form) { f.v[o] = f.mo[o] = form; };
+  const auto both = [&f](int o, std::string_view form) { f.V[o] = f.Mo[o] = form; };
   for (int o = 0; o < 256; ++o) self[o] = static_cast<char>(o);
   const auto unchanged = [&](int o) { both(o, std::string_view(&self[o], 1)); };
 
@@ -67,23 +67,23 @@ SingleByteForms BuildSingleByteForms() {
   // Where the legacy set "V" and MARC-8 differ; MARC-8 removes these but
   // for 0xBE, 0xC0 and 0xC1.
   for (int o = 0x00; o <= 0x1E; ++o) {
-    if (o != 0x1B) f.v[o] = " ";
+    if (o != 0x1B) f.V[o] = " ";
   }
-  f.v[0x87] = " ";
-  f.v[0xA0] = "L";
-  f.v[0xAB] = " ";
-  f.v[0xAF] = "A";
-  f.v[0xBE] = "B";
-  f.mo[0xBE] = "L";
-  f.v[0xBF] = "G";
-  f.v[0xC0] = "0";
-  f.mo[0xC0] = "L";
-  f.v[0xC1] = "1";
-  f.mo[0xC1] = "L";
-  for (int o = 0xC2; o <= 0xC9; ++o) f.v[o] = kDigits[o - 0xC0];
-  for (int o = 0xCA; o <= 0xCD; ++o) f.v[o] = " ";
-  for (int o = 0xD0; o <= 0xD9; ++o) f.v[o] = kDigits[o - 0xD0];
-  for (int o = 0xDA; o <= 0xDD; ++o) f.v[o] = " ";
+  f.V[0x87] = " ";
+  f.V[0xA0] = "L";
+  f.V[0xAB] = " ";
+  f.V[0xAF] = "A";
+  f.V[0xBE] = "B";
+  f.Mo[0xBE] = "L";
+  f.V[0xBF] = "G";
+  f.V[0xC0] = "0";
+  f.Mo[0xC0] = "L";
+  f.V[0xC1] = "1";
+  f.Mo[0xC1] = "L";
+  for (int o = 0xC2; o <= 0xC9; ++o) f.V[o] = kDigits[o - 0xC0];
+  for (int o = 0xCA; o <= 0xCD; ++o) f.V[o] = " ";
+  for (int o = 0xD0; o <= 0xD9; ++o) f.V[o] = kDigits[o - 0xD0];
+  for (int o = 0xDA; o <= 0xDD; ++o) f.V[o] = " ";
   return f;
 }
 
@@ -167,16 +167,16 @@ std::string ChangeCaseSingleByte(std::string_view s, Change change) {
 // ---- Whole-text case ---------------------------------------------------------
 
 std::string Utf8MarcRecordClass::SafeUCase(std::string_view sSourceString) {
-  if (utf8_mode_) return ChangeCaseUtf8(CharClass(), sSourceString, true);
+  if (utf8Mode_) return ChangeCaseUtf8(CharClass(), sSourceString, true);
   return ChangeCaseSingleByte(sSourceString, [](char c) { return UpperAscii(c); });
 }
 
 std::string Utf8MarcRecordClass::SafeLCase(std::string_view sSourceString) {
-  if (utf8_mode_) return ChangeCaseUtf8(CharClass(), sSourceString, false);
+  if (utf8Mode_) return ChangeCaseUtf8(CharClass(), sSourceString, false);
   return ChangeCaseSingleByte(sSourceString, [this](char c) {
     if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
-    const size_t special = marc8_upper_specials_.find(c);
-    return special != std::string::npos ? marc8_lower_specials_[special] : c;
+    const size_t special = marc8UpperSpecials_.find(c);
+    return special != std::string::npos ? marc8LowerSpecials_[special] : c;
   });
 }
 
@@ -255,7 +255,7 @@ bool FirstLetterUtf8(Utf8CharClass& cc, std::string& out, size_t head, bool toUp
 std::string Utf8MarcRecordClass::UCaseFirstWord(std::string_view sString, bool bUppercaseAtHyphens) {
   const size_t head = HeadLength(sString, true);
   std::string out(sString);
-  if (!utf8_mode_) {
+  if (!utf8Mode_) {
     FirstLetterSingleByte(*this, out, head, true);
     return out;
   }
@@ -289,7 +289,7 @@ std::string Utf8MarcRecordClass::UCaseFirstWord(std::string_view sString, bool b
 std::string Utf8MarcRecordClass::LCaseFirstWord(std::string_view sString) {
   const size_t head = HeadLength(sString, false);
   std::string out(sString);
-  if (!utf8_mode_)
+  if (!utf8Mode_)
     FirstLetterSingleByte(*this, out, head, false);
   else
     FirstLetterUtf8(CharClass(), out, head, false);
@@ -311,10 +311,10 @@ void Utf8MarcRecordClass::NormStringInto(std::string_view sCharacterString, bool
 
 void Utf8MarcRecordClass::NormStringCore(std::string_view sCharacterString, bool bTrim, std::string_view sScheme,
                                          bool keep_first_comma, bool keep_hyphens, std::string& out) {
-  if (!utf8_mode_) {
-    if (character_set_out_ == "V") {
+  if (!utf8Mode_) {
+    if (characterSetOut_ == "V") {
       out = NormStringSingleByte(sCharacterString, bTrim, true);
-    } else if (character_set_out_ == "M" || character_set_out_ == "O") {
+    } else if (characterSetOut_ == "M" || characterSetOut_ == "O") {
       out = NormStringSingleByte(sCharacterString, bTrim, false);
     } else {
       out.clear();
@@ -323,9 +323,9 @@ void Utf8MarcRecordClass::NormStringCore(std::string_view sCharacterString, bool
   }
 
   Utf8CharClass& cc = CharClass();
-  if (!norm_cache_) norm_cache_ = std::make_unique<NormCache>();
+  if (!normCache_) normCache_ = std::make_unique<NormCache>();
   const size_t key = (sScheme == "P" ? 1u : 0u) | (cc.NormalizationScheme() == "P" ? 2u : 0u);
-  std::unique_ptr<NormCache::Tables>& slot = norm_cache_->tables[key];
+  std::unique_ptr<NormCache::Tables>& slot = normCache_->TablesByScheme[key];
   if (!slot) slot = std::make_unique<NormCache::Tables>();
   NormCache::Tables& tables = *slot;
   // The output keeps its storage: filling a stored form again allocates
@@ -337,17 +337,17 @@ void Utf8MarcRecordClass::NormStringCore(std::string_view sCharacterString, bool
   const auto fill = [&](NormCache::Entry& entry, std::string_view ch) {
     cc.Utf8Char(ch);
     const std::string form = cc.Utf8CharNorm(sScheme);
-    if (form.size() <= sizeof entry.octets) {
-      std::memcpy(entry.octets, form.data(), form.size());
-      entry.len = static_cast<int8_t>(form.size());
+    if (form.size() <= sizeof entry.Octets) {
+      std::memcpy(entry.Octets, form.data(), form.size());
+      entry.Len = static_cast<int8_t>(form.size());
     } else {
-      entry.len = 7;
+      entry.Len = 7;
     }
   };
   const auto append_entry = [&](NormCache::Entry& entry, std::string_view ch) {
-    if (entry.len < 0) fill(entry, ch);
-    if (entry.len <= 6) {
-      AppendCollapsed(out, std::string_view(entry.octets, static_cast<size_t>(entry.len)), bTrim);
+    if (entry.Len < 0) fill(entry, ch);
+    if (entry.Len <= 6) {
+      AppendCollapsed(out, std::string_view(entry.Octets, static_cast<size_t>(entry.Len)), bTrim);
     } else {
       cc.Utf8Char(ch);
       AppendCollapsed(out, cc.Utf8CharNorm(sScheme), bTrim);
@@ -369,14 +369,14 @@ void Utf8MarcRecordClass::NormStringCore(std::string_view sCharacterString, bool
             continue;
           }
         }
-        append_entry(tables.ascii[c], text.substr(i, 1));
+        append_entry(tables.Ascii[c], text.substr(i, 1));
         ++i;
         continue;
       }
       const size_t len = Utf8LeadOctets(c);
       if (len == 2 && i + 1 < n) {
         const unsigned char second = static_cast<unsigned char>(text[i + 1]);
-        append_entry(tables.two_octet[(c - 0xC0u) * 256u + second], text.substr(i, 2));
+        append_entry(tables.TwoOctet[(c - 0xC0u) * 256u + second], text.substr(i, 2));
         i += 2;
         continue;
       }
@@ -404,7 +404,7 @@ void Utf8MarcRecordClass::NormStringCore(std::string_view sCharacterString, bool
 }
 
 std::string Utf8MarcRecordClass::NormStringSingleByte(std::string_view text, bool bTrim, bool setV) const {
-  const std::array<std::string_view, 256>& forms = setV ? SingleByte().v : SingleByte().mo;
+  const std::array<std::string_view, 256>& forms = setV ? SingleByte().V : SingleByte().Mo;
   std::string out;
   out.reserve(text.size());
   const size_t n = text.size();
@@ -455,7 +455,7 @@ bool Utf8MarcRecordClass::IsCharacterNormBlankOrEmpty(std::string_view ch) {
 bool Utf8MarcRecordClass::RemoveTextFromFront(std::string_view sTextToRemove, std::string& sTextFromWhichToRemove,
                                               bool bRemoveAdditionalNulls) {
   const std::string target = NormString(sTextToRemove, true, "V");
-  if (!utf8_mode_) return false;
+  if (!utf8Mode_) return false;
   Utf8CharClass& cc = CharClass();
   const std::string_view text = sTextFromWhichToRemove;
   std::string running;

@@ -31,9 +31,9 @@ int64_t ReadNumber(std::string_view s) {
 }
 
 struct RawField {
-  std::string_view tag;
-  int64_t length = 0;
-  std::string_view content;  // after the indicators, without the end of field
+  std::string_view Tag;
+  int64_t Length = 0;
+  std::string_view Content;  // after the indicators, without the end of field
 };
 
 // Calls `each` for every directory entry of an ISO 2709 record. Entries,
@@ -48,12 +48,12 @@ void ForEachRawField(std::string_view raw, F each) {
   const std::string_view data = raw.substr(static_cast<size_t>(base), raw.size() - 1 - static_cast<size_t>(base));
   for (size_t e = 0; e + 12 <= directory.size(); e += 12) {
     RawField f;
-    f.tag = directory.substr(e, 3);
-    f.length = ReadNumber(directory.substr(e + 3, 4));
+    f.Tag = directory.substr(e, 3);
+    f.Length = ReadNumber(directory.substr(e + 3, 4));
     const int64_t start = ReadNumber(directory.substr(e + 7, 5)) + 2;
-    const int64_t want = f.length - 3;
+    const int64_t want = f.Length - 3;
     if (want > 0 && start < static_cast<int64_t>(data.size()))
-      f.content = data.substr(static_cast<size_t>(start),
+      f.Content = data.substr(static_cast<size_t>(start),
                               static_cast<size_t>(std::min<int64_t>(want, static_cast<int64_t>(data.size()) - start)));
     each(f);
   }
@@ -64,22 +64,22 @@ bool Between(std::string_view tag, std::string_view lo, std::string_view hi) { r
 }  // namespace
 
 std::string Utf8MarcRecordClass::FieldsToTestForEmptySubfieldsAuth() const {
-  return fields_to_test_auth_.empty() ? "*" : fields_to_test_auth_;
+  return fieldsToTestAuth_.empty() ? "*" : fieldsToTestAuth_;
 }
 void Utf8MarcRecordClass::FieldsToTestForEmptySubfieldsAuth(std::string_view v) {
-  fields_to_test_auth_ = v == "*" ? std::string() : std::string(v);
+  fieldsToTestAuth_ = v == "*" ? std::string() : std::string(v);
 }
 std::string Utf8MarcRecordClass::FieldsToTestForEmptySubfieldsBib() const {
-  return fields_to_test_bib_.empty() ? "*" : fields_to_test_bib_;
+  return fieldsToTestBib_.empty() ? "*" : fieldsToTestBib_;
 }
 void Utf8MarcRecordClass::FieldsToTestForEmptySubfieldsBib(std::string_view v) {
-  fields_to_test_bib_ = v == "*" ? std::string() : std::string(v);
+  fieldsToTestBib_ = v == "*" ? std::string() : std::string(v);
 }
 std::string Utf8MarcRecordClass::FieldsToTestForEmptySubfieldsHold() const {
-  return fields_to_test_hold_.empty() ? "*" : fields_to_test_hold_;
+  return fieldsToTestHold_.empty() ? "*" : fieldsToTestHold_;
 }
 void Utf8MarcRecordClass::FieldsToTestForEmptySubfieldsHold(std::string_view v) {
-  fields_to_test_hold_ = v == "*" ? std::string() : std::string(v);
+  fieldsToTestHold_ = v == "*" ? std::string() : std::string(v);
 }
 
 bool Utf8MarcRecordClass::TestRecordForEmptySubfields(std::string& sReturnMessages) const {
@@ -115,12 +115,12 @@ bool marc_internal::TestRawRecordForLeadingSubfield(std::string_view raw, std::s
     return false;
   const bool authority = format == "A";
   ForEachRawField(raw, [&](const RawField& f) {
-    if (f.length <= 3 || f.tag.size() < 3) return;
+    if (f.Length <= 3 || f.Tag.size() < 3) return;
     std::string_view allowed;
     char expected = 'a';
     if (!authority) {
-      if (f.tag.substr(0, 2) == "00") return;
-      const std::string_view t = f.tag;
+      if (f.Tag.substr(0, 2) == "00") return;
+      const std::string_view t = f.Tag;
       if (Between(t, "100", "130") || t == "222" || t == "240" || t == "245" || Between(t, "400", "440") ||
           Between(t, "600", "651") || t == "655" || Between(t, "800", "830"))
         allowed = "68";
@@ -129,16 +129,16 @@ bool marc_internal::TestRawRecordForLeadingSubfield(std::string_view raw, std::s
       else
         return;
     } else {
-      if (f.tag[0] == '1')
+      if (f.Tag[0] == '1')
         allowed = "68";
-      else if (f.tag[0] == '4' || f.tag[0] == '5')
+      else if (f.Tag[0] == '4' || f.Tag[0] == '5')
         allowed = "wi68";
       else
         return;
-      const std::string_view rest = f.tag.substr(1, 2);
+      const std::string_view rest = f.Tag.substr(1, 2);
       expected = rest == "80" ? 'x' : rest == "81" ? 'z' : rest == "82" ? 'y' : rest == "85" ? 'v' : 'a';
     }
-    const std::string_view c = f.content;
+    const std::string_view c = f.Content;
     if (c.size() < 2) return;
     if (c[1] == expected) return;
     const char pair[2] = {kDelimiter, expected};
@@ -155,7 +155,7 @@ bool marc_internal::TestRawRecordForLeadingSubfield(std::string_view raw, std::s
         }
       }
     }
-    if (reported != 0) AddLine(sReturnMessages, std::string(f.tag) + " began with unexpected subfield $" + reported);
+    if (reported != 0) AddLine(sReturnMessages, std::string(f.Tag) + " began with unexpected subfield $" + reported);
   });
   return !sReturnMessages.empty();
 }
@@ -164,19 +164,19 @@ bool marc_internal::TestRawRecordForBlankSubfieldCodes(std::string_view raw, std
   sReturnMessages.clear();
   if (raw.empty()) return false;
   ForEachRawField(raw, [&](const RawField& f) {
-    if (f.length <= 1 || f.tag.substr(0, 2) == "00") return;
-    if (f.content.find("\x1F ") != std::string_view::npos)
-      AddLine(sReturnMessages, std::string(f.tag) + " has 'blank' subfield");
+    if (f.Length <= 1 || f.Tag.substr(0, 2) == "00") return;
+    if (f.Content.find("\x1F ") != std::string_view::npos)
+      AddLine(sReturnMessages, std::string(f.Tag) + " has 'blank' subfield");
   });
   return !sReturnMessages.empty();
 }
 
 bool Utf8MarcRecordClass::TestRecordForLeadingSubfield(std::string& sReturnMessages) const {
-  return marc_internal::TestRawRecordForLeadingSubfield(marc_record_in_, MarcRecordFormat(), sReturnMessages);
+  return marc_internal::TestRawRecordForLeadingSubfield(marcRecordIn_, MarcRecordFormat(), sReturnMessages);
 }
 
 bool Utf8MarcRecordClass::TestRecordForBlankSubfieldCodes(std::string& sReturnMessages) const {
-  return marc_internal::TestRawRecordForBlankSubfieldCodes(marc_record_in_, sReturnMessages);
+  return marc_internal::TestRawRecordForBlankSubfieldCodes(marcRecordIn_, sReturnMessages);
 }
 
 namespace {
@@ -202,11 +202,11 @@ char ReferenceCode(const MarcRecordStore& store, int64_t field, const std::strin
 }  // namespace
 
 bool Utf8MarcRecordClass::FldIsSuppressedReference() const {
-  return ReferenceCode(store_, fld_pointer_, MarcRecordFormat(), 3) != 'n';
+  return ReferenceCode(store_, fldPointer_, MarcRecordFormat(), 3) != 'n';
 }
 
 bool Utf8MarcRecordClass::FldIsFormerHeading() const {
-  return ReferenceCode(store_, fld_pointer_, MarcRecordFormat(), 2) != 'n';
+  return ReferenceCode(store_, fldPointer_, MarcRecordFormat(), 2) != 'n';
 }
 
 bool Utf8MarcRecordClass::RdaRecord() const {

@@ -46,8 +46,8 @@ std::string Utf8MarcRecordClass::MsoftLetterToRecordText(unsigned char octet) co
   // letter in the single-byte sets.
   enum Mark { kNone, kGrave, kAcute, kCircumflex, kTilde, kUmlaut, kRing, kCedilla };
   struct Letter {
-    char base;
-    Mark mark;
+    char Base;
+    Mark Diacritic;
   };
   static constexpr Letter kCapitals[32] = {
       {'A', kGrave}, {'A', kAcute},   {'A', kCircumflex}, {'A', kTilde},      {'A', kUmlaut},     {'A', kRing},
@@ -63,7 +63,7 @@ std::string Utf8MarcRecordClass::MsoftLetterToRecordText(unsigned char octet) co
   const bool small = octet >= 0xE0;
   const unsigned index = octet - (small ? 0xE0u : 0xC0u);
   const auto special = [&](std::string_view utf8, char marc8) {
-    return utf8_mode_ ? std::string(utf8) : std::string(1, marc8);
+    return utf8Mode_ ? std::string(utf8) : std::string(1, marc8);
   };
   switch (octet) {
     case 0xC6: return special("\xC3\x86", '\xA5');
@@ -77,14 +77,14 @@ std::string Utf8MarcRecordClass::MsoftLetterToRecordText(unsigned char octet) co
     case 0xF7: return "";
     case 0xF8: return special("\xC3\xB8", '\xB2');
     case 0xFE: return special("\xC3\xBE", '\xB4');
-    case 0xFF: return utf8_mode_ ? std::string("y\xCC\x88") : std::string("\xE8y");
+    case 0xFF: return utf8Mode_ ? std::string("y\xCC\x88") : std::string("\xE8y");
     default: break;
   }
   Letter letter = kCapitals[index];
-  if (letter.base == 0) return std::string(1, static_cast<char>(octet));
-  if (small) letter.base = static_cast<char>(letter.base - 'A' + 'a');
-  if (utf8_mode_) return std::string(1, letter.base) + std::string(kUtf8Marks[letter.mark]);
-  return std::string(kMarc8Marks[letter.mark]) + std::string(1, letter.base);
+  if (letter.Base == 0) return std::string(1, static_cast<char>(octet));
+  if (small) letter.Base = static_cast<char>(letter.Base - 'A' + 'a');
+  if (utf8Mode_) return std::string(1, letter.Base) + std::string(kUtf8Marks[letter.Diacritic]);
+  return std::string(kMarc8Marks[letter.Diacritic]) + std::string(1, letter.Base);
 }
 
 bool Utf8MarcRecordClass::MayDecompose(std::string_view text) {
@@ -171,10 +171,10 @@ std::string Utf8MarcRecordClass::DecomposeUnicodeCharactersInString(std::string_
   std::string text(sField);
   if (text.empty()) return text;
   Utf8CharClass& cc = CharClass();
-  const std::string tildeLeft = utf8_mode_ ? "\xEF\xB8\xA2" : "\xFA";
-  const std::string tildeRight = utf8_mode_ ? "\xEF\xB8\xA3" : "\xFB";
-  const std::string ligatureLeft = utf8_mode_ ? "\xEF\xB8\xA0" : "\xEB";
-  const std::string ligatureRight = utf8_mode_ ? "\xEF\xB8\xA1" : "\xEC";
+  const std::string tildeLeft = utf8Mode_ ? "\xEF\xB8\xA2" : "\xFA";
+  const std::string tildeRight = utf8Mode_ ? "\xEF\xB8\xA3" : "\xFB";
+  const std::string ligatureLeft = utf8Mode_ ? "\xEF\xB8\xA0" : "\xEB";
+  const std::string ligatureRight = utf8Mode_ ? "\xEF\xB8\xA1" : "\xEC";
   std::string replacement;
   // From the last character to the first: what is put in at a position is
   // never read again, and the positions before it do not move.
@@ -219,33 +219,33 @@ std::string Utf8MarcRecordClass::DecomposeUnicodeCharactersInString(std::string_
 }
 
 void Utf8MarcRecordClass::AutoDecomposeUtf8Record() {
-  characters_decomposed_ = false;
-  if (auto_decompose_bypassed_) return;
-  if (!auto_decompose_preference_read_) {
-    auto_decompose_preference_read_ = true;
-    if (referring_to_voyager_is_ok_) {
+  charactersDecomposed_ = false;
+  if (autoDecomposeBypassed_) return;
+  if (!autoDecomposePreferenceRead_) {
+    autoDecomposePreferenceRead_ = true;
+    if (referringToVoyagerIsOk_) {
       std::string value = ReadRegistryValue(kHkeyCurrentUser, kPreferenceKey, kPreferenceValue);
       for (char& c : value) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       if (value == "TRUE") {
-        auto_decompose_bypassed_ = true;
+        autoDecomposeBypassed_ = true;
         return;
       }
     }
   }
   // Called by the reader on the record just loaded: when its data holds
   // nothing to decompose, no field does, and the walk is spared.
-  if (!marc_record_in_.empty() && !MayDecompose(data_area_)) {
+  if (!marcRecordIn_.empty() && !MayDecompose(dataArea_)) {
     FldPointer(-1);
     return;
   }
   for (bool found = FldMoveFirst(true); found; found = FldMoveNext(true)) {
-    const FieldEntry* f = store_.Field(fld_pointer_);
+    const FieldEntry* f = store_.Field(fldPointer_);
     if (f == nullptr || f->Deleted) continue;
     // Every tag but the control fields 000 to 009 ("00A" counts as variable).
     if (!(f->Tag > "009" || f->Tag < "000")) continue;
     // Most fields hold nothing to decompose: their subfield texts tell at once.
     bool may = false;
-    for (int64_t k = f->FirstSubfield; const SubfieldEntry* s = store_.Subfield(fld_pointer_, k); k = s->NextIndex) {
+    for (int64_t k = f->FirstSubfield; const SubfieldEntry* s = store_.Subfield(fldPointer_, k); k = s->NextIndex) {
       if (!s->Deleted && (MayDecompose(s->Code) || MayDecompose(s->Text))) {
         may = true;
         break;
@@ -255,7 +255,7 @@ void Utf8MarcRecordClass::AutoDecomposeUtf8Record() {
     bool changed = false;
     const std::string text = DecomposeUnicodeCharactersInString(FldText(), changed);
     if (changed) {
-      characters_decomposed_ = true;
+      charactersDecomposed_ = true;
       FldText(text);
     }
   }

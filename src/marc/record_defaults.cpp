@@ -16,9 +16,9 @@ constexpr const char* kTemplateFormats = "ABDFHMPQSUW";
 // The 29 MARC-8 combining marks in code order with their Unicode values and
 // combining classes.
 struct MarkRow {
-  unsigned char marc8;
-  const char* ucs;
-  const char* cls;
+  unsigned char Marc8;
+  const char* Ucs;
+  const char* Cls;
 };
 constexpr MarkRow kMarksInCodeOrder[] = {
     {0xE0, "0309", "230"}, {0xE1, "0300", "230"}, {0xE2, "0301", "230"}, {0xE3, "0302", "230"}, {0xE4, "0303", "230"},
@@ -57,12 +57,12 @@ void Utf8MarcRecordClass::BuildDefaults() {
   const std::string delimiter(1, '\x1F');
   const std::string fill = Utf8CharClass::MarcFill();
 
-  utf8_right_half_ring_ = Utf8CharClass::UcsHex2Utf8("02BE");
-  utf8_modifier_apostrophe_ = Utf8CharClass::UcsHex2Utf8("02BC");
-  quote_char_ = "\"";
-  link_subfield_marker_ = delimiter + "6";
+  utf8RightHalfRing_ = Utf8CharClass::UcsHex2Utf8("02BE");
+  utf8ModifierApostrophe_ = Utf8CharClass::UcsHex2Utf8("02BC");
+  quoteChar_ = "\"";
+  linkSubfieldMarker_ = delimiter + "6";
 
-  legacy_folding_codes_ = {
+  legacyFoldingCodes_ = {
       {"L with stroke", "\xA1", "L"},
       {"O with stroke", "\xA2", "O"},
       {"D with stroke", "\xA3", "D"},
@@ -90,70 +90,69 @@ void Utf8MarcRecordClass::BuildDefaults() {
       {"inverted question mark", "\xC5", ""},
       {"inverted exclamation mark", "\xC6", ""},
   };
-  legacy_folding_integers_ = {0xC0, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6};
-  legacy_translation_codes_ = {
+  legacyFoldingIntegers_ = {0xC0, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6};
+  legacyTranslationCodes_ = {
       {"\x90", "\xC0", "\xC0"}, {"\x92", "\xC2", "\xC2"}, {"\x93", "\xC3", "\xC3"}, {"\x94", "\xC4", "\xC4"},
       {"\x95", "\xC5", "\xC5"}, {"\x96", "\xC6", "\xC6"}, {"\xA0", "\xC1", "\xBE"},
   };
 
-  oclc_screen_codes_ = Octets({0xC1, 0xC2, 0xC4}) + Range(0x91, 0x99) + Octets({0x90}) +
-                       Octets({0x9D, 0x9C, 0x9A, 0x9B}) + Range(0x81, 0x89) + Octets({0x80}) +
-                       Octets({0x8C, 0x8D, 0x8A, 0x8B}) + Octets({0xBE, 0xDF, 0xFC});
-  marc8_codes_for_oclc_screen_ = Octets({0xAF, 0xBE, 0xBF}) + Range(0xD1, 0xD9) + Octets({0xD0}) + Range(0xDA, 0xDD) +
-                                 Range(0xC1, 0xC9) + Octets({0xC0}) + Range(0xCA, 0xCD) + Octets({0xA0}) + delimiter +
-                                 fill;
-  oclc_screen_substitutes_ = "\xAF[alpha] \xBE[beta] \xBF[gamma] \x92(p) \x93(c) \x94# \x95? \x96! \x90\x80 ";
-  oclc_screen_delimiter_code_ = "\xDF";
+  oclcScreenCodes_ = Octets({0xC1, 0xC2, 0xC4}) + Range(0x91, 0x99) + Octets({0x90}) +
+                     Octets({0x9D, 0x9C, 0x9A, 0x9B}) + Range(0x81, 0x89) + Octets({0x80}) +
+                     Octets({0x8C, 0x8D, 0x8A, 0x8B}) + Octets({0xBE, 0xDF, 0xFC});
+  marc8CodesForOclcScreen_ = Octets({0xAF, 0xBE, 0xBF}) + Range(0xD1, 0xD9) + Octets({0xD0}) + Range(0xDA, 0xDD) +
+                             Range(0xC1, 0xC9) + Octets({0xC0}) + Range(0xCA, 0xCD) + Octets({0xA0}) + delimiter + fill;
+  oclcScreenSubstitutes_ = "\xAF[alpha] \xBE[beta] \xBF[gamma] \x92(p) \x93(c) \x94# \x95? \x96! \x90\x80 ";
+  oclcScreenDelimiterCode_ = "\xDF";
 
-  legacy_greek_codes_ = Octets({0xAF, 0xBE, 0xBF});
-  legacy_superscript_codes_ = Range(0xC0, 0xCD);
-  legacy_subscript_codes_ = Range(0xD0, 0xDD);
+  legacyGreekCodes_ = Octets({0xAF, 0xBE, 0xBF});
+  legacySuperscriptCodes_ = Range(0xC0, 0xCD);
+  legacySubscriptCodes_ = Range(0xD0, 0xDD);
 
   // The 008 templates, in the order of kTemplateFormats.
-  default_008_templates_[0] =
+  default008Templates_[0] =
       "000000n" + fill + " aaannaabn" + Repeat(' ', 10) + fill + "n ana" + Repeat(' ', 5) + "d";  // A
-  default_008_templates_[1] = "000000n                      000 0     d";                         // B
-  default_008_templates_[2] = "000000n" + Repeat(' ', 19) + fill + "   000 0    d";               // D
-  default_008_templates_[3] =
-      "000000n" + Repeat(' ', 11) + fill + fill + fill + Repeat(' ', 12) + fill + Repeat(' ', 5) + "d";          // F
-  default_008_templates_[4] = "0000000u    8   1001uu   0000000";                                                // H
-  default_008_templates_[5] = "000000n" + Repeat(' ', 11) + fill + fill + fill + Repeat(' ', 18) + "d";          // M
-  default_008_templates_[6] = "000000n" + Repeat(' ', 18) + fill + Repeat(' ', 5) + "0" + Repeat(' ', 7) + "d";  // P
-  default_008_templates_[7] = "000000uuuuuuunk";                                                                 // Q
-  default_008_templates_[8] = "000000n" + Repeat(' ', 12) + fill + Repeat(' ', 9) + "0" + Repeat(' ', 9) + "d";  // S
-  default_008_templates_[9] = "0000000u    0   1001aa   0000000";                                                // U
-  default_008_templates_[10] = "000000aaaaaaaa";                                                                 // W
-  default_leader_ = "00000n    2200000n  4500";
+  default008Templates_[1] = "000000n                      000 0     d";                           // B
+  default008Templates_[2] = "000000n" + Repeat(' ', 19) + fill + "   000 0    d";                 // D
+  default008Templates_[3] =
+      "000000n" + Repeat(' ', 11) + fill + fill + fill + Repeat(' ', 12) + fill + Repeat(' ', 5) + "d";        // F
+  default008Templates_[4] = "0000000u    8   1001uu   0000000";                                                // H
+  default008Templates_[5] = "000000n" + Repeat(' ', 11) + fill + fill + fill + Repeat(' ', 18) + "d";          // M
+  default008Templates_[6] = "000000n" + Repeat(' ', 18) + fill + Repeat(' ', 5) + "0" + Repeat(' ', 7) + "d";  // P
+  default008Templates_[7] = "000000uuuuuuunk";                                                                 // Q
+  default008Templates_[8] = "000000n" + Repeat(' ', 12) + fill + Repeat(' ', 9) + "0" + Repeat(' ', 9) + "d";  // S
+  default008Templates_[9] = "0000000u    0   1001aa   0000000";                                                // U
+  default008Templates_[10] = "000000aaaaaaaa";                                                                 // W
+  defaultLeader_ = "00000n    2200000n  4500";
 
-  marc8_marks_above_.clear();
-  for (unsigned char c : kMarc8Above) marc8_marks_above_.push_back(static_cast<char>(c));
-  marc8_marks_below_.clear();
-  for (unsigned char c : kMarc8Below) marc8_marks_below_.push_back(static_cast<char>(c));
-  utf8_marks_above_.clear();
-  for (const char* u : kUtf8Above) utf8_marks_above_ += Utf8CharClass::UcsHex2Utf8(u);
-  for (const char* u : {"0342", "0343", "0344"}) utf8_marks_above_ += Utf8CharClass::UcsHex2Utf8(u);
-  utf8_marks_below_.clear();
-  for (const char* u : kUtf8Below) utf8_marks_below_ += Utf8CharClass::UcsHex2Utf8(u);
-  utf8_marks_below_ += Utf8CharClass::UcsHex2Utf8("0345");
-  marc8_diacritics_.clear();
-  marc8_mark_combining_classes_.clear();
-  utf8_mark_combining_classes_.clear();
+  marc8MarksAbove_.clear();
+  for (unsigned char c : kMarc8Above) marc8MarksAbove_.push_back(static_cast<char>(c));
+  marc8MarksBelow_.clear();
+  for (unsigned char c : kMarc8Below) marc8MarksBelow_.push_back(static_cast<char>(c));
+  utf8MarksAbove_.clear();
+  for (const char* u : kUtf8Above) utf8MarksAbove_ += Utf8CharClass::UcsHex2Utf8(u);
+  for (const char* u : {"0342", "0343", "0344"}) utf8MarksAbove_ += Utf8CharClass::UcsHex2Utf8(u);
+  utf8MarksBelow_.clear();
+  for (const char* u : kUtf8Below) utf8MarksBelow_ += Utf8CharClass::UcsHex2Utf8(u);
+  utf8MarksBelow_ += Utf8CharClass::UcsHex2Utf8("0345");
+  marc8Diacritics_.clear();
+  marc8MarkCombiningClasses_.clear();
+  utf8MarkCombiningClasses_.clear();
   for (const MarkRow& m : kMarksInCodeOrder) {
-    marc8_diacritics_.push_back(static_cast<char>(m.marc8));
-    marc8_mark_combining_classes_.push_back(static_cast<char>(m.marc8));
-    marc8_mark_combining_classes_ += m.cls;
-    utf8_mark_combining_classes_ += Utf8CharClass::UcsHex2Utf8(m.ucs);
-    utf8_mark_combining_classes_ += m.cls;
+    marc8Diacritics_.push_back(static_cast<char>(m.Marc8));
+    marc8MarkCombiningClasses_.push_back(static_cast<char>(m.Marc8));
+    marc8MarkCombiningClasses_ += m.Cls;
+    utf8MarkCombiningClasses_ += Utf8CharClass::UcsHex2Utf8(m.Ucs);
+    utf8MarkCombiningClasses_ += m.Cls;
   }
   for (const char* u : {"0342", "0343", "0344"}) {
-    utf8_mark_combining_classes_ += Utf8CharClass::UcsHex2Utf8(u);
-    utf8_mark_combining_classes_ += "230";
+    utf8MarkCombiningClasses_ += Utf8CharClass::UcsHex2Utf8(u);
+    utf8MarkCombiningClasses_ += "230";
   }
-  utf8_mark_combining_classes_ += Utf8CharClass::UcsHex2Utf8("0345");
-  utf8_mark_combining_classes_ += "220";
+  utf8MarkCombiningClasses_ += Utf8CharClass::UcsHex2Utf8("0345");
+  utf8MarkCombiningClasses_ += "220";
 
-  ffd_edit_rules_other_tags_ = std::make_unique<OrderedDictionary<std::string>>();
-  ffd_edit_rules_008_ = std::make_unique<OrderedDictionary<std::string>>();
+  ffdEditRulesOtherTags_ = std::make_unique<OrderedDictionary<std::string>>();
+  ffdEditRules008_ = std::make_unique<OrderedDictionary<std::string>>();
 }
 
 std::string Utf8MarcRecordClass::Default008Template(std::string_view sFormat) const {
@@ -161,7 +160,7 @@ std::string Utf8MarcRecordClass::Default008Template(std::string_view sFormat) co
   const std::string_view formats(kTemplateFormats);
   const size_t at = formats.find(sFormat[0]);
   if (at == std::string_view::npos) return std::string();
-  return default_008_templates_[at];
+  return default008Templates_[at];
 }
 
 }  // namespace vellory

@@ -48,26 +48,26 @@ bool HoldsMarksToAdjust(std::string_view text, bool join) {
 }  // namespace
 
 bool Utf8MarcRecordClass::HoldsDoubleMarksToAdjust(std::string_view text) const {
-  return HoldsMarksToAdjust(text, use_double_width_diacritics_);
+  return HoldsMarksToAdjust(text, useDoubleWidthDiacritics_);
 }
 
 std::string Utf8MarcRecordClass::MarcDoubleWidthTilde() const {
-  return utf8_mode_ ? std::string(kDoubleTilde) : std::string();
+  return utf8Mode_ ? std::string(kDoubleTilde) : std::string();
 }
 
 std::string Utf8MarcRecordClass::MarcDoubleWidthLigature() const {
-  return utf8_mode_ ? std::string(kDoubleLigature) : std::string();
+  return utf8Mode_ ? std::string(kDoubleLigature) : std::string();
 }
 
 void Utf8MarcRecordClass::UseDoubleWidthDiacritics(bool vNewValue) {
-  use_double_width_diacritics_ = vNewValue;
+  useDoubleWidthDiacritics_ = vNewValue;
   // A UTF-8 record read into the object takes the new form at once.
-  if (!marc_record_in_.empty() && character_set_out_ == "U") AdjustDoubleHalfDiacriticsInAllFields();
+  if (!marcRecordIn_.empty() && characterSetOut_ == "U") AdjustDoubleHalfDiacriticsInAllFields();
 }
 
 std::string Utf8MarcRecordClass::AdjustDoubleHalfDiacritics(std::string_view sIn) {
   std::string text(sIn);
-  const bool join = use_double_width_diacritics_;
+  const bool join = useDoubleWidthDiacritics_;
   if (text.size() < 5 || !HoldsMarksToAdjust(text, join)) return text;
 
   if (join) {
@@ -135,19 +135,19 @@ std::string Utf8MarcRecordClass::AdjustDoubleHalfDiacritics(std::string_view sIn
 bool Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsInAllFields() {
   bool changed = false;
   for (bool found = FldMoveFirst(true); found; found = FldMoveNext(true)) {
-    const FieldEntry* f = store_.Field(fld_pointer_);
+    const FieldEntry* f = store_.Field(fldPointer_);
     if (f == nullptr || f->Deleted || f->IsControl) continue;
     // Only a field that holds a mark to adjust is rewritten: writing back an
     // unchanged text would only store again what is stored.
     bool holds = false;
-    for (int64_t k = f->FirstSubfield; const SubfieldEntry* s = store_.Subfield(fld_pointer_, k); k = s->NextIndex) {
-      if (!s->Deleted && HoldsMarksToAdjust(s->Text, use_double_width_diacritics_)) {
+    for (int64_t k = f->FirstSubfield; const SubfieldEntry* s = store_.Subfield(fldPointer_, k); k = s->NextIndex) {
+      if (!s->Deleted && HoldsMarksToAdjust(s->Text, useDoubleWidthDiacritics_)) {
         holds = true;
         break;
       }
     }
     if (!holds) continue;
-    const int64_t slot = fld_pointer_;
+    const int64_t slot = fldPointer_;
     SfdMoveFirst(true);
     const std::string text = FldText();
     const std::string adjusted = AdjustDoubleHalfDiacritics(text);

@@ -76,8 +76,8 @@ TEST_F(RecordEditTest, FldAddPreparesTagIndicatorsAndText) {
 
 TEST_F(RecordEditTest, The008IsPaddedToItsFormatsLength) {
   struct Case {
-    std::string leader;
-    size_t length;
+    std::string Leader;
+    size_t Length;
   };
   for (const Case& c : std::vector<Case>{{"00000nam a2200000 i 4500", 40},
                                          {"00000nx   2200000n  4500", 32},
@@ -85,9 +85,9 @@ TEST_F(RecordEditTest, The008IsPaddedToItsFormatsLength) {
                                          {"00000nw   2200000n  4500", 14},
                                          {"00000nz   2200000n  4500", 40}}) {
     Utf8MarcRecordClass r;
-    r.Leader(c.leader);
+    r.Leader(c.Leader);
     r.FldAdd("008", "", "abc");
-    EXPECT_EQ(r.FldText().size(), c.length) << c.leader;
+    EXPECT_EQ(r.FldText().size(), c.Length) << c.Leader;
     EXPECT_EQ(r.FldText().substr(0, 4), "abc ");
     r.FldAdd("008", "", std::string(45, 'x'));  // the existing 008 is overwritten
     EXPECT_EQ(r.FieldCount(), 1);
@@ -210,9 +210,9 @@ TEST_F(RecordEditTest, PreserveLeadingNumericSubfields) {
 
 TEST_F(RecordEditTest, TagCompareTable) {
   struct Case {
-    std::string list;
-    std::string tag;
-    bool match;
+    std::string List;
+    std::string Tag;
+    bool Match;
   };
   const std::vector<Case> cases = {
       {"245", "245", true},      {"24", "246", true},  {"2", "299", true},   {"2450", "245", false},
@@ -221,7 +221,7 @@ TEST_F(RecordEditTest, TagCompareTable) {
       {"24X", "24", true},       {"245", "24", false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Utf8MarcRecordClass::TagCompare(c.list, c.tag, 0), c.match) << "[" << c.list << "] " << c.tag;
+    EXPECT_EQ(Utf8MarcRecordClass::TagCompare(c.List, c.Tag, 0), c.Match) << "[" << c.List << "] " << c.Tag;
 }
 
 TEST_F(RecordEditTest, FieldSearches) {
@@ -405,8 +405,8 @@ TEST_F(RecordEditTest, SfdChangeDeleteAndShifts) {
 
 TEST_F(RecordEditTest, DeletingA245GeneralMaterialDesignation) {
   struct Case {
-    std::string text;
-    std::string after;
+    std::string Text;
+    std::string After;
   };
   const std::vector<Case> cases = {
       {D + "aThe title" + D + "h[sound recording] :" + D + "bsubtitle", D + "aThe title :" + D + "bsubtitle"},
@@ -417,10 +417,10 @@ TEST_F(RecordEditTest, DeletingA245GeneralMaterialDesignation) {
   for (const Case& c : cases) {
     Utf8MarcRecordClass r;
     Books(r);
-    r.FldAdd("245", "10", c.text);
+    r.FldAdd("245", "10", c.Text);
     ASSERT_TRUE(r.SfdFindFirst("h", ""));
     r.SfdDelete(true);
-    EXPECT_EQ(r.FldText(), c.after) << c.text;
+    EXPECT_EQ(r.FldText(), c.After) << c.Text;
   }
   Utf8MarcRecordClass r;
   Books(r);
@@ -433,8 +433,8 @@ TEST_F(RecordEditTest, DeletingA245GeneralMaterialDesignation) {
 
 TEST_F(RecordEditTest, InsertingA245GeneralMaterialDesignation) {
   struct Case {
-    std::string text;
-    std::string after;
+    std::string Text;
+    std::string After;
   };
   const std::vector<Case> cases = {
       {D + "aThe title /" + D + "cby me", D + "aThe title" + D + "h[map] /" + D + "cby me"},
@@ -444,11 +444,11 @@ TEST_F(RecordEditTest, InsertingA245GeneralMaterialDesignation) {
   for (const Case& c : cases) {
     Utf8MarcRecordClass r;
     Books(r);
-    r.FldAdd("245", "10", c.text);
+    r.FldAdd("245", "10", c.Text);
     r.FldInsertSubfieldH("map");
-    EXPECT_EQ(r.FldText(), c.after) << c.text;
+    EXPECT_EQ(r.FldText(), c.After) << c.Text;
     r.FldInsertSubfieldH("other");  // has one: nothing
-    EXPECT_EQ(r.FldText(), c.after);
+    EXPECT_EQ(r.FldText(), c.After);
   }
   Utf8MarcRecordClass r;
   Books(r);
@@ -511,7 +511,7 @@ TEST_F(RecordEditTest, FixedFields) {
 
 TEST_F(RecordEditTest, Subfield6PiecesAndLinkedTags) {
   struct Case {
-    std::string in, tag, sequence, suffix;
+    std::string In, Tag, Sequence, Suffix;
   };
   const std::vector<Case> cases = {
       {"880-01/(N/r", "880", "01", "/(N/r"},
@@ -525,8 +525,8 @@ TEST_F(RecordEditTest, Subfield6PiecesAndLinkedTags) {
   };
   for (const Case& c : cases) {
     std::string tag = "?", sequence = "?", suffix = "?";
-    Utf8MarcRecordClass::IdentifySubfield6Pieces(c.in, tag, sequence, suffix);
-    EXPECT_EQ(tag + "|" + sequence + "|" + suffix, c.tag + "|" + c.sequence + "|" + c.suffix) << c.in;
+    Utf8MarcRecordClass::IdentifySubfield6Pieces(c.In, tag, sequence, suffix);
+    EXPECT_EQ(tag + "|" + sequence + "|" + suffix, c.Tag + "|" + c.Sequence + "|" + c.Suffix) << c.In;
   }
   Utf8MarcRecordClass r;
   Books(r);

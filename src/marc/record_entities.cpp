@@ -306,27 +306,27 @@ constexpr EntityRow kModuleEntities[] = {
 // Rows by name and by numeric form. The numeric names are owned here; the
 // deque keeps them in place while the map refers to them.
 struct Index {
-  std::deque<std::string> numeric_names;
-  std::unordered_map<std::string_view, const EntityRow*> rows;
+  std::deque<std::string> NumericNames;
+  std::unordered_map<std::string_view, const EntityRow*> Rows;
 };
 
 Index BuildIndex(std::span<const EntityRow> table) {
   Index index;
   for (const EntityRow& row : table) {
-    index.rows.emplace(row.name, &row);
-    if (row.has_numeric_form) {
-      std::string numeric = std::to_string(row.code_point);
+    index.Rows.emplace(row.Name, &row);
+    if (row.HasNumericForm) {
+      std::string numeric = std::to_string(row.CodePoint);
       numeric.insert(numeric.begin(), '#');
-      index.numeric_names.push_back(std::move(numeric));
-      index.rows.emplace(index.numeric_names.back(), &row);
+      index.NumericNames.push_back(std::move(numeric));
+      index.Rows.emplace(index.NumericNames.back(), &row);
     }
   }
   return index;
 }
 
 const EntityRow* Find(const Index& index, std::string_view name) {
-  const auto it = index.rows.find(name);
-  return it == index.rows.end() ? nullptr : it->second;
+  const auto it = index.Rows.find(name);
+  return it == index.Rows.end() ? nullptr : it->second;
 }
 
 }  // namespace
@@ -335,9 +335,9 @@ std::span<const EntityRow> RecordClassEntityTable() { return kRecordClassEntitie
 std::span<const EntityRow> ModuleEntityTable() { return kModuleEntities; }
 
 std::string EntityReplacement(const EntityRow& row) {
-  if (row.stays) return std::string();
-  if (row.replacement != nullptr) return row.replacement;
-  return Utf8CharClass::UcsNumericToUtf8(row.code_point);
+  if (row.Stays) return std::string();
+  if (row.Replacement != nullptr) return row.Replacement;
+  return Utf8CharClass::UcsNumericToUtf8(row.CodePoint);
 }
 
 const EntityRow* FindRecordClassEntity(std::string_view name) {

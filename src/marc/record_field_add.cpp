@@ -43,12 +43,12 @@ bool IsStructural(char c) { return c == '\x1D' || c == '\x1E' || c == '\x1F'; }
 
 void Utf8MarcRecordClass::ClearRecord() {
   store_.Clear();
-  fld_pointer_ = -1;
-  sfd_pointer_ = -1;
-  fld_was_found_ = false;
-  sfd_was_found_ = false;
-  fld_at_top_ = fld_at_bottom_ = sfd_at_top_ = sfd_at_bottom_ = false;
-  max_sort_key_.clear();
+  fldPointer_ = -1;
+  sfdPointer_ = -1;
+  fldWasFound_ = false;
+  sfdWasFound_ = false;
+  fldAtTop_ = fldAtBottom_ = sfdAtTop_ = sfdAtBottom_ = false;
+  maxSortKey_.clear();
 }
 
 std::string Utf8MarcRecordClass::PrepareIndicators(std::string_view indicators) const {
@@ -63,7 +63,7 @@ void Utf8MarcRecordClass::PrepareIndicatorsInto(std::string_view indicators, std
   for (size_t i = 0; i < 2 && i < indicators.size(); ++i) {
     const char c = indicators[i];
     const bool valid = (c >= '0' && c <= '9') || c == ' ';
-    if (!((force_invalid_indicator_values_ && !valid) || IsStructural(c))) two[i] = c;
+    if (!((forceInvalidIndicatorValues_ && !valid) || IsStructural(c))) two[i] = c;
   }
   ind.assign(two, 2);
 }
@@ -84,7 +84,7 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
   if (!IsThreeDigitTag(tag)) return;
 
   // A record built without a read starts with the default leader.
-  if (leader_.empty()) leader_ = default_leader_;
+  if (leader_.empty()) leader_ = defaultLeader_;
 
   // Computing the key selects the tag's subfield-order rule too.
   const std::string key = ComputeFieldSortKey(tag, sNewIndicators, sNewFieldText, linkAt);
@@ -98,21 +98,21 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
     if (IsText(tag, "008")) {
       // The 008 of each format has its own length: 32 in holdings, 15 in
       // community information, 14 in classification records, else 40.
-      const size_t length = marc_record_format_ == "H"   ? 32
-                            : marc_record_format_ == "Q" ? 15
-                            : marc_record_format_ == "W" ? 14
-                                                         : 40;
-      fld_add_text_.assign(text);
-      fld_add_text_.resize(length, ' ');
-      text = fld_add_text_;
+      const size_t length = marcRecordFormat_ == "H"   ? 32
+                            : marcRecordFormat_ == "Q" ? 15
+                            : marcRecordFormat_ == "W" ? 14
+                                                       : 40;
+      fldAddText_.assign(text);
+      fldAddText_.resize(length, ' ');
+      text = fldAddText_;
     }
   } else {
     indicators = PrepareIndicators(sNewIndicators);
     if (!text.empty() && text[0] != kDelimiter) {
-      fld_add_text_.assign(1, kDelimiter);
-      fld_add_text_.push_back('a');
-      fld_add_text_.append(text);
-      text = fld_add_text_;
+      fldAddText_.assign(1, kDelimiter);
+      fldAddText_.push_back('a');
+      fldAddText_.append(text);
+      text = fldAddText_;
     }
   }
 
@@ -133,21 +133,21 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
   // its key above already selected the subfield-order rule of its tag, so
   // the cursor is set directly rather than through FldPointer, which would
   // select the same rule again.
-  fld_pointer_ = slot;
-  fld_was_found_ = true;
-  sfd_pointer_ = -1;
-  sfd_was_found_ = false;
+  fldPointer_ = slot;
+  fldWasFound_ = true;
+  sfdPointer_ = -1;
+  sfdWasFound_ = false;
   if (IsText(tag, "008")) store_.SetField008Index(slot);
   store_.LinkFieldLast(slot);
   if (store_.FieldCount() > 1) PlaceNewField(slot, bForceToFirst);
   const std::string& sortKey = store_.Field(slot)->SortKey;
-  if (sortKey > max_sort_key_) max_sort_key_ = sortKey;
+  if (sortKey > maxSortKey_) maxSortKey_ = sortKey;
   if (!emptyText) AddSubfieldsFromText(slot, text);
 }
 
 void Utf8MarcRecordClass::PlaceNewField(int64_t slot, bool bForceToFirst) {
   FieldEntry& nf = *store_.Field(slot);
-  const bool pairing = FldPairedFlagFor(marc_record_format_);
+  const bool pairing = FldPairedFlagFor(marcRecordFormat_);
   auto moveBefore = [&](int64_t x) {
     store_.UnlinkField(slot);
     store_.LinkFieldBefore(slot, x);
@@ -164,14 +164,14 @@ void Utf8MarcRecordClass::PlaceNewField(int64_t slot, bool bForceToFirst) {
       if (x->SortKey != nf.SortKey) {
         if (x->SortKey > nf.SortKey) {
           moveBefore(i);
-          marc_record_modified_ = fld_order_changed_ = true;
+          marcRecordModified_ = fldOrderChanged_ = true;
           return;
         }
         continue;
       }
       if (x->LinkKey == nf.LinkKey) {
         moveBefore(i);
-        marc_record_modified_ = fld_order_changed_ = true;
+        marcRecordModified_ = fldOrderChanged_ = true;
         return;
       }
       if (!x->LinkKey.empty() && nf.LinkKey.compare(0, x->LinkKey.size(), x->LinkKey) == 0) {
@@ -180,7 +180,7 @@ void Utf8MarcRecordClass::PlaceNewField(int64_t slot, bool bForceToFirst) {
       }
       if (!x->LinkKey.empty() && x->LinkKey > nf.LinkKey) {
         moveBefore(i);
-        marc_record_modified_ = fld_order_changed_ = true;
+        marcRecordModified_ = fldOrderChanged_ = true;
         return;
       }
     }
@@ -201,7 +201,7 @@ void Utf8MarcRecordClass::PlaceNewField(int64_t slot, bool bForceToFirst) {
   // Rule placement. A key greater than every key stored so far has nothing
   // to go before (and, not being equal to any, nothing to be forced ahead
   // of), so the common case of fields arriving in order costs no walk.
-  const int againstMax = nf.SortKey.compare(max_sort_key_);
+  const int againstMax = nf.SortKey.compare(maxSortKey_);
   if (againstMax > 0 || (!bForceToFirst && againstMax == 0)) return;
   int64_t insertAt = -1;
   for (int64_t i = store_.FirstFieldIndex(); const FieldEntry* x = store_.Field(i); i = x->NextIndex) {
@@ -212,11 +212,11 @@ void Utf8MarcRecordClass::PlaceNewField(int64_t slot, bool bForceToFirst) {
     }
   }
   if (insertAt < 0) return;
-  if (test_field_order_ && !make_no_change_) {
+  if (testFieldOrder_ && !makeNoChange_) {
     moveBefore(insertAt);
-    marc_record_modified_ = fld_order_changed_ = true;
+    marcRecordModified_ = fldOrderChanged_ = true;
   } else {
-    flds_out_of_order_ = true;
+    fldsOutOfOrder_ = true;
   }
 }
 
@@ -231,7 +231,7 @@ void Utf8MarcRecordClass::AddSubfieldsFromText(int64_t slot, std::string_view te
     ~Adding() { flag = false; }
   };
   if (f->IsControl) {
-    Adding adding(adding_subfields_from_text_);
+    Adding adding(addingSubfieldsFromText_);
     SfdAdd(std::string_view(), text);
     return;
   }
@@ -252,7 +252,7 @@ void Utf8MarcRecordClass::AddSubfieldsFromText(int64_t slot, std::string_view te
       rest = rest.substr(std::min(rest.size(), d + 2));
     }
     {
-      Adding adding(adding_subfields_from_text_);
+      Adding adding(addingSubfieldsFromText_);
       if (keep) {
         SfdAdd(code, piece);
       } else {
@@ -268,9 +268,9 @@ void Utf8MarcRecordClass::ScanDataFieldText(std::string_view text, FieldTextScan
   scan.Pieces.clear();
   scan.LeadingText = !text.empty() && text[0] != kDelimiter;
   scan.EmptySubfield = false;
-  scan.Regular = link_subfield_marker_.size() == 2 && link_subfield_marker_[0] == kDelimiter;
+  scan.Regular = linkSubfieldMarker_.size() == 2 && linkSubfieldMarker_[0] == kDelimiter;
   scan.LinkAt = std::string_view::npos;
-  const char linkCode = scan.Regular ? link_subfield_marker_[1] : kDelimiter;
+  const char linkCode = scan.Regular ? linkSubfieldMarker_[1] : kDelimiter;
   const size_t n = text.size();
   const char* const data = text.data();
   // The subfield whose text runs up to the next delimiter: its code and
@@ -310,13 +310,13 @@ bool Utf8MarcRecordClass::StoreDataFieldInOrder(std::string_view tag, std::strin
   // FldAdd would rename a field linked to its own tag, and place a linked
   // field or an 880 by its link; SfdAdd compares OCLC numbers across 035s.
   if (!scan.Regular || scan.LinkAt != std::string_view::npos || leader_.empty() || TagBefore011(tag) ||
-      IsText(tag, "880") || (IsText(tag, "035") && remove_duplicate_oclc_numbers_))
+      IsText(tag, "880") || (IsText(tag, "035") && removeDuplicateOclcNumbers_))
     return false;
   // Computing the key selects the tag's subfield-order rule too.
   const std::string key = ComputeFieldSortKey(tag, indicators, text, std::string_view::npos);
   if (FindLinkMarker(key) != std::string::npos) return false;
   // A key below the greatest stored so far may have a field to go before.
-  if (store_.FieldCount() > 0 && key < max_sort_key_) return false;
+  if (store_.FieldCount() > 0 && key < maxSortKey_) return false;
 
   const int64_t slot = store_.NewField();
   FieldEntry& f = *store_.Field(slot);
@@ -325,12 +325,12 @@ bool Utf8MarcRecordClass::StoreDataFieldInOrder(std::string_view tag, std::strin
   f.IsControl = false;
   f.SortKey.assign(key);
   f.Changed = true;
-  fld_pointer_ = slot;
-  fld_was_found_ = true;
-  sfd_pointer_ = -1;
-  sfd_was_found_ = false;
+  fldPointer_ = slot;
+  fldWasFound_ = true;
+  sfdPointer_ = -1;
+  sfdWasFound_ = false;
   store_.LinkFieldLast(slot);
-  if (f.SortKey > max_sort_key_) max_sort_key_ = f.SortKey;
+  if (f.SortKey > maxSortKey_) maxSortKey_ = f.SortKey;
   if (!text.empty()) AppendSubfieldsInOrder(slot, scan);
   return true;
 }
@@ -339,7 +339,7 @@ void Utf8MarcRecordClass::AppendSubfieldsInOrder(int64_t slot, const FieldTextSc
   FieldEntry& f = *store_.Field(slot);
   const std::string_view tag = f.Tag;
   const SubfieldOrderRule& rule = CurrentSfdOrderRule();
-  const bool placing = !ignore_sfd_order_ && rule.GroupCount >= 0;
+  const bool placing = !ignoreSfdOrder_ && rule.GroupCount >= 0;
   // Whether a stored subfield has the code "t" (a repeated letter of the
   // rule after a $t belongs with the $t).
   bool tStored = false;
@@ -355,7 +355,7 @@ void Utf8MarcRecordClass::AppendSubfieldsInOrder(int64_t slot, const FieldTextSc
       // a nonfiling part has its forms made at once.
       const int64_t k = store_.NewSubfield(slot);
       SubfieldEntry& s = f.Subfields[static_cast<size_t>(k)];
-      FindSfdOrderGroup(code, s.OrderGroup, s.OrderGroupType, s.OrderGroupLetters, sfd_hits_, false);
+      FindSfdOrderGroup(code, s.OrderGroup, s.OrderGroupType, s.OrderGroupLetters, sfdHits_, false);
       s.Code.assign(code);
       s.Text.assign(text);
       s.Deleted = false;
@@ -366,8 +366,8 @@ void Utf8MarcRecordClass::AppendSubfieldsInOrder(int64_t slot, const FieldTextSc
         StoreSubfieldForms(s, tag, formText, true, false);
       }
       store_.LinkSubfieldLast(slot, k);
-      sfd_pointer_ = k;
-      sfd_was_found_ = true;
+      sfdPointer_ = k;
+      sfdWasFound_ = true;
       tStored = c == 't';
       continue;
     }
@@ -379,13 +379,13 @@ void Utf8MarcRecordClass::AppendSubfieldsInOrder(int64_t slot, const FieldTextSc
     const bool tPrecedes = tStored && rule.RepeatedLetters.find(c) != std::string::npos;
     const int64_t k = store_.NewSubfield(slot);
     SubfieldEntry& s = f.Subfields[static_cast<size_t>(k)];
-    FindSfdOrderGroup(code, s.OrderGroup, s.OrderGroupType, s.OrderGroupLetters, sfd_hits_, tPrecedes);
+    FindSfdOrderGroup(code, s.OrderGroup, s.OrderGroupType, s.OrderGroupLetters, sfdHits_, tPrecedes);
     s.Deleted = false;
     s.Code.assign(code);
     s.Text.assign(text);
     DeferSubfieldForms(s, tag, false, false);
-    sfd_pointer_ = k;
-    sfd_was_found_ = true;
+    sfdPointer_ = k;
+    sfdWasFound_ = true;
     store_.LinkSubfieldLast(slot, k);
     if (c == 't') tStored = true;
     if (placing && PlacementDirection(rule, s, tPrecedes) != 0) {
@@ -396,12 +396,12 @@ void Utf8MarcRecordClass::AppendSubfieldsInOrder(int64_t slot, const FieldTextSc
     }
   }
   // SfdAdd looks up the last subfield for each subfield after the first.
-  if (afterFirst) sfd_at_top_ = sfd_at_bottom_ = false;
+  if (afterFirst) sfdAtTop_ = sfdAtBottom_ = false;
   for (; i < scan.Pieces.size(); ++i) {
     const char c = scan.Pieces[i].first;
-    adding_subfields_from_text_ = true;
+    addingSubfieldsFromText_ = true;
     SfdAdd(TrimBlanks(std::string_view(&c, 1)), TrimBlanks(scan.Pieces[i].second));
-    adding_subfields_from_text_ = false;
+    addingSubfieldsFromText_ = false;
   }
 }
 
@@ -410,17 +410,17 @@ bool Utf8MarcRecordClass::StoreControlFieldInOrder(std::string_view tag, std::st
   if (text.empty() || leader_.empty() || (IsText(tag, "008") && store_.Field008Index() >= 0)) return false;
   const std::string key = ComputeFieldSortKey(tag, std::string_view(), text, std::string_view::npos);
   if (FindLinkMarker(key) != std::string::npos) return false;
-  if (store_.FieldCount() > 0 && key < max_sort_key_) return false;
+  if (store_.FieldCount() > 0 && key < maxSortKey_) return false;
   std::string_view stored = text;
   const bool is008 = IsText(tag, "008");
   if (is008) {
-    const size_t length = marc_record_format_ == "H"   ? 32
-                          : marc_record_format_ == "Q" ? 15
-                          : marc_record_format_ == "W" ? 14
-                                                       : 40;
-    fld_add_text_.assign(text);
-    fld_add_text_.resize(length, ' ');
-    stored = fld_add_text_;
+    const size_t length = marcRecordFormat_ == "H"   ? 32
+                          : marcRecordFormat_ == "Q" ? 15
+                          : marcRecordFormat_ == "W" ? 14
+                                                     : 40;
+    fldAddText_.assign(text);
+    fldAddText_.resize(length, ' ');
+    stored = fldAddText_;
   }
   const int64_t slot = store_.NewField();
   FieldEntry& f = *store_.Field(slot);
@@ -428,35 +428,35 @@ bool Utf8MarcRecordClass::StoreControlFieldInOrder(std::string_view tag, std::st
   f.IsControl = true;
   f.SortKey.assign(key);
   f.Changed = true;
-  fld_pointer_ = slot;
-  fld_was_found_ = true;
+  fldPointer_ = slot;
+  fldWasFound_ = true;
   if (is008) store_.SetField008Index(slot);
   store_.LinkFieldLast(slot);
-  if (f.SortKey > max_sort_key_) max_sort_key_ = f.SortKey;
+  if (f.SortKey > maxSortKey_) maxSortKey_ = f.SortKey;
   // A control field's text is its one subfield, with the code "9".
   const int64_t k = store_.NewSubfield(slot);
   SubfieldEntry& s = f.Subfields[static_cast<size_t>(k)];
-  FindSfdOrderGroup("9", s.OrderGroup, s.OrderGroupType, s.OrderGroupLetters, sfd_hits_, false);
+  FindSfdOrderGroup("9", s.OrderGroup, s.OrderGroupType, s.OrderGroupLetters, sfdHits_, false);
   s.Code.assign("9");
   s.Text.assign(stored);
   s.Deleted = false;
   DeferSubfieldForms(s, tag, true, false);
   store_.LinkSubfieldLast(slot, k);
-  sfd_pointer_ = k;
-  sfd_was_found_ = true;
+  sfdPointer_ = k;
+  sfdWasFound_ = true;
   return true;
 }
 
 void Utf8MarcRecordClass::StoreNacoForm(std::string_view tag, std::string_view code, std::string_view text,
                                         std::string& out) {
-  NormStringNacoInto(text, true, "P", marc_record_format_, tag, code, out);
+  NormStringNacoInto(text, true, "P", marcRecordFormat_, tag, code, out);
 }
 
 void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view sTag, std::string_view sIndicators,
                                               std::string_view sText) {
-  FieldEntry* f = store_.Field(fld_pointer_);
+  FieldEntry* f = store_.Field(fldPointer_);
   if (f == nullptr) return;
-  const int64_t savedSfd = sfd_pointer_;
+  const int64_t savedSfd = sfdPointer_;
   std::string tag(sTag);
   std::string indicators(sIndicators);
   std::string text(sText);
@@ -468,11 +468,11 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view sTag, std::string
   // The new tag must be one FldAdd would take, before anything changes; a
   // second 008 is refused (the record's 008 would be overwritten instead).
   if (!IsThreeDigitTag(tag)) return;
-  if (tag == "008" && store_.Field008Index() >= 0 && store_.Field008Index() != fld_pointer_) return;
-  if (preserve_leading_numeric_subfields_) {
+  if (tag == "008" && store_.Field008Index() >= 0 && store_.Field008Index() != fldPointer_) return;
+  if (preserveLeadingNumericSubfields_) {
     // Leading numeric subfields the new text lacks are kept in front of it.
     std::string kept;
-    for (int64_t k = f->FirstSubfield; const SubfieldEntry* s = store_.Subfield(fld_pointer_, k); k = s->NextIndex) {
+    for (int64_t k = f->FirstSubfield; const SubfieldEntry* s = store_.Subfield(fldPointer_, k); k = s->NextIndex) {
       if (s->Deleted) continue;
       if (s->Code > "9") break;
       if (s->Code.size() == 1 && s->Code[0] >= '0' && s->Code[0] <= '9' &&
@@ -488,7 +488,7 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view sTag, std::string
   SelectSfdOrderForTag(tag);
   std::string sortKey = key;
   std::string linkKey;
-  const size_t marker = key.find(link_subfield_marker_);
+  const size_t marker = key.find(linkSubfieldMarker_);
   if (marker != std::string::npos) {
     sortKey.assign(key, 0, marker);
     linkKey.assign(key, marker, std::string::npos);
@@ -496,7 +496,7 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view sTag, std::string
   f->Changed = true;
 
   bool keep = false;
-  if (text.find(link_subfield_marker_) != std::string::npos) {
+  if (text.find(linkSubfieldMarker_) != std::string::npos) {
     keep = true;
     f->LinkKey = linkKey;
   } else if (sortKey == f->SortKey && linkKey == f->LinkKey) {
@@ -508,7 +508,7 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view sTag, std::string
   }
 
   if (keep) {
-    const int64_t slot = fld_pointer_;
+    const int64_t slot = fldPointer_;
     store_.RestartSubfields(slot);
     f->Tag = tag;
     f->SortKey = sortKey;
@@ -519,7 +519,7 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view sTag, std::string
     } else {
       f->Indicators = indicators;
     }
-    if (f->SortKey > max_sort_key_) max_sort_key_ = f->SortKey;
+    if (f->SortKey > maxSortKey_) maxSortKey_ = f->SortKey;
     if (tag == "008") {
       store_.SetField008Index(slot);
     } else if (store_.Field008Index() == slot) {
@@ -529,7 +529,7 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view sTag, std::string
   } else {
     const bool wasControl = f->IsControl;
     f->Deleted = true;
-    if (store_.Field008Index() == fld_pointer_) store_.SetField008Index(-1);
+    if (store_.Field008Index() == fldPointer_) store_.SetField008Index(-1);
     FldAdd(tag, wasControl ? std::string_view() : std::string_view(indicators), text, false);
     FldPointer(store_.FieldCount() - 1);
   }

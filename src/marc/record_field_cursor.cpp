@@ -11,24 +11,24 @@ namespace vellory {
 void Utf8MarcRecordClass::FldPointer(int64_t vNewValue) {
   const FieldEntry* f = store_.Field(vNewValue);
   if (f == nullptr) {
-    fld_pointer_ = -1;
-    fld_was_found_ = false;
+    fldPointer_ = -1;
+    fldWasFound_ = false;
     return;
   }
-  fld_pointer_ = vNewValue;
+  fldPointer_ = vNewValue;
   SfdPointer(f->FirstSubfield);
-  fld_was_found_ = true;
+  fldWasFound_ = true;
   SelectSfdOrderForTag(f->Tag);
 }
 
 void Utf8MarcRecordClass::SfdPointer(int64_t vNewValue) {
-  const FieldEntry* f = store_.Field(fld_pointer_);
+  const FieldEntry* f = store_.Field(fldPointer_);
   if (f != nullptr && vNewValue >= 0 && vNewValue <= f->SubfieldCount) {
-    sfd_pointer_ = vNewValue;
-    sfd_was_found_ = true;
+    sfdPointer_ = vNewValue;
+    sfdWasFound_ = true;
   } else {
-    sfd_pointer_ = -1;
-    sfd_was_found_ = false;
+    sfdPointer_ = -1;
+    sfdWasFound_ = false;
   }
 }
 
@@ -36,106 +36,106 @@ void Utf8MarcRecordClass::SfdPointer(int64_t vNewValue) {
 // yield to the window: a record is held in memory and even a long run of
 // deleted fields is passed in microseconds.
 bool Utf8MarcRecordClass::SkipDeleted(bool forward) {
-  for (const FieldEntry* f = store_.Field(fld_pointer_); f != nullptr && f->Deleted; f = store_.Field(fld_pointer_)) {
+  for (const FieldEntry* f = store_.Field(fldPointer_); f != nullptr && f->Deleted; f = store_.Field(fldPointer_)) {
     FldPointer(forward ? f->NextIndex : f->PrevIndex);
   }
-  return fld_was_found_;
+  return fldWasFound_;
 }
 
 namespace {
 struct ClearMarks {
-  bool& a;
-  bool& b;
-  bool& c;
-  bool& d;
-  void operator()() const { a = b = c = d = false; }
+  bool& A;
+  bool& B;
+  bool& C;
+  bool& D;
+  void operator()() const { A = B = C = D = false; }
 };
 }  // namespace
 
 bool Utf8MarcRecordClass::FldMoveFirst(bool bSkipDeletedFields) {
   FldPointer(store_.FirstFieldIndex());
   if (bSkipDeletedFields) SkipDeleted(true);
-  ClearMarks{fld_at_top_, fld_at_bottom_, sfd_at_top_, sfd_at_bottom_}();
-  return fld_was_found_;
+  ClearMarks{fldAtTop_, fldAtBottom_, sfdAtTop_, sfdAtBottom_}();
+  return fldWasFound_;
 }
 
 bool Utf8MarcRecordClass::FldMoveLast(bool bSkipDeletedFields) {
   FldPointer(store_.LastFieldIndex());
   if (bSkipDeletedFields) SkipDeleted(false);
-  ClearMarks{fld_at_top_, fld_at_bottom_, sfd_at_top_, sfd_at_bottom_}();
-  return fld_was_found_;
+  ClearMarks{fldAtTop_, fldAtBottom_, sfdAtTop_, sfdAtBottom_}();
+  return fldWasFound_;
 }
 
 bool Utf8MarcRecordClass::FldMoveNext(bool bSkipDeletedFields) {
-  if (fld_at_top_) {
+  if (fldAtTop_) {
     FldPointer(store_.FirstFieldIndex());
   } else {
-    const FieldEntry* f = store_.Field(fld_pointer_);
+    const FieldEntry* f = store_.Field(fldPointer_);
     FldPointer(f == nullptr ? -1 : f->NextIndex);
   }
   if (bSkipDeletedFields) SkipDeleted(true);
-  ClearMarks{fld_at_top_, fld_at_bottom_, sfd_at_top_, sfd_at_bottom_}();
-  return fld_was_found_;
+  ClearMarks{fldAtTop_, fldAtBottom_, sfdAtTop_, sfdAtBottom_}();
+  return fldWasFound_;
 }
 
 bool Utf8MarcRecordClass::FldMovePrev(bool bSkipDeletedFields) {
-  if (fld_at_bottom_) {
+  if (fldAtBottom_) {
     FldPointer(store_.LastFieldIndex());
   } else {
-    const FieldEntry* f = store_.Field(fld_pointer_);
+    const FieldEntry* f = store_.Field(fldPointer_);
     FldPointer(f == nullptr ? -1 : f->PrevIndex);
   }
   if (bSkipDeletedFields) SkipDeleted(false);
-  ClearMarks{fld_at_top_, fld_at_bottom_, sfd_at_top_, sfd_at_bottom_}();
-  return fld_was_found_;
+  ClearMarks{fldAtTop_, fldAtBottom_, sfdAtTop_, sfdAtBottom_}();
+  return fldWasFound_;
 }
 
 bool Utf8MarcRecordClass::FldMoveTop() {
   const bool found = FldMoveFirst(true);
-  fld_at_top_ = found;
-  fld_at_bottom_ = false;
-  sfd_at_top_ = false;
-  sfd_at_bottom_ = false;
+  fldAtTop_ = found;
+  fldAtBottom_ = false;
+  sfdAtTop_ = false;
+  sfdAtBottom_ = false;
   return found;
 }
 
 bool Utf8MarcRecordClass::FldMoveBottom() {
   const bool found = FldMoveLast(true);
-  fld_at_bottom_ = found;
-  fld_at_top_ = false;
-  sfd_at_top_ = false;
-  sfd_at_bottom_ = false;
+  fldAtBottom_ = found;
+  fldAtTop_ = false;
+  sfdAtTop_ = false;
+  sfdAtBottom_ = false;
   return found;
 }
 
 std::string Utf8MarcRecordClass::FldTag() const {
-  const FieldEntry* f = store_.Field(fld_pointer_);
+  const FieldEntry* f = store_.Field(fldPointer_);
   return f == nullptr ? std::string() : f->Tag;
 }
 
 std::string Utf8MarcRecordClass::FldInd() const {
-  const FieldEntry* f = store_.Field(fld_pointer_);
+  const FieldEntry* f = store_.Field(fldPointer_);
   if (f == nullptr || f->IsControl || (f->Tag.size() >= 2 && f->Tag[0] == '0' && f->Tag[1] == '0'))
     return std::string();
   return f->Indicators;
 }
 
 bool Utf8MarcRecordClass::FldIsControl() const {
-  const FieldEntry* f = store_.Field(fld_pointer_);
+  const FieldEntry* f = store_.Field(fldPointer_);
   return f != nullptr && f->IsControl;
 }
 
 std::string Utf8MarcRecordClass::FldText() const {
-  const FieldEntry* f = store_.Field(fld_pointer_);
+  const FieldEntry* f = store_.Field(fldPointer_);
   if (f == nullptr) return std::string();
   if (f->Tag.size() >= 2 && f->Tag[0] == '0' && f->Tag[1] == '0') {
-    const SubfieldEntry* s = store_.Subfield(fld_pointer_, f->FirstSubfield);
+    const SubfieldEntry* s = store_.Subfield(fldPointer_, f->FirstSubfield);
     return s == nullptr ? std::string() : s->Text;
   }
   std::string text;
   int64_t steps = 0;
   for (int64_t k = f->FirstSubfield; k != -1;) {
-    const SubfieldEntry* s = store_.Subfield(fld_pointer_, k);
+    const SubfieldEntry* s = store_.Subfield(fldPointer_, k);
     // A link outside the field's slots, or a chain longer than its slots,
     // is a broken chain: nothing is read from it.
     if (s == nullptr || ++steps > f->SubfieldCount + 1) return std::string();
@@ -150,11 +150,11 @@ std::string Utf8MarcRecordClass::FldText() const {
 }
 
 void Utf8MarcRecordClass::FldText(std::string_view vNewValue) {
-  FieldEntry* f = store_.Field(fld_pointer_);
+  FieldEntry* f = store_.Field(fldPointer_);
   if (f == nullptr) return;
   if (vNewValue.empty()) {
     // Every subfield is marked deleted; the field stays and reads as "".
-    for (int64_t k = f->FirstSubfield; SubfieldEntry* s = store_.Subfield(fld_pointer_, k); k = s->NextIndex) {
+    for (int64_t k = f->FirstSubfield; SubfieldEntry* s = store_.Subfield(fldPointer_, k); k = s->NextIndex) {
       if (!s->Deleted) {
         s->Deleted = true;
         f->Changed = true;
@@ -169,26 +169,26 @@ void Utf8MarcRecordClass::FldText(std::string_view vNewValue) {
 }
 
 void Utf8MarcRecordClass::FldTag(std::string_view vNewValue) {
-  if (store_.Field(fld_pointer_) == nullptr) return;
+  if (store_.Field(fldPointer_) == nullptr) return;
   ReplaceCurrentField(vNewValue, FldInd(), FldText());
 }
 
 void Utf8MarcRecordClass::FldInd(std::string_view vNewValue) {
-  const FieldEntry* f = store_.Field(fld_pointer_);
+  const FieldEntry* f = store_.Field(fldPointer_);
   if (f == nullptr) return;
   ReplaceCurrentField(f->Tag, f->IsControl ? std::string_view() : vNewValue, FldText());
 }
 
 void Utf8MarcRecordClass::FldDelete() {
-  if (FieldEntry* f = store_.Field(fld_pointer_)) f->Deleted = true;
+  if (FieldEntry* f = store_.Field(fldPointer_)) f->Deleted = true;
 }
 
 void Utf8MarcRecordClass::FldUndelete() {
-  if (FieldEntry* f = store_.Field(fld_pointer_)) f->Deleted = false;
+  if (FieldEntry* f = store_.Field(fldPointer_)) f->Deleted = false;
 }
 
 bool Utf8MarcRecordClass::FldDeleted() const {
-  const FieldEntry* f = store_.Field(fld_pointer_);
+  const FieldEntry* f = store_.Field(fldPointer_);
   return f == nullptr || f->Deleted;
 }
 

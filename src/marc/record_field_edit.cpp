@@ -36,7 +36,7 @@ void Utf8MarcRecordClass::FldInsertBefore(std::string_view sNewTag, std::string_
 
 bool Utf8MarcRecordClass::StoreFieldTentatively(std::string_view tagIn, std::string_view ind, std::string_view textIn,
                                                 bool after) {
-  if (store_.FieldCount() == 0 || (tagIn == "880" && textIn.find(link_subfield_marker_) != std::string_view::npos)) {
+  if (store_.FieldCount() == 0 || (tagIn == "880" && textIn.find(linkSubfieldMarker_) != std::string_view::npos)) {
     FldAdd(tagIn, ind, textIn, false);
     return true;
   }
@@ -60,13 +60,13 @@ bool Utf8MarcRecordClass::StoreFieldTentatively(std::string_view tagIn, std::str
     }
     if (!text.empty() && text[0] != kDelimiter) text.insert(0, std::string(1, kDelimiter) + "a");
   }
-  if (store_.Field(fld_pointer_) == nullptr) FldMoveLast(true);
-  const int64_t current = fld_pointer_;
+  if (store_.Field(fldPointer_) == nullptr) FldMoveLast(true);
+  const int64_t current = fldPointer_;
   const FieldEntry* c = store_.Field(current);
   const std::string key = ComputeFieldSortKey(tag, indicators, text);
   std::string sortKey = key;
   std::string linkKey;
-  const size_t marker = key.find(link_subfield_marker_);
+  const size_t marker = key.find(linkSubfieldMarker_);
   if (marker != std::string::npos) {
     sortKey.assign(key, 0, marker);
     linkKey.assign(key, marker, std::string::npos);
@@ -98,14 +98,14 @@ bool Utf8MarcRecordClass::StoreFieldTentatively(std::string_view tagIn, std::str
   } else {
     store_.LinkFieldBefore(slot, current);
   }
-  if (sortKey > max_sort_key_) max_sort_key_ = sortKey;
+  if (sortKey > maxSortKey_) maxSortKey_ = sortKey;
   FldPointer(slot);
   if (!text.empty()) AddSubfieldsFromText(slot, text);
   return true;
 }
 
 void Utf8MarcRecordClass::FldChange(std::string_view sTag, std::string_view sIndicators, std::string_view sField) {
-  if (store_.Field(fld_pointer_) == nullptr) return;
+  if (store_.Field(fldPointer_) == nullptr) return;
   ReplaceCurrentField(sTag, sIndicators, sField);
 }
 
@@ -124,7 +124,7 @@ std::string Utf8MarcRecordClass::FldInd2() const {
 }
 
 void Utf8MarcRecordClass::FldInd1(std::string_view vNewValue) {
-  const FieldEntry* f = store_.Field(fld_pointer_);
+  const FieldEntry* f = store_.Field(fldPointer_);
   if (f == nullptr) return;
   if (f->IsControl) {
     ReplaceCurrentField(f->Tag, "", FldText());
@@ -136,7 +136,7 @@ void Utf8MarcRecordClass::FldInd1(std::string_view vNewValue) {
 }
 
 void Utf8MarcRecordClass::FldInd2(std::string_view vNewValue) {
-  const FieldEntry* f = store_.Field(fld_pointer_);
+  const FieldEntry* f = store_.Field(fldPointer_);
   if (f == nullptr) return;
   if (f->IsControl) {
     ReplaceCurrentField(f->Tag, "", FldText());
@@ -148,30 +148,30 @@ void Utf8MarcRecordClass::FldInd2(std::string_view vNewValue) {
 }
 
 void Utf8MarcRecordClass::FldShiftUp() {
-  const FieldEntry* c = store_.Field(fld_pointer_);
+  const FieldEntry* c = store_.Field(fldPointer_);
   if (c == nullptr) return;
   const FieldEntry* p = store_.Field(c->PrevIndex);
   if (p == nullptr || p->SortKey != c->SortKey) return;
   const int64_t prev = c->PrevIndex;
-  store_.UnlinkField(fld_pointer_);
-  store_.LinkFieldBefore(fld_pointer_, prev);
+  store_.UnlinkField(fldPointer_);
+  store_.LinkFieldBefore(fldPointer_, prev);
 }
 
 void Utf8MarcRecordClass::FldShiftDown() {
-  const FieldEntry* c = store_.Field(fld_pointer_);
+  const FieldEntry* c = store_.Field(fldPointer_);
   if (c == nullptr || c->NextIndex == -1) return;
-  const int64_t remembered = fld_pointer_;
+  const int64_t remembered = fldPointer_;
   if (FldMoveNext(true)) FldShiftUp();
   FldPointer(remembered);
 }
 
 bool Utf8MarcRecordClass::FldChanged() const {
-  const FieldEntry* f = store_.Field(fld_pointer_);
+  const FieldEntry* f = store_.Field(fldPointer_);
   return f != nullptr && f->Changed;
 }
 
 void Utf8MarcRecordClass::FldChanged(bool vNewValue) {
-  if (FieldEntry* f = store_.Field(fld_pointer_)) f->Changed = vNewValue;
+  if (FieldEntry* f = store_.Field(fldPointer_)) f->Changed = vNewValue;
 }
 
 void Utf8MarcRecordClass::FldChangedClearAll() {
@@ -181,21 +181,21 @@ void Utf8MarcRecordClass::FldChangedClearAll() {
 }
 
 bool Utf8MarcRecordClass::FldBoolean1() const {
-  const FieldEntry* f = store_.Field(fld_pointer_);
+  const FieldEntry* f = store_.Field(fldPointer_);
   return f != nullptr && f->Boolean1;
 }
 
 void Utf8MarcRecordClass::FldBoolean1(bool vNewValue) {
-  if (FieldEntry* f = store_.Field(fld_pointer_)) f->Boolean1 = vNewValue;
+  if (FieldEntry* f = store_.Field(fldPointer_)) f->Boolean1 = vNewValue;
 }
 
 bool Utf8MarcRecordClass::FldBoolean2() const {
-  const FieldEntry* f = store_.Field(fld_pointer_);
+  const FieldEntry* f = store_.Field(fldPointer_);
   return f != nullptr && f->Boolean2;
 }
 
 void Utf8MarcRecordClass::FldBoolean2(bool vNewValue) {
-  if (FieldEntry* f = store_.Field(fld_pointer_)) f->Boolean2 = vNewValue;
+  if (FieldEntry* f = store_.Field(fldPointer_)) f->Boolean2 = vNewValue;
 }
 
 }  // namespace vellory

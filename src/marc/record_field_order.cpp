@@ -22,10 +22,10 @@ std::string RuleNumber(int64_t n) {
 }  // namespace
 
 std::vector<Utf8MarcRecordClass::FieldOrderRule>& Utf8MarcRecordClass::FldOrderTableFor(std::string_view sMarcFormat) {
-  if (marc_internal::IsText(sMarcFormat, "A")) return fld_order_auth_;
-  if (marc_internal::IsBibliographicFormat(sMarcFormat)) return fld_order_bib_;
-  if (marc_internal::IsText(sMarcFormat, "H")) return fld_order_hold_;
-  return fld_order_other_;
+  if (marc_internal::IsText(sMarcFormat, "A")) return fldOrderAuth_;
+  if (marc_internal::IsBibliographicFormat(sMarcFormat)) return fldOrderBib_;
+  if (marc_internal::IsText(sMarcFormat, "H")) return fldOrderHold_;
+  return fldOrderOther_;
 }
 
 const std::vector<Utf8MarcRecordClass::FieldOrderRule>& Utf8MarcRecordClass::FldOrderTable(
@@ -34,28 +34,28 @@ const std::vector<Utf8MarcRecordClass::FieldOrderRule>& Utf8MarcRecordClass::Fld
 }
 
 bool& Utf8MarcRecordClass::FldPairedFlagFor(std::string_view sMarcFormat) {
-  if (marc_internal::IsText(sMarcFormat, "A")) return fld_paired_auth_;
-  if (marc_internal::IsBibliographicFormat(sMarcFormat)) return fld_paired_bib_;
-  return fld_paired_hold_;
+  if (marc_internal::IsText(sMarcFormat, "A")) return fldPairedAuth_;
+  if (marc_internal::IsBibliographicFormat(sMarcFormat)) return fldPairedBib_;
+  return fldPairedHold_;
 }
 
 void Utf8MarcRecordClass::ClearFldOrder(std::string_view sMarcFormat) {
   if (store_.FieldCount() != 0) return;
-  order_tables_pending_ = true;
+  orderTablesPending_ = true;
   if (sMarcFormat == "A") {
-    fld_order_auth_.clear();
-    fld_paired_auth_ = false;
+    fldOrderAuth_.clear();
+    fldPairedAuth_ = false;
   } else if (marc_internal::IsBibliographicFormat(sMarcFormat)) {
-    fld_order_bib_.clear();
-    fld_paired_bib_ = false;
-    fld_paired_lc_bib_ = false;
+    fldOrderBib_.clear();
+    fldPairedBib_ = false;
+    fldPairedLcBib_ = false;
   } else if (sMarcFormat == "H") {
-    fld_order_hold_.clear();
-    fld_paired_hold_ = false;
+    fldOrderHold_.clear();
+    fldPairedHold_ = false;
   } else {
-    fld_order_other_.clear();
+    fldOrderOther_.clear();
   }
-  for (bool& valid : fld_rule_cache_valid_) valid = false;
+  for (bool& valid : fldRuleCacheValid_) valid = false;
 }
 
 void Utf8MarcRecordClass::SetFldOrder(std::string_view sMarcFormat, std::string_view sBeginTag,
@@ -64,12 +64,12 @@ void Utf8MarcRecordClass::SetFldOrder(std::string_view sMarcFormat, std::string_
   int64_t method = iSortMethod;
   if (method == 8 || method == 10) {
     FldPairedFlagFor(sMarcFormat) = true;
-    if (method == 10 && marc_internal::IsBibliographicFormat(sMarcFormat)) fld_paired_lc_bib_ = true;
+    if (method == 10 && marc_internal::IsBibliographicFormat(sMarcFormat)) fldPairedLcBib_ = true;
     if (sBeginTag == "880" && (sEndTag == "880" || sEndTag.empty())) return;
     method = 2;
   }
   FldOrderTableFor(sMarcFormat).push_back(FieldOrderRule{std::string(sBeginTag), std::string(sEndTag), method});
-  for (bool& valid : fld_rule_cache_valid_) valid = false;
+  for (bool& valid : fldRuleCacheValid_) valid = false;
 }
 
 namespace {
@@ -118,7 +118,7 @@ int64_t OccurrenceNumber(std::string_view occ) {
 std::string Utf8MarcRecordClass::ComputeFieldSortKey(std::string_view tag, std::string_view indicators,
                                                      std::string_view text, size_t linkAt) {
   SelectSfdOrderForTag(tag);
-  const bool pairing = FldPairedFlagFor(marc_record_format_);
+  const bool pairing = FldPairedFlagFor(marcRecordFormat_);
   std::string link;
   std::string_view keyTag = tag;
   std::string lcIndicators;
@@ -138,26 +138,26 @@ std::string Utf8MarcRecordClass::ComputeFieldSortKey(std::string_view tag, std::
       number.erase(0, number.size() - 3);
     }
     if (tag != "880") {
-      if (!occ.empty()) link = link_subfield_marker_ + number;
+      if (!occ.empty()) link = linkSubfieldMarker_ + number;
     } else {
       keyTag = v.substr(0, 3);
-      if (marc_internal::IsBibliographicFormat(marc_record_format_) && fld_paired_lc_bib_ && !keyTag.empty() &&
+      if (marc_internal::IsBibliographicFormat(marcRecordFormat_) && fldPairedLcBib_ && !keyTag.empty() &&
           keyTag[0] == '6' && indicators.size() >= 2 && indicators[1] == '4') {
         lcIndicators = std::string(indicators.substr(0, 1)) + "0";
         indicators = lcIndicators;
       }
-      if (!occ.empty()) link = link_subfield_marker_ + number + " G";
+      if (!occ.empty()) link = linkSubfieldMarker_ + number + " G";
     }
   }
 
-  const size_t which = FldTableIndex(marc_record_format_);
-  const std::vector<FieldOrderRule>& table = FldOrderTableFor(marc_record_format_);
+  const size_t which = FldTableIndex(marcRecordFormat_);
+  const std::vector<FieldOrderRule>& table = FldOrderTableFor(marcRecordFormat_);
   std::string part;
   if (!table.empty()) {
     int64_t number = 0;
     if (IsThreeDigits(keyTag)) {
-      std::vector<int32_t>& cache = fld_rule_cache_[which];
-      if (!fld_rule_cache_valid_[which]) {
+      std::vector<int32_t>& cache = fldRuleCache_[which];
+      if (!fldRuleCacheValid_[which]) {
         cache.assign(1000, 0);
         for (int t = 0; t < 1000; ++t) {
           char buf[4] = {static_cast<char>('0' + t / 100), static_cast<char>('0' + t / 10 % 10),
@@ -170,7 +170,7 @@ std::string Utf8MarcRecordClass::ComputeFieldSortKey(std::string_view tag, std::
             }
           }
         }
-        fld_rule_cache_valid_[which] = true;
+        fldRuleCacheValid_[which] = true;
       }
       number = cache[static_cast<size_t>((keyTag[0] - '0') * 100 + (keyTag[1] - '0') * 10 + (keyTag[2] - '0'))];
     } else {
@@ -208,7 +208,7 @@ std::string Utf8MarcRecordClass::FldSortKeyForMethod(int64_t ruleNumber, int64_t
       if (indicators.size() >= 2) {
         const char ind2 = indicators[1];
         if (ind2 == ' ') {
-          key += tag == "653" ? sorting_indicator_653_ : std::string(1, '\xFF');
+          key += tag == "653" ? sortingIndicator653_ : std::string(1, '\xFF');
         } else {
           key.push_back(ind2);
         }
@@ -250,7 +250,7 @@ std::string Utf8MarcRecordClass::FldSortKeyForMethod(int64_t ruleNumber, int64_t
       const std::string_view beforeDash = v.substr(0, v.find('-'));
       if (nuc_.find("(" + std::string(v) + ")") != std::string::npos) {
         key += "5";
-      } else if (nuc_subfield5_spaced_.find(delimiter + "5" + std::string(beforeDash)) != std::string::npos) {
+      } else if (nucSubfield5Spaced_.find(delimiter + "5" + std::string(beforeDash)) != std::string::npos) {
         key += "6";
       } else {
         key += "9";
@@ -315,7 +315,7 @@ std::string Utf8MarcRecordClass::FldSortKeyForMethod(int64_t ruleNumber, int64_t
 void Utf8MarcRecordClass::AppendGenericFldOrder(std::vector<FieldOrderRule>& table) {
   if (!table.empty() && table.back().BeginTag == "001" && table.back().EndTag == "999") return;
   table.push_back(FieldOrderRule{"001", "999", 2});
-  for (bool& valid : fld_rule_cache_valid_) valid = false;
+  for (bool& valid : fldRuleCacheValid_) valid = false;
 }
 
 void Utf8MarcRecordClass::SetDefaultFldOrderAuth() {
@@ -373,11 +373,11 @@ void Utf8MarcRecordClass::PrepareFieldOrderTable(std::string_view sMarcFormat) {
 }
 
 void Utf8MarcRecordClass::PrepareOrderTablesForRead(std::string_view sMarcFormat) {
-  if (!order_tables_pending_) return;
-  order_tables_pending_ = false;
+  if (!orderTablesPending_) return;
+  orderTablesPending_ = false;
   PrepareFieldOrderTable(sMarcFormat);
   SfdOrderTable& table = SfdOrderTableFor(sMarcFormat);
-  if (table.count > 0) {
+  if (table.Count > 0) {
     CompleteSfdOrderTable(table);
   } else if (sMarcFormat == "A") {
     SetDefaultSfdOrderAuth();

@@ -40,19 +40,18 @@ bool Utf8MarcRecordClass::TagCompare(std::string_view sTagWantedOrListOfTags, st
 }
 
 bool Utf8MarcRecordClass::FldFindFirst(std::string_view sTagToFind, std::string_view sNormalizedFieldText) {
-  fld_at_top_ = fld_at_bottom_ = sfd_at_top_ = sfd_at_bottom_ = false;
-  NormStringInto(sNormalizedFieldText, true, "V", find_normalized_text_);
+  fldAtTop_ = fldAtBottom_ = sfdAtTop_ = sfdAtBottom_ = false;
+  NormStringInto(sNormalizedFieldText, true, "V", findNormalizedText_);
   const std::string list = PrepareTagList(*this, sTagToFind);
-  if (!list.empty()) find_tag_ = list;
-  if (find_tag_.empty()) {
+  if (!list.empty()) findTag_ = list;
+  if (findTag_.empty()) {
     FldPointer(-1);
     return false;
   }
   FldMoveFirst(true);
-  while (fld_pointer_ >= 0) {
-    if (TagCompare(find_tag_, store_.Field(fld_pointer_)->Tag) &&
-        (find_normalized_text_.empty() ||
-         FldNorm().compare(0, find_normalized_text_.size(), find_normalized_text_) == 0))
+  while (fldPointer_ >= 0) {
+    if (TagCompare(findTag_, store_.Field(fldPointer_)->Tag) &&
+        (findNormalizedText_.empty() || FldNorm().compare(0, findNormalizedText_.size(), findNormalizedText_) == 0))
       return true;
     FldMoveNext(true);
   }
@@ -61,21 +60,20 @@ bool Utf8MarcRecordClass::FldFindFirst(std::string_view sTagToFind, std::string_
 }
 
 bool Utf8MarcRecordClass::FldFindNext(std::string_view sTagToFind, std::string_view sNormalizedFieldText) {
-  const bool atTop = fld_at_top_;
-  fld_at_top_ = fld_at_bottom_ = sfd_at_top_ = sfd_at_bottom_ = false;
-  if (!sNormalizedFieldText.empty()) NormStringInto(sNormalizedFieldText, true, "V", find_normalized_text_);
+  const bool atTop = fldAtTop_;
+  fldAtTop_ = fldAtBottom_ = sfdAtTop_ = sfdAtBottom_ = false;
+  if (!sNormalizedFieldText.empty()) NormStringInto(sNormalizedFieldText, true, "V", findNormalizedText_);
   const std::string list = PrepareTagList(*this, sTagToFind);
-  if (!list.empty()) find_tag_ = list;
-  if (find_tag_.empty() || !fld_was_found_) return false;
+  if (!list.empty()) findTag_ = list;
+  if (findTag_.empty() || !fldWasFound_) return false;
   if (atTop) {
     FldMoveFirst(true);
   } else {
     FldMoveNext(true);
   }
-  while (fld_pointer_ >= 0) {
-    if (TagCompare(find_tag_, store_.Field(fld_pointer_)->Tag) &&
-        (find_normalized_text_.empty() ||
-         FldNorm().compare(0, find_normalized_text_.size(), find_normalized_text_) == 0))
+  while (fldPointer_ >= 0) {
+    if (TagCompare(findTag_, store_.Field(fldPointer_)->Tag) &&
+        (findNormalizedText_.empty() || FldNorm().compare(0, findNormalizedText_.size(), findNormalizedText_) == 0))
       return true;
     FldMoveNext(true);
   }
@@ -84,17 +82,16 @@ bool Utf8MarcRecordClass::FldFindNext(std::string_view sTagToFind, std::string_v
 }
 
 bool Utf8MarcRecordClass::FldFindPrev(std::string_view sTagToFind, std::string_view sNormalizedFieldText) {
-  const bool atBottom = fld_at_bottom_;
-  fld_at_top_ = fld_at_bottom_ = sfd_at_top_ = sfd_at_bottom_ = false;
-  if (!sNormalizedFieldText.empty()) NormStringInto(sNormalizedFieldText, true, "V", find_normalized_text_);
+  const bool atBottom = fldAtBottom_;
+  fldAtTop_ = fldAtBottom_ = sfdAtTop_ = sfdAtBottom_ = false;
+  if (!sNormalizedFieldText.empty()) NormStringInto(sNormalizedFieldText, true, "V", findNormalizedText_);
   const std::string list = PrepareTagList(*this, sTagToFind);
-  if (!list.empty()) find_tag_ = list;
-  if (find_tag_.empty() || (!fld_was_found_ && !atBottom)) return false;
+  if (!list.empty()) findTag_ = list;
+  if (findTag_.empty() || (!fldWasFound_ && !atBottom)) return false;
   auto matches = [&] {
-    const FieldEntry* f = store_.Field(fld_pointer_);
-    return f != nullptr && !f->Deleted && TagCompare(find_tag_, f->Tag) &&
-           (find_normalized_text_.empty() ||
-            FldNorm().compare(0, find_normalized_text_.size(), find_normalized_text_) == 0);
+    const FieldEntry* f = store_.Field(fldPointer_);
+    return f != nullptr && !f->Deleted && TagCompare(findTag_, f->Tag) &&
+           (findNormalizedText_.empty() || FldNorm().compare(0, findNormalizedText_.size(), findNormalizedText_) == 0);
   };
   if (atBottom && matches()) return true;
   while (FldMovePrev(true)) {
@@ -105,21 +102,21 @@ bool Utf8MarcRecordClass::FldFindPrev(std::string_view sTagToFind, std::string_v
 }
 
 bool Utf8MarcRecordClass::FldFindLast(std::string_view sTagToFind, std::string_view sNormalizedFieldText) {
-  fld_at_top_ = fld_at_bottom_ = sfd_at_top_ = sfd_at_bottom_ = false;
+  fldAtTop_ = fldAtBottom_ = sfdAtTop_ = sfdAtBottom_ = false;
   std::string norm;
   if (!sNormalizedFieldText.empty()) {
-    NormStringInto(sNormalizedFieldText, true, "V", find_normalized_text_);
-    norm = find_normalized_text_;
+    NormStringInto(sNormalizedFieldText, true, "V", findNormalizedText_);
+    norm = findNormalizedText_;
   }
   const std::string list = PrepareTagList(*this, sTagToFind);
-  if (!list.empty()) find_tag_ = list;
-  if (find_tag_.empty()) {
+  if (!list.empty()) findTag_ = list;
+  if (findTag_.empty()) {
     FldPointer(-1);
     return false;
   }
   FldMoveLast(true);
-  while (fld_pointer_ >= 0) {
-    if (TagCompare(find_tag_, store_.Field(fld_pointer_)->Tag) &&
+  while (fldPointer_ >= 0) {
+    if (TagCompare(findTag_, store_.Field(fldPointer_)->Tag) &&
         (norm.empty() || FldNorm().compare(0, norm.size(), norm) == 0))
       return true;
     FldMovePrev(true);
@@ -129,61 +126,61 @@ bool Utf8MarcRecordClass::FldFindLast(std::string_view sTagToFind, std::string_v
 }
 
 bool Utf8MarcRecordClass::FldTestFirst(std::string_view sTag) {
-  const int64_t ptr = fld_pointer_;
-  const std::string tags = find_tag_;
-  const bool found = fld_was_found_;
+  const int64_t ptr = fldPointer_;
+  const std::string tags = findTag_;
+  const bool found = fldWasFound_;
   FldFindFirst(sTag, "");
-  const bool result = fld_was_found_;
+  const bool result = fldWasFound_;
   FldPointer(ptr);
-  find_tag_ = tags;
-  fld_was_found_ = found;
+  findTag_ = tags;
+  fldWasFound_ = found;
   return result;
 }
 
 bool Utf8MarcRecordClass::FldTestNext(std::string_view sTag) {
-  const int64_t ptr = fld_pointer_;
-  const std::string tags = find_tag_;
-  const bool found = fld_was_found_;
+  const int64_t ptr = fldPointer_;
+  const std::string tags = findTag_;
+  const bool found = fldWasFound_;
   FldFindNext(sTag, "");
-  const bool result = fld_was_found_;
+  const bool result = fldWasFound_;
   FldPointer(ptr);
-  find_tag_ = tags;
-  fld_was_found_ = found;
+  findTag_ = tags;
+  fldWasFound_ = found;
   return result;
 }
 
 bool Utf8MarcRecordClass::FldTestPrev(std::string_view sTag) {
-  const int64_t ptr = fld_pointer_;
-  const std::string tags = find_tag_;
-  const bool found = fld_was_found_;
+  const int64_t ptr = fldPointer_;
+  const std::string tags = findTag_;
+  const bool found = fldWasFound_;
   FldFindPrev(sTag, "");
-  const bool result = fld_was_found_;
+  const bool result = fldWasFound_;
   FldPointer(ptr);
-  find_tag_ = tags;
-  fld_was_found_ = found;
+  findTag_ = tags;
+  fldWasFound_ = found;
   return result;
 }
 
 bool Utf8MarcRecordClass::FldTestLast(std::string_view sTag) {
-  const int64_t ptr = fld_pointer_;
-  const std::string tags = find_tag_;
-  const bool found = fld_was_found_;
+  const int64_t ptr = fldPointer_;
+  const std::string tags = findTag_;
+  const bool found = fldWasFound_;
   FldFindLast(sTag, "");
-  const bool result = fld_was_found_;
+  const bool result = fldWasFound_;
   FldPointer(ptr);
-  find_tag_ = tags;
-  fld_was_found_ = found;
+  findTag_ = tags;
+  fldWasFound_ = found;
   return result;
 }
 
 std::string Utf8MarcRecordClass::FldNextTag() const {
-  const FieldEntry* f = store_.Field(fld_pointer_);
+  const FieldEntry* f = store_.Field(fldPointer_);
   const FieldEntry* n = f == nullptr ? nullptr : store_.Field(f->NextIndex);
   return n == nullptr ? std::string() : n->Tag;
 }
 
 std::string Utf8MarcRecordClass::FldPrevTag() const {
-  const FieldEntry* f = store_.Field(fld_pointer_);
+  const FieldEntry* f = store_.Field(fldPointer_);
   const FieldEntry* p = f == nullptr ? nullptr : store_.Field(f->PrevIndex);
   return p == nullptr ? std::string() : p->Tag;
 }

@@ -14,21 +14,21 @@ constexpr size_t kBlock = 1 << 20;
 }  // namespace
 
 MarcFileReader::~MarcFileReader() {
-  if (owns_file_ && file_ != nullptr) std::fclose(file_);
+  if (ownsFile_ && file_ != nullptr) std::fclose(file_);
 }
 
 bool MarcFileReader::Open(const std::string& path) {
   error_.clear();
   if (path == "-") {
     file_ = stdin;
-    owns_file_ = false;
+    ownsFile_ = false;
   } else {
     file_ = std::fopen(path.c_str(), "rb");
     if (file_ == nullptr) {
       error_ = "Cannot open " + path + ": " + std::strerror(errno);
       return false;
     }
-    owns_file_ = true;
+    ownsFile_ = true;
     if (std::fseek(file_, 0, SEEK_END) == 0) {
       size_ = std::ftell(file_);
       std::fseek(file_, 0, SEEK_SET);
@@ -39,7 +39,7 @@ bool MarcFileReader::Open(const std::string& path) {
 }
 
 void MarcFileReader::OpenText(std::string_view text) {
-  in_memory_ = true;
+  inMemory_ = true;
   memory_ = text;
   pos_ = 0;
   end_ = text.size();
@@ -48,7 +48,7 @@ void MarcFileReader::OpenText(std::string_view text) {
 }
 
 void MarcFileReader::Fill(size_t want) {
-  if (in_memory_ || eof_ || end_ - pos_ >= want) return;
+  if (inMemory_ || eof_ || end_ - pos_ >= want) return;
   if (pos_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
     end_ -= pos_;
@@ -65,11 +65,11 @@ void MarcFileReader::Fill(size_t want) {
 }
 
 bool MarcFileReader::Next(std::string_view& record) {
-  split_by_scan_ = false;
+  splitByScan_ = false;
   const char* base = nullptr;
   while (true) {
     Fill(kMaxRecord + 1);
-    base = in_memory_ ? memory_.data() : buffer_.data();
+    base = inMemory_ ? memory_.data() : buffer_.data();
     // Line ends between records are passed over.
     while (pos_ < end_ && (base[pos_] == '\n' || base[pos_] == '\r')) {
       ++pos_;
@@ -79,7 +79,7 @@ bool MarcFileReader::Next(std::string_view& record) {
     if (eof_) return false;
   }
   Fill(kMaxRecord + 1);
-  base = in_memory_ ? memory_.data() : buffer_.data();
+  base = inMemory_ ? memory_.data() : buffer_.data();
   const size_t avail = end_ - pos_;
   const char* p = base + pos_;
   size_t length = 0;
@@ -92,7 +92,7 @@ bool MarcFileReader::Next(std::string_view& record) {
     const size_t scan = std::min(avail, kMaxRecord);
     const void* eor = std::memchr(p, kEndOfRecord, scan);
     length = eor != nullptr ? static_cast<size_t>(static_cast<const char*>(eor) - p) + 1 : scan;
-    split_by_scan_ = true;
+    splitByScan_ = true;
     // A record cut short runs into the next one: when a whole record (a
     // leader whose length ends at an end of record) starts inside the
     // stretch, the damaged text ends where it begins.

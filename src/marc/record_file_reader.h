@@ -39,7 +39,7 @@ class MarcFileReader {
   int64_t RecordOffset() const { return offset_; }
   // True when that record was split at an end of record because its
   // leader's length did not end one.
-  bool SplitByScan() const { return split_by_scan_; }
+  bool SplitByScan() const { return splitByScan_; }
   // Octets consumed so far, and the file's size (0 when not known).
   int64_t Position() const { return consumed_; }
   int64_t Size() const { return size_; }
@@ -53,18 +53,18 @@ class MarcFileReader {
   void Fill(size_t want);
 
   std::FILE* file_ = nullptr;
-  bool owns_file_ = false;
+  bool ownsFile_ = false;
   bool eof_ = false;
   std::string buffer_;
   std::string_view memory_;
-  bool in_memory_ = false;
+  bool inMemory_ = false;
   size_t pos_ = 0;
   size_t end_ = 0;
   int64_t consumed_ = 0;
   int64_t size_ = 0;
   int64_t number_ = 0;
   int64_t offset_ = 0;
-  bool split_by_scan_ = false;
+  bool splitByScan_ = false;
   std::string error_;
 };
 

@@ -39,7 +39,7 @@ std::string Utf8MarcRecordClass::Get008Value(int64_t Marc008Position, int64_t Ma
 }
 
 std::string Utf8MarcRecordClass::GetFixedField(int64_t iMarcStartingPosition, int64_t iLength) const {
-  const FieldEntry* f = store_.Field(fld_pointer_);
+  const FieldEntry* f = store_.Field(fldPointer_);
   if (f == nullptr || !IsFixedTag(f->Tag) || iMarcStartingPosition < 0 || iLength <= 0) return std::string();
   const std::string text = FldText();
   if (static_cast<size_t>(iMarcStartingPosition) >= text.size()) return std::string();
@@ -47,17 +47,17 @@ std::string Utf8MarcRecordClass::GetFixedField(int64_t iMarcStartingPosition, in
 }
 
 void Utf8MarcRecordClass::ChangeFixedField(int64_t iMarcStartingPosition, int64_t iLength, std::string_view sNewValue) {
-  FieldEntry* f = store_.Field(fld_pointer_);
+  FieldEntry* f = store_.Field(fldPointer_);
   if (f == nullptr || iMarcStartingPosition < 0 || iLength < 1 || !IsFixedTag(f->Tag)) return;
   // The text is the field's single entry; an empty field gets one.
-  SubfieldEntry* s = store_.Subfield(fld_pointer_, f->FirstSubfield);
+  SubfieldEntry* s = store_.Subfield(fldPointer_, f->FirstSubfield);
   if (s == nullptr) {
-    store_.RestartSubfields(fld_pointer_);
-    const int64_t k = store_.NewSubfield(fld_pointer_);
-    f = store_.Field(fld_pointer_);
-    s = store_.Subfield(fld_pointer_, k);
+    store_.RestartSubfields(fldPointer_);
+    const int64_t k = store_.NewSubfield(fldPointer_);
+    f = store_.Field(fldPointer_);
+    s = store_.Subfield(fldPointer_, k);
     s->Code = "9";
-    store_.LinkSubfieldLast(fld_pointer_, k);
+    store_.LinkSubfieldLast(fldPointer_, k);
   }
   SettleSubfieldForms(*s);
   if (s->Text.empty()) {
@@ -66,10 +66,10 @@ void Utf8MarcRecordClass::ChangeFixedField(int64_t iMarcStartingPosition, int64_
     } else if (f->Tag == "007") {
       s->Text = Initial007(sNewValue);
     } else {
-      const size_t length = marc_record_format_ == "H"   ? 32
-                            : marc_record_format_ == "Q" ? 15
-                            : marc_record_format_ == "W" ? 14
-                                                         : 40;
+      const size_t length = marcRecordFormat_ == "H"   ? 32
+                            : marcRecordFormat_ == "Q" ? 15
+                            : marcRecordFormat_ == "W" ? 14
+                                                       : 40;
       s->Text = FormatNow("yymmdd");
       s->Text.resize(length, ' ');
     }
@@ -103,18 +103,18 @@ void Utf8MarcRecordClass::IdentifySubfield6Pieces(std::string_view sIncomingSubf
 }
 
 std::string Utf8MarcRecordClass::FldTagTrue() const {
-  const FieldEntry* f = store_.Field(fld_pointer_);
+  const FieldEntry* f = store_.Field(fldPointer_);
   if (f == nullptr) return std::string();
   if (f->Tag != "880") return f->Tag;
-  for (int64_t k = f->FirstSubfield; const SubfieldEntry* s = store_.Subfield(fld_pointer_, k); k = s->NextIndex)
+  for (int64_t k = f->FirstSubfield; const SubfieldEntry* s = store_.Subfield(fldPointer_, k); k = s->NextIndex)
     if (s->Code == "6") return s->Text.substr(0, 3);
   return "880";
 }
 
 bool Utf8MarcRecordClass::FldFormerHeading() const {
-  const FieldEntry* f = store_.Field(fld_pointer_);
-  if (marc_record_format_ != "A" || f == nullptr) return false;
-  for (int64_t k = f->FirstSubfield; const SubfieldEntry* s = store_.Subfield(fld_pointer_, k); k = s->NextIndex) {
+  const FieldEntry* f = store_.Field(fldPointer_);
+  if (marcRecordFormat_ != "A" || f == nullptr) return false;
+  for (int64_t k = f->FirstSubfield; const SubfieldEntry* s = store_.Subfield(fldPointer_, k); k = s->NextIndex) {
     if (s->Deleted || s->Code != "w") continue;
     const std::string w = std::string(TrimBlanks(s->Text)) + "nnnn";
     return w[2] != 'n';

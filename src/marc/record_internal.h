@@ -74,14 +74,14 @@ namespace vellory {
 // object's own NormalizationScheme is "P"; each combination has its tables.
 struct Utf8MarcRecordClass::NormCache {
   struct Entry {
-    int8_t len = -1;  // -1: not asked yet; 0-6: the form; 7: too long to keep
-    char octets[6];
+    int8_t Len = -1;  // -1: not asked yet; 0-6: the form; 7: too long to keep
+    char Octets[6];
   };
   struct Tables {
-    std::array<Entry, 128> ascii;
-    std::array<Entry, 32 * 256> two_octet;  // lead C0-DF x second octet
+    std::array<Entry, 128> Ascii;
+    std::array<Entry, 32 * 256> TwoOctet;  // lead C0-DF x second octet
   };
-  std::array<std::unique_ptr<Tables>, 4> tables;  // made when first needed
+  std::array<std::unique_ptr<Tables>, 4> TablesByScheme;  // made when first needed
 };
 
 }  // namespace vellory
@@ -97,17 +97,17 @@ namespace vellory {
 // that changes is replaced by a new object, so a selected rule never
 // changes under its reader.
 struct Utf8MarcRecordClass::SfdOrderTable {
-  std::vector<std::shared_ptr<const SubfieldOrderRule>> slots{1};
-  int64_t count = 0;
-  int64_t capacity = 0;
-  std::map<std::string, int64_t, std::less<>> index;  // tag -> first slot holding it
-  // Counts every change of count and index, which decide a tag's slot.
-  uint64_t generation = 0;
+  std::vector<std::shared_ptr<const SubfieldOrderRule>> Slots{1};
+  int64_t Count = 0;
+  int64_t Capacity = 0;
+  std::map<std::string, int64_t, std::less<>> Index;  // tag -> first slot holding it
+  // Counts every change of Count and Index, which decide a tag's slot.
+  uint64_t Generation = 0;
   // The slot a three-digit tag selects, kept for the generation in
-  // memo_generation (0: not looked up yet), so that selecting the rule of
+  // MemoGeneration (0: not looked up yet), so that selecting the rule of
   // each field read costs no search of the index.
-  uint64_t memo_generation = ~uint64_t{0};
-  std::array<int32_t, 1000> memo{};
+  uint64_t MemoGeneration = ~uint64_t{0};
+  std::array<int32_t, 1000> Memo{};
 };
 
 }  // namespace vellory

@@ -16,13 +16,13 @@ constexpr int64_t kLeaderLength = 24;
 bool In(std::string_view set, char c) { return set.find(c) != std::string_view::npos; }
 }  // namespace
 
-std::string Utf8MarcRecordClass::MarcRecordFormat() const { return marc_record_format_; }
+std::string Utf8MarcRecordClass::MarcRecordFormat() const { return marcRecordFormat_; }
 
 void Utf8MarcRecordClass::Leader(std::string_view vNewValue) {
   // A leader is always exactly 24 octets: any other value is refused. A
   // record without a leader yet starts from the default one, so that the
   // guarded positions below have something to be compared with.
-  if (leader_.size() != static_cast<size_t>(kLeaderLength)) leader_ = default_leader_;
+  if (leader_.size() != static_cast<size_t>(kLeaderLength)) leader_ = defaultLeader_;
   if (vNewValue.size() != static_cast<size_t>(kLeaderLength)) return;
   static constexpr int64_t kGuarded[] = {5, 6, 7, 8, 9, 17, 18, 19};
   for (int64_t p : kGuarded) ChangeLeaderValue(p, vNewValue.substr(static_cast<size_t>(p), 1));
@@ -68,10 +68,10 @@ void Utf8MarcRecordClass::ChangeLeaderValue(int64_t iStartingPosition, std::stri
       CharacterSetOut("U");
     } else {
       leader_[9] = ' ';
-      CharacterSetOut(legacy_character_set_);
+      CharacterSetOut(legacyCharacterSet_);
     }
   }
-  if (p == 6 || p == 7) marc_record_format_ = SetFormatCode("");
+  if (p == 6 || p == 7) marcRecordFormat_ = SetFormatCode("");
 }
 
 std::string Utf8MarcRecordClass::SetFormatCode(std::string_view sMarcLeader) {
@@ -127,7 +127,7 @@ bool Utf8MarcRecordClass::SerialBibliographicRecord(std::string_view sLeader) co
 
 bool Utf8MarcRecordClass::NationalAuthorityRecord(std::string& sReturnedAuthorityStandardNumber) {
   sReturnedAuthorityStandardNumber.clear();
-  if (marc_record_format_ != "A") return false;
+  if (marcRecordFormat_ != "A") return false;
   // The walks below follow the chain directly, so the cursors are never
   // moved and the current field stays current.
   auto firstField = [&](std::string_view tag) -> int64_t {
@@ -136,10 +136,10 @@ bool Utf8MarcRecordClass::NationalAuthorityRecord(std::string& sReturnedAuthorit
     return -1;
   };
   auto fieldText = [&](int64_t slot) {
-    const int64_t saved = fld_pointer_;
-    fld_pointer_ = slot;
+    const int64_t saved = fldPointer_;
+    fldPointer_ = slot;
     std::string text = FldText();
-    fld_pointer_ = saved;
+    fldPointer_ = saved;
     return text;
   };
   const int64_t f010 = firstField("010");
@@ -158,7 +158,7 @@ bool Utf8MarcRecordClass::NationalAuthorityRecord(std::string& sReturnedAuthorit
       }
     }
     if (a == nullptr) continue;
-    for (const std::string& code : national_authority_codes_) {
+    for (const std::string& code : nationalAuthorityCodes_) {
       if (SubfieldNormForm(*a).find(code) != std::string::npos) {
         sReturnedAuthorityStandardNumber = "035: " + a->Text;
         return true;

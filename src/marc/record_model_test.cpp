@@ -316,11 +316,11 @@ TEST_F(RecordModelTest, SetFormatCodeTable) {
 
 TEST_F(RecordModelTest, ChangeLeaderValueTable) {
   struct Case {
-    std::string leader;  // leader before
-    int64_t pos;
-    std::string value;
-    std::string expect;  // leader after
-    std::string format;  // MarcRecordFormat after
+    std::string Leader;  // leader before
+    int64_t Pos;
+    std::string Value;
+    std::string Expect;  // leader after
+    std::string Format;  // MarcRecordFormat after
   };
   const std::string bib = "00000nam a2200000 i 4500";
   const std::string hold = "00000nx   2200000n  4500";
@@ -350,13 +350,13 @@ TEST_F(RecordModelTest, ChangeLeaderValueTable) {
   };
   for (const Case& c : cases) {
     Utf8MarcRecordClass r;
-    r.Leader(c.leader);
+    r.Leader(c.Leader);
     // Leader let itself recomputes the format at position 7.
     const std::string before = r.MarcRecordFormat();
-    r.ChangeLeaderValue(c.pos, c.value);
-    EXPECT_EQ(r.Leader(), c.expect) << c.leader << " @" << c.pos << " " << c.value;
-    if (c.pos == 6 || c.pos == 7) {
-      EXPECT_EQ(r.MarcRecordFormat(), c.format) << c.leader << " @" << c.pos << " " << c.value;
+    r.ChangeLeaderValue(c.Pos, c.Value);
+    EXPECT_EQ(r.Leader(), c.Expect) << c.Leader << " @" << c.Pos << " " << c.Value;
+    if (c.Pos == 6 || c.Pos == 7) {
+      EXPECT_EQ(r.MarcRecordFormat(), c.Format) << c.Leader << " @" << c.Pos << " " << c.Value;
     } else {
       EXPECT_EQ(r.MarcRecordFormat(), before);
     }
@@ -413,9 +413,9 @@ TEST_F(RecordModelTest, NationalAuthorityRecord) {
     EXPECT_EQ(evidence, "");
   }
   struct Case {
-    std::vector<std::pair<std::string, std::string>> fields;
-    bool national;
-    std::string evidence;
+    std::vector<std::pair<std::string, std::string>> Fields;
+    bool National;
+    std::string Evidence;
   };
   const std::vector<Case> cases = {
       {{{"010", D + "an 79021164"}}, true, "010: " + D + "an 79021164"},
@@ -436,10 +436,10 @@ TEST_F(RecordModelTest, NationalAuthorityRecord) {
     Utf8MarcRecordClass r;
     r.Leader("00000nz  a2200000n  4500");
     ASSERT_EQ(r.MarcRecordFormat(), "A");
-    for (const auto& [tag, text] : c.fields) r.FldAdd(tag, "  ", text);
+    for (const auto& [tag, text] : c.Fields) r.FldAdd(tag, "  ", text);
     r.FldPointer(0);
-    EXPECT_EQ(r.NationalAuthorityRecord(evidence), c.national) << c.fields[0].second;
-    EXPECT_EQ(evidence, c.evidence);
+    EXPECT_EQ(r.NationalAuthorityRecord(evidence), c.National) << c.Fields[0].second;
+    EXPECT_EQ(evidence, c.Evidence);
     EXPECT_EQ(r.FldPointer(), 0);  // the current field is current again
   }
 }

@@ -12,8 +12,8 @@ using marc_internal::kDelimiter;
 namespace {
 
 struct NonfilingEntry {
-  std::string_view tag;
-  size_t indicator;  // 1 or 2
+  std::string_view Tag;
+  size_t Indicator;  // 1 or 2
 };
 
 constexpr NonfilingEntry kAuthority[] = {{"130", 2}, {"430", 2}, {"530", 2}};
@@ -26,7 +26,7 @@ constexpr NonfilingEntry kFormatQ[] = {{"245", 2}, {"440", 2}, {"630", 1}, {"730
 size_t NonfilingIndicator(std::string_view type, std::string_view tag) {
   const auto find = [&](const auto& table) -> size_t {
     for (const NonfilingEntry& e : table)
-      if (e.tag == tag) return e.indicator;
+      if (e.Tag == tag) return e.Indicator;
     return 0;
   };
   if (type == "A") return find(kAuthority);
@@ -43,8 +43,8 @@ bool StartsAt(std::string_view s, size_t i, std::string_view what) {
 }  // namespace
 
 bool Utf8MarcRecordClass::RemoveNonfilingZone(std::string& sTextIn) {
-  const std::string begin = utf8_mode_ ? std::string("\xC2\x98") : std::string("\x88");
-  const std::string end = utf8_mode_ ? std::string("\xC2\x9C") : std::string("\x89");
+  const std::string begin = utf8Mode_ ? std::string("\xC2\x98") : std::string("\x88");
+  const std::string end = utf8Mode_ ? std::string("\xC2\x9C") : std::string("\x89");
   bool removed = false;
   bool upper_first_word = false;
   // Walk from the last octet to the first (0-based p); a removal at p never
@@ -126,7 +126,7 @@ std::string Utf8MarcRecordClass::RemoveNonfilingCharacters(std::string_view sRec
   std::string_view body = sField.substr(body_at);
   size_t cut = 0;
   for (int64_t k = 0; k < n && cut < body.size(); ++k)
-    cut += utf8_mode_ ? static_cast<size_t>(Utf8LeadOctets(static_cast<unsigned char>(body[cut]))) : 1;
+    cut += utf8Mode_ ? static_cast<size_t>(Utf8LeadOctets(static_cast<unsigned char>(body[cut]))) : 1;
   body = body.substr(std::min(cut, body.size()));
   std::string out(head);
   if (bUppercaseFirstWord)

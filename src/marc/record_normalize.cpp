@@ -63,7 +63,7 @@ void Utf8MarcRecordClass::NormStringNacoInto(std::string_view sCharacterString, 
                                              std::string_view sRecordFormat, std::string_view sTag,
                                              std::string_view sSfdCode, std::string& out) {
   bool keep_comma = false, keep_hyphen = false;
-  if (utf8_mode_ && sScheme == "P" && !sTag.empty()) {
+  if (utf8Mode_ && sScheme == "P" && !sTag.empty()) {
     const char t0 = sTag[0];
     const bool heading = (sRecordFormat == "A" && (t0 == '1' || t0 == '4' || t0 == '5')) ||
                          (sRecordFormat == "B" && std::string_view("124678").find(t0) != std::string_view::npos);
@@ -237,31 +237,31 @@ std::string Utf8MarcRecordClass::NormalizeWholeField(std::string_view sNormaliza
 
 std::string Utf8MarcRecordClass::FldNorm() {
   std::string scratch;
-  if (store_.Field(fld_pointer_) == nullptr) return std::string();
+  if (store_.Field(fldPointer_) == nullptr) return std::string();
   return NormalizeWholeField("V", MarcRecordFormat(), FldTag(), FldInd(), FldText(), scratch);
 }
 
 std::string Utf8MarcRecordClass::FldNormNaco() {
   std::string scratch;
-  if (store_.Field(fld_pointer_) == nullptr) return std::string();
+  if (store_.Field(fldPointer_) == nullptr) return std::string();
   return NormalizeWholeField("P", MarcRecordFormat(), FldTag(), FldInd(), FldText(), scratch);
 }
 
 std::string Utf8MarcRecordClass::FldNormNacoAlmost() {
   std::string scratch;
-  if (store_.Field(fld_pointer_) == nullptr) return std::string();
+  if (store_.Field(fldPointer_) == nullptr) return std::string();
   return NormalizeWholeField("Q", MarcRecordFormat(), FldTag(), FldInd(), FldText(), scratch);
 }
 
 std::string Utf8MarcRecordClass::FldTextNormalizable() const {
-  const FieldEntry* f = store_.Field(fld_pointer_);
+  const FieldEntry* f = store_.Field(fldPointer_);
   if (f == nullptr) return std::string();
   if (f->Tag.size() >= 2 && f->Tag[0] == '0' && f->Tag[1] == '0') return FldText();
   const std::string codes = ListSubfieldsForNormalization(MarcRecordFormat(), f->Tag);
   std::string text;
   int64_t steps = 0;
   for (int64_t k = f->FirstSubfield; k != -1;) {
-    const SubfieldEntry* s = store_.Subfield(fld_pointer_, k);
+    const SubfieldEntry* s = store_.Subfield(fldPointer_, k);
     if (s == nullptr || ++steps > f->SubfieldCount + 1) break;  // a broken chain ends the walk
     if (!s->Deleted && s->Code.size() == 1 && codes.find(s->Code[0]) != std::string::npos) {
       text.push_back(kDelimiter);

@@ -40,13 +40,13 @@ class NormalizeTest : public ::testing::Test {
 };
 
 struct NacoCase {
-  std::string text;
-  bool trim;
-  const char* scheme;
-  const char* format;
-  const char* tag;
-  const char* code;
-  std::string want;
+  std::string Text;
+  bool Trim;
+  const char* Scheme;
+  const char* Format;
+  const char* Tag;
+  const char* Code;
+  std::string Want;
 };
 
 TEST_F(NormalizeTest, NormStringNacoTable) {
@@ -74,8 +74,8 @@ TEST_F(NormalizeTest, NormStringNacoTable) {
       {"O'Brien [sic] #1 & +", true, "P", "B", "245", "a", "OBRIEN SIC #1 & +"},
   };
   for (const NacoCase& c : cases)
-    EXPECT_EQ(r.NormStringNaco(c.text, c.trim, c.scheme, c.format, c.tag, c.code), c.want)
-        << c.text << " " << c.scheme << c.format << c.tag << c.code;
+    EXPECT_EQ(r.NormStringNaco(c.Text, c.Trim, c.Scheme, c.Format, c.Tag, c.Code), c.Want)
+        << c.Text << " " << c.Scheme << c.Format << c.Tag << c.Code;
 }
 
 TEST_F(NormalizeTest, NormStringNacoAllocatesNothingPerCharacter) {
@@ -200,13 +200,13 @@ TEST_F(NormalizeTest, NacoFormFromRaw) {
 }
 
 struct NonfilingCase {
-  const char* type;
-  const char* tag;
-  std::string indicators;
-  std::string text;
-  bool upper;
-  std::string want;
-  std::string want_indicators;
+  const char* Type;
+  const char* Tag;
+  std::string Indicators;
+  std::string Text;
+  bool Upper;
+  std::string Want;
+  std::string WantIndicators;
 };
 
 TEST_F(NormalizeTest, RemoveNonfilingCharactersTable) {
@@ -226,9 +226,9 @@ TEST_F(NormalizeTest, RemoveNonfilingCharactersTable) {
       {"B", "630", "4 ", D + "aThe cat", true, D + "aCat", "0 "},
   };
   for (const NonfilingCase& c : cases) {
-    std::string ind = c.indicators;
-    EXPECT_EQ(r.RemoveNonfilingCharacters(c.type, c.tag, ind, c.text, c.upper), c.want) << c.type << c.tag << c.text;
-    EXPECT_EQ(ind, c.want_indicators) << c.type << c.tag << c.text;
+    std::string ind = c.Indicators;
+    EXPECT_EQ(r.RemoveNonfilingCharacters(c.Type, c.Tag, ind, c.Text, c.Upper), c.Want) << c.Type << c.Tag << c.Text;
+    EXPECT_EQ(ind, c.WantIndicators) << c.Type << c.Tag << c.Text;
   }
 }
 
@@ -431,11 +431,11 @@ std::string Iso2709(char type, const std::vector<std::pair<std::string, std::str
 TEST_F(NormalizeTest, LeadingSubfieldCheckOfTheRecordText) {
   using marc_internal::TestRawRecordForLeadingSubfield;
   struct Case {
-    char type;
-    const char* format;
-    const char* tag;
-    std::string text;
-    std::string want;
+    char Type;
+    const char* Format;
+    const char* Tag;
+    std::string Text;
+    std::string Want;
   };
   const Case cases[] = {
       {'a', "B", "650", " 0" + D + "xHistory" + D + "aParis", "650 began with unexpected subfield $x"},
@@ -452,9 +452,9 @@ TEST_F(NormalizeTest, LeadingSubfieldCheckOfTheRecordText) {
   };
   for (const Case& c : cases) {
     std::string messages = "junk";
-    const std::string raw = Iso2709(c.type, {{"001", "ocm1"}, {c.tag, c.text}});
-    EXPECT_EQ(TestRawRecordForLeadingSubfield(raw, c.format, messages), !c.want.empty()) << c.tag << c.text;
-    EXPECT_EQ(messages, c.want) << c.tag << c.text;
+    const std::string raw = Iso2709(c.Type, {{"001", "ocm1"}, {c.Tag, c.Text}});
+    EXPECT_EQ(TestRawRecordForLeadingSubfield(raw, c.Format, messages), !c.Want.empty()) << c.Tag << c.Text;
+    EXPECT_EQ(messages, c.Want) << c.Tag << c.Text;
   }
   // Several findings, one line each; holdings records are not checked.
   std::string messages;

@@ -14,9 +14,9 @@ namespace vellory {
 namespace {
 
 struct FieldText {
-  const char* tag;
-  const char* indicators;
-  std::string text;
+  const char* Tag;
+  const char* Indicators;
+  std::string Text;
 };
 
 std::vector<FieldText> Fields(int64_t n) {
@@ -49,10 +49,10 @@ void BM_AddFieldsWithPlacedSubfields(benchmark::State& state) {
   r.PrepareOrderTablesForRead("B");
   // One fill before timing: the record's arrays then hold their storage, as
   // they do for every record after the first of a file.
-  for (const FieldText& f : fields) r.FldAdd(f.tag, f.indicators, f.text);
+  for (const FieldText& f : fields) r.FldAdd(f.Tag, f.Indicators, f.Text);
   for (auto _ : state) {
     r.ClearRecord();
-    for (const FieldText& f : fields) r.FldAdd(f.tag, f.indicators, f.text);
+    for (const FieldText& f : fields) r.FldAdd(f.Tag, f.Indicators, f.Text);
     benchmark::DoNotOptimize(r.FieldCount());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(fields.size()));

@@ -61,8 +61,8 @@ int64_t Utf8MarcRecordClass::FldSortMethodCode(std::string_view sWord) {
   std::string w(sWord);
   for (char& c : w) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   struct Row {
-    std::initializer_list<std::string_view> words;
-    int64_t method;
+    std::initializer_list<std::string_view> Words;
+    int64_t Method;
   };
   static const Row kRows[] = {
       {{"TAG", "T"}, 6},
@@ -79,8 +79,8 @@ int64_t Utf8MarcRecordClass::FldSortMethodCode(std::string_view sWord) {
       {{"SUBFIELDC"}, 13},
   };
   for (const Row& r : kRows)
-    for (std::string_view word : r.words)
-      if (w == word) return r.method;
+    for (std::string_view word : r.Words)
+      if (w == word) return r.Method;
   return 2;
 }
 
@@ -88,10 +88,10 @@ void Utf8MarcRecordClass::FldOrderFolder(std::string_view vNewValue) {
   if (store_.FieldCount() != 0 || vNewValue.empty()) return;
   std::string folder(vNewValue);
   if (folder.back() != '/') folder.push_back('/');
-  if (folder == fld_order_folder_) return;
-  order_tables_pending_ = true;
-  fld_order_folder_ = folder;
-  order_file_problems_.clear();
+  if (folder == fldOrderFolder_) return;
+  orderTablesPending_ = true;
+  fldOrderFolder_ = folder;
+  orderFileProblems_.clear();
   static constexpr std::pair<std::string_view, std::string_view> kFiles[] = {
       {"B", "bibsup.cfg"}, {"H", "holdsup.cfg"}, {"A", "authsup.cfg"}};
   for (const auto& [group, name] : kFiles) {
@@ -111,7 +111,7 @@ void Utf8MarcRecordClass::SetFldOrderFromFile(std::string_view group, const std:
   if (anyLine) {
     for (const std::string& line : lines) {
       if (!marc_internal::OrderFileKeyLine(line)) {
-        if (line[0] != ';') order_file_problems_.push_back(path + ": " + line);
+        if (line[0] != ';') orderFileProblems_.push_back(path + ": " + line);
         continue;
       }
       const std::string_view value = std::string_view(line).substr(line.find('=') + 1);
@@ -119,7 +119,7 @@ void Utf8MarcRecordClass::SetFldOrderFromFile(std::string_view group, const std:
       const std::string_view range = value.substr(0, blank);
       const std::string_view word = blank == std::string_view::npos ? std::string_view() : value.substr(blank + 1);
       if (range.empty()) {
-        order_file_problems_.push_back(path + ": " + line);
+        orderFileProblems_.push_back(path + ": " + line);
         continue;
       }
       const size_t dash = range.find('-');
@@ -131,13 +131,13 @@ void Utf8MarcRecordClass::SetFldOrderFromFile(std::string_view group, const std:
     lines = marc_internal::ReadOrderFileSection(path, "FieldOrder");
     for (const std::string& line : lines) {
       if (!marc_internal::OrderFileKeyLine(line)) {
-        if (line[0] != ';') order_file_problems_.push_back(path + ": " + line);
+        if (line[0] != ';') orderFileProblems_.push_back(path + ": " + line);
         continue;
       }
       const std::string_view word = std::string_view(line).substr(line.find('=') + 1);
       const char d = line[0];
       if (d < '0' || d > '9') {
-        order_file_problems_.push_back(path + ": " + line);
+        orderFileProblems_.push_back(path + ": " + line);
         continue;
       }
       if (d == '0') {

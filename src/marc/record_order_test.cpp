@@ -17,8 +17,8 @@ namespace vellory {
 namespace {
 
 struct BuiltInSfdOrder {
-  std::string_view tag;
-  std::string_view instruction;
+  std::string_view Tag;
+  std::string_view Instruction;
 };
 #include "marc/record_subfield_order_builtin.inc"
 
@@ -76,9 +76,9 @@ class RecordOrderTest : public ::testing::Test {
 
 TEST_F(RecordOrderTest, ParsesInstructionsIntoGroups) {
   struct Case {
-    std::string instruction;
-    std::string groups;
-    std::string repeated;
+    std::string Instruction;
+    std::string Groups;
+    std::string Repeated;
   };
   const std::vector<Case> cases = {
       {"6a{#qbcdek}{u4}{!tkfghlmnoprs}{#vxyz}", "0:6 0:a 1:qbcdek 0:{u4 2:tkfghlmnoprs 1:vxyz ", "k"},
@@ -95,10 +95,10 @@ TEST_F(RecordOrderTest, ParsesInstructionsIntoGroups) {
   };
   for (const Case& c : cases) {
     Utf8MarcRecordClass r;
-    r.SetSfdOrder("Q", "100", c.instruction);
+    r.SetSfdOrder("Q", "100", c.Instruction);
     const Rule rule = RuleOf(r, "Q", "100");
-    EXPECT_EQ(Groups(rule), c.groups) << c.instruction;
-    EXPECT_EQ(rule.RepeatedLetters, c.repeated) << c.instruction;
+    EXPECT_EQ(Groups(rule), c.Groups) << c.Instruction;
+    EXPECT_EQ(rule.RepeatedLetters, c.Repeated) << c.Instruction;
     EXPECT_EQ(rule.GroupCount + 1, static_cast<int64_t>(rule.Groups.size()));
   }
   Utf8MarcRecordClass r;
@@ -148,9 +148,9 @@ class SubfieldPlacementTest : public RecordOrderTest {
 
 TEST_F(SubfieldPlacementTest, AuthorityNameTitleOrder) {
   struct Case {
-    std::string text;
-    std::string codes;
-    bool moved;
+    std::string Text;
+    std::string Codes;
+    bool Moved;
   };
   const std::vector<Case> cases = {
       {D + "aSmith" + D + "d1900-" + D + "tWorks" + D + "uX", "adut", true},
@@ -164,10 +164,10 @@ TEST_F(SubfieldPlacementTest, AuthorityNameTitleOrder) {
   for (const Case& c : cases) {
     Utf8MarcRecordClass r;
     Authority(r);
-    r.FldAdd("100", "1 ", c.text);
-    EXPECT_EQ(Codes(r, 0), c.codes) << c.codes;
-    EXPECT_EQ(r.SfdOrderChanged(), c.moved) << c.codes;
-    EXPECT_EQ(r.FldsWithSfdsOutOfOrder(), c.moved ? "100" : "") << c.codes;
+    r.FldAdd("100", "1 ", c.Text);
+    EXPECT_EQ(Codes(r, 0), c.Codes) << c.Codes;
+    EXPECT_EQ(r.SfdOrderChanged(), c.Moved) << c.Codes;
+    EXPECT_EQ(r.FldsWithSfdsOutOfOrder(), c.Moved ? "100" : "") << c.Codes;
     EXPECT_EQ(r.Store().CheckInvariants(), "");
   }
 }
@@ -413,7 +413,7 @@ TEST_F(RecordOrderTest, FilesThatRestateTheBuiltInOrdersGiveTheSameRecords) {
       "3=600-655 INDICATOR2\r\n4=652-699 T\r\n5=700 7\r\n6=710-711 7\r\n7=730-740 TAG\r\n"
       "8=741-799\r\n9=800-840\r\n10=850-999\r\n11=880 PAIRED\r\n[SubfieldOrder]\r\n";
   for (const BuiltInSfdOrder& row : kBuiltInBibliographicSfdOrders)
-    bib += std::string(row.tag) + "=" + std::string(row.instruction) + "\r\n";
+    bib += std::string(row.Tag) + "=" + std::string(row.Instruction) + "\r\n";
   WriteFile(folder / "bibsup.cfg", bib);
 
   auto build = [](Utf8MarcRecordClass& r) {

@@ -166,38 +166,38 @@ bool Utf8MarcRecordClass::CheckIso2709(std::string_view s, std::string& error, s
 }
 
 bool Utf8MarcRecordClass::IsMarc(std::string_view sSuspect) {
-  is_marc_error_text_.clear();
-  return CheckIso2709(sSuspect, is_marc_error_text_, &checked_entries_);
+  isMarcErrorText_.clear();
+  return CheckIso2709(sSuspect, isMarcErrorText_, &checkedEntries_);
 }
 
 void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
   // The text may be this object's own (MarcRecordIn(MarcRecordIn())):
   // keep a copy before the reset empties it.
   std::string own;
-  if (!sMarcRecord.empty() && sMarcRecord.data() >= marc_record_in_.data() &&
-      sMarcRecord.data() < marc_record_in_.data() + marc_record_in_.size() + 1) {
+  if (!sMarcRecord.empty() && sMarcRecord.data() >= marcRecordIn_.data() &&
+      sMarcRecord.data() < marcRecordIn_.data() + marcRecordIn_.size() + 1) {
     own.assign(sMarcRecord);
     sMarcRecord = own;
   }
   // Reset.
-  marc_record_in_.clear();
+  marcRecordIn_.clear();
   leader_.clear();
   directory_.clear();
-  data_area_.clear();
+  dataArea_.clear();
   ClearRecord();
-  is_authority_ = false;
-  characters_decomposed_ = false;
-  flds_out_of_order_ = false;
-  subfields_out_of_order_ = false;
-  marc_record_modified_ = false;
-  new_record_created_ = false;
-  fld_order_changed_ = false;
-  sfd_order_changed_ = false;
-  character_encoding_scheme_ = " ";
-  flds_with_sfds_out_of_order_.clear();
-  read_alterations_ = 0;
+  isAuthority_ = false;
+  charactersDecomposed_ = false;
+  fldsOutOfOrder_ = false;
+  subfieldsOutOfOrder_ = false;
+  marcRecordModified_ = false;
+  newRecordCreated_ = false;
+  fldOrderChanged_ = false;
+  sfdOrderChanged_ = false;
+  characterEncodingScheme_ = " ";
+  fldsWithSfdsOutOfOrder_.clear();
+  readAlterations_ = 0;
   if (sMarcRecord.empty()) {
-    is_marc_error_text_.clear();
+    isMarcErrorText_.clear();
     return;
   }
 
@@ -207,7 +207,7 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
   std::string repaired;
   std::string_view text = sMarcRecord;
   if (!IsMarc(text)) {
-    const std::string rawError = is_marc_error_text_;
+    const std::string rawError = isMarcErrorText_;
     const std::string_view head = sMarcRecord.substr(0, kLeaderSize);
     const size_t p = head.rfind("45");
     bool passes = false;
@@ -219,67 +219,67 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
       passes = IsMarc(repaired);
     }
     if (!passes) {
-      is_marc_error_text_ = rawError;
+      isMarcErrorText_ = rawError;
       leader_.assign(head);
       return;
     }
     text = repaired;
-    read_alterations_ |= kReadLeaderPadded;
+    readAlterations_ |= kReadLeaderPadded;
   }
   const int64_t length = ReadNumber(text.substr(0, 5));
   if (static_cast<int64_t>(text.size()) > length) {
     text = text.substr(0, static_cast<size_t>(length));
-    read_alterations_ |= kReadTextCut;
+    readAlterations_ |= kReadTextCut;
   }
 
-  find_tag_.clear();
-  current_character_set_ = character_set_in_default_;
+  findTag_.clear();
+  currentCharacterSet_ = characterSetInDefault_;
   leader_.assign(text.substr(0, kLeaderSize));
-  is_authority_ = leader_[6] == 'z';
-  marc_record_format_ = SetFormatCode("");
-  PrepareOrderTablesForRead(marc_record_format_);
+  isAuthority_ = leader_[6] == 'z';
+  marcRecordFormat_ = SetFormatCode("");
+  PrepareOrderTablesForRead(marcRecordFormat_);
 
   // Character set of the record. Detection among the legacy sets waits for
   // the record-level conversions; until then a record not marked UTF-8 is
   // read as UTF-8 too.
-  character_encoding_scheme_.assign(1, leader_[9]);
-  if (leader_[9] == 'a') current_character_set_ = "U";
+  characterEncodingScheme_.assign(1, leader_[9]);
+  if (leader_[9] == 'a') currentCharacterSet_ = "U";
 
   const int64_t base = ReadNumber(text.substr(12, 5));
-  const std::string wanted = ulc_variant_ ? std::string("ULC") : character_set_out_;
+  const std::string wanted = ulcVariant_ ? std::string("ULC") : characterSetOut_;
   CharacterSetOut(CharacterSetIn());
 
-  marc_record_in_.assign(text);
+  marcRecordIn_.assign(text);
   directory_.assign(text.substr(kLeaderSize, static_cast<size_t>(base) - kLeaderSize - 1));
-  data_area_.assign(text.substr(static_cast<size_t>(base), text.size() - static_cast<size_t>(base) - 1));
-  if (current_character_set_ == "U") {
+  dataArea_.assign(text.substr(static_cast<size_t>(base), text.size() - static_cast<size_t>(base) - 1));
+  if (currentCharacterSet_ == "U") {
     // U+02BE (CA BE) is read as U+02BC (CA BC); both are two octets, so no
     // directory position moves.
-    for (size_t at = data_area_.find("\xCA\xBE"); at != std::string::npos; at = data_area_.find("\xCA\xBE", at + 2)) {
-      data_area_[at + 1] = '\xBC';
-      read_alterations_ |= kReadModifierLetterChanged;
+    for (size_t at = dataArea_.find("\xCA\xBE"); at != std::string::npos; at = dataArea_.find("\xCA\xBE", at + 2)) {
+      dataArea_[at + 1] = '\xBC';
+      readAlterations_ |= kReadModifierLetterChanged;
     }
   }
 
   // The numbers of the directory entries, as the check that passed read
   // them.
-  LoadFieldsFromDirectory(checked_entries_);
-  if (current_character_set_ == "U" && !disable_utf8_decomposition_) {
+  LoadFieldsFromDirectory(checkedEntries_);
+  if (currentCharacterSet_ == "U" && !disableUtf8Decomposition_) {
     AutoDecomposeUtf8Record();
-    if (characters_decomposed_) read_alterations_ |= kReadCharactersDecomposed;
+    if (charactersDecomposed_) readAlterations_ |= kReadCharactersDecomposed;
   }
 
-  if (wanted != (ulc_variant_ ? std::string("ULC") : character_set_out_)) {
+  if (wanted != (ulcVariant_ ? std::string("ULC") : characterSetOut_)) {
     CharacterSetOut(wanted);
-  } else if (utf8_mode_ && HoldsDoubleMarksToAdjust(data_area_)) {
+  } else if (utf8Mode_ && HoldsDoubleMarksToAdjust(dataArea_)) {
     // Double-width marks and pairs of half marks take the form the object
     // asks for. The marks are UTF-8: a record in a single-byte set is left
     // alone, and a record without any mark costs one scan.
-    if (AdjustDoubleHalfDiacriticsInAllFields()) read_alterations_ |= kReadDoubleWidthAdjusted;
+    if (AdjustDoubleHalfDiacriticsInAllFields()) readAlterations_ |= kReadDoubleWidthAdjusted;
   }
   MarkModifiedIfChainsOutOfOrder();
-  if (fld_order_changed_ || flds_out_of_order_ || subfields_out_of_order_ || !flds_with_sfds_out_of_order_.empty())
-    read_alterations_ |= kReadFieldsReordered;
+  if (fldOrderChanged_ || fldsOutOfOrder_ || subfieldsOutOfOrder_ || !fldsWithSfdsOutOfOrder_.empty())
+    readAlterations_ |= kReadFieldsReordered;
   FldChangedClearAll();
   FldMoveFirst(true);
 }
@@ -289,16 +289,16 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory(const std::vector<EntryNumbers
   // The state the subfields' stored forms depend on is packed once for the
   // whole record (nothing the loading does changes it for good).
   struct HeldContext {
-    Utf8MarcRecordClass& record;
-    explicit HeldContext(Utf8MarcRecordClass& r) : record(r) {
-      record.form_context_held_value_ = record.FormContextNow();
-      record.form_context_held_ = true;
+    Utf8MarcRecordClass& Record;
+    explicit HeldContext(Utf8MarcRecordClass& r) : Record(r) {
+      Record.formContextHeldValue_ = Record.FormContextNow();
+      Record.formContextHeld_ = true;
     }
-    ~HeldContext() { record.form_context_held_ = false; }
+    ~HeldContext() { Record.formContextHeld_ = false; }
   } held(*this);
   std::string remembered001;
   const std::string_view directory = directory_;
-  const std::string_view data = data_area_;
+  const std::string_view data = dataArea_;
   std::string converted;
   const bool numbersRead = numbers.size() == directory.size() / kEntrySize;
   for (size_t at = 0, n = 0; at + kEntrySize <= directory.size(); at += kEntrySize, ++n) {
@@ -307,7 +307,7 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory(const std::vector<EntryNumbers
     const int64_t length = numbersRead ? numbers[n].Length : ReadNumber(entry.substr(3, 4));
     const int64_t start = numbersRead ? numbers[n].Start : ReadNumber(entry.substr(7, 5));
     if (length < 2) {
-      read_alterations_ |= kReadShortEntrySkipped;
+      readAlterations_ |= kReadShortEntrySkipped;
       continue;
     }
     // Checked by IsMarc; a directory edited after the read still gives no
@@ -316,24 +316,24 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory(const std::vector<EntryNumbers
     if (start < static_cast<int64_t>(data.size()))
       text = data.substr(static_cast<size_t>(start), static_cast<size_t>(length - 1));
     if (!IsThreeDigitTag(tag)) {
-      read_alterations_ |= kReadBadTagDropped;
+      readAlterations_ |= kReadBadTagDropped;
       continue;
     }
     const int64_t before = store_.FieldCount();
     // The tag as a number (three digits, checked above): cheaper to compare.
     const int tagNumber = (tag[0] - '0') * 100 + (tag[1] - '0') * 10 + (tag[2] - '0');
     if (tagNumber >= 10) {
-      if (remove_duplicative_035_fields_ && tagNumber == 35 && text.size() >= 4 && text.substr(4) == remembered001) {
-        read_alterations_ |= kReadDuplicate035Dropped;
+      if (removeDuplicative035Fields_ && tagNumber == 35 && text.size() >= 4 && text.substr(4) == remembered001) {
+        readAlterations_ |= kReadDuplicate035Dropped;
         continue;
       }
       const std::string_view indicators = text.substr(0, 2);
       const std::string_view body = text.substr(std::min<size_t>(2, text.size()));
-      if (read_through_fld_add_) {
-        if (!body.empty() && body[0] != kDelimiter) read_alterations_ |= kReadLeadingTextTakenAsA;
+      if (readThroughFldAdd_) {
+        if (!body.empty() && body[0] != kDelimiter) readAlterations_ |= kReadLeadingTextTakenAsA;
         for (size_t d = body.find(kDelimiter); d != std::string_view::npos; d = body.find(kDelimiter, d + 1)) {
           if (d + 2 >= body.size() || body[d + 2] == kDelimiter) {
-            read_alterations_ |= kReadEmptySubfieldDropped;
+            readAlterations_ |= kReadEmptySubfieldDropped;
             break;
           }
         }
@@ -341,25 +341,25 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory(const std::vector<EntryNumbers
       } else {
         // One pass over the text finds its subfields and what the reading
         // order reports of it.
-        FieldTextScan& scan = field_text_scan_;
+        FieldTextScan& scan = fieldTextScan_;
         ScanDataFieldText(body, scan);
-        if (scan.LeadingText) read_alterations_ |= kReadLeadingTextTakenAsA;
-        if (scan.EmptySubfield) read_alterations_ |= kReadEmptySubfieldDropped;
+        if (scan.LeadingText) readAlterations_ |= kReadLeadingTextTakenAsA;
+        if (scan.EmptySubfield) readAlterations_ |= kReadEmptySubfieldDropped;
         if (!StoreDataFieldInOrder(tag, indicators, body, scan)) FldAdd(tag, indicators, body, false);
       }
     } else if (text.find(kDelimiter) == std::string_view::npos) {
       if (tagNumber == 1) remembered001.assign(text);
-      if (tagNumber == 8 && store_.Field008Index() >= 0) read_alterations_ |= kReadSecond008Merged;
-      if (read_through_fld_add_ || !StoreControlFieldInOrder(tag, text)) FldAdd(tag, "", text, false);
+      if (tagNumber == 8 && store_.Field008Index() >= 0) readAlterations_ |= kReadSecond008Merged;
+      if (readThroughFldAdd_ || !StoreControlFieldInOrder(tag, text)) FldAdd(tag, "", text, false);
     } else if (tagNumber != 7) {
-      read_alterations_ |= kReadControlDelimiterDropped;
+      readAlterations_ |= kReadControlDelimiterDropped;
       FldAdd(tag, "", text, false);
     } else {
       converted = Convert007(text);
-      read_alterations_ |= kReadSubfielded007Converted;
+      readAlterations_ |= kReadSubfielded007Converted;
       FldAdd(tag, "", converted, false);
     }
-    if (tagNumber == 8) fld_008_length_ = static_cast<int64_t>(text.size());
+    if (tagNumber == 8) fld008Length_ = static_cast<int64_t>(text.size());
     if (store_.FieldCount() > before) {
       if (FieldEntry* f = store_.Field(store_.FieldCount() - 1)) f->DirectoryEntry.assign(entry);
     }
@@ -403,14 +403,14 @@ void Utf8MarcRecordClass::MarkModifiedIfChainsOutOfOrder() {
     const FieldEntry* f = store_.Field(i);
     if (f == nullptr) return;
     if (f->NextIndex != i + 1 && f->NextIndex != -1) {
-      marc_record_modified_ = true;
+      marcRecordModified_ = true;
       return;
     }
     for (int64_t j = 0; j <= f->SubfieldCount; ++j) {
       const SubfieldEntry* s = store_.Subfield(i, j);
       if (s == nullptr || s->NextIndex == -1) break;
       if (s->NextIndex != j + 1) {
-        marc_record_modified_ = true;
+        marcRecordModified_ = true;
         return;
       }
     }
@@ -441,7 +441,7 @@ std::string_view Utf8MarcRecordClass::ReadAlterationText(ReadAlteration a) {
 std::string Utf8MarcRecordClass::ReadAlterationsText() const {
   std::string out;
   for (uint32_t bit = 1; bit != 0 && bit <= kReadLastAlteration; bit <<= 1) {
-    if ((read_alterations_ & bit) == 0) continue;
+    if ((readAlterations_ & bit) == 0) continue;
     if (!out.empty()) out.push_back('\n');
     out += ReadAlterationText(static_cast<ReadAlteration>(bit));
   }

@@ -268,8 +268,8 @@ std::vector<std::string> FixtureRecords() {
 }
 
 struct Setting {
-  const char* name;
-  std::function<void(Utf8MarcRecordClass&)> setUp;
+  const char* Name;
+  std::function<void(Utf8MarcRecordClass&)> SetUp;
 };
 
 const std::vector<Setting>& Settings() {
@@ -296,14 +296,14 @@ const std::vector<Setting>& Settings() {
 // they are read) and with the built-in orders of every format group.
 void ExpectBothWaysAlikeInEverySetting(const std::vector<std::string>& records) {
   for (const Setting& s : Settings()) {
-    ExpectBothWaysAlike(records, s.setUp, s.name);
+    ExpectBothWaysAlike(records, s.SetUp, s.Name);
     ExpectBothWaysAlike(
         records,
         [&s](Utf8MarcRecordClass& r) {
           for (const char* group : {"A", "B", "H", "O"}) r.PrepareFieldOrderTable(group);
-          s.setUp(r);
+          s.SetUp(r);
         },
-        std::string(s.name) + ", field orders");
+        std::string(s.Name) + ", field orders");
   }
 }
 

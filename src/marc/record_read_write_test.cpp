@@ -413,8 +413,8 @@ TEST_F(RecordReadWriteTest, DoubleWidthMarksAndHalfMarksTurnIntoOneAnother) {
   const std::string DL = "\xCD\xA1", DT = "\xCD\xA0";          // double-width marks
   const std::string acute = "\xCC\x81";
   struct Case {
-    bool join;
-    std::string in, out;
+    bool Join;
+    std::string In, Out;
   };
   const std::vector<Case> cases = {
       // Splitting (the default): the right half goes after the next letter,
@@ -434,8 +434,8 @@ TEST_F(RecordReadWriteTest, DoubleWidthMarksAndHalfMarksTurnIntoOneAnother) {
   };
   Utf8MarcRecordClass r;
   for (const Case& c : cases) {
-    r.UseDoubleWidthDiacritics(c.join);
-    EXPECT_EQ(r.AdjustDoubleHalfDiacritics(c.in), c.out) << (c.join ? "join " : "split ") << c.in;
+    r.UseDoubleWidthDiacritics(c.Join);
+    EXPECT_EQ(r.AdjustDoubleHalfDiacritics(c.In), c.Out) << (c.Join ? "join " : "split ") << c.In;
   }
   EXPECT_EQ(r.MarcDoubleWidthTilde(), DT);
   EXPECT_EQ(r.MarcDoubleWidthLigature(), DL);
@@ -474,8 +474,8 @@ TEST_F(RecordReadWriteTest, DecomposingTexts) {
   const std::string acute = "\xCC\x81";
   const std::string LL = "\xEF\xB8\xA0", LR = "\xEF\xB8\xA1", TL = "\xEF\xB8\xA2", TR = "\xEF\xB8\xA3";
   struct Case {
-    std::string in, out;
-    bool changed;
+    std::string In, Out;
+    bool Changed;
   };
   const std::vector<Case> cases = {
       {"", "", false},
@@ -499,9 +499,9 @@ TEST_F(RecordReadWriteTest, DecomposingTexts) {
   };
   Utf8MarcRecordClass r;
   for (const Case& c : cases) {
-    bool changed = !c.changed;
-    EXPECT_EQ(r.DecomposeUnicodeCharactersInString(c.in, changed), c.out) << c.in;
-    EXPECT_EQ(changed, c.changed) << c.in;
+    bool changed = !c.Changed;
+    EXPECT_EQ(r.DecomposeUnicodeCharactersInString(c.In, changed), c.Out) << c.In;
+    EXPECT_EQ(changed, c.Changed) << c.In;
   }
 }
 

@@ -73,9 +73,9 @@ class Tail {
 // is too long for a row and, when numeric references are read, is no longer
 // a numeric reference either: such a reference stays whatever its end.
 struct Reference {
-  std::string name;
-  bool semicolon = false;
-  bool too_long = false;
+  std::string Name;
+  bool Semicolon = false;
+  bool TooLong = false;
 };
 
 Reference ReadReference(const Tail& tail, bool numeric_allowed) {
@@ -85,15 +85,15 @@ Reference ReadReference(const Tail& tail, bool numeric_allowed) {
   for (size_t i = 0; i < tail.size(); ++i) {
     const char c = tail.at(i);
     if (c == ';' || c == ' ' || c == '\n') {
-      ref.semicolon = (c == ';');
+      ref.Semicolon = (c == ';');
       return ref;
     }
-    ref.name.push_back(c);
-    if (ref.name.size() == 2) kind = KindOf(ref.name, digits_from);
-    if (ref.name.size() > kLongestRowName) {
+    ref.Name.push_back(c);
+    if (ref.Name.size() == 2) kind = KindOf(ref.Name, digits_from);
+    if (ref.Name.size() > kLongestRowName) {
       const bool digit_ok = kind == NumericKind::kDecimal ? IsDecimal(c) : kind == NumericKind::kHex ? IsHex(c) : false;
       if (!numeric_allowed || !digit_ok) {
-        ref.too_long = true;
+        ref.TooLong = true;
         return ref;
       }
     }
@@ -158,7 +158,7 @@ bool DecodeNumeric(std::string_view name, Utf8CharClass& cc, std::string& out) {
 }  // namespace
 
 std::string Utf8MarcRecordClass::XmlUnconditionText(std::string_view sText, bool bTranslateUnknownAmpsersandNotations) {
-  if (!utf8_mode_) return std::string(sText);
+  if (!utf8Mode_) return std::string(sText);
   Utf8CharClass& cc = CharClass();
   Tail tail(sText.size());
   size_t begin = 0;  // leading blanks trimmed off move the start
@@ -185,19 +185,19 @@ std::string Utf8MarcRecordClass::XmlUnconditionText(std::string_view sText, bool
     }
     const Reference ref = ReadReference(tail, bTranslateUnknownAmpsersandNotations);
     bool replaced = false;
-    if (!ref.too_long) {
-      if (const EntityRow* row = FindRecordClassEntity(ref.name)) {
+    if (!ref.TooLong) {
+      if (const EntityRow* row = FindRecordClassEntity(ref.Name)) {
         replacement = EntityReplacement(*row);
         replaced = true;
       } else if (bTranslateUnknownAmpsersandNotations) {
-        replaced = DecodeNumeric(ref.name, cc, replacement);
+        replaced = DecodeNumeric(ref.Name, cc, replacement);
       }
     }
     if (!replaced) {
       tail.push('&');
       continue;
     }
-    tail.drop(ref.name.size() + (ref.semicolon ? 1 : 0));
+    tail.drop(ref.Name.size() + (ref.Semicolon ? 1 : 0));
     tail.prepend(replacement);
   }
   return tail.Text();
@@ -213,12 +213,12 @@ std::string DecodeCharacterReferences(std::string_view text, Utf8CharClass& /*ch
       continue;
     }
     const Reference ref = ReadReference(tail, false);
-    const EntityRow* row = ref.too_long ? nullptr : FindModuleEntity(ref.name);
-    if (row == nullptr || row->stays) {
+    const EntityRow* row = ref.TooLong ? nullptr : FindModuleEntity(ref.Name);
+    if (row == nullptr || row->Stays) {
       tail.push('&');
       continue;
     }
-    tail.drop(ref.name.size() + (ref.semicolon ? 1 : 0));
+    tail.drop(ref.Name.size() + (ref.Semicolon ? 1 : 0));
     tail.prepend(EntityReplacement(*row));
   }
   return tail.Text();

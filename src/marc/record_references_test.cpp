@@ -12,10 +12,10 @@ namespace vellory {
 namespace {
 
 struct ExpectedRow {
-  const char* name;
-  const char* numeric;
-  const char* replacement;
-  bool stays;
+  const char* Name;
+  const char* Numeric;
+  const char* Replacement;
+  bool Stays;
 };
 
 constexpr ExpectedRow kExpectedRecordClass[] = {
@@ -56,17 +56,17 @@ TEST(EntityTablesTest, RecordClassTableMatchesHtmlEntitiesWithDepartures) {
   ASSERT_EQ(table.size(), 253u);
   for (size_t i = 0; i < table.size(); ++i) {
     const ExpectedRow& want = kExpectedRecordClass[i];
-    SCOPED_TRACE(want.name);
-    EXPECT_EQ(table[i].name, want.name);
-    EXPECT_EQ(EntityReplacement(table[i]), want.replacement);
+    SCOPED_TRACE(want.Name);
+    EXPECT_EQ(table[i].Name, want.Name);
+    EXPECT_EQ(EntityReplacement(table[i]), want.Replacement);
     std::string numeric;
-    if (table[i].has_numeric_form) numeric.append(1, '#').append(std::to_string(table[i].code_point));
-    EXPECT_EQ(numeric, want.numeric);
+    if (table[i].HasNumericForm) numeric.append(1, '#').append(std::to_string(table[i].CodePoint));
+    EXPECT_EQ(numeric, want.Numeric);
     // Through the public routine: by name and by numeric form, with the
     // numeric decoding off so that only the table can answer.
-    EXPECT_EQ(Xml(Ref(want.name), false), want.replacement);
-    if (*want.numeric) {
-      EXPECT_EQ(Xml(Ref(want.numeric), false), want.replacement);
+    EXPECT_EQ(Xml(Ref(want.Name), false), want.Replacement);
+    if (*want.Numeric) {
+      EXPECT_EQ(Xml(Ref(want.Numeric), false), want.Replacement);
     }
   }
 }
@@ -77,21 +77,21 @@ TEST(EntityTablesTest, ModuleTableMatchesHtmlEntitiesWithDepartures) {
   ASSERT_EQ(table.size(), 79u);
   for (size_t i = 0; i < table.size(); ++i) {
     const ExpectedRow& want = kExpectedModule[i];
-    SCOPED_TRACE(want.name);
-    EXPECT_EQ(table[i].name, want.name);
-    const std::string ref = Ref(want.name);
-    EXPECT_EQ(Module(ref), want.stays ? ref : std::string(want.replacement));
-    if (*want.numeric) {
-      EXPECT_EQ(Module(Ref(want.numeric)), want.replacement);
+    SCOPED_TRACE(want.Name);
+    EXPECT_EQ(table[i].Name, want.Name);
+    const std::string ref = Ref(want.Name);
+    EXPECT_EQ(Module(ref), want.Stays ? ref : std::string(want.Replacement));
+    if (*want.Numeric) {
+      EXPECT_EQ(Module(Ref(want.Numeric)), want.Replacement);
     }
   }
 }
 
 TEST(XmlUnconditionTextTest, Cases) {
   struct Case {
-    std::string in;
-    bool numeric;
-    std::string want;
+    std::string In;
+    bool Numeric;
+    std::string Want;
   };
   const Case cases[] = {
       {"AT&amp;T", true, "AT&T"},
@@ -146,7 +146,7 @@ TEST(XmlUnconditionTextTest, Cases) {
       {"&#55357;", true, "&#55357;"},
       {"&#99999999999999999999;", true, "&#99999999999999999999;"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Xml(c.in, c.numeric), c.want) << c.in;
+  for (const Case& c : cases) EXPECT_EQ(Xml(c.In, c.Numeric), c.Want) << c.In;
 }
 
 TEST(XmlUnconditionTextTest, OutsideUtf8ModeNothingChanges) {
@@ -167,8 +167,8 @@ TEST(XmlUnconditionTextTest, LongTextsAreLinearAndExact) {
 
 TEST(DecodeCharacterReferencesTest, Cases) {
   struct Case {
-    std::string in;
-    std::string want;
+    std::string In;
+    std::string Want;
   };
   const Case cases[] = {
       {"caf&eacute;", "caf\xC3\xA9"},
@@ -186,7 +186,7 @@ TEST(DecodeCharacterReferencesTest, Cases) {
       {"Fish &amp chips", "Fish & chips"},
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(Module(c.in), c.want) << c.in;
+  for (const Case& c : cases) EXPECT_EQ(Module(c.In), c.Want) << c.In;
 }
 
 }  // namespace

@@ -11,14 +11,14 @@ namespace {
 
 TEST(RomanNumberValue, Cases) {
   struct Case {
-    const char* text;
-    int32_t value;
+    const char* Text;
+    int32_t Value;
   } cases[] = {
       {"MCMXCIV", 1994}, {"IIX", 8},  {"IC", 99}, {"XM", 990}, {"VX", 5},      {"X IV", 14},      {"xiv", 0},
       {"XIZ", 0},        {"M.C.", 0}, {"", 0},    {"   ", 0},  {"MMMM", 4000}, {"I\xC2\xA0V", 0},  // another kind of
                                                                                                    // space
   };
-  for (const Case& c : cases) EXPECT_EQ(Utf8MarcRecordClass::RomanNumberValue(c.text), c.value) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(Utf8MarcRecordClass::RomanNumberValue(c.Text), c.Value) << c.Text;
 }
 
 TEST(IsThisARomanNumeral, Cases) {

@@ -40,7 +40,7 @@ std::string Utf8MarcRecordClass::TranslateMarc2RTF(std::string_view sIn, bool bI
                                                    int64_t iFontSizeForRtfInPoints, bool bTranslateCurlyBraces,
                                                    bool /*bTranslateBackslashes*/, bool bDoNotTranslateHighEnd) {
   std::string translated;
-  if (!utf8_mode_) {
+  if (!utf8Mode_) {
     std::string indicators = FldInd();
     translated.assign(sIn);
     bool changed = false;

@@ -32,10 +32,10 @@ TEST(TranslateMarc2RtfTest, DocumentWrapper) {
 
 TEST(TranslateMarc2RtfTest, Cases) {
   struct Case {
-    std::string in;
-    bool braces;
-    bool raw_high;
-    std::string want;
+    std::string In;
+    bool Braces;
+    bool RawHigh;
+    std::string Want;
   };
   const Case cases[] = {
       {"\x1F"
@@ -57,7 +57,7 @@ TEST(TranslateMarc2RtfTest, Cases) {
       {"\r\n\t\x1E\x1D", true, false, "\r\n\t\x1E\x1D"},
       {"caf\xC3\xA9 \xD7\xA9\xD7\x9C", true, false, "caf\\u233? \\u1513?\\u1500?"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Rtf(c.in, c.braces, c.raw_high), c.want) << c.in;
+  for (const Case& c : cases) EXPECT_EQ(Rtf(c.In, c.Braces, c.RawHigh), c.Want) << c.In;
 }
 
 TEST(TranslateMarc2RtfTest, BackslashFlagIsNotConsulted) {

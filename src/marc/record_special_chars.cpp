@@ -7,15 +7,15 @@
 
 namespace vellory {
 
-#define VELLORY_MARC_SPECIAL(name, getter)                                              \
-  std::string Utf8MarcRecordClass::Marc##name() {                                       \
-    CharClass();                                                                        \
-    return utf8_mode_ ? Utf8CharClass::Utf8##getter() : Utf8CharClass::Marc8##getter(); \
+#define VELLORY_MARC_SPECIAL(name, getter)                                             \
+  std::string Utf8MarcRecordClass::Marc##name() {                                      \
+    CharClass();                                                                       \
+    return utf8Mode_ ? Utf8CharClass::Utf8##getter() : Utf8CharClass::Marc8##getter(); \
   }
-#define VELLORY_MARC_SPECIAL_SET(name)                                                                \
-  std::string Utf8MarcRecordClass::Marc##name() {                                                     \
-    CharClass();                                                                                      \
-    return utf8_mode_ ? Utf8CharClass::Utf8##name() : Utf8CharClass::Marc8##name(character_set_out_); \
+#define VELLORY_MARC_SPECIAL_SET(name)                                                             \
+  std::string Utf8MarcRecordClass::Marc##name() {                                                  \
+    CharClass();                                                                                   \
+    return utf8Mode_ ? Utf8CharClass::Utf8##name() : Utf8CharClass::Marc8##name(characterSetOut_); \
   }
 #include "marc/record_special_chars.inc"
 #undef VELLORY_MARC_SPECIAL

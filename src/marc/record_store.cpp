@@ -13,57 +13,57 @@ namespace {
 // head and tail it keeps.
 template <class Entry>
 struct Chain {
-  std::vector<Entry>& slots;
-  int64_t count;  // slots 0 .. count-1 in use
-  int64_t& head;
-  int64_t& tail;
+  std::vector<Entry>& Slots;
+  int64_t Count;  // slots 0 .. count-1 in use
+  int64_t& Head;
+  int64_t& Tail;
 
-  bool InUse(int64_t i) const { return i >= 0 && i < count; }
+  bool InUse(int64_t i) const { return i >= 0 && i < Count; }
   bool Linked(int64_t i) const {
     if (!InUse(i)) return false;
-    const Entry& e = slots[static_cast<size_t>(i)];
-    return head == i || e.PrevIndex != -1 || e.NextIndex != -1;
+    const Entry& e = Slots[static_cast<size_t>(i)];
+    return Head == i || e.PrevIndex != -1 || e.NextIndex != -1;
   }
   bool LinkBefore(int64_t i, int64_t x) {
     if (i == x || !InUse(i) || Linked(i) || !Linked(x)) return false;
-    Entry& e = slots[static_cast<size_t>(i)];
-    Entry& ex = slots[static_cast<size_t>(x)];
+    Entry& e = Slots[static_cast<size_t>(i)];
+    Entry& ex = Slots[static_cast<size_t>(x)];
     e.NextIndex = x;
     e.PrevIndex = ex.PrevIndex;
     if (InUse(ex.PrevIndex)) {
-      slots[static_cast<size_t>(ex.PrevIndex)].NextIndex = i;
+      Slots[static_cast<size_t>(ex.PrevIndex)].NextIndex = i;
     } else {
-      head = i;
+      Head = i;
     }
     ex.PrevIndex = i;
     return true;
   }
   bool LinkAfter(int64_t i, int64_t x) {
     if (i == x || !InUse(i) || Linked(i) || !Linked(x)) return false;
-    Entry& e = slots[static_cast<size_t>(i)];
-    Entry& ex = slots[static_cast<size_t>(x)];
+    Entry& e = Slots[static_cast<size_t>(i)];
+    Entry& ex = Slots[static_cast<size_t>(x)];
     e.PrevIndex = x;
     e.NextIndex = ex.NextIndex;
     if (InUse(ex.NextIndex)) {
-      slots[static_cast<size_t>(ex.NextIndex)].PrevIndex = i;
+      Slots[static_cast<size_t>(ex.NextIndex)].PrevIndex = i;
     } else {
-      tail = i;
+      Tail = i;
     }
     ex.NextIndex = i;
     return true;
   }
   bool Unlink(int64_t i) {
     if (!Linked(i)) return false;
-    Entry& e = slots[static_cast<size_t>(i)];
+    Entry& e = Slots[static_cast<size_t>(i)];
     if (InUse(e.PrevIndex)) {
-      slots[static_cast<size_t>(e.PrevIndex)].NextIndex = e.NextIndex;
+      Slots[static_cast<size_t>(e.PrevIndex)].NextIndex = e.NextIndex;
     } else {
-      head = e.NextIndex;
+      Head = e.NextIndex;
     }
     if (InUse(e.NextIndex)) {
-      slots[static_cast<size_t>(e.NextIndex)].PrevIndex = e.PrevIndex;
+      Slots[static_cast<size_t>(e.NextIndex)].PrevIndex = e.PrevIndex;
     } else {
-      tail = e.PrevIndex;
+      Tail = e.PrevIndex;
     }
     e.NextIndex = -1;
     e.PrevIndex = -1;
@@ -72,26 +72,26 @@ struct Chain {
   // "" when head, tail and the links form one chain over every slot in use.
   std::string Check(const char* what) const {
     const std::string w(what);
-    if (count == 0) {
-      if (head != -1 || tail != -1) return w + ": empty but head or tail set";
+    if (Count == 0) {
+      if (Head != -1 || Tail != -1) return w + ": empty but head or tail set";
       return std::string();
     }
-    if (!InUse(head) || !InUse(tail)) return w + ": head or tail outside the slots in use";
-    if (slots[static_cast<size_t>(head)].PrevIndex != -1) return w + ": head has a predecessor";
-    if (slots[static_cast<size_t>(tail)].NextIndex != -1) return w + ": tail has a successor";
-    std::vector<char> seen(static_cast<size_t>(count), 0);
+    if (!InUse(Head) || !InUse(Tail)) return w + ": head or tail outside the slots in use";
+    if (Slots[static_cast<size_t>(Head)].PrevIndex != -1) return w + ": head has a predecessor";
+    if (Slots[static_cast<size_t>(Tail)].NextIndex != -1) return w + ": tail has a successor";
+    std::vector<char> seen(static_cast<size_t>(Count), 0);
     int64_t prev = -1;
     int64_t n = 0;
-    for (int64_t i = head; i != -1; i = slots[static_cast<size_t>(i)].NextIndex) {
+    for (int64_t i = Head; i != -1; i = Slots[static_cast<size_t>(i)].NextIndex) {
       if (!InUse(i)) return w + ": link outside the slots in use";
       if (seen[static_cast<size_t>(i)]) return w + ": slot met twice";
       seen[static_cast<size_t>(i)] = 1;
-      if (slots[static_cast<size_t>(i)].PrevIndex != prev) return w + ": backward link broken";
+      if (Slots[static_cast<size_t>(i)].PrevIndex != prev) return w + ": backward link broken";
       prev = i;
       ++n;
     }
-    if (prev != tail) return w + ": chain does not end at the tail";
-    if (n != count) return w + ": chain misses slots in use";
+    if (prev != Tail) return w + ": chain does not end at the tail";
+    if (n != Count) return w + ": chain misses slots in use";
     return std::string();
   }
 };
@@ -99,34 +99,34 @@ struct Chain {
 }  // namespace
 
 void MarcRecordStore::Clear() {
-  field_count_ = 0;
+  fieldCount_ = 0;
   first_ = -1;
   last_ = -1;
   field008_ = -1;
 }
 
 bool MarcRecordStore::WithdrawLastField() {
-  const int64_t slot = field_count_ - 1;
+  const int64_t slot = fieldCount_ - 1;
   if (slot < 0 || FieldIsLinked(slot)) return false;
   if (field008_ == slot) field008_ = -1;
-  --field_count_;
+  --fieldCount_;
   return true;
 }
 
 bool MarcRecordStore::FieldIsLinked(int64_t slot) const {
-  Chain<FieldEntry> c{const_cast<std::vector<FieldEntry>&>(fields_), field_count_, const_cast<int64_t&>(first_),
+  Chain<FieldEntry> c{const_cast<std::vector<FieldEntry>&>(fields_), fieldCount_, const_cast<int64_t&>(first_),
                       const_cast<int64_t&>(last_)};
   return c.Linked(slot);
 }
 
 bool MarcRecordStore::LinkFieldBefore(int64_t slot, int64_t before) {
-  return Chain<FieldEntry>{fields_, field_count_, first_, last_}.LinkBefore(slot, before);
+  return Chain<FieldEntry>{fields_, fieldCount_, first_, last_}.LinkBefore(slot, before);
 }
 bool MarcRecordStore::LinkFieldAfter(int64_t slot, int64_t after) {
-  return Chain<FieldEntry>{fields_, field_count_, first_, last_}.LinkAfter(slot, after);
+  return Chain<FieldEntry>{fields_, fieldCount_, first_, last_}.LinkAfter(slot, after);
 }
 bool MarcRecordStore::UnlinkField(int64_t slot) {
-  return Chain<FieldEntry>{fields_, field_count_, first_, last_}.Unlink(slot);
+  return Chain<FieldEntry>{fields_, fieldCount_, first_, last_}.Unlink(slot);
 }
 
 void MarcRecordStore::RestartSubfields(int64_t field) {
@@ -162,13 +162,13 @@ bool MarcRecordStore::SubfieldIsLinked(int64_t field, int64_t slot) const {
 
 std::string MarcRecordStore::CheckInvariants() const {
   auto& self = const_cast<MarcRecordStore&>(*this);
-  std::string err = Chain<FieldEntry>{self.fields_, field_count_, self.first_, self.last_}.Check("fields");
+  std::string err = Chain<FieldEntry>{self.fields_, fieldCount_, self.first_, self.last_}.Check("fields");
   if (!err.empty()) return err;
   if (field008_ != -1) {
     const FieldEntry* f = Field(field008_);
     if (f == nullptr || f->Tag != "008") return "Field008Index does not name an 008";
   }
-  for (int64_t i = 0; i < field_count_; ++i) {
+  for (int64_t i = 0; i < fieldCount_; ++i) {
     FieldEntry& f = self.fields_[static_cast<size_t>(i)];
     if (f.SubfieldCount < -1) return "field " + std::to_string(i) + ": SubfieldCount below -1";
     if (static_cast<size_t>(f.SubfieldCount + 1) > f.Subfields.size())

@@ -78,7 +78,7 @@ struct FieldEntry {
 class MarcRecordStore {
  public:
   // Field slots in use, deleted ones included; 0 means no record.
-  int64_t FieldCount() const { return field_count_; }
+  int64_t FieldCount() const { return fieldCount_; }
   int64_t FirstFieldIndex() const { return first_; }
   int64_t LastFieldIndex() const { return last_; }
   int64_t Field008Index() const { return field008_; }
@@ -91,10 +91,10 @@ class MarcRecordStore {
   // The slot, or nullptr when slot is not one in use. (Inline: the reader
   // and the writer ask for every slot of every record.)
   FieldEntry* Field(int64_t slot) {
-    return slot < 0 || slot >= field_count_ ? nullptr : &fields_[static_cast<size_t>(slot)];
+    return slot < 0 || slot >= fieldCount_ ? nullptr : &fields_[static_cast<size_t>(slot)];
   }
   const FieldEntry* Field(int64_t slot) const {
-    return slot < 0 || slot >= field_count_ ? nullptr : &fields_[static_cast<size_t>(slot)];
+    return slot < 0 || slot >= fieldCount_ ? nullptr : &fields_[static_cast<size_t>(slot)];
   }
   // The subfield slot of a field, or nullptr when either is not in use.
   SubfieldEntry* Subfield(int64_t field, int64_t slot) {
@@ -141,8 +141,8 @@ class MarcRecordStore {
   std::string CheckInvariants() const;
 
  private:
-  std::vector<FieldEntry> fields_;  // physical slots; fields_.size() >= field_count_
-  int64_t field_count_ = 0;
+  std::vector<FieldEntry> fields_;  // physical slots; fields_.size() >= fieldCount_
+  int64_t fieldCount_ = 0;
   int64_t first_ = -1;
   int64_t last_ = -1;
   int64_t field008_ = -1;
@@ -196,19 +196,19 @@ inline void ResetSubfield(SubfieldEntry& s) {
 }  // namespace record_store_detail
 
 inline int64_t MarcRecordStore::NewField() {
-  if (static_cast<size_t>(field_count_) == fields_.size()) fields_.emplace_back();
-  record_store_detail::ResetField(fields_[static_cast<size_t>(field_count_)]);
-  return field_count_++;
+  if (static_cast<size_t>(fieldCount_) == fields_.size()) fields_.emplace_back();
+  record_store_detail::ResetField(fields_[static_cast<size_t>(fieldCount_)]);
+  return fieldCount_++;
 }
 
 inline bool MarcRecordStore::LinkFieldLast(int64_t slot) {
   // In use and not yet linked (the head, or a slot with a link, is).
-  if (slot < 0 || slot >= field_count_) return false;
+  if (slot < 0 || slot >= fieldCount_) return false;
   FieldEntry& e = fields_[static_cast<size_t>(slot)];
   if (first_ == slot || e.PrevIndex != -1 || e.NextIndex != -1) return false;
   e.NextIndex = -1;
   e.PrevIndex = last_;
-  if (last_ >= 0 && last_ < field_count_) {
+  if (last_ >= 0 && last_ < fieldCount_) {
     fields_[static_cast<size_t>(last_)].NextIndex = slot;
   } else {
     first_ = slot;

@@ -14,7 +14,7 @@ using marc_internal::kDelimiter;
 }  // namespace
 
 bool Utf8MarcRecordClass::SfdMoveFirst(bool bIgnoreDeletedSubfields) {
-  const FieldEntry* f = store_.Field(fld_pointer_);
+  const FieldEntry* f = store_.Field(fldPointer_);
   bool result = false;
   if (f == nullptr) {
     SfdPointer(-1);
@@ -22,17 +22,17 @@ bool Utf8MarcRecordClass::SfdMoveFirst(bool bIgnoreDeletedSubfields) {
     SfdPointer(f->FirstSubfield);
     result = true;
     if (bIgnoreDeletedSubfields && SfdDeleted()) {
-      sfd_at_top_ = false;
+      sfdAtTop_ = false;
       SfdMoveNext(true);
-      result = sfd_pointer_ != -1;
+      result = sfdPointer_ != -1;
     }
   }
-  sfd_at_top_ = sfd_at_bottom_ = false;
+  sfdAtTop_ = sfdAtBottom_ = false;
   return result;
 }
 
 bool Utf8MarcRecordClass::SfdMoveLast(bool bSkipDeletedSubfields) {
-  const FieldEntry* f = store_.Field(fld_pointer_);
+  const FieldEntry* f = store_.Field(fldPointer_);
   bool result = false;
   if (f == nullptr) {
     SfdPointer(-1);
@@ -40,71 +40,71 @@ bool Utf8MarcRecordClass::SfdMoveLast(bool bSkipDeletedSubfields) {
     SfdPointer(f->LastSubfield);
     result = true;
     if (bSkipDeletedSubfields && SfdDeleted()) {
-      sfd_at_bottom_ = false;
+      sfdAtBottom_ = false;
       SfdMovePrev(true);
-      result = sfd_pointer_ != -1;
+      result = sfdPointer_ != -1;
     }
   }
-  sfd_was_found_ = result;
-  sfd_at_top_ = sfd_at_bottom_ = false;
+  sfdWasFound_ = result;
+  sfdAtTop_ = sfdAtBottom_ = false;
   return result;
 }
 
 bool Utf8MarcRecordClass::SfdMoveNext(bool bSkipDeletedSubfields) {
-  const FieldEntry* f = store_.Field(fld_pointer_);
-  if (f == nullptr || sfd_pointer_ < 0) {
+  const FieldEntry* f = store_.Field(fldPointer_);
+  if (f == nullptr || sfdPointer_ < 0) {
     SfdPointer(-1);
   } else {
-    if (sfd_at_top_) {
+    if (sfdAtTop_) {
       SfdPointer(f->FirstSubfield);
     } else {
-      const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+      const SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_);
       SfdPointer(s == nullptr ? -1 : s->NextIndex);
     }
     while (bSkipDeletedSubfields) {
-      const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+      const SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_);
       if (s == nullptr || !s->Deleted) break;
       SfdPointer(s->NextIndex);
     }
-    sfd_was_found_ = sfd_pointer_ != -1;
+    sfdWasFound_ = sfdPointer_ != -1;
   }
-  sfd_at_top_ = sfd_at_bottom_ = false;
-  return sfd_was_found_;
+  sfdAtTop_ = sfdAtBottom_ = false;
+  return sfdWasFound_;
 }
 
 bool Utf8MarcRecordClass::SfdMovePrev(bool bSkipDeletedSubfields) {
-  const FieldEntry* f = store_.Field(fld_pointer_);
-  if (f == nullptr || sfd_pointer_ < 0) {
+  const FieldEntry* f = store_.Field(fldPointer_);
+  if (f == nullptr || sfdPointer_ < 0) {
     SfdPointer(-1);
   } else {
-    if (sfd_at_bottom_) {
+    if (sfdAtBottom_) {
       SfdPointer(f->LastSubfield);
     } else {
-      const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+      const SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_);
       SfdPointer(s == nullptr ? -1 : s->PrevIndex);
     }
     while (bSkipDeletedSubfields) {
-      const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+      const SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_);
       if (s == nullptr || !s->Deleted) break;
       SfdPointer(s->PrevIndex);
     }
-    sfd_was_found_ = sfd_pointer_ != -1;
+    sfdWasFound_ = sfdPointer_ != -1;
   }
-  sfd_at_top_ = sfd_at_bottom_ = false;
-  return sfd_was_found_;
+  sfdAtTop_ = sfdAtBottom_ = false;
+  return sfdWasFound_;
 }
 
 bool Utf8MarcRecordClass::SfdMoveTop() {
   const bool found = SfdMoveFirst(true);
-  sfd_at_top_ = found;
-  sfd_at_bottom_ = false;
+  sfdAtTop_ = found;
+  sfdAtBottom_ = false;
   return found;
 }
 
 bool Utf8MarcRecordClass::SfdMoveBottom() {
   const bool found = SfdMoveLast(true);
-  sfd_at_bottom_ = found;
-  sfd_at_top_ = false;
+  sfdAtBottom_ = found;
+  sfdAtTop_ = false;
   return found;
 }
 
@@ -115,17 +115,16 @@ bool Utf8MarcRecordClass::SubfieldMatches(const SubfieldEntry* s, std::string_vi
 }
 
 bool Utf8MarcRecordClass::SfdFindFirst(std::string_view sSubfieldCode, std::string_view sNormalizedSubfieldText) {
-  sfd_at_top_ = sfd_at_bottom_ = false;
-  NormStringInto(sNormalizedSubfieldText, true, "V", sfd_find_normalized_text_);
+  sfdAtTop_ = sfdAtBottom_ = false;
+  NormStringInto(sNormalizedSubfieldText, true, "V", sfdFindNormalizedText_);
   if (!sSubfieldCode.empty()) {
-    sfd_find_code_.assign(sSubfieldCode);
-  } else if (!fld_was_found_ || sfd_find_code_.empty()) {
+    sfdFindCode_.assign(sSubfieldCode);
+  } else if (!fldWasFound_ || sfdFindCode_.empty()) {
     return false;
   }
   SfdMoveFirst(true);
-  while (sfd_was_found_ && sfd_pointer_ >= 0) {
-    if (SubfieldMatches(store_.Subfield(fld_pointer_, sfd_pointer_), sfd_find_code_, sfd_find_normalized_text_))
-      return true;
+  while (sfdWasFound_ && sfdPointer_ >= 0) {
+    if (SubfieldMatches(store_.Subfield(fldPointer_, sfdPointer_), sfdFindCode_, sfdFindNormalizedText_)) return true;
     SfdMoveNext(true);
   }
   SfdPointer(-1);
@@ -133,17 +132,16 @@ bool Utf8MarcRecordClass::SfdFindFirst(std::string_view sSubfieldCode, std::stri
 }
 
 bool Utf8MarcRecordClass::SfdFindLast(std::string_view sSubfieldCode, std::string_view sNormalizedSubfieldText) {
-  sfd_at_top_ = sfd_at_bottom_ = false;
+  sfdAtTop_ = sfdAtBottom_ = false;
   if (!sSubfieldCode.empty()) {
-    sfd_find_code_.assign(sSubfieldCode);
-  } else if (!fld_was_found_ || sfd_find_code_.empty()) {
+    sfdFindCode_.assign(sSubfieldCode);
+  } else if (!fldWasFound_ || sfdFindCode_.empty()) {
     return false;
   }
-  NormStringInto(sNormalizedSubfieldText, true, "V", sfd_find_normalized_text_);
+  NormStringInto(sNormalizedSubfieldText, true, "V", sfdFindNormalizedText_);
   SfdMoveLast(true);
-  while (sfd_was_found_ && sfd_pointer_ >= 0) {
-    if (SubfieldMatches(store_.Subfield(fld_pointer_, sfd_pointer_), sfd_find_code_, sfd_find_normalized_text_))
-      return true;
+  while (sfdWasFound_ && sfdPointer_ >= 0) {
+    if (SubfieldMatches(store_.Subfield(fldPointer_, sfdPointer_), sfdFindCode_, sfdFindNormalizedText_)) return true;
     SfdMovePrev(true);
   }
   SfdPointer(-1);
@@ -151,97 +149,97 @@ bool Utf8MarcRecordClass::SfdFindLast(std::string_view sSubfieldCode, std::strin
 }
 
 bool Utf8MarcRecordClass::SfdFindNext(std::string_view sSubfieldCode, std::string_view sNormalizedSubfieldText) {
-  sfd_at_top_ = sfd_at_bottom_ = false;
+  sfdAtTop_ = sfdAtBottom_ = false;
   std::string norm;
   if (!sNormalizedSubfieldText.empty()) {
-    NormStringInto(sNormalizedSubfieldText, true, "V", sfd_find_normalized_text_);
-    norm = sfd_find_normalized_text_;
+    NormStringInto(sNormalizedSubfieldText, true, "V", sfdFindNormalizedText_);
+    norm = sfdFindNormalizedText_;
   }
   if (!sSubfieldCode.empty()) {
-    sfd_find_code_.assign(sSubfieldCode);
-  } else if (!fld_was_found_ || sfd_find_code_.empty()) {
+    sfdFindCode_.assign(sSubfieldCode);
+  } else if (!fldWasFound_ || sfdFindCode_.empty()) {
     return false;
   }
   while (SfdMoveNext(true)) {
-    if (SubfieldMatches(store_.Subfield(fld_pointer_, sfd_pointer_), sfd_find_code_, norm)) return true;
+    if (SubfieldMatches(store_.Subfield(fldPointer_, sfdPointer_), sfdFindCode_, norm)) return true;
   }
   SfdPointer(-1);
   return false;
 }
 
 bool Utf8MarcRecordClass::Sfdfindprev(std::string_view sSubfieldCode, std::string_view sNormalizedSubfieldText) {
-  sfd_at_top_ = sfd_at_bottom_ = false;
+  sfdAtTop_ = sfdAtBottom_ = false;
   if (!sSubfieldCode.empty()) {
-    sfd_find_code_.assign(sSubfieldCode);
-  } else if (!fld_was_found_ || sfd_find_code_.empty()) {
+    sfdFindCode_.assign(sSubfieldCode);
+  } else if (!fldWasFound_ || sfdFindCode_.empty()) {
     return false;
   }
   std::string norm;
   if (!sNormalizedSubfieldText.empty()) {
-    NormStringInto(sNormalizedSubfieldText, true, "V", sfd_find_normalized_text_);
-    norm = sfd_find_normalized_text_;
+    NormStringInto(sNormalizedSubfieldText, true, "V", sfdFindNormalizedText_);
+    norm = sfdFindNormalizedText_;
   }
   while (SfdMovePrev(true)) {
-    if (SubfieldMatches(store_.Subfield(fld_pointer_, sfd_pointer_), sfd_find_code_, norm)) return true;
+    if (SubfieldMatches(store_.Subfield(fldPointer_, sfdPointer_), sfdFindCode_, norm)) return true;
   }
   SfdPointer(-1);
   return false;
 }
 
 bool Utf8MarcRecordClass::SfdTestFirst(std::string_view sSubfieldCode) {
-  const int64_t ptr = sfd_pointer_;
-  const bool found = sfd_was_found_;
-  const std::string codes = sfd_find_code_;
+  const int64_t ptr = sfdPointer_;
+  const bool found = sfdWasFound_;
+  const std::string codes = sfdFindCode_;
   SfdFindFirst(sSubfieldCode, "");
-  const bool result = sfd_was_found_ && sfd_pointer_ >= 0;
+  const bool result = sfdWasFound_ && sfdPointer_ >= 0;
   SfdPointer(ptr);
-  sfd_was_found_ = found;
-  sfd_find_code_ = codes;
+  sfdWasFound_ = found;
+  sfdFindCode_ = codes;
   return result;
 }
 
 bool Utf8MarcRecordClass::SfdTestNext(std::string_view sSubfieldCode) {
-  const int64_t ptr = sfd_pointer_;
-  const bool found = sfd_was_found_;
-  const std::string codes = sfd_find_code_;
+  const int64_t ptr = sfdPointer_;
+  const bool found = sfdWasFound_;
+  const std::string codes = sfdFindCode_;
   SfdFindNext(sSubfieldCode, "");
-  const bool result = sfd_was_found_ && sfd_pointer_ >= 0;
+  const bool result = sfdWasFound_ && sfdPointer_ >= 0;
   SfdPointer(ptr);
-  sfd_was_found_ = found;
-  sfd_find_code_ = codes;
+  sfdWasFound_ = found;
+  sfdFindCode_ = codes;
   return result;
 }
 
 bool Utf8MarcRecordClass::SfdTestPrev(std::string_view sSubfieldCode) {
-  const int64_t ptr = sfd_pointer_;
-  const bool found = sfd_was_found_;
-  const std::string codes = sfd_find_code_;
+  const int64_t ptr = sfdPointer_;
+  const bool found = sfdWasFound_;
+  const std::string codes = sfdFindCode_;
   Sfdfindprev(sSubfieldCode, "");
-  const bool result = sfd_was_found_ && sfd_pointer_ >= 0;
+  const bool result = sfdWasFound_ && sfdPointer_ >= 0;
   SfdPointer(ptr);
-  sfd_was_found_ = found;
-  sfd_find_code_ = codes;
+  sfdWasFound_ = found;
+  sfdFindCode_ = codes;
   return result;
 }
 
 std::string Utf8MarcRecordClass::SfdCode() const {
-  const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
-  return s == nullptr || sfd_at_top_ ? std::string() : s->Code;
+  const SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_);
+  return s == nullptr || sfdAtTop_ ? std::string() : s->Code;
 }
 
 std::string Utf8MarcRecordClass::SfdText() const {
-  const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
-  return s == nullptr || sfd_at_top_ ? std::string() : s->Text;
+  const SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_);
+  return s == nullptr || sfdAtTop_ ? std::string() : s->Text;
 }
 
 void Utf8MarcRecordClass::SfdCode(std::string_view vNewValue) {
-  const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+  const SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_);
   if (s == nullptr) return;
   SfdChange(vNewValue, SfdText());
 }
 
 void Utf8MarcRecordClass::SfdText(std::string_view vNewValue) {
-  const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+  const SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_);
   if (s == nullptr) return;
   if (!vNewValue.empty() && vNewValue[0] == kDelimiter) {
     SfdChange(vNewValue.substr(1, 1), vNewValue.size() > 2 ? vNewValue.substr(2) : std::string_view());
@@ -251,40 +249,40 @@ void Utf8MarcRecordClass::SfdText(std::string_view vNewValue) {
 }
 
 std::string Utf8MarcRecordClass::SfdNorm() const {
-  const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+  const SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_);
   return s == nullptr ? std::string() : SubfieldNormForm(*s);
 }
 
 std::string Utf8MarcRecordClass::SfdNormNaco() const {
-  const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+  const SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_);
   return s == nullptr ? std::string() : SubfieldNacoForm(*s);
 }
 
 bool Utf8MarcRecordClass::SfdDeleted() const {
-  const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+  const SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_);
   return s == nullptr || s->Deleted;
 }
 
 void Utf8MarcRecordClass::SfdUndelete() {
-  if (SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_)) s->Deleted = false;
+  if (SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_)) s->Deleted = false;
 }
 
 bool Utf8MarcRecordClass::SfdBoolean1() const {
-  const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+  const SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_);
   return s != nullptr && s->Boolean1;
 }
 
 void Utf8MarcRecordClass::SfdBoolean1(bool vNewValue) {
-  if (SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_)) s->Boolean1 = vNewValue;
+  if (SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_)) s->Boolean1 = vNewValue;
 }
 
 bool Utf8MarcRecordClass::Sfdboolean2() const {
-  const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+  const SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_);
   return s != nullptr && s->Boolean2;
 }
 
 void Utf8MarcRecordClass::Sfdboolean2(bool vNewValue) {
-  if (SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_)) s->Boolean2 = vNewValue;
+  if (SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_)) s->Boolean2 = vNewValue;
 }
 
 std::string Utf8MarcRecordClass::SfdDelim(std::string_view sSubfieldCode) const {

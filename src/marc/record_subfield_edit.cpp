@@ -34,7 +34,7 @@ std::string_view Utf8MarcRecordClass::RemoveNonfilingForForms(std::string_view t
     }
   }
   bool marks = false;
-  if (utf8_mode_) {
+  if (utf8Mode_) {
     // Both marks begin with C2: one pass looks at what follows each C2.
     for (size_t p = text.find('\xC2'); p != std::string_view::npos && !marks; p = text.find('\xC2', p + 1))
       marks = p + 1 < text.size() && (text[p + 1] == '\x98' || text[p + 1] == '\x9C');
@@ -43,8 +43,8 @@ std::string_view Utf8MarcRecordClass::RemoveNonfilingForForms(std::string_view t
   }
   if (!marks && (count < '1' || count > '9')) return text;
   std::string ind(indicators);
-  nonfiling_form_ = RemoveNonfilingCharacters(authority ? "A" : "B", tag, ind, text, true);
-  return nonfiling_form_;
+  nonfilingForm_ = RemoveNonfilingCharacters(authority ? "A" : "B", tag, ind, text, true);
+  return nonfilingForm_;
 }
 
 bool Utf8MarcRecordClass::NormalizeOclcNumberHook(std::string_view text, std::string& result) {
@@ -78,14 +78,14 @@ bool Utf8MarcRecordClass::NormalizeOclcNumberHook(std::string_view text, std::st
   digits = nz == std::string::npos ? "0" : digits.substr(nz);
   std::string prefix;
   if (digits.size() <= 8) {
-    if (oclc_numbers_have_leading_zeroes_ && digits.size() < 8) digits.insert(0, 8 - digits.size(), '0');
+    if (oclcNumbersHaveLeadingZeroes_ && digits.size() < 8) digits.insert(0, 8 - digits.size(), '0');
     prefix = "ocm";
   } else if (digits.size() == 9) {
     prefix = "ocn";
   } else {
     prefix = "on";
   }
-  result = "(OCoLC)" + (remove_oclc_alphabetic_prefix_ ? std::string() : prefix) + digits;
+  result = "(OCoLC)" + (removeOclcAlphabeticPrefix_ ? std::string() : prefix) + digits;
   return true;
 }
 
@@ -109,20 +109,20 @@ void Utf8MarcRecordClass::StoreSubfieldForms(SubfieldEntry& s, std::string_view 
 }
 
 uint32_t Utf8MarcRecordClass::FormContextNow() const {
-  if (character_set_out_.size() != 1 || marc_record_format_.size() > 1) return kNoFormContext;
+  if (characterSetOut_.size() != 1 || marcRecordFormat_.size() > 1) return kNoFormContext;
   // The character object, once made, may have been given another scheme
   // than the object's own; before it is made it will start with that one.
-  const bool schemeP = char_class_ ? char_class_->NormalizationScheme() == "P" : normalization_scheme_ == "P";
-  uint32_t context = (utf8_mode_ ? 1u : 0u) | (schemeP ? 2u : 0u);
-  context |= static_cast<uint32_t>(static_cast<unsigned char>(character_set_out_[0])) << 8;
-  if (!marc_record_format_.empty())
-    context |= 4u | static_cast<uint32_t>(static_cast<unsigned char>(marc_record_format_[0])) << 16;
+  const bool schemeP = charClass_ ? charClass_->NormalizationScheme() == "P" : normalizationScheme_ == "P";
+  uint32_t context = (utf8Mode_ ? 1u : 0u) | (schemeP ? 2u : 0u);
+  context |= static_cast<uint32_t>(static_cast<unsigned char>(characterSetOut_[0])) << 8;
+  if (!marcRecordFormat_.empty())
+    context |= 4u | static_cast<uint32_t>(static_cast<unsigned char>(marcRecordFormat_[0])) << 16;
   return context;
 }
 
 void Utf8MarcRecordClass::DeferSubfieldForms(SubfieldEntry& s, std::string_view tag, bool firstOfField,
                                              bool insertBefore) {
-  const uint32_t context = form_context_held_ ? form_context_held_value_ : FormContextNow();
+  const uint32_t context = formContextHeld_ ? formContextHeldValue_ : FormContextNow();
   if (context == kNoFormContext) {
     StoreSubfieldForms(s, tag, s.Text, firstOfField, insertBefore);
     return;
@@ -147,23 +147,23 @@ void Utf8MarcRecordClass::SettleSubfieldForms(const SubfieldEntry& cs) const {
   }
   // The state changed since the subfield was stored: the forms are made in
   // the state recorded then, which is put back afterwards.
-  const bool utf8 = utf8_mode_;
-  const std::string setOut = character_set_out_;
-  const std::string format = marc_record_format_;
+  const bool utf8 = utf8Mode_;
+  const std::string setOut = characterSetOut_;
+  const std::string format = marcRecordFormat_;
   Utf8CharClass& cc = self.CharClass();
   const char scheme = cc.NormalizationScheme() == "P" ? 'P' : 'V';
-  self.utf8_mode_ = (s.FormContext & 1u) != 0;
+  self.utf8Mode_ = (s.FormContext & 1u) != 0;
   cc.NormalizationScheme((s.FormContext & 2u) != 0 ? "P" : "V");
-  self.character_set_out_.assign(1, static_cast<char>((s.FormContext >> 8) & 0xFFu));
+  self.characterSetOut_.assign(1, static_cast<char>((s.FormContext >> 8) & 0xFFu));
   if ((s.FormContext & 4u) != 0) {
-    self.marc_record_format_.assign(1, static_cast<char>((s.FormContext >> 16) & 0xFFu));
+    self.marcRecordFormat_.assign(1, static_cast<char>((s.FormContext >> 16) & 0xFFu));
   } else {
-    self.marc_record_format_.clear();
+    self.marcRecordFormat_.clear();
   }
   self.StoreSubfieldForms(s, s.FormTag, s.Text, s.FormNacoPlain, true);
-  self.utf8_mode_ = utf8;
-  self.character_set_out_ = setOut;
-  self.marc_record_format_ = format;
+  self.utf8Mode_ = utf8;
+  self.characterSetOut_ = setOut;
+  self.marcRecordFormat_ = format;
   cc.NormalizationScheme(std::string_view(&scheme, 1));
 }
 
@@ -180,24 +180,23 @@ const std::string& Utf8MarcRecordClass::SubfieldNacoForm(const SubfieldEntry& s)
 // ---- SfdAdd and the insertions --------------------------------------------------
 
 bool Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_view sSubfieldText) {
-  if (store_.Field(fld_pointer_) == nullptr) return false;
+  if (store_.Field(fldPointer_) == nullptr) return false;
   std::string_view text = sSubfieldText;
   std::string code(sSubfieldCode);
-  const std::string tag = store_.Field(fld_pointer_)->Tag;
+  const std::string tag = store_.Field(fldPointer_)->Tag;
 
   // Duplicate OCLC numbers: the field receiving a number an earlier 035
   // already holds is deleted (its $a is still stored in it).
   std::string normal;
-  if (IsText(tag, "035") && IsText(code, "a") && remove_duplicate_oclc_numbers_ &&
-      NormalizeOclcNumberHook(text, normal)) {
+  if (IsText(tag, "035") && IsText(code, "a") && removeDuplicateOclcNumbers_ && NormalizeOclcNumberHook(text, normal)) {
     text = normal;
-    const int64_t remembered = fld_pointer_;
-    find_tag_ = "035";
+    const int64_t remembered = fldPointer_;
+    findTag_ = "035";
     for (int64_t i = store_.FirstFieldIndex(); const FieldEntry* f = store_.Field(i); i = f->NextIndex) {
       if (i == remembered || f->Deleted || f->Tag != "035") continue;
       for (int64_t k = f->FirstSubfield; const SubfieldEntry* s = store_.Subfield(i, k); k = s->NextIndex) {
         if (s->Deleted || s->Code != "a") continue;
-        sfd_find_code_ = "a";
+        sfdFindCode_ = "a";
         std::string other;
         if (NormalizeOclcNumberHook(s->Text, other) && other == normal) {
           FldPointer(remembered);
@@ -212,18 +211,18 @@ bool Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
   }
 
   // $6 first, outside the splitting of a field text.
-  if (IsText(code, "6") && !adding_subfields_from_text_) {
-    FieldEntry* f = store_.Field(fld_pointer_);
+  if (IsText(code, "6") && !addingSubfieldsFromText_) {
+    FieldEntry* f = store_.Field(fldPointer_);
     const std::string key =
-        ComputeFieldSortKey(f->Tag, f->Indicators, link_subfield_marker_ + std::string(text) + FldText());
-    f = store_.Field(fld_pointer_);
-    const size_t marker = key.find(link_subfield_marker_);
+        ComputeFieldSortKey(f->Tag, f->Indicators, linkSubfieldMarker_ + std::string(text) + FldText());
+    f = store_.Field(fldPointer_);
+    const size_t marker = key.find(linkSubfieldMarker_);
     f->LinkKey = marker == std::string::npos ? std::string() : key.substr(marker);
     if (f->SubfieldCount < 0) return SfdInsertAfter("6", text);
     SfdMoveFirst(true);
-    if (sfd_pointer_ < 0) {
+    if (sfdPointer_ < 0) {
       // Every subfield is deleted: the field starts again with the $6.
-      store_.RestartSubfields(fld_pointer_);
+      store_.RestartSubfields(fldPointer_);
       return SfdInsertAfter("6", text);
     }
     return SfdInsertBefore("6", text);
@@ -231,23 +230,23 @@ bool Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
 
   if (code.size() != 1 || code[0] == ' ') {
     code = "9";
-    if (!CurrentTagIsControl(tag)) marc_record_modified_ = true;
+    if (!CurrentTagIsControl(tag)) marcRecordModified_ = true;
   }
 
-  FieldEntry* f = store_.Field(fld_pointer_);
+  FieldEntry* f = store_.Field(fldPointer_);
   bool local5 = false;
-  if (IsText(marc_record_format_, "A") && IsText(code, "5") && f->SortKey.size() >= 3) {
+  if (IsText(marcRecordFormat_, "A") && IsText(code, "5") && f->SortKey.size() >= 3) {
     int64_t number = 0;
     for (int i = 0; i < 3; ++i) {
       const char c = f->SortKey[static_cast<size_t>(i)];
       number = c >= '0' && c <= '9' ? number * 10 + (c - '0') : -1000000;
     }
-    if (number >= 1 && number <= static_cast<int64_t>(fld_order_auth_.size()))
-      local5 = fld_order_auth_[static_cast<size_t>(number - 1)].SortMethod == 4;
+    if (number >= 1 && number <= static_cast<int64_t>(fldOrderAuth_.size()))
+      local5 = fldOrderAuth_[static_cast<size_t>(number - 1)].SortMethod == 4;
   }
 
   if (f->IsControl && f->SubfieldCount >= 0) {
-    SubfieldEntry* s = store_.Subfield(fld_pointer_, f->FirstSubfield);
+    SubfieldEntry* s = store_.Subfield(fldPointer_, f->FirstSubfield);
     if (s == nullptr) return false;
     f->Changed = true;
     s->Text.assign(text);
@@ -260,12 +259,12 @@ bool Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
   if (f->SubfieldCount >= 0) {
     f->Changed = true;
     SfdMoveLast(true);
-    if (sfd_pointer_ >= 0) {
+    if (sfdPointer_ >= 0) {
       const bool stored = SfdInsertAfter(code, text);
-      if (local5 && !adding_subfields_from_text_ && !nuc_.empty()) {
+      if (local5 && !addingSubfieldsFromText_ && !nuc_.empty()) {
         const std::string c5(TrimBlanks(text.substr(0, text.find(kDelimiter))));
         if (nuc_.find("(" + c5) != std::string::npos ||
-            nuc_subfield5_spaced_.find(std::string(1, kDelimiter) + "5" + c5) != std::string::npos) {
+            nucSubfield5Spaced_.find(std::string(1, kDelimiter) + "5" + c5) != std::string::npos) {
           std::string t, ind, ft;
           FldLoadInfo(t, ind, ft);
           FldDelete();
@@ -274,14 +273,14 @@ bool Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
       }
       return stored;
     }
-    store_.RestartSubfields(fld_pointer_);
+    store_.RestartSubfields(fldPointer_);
   }
 
   // The field's first subfield.
-  const int64_t k = store_.NewSubfield(fld_pointer_);
-  f = store_.Field(fld_pointer_);
-  SubfieldEntry& s = *store_.Subfield(fld_pointer_, k);
-  FindSfdOrderGroup(code, s.OrderGroup, s.OrderGroupType, s.OrderGroupLetters, sfd_hits_, false);
+  const int64_t k = store_.NewSubfield(fldPointer_);
+  f = store_.Field(fldPointer_);
+  SubfieldEntry& s = *store_.Subfield(fldPointer_, k);
+  FindSfdOrderGroup(code, s.OrderGroup, s.OrderGroupType, s.OrderGroupLetters, sfdHits_, false);
   s.Code = code;
   s.Text = text;
   s.Deleted = false;
@@ -293,7 +292,7 @@ bool Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
   } else {
     StoreSubfieldForms(s, tag, formText, true, false);
   }
-  store_.LinkSubfieldLast(fld_pointer_, k);
+  store_.LinkSubfieldLast(fldPointer_, k);
   SfdPointer(k);
   return true;
 }
@@ -307,19 +306,19 @@ bool Utf8MarcRecordClass::SfdInsertAfter(std::string_view sSubfieldCode, std::st
 }
 
 bool Utf8MarcRecordClass::SfdInsert(std::string_view code, std::string_view text, bool after) {
-  FieldEntry* f = store_.Field(fld_pointer_);
+  FieldEntry* f = store_.Field(fldPointer_);
   if (f == nullptr || f->IsControl || code.empty()) return false;
   if (text.empty() && !(after && f->Tag == "853" && code == "a")) return false;
-  const int64_t saved = sfd_pointer_;
+  const int64_t saved = sfdPointer_;
   // With subfields present, the insertion needs a current subfield to stand
   // beside; without one nothing is stored (an entry outside the chain would
   // be lost).
-  if (f->SubfieldCount >= 0 && !store_.SubfieldIsLinked(fld_pointer_, saved)) return false;
+  if (f->SubfieldCount >= 0 && !store_.SubfieldIsLinked(fldPointer_, saved)) return false;
   f->Changed = true;
 
   bool tPrecedes = false;
   if (CurrentSfdOrderRule().RepeatedLetters.find(code) != std::string::npos) {
-    for (int64_t j = f->FirstSubfield; const SubfieldEntry* e = store_.Subfield(fld_pointer_, j); j = e->NextIndex) {
+    for (int64_t j = f->FirstSubfield; const SubfieldEntry* e = store_.Subfield(fldPointer_, j); j = e->NextIndex) {
       if (!after && j == saved) break;
       if (!e->Deleted && e->Code == "t") {
         tPrecedes = true;
@@ -329,13 +328,13 @@ bool Utf8MarcRecordClass::SfdInsert(std::string_view code, std::string_view text
     }
   }
   const std::string tag = f->Tag;
-  const int64_t k = store_.NewSubfield(fld_pointer_);
-  f = store_.Field(fld_pointer_);
-  SubfieldEntry& s = *store_.Subfield(fld_pointer_, k);
-  FindSfdOrderGroup(code, s.OrderGroup, s.OrderGroupType, s.OrderGroupLetters, sfd_hits_, tPrecedes);
+  const int64_t k = store_.NewSubfield(fldPointer_);
+  f = store_.Field(fldPointer_);
+  SubfieldEntry& s = *store_.Subfield(fldPointer_, k);
+  FindSfdOrderGroup(code, s.OrderGroup, s.OrderGroupType, s.OrderGroupLetters, sfdHits_, tPrecedes);
   s.Deleted = false;
   s.Code.assign(code);
-  if (tag == "010" || (marc_record_format_ == "A" && code == "0")) {
+  if (tag == "010" || (marcRecordFormat_ == "A" && code == "0")) {
     s.Text.assign(text);
   } else {
     s.Text.assign(TrimBlanks(text));
@@ -343,13 +342,13 @@ bool Utf8MarcRecordClass::SfdInsert(std::string_view code, std::string_view text
   DeferSubfieldForms(s, tag, false, !after);
   SfdPointer(k);
   if (f->SubfieldCount == 0) {
-    store_.LinkSubfieldLast(fld_pointer_, k);
+    store_.LinkSubfieldLast(fldPointer_, k);
     return true;
   }
   if (after) {
-    store_.LinkSubfieldAfter(fld_pointer_, k, saved);
+    store_.LinkSubfieldAfter(fldPointer_, k, saved);
   } else {
-    store_.LinkSubfieldBefore(fld_pointer_, k, saved);
+    store_.LinkSubfieldBefore(fldPointer_, k, saved);
   }
   PlaceNewSubfield(k, after);
   return true;
@@ -358,16 +357,16 @@ bool Utf8MarcRecordClass::SfdInsert(std::string_view code, std::string_view text
 // ---- Editing ---------------------------------------------------------------------
 
 void Utf8MarcRecordClass::SfdChange(std::string_view sSubfieldCode, std::string_view sSubfieldText) {
-  FieldEntry* f = store_.Field(fld_pointer_);
+  FieldEntry* f = store_.Field(fldPointer_);
   if (f == nullptr || f->IsControl) return;
-  SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+  SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_);
   if (s == nullptr) return;
   SettleSubfieldForms(*s);
   s->Code.assign(sSubfieldCode);
-  const bool keepBlanks = f->Tag == "010" && !(marc_record_format_ == "A" && sSubfieldCode != "0");
+  const bool keepBlanks = f->Tag == "010" && !(marcRecordFormat_ == "A" && sSubfieldCode != "0");
   s->Text.assign(keepBlanks ? sSubfieldText : TrimBlanks(sSubfieldText));
   std::string joined;
-  for (int64_t k = f->FirstSubfield; const SubfieldEntry* e = store_.Subfield(fld_pointer_, k); k = e->NextIndex) {
+  for (int64_t k = f->FirstSubfield; const SubfieldEntry* e = store_.Subfield(fldPointer_, k); k = e->NextIndex) {
     if (e->Deleted) continue;
     joined.push_back(kDelimiter);
     joined += e->Code;
@@ -379,8 +378,8 @@ void Utf8MarcRecordClass::SfdChange(std::string_view sSubfieldCode, std::string_
 }
 
 void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
-  FieldEntry* f = store_.Field(fld_pointer_);
-  SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+  FieldEntry* f = store_.Field(fldPointer_);
+  SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_);
   if (f == nullptr || s == nullptr) return;
   const bool repair = bConsider245HPunctuation && s->Code == "h" && f->Tag == "245";
   std::string tail;
@@ -401,7 +400,7 @@ void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
     if (!text.empty() && std::isalnum(static_cast<unsigned char>(text.back()))) FldText(text + ".");
     return;
   }
-  const int64_t remembered = sfd_pointer_;
+  const int64_t remembered = sfdPointer_;
   if (SfdMovePrev(true)) {
     const std::string prev = SfdText();
     if (prev.size() < tail.size() || prev.compare(prev.size() - tail.size(), tail.size(), tail) != 0) {
@@ -415,41 +414,41 @@ void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
 }
 
 void Utf8MarcRecordClass::SfdShiftLeft() {
-  const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+  const SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_);
   if (s == nullptr || s->PrevIndex == -1) return;
-  const int64_t slot = sfd_pointer_;
+  const int64_t slot = sfdPointer_;
   const int64_t p = s->PrevIndex;
-  store_.UnlinkSubfield(fld_pointer_, slot);
-  store_.LinkSubfieldBefore(fld_pointer_, slot, p);
-  if (shift_in_progress_) {
-    shift_in_progress_ = false;
+  store_.UnlinkSubfield(fldPointer_, slot);
+  store_.LinkSubfieldBefore(fldPointer_, slot, p);
+  if (shiftInProgress_) {
+    shiftInProgress_ = false;
     return;
   }
-  while (SfdPlacementDirection(slot) == -1 && store_.Subfield(fld_pointer_, slot)->PrevIndex != -1) {
-    shift_in_progress_ = true;
+  while (SfdPlacementDirection(slot) == -1 && store_.Subfield(fldPointer_, slot)->PrevIndex != -1) {
+    shiftInProgress_ = true;
     SfdShiftLeft();
   }
 }
 
 void Utf8MarcRecordClass::SfdShiftRight() {
-  const SubfieldEntry* s = store_.Subfield(fld_pointer_, sfd_pointer_);
+  const SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_);
   if (s == nullptr || s->NextIndex == -1) return;
-  const int64_t slot = sfd_pointer_;
+  const int64_t slot = sfdPointer_;
   const int64_t n = s->NextIndex;
-  store_.UnlinkSubfield(fld_pointer_, slot);
-  store_.LinkSubfieldAfter(fld_pointer_, slot, n);
-  if (shift_in_progress_) {
-    shift_in_progress_ = false;
+  store_.UnlinkSubfield(fldPointer_, slot);
+  store_.LinkSubfieldAfter(fldPointer_, slot, n);
+  if (shiftInProgress_) {
+    shiftInProgress_ = false;
     return;
   }
   if (SfdPlacementDirection(slot) == -1) {
-    shift_in_progress_ = true;
+    shiftInProgress_ = true;
     SfdShiftLeft();
   }
 }
 
 void Utf8MarcRecordClass::FldInsertSubfieldH(std::string_view sSubfieldHText) {
-  const FieldEntry* f = store_.Field(fld_pointer_);
+  const FieldEntry* f = store_.Field(fldPointer_);
   if (f == nullptr) return;
   if (SfdFindFirst("h", "")) return;
   bool final = false;
@@ -465,7 +464,7 @@ void Utf8MarcRecordClass::FldInsertSubfieldH(std::string_view sSubfieldHText) {
     chosen = SfdMoveLast(true);
   }
   std::string tail;
-  if (chosen && sfd_pointer_ >= 0) {
+  if (chosen && sfdPointer_ >= 0) {
     std::string text = SfdText();
     size_t cut = text.size();
     while (cut > 0 && std::string_view("., /:;=").find(text[cut - 1]) != std::string_view::npos) --cut;
@@ -474,7 +473,7 @@ void Utf8MarcRecordClass::FldInsertSubfieldH(std::string_view sSubfieldHText) {
     if (tail.empty() && final) tail = ".";
     SfdText(text);
   } else {
-    sfd_pointer_ = -1;
+    sfdPointer_ = -1;
   }
   std::string h(sSubfieldHText);
   if (h.empty() || h[0] != '[') h.insert(0, "[");

@@ -99,11 +99,11 @@ Utf8MarcRecordClass::SfdOrderTable& Utf8MarcRecordClass::SfdOrderTableFor(std::s
 }
 
 Utf8MarcRecordClass::SfdOrderTable& Utf8MarcRecordClass::SfdOrderTableAt(size_t which) {
-  auto& t = sfd_order_tables_[which];
+  auto& t = sfdOrderTables_[which];
   if (!t) t = std::make_unique<SfdOrderTable>();
   // The group's built-in rules, as the object was made with them.
-  if (sfd_defaults_pending_ & (1u << which)) {
-    sfd_defaults_pending_ &= static_cast<uint8_t>(~(1u << which));
+  if (sfdDefaultsPending_ & (1u << which)) {
+    sfdDefaultsPending_ &= static_cast<uint8_t>(~(1u << which));
     FillBuiltInSfdOrders(which, *t);
   }
   return *t;
@@ -115,10 +115,10 @@ const Utf8MarcRecordClass::SfdOrderTable& Utf8MarcRecordClass::SfdOrderTableFor(
 
 void Utf8MarcRecordClass::ClearSfdOrder(std::string_view sMarcFormat) {
   SfdOrderTable& t = SfdOrderTableFor(sMarcFormat);
-  t.count = 0;
-  t.index.clear();
-  ++t.generation;
-  order_tables_pending_ = true;
+  t.Count = 0;
+  t.Index.clear();
+  ++t.Generation;
+  orderTablesPending_ = true;
 }
 
 void Utf8MarcRecordClass::SetSfdOrder(std::string_view sMarcFormat, std::string_view sTag,
@@ -127,33 +127,33 @@ void Utf8MarcRecordClass::SetSfdOrder(std::string_view sMarcFormat, std::string_
   ParseSfdOrderInstruction(SfdOrderTableFor(sMarcFormat), sTag, sInstruction);
 }
 
-int64_t Utf8MarcRecordClass::SfdMax() const { return SfdOrderTableFor("B").count; }
+int64_t Utf8MarcRecordClass::SfdMax() const { return SfdOrderTableFor("B").Count; }
 
 std::vector<Utf8MarcRecordClass::SubfieldOrderRule> Utf8MarcRecordClass::SfdOrderRules(
     std::string_view sMarcFormat) const {
   const SfdOrderTable& t = SfdOrderTableFor(sMarcFormat);
   std::vector<SubfieldOrderRule> out;
-  for (int64_t i = 1; i <= t.count; ++i) out.push_back(*t.slots[static_cast<size_t>(i)]);
+  for (int64_t i = 1; i <= t.Count; ++i) out.push_back(*t.Slots[static_cast<size_t>(i)]);
   return out;
 }
 
 const Utf8MarcRecordClass::SubfieldOrderRule& Utf8MarcRecordClass::CurrentSfdOrderRule() const {
-  return current_sfd_order_rule_ ? *current_sfd_order_rule_ : *EmptyRule();
+  return currentSfdOrderRule_ ? *currentSfdOrderRule_ : *EmptyRule();
 }
 
 void Utf8MarcRecordClass::ParseSfdOrderInstruction(SfdOrderTable& table, std::string_view tag,
                                                    std::string_view instruction) {
   int64_t slot = -1;
-  if (auto it = table.index.find(tag); it != table.index.end() && it->second <= table.count) slot = it->second;
+  if (auto it = table.Index.find(tag); it != table.Index.end() && it->second <= table.Count) slot = it->second;
   if (slot < 0) {
-    ++table.generation;
-    ++table.count;
-    if (table.count > table.capacity || table.capacity == 0) {
-      table.capacity += 5;
-      table.slots.resize(static_cast<size_t>(table.capacity) + 1);
+    ++table.Generation;
+    ++table.Count;
+    if (table.Count > table.Capacity || table.Capacity == 0) {
+      table.Capacity += 5;
+      table.Slots.resize(static_cast<size_t>(table.Capacity) + 1);
     }
-    slot = table.count;
-    table.index.emplace(std::string(tag), slot);
+    slot = table.Count;
+    table.Index.emplace(std::string(tag), slot);
   }
   auto rule = std::make_shared<SubfieldOrderRule>();
   rule->Tag.assign(tag);
@@ -218,65 +218,65 @@ void Utf8MarcRecordClass::ParseSfdOrderInstruction(SfdOrderTable& table, std::st
     }
   }
   PreparePlacementIndex(*rule);
-  table.slots[static_cast<size_t>(slot)] = std::move(rule);
+  table.Slots[static_cast<size_t>(slot)] = std::move(rule);
 }
 
 void Utf8MarcRecordClass::CompleteSfdOrderTable(SfdOrderTable& table) {
-  if (table.count > 0 && table.slots[static_cast<size_t>(table.count)]->Tag == "XXX") return;
-  for (int64_t i = 1; i <= table.count; ++i) {
-    const SubfieldOrderRule& old = *table.slots[static_cast<size_t>(i)];
+  if (table.Count > 0 && table.Slots[static_cast<size_t>(table.Count)]->Tag == "XXX") return;
+  for (int64_t i = 1; i <= table.Count; ++i) {
+    const SubfieldOrderRule& old = *table.Slots[static_cast<size_t>(i)];
     if (old.GroupCount >= 0 && old.Groups[static_cast<size_t>(old.GroupCount)].Letters == kCatchAllLetters) continue;
     auto rule = std::make_shared<SubfieldOrderRule>(old);
     rule->Groups.push_back(SubfieldOrderGroup{1, std::string(kCatchAllLetters), {}});
     ++rule->GroupCount;
     if (rule->GroupCount > rule->GroupCapacity) rule->GroupCapacity = rule->GroupCount;
     PreparePlacementIndex(*rule);
-    table.slots[static_cast<size_t>(i)] = std::move(rule);
+    table.Slots[static_cast<size_t>(i)] = std::move(rule);
   }
-  ++table.generation;
-  ++table.count;
-  if (table.count > table.capacity || table.capacity == 0) {
-    table.capacity = table.count;
-    table.slots.resize(static_cast<size_t>(table.capacity) + 1);
+  ++table.Generation;
+  ++table.Count;
+  if (table.Count > table.Capacity || table.Capacity == 0) {
+    table.Capacity = table.Count;
+    table.Slots.resize(static_cast<size_t>(table.Capacity) + 1);
   }
   auto all = std::make_shared<SubfieldOrderRule>();
   all->Tag = "XXX";
   all->Groups.push_back(SubfieldOrderGroup{1, std::string(kCatchAllLetters), {}});
   all->GroupCount = 0;
   PreparePlacementIndex(*all);
-  table.slots[static_cast<size_t>(table.count)] = std::move(all);
-  table.index.emplace("XXX", table.count);
+  table.Slots[static_cast<size_t>(table.Count)] = std::move(all);
+  table.Index.emplace("XXX", table.Count);
 }
 
 void Utf8MarcRecordClass::SelectSfdOrderForTag(std::string_view tag) {
-  const size_t which = TableIndex(marc_record_format_);
+  const size_t which = TableIndex(marcRecordFormat_);
   SfdOrderTable& table = SfdOrderTableAt(which);
-  if (which != 3 && table.count == 0) CompleteSfdOrderTable(table);
-  if (table.count == 0) {
+  if (which != 3 && table.Count == 0) CompleteSfdOrderTable(table);
+  if (table.Count == 0) {
     // An emptied other-formats table offers no rule: a rule without groups
     // keeps every subfield where it is put.
-    current_sfd_order_rule_ = EmptyRule();
+    currentSfdOrderRule_ = EmptyRule();
     return;
   }
   const auto lookUp = [&]() -> int64_t {
-    if (auto it = table.index.find(tag); it != table.index.end() && it->second < table.count) return it->second;
-    return table.count;
+    if (auto it = table.Index.find(tag); it != table.Index.end() && it->second < table.Count) return it->second;
+    return table.Count;
   };
   int64_t slot;
   if (tag.size() == 3 && tag[0] >= '0' && tag[0] <= '9' && tag[1] >= '0' && tag[1] <= '9' && tag[2] >= '0' &&
       tag[2] <= '9') {
-    if (table.memo_generation != table.generation) {
-      table.memo.fill(0);
-      table.memo_generation = table.generation;
+    if (table.MemoGeneration != table.Generation) {
+      table.Memo.fill(0);
+      table.MemoGeneration = table.Generation;
     }
-    int32_t& memo = table.memo[static_cast<size_t>((tag[0] - '0') * 100 + (tag[1] - '0') * 10 + (tag[2] - '0'))];
+    int32_t& memo = table.Memo[static_cast<size_t>((tag[0] - '0') * 100 + (tag[1] - '0') * 10 + (tag[2] - '0'))];
     if (memo == 0) memo = static_cast<int32_t>(lookUp());
     slot = memo;
   } else {
     slot = lookUp();
   }
-  if (current_sfd_order_rule_ != table.slots[static_cast<size_t>(slot)])
-    current_sfd_order_rule_ = table.slots[static_cast<size_t>(slot)];
+  if (currentSfdOrderRule_ != table.Slots[static_cast<size_t>(slot)])
+    currentSfdOrderRule_ = table.Slots[static_cast<size_t>(slot)];
 }
 
 void Utf8MarcRecordClass::FindSfdOrderGroup(std::string_view sCode, int64_t& iGroup, int64_t& iGroupType,
@@ -284,7 +284,7 @@ void Utf8MarcRecordClass::FindSfdOrderGroup(std::string_view sCode, int64_t& iGr
   iGroup = 1;
   iGroupType = 2;
   iHits = 0;
-  if (ignore_sfd_order_) return;
+  if (ignoreSfdOrder_) return;
   const SubfieldOrderRule& rule = CurrentSfdOrderRule();
   // A repeated letter of the rule after a $t (asked only when one
   // precedes: a search of the repeated letters costs more than the rest).
@@ -331,9 +331,9 @@ void Utf8MarcRecordClass::FindSfdOrderGroup(std::string_view sCode, int64_t& iGr
 }
 
 bool Utf8MarcRecordClass::SubfieldBeforeHasCodeT(int64_t slot) const {
-  const FieldEntry* f = store_.Field(fld_pointer_);
+  const FieldEntry* f = store_.Field(fldPointer_);
   if (f == nullptr) return false;
-  for (int64_t k = f->FirstSubfield; const SubfieldEntry* s = store_.Subfield(fld_pointer_, k); k = s->NextIndex) {
+  for (int64_t k = f->FirstSubfield; const SubfieldEntry* s = store_.Subfield(fldPointer_, k); k = s->NextIndex) {
     if (k == slot) break;
     if (!s->Deleted && s->Code == "t") return true;
   }
@@ -354,9 +354,9 @@ int64_t Utf8MarcRecordClass::GroupOfCodeForPlacement(std::string_view code, bool
 }
 
 int64_t Utf8MarcRecordClass::SfdPlacementDirection(int64_t s) const {
-  if (ignore_sfd_order_) return 0;
+  if (ignoreSfdOrder_) return 0;
   const SubfieldOrderRule& rule = CurrentSfdOrderRule();
-  const SubfieldEntry* cur = store_.Subfield(fld_pointer_, s);
+  const SubfieldEntry* cur = store_.Subfield(fldPointer_, s);
   if (cur == nullptr || rule.GroupCount < 0) return 0;
   const bool tFlag = Contains(rule.RepeatedLetters, cur->Code) && SubfieldBeforeHasCodeT(s);
   return PlacementDirection(rule, *cur, tFlag);
@@ -365,8 +365,8 @@ int64_t Utf8MarcRecordClass::SfdPlacementDirection(int64_t s) const {
 int64_t Utf8MarcRecordClass::PlacementDirection(const SubfieldOrderRule& rule, const SubfieldEntry& s,
                                                 bool tFlag) const {
   const SubfieldEntry* cur = &s;
-  const SubfieldEntry* prev = store_.Subfield(fld_pointer_, cur->PrevIndex);
-  const SubfieldEntry* next = store_.Subfield(fld_pointer_, cur->NextIndex);
+  const SubfieldEntry* prev = store_.Subfield(fldPointer_, cur->PrevIndex);
+  const SubfieldEntry* next = store_.Subfield(fldPointer_, cur->NextIndex);
   const int64_t gCur = GroupOfCodeForPlacement(cur->Code, tFlag);
   const SubfieldOrderGroup& group = rule.Groups[static_cast<size_t>(gCur)];
   auto position = [&](const std::string& code) -> int64_t {
@@ -395,24 +395,24 @@ int64_t Utf8MarcRecordClass::PlacementDirection(const SubfieldOrderRule& rule, c
 }
 
 void Utf8MarcRecordClass::NoteTagWithSubfieldsOutOfOrder(std::string_view tag, bool trim) {
-  if (flds_with_sfds_out_of_order_.find(tag) == std::string::npos) {
-    flds_with_sfds_out_of_order_ += ' ';
-    flds_with_sfds_out_of_order_ += tag;
+  if (fldsWithSfdsOutOfOrder_.find(tag) == std::string::npos) {
+    fldsWithSfdsOutOfOrder_ += ' ';
+    fldsWithSfdsOutOfOrder_ += tag;
   }
-  if (trim) flds_with_sfds_out_of_order_ = std::string(TrimBlanks(flds_with_sfds_out_of_order_));
+  if (trim) fldsWithSfdsOutOfOrder_ = std::string(TrimBlanks(fldsWithSfdsOutOfOrder_));
 }
 
 void Utf8MarcRecordClass::PlaceNewSubfield(int64_t slot, bool afterInsertion) {
   while (true) {
     const int64_t d = SfdPlacementDirection(slot);
     if (d == 0) return;
-    const SubfieldEntry* s = store_.Subfield(fld_pointer_, slot);
+    const SubfieldEntry* s = store_.Subfield(fldPointer_, slot);
     if (s == nullptr || (d < 0 && s->PrevIndex == -1) || (d > 0 && s->NextIndex == -1)) return;
     const bool counts = s->Code != "w";
-    const std::string tag = store_.Field(fld_pointer_)->Tag;
-    if (make_no_change_ || !test_subfield_order_) {
+    const std::string tag = store_.Field(fldPointer_)->Tag;
+    if (makeNoChange_ || !testSubfieldOrder_) {
       if (counts) {
-        subfields_out_of_order_ = true;
+        subfieldsOutOfOrder_ = true;
         NoteTagWithSubfieldsOutOfOrder(tag, afterInsertion && d < 0);
       }
       return;
@@ -420,21 +420,21 @@ void Utf8MarcRecordClass::PlaceNewSubfield(int64_t slot, bool afterInsertion) {
     if (d < 0) {
       // Shift left and settle: on past every neighbour it belongs before.
       do {
-        const int64_t p = store_.Subfield(fld_pointer_, slot)->PrevIndex;
-        store_.UnlinkSubfield(fld_pointer_, slot);
-        store_.LinkSubfieldBefore(fld_pointer_, slot, p);
-      } while (store_.Subfield(fld_pointer_, slot)->PrevIndex != -1 && SfdPlacementDirection(slot) < 0);
+        const int64_t p = store_.Subfield(fldPointer_, slot)->PrevIndex;
+        store_.UnlinkSubfield(fldPointer_, slot);
+        store_.LinkSubfieldBefore(fldPointer_, slot, p);
+      } while (store_.Subfield(fldPointer_, slot)->PrevIndex != -1 && SfdPlacementDirection(slot) < 0);
     } else {
       const int64_t n = s->NextIndex;
-      store_.UnlinkSubfield(fld_pointer_, slot);
-      store_.LinkSubfieldAfter(fld_pointer_, slot, n);
+      store_.UnlinkSubfield(fldPointer_, slot);
+      store_.LinkSubfieldAfter(fldPointer_, slot, n);
       if (SfdPlacementDirection(slot) < 0) {
-        store_.UnlinkSubfield(fld_pointer_, slot);
-        store_.LinkSubfieldBefore(fld_pointer_, slot, n);
+        store_.UnlinkSubfield(fldPointer_, slot);
+        store_.LinkSubfieldBefore(fldPointer_, slot, n);
       }
     }
     if (counts) {
-      sfd_order_changed_ = true;
+      sfdOrderChanged_ = true;
       NoteTagWithSubfieldsOutOfOrder(tag, afterInsertion && d < 0);
     }
   }
@@ -442,17 +442,17 @@ void Utf8MarcRecordClass::PlaceNewSubfield(int64_t slot, bool afterInsertion) {
 
 void Utf8MarcRecordClass::SetSfdOrderFromFile(std::string_view group, const std::string& path) {
   SfdOrderTable& table = SfdOrderTableFor(group);
-  table.count = 0;
-  table.index.clear();
-  ++table.generation;
+  table.Count = 0;
+  table.Index.clear();
+  ++table.Generation;
   std::ofstream trace;
-  if (debug_on_) {
-    ++sfd_order_debug_file_number_;
-    const std::string folder = !debug_file_path_.empty() ? debug_file_path_ : marc_internal::DefaultDebugFolder();
+  if (debugOn_) {
+    ++sfdOrderDebugFileNumber_;
+    const std::string folder = !debugFilePath_.empty() ? debugFilePath_ : marc_internal::DefaultDebugFolder();
     trace.open(
-        folder + "MarcRecordDebug.SetSfdOrderFromFile." + LeftPadNumber(sfd_order_debug_file_number_, 3, "0") + ".txt",
+        folder + "MarcRecordDebug.SetSfdOrderFromFile." + LeftPadNumber(sfdOrderDebugFileNumber_, 3, "0") + ".txt",
         std::ios::binary | std::ios::trunc);
-    if (!trace) debug_on_ = false;
+    if (!trace) debugOn_ = false;
   }
   const std::vector<std::string> lines = marc_internal::ReadOrderFileSection(path, "SubfieldOrder");
   if (trace) {
@@ -463,11 +463,11 @@ void Utf8MarcRecordClass::SetSfdOrderFromFile(std::string_view group, const std:
   }
   for (const std::string& line : lines) {
     if (!marc_internal::OrderFileKeyLine(line)) {
-      if (line[0] != ';') order_file_problems_.push_back(path + ": " + line);
+      if (line[0] != ';') orderFileProblems_.push_back(path + ": " + line);
       continue;
     }
     if (line.find('=') != 3) {
-      order_file_problems_.push_back(path + ": " + line);
+      orderFileProblems_.push_back(path + ": " + line);
       continue;
     }
     SetSfdOrder(group, std::string_view(line).substr(0, 3), std::string_view(line).substr(4));

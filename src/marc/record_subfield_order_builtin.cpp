@@ -8,8 +8,8 @@ namespace vellory {
 
 namespace {
 struct BuiltInSfdOrder {
-  std::string_view tag;
-  std::string_view instruction;
+  std::string_view Tag;
+  std::string_view Instruction;
 };
 #include "marc/record_subfield_order_builtin.inc"
 
@@ -19,17 +19,17 @@ constexpr std::string_view kAnyOrder = "{#abcdefghijklmnopqrstuvwxyz0123456789}"
 void Utf8MarcRecordClass::SetDefaultSfdOrders() {
   // Each group's rules are parsed when its table is first used: most
   // objects (those that only compare or normalize text) never use one.
-  sfd_defaults_pending_ = 0xF;
+  sfdDefaultsPending_ = 0xF;
 }
 
 void Utf8MarcRecordClass::FillBuiltInSfdOrders(size_t which, SfdOrderTable& table) {
   switch (which) {
     case 0:
-      for (const BuiltInSfdOrder& r : kBuiltInAuthoritySfdOrders) ParseSfdOrderInstruction(table, r.tag, r.instruction);
+      for (const BuiltInSfdOrder& r : kBuiltInAuthoritySfdOrders) ParseSfdOrderInstruction(table, r.Tag, r.Instruction);
       break;
     case 1:
       for (const BuiltInSfdOrder& r : kBuiltInBibliographicSfdOrders)
-        ParseSfdOrderInstruction(table, r.tag, r.instruction);
+        ParseSfdOrderInstruction(table, r.Tag, r.Instruction);
       break;
     default: ParseSfdOrderInstruction(table, "999", kAnyOrder); break;
   }
@@ -37,12 +37,12 @@ void Utf8MarcRecordClass::FillBuiltInSfdOrders(size_t which, SfdOrderTable& tabl
 
 void Utf8MarcRecordClass::SetDefaultSfdOrderAuth() {
   ClearSfdOrder("A");
-  for (const BuiltInSfdOrder& r : kBuiltInAuthoritySfdOrders) SetSfdOrder("A", r.tag, r.instruction);
+  for (const BuiltInSfdOrder& r : kBuiltInAuthoritySfdOrders) SetSfdOrder("A", r.Tag, r.Instruction);
 }
 
 void Utf8MarcRecordClass::SetDefaultSfdOrderBib() {
   ClearSfdOrder("B");
-  for (const BuiltInSfdOrder& r : kBuiltInBibliographicSfdOrders) SetSfdOrder("B", r.tag, r.instruction);
+  for (const BuiltInSfdOrder& r : kBuiltInBibliographicSfdOrders) SetSfdOrder("B", r.Tag, r.Instruction);
 }
 
 void Utf8MarcRecordClass::SetDefaultSfdOrderHold() {

@@ -20,7 +20,7 @@ std::string Utf8MarcRecordClass::SettingsFileName() const {
   // The folder prefix is used as it stands: a prefix that does not end in
   // "/" names a file beside the folder, not in it. Without a prefix the bare
   // name resolves to the settings folder.
-  return ini_file_path_ + std::string(kSettingsFile);
+  return iniFilePath_ + std::string(kSettingsFile);
 }
 
 // IsTrue of a settings value. The common spellings are decided at once, so
@@ -41,86 +41,86 @@ void Utf8MarcRecordClass::ReadSettingsSwitches() {
   auto read = [&](std::string_view key, std::string_view dflt) {
     return SettingsValueIsTrue(ReadIniString(file, kSection, key, dflt, 15));
   };
-  remove_duplicate_oclc_numbers_ = read("RemoveDuplicateOclcNumbers", "False");
-  remove_duplicative_035_fields_ = read("RemoveDuplicate035Fields", "True");
-  remove_oclc_alphabetic_prefix_ = read("RemoveOclcAlphabeticPrefix", "False");
-  oclc_numbers_have_leading_zeroes_ = read("OclcNumbersHaveLeadingZeroes", "False");
-  rda_recast_502_fields_ = read("RdaReCast502fields", "False");
+  removeDuplicateOclcNumbers_ = read("RemoveDuplicateOclcNumbers", "False");
+  removeDuplicative035Fields_ = read("RemoveDuplicate035Fields", "True");
+  removeOclcAlphabeticPrefix_ = read("RemoveOclcAlphabeticPrefix", "False");
+  oclcNumbersHaveLeadingZeroes_ = read("OclcNumbersHaveLeadingZeroes", "False");
+  rdaRecast502Fields_ = read("RdaReCast502fields", "False");
 }
 
 void Utf8MarcRecordClass::IniFilePath(std::string_view vNewValue) {
-  ini_file_path_.assign(vNewValue);
+  iniFilePath_.assign(vNewValue);
   ReadSettingsSwitches();
 }
 
 bool Utf8MarcRecordClass::WriteSettingsSwitch(std::string_view key, bool value) {
-  settings_write_error_.clear();
-  if (ini_file_path_.empty()) return true;
+  settingsWriteError_.clear();
+  if (iniFilePath_.empty()) return true;
   std::string error;
   if (!WriteIniString(SettingsFileName(), kSection, key, value ? "True" : "False", nullptr, &error)) {
-    settings_write_error_ = "Could not write " + std::string(key) + " to " + SettingsFileName() +
-                            (error.empty() ? std::string() : ": " + error);
+    settingsWriteError_ = "Could not write " + std::string(key) + " to " + SettingsFileName() +
+                          (error.empty() ? std::string() : ": " + error);
     return false;
   }
   return true;
 }
 
 bool Utf8MarcRecordClass::RemoveDuplicateOclcNumbers(bool vNewValue) {
-  remove_duplicate_oclc_numbers_ = vNewValue;
+  removeDuplicateOclcNumbers_ = vNewValue;
   return WriteSettingsSwitch("RemoveDuplicateOclcNumbers", vNewValue);
 }
 
 bool Utf8MarcRecordClass::RemoveOclcAlphabeticPrefix(bool vNewValue) {
-  remove_oclc_alphabetic_prefix_ = vNewValue;
+  removeOclcAlphabeticPrefix_ = vNewValue;
   return WriteSettingsSwitch("RemoveOclcAlphabeticPrefix", vNewValue);
 }
 
 bool Utf8MarcRecordClass::OclcNumbersHaveLeadingZeroes(bool vNewValue) {
-  oclc_numbers_have_leading_zeroes_ = vNewValue;
+  oclcNumbersHaveLeadingZeroes_ = vNewValue;
   return WriteSettingsSwitch("OclcNumbersHaveLeadingZeroes", vNewValue);
 }
 
 bool Utf8MarcRecordClass::RdaReCast502Fields(bool vNewValue) {
-  rda_recast_502_fields_ = vNewValue;
+  rdaRecast502Fields_ = vNewValue;
   return WriteSettingsSwitch("RdaReCast502fields", vNewValue);
 }
 
 void Utf8MarcRecordClass::SortingIndicatorFor653Field(std::string_view vNewValue) {
   const std::string_view trimmed = TrimBlanks(vNewValue);
   if (trimmed.empty() || trimmed[0] < '0' || trimmed[0] > '9') {
-    sorting_indicator_653_ = "9";
+    sortingIndicator653_ = "9";
   } else {
-    sorting_indicator_653_.assign(1, trimmed[0]);
+    sortingIndicator653_.assign(1, trimmed[0]);
   }
 }
 
 void Utf8MarcRecordClass::DebugFilePath(std::string_view vNewValue) {
-  debug_file_path_.assign(vNewValue);
-  if (debug_file_path_.empty()) return;
-  if (debug_file_path_.back() != '/') debug_file_path_.push_back('/');
-  debug_on_ = true;
+  debugFilePath_.assign(vNewValue);
+  if (debugFilePath_.empty()) return;
+  if (debugFilePath_.back() != '/') debugFilePath_.push_back('/');
+  debugOn_ = true;
 }
 
 void Utf8MarcRecordClass::Nuc(std::string_view vNewValue) {
   nuc_ = RemoveRepeatedCharacters(std::string(TrimBlanks(vNewValue)), " ");
   if (nuc_.empty()) return;
   const std::string delimiter(1, marc_internal::kDelimiter);
-  nuc_subfield5_spaced_ = delimiter + "5";
+  nucSubfield5Spaced_ = delimiter + "5";
   for (char c : nuc_) {
     if (c == ' ') {
-      nuc_subfield5_spaced_ += " " + delimiter + "5";
+      nucSubfield5Spaced_ += " " + delimiter + "5";
     } else {
-      nuc_subfield5_spaced_.push_back(c);
+      nucSubfield5Spaced_.push_back(c);
     }
   }
 }
 
 void Utf8MarcRecordClass::NationalAuthorityInstitutions(std::string_view vNewValue) {
-  national_authority_institutions_ = NormString(vNewValue, true, "V");
+  nationalAuthorityInstitutions_ = NormString(vNewValue, true, "V");
   // The codes are the blank-separated words of the value as given, each in
   // comparison form; a code whose punctuation the comparison form turns into
   // a blank ("CMalG-V") stays one code.
-  national_authority_codes_.clear();
+  nationalAuthorityCodes_.clear();
   size_t i = 0;
   while (i < vNewValue.size()) {
     while (i < vNewValue.size() && vNewValue[i] == ' ') ++i;
@@ -128,7 +128,7 @@ void Utf8MarcRecordClass::NationalAuthorityInstitutions(std::string_view vNewVal
     while (j < vNewValue.size() && vNewValue[j] != ' ') ++j;
     if (j > i) {
       std::string code = NormString(vNewValue.substr(i, j - i), true, "V");
-      if (!code.empty()) national_authority_codes_.push_back(std::move(code));
+      if (!code.empty()) nationalAuthorityCodes_.push_back(std::move(code));
     }
     i = j;
   }
@@ -168,8 +168,8 @@ std::string Utf8MarcRecordClass::DumpArray(std::string_view sTagList, bool bIncl
              " Prev=" + std::to_string(s->PrevIndex) + " Next=" + std::to_string(s->NextIndex) + "\n";
     }
   }
-  if (debug_on_ && !debug_file_path_.empty()) {
-    std::ofstream file(debug_file_path_ + "MarcRecordDebug.DumpArray.txt", std::ios::app | std::ios::binary);
+  if (debugOn_ && !debugFilePath_.empty()) {
+    std::ofstream file(debugFilePath_ + "MarcRecordDebug.DumpArray.txt", std::ios::app | std::ios::binary);
     if (file) file << out;
   }
   return out;

@@ -95,7 +95,7 @@ std::string Utf8MarcRecordClass::SafeMid(std::string_view sSourceString, int64_t
   int64_t count = lLengthInCharacters == -1 ? len : lLengthInCharacters;
   if (count <= 0) return std::string();
   int64_t start = lStart <= 0 ? 1 : lStart;
-  if (!utf8_mode_) {
+  if (!utf8Mode_) {
     if (start > len) return std::string();
     return std::string(sSourceString.substr(static_cast<size_t>(start - 1), static_cast<size_t>(std::min(count, len))));
   }
@@ -118,7 +118,7 @@ std::string Utf8MarcRecordClass::SafeMid(std::string_view sSourceString, int64_t
 std::string Utf8MarcRecordClass::SafeRight(std::string_view sSourceString, int64_t lLengthInCharacters) const {
   if (sSourceString.empty() || lLengthInCharacters <= 0) return std::string();
   const int64_t len = Size(sSourceString);
-  if (!utf8_mode_) {
+  if (!utf8Mode_) {
     if (lLengthInCharacters >= len) return std::string(sSourceString);
     return std::string(sSourceString.substr(static_cast<size_t>(len - lLengthInCharacters)));
   }
@@ -151,7 +151,7 @@ int64_t Utf8MarcRecordClass::Rat(std::string_view sSourceString, std::string_vie
 }
 
 int64_t Utf8MarcRecordClass::LengthInCharacters(std::string_view sString) const {
-  if (!utf8_mode_) return Size(sString);
+  if (!utf8Mode_) return Size(sString);
   int64_t count = 0;
   for (size_t i = 0; i < sString.size(); i += Utf8LeadOctets(static_cast<unsigned char>(sString[i]))) {
     ++count;
@@ -162,7 +162,7 @@ int64_t Utf8MarcRecordClass::LengthInCharacters(std::string_view sString) const 
 int64_t Utf8MarcRecordClass::CLCL(std::string_view sString1, std::string_view sString2, int64_t /*lMaximumLength*/) {
   const size_t m = std::min(sString1.size(), sString2.size());
   if (m == 0) return sString1.empty() ? 0 : 1;
-  if (!utf8_mode_) {
+  if (!utf8Mode_) {
     for (size_t i = 0; i < m; ++i) {
       if (sString1[i] != sString2[i]) return static_cast<int64_t>(i + 1);
     }

@@ -20,11 +20,11 @@ const std::string kAeB =
 TEST(RecordTextTest, SafeStuffCases) {
   Utf8MarcRecordClass r;
   struct Case {
-    std::string text;
-    int64_t pos;
-    int64_t len;
-    std::string repl;
-    std::string want;
+    std::string Text;
+    int64_t Pos;
+    int64_t Len;
+    std::string Repl;
+    std::string Want;
   };
   const Case cases[] = {
       {"abcdef", 3, 2, "XY", "abXYef"},
@@ -46,7 +46,7 @@ TEST(RecordTextTest, SafeStuffCases) {
       {"abc", INT64_MIN, INT64_MAX, "X", "Xabc"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(r.SafeStuff(c.text, c.pos, c.len, c.repl), c.want) << c.text << " " << c.pos << " " << c.len;
+    EXPECT_EQ(r.SafeStuff(c.Text, c.Pos, c.Len, c.Repl), c.Want) << c.Text << " " << c.Pos << " " << c.Len;
   }
 }
 

@@ -53,12 +53,12 @@ Utf8MarcRecordClass::LocalDateTime SystemLocalTime() {
   std::tm tm{};
   localtime_r(&now, &tm);
   Utf8MarcRecordClass::LocalDateTime t;
-  t.year = tm.tm_year + 1900;
-  t.month = tm.tm_mon + 1;
-  t.day = tm.tm_mday;
-  t.hour = tm.tm_hour;
-  t.minute = tm.tm_min;
-  t.second = tm.tm_sec;
+  t.Year = tm.tm_year + 1900;
+  t.Month = tm.tm_mon + 1;
+  t.Day = tm.tm_mday;
+  t.Hour = tm.tm_hour;
+  t.Minute = tm.tm_min;
+  t.Second = tm.tm_sec;
   return t;
 }
 
@@ -71,7 +71,7 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
 }
 
 bool Utf8MarcRecordClass::MarcRecordOutInto(std::string& out) {
-  marc_record_out_error_text_.clear();
+  marcRecordOutErrorText_.clear();
   if (store_.FieldCount() == 0) return false;
   // The octets of a field as written, end of field included (added unless
   // its text ends with one); 0 for a field that is not written (deleted, a
@@ -103,7 +103,7 @@ bool Utf8MarcRecordClass::MarcRecordOutInto(std::string& out) {
 
   // First walk: the length of every field and of the record, checked
   // before anything is written.
-  std::vector<std::pair<int64_t, int64_t>>& written = write_fields_;  // slot, octets
+  std::vector<std::pair<int64_t, int64_t>>& written = writeFields_;  // slot, octets
   written.clear();
   int64_t dataOctets = 0;
   int64_t steps = 0;
@@ -112,12 +112,12 @@ bool Utf8MarcRecordClass::MarcRecordOutInto(std::string& out) {
     const int64_t octets = fieldOctets(i, *f);
     if (octets == 0) continue;
     if (octets > kMaxFieldOctets) {
-      marc_record_out_error_text_ =
+      marcRecordOutErrorText_ =
           "Field " + f->Tag + " is too long for the format: " + std::to_string(octets) + " octets (at most 9999)";
       return false;
     }
     if (dataOctets > kMaxRecordOctets) {
-      marc_record_out_error_text_ = "Record is too long for the format: its data passes 99999 octets";
+      marcRecordOutErrorText_ = "Record is too long for the format: its data passes 99999 octets";
       return false;
     }
     dataOctets += octets;
@@ -126,8 +126,7 @@ bool Utf8MarcRecordClass::MarcRecordOutInto(std::string& out) {
   const int64_t base = static_cast<int64_t>(kLeaderSize) + 12 * static_cast<int64_t>(written.size()) + 1;
   const int64_t total = base + dataOctets + 1;
   if (total > kMaxRecordOctets) {
-    marc_record_out_error_text_ =
-        "Record is too long for the format: " + std::to_string(total) + " octets (at most 99999)";
+    marcRecordOutErrorText_ = "Record is too long for the format: " + std::to_string(total) + " octets (at most 99999)";
     return false;
   }
 
@@ -136,7 +135,7 @@ bool Utf8MarcRecordClass::MarcRecordOutInto(std::string& out) {
   const size_t at = out.size();
   out.resize(at + static_cast<size_t>(total));
   char* const record = out.data() + at;
-  const std::string& leader = leader_.size() == kLeaderSize ? leader_ : default_leader_;
+  const std::string& leader = leader_.size() == kLeaderSize ? leader_ : defaultLeader_;
   std::memcpy(record, leader.data(), kLeaderSize);
   record[22] = '0';
   record[23] = '0';
@@ -180,66 +179,66 @@ bool Utf8MarcRecordClass::MarcRecordOutInto(std::string& out) {
   }
   *entry = kEndOfField;
   *put = kEndOfRecord;
-  if (utf8_mode_) {
+  if (utf8Mode_) {
     // U+02BE (CA BE) is written as U+02BC (CA BC), the same length.
     const std::string_view written(data, static_cast<size_t>(put - data));
     for (size_t p = written.find("\xCA\xBE"); p != std::string_view::npos; p = written.find("\xCA\xBE", p + 2))
       data[p + 1] = '\xBC';
   }
   // The current field stays current; its first subfield becomes current.
-  FldPointer(fld_pointer_);
+  FldPointer(fldPointer_);
   return true;
 }
 
 void Utf8MarcRecordClass::NewRecord(std::string_view sRecordType, std::string_view sBibliographicLevel) {
-  marc_record_in_.clear();
-  new_record_created_ = true;
-  fld_order_changed_ = false;
-  sfd_order_changed_ = false;
-  const bool wasUtf8 = utf8_mode_;
-  const bool wasUlc = ulc_variant_;
+  marcRecordIn_.clear();
+  newRecordCreated_ = true;
+  fldOrderChanged_ = false;
+  sfdOrderChanged_ = false;
+  const bool wasUtf8 = utf8Mode_;
+  const bool wasUlc = ulcVariant_;
   ClearRecord();
   // A new record starts with none of the last read's findings.
   directory_.clear();
-  data_area_.clear();
-  is_marc_error_text_.clear();
-  read_alterations_ = 0;
-  marc_record_modified_ = false;
-  flds_out_of_order_ = false;
-  subfields_out_of_order_ = false;
-  flds_with_sfds_out_of_order_.clear();
-  characters_decomposed_ = false;
+  dataArea_.clear();
+  isMarcErrorText_.clear();
+  readAlterations_ = 0;
+  marcRecordModified_ = false;
+  fldsOutOfOrder_ = false;
+  subfieldsOutOfOrder_ = false;
+  fldsWithSfdsOutOfOrder_.clear();
+  charactersDecomposed_ = false;
 
-  leader_ = default_leader_;
+  leader_ = defaultLeader_;
   ChangeLeaderValue(6, sRecordType);
   const bool noLevel = sRecordType.empty() || std::string_view("wuvxyz").find(sRecordType[0]) != std::string_view::npos;
   ChangeLeaderValue(7, noLevel ? std::string_view(" ") : sBibliographicLevel);
   ChangeLeaderValue(9, wasUtf8 ? "a" : " ");
-  ulc_variant_ = wasUlc && utf8_mode_;
-  character_encoding_scheme_.assign(1, leader_[9]);
-  is_authority_ = leader_[6] == 'z';
-  marc_record_format_ = SetFormatCode("");
-  PrepareFieldOrderTable(marc_record_format_);
+  ulcVariant_ = wasUlc && utf8Mode_;
+  characterEncodingScheme_.assign(1, leader_[9]);
+  isAuthority_ = leader_[6] == 'z';
+  marcRecordFormat_ = SetFormatCode("");
+  PrepareFieldOrderTable(marcRecordFormat_);
 
-  const LocalDateTime t = new_record_clock_ != nullptr ? new_record_clock_() : SystemLocalTime();
+  const LocalDateTime t = newRecordClock_ != nullptr ? newRecordClock_() : SystemLocalTime();
   std::string stamp;
-  AppendDigits(stamp, t.year, 4);
-  AppendDigits(stamp, t.month, 2);
-  AppendDigits(stamp, t.day, 2);
-  AppendDigits(stamp, t.hour, 2);
-  AppendDigits(stamp, t.minute, 2);
-  AppendDigits(stamp, t.second, 2);
+  AppendDigits(stamp, t.Year, 4);
+  AppendDigits(stamp, t.Month, 2);
+  AppendDigits(stamp, t.Day, 2);
+  AppendDigits(stamp, t.Hour, 2);
+  AppendDigits(stamp, t.Minute, 2);
+  AppendDigits(stamp, t.Second, 2);
   stamp += ".0";
   FldAdd("005", "", stamp, false);
   const std::string date = stamp.substr(2, 6);
-  const std::string f008 = Default008(marc_record_format_, date);
+  const std::string f008 = Default008(marcRecordFormat_, date);
   FldAdd("008", "", f008, false);
-  fld_008_length_ = static_cast<int64_t>(f008.size());
-  if (marc_record_format_ == "H") Change008Value(26, date);
+  fld008Length_ = static_cast<int64_t>(f008.size());
+  if (marcRecordFormat_ == "H") Change008Value(26, date);
 }
 
 std::string Utf8MarcRecordClass::FldDirectory() const {
-  const FieldEntry* f = store_.Field(fld_pointer_);
+  const FieldEntry* f = store_.Field(fldPointer_);
   return f == nullptr ? std::string() : f->DirectoryEntry;
 }
 

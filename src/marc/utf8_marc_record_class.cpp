@@ -12,27 +12,27 @@
 namespace vellory {
 
 Utf8MarcRecordClass::Utf8MarcRecordClass()
-    : lower_alphabet_("abcdefghijklmnopqrstuvwxyz"),
-      upper_alphabet_("ABCDEFGHIJKLMNOPQRSTUVWXYZ"),
-      marc8_upper_specials_("\xA1\xA2\xA3\xA4\xA5\xA6\xAC\xAD"),
-      marc8_lower_specials_("\xB1\xB2\xB3\xB4\xB5\xB6\xBC\xBD"),
-      currency_signs_("$\xB9"),
-      math_signs_("+-=\xAB") {
-  referring_to_voyager_is_ok_ = false;
-  use_double_width_diacritics_ = false;
+    : lowerAlphabet_("abcdefghijklmnopqrstuvwxyz"),
+      upperAlphabet_("ABCDEFGHIJKLMNOPQRSTUVWXYZ"),
+      marc8UpperSpecials_("\xA1\xA2\xA3\xA4\xA5\xA6\xAC\xAD"),
+      marc8LowerSpecials_("\xB1\xB2\xB3\xB4\xB5\xB6\xBC\xBD"),
+      currencySigns_("$\xB9"),
+      mathSigns_("+-=\xAB") {
+  referringToVoyagerIsOk_ = false;
+  useDoubleWidthDiacritics_ = false;
   // The switches are judged by IsTrue in the object's initial state (UTF-8,
   // scheme "V"), before any character setting below.
   ReadSettingsSwitches();
-  force_invalid_indicator_values_ = true;
-  sorting_indicator_653_ = "9";
+  forceInvalidIndicatorValues_ = true;
+  sortingIndicator653_ = "9";
   // The default list in the form its let stores (the comparison form of
   // "DLC DNLM CMalG-V"), written out so that construction needs no
   // character object.
-  national_authority_institutions_ = "DLC DNLM CMALG V";
-  national_authority_codes_ = {"DLC", "DNLM", "CMALG V"};
-  sort_year_high_ = "9999";
-  sort_year_high_value_ = 9999;
-  sort_year_low_ = "0000";
+  nationalAuthorityInstitutions_ = "DLC DNLM CMALG V";
+  nationalAuthorityCodes_ = {"DLC", "DNLM", "CMALG V"};
+  sortYearHigh_ = "9999";
+  sortYearHighValue_ = 9999;
+  sortYearLow_ = "0000";
   // A placeholder rule that leaves every field where it arrives, until a
   // client asks for an order.
   for (const char* group : {"A", "B", "H"}) {
@@ -42,11 +42,11 @@ Utf8MarcRecordClass::Utf8MarcRecordClass()
   BuildDefaults();
   AustralianSubdivisionPractice(false);
   CharacterSetIn("U");
-  character_set_in_default_ = "U";
+  characterSetInDefault_ = "U";
   CharacterSetOut("U");
-  marc_record_format_ = "B";
+  marcRecordFormat_ = "B";
   NormalizationScheme("V");
-  legacy_character_set_ = "V";
+  legacyCharacterSet_ = "V";
   SetDefaultSfdOrders();
 }
 
@@ -58,12 +58,12 @@ Utf8MarcRecordClass& Utf8MarcRecordClass::operator=(Utf8MarcRecordClass&&) noexc
 // for text routines that need none (and a freshly constructed one) does not
 // pay for it. It starts with the object's normalization scheme.
 Utf8CharClass& Utf8MarcRecordClass::CharClass() {
-  if (!char_class_) {
-    char_class_ = std::make_unique<Utf8CharClass>();
-    if (char_class_->NormalizationScheme() != normalization_scheme_)
-      char_class_->NormalizationScheme(normalization_scheme_);
+  if (!charClass_) {
+    charClass_ = std::make_unique<Utf8CharClass>();
+    if (charClass_->NormalizationScheme() != normalizationScheme_)
+      charClass_->NormalizationScheme(normalizationScheme_);
   }
-  return *char_class_;
+  return *charClass_;
 }
 
 void Utf8MarcRecordClass::CharacterSetOut(std::string_view vNewValue) {
@@ -75,25 +75,25 @@ void Utf8MarcRecordClass::CharacterSetOut(std::string_view vNewValue) {
     case 'V':
     case 'O':
     case 'L':
-      character_set_out_.assign(1, first);
-      utf8_mode_ = false;
+      characterSetOut_.assign(1, first);
+      utf8Mode_ = false;
       break;
     case 'Y':
     case 'M':
-      character_set_out_.assign(1, 'M');
-      utf8_mode_ = false;
+      characterSetOut_.assign(1, 'M');
+      utf8Mode_ = false;
       break;
     case 'U':
-      character_set_out_.assign(1, 'U');
-      utf8_mode_ = true;
-      ulc_variant_ = (vNewValue == "ULC");
+      characterSetOut_.assign(1, 'U');
+      utf8Mode_ = true;
+      ulcVariant_ = (vNewValue == "ULC");
       break;
     default: throw std::invalid_argument("Invalid value for CharacterSetOut property: " + std::string(vNewValue));
   }
 }
 
 std::string Utf8MarcRecordClass::CharacterSetIn() const {
-  return current_character_set_.empty() ? character_set_in_default_ : current_character_set_;
+  return currentCharacterSet_.empty() ? characterSetInDefault_ : currentCharacterSet_;
 }
 
 void Utf8MarcRecordClass::CharacterSetIn(std::string_view vNewValue) {
@@ -103,7 +103,7 @@ void Utf8MarcRecordClass::CharacterSetIn(std::string_view vNewValue) {
     case 'O':
     case 'M':
     case 'U':
-    case 'L': character_set_in_default_.assign(1, first); break;
+    case 'L': characterSetInDefault_.assign(1, first); break;
     default: throw std::invalid_argument("Invalid value for CharacterSetIn property");
   }
 }
@@ -112,8 +112,8 @@ void Utf8MarcRecordClass::NormalizationScheme(std::string_view vNewValue) {
   const std::string_view trimmed = TrimBlanks(vNewValue);
   const char first = trimmed.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(trimmed[0])));
   if (first != 'P' && first != 'V') throw std::invalid_argument("Invalid value for NormalizationScheme property");
-  normalization_scheme_.assign(1, first);
-  if (char_class_) char_class_->NormalizationScheme(normalization_scheme_);
+  normalizationScheme_.assign(1, first);
+  if (charClass_) charClass_->NormalizationScheme(normalizationScheme_);
 }
 
 }  // namespace vellory

@@ -61,34 +61,34 @@ class Utf8MarcRecordClass {
   // Character-set state (utf8_marc_record_class.cpp)
 
   // True exactly while CharacterSetOut() is "U" (the default).
-  bool Utf8Mode() const { return utf8_mode_; }
+  bool Utf8Mode() const { return utf8Mode_; }
   // The record's output character set, one letter: "U" (UTF-8), "M" (MARC-8),
   // "O", "V" (legacy single-byte sets) or "L" (Windows code page).
-  std::string CharacterSetOut() const { return character_set_out_; }
+  std::string CharacterSetOut() const { return characterSetOut_; }
   // The first character of the trimmed, upper-cased value chooses the set:
   // "V", "O", "M" (also "Y", stored as "M"), "L" or "U" ("ULC" exactly also
   // sets UlcVariant). Anything else throws std::invalid_argument with
   // "Invalid value for CharacterSetOut property: " + value and changes
   // nothing.
   void CharacterSetOut(std::string_view vNewValue);
-  bool UlcVariant() const { return ulc_variant_; }
+  bool UlcVariant() const { return ulcVariant_; }
 
   // The record object's own character object, created on first use.
   Utf8CharClass& CharClass();
   // True once CharClass() has created the character object.
-  bool CharClassCreated() const { return char_class_ != nullptr; }
+  bool CharClassCreated() const { return charClass_ != nullptr; }
 
   // Letter sets used by the single-byte case routines (fixed at
   // construction).
-  const std::string& LowerAlphabet() const { return lower_alphabet_; }
-  const std::string& UpperAlphabet() const { return upper_alphabet_; }
-  const std::string& Marc8UpperSpecials() const { return marc8_upper_specials_; }
-  const std::string& Marc8LowerSpecials() const { return marc8_lower_specials_; }
-  const std::string& CurrencySigns() const { return currency_signs_; }
-  const std::string& MathSigns() const { return math_signs_; }
+  const std::string& LowerAlphabet() const { return lowerAlphabet_; }
+  const std::string& UpperAlphabet() const { return upperAlphabet_; }
+  const std::string& Marc8UpperSpecials() const { return marc8UpperSpecials_; }
+  const std::string& Marc8LowerSpecials() const { return marc8LowerSpecials_; }
+  const std::string& CurrencySigns() const { return currencySigns_; }
+  const std::string& MathSigns() const { return mathSigns_; }
 
-  const std::string& Marc8CurrencySigns() const { return currency_signs_; }
-  const std::string& Marc8MathSigns() const { return math_signs_; }
+  const std::string& Marc8CurrencySigns() const { return currencySigns_; }
+  const std::string& Marc8MathSigns() const { return mathSigns_; }
 
   // The input character set: CurrentCharacterSet() when a read set it, else
   // CharacterSetInDefault(). The let takes the first character unchanged;
@@ -96,16 +96,16 @@ class Utf8MarcRecordClass {
   // throws std::invalid_argument("Invalid value for CharacterSetIn property").
   std::string CharacterSetIn() const;
   void CharacterSetIn(std::string_view vNewValue);
-  const std::string& CharacterSetInDefault() const { return character_set_in_default_; }
+  const std::string& CharacterSetInDefault() const { return characterSetInDefault_; }
   // The CharacterSetCode of the record last read ("" before any read).
-  const std::string& CurrentCharacterSet() const { return current_character_set_; }
+  const std::string& CurrentCharacterSet() const { return currentCharacterSet_; }
   // The set a leader/09 other than "a" selects ("V").
-  const std::string& LegacyCharacterSet() const { return legacy_character_set_; }
+  const std::string& LegacyCharacterSet() const { return legacyCharacterSet_; }
   // The scheme letter of the comparison forms, "V" or "P": the let keeps the
   // trimmed, upper-cased first letter and hands it to CharClass(); any other
   // letter throws std::invalid_argument("Invalid value for
   // NormalizationScheme property").
-  std::string NormalizationScheme() const { return normalization_scheme_; }
+  std::string NormalizationScheme() const { return normalizationScheme_; }
   void NormalizationScheme(std::string_view vNewValue);
 
   // ---------------------------------------------------------------------
@@ -125,53 +125,53 @@ class Utf8MarcRecordClass {
     std::string InV2M;
     std::string InV2O;
   };
-  const std::vector<LegacyFoldingCode>& LegacyFoldingCodes() const { return legacy_folding_codes_; }
+  const std::vector<LegacyFoldingCode>& LegacyFoldingCodes() const { return legacyFoldingCodes_; }
   // The degree sign, sound-recording copyright, copyright, sharp, inverted
   // question and exclamation marks as numbers: 192, 194 ... 198.
-  const std::vector<int>& LegacyFoldingIntegers() const { return legacy_folding_integers_; }
-  const std::vector<LegacyTranslationCode>& LegacyTranslationCodes() const { return legacy_translation_codes_; }
-  const std::string& Utf8RightHalfRing() const { return utf8_right_half_ring_; }
-  const std::string& Utf8ModifierApostrophe() const { return utf8_modifier_apostrophe_; }
-  const std::string& QuoteChar() const { return quote_char_; }
+  const std::vector<int>& LegacyFoldingIntegers() const { return legacyFoldingIntegers_; }
+  const std::vector<LegacyTranslationCode>& LegacyTranslationCodes() const { return legacyTranslationCodes_; }
+  const std::string& Utf8RightHalfRing() const { return utf8RightHalfRing_; }
+  const std::string& Utf8ModifierApostrophe() const { return utf8ModifierApostrophe_; }
+  const std::string& QuoteChar() const { return quoteChar_; }
   // The subfield delimiter followed by "6".
-  const std::string& LinkSubfieldMarker() const { return link_subfield_marker_; }
+  const std::string& LinkSubfieldMarker() const { return linkSubfieldMarker_; }
   // Where LinkSubfieldMarker() first starts in text (npos: nowhere): each
   // delimiter found is followed by a look at the next octet, without the
   // library's compare call per delimiter.
   size_t FindLinkMarker(std::string_view text) const {
-    if (link_subfield_marker_.size() != 2) return text.find(link_subfield_marker_);
-    const char first = link_subfield_marker_[0];
-    const char second = link_subfield_marker_[1];
+    if (linkSubfieldMarker_.size() != 2) return text.find(linkSubfieldMarker_);
+    const char first = linkSubfieldMarker_[0];
+    const char second = linkSubfieldMarker_[1];
     for (size_t i = text.find(first); i != std::string_view::npos; i = text.find(first, i + 1))
       if (i + 1 < text.size() && text[i + 1] == second) return i;
     return std::string_view::npos;
   }
-  const std::string& OclcScreenCodes() const { return oclc_screen_codes_; }
-  const std::string& Marc8CodesForOclcScreen() const { return marc8_codes_for_oclc_screen_; }
-  const std::string& OclcScreenSubstitutes() const { return oclc_screen_substitutes_; }
-  const std::string& OclcScreenDelimiterCode() const { return oclc_screen_delimiter_code_; }
-  const std::string& LegacyGreekCodes() const { return legacy_greek_codes_; }
-  const std::string& LegacySuperscriptCodes() const { return legacy_superscript_codes_; }
-  const std::string& LegacySubscriptCodes() const { return legacy_subscript_codes_; }
-  const std::string& Marc8MarksAbove() const { return marc8_marks_above_; }
-  const std::string& Marc8MarksBelow() const { return marc8_marks_below_; }
-  const std::string& Utf8MarksAbove() const { return utf8_marks_above_; }
-  const std::string& Utf8MarksBelow() const { return utf8_marks_below_; }
-  const std::string& Marc8Diacritics() const { return marc8_diacritics_; }
-  const std::string& Marc8MarkCombiningClasses() const { return marc8_mark_combining_classes_; }
-  const std::string& Utf8MarkCombiningClasses() const { return utf8_mark_combining_classes_; }
+  const std::string& OclcScreenCodes() const { return oclcScreenCodes_; }
+  const std::string& Marc8CodesForOclcScreen() const { return marc8CodesForOclcScreen_; }
+  const std::string& OclcScreenSubstitutes() const { return oclcScreenSubstitutes_; }
+  const std::string& OclcScreenDelimiterCode() const { return oclcScreenDelimiterCode_; }
+  const std::string& LegacyGreekCodes() const { return legacyGreekCodes_; }
+  const std::string& LegacySuperscriptCodes() const { return legacySuperscriptCodes_; }
+  const std::string& LegacySubscriptCodes() const { return legacySubscriptCodes_; }
+  const std::string& Marc8MarksAbove() const { return marc8MarksAbove_; }
+  const std::string& Marc8MarksBelow() const { return marc8MarksBelow_; }
+  const std::string& Utf8MarksAbove() const { return utf8MarksAbove_; }
+  const std::string& Utf8MarksBelow() const { return utf8MarksBelow_; }
+  const std::string& Marc8Diacritics() const { return marc8Diacritics_; }
+  const std::string& Marc8MarkCombiningClasses() const { return marc8MarkCombiningClasses_; }
+  const std::string& Utf8MarkCombiningClasses() const { return utf8MarkCombiningClasses_; }
   // "00000n    2200000n  4500".
-  const std::string& DefaultLeader() const { return default_leader_; }
+  const std::string& DefaultLeader() const { return defaultLeader_; }
   // The 008 template of a format letter (A, B, D, F, H, M, P, Q, S, U, W);
   // "" for any other letter.
   std::string Default008Template(std::string_view sFormat) const;
   // The string-keyed rule dictionaries of the fixed-field value rules.
-  OrderedDictionary<std::string>& FfdEditRulesOtherTags() { return *ffd_edit_rules_other_tags_; }
-  OrderedDictionary<std::string>& FfdEditRules008() { return *ffd_edit_rules_008_; }
+  OrderedDictionary<std::string>& FfdEditRulesOtherTags() { return *ffdEditRulesOtherTags_; }
+  OrderedDictionary<std::string>& FfdEditRules008() { return *ffdEditRules008_; }
 
-  const std::string& SortYearLow() const { return sort_year_low_; }
-  const std::string& SortYearHigh() const { return sort_year_high_; }
-  int64_t SortYearHighValue() const { return sort_year_high_value_; }
+  const std::string& SortYearLow() const { return sortYearLow_; }
+  const std::string& SortYearHigh() const { return sortYearHigh_; }
+  int64_t SortYearHighValue() const { return sortYearHighValue_; }
 
   // ---------------------------------------------------------------------
   // Class switches, settings file and debugging (record_switches.cpp)
@@ -184,32 +184,32 @@ class Utf8MarcRecordClass {
   // false when that write failed (SettingsWriteErrorText() says why), the
   // switch keeping its new value in the object.
 
-  const std::string& IniFilePath() const { return ini_file_path_; }
+  const std::string& IniFilePath() const { return iniFilePath_; }
   void IniFilePath(std::string_view vNewValue);
   // The file the switches are read from and written to.
   std::string SettingsFileName() const;
-  const std::string& SettingsWriteErrorText() const { return settings_write_error_; }
+  const std::string& SettingsWriteErrorText() const { return settingsWriteError_; }
 
-  bool RemoveDuplicateOclcNumbers() const { return remove_duplicate_oclc_numbers_; }
+  bool RemoveDuplicateOclcNumbers() const { return removeDuplicateOclcNumbers_; }
   bool RemoveDuplicateOclcNumbers(bool vNewValue);
-  bool RemoveOclcAlphabeticPrefix() const { return remove_oclc_alphabetic_prefix_; }
+  bool RemoveOclcAlphabeticPrefix() const { return removeOclcAlphabeticPrefix_; }
   bool RemoveOclcAlphabeticPrefix(bool vNewValue);
-  bool OclcNumbersHaveLeadingZeroes() const { return oclc_numbers_have_leading_zeroes_; }
+  bool OclcNumbersHaveLeadingZeroes() const { return oclcNumbersHaveLeadingZeroes_; }
   bool OclcNumbersHaveLeadingZeroes(bool vNewValue);
-  bool RdaReCast502Fields() const { return rda_recast_502_fields_; }
+  bool RdaReCast502Fields() const { return rdaRecast502Fields_; }
   bool RdaReCast502Fields(bool vNewValue);
   // Read from the key "RemoveDuplicate035Fields"; its setter writes nothing.
-  bool RemoveDuplicative035Fields() const { return remove_duplicative_035_fields_; }
-  void RemoveDuplicative035Fields(bool vNewValue) { remove_duplicative_035_fields_ = vNewValue; }
+  bool RemoveDuplicative035Fields() const { return removeDuplicative035Fields_; }
+  void RemoveDuplicative035Fields(bool vNewValue) { removeDuplicative035Fields_ = vNewValue; }
 
-  bool ForceInvalidIndicatorValues() const { return force_invalid_indicator_values_; }
-  void ForceInvalidIndicatorValues(bool vNewValue) { force_invalid_indicator_values_ = vNewValue; }
-  bool ReferringToVoyagerIsOK() const { return referring_to_voyager_is_ok_; }
-  void ReferringToVoyagerIsOK(bool vNewValue) { referring_to_voyager_is_ok_ = vNewValue; }
+  bool ForceInvalidIndicatorValues() const { return forceInvalidIndicatorValues_; }
+  void ForceInvalidIndicatorValues(bool vNewValue) { forceInvalidIndicatorValues_ = vNewValue; }
+  bool ReferringToVoyagerIsOK() const { return referringToVoyagerIsOk_; }
+  void ReferringToVoyagerIsOK(bool vNewValue) { referringToVoyagerIsOk_ = vNewValue; }
   // True joins pairs of half marks (ligature, double tilde) into the
   // double-width marks U+0361 and U+0360; false (the default) splits them.
   // The let also adjusts a UTF-8 record held (read, CharacterSetOut "U").
-  bool UseDoubleWidthDiacritics() const { return use_double_width_diacritics_; }
+  bool UseDoubleWidthDiacritics() const { return useDoubleWidthDiacritics_; }
   void UseDoubleWidthDiacritics(bool vNewValue);
   // The text with its double-width marks and pairs of half marks turned
   // into one another as UseDoubleWidthDiacritics asks; a text of fewer than
@@ -218,18 +218,18 @@ class Utf8MarcRecordClass {
   // U+0360 and U+0361 while Utf8Mode is on, "" in the single-byte sets.
   std::string MarcDoubleWidthTilde() const;
   std::string MarcDoubleWidthLigature() const;
-  bool AustralianSubdivisionPractice() const { return australian_subdivision_practice_; }
-  void AustralianSubdivisionPractice(bool vNewValue) { australian_subdivision_practice_ = vNewValue; }
+  bool AustralianSubdivisionPractice() const { return australianSubdivisionPractice_; }
+  void AustralianSubdivisionPractice(bool vNewValue) { australianSubdivisionPractice_ = vNewValue; }
   // One character, "9" after construction; the let trims, keeps the first
   // character and stores "9" when that is empty or not a digit.
-  const std::string& SortingIndicatorFor653Field() const { return sorting_indicator_653_; }
+  const std::string& SortingIndicatorFor653Field() const { return sortingIndicator653_; }
   void SortingIndicatorFor653Field(std::string_view vNewValue);
 
-  bool DebugOn() const { return debug_on_; }
-  void DebugOn(bool vNewValue) { debug_on_ = vNewValue; }
+  bool DebugOn() const { return debugOn_; }
+  void DebugOn(bool vNewValue) { debugOn_ = vNewValue; }
   // The folder of the debug files. A non-empty value gets a final "/" and
   // switches DebugOn on; an empty one leaves DebugOn as it is.
-  const std::string& DebugFilePath() const { return debug_file_path_; }
+  const std::string& DebugFilePath() const { return debugFilePath_; }
   void DebugFilePath(std::string_view vNewValue);
 
   // The local institution code or codes, blanks trimmed and collapsed. An
@@ -237,11 +237,11 @@ class Utf8MarcRecordClass {
   const std::string& Nuc() const { return nuc_; }
   void Nuc(std::string_view vNewValue);
   // One $5 per code of Nuc(): delimiter "5" code, joined by blanks.
-  const std::string& NucSubfield5Spaced() const { return nuc_subfield5_spaced_; }
+  const std::string& NucSubfield5Spaced() const { return nucSubfield5Spaced_; }
 
   // The institutions whose authority records count as national, stored in
   // comparison form (NormString(value, true, "V")).
-  const std::string& NationalAuthorityInstitutions() const { return national_authority_institutions_; }
+  const std::string& NationalAuthorityInstitutions() const { return nationalAuthorityInstitutions_; }
   void NationalAuthorityInstitutions(std::string_view vNewValue);
 
   // Position of the last occurrence (1-based), 0 when none. ComparisonType 1
@@ -276,7 +276,7 @@ class Utf8MarcRecordClass {
   // a text shorter than 24 octets is taken as starting at leader/06).
   std::string SetFormatCode(std::string_view sMarcLeader);
   std::string MarcRecordFormat() const;
-  bool IsAuthority() const { return is_authority_; }
+  bool IsAuthority() const { return isAuthority_; }
   bool SerialBibliographicRecord(std::string_view sLeader) const;
   // True for an authority record with an 010, or an 035 $a from a national
   // institution or with a national prefix (SH, "N ", NO, NB, NR, NS), or an
@@ -291,19 +291,19 @@ class Utf8MarcRecordClass {
   int64_t FirstFieldIndex() const { return store_.FirstFieldIndex(); }
   int64_t LastFieldIndex() const { return store_.LastFieldIndex(); }
   int64_t Field008Index() const { return store_.Field008Index(); }
-  bool MarcRecordModified() const { return marc_record_modified_; }
-  bool FldsOutOfOrder() const { return flds_out_of_order_; }
-  bool SubfieldsOutOfOrder() const { return subfields_out_of_order_; }
-  bool FldOrderChanged() const { return fld_order_changed_; }
-  bool SfdOrderChanged() const { return sfd_order_changed_; }
-  const std::string& FldsWithSfdsOutOfOrder() const { return flds_with_sfds_out_of_order_; }
-  bool NewRecordCreated() const { return new_record_created_; }
+  bool MarcRecordModified() const { return marcRecordModified_; }
+  bool FldsOutOfOrder() const { return fldsOutOfOrder_; }
+  bool SubfieldsOutOfOrder() const { return subfieldsOutOfOrder_; }
+  bool FldOrderChanged() const { return fldOrderChanged_; }
+  bool SfdOrderChanged() const { return sfdOrderChanged_; }
+  const std::string& FldsWithSfdsOutOfOrder() const { return fldsWithSfdsOutOfOrder_; }
+  bool NewRecordCreated() const { return newRecordCreated_; }
   // True when the last read's decomposition changed a field.
-  bool CharactersDecomposed() const { return characters_decomposed_; }
+  bool CharactersDecomposed() const { return charactersDecomposed_; }
   // Keeps reading from decomposing the precomposed characters of a UTF-8
   // record (false after construction).
-  bool DisableUtf8Decomposition() const { return disable_utf8_decomposition_; }
-  void DisableUtf8Decomposition(bool vNewValue) { disable_utf8_decomposition_ = vNewValue; }
+  bool DisableUtf8Decomposition() const { return disableUtf8Decomposition_; }
+  void DisableUtf8Decomposition(bool vNewValue) { disableUtf8Decomposition_ = vNewValue; }
   // The text decomposed, from its last character to its first: a letter
   // with diacritics becomes its base letter and combining marks, a
   // double-width mark the pair of half marks around the next character,
@@ -312,7 +312,7 @@ class Utf8MarcRecordClass {
   // bChanged tells whether anything was replaced (the text is returned
   // unchanged otherwise).
   std::string DecomposeUnicodeCharactersInString(std::string_view sField, bool& bChanged);
-  const std::string& FindTag() const { return find_tag_; }
+  const std::string& FindTag() const { return findTag_; }
   // Drops the record held (the arrays keep their storage) and clears the
   // record-level state a new record starts from.
   void ClearRecord();
@@ -320,14 +320,14 @@ class Utf8MarcRecordClass {
   // ---------------------------------------------------------------------
   // Field cursor and current field (record_field_cursor.cpp)
 
-  int64_t FldPointer() const { return fld_pointer_; }
+  int64_t FldPointer() const { return fldPointer_; }
   // A slot in use becomes current (its first subfield current, its subfield
   // order selected, FldWasFound true); any other value leaves no current
   // field and FldWasFound false.
   void FldPointer(int64_t vNewValue);
-  bool FldWasFound() const { return fld_was_found_; }
-  bool FldAtTop() const { return fld_at_top_; }
-  bool FldAtBottom() const { return fld_at_bottom_; }
+  bool FldWasFound() const { return fldWasFound_; }
+  bool FldAtTop() const { return fldAtTop_; }
+  bool FldAtBottom() const { return fldAtBottom_; }
   bool FldMoveFirst(bool bSkipDeletedFields);
   bool FldMoveNext(bool bSkipDeletedFields);
   bool FldMovePrev(bool bSkipDeletedFields);
@@ -362,11 +362,11 @@ class Utf8MarcRecordClass {
   void FldGetInfo(std::string& sTag, std::string& sIndicators, std::string& sField) const;
 
   // The subfield cursor's slot in the current field, -1 for none.
-  int64_t SfdPointer() const { return sfd_pointer_; }
+  int64_t SfdPointer() const { return sfdPointer_; }
   void SfdPointer(int64_t vNewValue);
-  bool SfdWasFound() const { return sfd_was_found_; }
-  bool SfdAtTop() const { return sfd_at_top_; }
-  bool SfdAtBottom() const { return sfd_at_bottom_; }
+  bool SfdWasFound() const { return sfdWasFound_; }
+  bool SfdAtTop() const { return sfdAtTop_; }
+  bool SfdAtBottom() const { return sfdAtBottom_; }
 
   // ---------------------------------------------------------------------
   // Storing fields (record_field_add.cpp)
@@ -435,7 +435,7 @@ class Utf8MarcRecordClass {
                          int64_t iTagWantedLength = 0);
   std::string FldNextTag() const;
   std::string FldPrevTag() const;
-  const std::string& FindNormalizedText() const { return find_normalized_text_; }
+  const std::string& FindNormalizedText() const { return findNormalizedText_; }
 
   // ---------------------------------------------------------------------
   // Subfield cursor and search (record_subfield_cursor.cpp)
@@ -468,7 +468,7 @@ class Utf8MarcRecordClass {
   void Sfdboolean2(bool vNewValue);
   std::string SfdDelim(std::string_view sSubfieldCode) const;
   std::string SfdMake(std::string& sSubfieldCode, std::string_view sSubfieldText) const;
-  const std::string& SfdFindCode() const { return sfd_find_code_; }
+  const std::string& SfdFindCode() const { return sfdFindCode_; }
 
   // ---------------------------------------------------------------------
   // Adding and editing subfields (record_subfield_edit.cpp)
@@ -520,15 +520,15 @@ class Utf8MarcRecordClass {
                    int64_t iSortMethod);
   // The rules of a format group's table, in rule-number order.
   const std::vector<FieldOrderRule>& FldOrderTable(std::string_view sMarcFormat) const;
-  bool FldPairedAuth() const { return fld_paired_auth_; }
-  bool FldPairedBib() const { return fld_paired_bib_; }
-  bool FldPairedHold() const { return fld_paired_hold_; }
-  bool FldPairedLcBib() const { return fld_paired_lc_bib_; }
-  bool OrderTablesPending() const { return order_tables_pending_; }
-  bool TestFieldOrder() const { return test_field_order_; }
-  void TestFieldOrder(bool vNewValue) { test_field_order_ = vNewValue; }
-  bool MakeNoChange() const { return make_no_change_; }
-  void MakeNoChange(bool vNewValue) { make_no_change_ = vNewValue; }
+  bool FldPairedAuth() const { return fldPairedAuth_; }
+  bool FldPairedBib() const { return fldPairedBib_; }
+  bool FldPairedHold() const { return fldPairedHold_; }
+  bool FldPairedLcBib() const { return fldPairedLcBib_; }
+  bool OrderTablesPending() const { return orderTablesPending_; }
+  bool TestFieldOrder() const { return testFieldOrder_; }
+  void TestFieldOrder(bool vNewValue) { testFieldOrder_ = vNewValue; }
+  bool MakeNoChange() const { return makeNoChange_; }
+  void MakeNoChange(bool vNewValue) { makeNoChange_ = vNewValue; }
   // The built-in orders (they clear the group first; only while no record
   // is held).
   void SetDefaultFldOrderAuth();
@@ -547,7 +547,7 @@ class Utf8MarcRecordClass {
   // The folder of "bibsup.cfg", "holdsup.cfg" and "authsup.cfg" (always
   // ending in "/" once set). Setting another folder while no record is held
   // reloads the field and subfield orders of the three groups from them.
-  const std::string& FldOrderFolder() const { return fld_order_folder_; }
+  const std::string& FldOrderFolder() const { return fldOrderFolder_; }
   void FldOrderFolder(std::string_view vNewValue);
   // The rules of the "A", "B" or "H" table in words, one line each, joined
   // by CR LF; "" for any other letter.
@@ -557,7 +557,7 @@ class Utf8MarcRecordClass {
   static int64_t FldSortMethodCode(std::string_view sWord);
   // Lines an order file gave that could not be used, since the folder was
   // last set: "file: line" each.
-  const std::vector<std::string>& OrderFileProblems() const { return order_file_problems_; }
+  const std::vector<std::string>& OrderFileProblems() const { return orderFileProblems_; }
 
   // ---------------------------------------------------------------------
   // Subfield order rules (record_subfield_order.cpp)
@@ -593,10 +593,10 @@ class Utf8MarcRecordClass {
   void SetSfdOrder(std::string_view sMarcFormat, std::string_view sTag, std::string_view sInstruction);
   // Rules in the bibliographic table.
   int64_t SfdMax() const;
-  bool TestSubfieldOrder() const { return test_subfield_order_; }
-  void TestSubfieldOrder(bool vNewValue) { test_subfield_order_ = vNewValue; }
-  bool IgnoreSfdOrder() const { return ignore_sfd_order_; }
-  void IgnoreSfdOrder(bool vNewValue) { ignore_sfd_order_ = vNewValue; }
+  bool TestSubfieldOrder() const { return testSubfieldOrder_; }
+  void TestSubfieldOrder(bool vNewValue) { testSubfieldOrder_ = vNewValue; }
+  bool IgnoreSfdOrder() const { return ignoreSfdOrder_; }
+  void IgnoreSfdOrder(bool vNewValue) { ignoreSfdOrder_ = vNewValue; }
   // The rules of a format group's table, in slot order (slot 1 first).
   std::vector<SubfieldOrderRule> SfdOrderRules(std::string_view sMarcFormat) const;
   // The rule selected for the current field (shared with its table).
@@ -764,11 +764,11 @@ class Utf8MarcRecordClass {
 
   // Replacing a field's text keeps its leading numeric subfields that the
   // new text lacks.
-  bool PreserveLeadingNumericSubfields() const { return preserve_leading_numeric_subfields_; }
-  void PreserveLeadingNumericSubfields(bool vNewValue) { preserve_leading_numeric_subfields_ = vNewValue; }
+  bool PreserveLeadingNumericSubfields() const { return preserveLeadingNumericSubfields_; }
+  void PreserveLeadingNumericSubfields(bool vNewValue) { preserveLeadingNumericSubfields_ = vNewValue; }
 
   // The record text last read; "" before a read.
-  const std::string& MarcRecordIn() const { return marc_record_in_; }
+  const std::string& MarcRecordIn() const { return marcRecordIn_; }
 
   // ---------------------------------------------------------------------
   // Reading ISO 2709 records (record_read.cpp)
@@ -779,7 +779,7 @@ class Utf8MarcRecordClass {
   // says why. A text longer than its leader's length is judged on that
   // length when the octet there ends the record.
   bool IsMarc(std::string_view sSuspect);
-  const std::string& IsMarcErrorText() const { return is_marc_error_text_; }
+  const std::string& IsMarcErrorText() const { return isMarcErrorText_; }
   // Reads a record: checks it (repairing a leader that lost octets before
   // its entry map only when that makes it pass), sets the leader and format,
   // and loads every field as FldAdd stores it. An empty or refused text
@@ -789,15 +789,15 @@ class Utf8MarcRecordClass {
   // that does not (or whose text asks for more than appending its
   // subfields) goes through FldAdd. Both give the same record. Set, every
   // field goes through FldAdd: for tests that compare the two.
-  void ReadThroughFldAdd(bool vNewValue) { read_through_fld_add_ = vNewValue; }
+  void ReadThroughFldAdd(bool vNewValue) { readThroughFldAdd_ = vNewValue; }
   // The directory of the record last read, without its end of field.
   const std::string& Directory() const { return directory_; }
   // The data of the record last read, without its end of record.
-  const std::string& DataArea() const { return data_area_; }
+  const std::string& DataArea() const { return dataArea_; }
   // Leader/09 of the record last read (" " before a read).
-  const std::string& CharacterEncodingScheme() const { return character_encoding_scheme_; }
+  const std::string& CharacterEncodingScheme() const { return characterEncodingScheme_; }
   // The octet count of the 008 as last read.
-  int64_t Fld008Length() const { return fld_008_length_; }
+  int64_t Fld008Length() const { return fld008Length_; }
 
   // What the last read changed on its way in, one flag per kind.
   enum ReadAlteration : uint32_t {
@@ -817,7 +817,7 @@ class Utf8MarcRecordClass {
     kReadCharactersDecomposed = 1u << 13,   // precomposed characters decomposed
     kReadLastAlteration = kReadCharactersDecomposed,
   };
-  uint32_t ReadAlterations() const { return read_alterations_; }
+  uint32_t ReadAlterations() const { return readAlterations_; }
   // The alterations of the last read in words, one line each, joined by LF.
   std::string ReadAlterationsText() const;
   static std::string_view ReadAlterationText(ReadAlteration a);
@@ -831,7 +831,7 @@ class Utf8MarcRecordClass {
   std::string MarcRecordOut();
   // Appends the record to `out` (nothing on failure); true when written.
   bool MarcRecordOutInto(std::string& out);
-  const std::string& MarcRecordOutErrorText() const { return marc_record_out_error_text_; }
+  const std::string& MarcRecordOutErrorText() const { return marcRecordOutErrorText_; }
   // Replaces the record by a new one with the default leader, the record
   // type and bibliographic level, a 005 with the current local time and the
   // format's 008 dated today.
@@ -841,10 +841,10 @@ class Utf8MarcRecordClass {
   std::string FldDirectory() const;
   // The local date and time NewRecord stamps; replaceable for tests.
   struct LocalDateTime {
-    int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    int Year = 1970, Month = 1, Day = 1, Hour = 0, Minute = 0, Second = 0;
   };
   using LocalClock = LocalDateTime (*)();
-  void NewRecordClock(LocalClock clock) { new_record_clock_ = clock; }
+  void NewRecordClock(LocalClock clock) { newRecordClock_ = clock; }
 
  private:
   // The field length and starting position of one directory entry.
@@ -852,7 +852,7 @@ class Utf8MarcRecordClass {
     int64_t Length = 0;
     int64_t Start = 0;
   };
-  // Loads the fields of directory_ and data_area_; numbers holds the
+  // Loads the fields of directory_ and dataArea_; numbers holds the
   // entries' numbers as the check read them (read again when it does not
   // cover the directory).
   void LoadFieldsFromDirectory(const std::vector<EntryNumbers>& numbers);
@@ -882,26 +882,26 @@ class Utf8MarcRecordClass {
   // the first one the rule would move (or any SfdAdd handles otherwise) on,
   // through SfdAdd.
   void AppendSubfieldsInOrder(int64_t slot, const FieldTextScan& scan);
-  FieldTextScan field_text_scan_;
-  bool read_through_fld_add_ = false;
+  FieldTextScan fieldTextScan_;
+  bool readThroughFldAdd_ = false;
   void MarkModifiedIfChainsOutOfOrder();
   std::string Convert007(std::string_view text) const;
   // The checks of IsMarc on the first `length` octets, message in `error`.
   // With entries, also the numbers of every directory entry read, in order
   // (complete when the text passes).
   static bool CheckIso2709(std::string_view text, std::string& error, std::vector<EntryNumbers>* entries = nullptr);
-  std::vector<EntryNumbers> checked_entries_;
-  std::string is_marc_error_text_;
+  std::vector<EntryNumbers> checkedEntries_;
+  std::string isMarcErrorText_;
   std::string directory_;
-  std::string data_area_;
-  std::string character_encoding_scheme_ = " ";
-  int64_t fld_008_length_ = 0;
-  uint32_t read_alterations_ = 0;
-  std::string marc_record_out_error_text_;
+  std::string dataArea_;
+  std::string characterEncodingScheme_ = " ";
+  int64_t fld008Length_ = 0;
+  uint32_t readAlterations_ = 0;
+  std::string marcRecordOutErrorText_;
   // The writer's list of the fields it writes (slot, octets), kept so that
   // writing records allocates nothing once it has held as many fields.
-  std::vector<std::pair<int64_t, int64_t>> write_fields_;
-  LocalClock new_record_clock_ = nullptr;
+  std::vector<std::pair<int64_t, int64_t>> writeFields_;
+  LocalClock newRecordClock_ = nullptr;
 
  public:
   // ---------------------------------------------------------------------
@@ -1077,8 +1077,8 @@ class Utf8MarcRecordClass {
   uint32_t FormContextNow() const;
   // While a record is loaded the state above does not change: the reader
   // packs it once and every subfield stored takes that number.
-  bool form_context_held_ = false;
-  uint32_t form_context_held_value_ = 0;
+  bool formContextHeld_ = false;
+  uint32_t formContextHeldValue_ = 0;
   // A subfield the subfield searches take: not deleted, its code among
   // codes, its comparison form beginning with norm ("" takes any).
   bool SubfieldMatches(const SubfieldEntry* s, std::string_view codes, std::string_view norm) const;
@@ -1104,152 +1104,152 @@ class Utf8MarcRecordClass {
   std::string NormStringSingleByte(std::string_view text, bool bTrim, bool setV) const;
   bool IsCharacterNormBlankOrEmpty(std::string_view ch);
 
-  std::unique_ptr<Utf8CharClass> char_class_;
-  std::unique_ptr<NormCache> norm_cache_;
+  std::unique_ptr<Utf8CharClass> charClass_;
+  std::unique_ptr<NormCache> normCache_;
 
-  std::string character_set_out_ = "U";
-  bool utf8_mode_ = true;
-  bool ulc_variant_ = false;
+  std::string characterSetOut_ = "U";
+  bool utf8Mode_ = true;
+  bool ulcVariant_ = false;
 
-  std::string lower_alphabet_;
-  std::string upper_alphabet_;
-  std::string marc8_upper_specials_;
-  std::string marc8_lower_specials_;
-  std::string currency_signs_;
-  std::string math_signs_;
+  std::string lowerAlphabet_;
+  std::string upperAlphabet_;
+  std::string marc8UpperSpecials_;
+  std::string marc8LowerSpecials_;
+  std::string currencySigns_;
+  std::string mathSigns_;
 
-  std::string marc_record_format_ = "B";
+  std::string marcRecordFormat_ = "B";
 
   // Character settings.
-  std::string character_set_in_default_ = "U";
-  std::string current_character_set_;
-  std::string legacy_character_set_ = "V";
-  std::string normalization_scheme_ = "V";
+  std::string characterSetInDefault_ = "U";
+  std::string currentCharacterSet_;
+  std::string legacyCharacterSet_ = "V";
+  std::string normalizationScheme_ = "V";
 
   // Code lists and templates.
-  std::vector<LegacyFoldingCode> legacy_folding_codes_;
-  std::vector<int> legacy_folding_integers_;
-  std::vector<LegacyTranslationCode> legacy_translation_codes_;
-  std::string utf8_right_half_ring_;
-  std::string utf8_modifier_apostrophe_;
-  std::string quote_char_;
-  std::string link_subfield_marker_;
-  std::string oclc_screen_codes_;
-  std::string marc8_codes_for_oclc_screen_;
-  std::string oclc_screen_substitutes_;
-  std::string oclc_screen_delimiter_code_;
-  std::string legacy_greek_codes_;
-  std::string legacy_superscript_codes_;
-  std::string legacy_subscript_codes_;
-  std::string marc8_marks_above_;
-  std::string marc8_marks_below_;
-  std::string utf8_marks_above_;
-  std::string utf8_marks_below_;
-  std::string marc8_diacritics_;
-  std::string marc8_mark_combining_classes_;
-  std::string utf8_mark_combining_classes_;
-  std::string default_leader_;
-  std::string default_008_templates_[11];
-  std::unique_ptr<OrderedDictionary<std::string>> ffd_edit_rules_other_tags_;
-  std::unique_ptr<OrderedDictionary<std::string>> ffd_edit_rules_008_;
-  std::string sort_year_low_;
-  std::string sort_year_high_;
-  int64_t sort_year_high_value_ = 0;
+  std::vector<LegacyFoldingCode> legacyFoldingCodes_;
+  std::vector<int> legacyFoldingIntegers_;
+  std::vector<LegacyTranslationCode> legacyTranslationCodes_;
+  std::string utf8RightHalfRing_;
+  std::string utf8ModifierApostrophe_;
+  std::string quoteChar_;
+  std::string linkSubfieldMarker_;
+  std::string oclcScreenCodes_;
+  std::string marc8CodesForOclcScreen_;
+  std::string oclcScreenSubstitutes_;
+  std::string oclcScreenDelimiterCode_;
+  std::string legacyGreekCodes_;
+  std::string legacySuperscriptCodes_;
+  std::string legacySubscriptCodes_;
+  std::string marc8MarksAbove_;
+  std::string marc8MarksBelow_;
+  std::string utf8MarksAbove_;
+  std::string utf8MarksBelow_;
+  std::string marc8Diacritics_;
+  std::string marc8MarkCombiningClasses_;
+  std::string utf8MarkCombiningClasses_;
+  std::string defaultLeader_;
+  std::string default008Templates_[11];
+  std::unique_ptr<OrderedDictionary<std::string>> ffdEditRulesOtherTags_;
+  std::unique_ptr<OrderedDictionary<std::string>> ffdEditRules008_;
+  std::string sortYearLow_;
+  std::string sortYearHigh_;
+  int64_t sortYearHighValue_ = 0;
 
   // Switches and policy values.
-  std::string ini_file_path_;
-  std::string settings_write_error_;
-  bool remove_duplicate_oclc_numbers_ = false;
-  bool remove_duplicative_035_fields_ = true;
-  bool remove_oclc_alphabetic_prefix_ = false;
-  bool oclc_numbers_have_leading_zeroes_ = false;
-  bool rda_recast_502_fields_ = false;
-  bool force_invalid_indicator_values_ = true;
-  bool referring_to_voyager_is_ok_ = false;
-  bool use_double_width_diacritics_ = false;
-  bool australian_subdivision_practice_ = false;
-  std::string sorting_indicator_653_ = "9";
-  bool debug_on_ = false;
-  std::string debug_file_path_;
+  std::string iniFilePath_;
+  std::string settingsWriteError_;
+  bool removeDuplicateOclcNumbers_ = false;
+  bool removeDuplicative035Fields_ = true;
+  bool removeOclcAlphabeticPrefix_ = false;
+  bool oclcNumbersHaveLeadingZeroes_ = false;
+  bool rdaRecast502Fields_ = false;
+  bool forceInvalidIndicatorValues_ = true;
+  bool referringToVoyagerIsOk_ = false;
+  bool useDoubleWidthDiacritics_ = false;
+  bool australianSubdivisionPractice_ = false;
+  std::string sortingIndicator653_ = "9";
+  bool debugOn_ = false;
+  std::string debugFilePath_;
   std::string nuc_;
-  std::string nuc_subfield5_spaced_;
-  std::string national_authority_institutions_;
-  std::vector<std::string> national_authority_codes_;
+  std::string nucSubfield5Spaced_;
+  std::string nationalAuthorityInstitutions_;
+  std::vector<std::string> nationalAuthorityCodes_;
 
   // Normalization settings.
-  std::string fields_to_test_auth_;
-  std::string fields_to_test_bib_;
-  std::string fields_to_test_hold_;
-  bool preserve_leading_numeric_subfields_ = false;
+  std::string fieldsToTestAuth_;
+  std::string fieldsToTestBib_;
+  std::string fieldsToTestHold_;
+  bool preserveLeadingNumericSubfields_ = false;
 
   // The record and its state.
-  std::string marc_record_in_;
+  std::string marcRecordIn_;
   MarcRecordStore store_;
   std::string leader_;
-  bool is_authority_ = false;
-  bool marc_record_modified_ = false;
-  bool flds_out_of_order_ = false;
-  bool subfields_out_of_order_ = false;
-  bool fld_order_changed_ = false;
-  bool sfd_order_changed_ = false;
-  std::string flds_with_sfds_out_of_order_;
-  bool new_record_created_ = false;
-  bool characters_decomposed_ = false;
-  bool disable_utf8_decomposition_ = false;
-  bool auto_decompose_preference_read_ = false;
-  bool auto_decompose_bypassed_ = false;
-  std::string find_tag_;
+  bool isAuthority_ = false;
+  bool marcRecordModified_ = false;
+  bool fldsOutOfOrder_ = false;
+  bool subfieldsOutOfOrder_ = false;
+  bool fldOrderChanged_ = false;
+  bool sfdOrderChanged_ = false;
+  std::string fldsWithSfdsOutOfOrder_;
+  bool newRecordCreated_ = false;
+  bool charactersDecomposed_ = false;
+  bool disableUtf8Decomposition_ = false;
+  bool autoDecomposePreferenceRead_ = false;
+  bool autoDecomposeBypassed_ = false;
+  std::string findTag_;
   // The greatest SortKey among the fields stored since the record began: a
   // new field whose key is not below it has no field to go before.
-  std::string max_sort_key_;
+  std::string maxSortKey_;
   // Working text of FldAdd, kept so that adding fields allocates nothing
   // once it has held a field as long.
-  std::string fld_add_text_;
+  std::string fldAddText_;
 
   // Cursors.
-  int64_t fld_pointer_ = -1;
-  int64_t sfd_pointer_ = -1;
-  bool fld_was_found_ = false;
-  bool sfd_was_found_ = false;
-  bool fld_at_top_ = false;
-  bool fld_at_bottom_ = false;
-  bool sfd_at_top_ = false;
-  bool sfd_at_bottom_ = false;
+  int64_t fldPointer_ = -1;
+  int64_t sfdPointer_ = -1;
+  bool fldWasFound_ = false;
+  bool sfdWasFound_ = false;
+  bool fldAtTop_ = false;
+  bool fldAtBottom_ = false;
+  bool sfdAtTop_ = false;
+  bool sfdAtBottom_ = false;
 
   // Field order.
-  std::vector<FieldOrderRule> fld_order_auth_;
-  std::vector<FieldOrderRule> fld_order_bib_;
-  std::vector<FieldOrderRule> fld_order_hold_;
-  std::vector<FieldOrderRule> fld_order_other_;
-  bool fld_paired_auth_ = false;
-  bool fld_paired_bib_ = false;
-  bool fld_paired_hold_ = false;
-  bool fld_paired_lc_bib_ = false;
-  bool order_tables_pending_ = false;
-  bool test_field_order_ = true;
-  bool make_no_change_ = false;
-  std::string fld_order_folder_;
-  std::vector<std::string> order_file_problems_;
+  std::vector<FieldOrderRule> fldOrderAuth_;
+  std::vector<FieldOrderRule> fldOrderBib_;
+  std::vector<FieldOrderRule> fldOrderHold_;
+  std::vector<FieldOrderRule> fldOrderOther_;
+  bool fldPairedAuth_ = false;
+  bool fldPairedBib_ = false;
+  bool fldPairedHold_ = false;
+  bool fldPairedLcBib_ = false;
+  bool orderTablesPending_ = false;
+  bool testFieldOrder_ = true;
+  bool makeNoChange_ = false;
+  std::string fldOrderFolder_;
+  std::vector<std::string> orderFileProblems_;
   // Rule number (1-based, 0: none) of each three-digit tag in a field-order
   // table, built when first needed after the table changes.
-  std::vector<int32_t> fld_rule_cache_[4];
-  bool fld_rule_cache_valid_[4] = {false, false, false, false};
+  std::vector<int32_t> fldRuleCache_[4];
+  bool fldRuleCacheValid_[4] = {false, false, false, false};
 
   // Subfield order.
-  std::unique_ptr<SfdOrderTable> sfd_order_tables_[4];  // auth, bib, hold, other
+  std::unique_ptr<SfdOrderTable> sfdOrderTables_[4];  // auth, bib, hold, other
   // A bit per table whose built-in rules are still to be parsed.
-  uint8_t sfd_defaults_pending_ = 0;
-  std::shared_ptr<const SubfieldOrderRule> current_sfd_order_rule_;
-  bool test_subfield_order_ = true;
-  bool adding_subfields_from_text_ = false;
-  bool shift_in_progress_ = false;
-  std::string find_normalized_text_;
-  std::string sfd_find_code_;
-  std::string sfd_find_normalized_text_;
-  std::string nonfiling_form_;
-  bool ignore_sfd_order_ = false;
-  int64_t sfd_order_debug_file_number_ = 0;
-  int64_t sfd_hits_ = 0;
+  uint8_t sfdDefaultsPending_ = 0;
+  std::shared_ptr<const SubfieldOrderRule> currentSfdOrderRule_;
+  bool testSubfieldOrder_ = true;
+  bool addingSubfieldsFromText_ = false;
+  bool shiftInProgress_ = false;
+  std::string findNormalizedText_;
+  std::string sfdFindCode_;
+  std::string sfdFindNormalizedText_;
+  std::string nonfilingForm_;
+  bool ignoreSfdOrder_ = false;
+  int64_t sfdOrderDebugFileNumber_ = 0;
+  int64_t sfdHits_ = 0;
 };
 
 // Decodes the character references of the module entity table (79 Latin-1
