@@ -26,18 +26,18 @@ constexpr std::string_view kMarkerStem = "YerLine";
 
 bool Has(std::string_view s, std::string_view what) { return s.find(what) != std::string_view::npos; }
 
-const DataFieldStyle& Style(const RunContext& run, int k) { return run.Values.DataFieldStyles[static_cast<size_t>(k)]; }
+const DataFieldStyle& Style(const RunValues& values, int k) { return values.DataFieldStyles[static_cast<size_t>(k)]; }
 
 // The text for an area (FolderLabelArea) of the label; `isTop` tells the top area.
-bool AreaText(RunContext& run, const FolderLabelState& st, int32_t area, bool isTop, std::string& text) {
-  const auto& theme = run.Theme;
+bool AreaText(const RunSettings& settings, const FolderLabelState& st, int32_t area, bool isTop, std::string& text) {
+  const auto& theme = settings.Theme;
   switch (area) {
     case AreaCollectionName:
       text.assign(st.LabelFontCode).append(st.LabelSizeCode);
       text += st.Row.ResourceName.empty() ? theme.General.CollectionTitle : st.Row.ResourceName;
       return true;
     case AreaFolderCaption: {
-      const DataFieldStyle& s5 = Style(run, 5);
+      const DataFieldStyle& s5 = Style(settings.Values, 5);
       text.assign(st.CaptionFontCode).append(st.CaptionSizeCode).append(s5.StyleOn);
       if (st.Row.Title == kNoSuchCaption)
         text += isTop ? " " : "";
@@ -48,50 +48,49 @@ bool AreaText(RunContext& run, const FolderLabelState& st, int32_t area, bool is
     }
     case AreaRepository:
       text.assign(st.LabelFontCode).append(st.LabelSizeCode);
-      AppendEscapedRtfData(text, run.Values.RepositoryCaption);
+      AppendEscapedRtfData(text, settings.Values.RepositoryCaption);
       return true;
     default: return false;
   }
 }
 
 // Fills one area marker of the line.
-void FillArea(RunContext& run, std::string& line, std::string_view marker, FolderLabelState& st, int32_t area,
-              bool isTop) {
+void FillArea(const RunSettings& settings, TextMeasurer& measurer, std::string& line, std::string_view marker,
+              FolderLabelState& st, int32_t area, bool isTop) {
   std::string& text = st.AreaText;
   if (area == AreaSeriesBoxFolder) {
-    const auto& theme = run.Theme;
+    const auto& theme = settings.Theme;
     // As many of the blanks as let the line fit (at least one).
     size_t fitted = st.Blanks.size();
     if (theme.FolderLabels.SpaceBetweenOptionFolder != SeparateWithTab) {
-      const DataFieldStyle& s6 = Style(run, 6);
-      const DataFieldStyle& s7 = Style(run, 7);
+      const DataFieldStyle& s6 = Style(settings.Values, 6);
+      const DataFieldStyle& s7 = Style(settings.Values, 7);
       text.assign(s6.StyleOn).append(EscapeRtfData(theme.General.SeriesLabel)).append(s6.StyleOff);
       text.append(" ").append(s7.StyleOn).append(theme.General.SeriesNumber).append(s7.StyleOff);
       const size_t head = text.size();
       while (fitted > 1) {
         text.resize(head);
         text.append(st.Blanks, 0, fitted).append(st.Row.ContainerLine);
-        if (RtfLineFits(run.FolderPrototype, *run.Measurer, text)) break;
+        if (RtfLineFits(settings.FolderPrototype, measurer, text)) break;
         --fitted;
       }
     }
     text.clear();
-    AppendSeriesBoxFolderLine(run, theme.FolderLabels.SpaceBetweenOptionFolder, run.ComponentIdInSeriesLine, st.Row,
-                              st.LabelFontCode, st.LabelSizeCode, st.Blanks,
+    AppendSeriesBoxFolderLine(settings, theme.FolderLabels.SpaceBetweenOptionFolder, settings.ComponentIdInSeriesLine,
+                              st.Row, st.LabelFontCode, st.LabelSizeCode, st.Blanks,
                               std::string_view(st.Blanks).substr(0, fitted), text);
     ReplaceMarker(line, marker, text);
     return;
   }
-  if (AreaText(run, st, area, isTop, text)) ReplaceMarker(line, marker, text);
+  if (AreaText(settings, st, area, isTop, text)) ReplaceMarker(line, marker, text);
 }
 
 // The caption is wrapped in the caption font of the prototype, bold and
 // italic as the folder-title style asks.
-void SetCaptionFont(RunContext& run) {
-  TextMeasurer& m = *run.Measurer;
-  m.FontName(run.FolderPrototype.CaptionFontName);
-  m.FontSize(run.FolderPrototype.CaptionFontSize);
-  const std::string& on = Style(run, 5).StyleOn;
+void SetCaptionFont(const RunSettings& settings, TextMeasurer& m) {
+  m.FontName(settings.FolderPrototype.CaptionFontName);
+  m.FontSize(settings.FolderPrototype.CaptionFontSize);
+  const std::string& on = Style(settings.Values, 5).StyleOn;
   m.FontBold(Has(on, "\\b "));
   m.FontItalic(Has(on, "\\i "));
 }
@@ -162,25 +161,25 @@ void FolderCaptionToRtf(std::string_view title, bool fromSortedRows, std::string
   out.resize(w);
 }
 
-std::string ComposeSeriesBoxFolderLine(RunContext& run, int32_t separatorOption, bool componentIdInLine,
+std::string ComposeSeriesBoxFolderLine(const RunSettings& settings, int32_t separatorOption, bool componentIdInLine,
                                        std::string_view line, std::string_view marker, const SourceRow& row,
                                        std::string_view labelFontCode, std::string_view labelSizeCode,
                                        std::string_view blanks, std::string_view fittedBlanks) {
   std::string text;
-  AppendSeriesBoxFolderLine(run, separatorOption, componentIdInLine, row, labelFontCode, labelSizeCode, blanks,
+  AppendSeriesBoxFolderLine(settings, separatorOption, componentIdInLine, row, labelFontCode, labelSizeCode, blanks,
                             fittedBlanks, text);
   std::string out(line);
   ReplaceMarker(out, marker, text);
   return out;
 }
 
-void AppendSeriesBoxFolderLine(RunContext& run, int32_t separatorOption, bool componentIdInLine, const SourceRow& row,
-                               std::string_view labelFontCode, std::string_view labelSizeCode, std::string_view blanks,
-                               std::string_view fittedBlanks, std::string& text) {
-  const auto& g = run.Theme.General;
-  const DataFieldStyle& s6 = Style(run, 6);
-  const DataFieldStyle& s7 = Style(run, 7);
-  const DataFieldStyle& s10 = Style(run, 10);
+void AppendSeriesBoxFolderLine(const RunSettings& settings, int32_t separatorOption, bool componentIdInLine,
+                               const SourceRow& row, std::string_view labelFontCode, std::string_view labelSizeCode,
+                               std::string_view blanks, std::string_view fittedBlanks, std::string& text) {
+  const auto& g = settings.Theme.General;
+  const DataFieldStyle& s6 = Style(settings.Values, 6);
+  const DataFieldStyle& s7 = Style(settings.Values, 7);
+  const DataFieldStyle& s10 = Style(settings.Values, 10);
   // The series label and the identifier caption are typed text; the series
   // number is RTF already.
   auto H = [&](std::string_view n) {
@@ -277,7 +276,7 @@ void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& st, 
     if (st.Row.EndOfData) {
       st.CaptionLineCount = 0;
     } else if (folder.TruncationOption >= TruncateLeft && folder.TruncationOption <= 2) {
-      SetCaptionFont(run);
+      SetCaptionFont(run, *run.Measurer);
       CaptionWrapSettings settings = FolderWrapSettings(run.Theme.FolderLabels, run.Ui);
       bool truncated = false;
       std::string kept = folder.TruncationOption == TruncateLeft ? st.Row.Title : std::string();
@@ -307,7 +306,7 @@ void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& st, 
     } else {
       if (LabelArea(folder, 1) == AreaFolderCaption && st.Spacing != nullptr)
         AdjustParagraphSpacing(line, static_cast<int64_t>(marker) + 1, held, st.Spacing->Slot(st.CaptionLineCount));
-      FillArea(run, line, kFolderMarker1, st, LabelArea(folder, 0), true);
+      FillArea(run, *run.Measurer, line, kFolderMarker1, st, LabelArea(folder, 0), true);
     }
   }
   if (run.Output.TraceOn) run.Trace("Top line written");
@@ -316,7 +315,7 @@ void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& st, 
     if (st.Row.EndOfData)
       ReplaceMarker(line, kFolderMarker2, "");
     else
-      FillArea(run, line, kFolderMarker2, st, LabelArea(folder, 1), false);
+      FillArea(run, *run.Measurer, line, kFolderMarker2, st, LabelArea(folder, 1), false);
   }
   if (run.Output.TraceOn) run.Trace("Line 2 written");
   theme.General.SeriesNumber = st.LabelSeriesNumber;
@@ -324,7 +323,7 @@ void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& st, 
     if (st.Row.EndOfData)
       ReplaceMarker(line, kFolderMarker3, "");
     else
-      FillArea(run, line, kFolderMarker3, st, LabelArea(folder, 2), false);
+      FillArea(run, *run.Measurer, line, kFolderMarker3, st, LabelArea(folder, 2), false);
   }
 }
 

@@ -15,6 +15,7 @@
 namespace vellory {
 
 struct RunContext;
+struct RunSettings;
 
 // The spacing codes of slot i (1-based: slot i at [i - 1]) for a caption of i
 // lines: "\sb" + v + " \sa" + v + " ", or "" where v would be negative.
@@ -50,12 +51,12 @@ struct FolderLabelState {
 void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& state, HeldLines& held);
 
 // The series/box/folder line of the row, appended to `text`.
-void AppendSeriesBoxFolderLine(RunContext& run, int32_t separatorOption, bool componentIdInLine, const SourceRow& row,
-                               std::string_view labelFontCode, std::string_view labelSizeCode, std::string_view blanks,
-                               std::string_view fittedBlanks, std::string& text);
+void AppendSeriesBoxFolderLine(const RunSettings& settings, int32_t separatorOption, bool componentIdInLine,
+                               const SourceRow& row, std::string_view labelFontCode, std::string_view labelSizeCode,
+                               std::string_view blanks, std::string_view fittedBlanks, std::string& text);
 
 // The line with every `marker` replaced by the series/box/folder line of the row.
-std::string ComposeSeriesBoxFolderLine(RunContext& run, int32_t separatorOption, bool componentIdInLine,
+std::string ComposeSeriesBoxFolderLine(const RunSettings& settings, int32_t separatorOption, bool componentIdInLine,
                                        std::string_view line, std::string_view marker, const SourceRow& row,
                                        std::string_view labelFontCode, std::string_view labelSizeCode,
                                        std::string_view blanks, std::string_view fittedBlanks);

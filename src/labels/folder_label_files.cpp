@@ -18,24 +18,24 @@
 
 namespace vellory {
 
-void AskForBlankBoxLabels(RunContext& run) {
-  run.Output.DialogAnswer.clear();
-  if (!run.Theme.General.BoxNumberBlank) return;
-  std::vector<std::string> rows;
-  std::string list = run.Rows.BoxCaptionList.empty() ? std::string() : run.Rows.BoxCaptionList.substr(1);
-  const std::string count = std::to_string(run.Theme.BoxLabels.BoxLabelsPerPage) + " labels";
+void AskForBlankBoxLabels(const RunSettings& settings, const RowsAndContainers& rows, OutputState& output, UiPort& ui) {
+  output.DialogAnswer.clear();
+  if (!settings.Theme.General.BoxNumberBlank) return;
+  std::vector<std::string> boxes;
+  std::string list = rows.BoxCaptionList.empty() ? std::string() : rows.BoxCaptionList.substr(1);
+  const std::string count = std::to_string(settings.Theme.BoxLabels.BoxLabelsPerPage) + " labels";
   std::string caption;
   while (!list.empty()) {
     SplitOffHead(list, caption, "\n");
-    rows.push_back(caption + "\t" + count);
+    boxes.push_back(caption + "\t" + count);
   }
-  if (rows.empty()) return;
-  std::string answer = run.Ui->BlankBoxLabels(rows);
+  if (boxes.empty()) return;
+  std::string answer = ui.BlankBoxLabels(boxes);
   if (answer == "CANCEL") {
-    run.Output.DialogAnswer.clear();
-    run.Ui->RequestCancel();
+    output.DialogAnswer.clear();
+    ui.RequestCancel();
   } else {
-    run.Output.DialogAnswer = std::move(answer);
+    output.DialogAnswer = std::move(answer);
   }
 }
 
@@ -60,19 +60,20 @@ CaptionArea CaptionAreaOf(const LabelPrototype& proto, int32_t bottom) {
 
 // The blanks between the series part and the container part: the theme's
 // count, or (from 20 up) as many as fit a line with the widest numbers.
-std::string BlanksBetweenParts(RunContext& run, const LabelPrototype& proto) {
-  auto& theme = run.Theme;
+std::string BlanksBetweenParts(const RunSettings& settings, const RowsAndContainers& rows, RunPorts& ports,
+                               const LabelPrototype& proto) {
+  const auto& theme = settings.Theme;
   const int16_t setting = theme.FolderLabels.SpacesBetween;
   if (setting < 20) return std::string(static_cast<size_t>(std::max<int16_t>(0, setting)), ' ');
-  TextMeasurer& m = *run.Measurer;
+  TextMeasurer& m = *ports.Measurer;
   m.FontName(theme.FolderLabels.FontName);
   m.FontSize(theme.FolderLabels.FontSize);
   m.FontBold(true);
   m.FontItalic(false);
   const std::string head = theme.General.SeriesLabel + " " + theme.General.SeriesNumber;
-  const std::string tail = run.Rows.CurrentTopContainerType + " 000" + theme.FolderLabels.BoxFolderSeparator +
-                           run.Rows.CurrentChildType + " 000";
-  return std::string(static_cast<size_t>(BlanksThatFit(run, head, tail, setting, proto.LineWidthActual)), ' ');
+  const std::string tail =
+      rows.CurrentTopContainerType + " 000" + theme.FolderLabels.BoxFolderSeparator + rows.CurrentChildType + " 000";
+  return std::string(static_cast<size_t>(BlanksThatFit(ports, head, tail, setting, proto.LineWidthActual)), ' ');
 }
 
 // The normalised font names looked up in each file's font table, when the
@@ -84,11 +85,10 @@ struct FontLookup {
 
 // Measures the label and caption fonts and sets how many caption lines a
 // label allows and the paragraph spacing of each caption line count.
-void PlaceCaptionLines(RunContext& run, const CaptionArea& area, FolderLabelState& st, FolderSpacingTable& spacing,
-                       FontLookup& fonts) {
-  auto& theme = run.Theme;
-  const LabelPrototype& proto = run.FolderPrototype;
-  TextMeasurer& m = *run.Measurer;
+void PlaceCaptionLines(const RunSettings& settings, TextMeasurer& m, const CaptionArea& area, FolderLabelState& st,
+                       FolderSpacingTable& spacing, FontLookup& fonts) {
+  const auto& theme = settings.Theme;
+  const LabelPrototype& proto = settings.FolderPrototype;
   const int32_t middle = LabelArea(theme.FolderLabels, 1);
   const int32_t bottom = LabelArea(theme.FolderLabels, 2);
 
@@ -104,7 +104,7 @@ void PlaceCaptionLines(RunContext& run, const CaptionArea& area, FolderLabelStat
     fonts.CaptionNorm = NormFont(proto.CaptionFontName);
   }
 
-  const std::string& titleOn = run.Values.DataFieldStyles[5].StyleOn;
+  const std::string& titleOn = settings.Values.DataFieldStyles[5].StyleOn;
   m.FontName(proto.CaptionFontName);
   m.FontSize(proto.CaptionFontSize);
   m.FontBold(titleOn.find("\\b ") != std::string::npos);
@@ -256,18 +256,18 @@ void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
   const CaptionArea area = CaptionAreaOf(proto, LabelArea(theme.FolderLabels, 2));
 
   run.Rows.LastTopContainerNumber = "0";
-  AskForBlankBoxLabels(run);
+  AskForBlankBoxLabels(run, run.Rows, run.Output, *run.Ui);
   run.Rows.BoxCaptionList.clear();
 
   FolderLabelState st;
   st.FromSortedRows = fromRows;
   st.LineLimit = area.Lines + 10;
-  st.Blanks = BlanksBetweenParts(run, proto);
+  st.Blanks = BlanksBetweenParts(run, run.Rows, run, proto);
   theme.FolderLabels.MaximumLineLength = proto.LineWidthActual;
   st.CaptionSizeCode = "\\fs" + std::to_string(2 * proto.CaptionFontSize) + " ";
   st.LabelSizeCode = "\\fs" + std::to_string(2 * proto.FontSize) + " ";
   FontLookup fonts;
-  PlaceCaptionLines(run, area, st, spacing, fonts);
+  PlaceCaptionLines(run, *run.Measurer, area, st, spacing, fonts);
 
   // Nothing is deleted after a cancelled question.
   if (run.CancelRequested()) return;

@@ -10,6 +10,10 @@
 namespace vellory {
 
 struct RunContext;
+struct RunSettings;
+struct RowsAndContainers;
+struct OutputState;
+class UiPort;
 
 // Writes all folder-label files of the current source; the rows come from the
 // row parser. Needs run.Output.PagesRemaining (set by the reader). A cancel is seen
@@ -19,9 +23,10 @@ void ProduceFolderLabels(RunContext& run);
 // line written from the held lines is followed by two empty lines.
 void ProduceFolderLabelsFromRows(RunContext& run);
 
-// Asks for the blank-number box labels when the theme leaves box numbers
-// blank; the answer is left in run.Output.DialogAnswer, a cancel requests the run's
-// cancel (and leaves the answer empty).
-void AskForBlankBoxLabels(RunContext& run);
+// Asks for the blank-number box labels (the box captions the rows
+// registered) when the theme leaves box numbers blank; the answer is left in
+// output.DialogAnswer, a cancel requests the run's cancel through the window
+// (and leaves the answer empty).
+void AskForBlankBoxLabels(const RunSettings& settings, const RowsAndContainers& rows, OutputState& output, UiPort& ui);
 
 }  // namespace vellory
