@@ -226,9 +226,9 @@ void Utf8MarcRecordClass::AddSubfieldsFromText(int64_t slot, std::string_view te
   store_.RestartSubfields(slot);
   const bool keep = TagBefore011(f->Tag);
   struct Adding {
-    bool& flag;
-    Adding(bool& f) : flag(f) { flag = true; }
-    ~Adding() { flag = false; }
+    bool& Flag;
+    Adding(bool& f) : Flag(f) { Flag = true; }
+    ~Adding() { Flag = false; }
   };
   if (f->IsControl) {
     Adding adding(addingSubfieldsFromText_);
