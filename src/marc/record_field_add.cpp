@@ -51,6 +51,10 @@ void Utf8MarcRecordClass::ClearRecord() {
   maxSortKey_.clear();
 }
 
+size_t Utf8MarcRecordClass::Fld008LengthOfFormat() const {
+  return marcRecordFormat_ == "H" ? 32 : marcRecordFormat_ == "Q" ? 15 : marcRecordFormat_ == "W" ? 14 : 40;
+}
+
 std::string Utf8MarcRecordClass::PrepareIndicators(std::string_view indicators) const {
   std::string ind;
   PrepareIndicatorsInto(indicators, ind);
@@ -96,12 +100,7 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
   if (control) {
     if (!text.empty() && text[0] == kDelimiter) text.remove_prefix(std::min<size_t>(2, text.size()));
     if (IsText(tag, "008")) {
-      // The 008 of each format has its own length: 32 in holdings, 15 in
-      // community information, 14 in classification records, else 40.
-      const size_t length = marcRecordFormat_ == "H"   ? 32
-                            : marcRecordFormat_ == "Q" ? 15
-                            : marcRecordFormat_ == "W" ? 14
-                                                       : 40;
+      const size_t length = Fld008LengthOfFormat();
       fldAddText_.assign(text);
       fldAddText_.resize(length, ' ');
       text = fldAddText_;
@@ -414,10 +413,7 @@ bool Utf8MarcRecordClass::StoreControlFieldInOrder(std::string_view tag, std::st
   std::string_view stored = text;
   const bool is008 = IsText(tag, "008");
   if (is008) {
-    const size_t length = marcRecordFormat_ == "H"   ? 32
-                          : marcRecordFormat_ == "Q" ? 15
-                          : marcRecordFormat_ == "W" ? 14
-                                                     : 40;
+    const size_t length = Fld008LengthOfFormat();
     fldAddText_.assign(text);
     fldAddText_.resize(length, ' ');
     stored = fldAddText_;

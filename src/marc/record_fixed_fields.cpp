@@ -66,10 +66,7 @@ void Utf8MarcRecordClass::ChangeFixedField(int64_t iMarcStartingPosition, int64_
     } else if (f->Tag == "007") {
       s->Text = Initial007(sNewValue);
     } else {
-      const size_t length = marcRecordFormat_ == "H"   ? 32
-                            : marcRecordFormat_ == "Q" ? 15
-                            : marcRecordFormat_ == "W" ? 14
-                                                       : 40;
+      const size_t length = Fld008LengthOfFormat();
       s->Text = FormatNow("yymmdd");
       s->Text.resize(length, ' ');
     }

@@ -17,6 +17,7 @@
 
 #include "marc/record_file_reader.h"
 #include "marc/utf8_marc_record_class.h"
+#include "testing/iso2709_record.h"
 
 namespace vellory {
 namespace {
@@ -40,24 +41,7 @@ std::vector<std::string> SplitFile(const std::string& text) {
   return out;
 }
 
-// An ISO 2709 record from (tag, field text without its end of field).
-std::string BuildRecord(const std::vector<std::pair<std::string, std::string>>& fields, std::string leader) {
-  std::string directory, data;
-  for (const auto& [tag, text] : fields) {
-    char entry[16];
-    std::snprintf(entry, sizeof entry, "%.3s%04zu%05zu", tag.c_str(), text.size() + 1, data.size());
-    directory += entry;
-    data += text + FT;
-  }
-  const size_t base = 24 + directory.size() + 1;
-  const size_t total = base + data.size() + 1;
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%05zu", total);
-  leader.replace(0, 5, digits);
-  std::snprintf(digits, sizeof digits, "%05zu", base);
-  leader.replace(12, 5, digits);
-  return leader + directory + FT + data + RT;
-}
+using testing::BuildRecord;
 
 // Everything the object holds of the record: the record-level state, then
 // every field slot in use (deleted ones too) and every subfield slot, with

@@ -18,6 +18,7 @@
 #include "marc/record_file_reader.h"
 #include "marc/utf8_marc_record_class.h"
 #include "platform/preferences.h"
+#include "testing/iso2709_record.h"
 #include "text/ini.h"
 
 namespace vellory {
@@ -34,25 +35,7 @@ std::string ReadFile(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// An ISO 2709 record from (tag, field text without its end of field).
-std::string BuildRecord(const std::vector<std::pair<std::string, std::string>>& fields,
-                        std::string leader = "00000nam a2200000 a 4500") {
-  std::string directory, data;
-  for (const auto& [tag, text] : fields) {
-    char entry[16];
-    std::snprintf(entry, sizeof entry, "%s%04zu%05zu", tag.c_str(), text.size() + 1, data.size());
-    directory += entry;
-    data += text + FT;
-  }
-  const size_t base = 24 + directory.size() + 1;
-  const size_t total = base + data.size() + 1;
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%05zu", total);
-  leader.replace(0, 5, digits);
-  std::snprintf(digits, sizeof digits, "%05zu", base);
-  leader.replace(12, 5, digits);
-  return leader + directory + FT + data + RT;
-}
+using testing::BuildRecord;
 
 std::string Fixed008() { return "240101s1999    xxu" + std::string(17, ' ') + "eng d"; }
 

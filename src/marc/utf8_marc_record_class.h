@@ -1094,6 +1094,9 @@ class Utf8MarcRecordClass {
   // Two indicator characters: padded with blanks, invalid ones blanked when
   // ForceInvalidIndicatorValues is set, structural octets always blanked.
   std::string PrepareIndicators(std::string_view indicators) const;
+  // The length of an 008 in the current record's format: 32 in holdings, 15
+  // in community information, 14 in classification records, else 40.
+  size_t Fld008LengthOfFormat() const;
   void PrepareIndicatorsInto(std::string_view indicators, std::string& ind) const;
   // The one worker through which the current field's tag, indicators and
   // text change: it keeps its slot when its new key still fits between its
