@@ -7,9 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <random>
 #include <string>
 #include <utility>
@@ -18,6 +16,7 @@
 #include "marc/record_file_reader.h"
 #include "marc/utf8_marc_record_class.h"
 #include "testing/iso2709_record.h"
+#include "testing/list_files.h"
 
 namespace vellory {
 namespace {
@@ -27,10 +26,7 @@ const std::string D(1, '\x1F');
 const std::string FT(1, '\x1E');
 const std::string RT(1, '\x1D');
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing::ReadFile;
 
 std::vector<std::string> SplitFile(const std::string& text) {
   MarcFileReader reader;

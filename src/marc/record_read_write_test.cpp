@@ -19,6 +19,7 @@
 #include "marc/utf8_marc_record_class.h"
 #include "platform/preferences.h"
 #include "testing/iso2709_record.h"
+#include "testing/list_files.h"
 #include "text/ini.h"
 
 namespace vellory {
@@ -30,10 +31,7 @@ const std::string FT(1, '\x1E');
 const std::string RT(1, '\x1D');
 const fs::path kMarcData = fs::path(VELLORY_TESTDATA_DIR) / "marc";
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing::ReadFile;
 
 using testing::BuildRecord;
 

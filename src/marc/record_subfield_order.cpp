@@ -18,23 +18,9 @@ namespace {
 
 constexpr std::string_view kCatchAllLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
 
-bool IsBibliographicGroup(std::string_view f) {
-  if (f.size() != 1) return false;
-  switch (f[0]) {
-    case 'B':
-    case 'D':
-    case 'F':
-    case 'M':
-    case 'P':
-    case 'S':
-    case 'U': return true;
-    default: return false;
-  }
-}
-
 size_t TableIndex(std::string_view f) {
   if (marc_internal::IsText(f, "A")) return 0;
-  if (IsBibliographicGroup(f)) return 1;
+  if (marc_internal::IsBibliographicFormat(f)) return 1;
   if (marc_internal::IsText(f, "H")) return 2;
   return 3;
 }
