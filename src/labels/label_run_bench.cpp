@@ -10,25 +10,38 @@
 // times as long as 20,000; peak memory at 80,000 at most 1.5 times that at
 // 20,000.
 //
-// Run with "--one-row-process" to time, as whole processes, a run of one row
-// (goal: under 8 ms) and of 2,000 rows (goal: under 23 ms). For timing with
-// an outside tool: "--run-as-process ROWS FOLDER" is one run in FOLDER (the
-// inventory written there first if missing), and "--floor-as-process
-// REFERENCE FOLDER" its floor as a process: the files a run left in
-// REFERENCE written into FOLDER with the run's discipline.
+// Run with "--one-row-process [FOLDER]" to time, as whole processes, a run of
+// one row (goal: under 8 ms) and of 2,000 rows (goal: under 23 ms), each
+// beside its floor as a process, in folders made inside FOLDER (else
+// $BENCH_FOLDER, else the temporary folder): a RAM-backed FOLDER such as
+// /dev/shm takes the disk's syncs out of both, which shows the program's own
+// cost. For timing with an outside tool: "--run-as-process ROWS FOLDER" is
+// one run in FOLDER (the inventory written there first if missing), and
+// "--floor-as-process REFERENCE FOLDER" its floor as a process: the files a
+// run left in REFERENCE written into FOLDER with the run's discipline.
+#ifndef VELLORY_LABEL_RUN_PROCESS_ONLY
 #include <benchmark/benchmark.h>
+#endif  // VELLORY_LABEL_RUN_PROCESS_ONLY
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "labels/produce_labels.h"
@@ -95,12 +108,6 @@ std::string Inventory(int rows) {
   return text;
 }
 
-struct RunResult {
-  double Seconds = 0, Cpu = 0;
-  int64_t FolderLabels = 0, BoxLabels = 0;
-  std::map<std::string, std::string> Files;  // name -> bytes (sets and trace)
-};
-
 int64_t PeakKb() {
   std::ifstream in("/proc/self/status");
   std::string line;
@@ -108,6 +115,13 @@ int64_t PeakKb() {
     if (line.rfind("VmHWM:", 0) == 0) return std::strtoll(line.c_str() + 6, nullptr, 10);
   return 0;
 }
+
+#ifndef VELLORY_LABEL_RUN_PROCESS_ONLY
+struct RunResult {
+  double Seconds = 0, Cpu = 0;
+  int64_t FolderLabels = 0, BoxLabels = 0;
+  std::map<std::string, std::string> Files;  // name -> bytes (sets and trace)
+};
 
 void SetUpRun(LabelRun& t, const std::string& inventory) {
   t.Reset();
@@ -141,9 +155,11 @@ RunResult Run(LabelRun& t, const std::string& inventory, bool keepFiles) {
   return res;
 }
 
+#endif  // VELLORY_LABEL_RUN_PROCESS_ONLY
+
 // The same files as the run wrote: each kind of label file as one set, the
 // trace created in place.
-std::pair<double, double> Floor(const fs::path& folder, const std::map<std::string, std::string>& files) {
+std::pair<double, double> Floor(const fs::path& folder, const std::map<std::string, std::string_view>& files) {
   auto a = Clock::now();
   double c = CpuSeconds();
   OutputFileSet folders(folder, [](std::string_view) { return false; });
@@ -168,6 +184,7 @@ std::pair<double, double> Floor(const fs::path& folder, const std::map<std::stri
   return {Seconds(a, Clock::now()), CpuSeconds() - c};
 }
 
+#ifndef VELLORY_LABEL_RUN_PROCESS_ONLY
 int64_t ProcessPeakKb(int rows);
 
 struct SizeResult {
@@ -184,7 +201,8 @@ SizeResult Measure(int rows, int repeats) {
   for (int i = 0; i < repeats; ++i) {
     RunResult r = Run(t, inventory, true);
     for (const auto& n : floorFolder.Names()) fs::remove(floorFolder.Path() / n);
-    auto [f, fc] = Floor(floorFolder.Path(), r.Files);
+    std::map<std::string, std::string_view> files(r.Files.begin(), r.Files.end());
+    auto [f, fc] = Floor(floorFolder.Path(), files);
     best.Run = std::min(best.Run, r.Seconds);
     best.Floor = std::min(best.Floor, f);
     best.RunCpu = std::min(best.RunCpu, r.Cpu);
@@ -227,6 +245,7 @@ void BM_WholeLabelRun(benchmark::State& state) {
   state.counters["peak_80k_to_20k"] = static_cast<double>(r80.PeakKb) / static_cast<double>(r20.PeakKb);  // goal <= 1.5
 }
 BENCHMARK(BM_WholeLabelRun)->Unit(benchmark::kMillisecond)->Iterations(1);
+#endif  // VELLORY_LABEL_RUN_PROCESS_ONLY
 
 // ---------------------------------------------------------------- processes
 
@@ -234,10 +253,11 @@ BENCHMARK(BM_WholeLabelRun)->Unit(benchmark::kMillisecond)->Iterations(1);
 // `reportPeak` the process's peak memory in KiB on standard output.
 int RunAsProcess(int rows, const std::string& folder, bool reportPeak) {
   fs::path inv = fs::path(folder) / "Inventory.txt";
-  LabelRun t;
+  // The run's folder is the output folder: no other folder is made (making
+  // and removing one costs a journal commit on a disk, which the floor does
+  // not pay).
+  LabelRun t{fs::path(folder)};
   RunContext& r = *t.Run;
-  r.Theme.General.SourceFile = inv.string();
-  r.Theme.General.OutputFolder = folder + "/";
   AddColumn(r.Values, FieldRestrictionsFlag, 'D');
   if (!fs::exists(inv)) testing::WriteAll(inv, Inventory(rows));
   bool ok = ProduceLabels(r);
@@ -245,6 +265,7 @@ int RunAsProcess(int rows, const std::string& folder, bool reportPeak) {
   return ok && !t.Ui.CancelRequested() ? 0 : 1;
 }
 
+#ifndef VELLORY_LABEL_RUN_PROCESS_ONLY
 // The peak memory of a whole process running `rows` rows, in KiB.
 int64_t ProcessPeakKb(int rows) {
   testing::ScratchFolder folder;
@@ -259,38 +280,110 @@ int64_t ProcessPeakKb(int rows) {
   ::pclose(p);
   return kb;
 }
+#endif  // VELLORY_LABEL_RUN_PROCESS_ONLY
+
+// The bytes of a file, mapped (the floor's reading of its reference is not
+// to cost a copy of every byte, which the run does not have); left mapped
+// until the process ends.
+std::string_view MapFile(const fs::path& p) {
+  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat st {};
+  void* at = MAP_FAILED;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0)
+    at = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  ::close(fd);
+  if (at == MAP_FAILED) return {};
+  return {static_cast<const char*>(at), static_cast<size_t>(st.st_size)};
+}
 
 // The floor as a process of its own: the files a run left in `reference`
 // (all but the inventory) written into `folder` as the run writes them.
 int FloorAsProcess(const std::string& reference, const std::string& folder) {
-  std::map<std::string, std::string> files;
+  std::map<std::string, std::string_view> files;
   for (const auto& e : fs::directory_iterator(reference)) {
     std::string n = e.path().filename().string();
-    if (n != "Inventory.txt" && e.is_regular_file()) files[n] = testing::ReadAll(e.path());
+    if (n != "Inventory.txt" && e.is_regular_file()) files[n] = MapFile(e.path());
   }
   if (files.empty()) return 1;
   Floor(folder, files);
   return 0;
 }
 
-// Median wall time of starting this program for a run of `rows` rows.
-double ProcessMs(const char* self, int rows, int tries) {
-  std::vector<double> ms;
-  testing::ScratchFolder folder;
-  std::string rowsText = std::to_string(rows), dir = folder.Path().string();
+// Wall and processor (user and system) time of one process of this program.
+struct ProcessTime {
+  double WallMs = 0, CpuMs = 0;
+};
+
+bool TimeProcess(const char* self, std::vector<std::string> args, char** env, ProcessTime& time) {
+  std::vector<char*> argv{const_cast<char*>(self)};
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  auto a = Clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, self, nullptr, nullptr, argv.data(), env) != 0) return false;
+  int status = 0;
+  rusage use{};
+  if (wait4(pid, &status, 0, &use) != pid) return false;
+  time.WallMs = Seconds(a, Clock::now()) * 1000.0;
+  auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3;
+  };
+  time.CpuMs = ms(use.ru_utime) + ms(use.ru_stime);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// A run of `rows` rows and its floor as processes, one after the other
+// `tries` times in folders made inside `parent` (a first run, not timed,
+// writes the inventory and the remembered font answers); prints the medians.
+// The runs keep their font answers in a folder of their own: the answers
+// are remembered for one program at a time, so another program measuring
+// text at the same time would otherwise make them load the font
+// configuration again.
+bool CompareProcesses(const char* self, int rows, int tries, const fs::path& parent, const char* name, double goalMs) {
+  testing::ScratchFolder runFolder(parent), floorFolder(parent), cacheFolder(parent);
+  const std::string rowsText = std::to_string(rows), runDir = runFolder.Path().string(),
+                    floorDir = floorFolder.Path().string();
+  std::vector<std::string> envText{"XDG_CACHE_HOME=" + cacheFolder.Path().string()};
+  for (char** e = environ; *e != nullptr; ++e)
+    if (std::strncmp(*e, "XDG_CACHE_HOME=", 15) != 0) envText.emplace_back(*e);
+  std::vector<char*> env;
+  for (auto& e : envText) env.push_back(e.data());
+  env.push_back(nullptr);
+  ProcessTime t;
+  if (!TimeProcess(self, {"--run-as-process", rowsText, runDir}, env.data(), t)) return false;
+  std::vector<double> runWall, runCpu, floorWall, floorCpu;
   for (int i = 0; i < tries; ++i) {
-    char* argv[] = {const_cast<char*>(self), const_cast<char*>("--run-as-process"), rowsText.data(), dir.data(),
-                    nullptr};
-    auto a = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, self, nullptr, nullptr, argv, environ) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ms.push_back(Seconds(a, Clock::now()) * 1000.0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    if (!TimeProcess(self, {"--run-as-process", rowsText, runDir}, env.data(), t)) return false;
+    runWall.push_back(t.WallMs);
+    runCpu.push_back(t.CpuMs);
+    if (!TimeProcess(self, {"--floor-as-process", runDir, floorDir}, env.data(), t)) return false;
+    floorWall.push_back(t.WallMs);
+    floorCpu.push_back(t.CpuMs);
   }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
+  const double run = Median(runWall), floor = Median(floorWall);
+  std::printf(
+      "%s run as a process: %.2f ms wall, %.2f ms cpu (goal: under %.0f ms); floor as a process: %.2f ms wall, "
+      "%.2f ms cpu; wall ratio %.2f\n",
+      name, run, Median(runCpu), goalMs, floor, Median(floorCpu), run / floor);
+  return true;
+}
+
+int CompareProcesses(const char* self, const fs::path& parent) {
+  struct statfs fsInfo {};
+  const bool ram = ::statfs(parent.c_str(), &fsInfo) == 0 && fsInfo.f_type == 0x01021994;  // tmpfs
+  std::printf("processes in %s (%s), medians\n", parent.c_str(), ram ? "RAM-backed" : "not RAM-backed");
+  if (!CompareProcesses(self, 1, 21, parent, "one-row", 8) ||
+      !CompareProcesses(self, 2000, 11, parent, "2,000-row", 23)) {
+    std::fprintf(stderr, "a process run failed\n");
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -302,17 +395,30 @@ int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "--run-as-process") == 0)
     return vellory::RunAsProcess(std::atoi(argv[2]), argv[3], true);
   if (argc == 4 && std::strcmp(argv[1], "--floor-as-process") == 0) return vellory::FloorAsProcess(argv[2], argv[3]);
-  if (argc == 2 && std::strcmp(argv[1], "--one-row-process") == 0) {
-    // Time from spawning the program (inventory written by the child, run,
-    // exit), the median of tries.
-    double one = vellory::ProcessMs("/proc/self/exe", 1, 21);
-    double two = vellory::ProcessMs("/proc/self/exe", 2000, 11);
-    std::printf("one-row run as a process: %.2f ms (goal: under 8 ms)\n", one);
-    std::printf("2,000-row run as a process: %.2f ms (goal: under 23 ms)\n", two);
-    return 0;
+  if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "--one-row-process") == 0) {
+    // Time from spawning the program to its exit, the median of tries.
+    const char* folder = argc == 3 ? argv[2] : std::getenv("BENCH_FOLDER");
+    std::filesystem::path parent =
+        folder != nullptr && *folder != '\0' ? std::filesystem::path(folder) : std::filesystem::temp_directory_path();
+#ifdef VELLORY_LABEL_RUN_PROCESS
+    // The processes are those of the program built from this file without
+    // the benchmark library, whose loading and initialisers a label run does
+    // not have.
+    return vellory::CompareProcesses(VELLORY_LABEL_RUN_PROCESS, parent);
+#else
+    return vellory::CompareProcesses("/proc/self/exe", parent);
+#endif
   }
+#ifdef VELLORY_LABEL_RUN_PROCESS_ONLY
+  std::fprintf(stderr,
+               "usage: %s --run-as-process ROWS FOLDER | --floor-as-process REFERENCE FOLDER | "
+               "--one-row-process [FOLDER]\n",
+               argv[0]);
+  return 2;
+#else
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
+#endif
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "labels/run_context.h"
@@ -35,11 +36,17 @@ inline void WriteAll(const fs::path& p, std::string_view bytes) { std::ofstream(
 
 class ScratchFolder {
  public:
-  ScratchFolder() {
-    std::string tmpl = (fs::temp_directory_path() / "vellory-labels-XXXXXX").string();
+  ScratchFolder() : ScratchFolder(fs::temp_directory_path()) {}
+  // A new folder inside `parent`, removed with its contents at the end.
+  explicit ScratchFolder(const fs::path& parent) {
+    std::string tmpl = (parent / "vellory-labels-XXXXXX").string();
     path_ = mkdtemp(tmpl.data());
   }
+  // An existing folder, used as it is and left in place at the end.
+  struct Existing {};
+  ScratchFolder(Existing, fs::path folder) : path_(std::move(folder)), keep_(true) {}
   ~ScratchFolder() {
+    if (keep_) return;
     std::error_code ec;
     fs::remove_all(path_, ec);
   }
@@ -60,6 +67,7 @@ class ScratchFolder {
 
  private:
   fs::path path_;
+  bool keep_ = false;
 };
 
 inline std::string SampleDataFolder() { return std::string(VELLORY_SOURCE_DIR) + "/data/"; }
@@ -112,6 +120,8 @@ struct LabelRun {
   std::unique_ptr<RunContext> Run = std::make_unique<RunContext>();
 
   LabelRun() { Reset(); }
+  // A run whose output folder is `folder`, an existing folder left in place.
+  explicit LabelRun(const fs::path& folder) : Out(ScratchFolder::Existing{}, folder) { Reset(); }
 
   // A fresh run context with the default settings (the output folder stays).
   void Reset() {
