@@ -102,19 +102,31 @@ void SplitIntoSpans(std::string_view t, std::vector<PieceSpan>& spans, std::vect
   spans.clear();
   measureEnd.clear();
   measure.clear();
+  // A piece takes at least one octet of the caption: room for all at once.
   measure.reserve(t.size());
-  // Position of the first "?" or blank at or after each position, found in
-  // one pass so that many backslashes never rescan the text.
-  thread_local std::vector<size_t> nextStop;
-  nextStop.assign(t.size() + 1, std::string::npos);
-  for (size_t k = t.size(); k-- > 0;) nextStop[k] = (t[k] == '?' || t[k] == ' ') ? k : nextStop[k + 1];
+  spans.reserve(t.size());
+  measureEnd.reserve(t.size());
+  // The first "?" or blank at or after a position, asked for at each
+  // backslash. The positions asked for only grow, so an answer serves until
+  // a position passes it, and no stretch of the text is searched twice
+  // (many backslashes never rescan it).
+  bool known = false;
+  size_t knownStop = std::string::npos;  // npos: none up to the end
+  auto nextStop = [&](size_t from) {
+    if (known && (knownStop == std::string::npos || from <= knownStop)) return knownStop;
+    size_t k = from;
+    while (k < t.size() && t[k] != '?' && t[k] != ' ') ++k;
+    known = true;
+    knownStop = k < t.size() ? k : std::string::npos;
+    return knownStop;
+  };
   // Where the emphasis codes waiting for the next piece begin (they stand
   // right before it).
   size_t pending = std::string::npos;
   size_t i = 0;
   while (i < t.size()) {
     if (t[i] == '\\') {
-      size_t end = nextStop[i + 1];
+      size_t end = nextStop(i + 1);
       size_t stop = end == std::string::npos ? t.size() : end + 1;
       char second = i + 1 < t.size() ? t[i + 1] : '\0';
       char third = i + 2 < t.size() ? t[i + 2] : '\0';
@@ -141,11 +153,15 @@ void SplitIntoSpans(std::string_view t, std::vector<PieceSpan>& spans, std::vect
       }
     }
     // A character is measured as it is written, with the codes before it.
-    const size_t begin = pending == std::string::npos ? i : pending;
-    spans.push_back(PieceSpan{begin, i + 1, false});
-    measure.append(t.substr(begin, i + 1 - begin));
+    if (pending == std::string::npos) {
+      spans.push_back(PieceSpan{i, i + 1, false});
+      measure.push_back(t[i]);
+    } else {
+      spans.push_back(PieceSpan{pending, i + 1, false});
+      measure.append(t.substr(pending, i + 1 - pending));
+      pending = std::string::npos;
+    }
     measureEnd.push_back(measure.size());
-    pending = std::string::npos;
     ++i;
   }
   // Codes after the last character (an italic or bold switched off at the
@@ -163,7 +179,15 @@ struct Work {
   std::vector<size_t> PieceEnd;  // offset in `measure` just after each piece
   std::vector<double> Prefix;
   double Dots = 0;  // width of "..."
-  std::string Out;  // the wrapped caption being built
+  // The font Dots was measured in: the same "..." is not measured again for
+  // every caption.
+  uint64_t DotsMeasurer = 0;  // the measurer's serial
+  TextMeasurer::Mode DotsMode{};
+  std::string DotsFont;
+  double DotsSize = 0;
+  bool DotsBold = false, DotsItalic = false;
+  std::string Out;                   // the wrapped caption being built
+  std::vector<Range> Lines, Stored;  // the wrappers' lines, their room kept
 
   int32_t W(size_t a, size_t b) const { return RoundTwips(Prefix[b] - Prefix[a]); }
   int32_t W(const Range& r) const { return W(r.A, r.B); }
@@ -190,7 +214,16 @@ void Prepare(TextMeasurer& measurer, std::string& caption, Work& w) {
     w.Measure = caption;
   }
   measurer.PrefixWidths(w.Measure, w.Prefix);
-  w.Dots = measurer.TextWidth("...");
+  if (w.DotsMeasurer != measurer.Serial() || w.DotsMode != measurer.GetMode() || w.DotsFont != measurer.FontName() ||
+      w.DotsSize != measurer.FontSize() || w.DotsBold != measurer.FontBold() || w.DotsItalic != measurer.FontItalic()) {
+    w.Dots = measurer.TextWidth("...");
+    w.DotsMeasurer = measurer.Serial();
+    w.DotsMode = measurer.GetMode();
+    w.DotsFont = measurer.FontName();
+    w.DotsSize = measurer.FontSize();
+    w.DotsBold = measurer.FontBold();
+    w.DotsItalic = measurer.FontItalic();
+  }
 }
 
 // The RTF of one line range, appended to `out`: the pieces whose last
@@ -210,17 +243,22 @@ void AppendRtfOfRange(const Work& w, const Range& r, std::string& out) {
     for (size_t k = r.A; blanksOnly && k < w.PieceEnd[first]; ++k) blanksOnly = w.Measure[k] == ' ';
     if (blanksOnly) ++first;
   }
-  for (size_t i = first; i < w.Pieces.size(); ++i) {
-    if (w.PieceEnd[i] > r.B) {
-      // A piece cut only by the blanks trimmed from the line's end (an
-      // emphasis code and the blank at the break) keeps its codes here.
-      size_t start = w.PieceEnd[i] - w.MeasureSize(i);
-      bool blanksOnly = start < r.B;
-      for (size_t k = r.B; blanksOnly && k < w.PieceEnd[i]; ++k) blanksOnly = w.Measure[k] == ' ';
-      if (blanksOnly) out.append(w.PieceRtf(i));
-      break;
-    }
-    out.append(w.PieceRtf(i));
+  // The pieces whose measuring text ends within the range, and the first
+  // one past it. The pieces follow one another in the caption's RTF, so
+  // those taken are one stretch of it.
+  size_t last = static_cast<size_t>(std::upper_bound(w.PieceEnd.begin(), w.PieceEnd.end(), r.B) - w.PieceEnd.begin());
+  last = std::max(last, first);
+  if (last < w.Pieces.size()) {
+    // A piece cut only by the blanks trimmed from the line's end (an
+    // emphasis code and the blank at the break) keeps its codes here.
+    size_t start = w.PieceEnd[last] - w.MeasureSize(last);
+    bool blanksOnly = start < r.B;
+    for (size_t k = r.B; blanksOnly && k < w.PieceEnd[last]; ++k) blanksOnly = w.Measure[k] == ' ';
+    if (blanksOnly) ++last;
+  }
+  if (last > first) {
+    const size_t begin = w.Pieces[first].Begin;
+    out.append(w.Rtf, begin, w.Pieces[last - 1].End - begin);
   }
 }
 
@@ -456,7 +494,8 @@ void WrapCaptionBalanced(TextMeasurer& measurer, const CaptionWrapSettings& s, s
   const int32_t adj = s.Adjustment;
   captionWidth = w.W(0, w.Measure.size());
   truncated = false;
-  std::vector<Range> lines;
+  std::vector<Range>& lines = w.Lines;
+  lines.clear();
   const Range whole{0, w.Measure.size()};
 
   auto divideWhole = [&]() {
@@ -537,7 +576,8 @@ void WrapCaptionGreedy(TextMeasurer& measurer, const CaptionWrapSettings& s, std
   const int32_t max = s.MaxWidth;
   captionWidth = w.W(0, w.Measure.size());
   truncated = false;
-  std::vector<Range> stored;  // last line first
+  std::vector<Range>& stored = w.Stored;  // last line first
+  stored.clear();
   Range rest{0, w.Measure.size()};
   bool leftover = false;
   if (captionWidth <= max) {
@@ -587,8 +627,8 @@ void WrapCaptionGreedy(TextMeasurer& measurer, const CaptionWrapSettings& s, std
   }
   truncated = CutToLinesAvailable(stored, linesAvailable, leftover);
   if (truncated && !stored.empty()) ShortenFirstLineForDots(w, s, max, stored.back());
-  const std::vector<Range> lines(stored.rbegin(), stored.rend());
-  StoreLines(w, lines, truncated, true, caption, lineCount);
+  w.Lines.assign(stored.rbegin(), stored.rend());
+  StoreLines(w, w.Lines, truncated, true, caption, lineCount);
 }
 
 std::vector<std::string> WrapBoxLines(TextMeasurer& measurer, const CaptionWrapSettings& s, std::string caption,

@@ -232,6 +232,62 @@ TEST_P(FittingTest, DivisionNearTheMiddleAndAShortLastLine) {
 
 INSTANTIATE_TEST_SUITE_P(Fonts, FittingTest, ::testing::Values(Font{"Calibri", 11}, Font{"Liberation Serif", 12}));
 
+// The wrappers keep the width of "..." from caption to caption while the
+// font stays; a caption wrapped after the font changed is cut as a measurer
+// that never saw the other font cuts it.
+TEST(WrapperFontTest, TruncatedCaptionsAreCutInTheFontOfTheCall) {
+  const std::string caption = "Caf\\u233? minutes of the board and the trustees, drafts 1950-1960, proofs/notes";
+  struct Font {
+    const char* Name;
+    double Size;
+    bool Bold;
+  };
+  const Font fonts[] = {{"Calibri", 8, false}, {"Calibri", 20, false},         {"Calibri", 20, true},
+                        {"Calibri", 8, false}, {"Liberation Serif", 14, true}, {"Calibri", 8, false}};
+  struct Wrapped {
+    std::string Caption;
+    int32_t Count = 0, Width = 0;
+    bool Truncated = false;
+  };
+  // Every font and width in turn, on one measurer (fresh: a measurer per
+  // call).
+  auto wrapAll = [&](bool fresh) {
+    std::vector<Wrapped> out;
+    TextMeasurer shared;
+    for (const Font& f : fonts) {
+      for (int32_t max = 900; max <= 4000; max += 97) {
+        for (bool greedy : {false, true}) {
+          std::unique_ptr<TextMeasurer> own = fresh ? std::make_unique<TextMeasurer>() : nullptr;
+          TextMeasurer& m = fresh ? *own : shared;
+          m.FontName(f.Name);
+          m.FontSize(f.Size);
+          m.FontBold(f.Bold);
+          m.FontItalic(false);
+          CaptionWrapSettings s;
+          s.MaxWidth = max;
+          s.Adjustment = 50;
+          Wrapped w;
+          w.Caption = caption;
+          (greedy ? WrapCaptionGreedy : WrapCaptionBalanced)(m, s, w.Caption, w.Count, w.Width, 2, 12, w.Truncated);
+          out.push_back(w);
+        }
+      }
+    }
+    return out;
+  };
+  const std::vector<Wrapped> expected = wrapAll(true);
+  const std::vector<Wrapped> got = wrapAll(false);
+  ASSERT_EQ(got.size(), expected.size());
+  int cut = 0;
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].Caption, expected[i].Caption) << i;
+    EXPECT_EQ(got[i].Count, expected[i].Count) << i;
+    EXPECT_EQ(got[i].Truncated, expected[i].Truncated) << i;
+    cut += got[i].Truncated ? 1 : 0;
+  }
+  EXPECT_GT(cut, 50);  // most of the widths cut the caption
+}
+
 struct BoxFittingTest : ::testing::Test {
   ScriptedUiPort Ui;
   TextMeasurer M;

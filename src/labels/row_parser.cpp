@@ -33,7 +33,7 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 // Joins a title piece to the row's title.
 void JoinTitle(const FolderLabelSettings& f, std::string& title, std::string_view piece) {
   if (title.empty()) {
-    title = std::string(piece);
+    title.assign(piece);
   } else if (f.TitlePart2IsSentence) {
     title = AppendSentence(title, piece) + f.TitlePart2Follow;
   } else {

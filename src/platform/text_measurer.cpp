@@ -6,6 +6,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -254,9 +255,16 @@ int32_t TextMeasurer::Face::Load(char32_t cp) {
   return static_cast<int32_t>(std::lround(scaled));
 }
 
+namespace {
+uint64_t NextMeasurerSerial() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace
+
 TextMeasurer::TextMeasurer(Mode mode) : TextMeasurer(mode, DefaultFontMatchCacheFile()) {}
 TextMeasurer::TextMeasurer(Mode mode, std::filesystem::path matchCache)
-    : mode_(mode), lib_(std::make_unique<Library>(std::move(matchCache))) {}
+    : mode_(mode), serial_(NextMeasurerSerial()), lib_(std::make_unique<Library>(std::move(matchCache))) {}
 TextMeasurer::~TextMeasurer() = default;
 
 void TextMeasurer::SetMode(Mode mode) { mode_ = mode; }

@@ -37,7 +37,7 @@ class TextMeasurer {
   Mode GetMode() const { return mode_; }
   void SetMode(Mode mode);
 
-  std::string FontName() const { return fontName_; }
+  const std::string& FontName() const { return fontName_; }
   void FontName(std::string_view name);
   double FontSize() const { return fontSize_; }  // points
   void FontSize(double points);
@@ -65,6 +65,11 @@ class TextMeasurer {
   // the first font that was not answered before).
   bool ConfigurationLoaded() const;
 
+  // A number no other measurer of the process has: lets a caller that keeps
+  // widths measured by a measurer tell it from one made later at the same
+  // address.
+  uint64_t Serial() const { return serial_; }
+
  private:
   struct Face;
   struct Library;
@@ -72,6 +77,7 @@ class TextMeasurer {
   double AdvanceTwips(Face& face, char32_t cp);
 
   Mode mode_;
+  uint64_t serial_;
   std::string fontName_;
   double fontSize_ = 12.0;
   bool bold_ = false;
