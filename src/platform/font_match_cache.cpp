@@ -1,7 +1,6 @@
 #include "platform/font_match_cache.h"
 
 #include <fcntl.h>
-#include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "platform/folders.h"
+#include "platform/fontconfig_library.h"
 
 namespace vellory {
 
@@ -21,15 +21,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kHeader = "vellory font matches 1";
+constexpr const char* kHeader = "vellory font matches 2";
 constexpr const char* kEnd = "end";
 
 // The environment variables fontconfig's answer depends on: where its
 // configuration is, the home and XDG folders its includes and font folders
-// are named from, and the locale its default language comes from.
+// are named from, the locale its default language comes from, and where the
+// dynamic linker looks for the library.
 constexpr const char* kEnvironment[] = {
     "FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-    "FC_LANG",         "LC_ALL",          "LC_CTYPE",           "LANG"};
+    "FC_LANG",         "LC_ALL",          "LC_CTYPE",           "LANG", "LD_LIBRARY_PATH", "LD_PRELOAD"};
 
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
@@ -57,10 +58,10 @@ std::string ProgramName() {
   return ec ? std::string() : exe.filename().string();
 }
 
-// The lines of the state that need no configuration: version, program and
-// environment.
+// The lines of the state that need no configuration (nor fontconfig):
+// program and environment.
 std::string ProcessState() {
-  std::string s = "version " + std::to_string(FcGetVersion()) + "\nprogram " + ProgramName() + "\n";
+  std::string s = "program " + ProgramName() + "\n";
   for (const char* name : kEnvironment) {
     const char* v = std::getenv(name);
     s += "env ";
@@ -135,12 +136,13 @@ void IncludeTargets(const std::string& from, std::set<std::string>& paths) {
 
 void AddList(FcStrList* list, std::set<std::string>& paths, std::vector<std::string>* files = nullptr) {
   if (list == nullptr) return;
-  while (FcChar8* s = FcStrListNext(list)) {
+  const FontconfigFunctions& fc = *Fontconfig();
+  while (FcChar8* s = fc.StrListNext(list)) {
     std::string p(reinterpret_cast<const char*>(s));
     paths.insert(p);
     if (files != nullptr) files->push_back(p);
   }
-  FcStrListDone(list);
+  fc.StrListDone(list);
 }
 
 // The whole state: the process lines, then one "path" line per watched
@@ -148,9 +150,17 @@ void AddList(FcStrList* list, std::set<std::string>& paths, std::vector<std::str
 std::string ConfigState(FcConfig* config) {
   std::set<std::string> paths;
   std::vector<std::string> files;
-  AddList(FcConfigGetConfigFiles(config), paths, &files);
-  AddList(FcConfigGetConfigDirs(config), paths);
-  AddList(FcConfigGetFontDirs(config), paths);
+  const FontconfigFunctions& fc = *Fontconfig();
+  AddList(fc.ConfigGetConfigFiles(config), paths, &files);
+  AddList(fc.ConfigGetConfigDirs(config), paths);
+  AddList(fc.ConfigGetFontDirs(config), paths);
+  // The library that made the answers: its file, and the dynamic linker's
+  // cache that leads a process to that file (with LD_LIBRARY_PATH and
+  // LD_PRELOAD among the environment lines). A new version of fontconfig is
+  // a new file there. The library's own version is not asked: asking it
+  // would load the library in every process.
+  if (std::string library = FontconfigLibraryFile(); !library.empty()) paths.insert(library);
+  paths.insert("/etc/ld.so.cache");
   for (const auto& f : files) {
     // The folders holding each configuration file (a file added beside it
     // changes the folder), through links too; the file itself is watched
@@ -199,8 +209,7 @@ void FontMatchCache::Load() {
       size_t tab = line.find('\t', 5);
       if (tab == std::string::npos || PathState(line.substr(5, tab - 5)) != line.substr(tab + 1)) return;
       paths = true;
-    } else if (paths ||
-               (line.rfind("version ", 0) != 0 && line.rfind("program ", 0) != 0 && line.rfind("env ", 0) != 0)) {
+    } else if (paths || (line.rfind("program ", 0) != 0 && line.rfind("env ", 0) != 0)) {
       return;
     } else {
       head += line;

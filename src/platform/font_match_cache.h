@@ -1,20 +1,22 @@
 // Which font file fontconfig chose for a font request (family name, bold,
 // italic), remembered across processes, so that a process whose requests
 // were all answered before does not load fontconfig's configuration (about
-// 70 XML files and the font caches: most of a short run's start-up).
+// 70 XML files and the font caches: most of a short run's start-up), nor
+// the library itself (fontconfig_library.h).
 //
 // The file holds, beside the answers, what fontconfig's choice depends on:
-// the library's version, the program's name, the environment variables it
-// reads, and the state (inode, size, modification and change times, or
-// absence) of every configuration file and folder it read, every file an
+// the program's name, the environment variables it (and the dynamic linker
+// finding it) reads, and the state (inode, size, modification and change
+// times, or absence) of the library's file and the dynamic linker's cache,
+// of every configuration file and folder it read, every file an
 // <include> names (present or not, where the configuration asks for it),
 // the user's usual configuration places, and every font folder. The answers
 // are used only while all of that is unchanged; a changed font folder,
-// configuration file, locale or fontconfig version makes the next request
-// load the configuration and answer afresh, and the file is rewritten. This
-// is the rule fontconfig applies to its own font caches (a font folder is
-// rescanned when its modification time changes), with the configuration
-// watched too.
+// configuration file, locale or fontconfig library makes the next request
+// load the library and its configuration and answer afresh, and the file is
+// rewritten. This is the rule fontconfig applies to its own font caches (a
+// font folder is rescanned when its modification time changes), with the
+// configuration watched too.
 #pragma once
 
 #include <filesystem>

@@ -1,7 +1,9 @@
 #include "platform/font_match_cache.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/fontconfig_library.h"
 #include "platform/text_measurer.h"
 
 namespace vellory {
@@ -67,6 +70,16 @@ std::vector<Measured> MeasureAll(TextMeasurer& m, const std::vector<Request>& re
     out.push_back({m.FaceUsed(), m.TextWidth("Caf\xC3\xA9 M\xC3\xBCller, 1950-1960"), m.TextHeight("x")});
   }
   return out;
+}
+
+// The remembered text with another state for the fontconfig library's file
+// (a new version of the library).
+std::string OtherLibraryState(const std::string& text) {
+  const std::string line = "\npath " + FontconfigLibraryFile() + "\t";
+  size_t at = text.find(line);
+  if (FontconfigLibraryFile().empty() || at == std::string::npos) return "no library line";
+  at += line.size();
+  return text.substr(0, at) + "1 2 3 4.5 6.7" + text.substr(text.find('\n', at));
 }
 
 // A process whose fonts were answered before measures exactly as one that
@@ -244,11 +257,11 @@ TEST(FontMatchCache, DamagedFilesAreIgnored) {
       "match\tCalibri\t0\t0\t0\t/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf\n";
   size_t answers = good.find("answers\n") + 8;
   const std::vector<std::string> damaged = {
-      good.substr(0, good.size() - 4),                        // no end line
-      good.substr(0, answers) + lie,                          // cut after an answer
-      "something else\n" + good.substr(good.find('\n') + 1),  // another header
-      good.substr(0, good.find("\nversion ") + 9) + "1" + good.substr(good.find("\nversion ") + 9),  // version
-      good.substr(0, answers) + "match\tCalibri\tyes\t0\t0\t/x.ttf\nend\n",                          // bad field
+      good.substr(0, good.size() - 4),                                       // no end line
+      good.substr(0, answers) + lie,                                         // cut after an answer
+      "something else\n" + good.substr(good.find('\n') + 1),                 // another header
+      OtherLibraryState(good),                                               // library
+      good.substr(0, answers) + "match\tCalibri\tyes\t0\t0\t/x.ttf\nend\n",  // bad field
       "",
   };
   for (const auto& text : damaged) {
@@ -265,6 +278,46 @@ TEST(FontMatchCache, DamagedFilesAreIgnored) {
   m.FontName("Calibri");
   EXPECT_NE(m.FaceUsed().find("Carlito"), std::string::npos);
   EXPECT_TRUE(m.ConfigurationLoaded());
+}
+
+const std::vector<Request> kKnownFamilies = {
+    {"Calibri", false, false}, {"Calibri", true, false}, {"Times New Roman", false, true}};
+
+// A new process whose fonts were all answered before does not load the
+// fontconfig library at all: this test program, started again to run only
+// the test after this one in a process of its own.
+TEST(FontMatchCache, RememberedAnswersLeaveFontconfigUnloaded) {
+  Scratch s;
+  const fs::path cache = s.Path() / "font-matches";
+  {
+    TextMeasurer first(TextMeasurer::Mode::Screen96, cache);
+    MeasureAll(first, kKnownFamilies);
+  }
+  EXPECT_TRUE(FontconfigLoaded());
+  std::string filter = "--gtest_filter=FontMatchCache.AnsweredProcessMeasures";
+  std::string self = "/proc/self/exe";
+  char* argv[] = {self.data(), filter.data(), nullptr};
+  std::vector<std::string> envText{"VELLORY_FONT_MATCH_CHILD=" + cache.string()};
+  for (char** e = environ; *e != nullptr; ++e) envText.emplace_back(*e);
+  std::vector<char*> env;
+  for (auto& e : envText) env.push_back(e.data());
+  env.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The process the test above starts (skipped when run on its own).
+TEST(FontMatchCache, AnsweredProcessMeasures) {
+  const char* cache = getenv("VELLORY_FONT_MATCH_CHILD");
+  if (cache == nullptr) GTEST_SKIP() << "run by RememberedAnswersLeaveFontconfigUnloaded";
+  TextMeasurer m(TextMeasurer::Mode::Screen96, cache);
+  for (const auto& got : MeasureAll(m, kKnownFamilies)) EXPECT_GT(got.Width, 0);
+  EXPECT_FALSE(m.ConfigurationLoaded());
+  EXPECT_FALSE(FontconfigLoaded());
 }
 
 TEST(FontMatchCache, DefaultFileFollowsTheCacheFolder) {

@@ -1,6 +1,5 @@
 #include "platform/text_measurer.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -15,6 +14,7 @@
 
 #include "platform/encoding.h"
 #include "platform/font_match_cache.h"
+#include "platform/fontconfig_library.h"
 
 namespace vellory {
 
@@ -100,7 +100,7 @@ struct TextMeasurer::Library {
     }
     Faces.clear();
     if (Ft != nullptr) FT_Done_FreeType(Ft);
-    if (config_ != nullptr) FcConfigDestroy(config_);
+    if (config_ != nullptr) Fontconfig()->ConfigDestroy(config_);
   }
 
   // A private fontconfig configuration, so the measurer neither depends on
@@ -109,7 +109,9 @@ struct TextMeasurer::Library {
   FcConfig* Config() {
     if (!configTried_) {
       configTried_ = true;
-      config_ = FcInitLoadConfigAndFonts();
+      // The library is loaded with its configuration, on first need.
+      const FontconfigFunctions* fc = Fontconfig();
+      config_ = fc != nullptr ? fc->InitLoadConfigAndFonts() : nullptr;
       Remembered.ConfigLoaded(config_);
     }
     return config_;
@@ -134,27 +136,28 @@ struct TextMeasurer::Library {
     }
     FcConfig* config = Config();
     if (config == nullptr) return nullptr;
-    FcPattern* pattern = FcPatternCreate();
+    const FontconfigFunctions& fc = *Fontconfig();
+    FcPattern* pattern = fc.PatternCreate();
     if (pattern == nullptr) return nullptr;
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    fc.PatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    fc.PatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    fc.PatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    fc.PatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    fc.ConfigSubstitute(config, pattern, FcMatchPattern);
+    fc.DefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* match = fc.FontMatch(config, pattern, &result);
+    fc.PatternDestroy(pattern);
     if (match == nullptr) return nullptr;
     FcChar8* file = nullptr;
     int index = 0;
     Face* out = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
-      FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    if (fc.PatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
+      fc.PatternGetInteger(match, FC_INDEX, 0, &index);
       out = Load(reinterpret_cast<const char*>(file), index);
       if (out != nullptr) Remembered.Store(name, bold, italic, reinterpret_cast<const char*>(file), index);
     }
-    FcPatternDestroy(match);
+    fc.PatternDestroy(match);
     return out;
   }
 
@@ -165,38 +168,39 @@ struct TextMeasurer::Library {
     if (Ft == nullptr || face.Ft == nullptr) return nullptr;
     FcConfig* config = Config();
     if (config == nullptr) return nullptr;
-    FcPattern* pattern = FcPatternCreate();
+    const FontconfigFunctions& fc = *Fontconfig();
+    FcPattern* pattern = fc.PatternCreate();
     if (pattern == nullptr) return nullptr;
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.Family.c_str()));
+    fc.PatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.Family.c_str()));
     const bool bold = (face.Ft->style_flags & FT_STYLE_FLAG_BOLD) != 0;
     const bool italic = (face.Ft->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    if (FcCharSet* wanted = FcCharSetCreate()) {
-      FcCharSetAddChar(wanted, cp);
-      FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
-      FcCharSetDestroy(wanted);
+    fc.PatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    fc.PatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    fc.PatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    if (FcCharSet* wanted = fc.CharSetCreate()) {
+      fc.CharSetAddChar(wanted, cp);
+      fc.PatternAddCharSet(pattern, FC_CHARSET, wanted);
+      fc.CharSetDestroy(wanted);
     }
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    fc.ConfigSubstitute(config, pattern, FcMatchPattern);
+    fc.DefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcFontSet* set = FcFontSort(config, pattern, FcTrue, nullptr, &result);
-    FcPatternDestroy(pattern);
+    FcFontSet* set = fc.FontSort(config, pattern, FcTrue, nullptr, &result);
+    fc.PatternDestroy(pattern);
     if (set == nullptr) return nullptr;
     Face* out = nullptr;
     for (int k = 0; k < set->nfont && out == nullptr; ++k) {
       FcCharSet* has = nullptr;
       FcChar8* file = nullptr;
       int index = 0;
-      if (FcPatternGetCharSet(set->fonts[k], FC_CHARSET, 0, &has) != FcResultMatch || !FcCharSetHasChar(has, cp))
+      if (fc.PatternGetCharSet(set->fonts[k], FC_CHARSET, 0, &has) != FcResultMatch || !fc.CharSetHasChar(has, cp))
         continue;
-      if (FcPatternGetString(set->fonts[k], FC_FILE, 0, &file) != FcResultMatch || file == nullptr) continue;
-      FcPatternGetInteger(set->fonts[k], FC_INDEX, 0, &index);
+      if (fc.PatternGetString(set->fonts[k], FC_FILE, 0, &file) != FcResultMatch || file == nullptr) continue;
+      fc.PatternGetInteger(set->fonts[k], FC_INDEX, 0, &index);
       Face* candidate = Load(reinterpret_cast<const char*>(file), index);
       if (candidate != nullptr && candidate->HasGlyph(cp)) out = candidate;
     }
-    FcFontSetDestroy(set);
+    fc.FontSetDestroy(set);
     return out;
   }
 
