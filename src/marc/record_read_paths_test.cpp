@@ -369,9 +369,15 @@ TEST(RecordReadPathsTest, WriterGivesEveryFieldAsStored) {
       r.FldAdd("520", "  ", "", false);
       r.FldAdd("009", "", "\xCA\xBE", false);
     }
+    // Every fifth a field longer than the text read: the output grows.
+    if (n % 5 == 2) r.FldAdd("590", "  ", D + "a" + std::string(3000 + n, 'w'), false);
     const std::string out = r.MarcRecordOut();
     EXPECT_EQ(out, WrittenPlainly(r)) << "record " << n + 1;
     if (!out.empty()) ++written;
+    // Appended to what the output already holds.
+    std::string appended = "earlier records";
+    EXPECT_EQ(r.MarcRecordOutInto(appended), !out.empty());
+    EXPECT_EQ(appended, "earlier records" + out) << "record " << n + 1;
   }
   EXPECT_GT(written, 250);
 }

@@ -280,9 +280,9 @@ TEST_F(RecordReadWriteTest, WriterRefusesWhatTheFormatCannotHoldAndChangesNothin
 
   r.MarcRecordIn(BuildRecord({{"001", "x1"}, {"245", "10" + D + "aTitle"}}));
   for (int i = 0; i < 12; ++i) r.FldAdd("500", "  ", D + "a" + std::string(9000, 'y'));
-  std::string out;
+  std::string out = "records written before";
   EXPECT_FALSE(r.MarcRecordOutInto(out));
-  EXPECT_EQ(out, "");
+  EXPECT_EQ(out, "records written before");
   EXPECT_EQ(r.MarcRecordOutErrorText().rfind("Record is too long for the format", 0), 0u);
 
   // Within the limits the text is written; leader/22-23 become "00" in the

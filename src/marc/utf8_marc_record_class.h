@@ -898,9 +898,6 @@ class Utf8MarcRecordClass {
   int64_t fld008Length_ = 0;
   uint32_t readAlterations_ = 0;
   std::string marcRecordOutErrorText_;
-  // The writer's list of the fields it writes (slot, octets), kept so that
-  // writing records allocates nothing once it has held as many fields.
-  std::vector<std::pair<int64_t, int64_t>> writeFields_;
   LocalClock newRecordClock_ = nullptr;
 
  public:
