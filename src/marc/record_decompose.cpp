@@ -3,10 +3,12 @@
 // marks pairs of half marks, typographic signs plain text, and a stray
 // Windows-1252 letter inside UTF-8 text its record text.
 #include <algorithm>
+#include <array>
 #include <bit>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -32,6 +34,58 @@ size_t OctetsAnnounced(unsigned char c) {
 bool InSubstitutionStretches(uint32_t cp) {
   return (cp >= 0x0096 && cp < 0x0250) || cp == 0x0419 || cp == 0x0439 || (cp >= 0x1E00 && cp < 0x1F00) ||
          (cp >= 0x2010 && cp <= 0x2026) || cp == 0x2122 || (cp >= 0xE8B1 && cp <= 0xEA04);
+}
+
+const uint64_t* TwoOctetCharactersActedOn() {
+  // One bit for each two-octet character, U+0080 to U+07FF: word (lead &
+  // 0x1F), bit (second octet & 0x3F). Set for the double-width marks and
+  // the characters with a replacement.
+  static const std::array<uint64_t, 32> kTable = [] {
+    std::array<uint64_t, 32> table{};
+    std::string unused;
+    for (uint32_t cp = 0x80; cp < 0x800; ++cp) {
+      const bool acted = cp == 0x360 || cp == 0x361 ||
+                         (InSubstitutionStretches(cp) && Utf8CharClass::SubstitutionOfCodePoint(cp, unused));
+      if (acted) table[cp >> 6] |= uint64_t{1} << (cp & 0x3F);
+    }
+    return table;
+  }();
+  return kTable.data();
+}
+
+// What MayDecompose finds of the character whose lead (an octet from 0xC0
+// up) is t[i], in a text of n octets; twoOctets is the table above.
+inline bool LeadMayDecompose(const uint64_t* twoOctets, const char* t, size_t n, size_t i) {
+  const auto b0 = static_cast<unsigned char>(t[i]);
+  if (i + 1 == n || static_cast<unsigned char>(t[i + 1]) < 0x80) return true;
+  const auto b1 = static_cast<unsigned char>(t[i + 1]);
+  if (b0 < 0xE0) {
+    // Two octets: a lead below 0xC2 or a second octet that is no
+    // continuation cannot be read; otherwise the table tells.
+    if (b0 < 0xC2 || b1 >= 0xC0) return true;
+    return (twoOctets[b0 & 0x1F] >> (b1 & 0x3F)) & 1;
+  }
+  const size_t len = OctetsAnnounced(b0);
+  if (b0 > 0xF4 || i + len > n) return true;
+  // Among the three-octet leads all from U+3000 but the private-use stretch
+  // (CJK and the like) have no replacement: only their continuation octets
+  // are checked.
+  if (len == 3 && b0 >= 0xE3 && b0 != 0xEE) {
+    for (size_t k = 1; k < len; ++k)
+      if ((static_cast<unsigned char>(t[i + k]) & 0xC0) != 0x80) return true;
+    return false;
+  }
+  uint32_t cp = b0 & (len == 3 ? 0x0Fu : 0x07u);
+  for (size_t k = 1; k < len; ++k) {
+    const auto b = static_cast<unsigned char>(t[i + k]);
+    if ((b & 0xC0) != 0x80) return true;
+    cp = (cp << 6) | (b & 0x3Fu);
+  }
+  if (len == 4) return false;  // beyond the Basic Multilingual Plane: nothing to replace
+  if (cp == 0x360 || cp == 0x361) return true;
+  if (!InSubstitutionStretches(cp)) return false;
+  std::string unused;
+  return Utf8CharClass::SubstitutionOfCodePoint(cp, unused) || Utf8CharClass::IsListedPrivateUse(cp);
 }
 
 // Where the per-user preference that switches the decomposition off is kept.
@@ -92,77 +146,35 @@ bool Utf8MarcRecordClass::MayDecompose(std::string_view text) {
   // would act on: a stray Windows-1252 letter, a sequence it cannot read, a
   // double-width mark or a character with a replacement. Texts of plain
   // ASCII, decomposed letters, Greek, CJK and the like give false at once.
+  //
+  // Only an octet from 0xC0 up can start what the decomposition acts on
+  // (ASCII and continuation octets never do), so the scan visits those
+  // leads one after another, found sixteen or eight octets at a time.
   const size_t n = text.size();
-  std::string unused;
-  for (size_t i = 0; i < n; ++i) {
-    // Only an octet from 0xC0 up can start what the decomposition acts on:
-    // ASCII and continuation octets are passed over eight at a time (an
-    // octet is from 0xC0 up when both of its top bits are set).
-    // On a little-endian machine the lowest bit set tells which of the
-    // eight comes first, and the scan goes straight to it. Where the
-    // processor has 16-octet compares, sixteen at a time first.
-    bool lead = false;
+  const char* const t = text.data();
+  const uint64_t* const twoOctets = TwoOctetCharactersActedOn();
+  size_t i = 0;
 #if defined(__SSE2__)
-    while (i + 16 <= n) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-      // From 0xC0 up: from -64 to -1 as signed octets.
-      const __m128i leads =
-          _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-65)), _mm_cmplt_epi8(v, _mm_setzero_si128()));
-      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(leads));
-      if (mask != 0) {
-        i += static_cast<size_t>(std::countr_zero(mask));
-        lead = true;
-        break;
-      }
-      i += 16;
-    }
-#endif
-    while (!lead && i + 8 <= n) {
-      uint64_t word;
-      std::memcpy(&word, text.data() + i, 8);
-      const uint64_t leads = word & (word << 1) & 0x8080808080808080ull;
-      if (leads != 0) {
-        if constexpr (std::endian::native == std::endian::little) i += static_cast<size_t>(std::countr_zero(leads)) / 8;
-        break;
-      }
-      i += 8;
-    }
-    if (i >= n) break;
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    if (b0 < 0xC0) continue;
-    if (i + 1 == n || static_cast<unsigned char>(text[i + 1]) < 0x80) return true;
-    const size_t len = OctetsAnnounced(b0);
-    if (b0 < 0xC2 || b0 > 0xF4 || i + len > n) return true;
-    // Leads whose characters all lie outside every stretch with a
-    // replacement (and are no double-width mark): combining marks up to
-    // U+033F, Greek, Cyrillic from U+0440, the scripts up to U+07FF; among
-    // the three-octet ones all from U+3000 but the private-use stretch (CJK
-    // and the like). Only the continuation octets are checked.
-    if ((len == 2 && b0 >= 0xCA && b0 != 0xCD && b0 != 0xD0) || (len == 3 && b0 >= 0xE3 && b0 != 0xEE)) {
-      for (size_t k = 1; k < len; ++k)
-        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return true;
-      i += len - 1;
-      continue;
-    }
-    uint32_t cp = b0 & (len == 2 ? 0x1Fu : len == 3 ? 0x0Fu : 0x07u);
-    for (size_t k = 1; k < len; ++k) {
-      const auto b = static_cast<unsigned char>(text[i + k]);
-      if ((b & 0xC0) != 0x80) return true;
-      cp = (cp << 6) | (b & 0x3Fu);
-    }
-    if (len == 4) {
-      i += len - 1;
-      continue;  // beyond the Basic Multilingual Plane: nothing to replace
-    }
-    if (cp == 0x360 || cp == 0x361) return true;
-    if (!InSubstitutionStretches(cp)) {
-      i += len - 1;
-      continue;
-    }
-    if (Utf8CharClass::SubstitutionOfCodePoint(cp, unused)) return true;
-    if (len == 3 && Utf8CharClass::IsListedPrivateUse(cp)) return true;
-    i += len - 1;
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+    // From 0xC0 up: from -64 to -1 as signed octets.
+    const __m128i leads = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-65)), _mm_cmplt_epi8(v, _mm_setzero_si128()));
+    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(leads)); mask != 0; mask &= mask - 1)
+      if (LeadMayDecompose(twoOctets, t, n, i + static_cast<size_t>(std::countr_zero(mask)))) return true;
   }
+#endif
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= n; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, t + i, 8);
+      // An octet is from 0xC0 up when both of its top bits are set; the
+      // lowest bit set tells which of the eight comes first.
+      for (uint64_t leads = word & (word << 1) & 0x8080808080808080ull; leads != 0; leads &= leads - 1)
+        if (LeadMayDecompose(twoOctets, t, n, i + static_cast<size_t>(std::countr_zero(leads)) / 8)) return true;
+    }
+  }
+  for (; i < n; ++i)
+    if (static_cast<unsigned char>(t[i]) >= 0xC0 && LeadMayDecompose(twoOctets, t, n, i)) return true;
   return false;
 }
 

@@ -530,6 +530,66 @@ TEST_F(RecordReadWriteTest, ReadingDecomposesTheVariableFieldsOfAUtf8Record) {
   EXPECT_TRUE(notAsked.CharactersDecomposed());
 }
 
+// The read skips the decomposition of a record or field whose text holds
+// nothing it acts on; that test must never miss a character it does act
+// on. Every two-octet character, the three-octet stretches with
+// replacements, other three- and four-octet characters and sequences that
+// cannot be read, each at positions that fall at every place of a 16-octet
+// step, read as the decomposition of the stored field gives it.
+TEST_F(RecordReadWriteTest, ReadingFindsEveryCharacterTheDecompositionActsOn) {
+  const auto utf8 = [](uint32_t cp) {
+    std::string c;
+    if (cp < 0x800) {
+      c += static_cast<char>(0xC0 | (cp >> 6));
+    } else if (cp < 0x10000) {
+      c += static_cast<char>(0xE0 | (cp >> 12));
+      c += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    } else {
+      c += static_cast<char>(0xF0 | (cp >> 18));
+      c += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      c += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    }
+    c += static_cast<char>(0x80 | (cp & 0x3F));
+    return c;
+  };
+  std::vector<std::string> characters;
+  for (uint32_t cp = 0x80; cp < 0x800; ++cp) characters.push_back(utf8(cp));
+  for (uint32_t cp = 0x1DF0; cp < 0x1F10; ++cp) characters.push_back(utf8(cp));
+  for (uint32_t cp = 0x2000; cp < 0x2130; ++cp) characters.push_back(utf8(cp));
+  for (uint32_t cp = 0xE8A0; cp < 0xEA10; ++cp) characters.push_back(utf8(cp));
+  for (uint32_t cp : {0x800u, 0x3000u, 0x65E5u, 0xFE20u, 0xFFFDu, 0x1F600u, 0x10FFFFu}) characters.push_back(utf8(cp));
+  for (std::string bad :
+       {"\xC0\x80", "\xC1\xBF", "\xC3", "\xC3x", "\xC3\xC3\xA9", "\xE0\x80\x80", "\xE0\x8D\xA0", "\xE1\x80", "\xE6\x97",
+        "\xE6x\xA5", "\xEE\xA2", "\xF0\x9F\x98", "\xF5\x80\x80\x80", "\xFF", "\x93", "\xBF\xBF"})
+    characters.push_back(bad);
+
+  Utf8MarcRecordClass reader;
+  Utf8MarcRecordClass kept;
+  kept.DisableUtf8Decomposition(true);
+  int decomposed = 0;
+  for (size_t n = 0; n < characters.size(); ++n) {
+    // The text before the character takes 0 to 40 octets, and the field
+    // ends right after it or 0 to 20 octets later.
+    const std::string text = std::string(n % 41, 'a') + characters[n] + std::string(n % 21, 'z');
+    const std::string record =
+        BuildRecord({{"001", "x1"}, {"008", Fixed008()}, {"500", "  " + D + "a" + text}}, "00000nam a2200000 a 4500");
+    reader.MarcRecordIn(record);
+    kept.MarcRecordIn(record);
+    ASSERT_TRUE(reader.FldFindFirst("500", ""));
+    ASSERT_TRUE(kept.FldFindFirst("500", ""));
+    bool changed = false;
+    const std::string expected = kept.DecomposeUnicodeCharactersInString(kept.FldText(), changed);
+    if (changed) kept.FldText(expected);
+    EXPECT_EQ(reader.FldText(), kept.FldText()) << "character " << n;
+    // Double-width marks the object without the decomposition has adjusted
+    // already: the reader's decomposition split them.
+    const bool adjusted = (kept.ReadAlterations() & Utf8MarcRecordClass::kReadDoubleWidthAdjusted) != 0;
+    EXPECT_EQ(reader.CharactersDecomposed(), changed || adjusted) << "character " << n;
+    if (changed) ++decomposed;
+  }
+  EXPECT_GT(decomposed, 400);
+}
+
 TEST_F(RecordReadWriteTest, FileReaderSplitsRunTogetherRecordsAndGoesOn) {
   const std::string good = SplitFile(ReadFile(kMarcData / "well_formed.mrc")).at(0);
   const std::vector<std::string> records = SplitFile(ReadFile(kMarcData / "damaged" / "run_together.mrc"));
