@@ -312,7 +312,9 @@ bool Utf8MarcRecordClass::StoreDataFieldInOrder(std::string_view tag, std::strin
       IsText(tag, "880") || (IsText(tag, "035") && removeDuplicateOclcNumbers_))
     return false;
   // Computing the key selects the tag's subfield-order rule too.
-  const std::string key = ComputeFieldSortKey(tag, indicators, text, std::string_view::npos);
+  std::string& key = readSortKey_;
+  if (!ReadFieldSortKey(tag, indicators, text, key))
+    key = ComputeFieldSortKey(tag, indicators, text, std::string_view::npos);
   if (FindLinkMarker(key) != std::string::npos) return false;
   // A key below the greatest stored so far may have a field to go before.
   if (store_.FieldCount() > 0 && key < maxSortKey_) return false;
@@ -407,7 +409,9 @@ void Utf8MarcRecordClass::AppendSubfieldsInOrder(int64_t slot, const FieldTextSc
 bool Utf8MarcRecordClass::StoreControlFieldInOrder(std::string_view tag, std::string_view text) {
   // The text holds no delimiter (the reader checked).
   if (text.empty() || leader_.empty() || (IsText(tag, "008") && store_.Field008Index() >= 0)) return false;
-  const std::string key = ComputeFieldSortKey(tag, std::string_view(), text, std::string_view::npos);
+  std::string& key = readSortKey_;
+  if (!ReadFieldSortKey(tag, std::string_view(), text, key))
+    key = ComputeFieldSortKey(tag, std::string_view(), text, std::string_view::npos);
   if (FindLinkMarker(key) != std::string::npos) return false;
   if (store_.FieldCount() > 0 && key < maxSortKey_) return false;
   std::string_view stored = text;

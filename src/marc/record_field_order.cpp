@@ -196,6 +196,93 @@ std::string Utf8MarcRecordClass::ComputeFieldSortKey(std::string_view tag, std::
   return part;
 }
 
+size_t Utf8MarcRecordClass::FormatTableIndex() const { return FldTableIndex(marcRecordFormat_); }
+
+bool Utf8MarcRecordClass::ReadFieldSortKey(std::string_view tag, std::string_view indicators, std::string_view text,
+                                           std::string& key) {
+  const size_t which = readTableIndex_;
+  if (which >= kNoReadTable || !IsThreeDigits(tag)) return false;
+  const size_t tagNumber = static_cast<size_t>((tag[0] - '0') * 100 + (tag[1] - '0') * 10 + (tag[2] - '0'));
+  // The subfield-order rule SelectSfdOrderForTag would pick, when its memo
+  // holds it for the table as it stands.
+  SfdOrderTable* sfdTable = sfdOrderTables_[which].get();
+  if (sfdTable == nullptr || (sfdDefaultsPending_ & (1u << which)) != 0 || sfdTable->Count == 0 ||
+      sfdTable->MemoGeneration != sfdTable->Generation)
+    return false;
+  const int32_t slot = sfdTable->Memo[tagNumber];
+  if (slot <= 0 || slot > sfdTable->Count) return false;
+  const std::vector<FieldOrderRule>& table = which == 0   ? fldOrderAuth_
+                                             : which == 1 ? fldOrderBib_
+                                             : which == 2 ? fldOrderHold_
+                                                          : fldOrderOther_;
+  if (!table.empty() && !fldRuleCacheValid_[which]) return false;
+
+  const std::shared_ptr<const SubfieldOrderRule>& rule = sfdTable->Slots[static_cast<size_t>(slot)];
+  if (currentSfdOrderRule_ != rule) currentSfdOrderRule_ = rule;
+  key.clear();
+  if (table.empty()) return true;
+  int64_t number = fldRuleCache_[which][tagNumber];
+  int64_t method = 0;
+  if (number > 0) {
+    method = table[static_cast<size_t>(number - 1)].SortMethod;
+  } else {
+    // A tag no rule covers sorts by the last rule, after its fields (in
+    // the other group after every field of the last rule).
+    number = static_cast<int64_t>(table.size()) + (which == 3 ? 1 : 0);
+    method = table.back().SortMethod;
+  }
+  const auto ruleNumber = [&key, number] {
+    key.push_back(static_cast<char>('0' + number / 100 % 10));
+    key.push_back(static_cast<char>('0' + number / 10 % 10));
+    key.push_back(static_cast<char>('0' + number % 10));
+  };
+  switch (method) {
+    case 9: key.push_back('*'); return true;
+    case 2:
+      ruleNumber();
+      key.push_back(tag[0]);
+      return true;
+    case 6:
+      ruleNumber();
+      key.append(tag);
+      return true;
+    case 11:
+      ruleNumber();
+      key.append(indicators.substr(0, 1));
+      return true;
+    case 1: {
+      ruleNumber();
+      bool t = false;
+      for (size_t p = text.find(marc_internal::kDelimiter); p != std::string_view::npos && !t;
+           p = text.find(marc_internal::kDelimiter, p + 1))
+        t = p + 1 < text.size() && text[p + 1] == 't';
+      key.append(t ? "7T" : "7 ");
+      return true;
+    }
+    case 3: {
+      const bool thesaurus = tag == "654" || (indicators.size() >= 2 && indicators[1] == '7');
+      if (thesaurus) break;
+      ruleNumber();
+      if (indicators.size() >= 2) {
+        const char ind2 = indicators[1];
+        if (ind2 == ' ') {
+          if (tag == "653") {
+            key += sortingIndicator653_;
+          } else {
+            key.push_back('\xFF');
+          }
+        } else {
+          key.push_back(ind2);
+        }
+      }
+      return true;
+    }
+    default: break;
+  }
+  key = FldSortKeyForMethod(number, method, tag, indicators, text);
+  return true;
+}
+
 std::string Utf8MarcRecordClass::FldSortKeyForMethod(int64_t ruleNumber, int64_t method, std::string_view tag,
                                                      std::string_view indicators, std::string_view text) {
   if (method == 9) return "*";

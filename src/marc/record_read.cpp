@@ -287,14 +287,19 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
 void Utf8MarcRecordClass::LoadFieldsFromDirectory(const std::vector<EntryNumbers>& numbers) {
   ClearRecord();
   // The state the subfields' stored forms depend on is packed once for the
-  // whole record (nothing the loading does changes it for good).
+  // whole record, and so is the format group of the order tables (nothing
+  // the loading does changes them for good).
   struct HeldContext {
     Utf8MarcRecordClass& Record;
     explicit HeldContext(Utf8MarcRecordClass& r) : Record(r) {
       Record.formContextHeldValue_ = Record.FormContextNow();
       Record.formContextHeld_ = true;
+      Record.readTableIndex_ = Record.FormatTableIndex();
     }
-    ~HeldContext() { Record.formContextHeld_ = false; }
+    ~HeldContext() {
+      Record.formContextHeld_ = false;
+      Record.readTableIndex_ = kNoReadTable;
+    }
   } held(*this);
   std::string remembered001;
   const std::string_view directory = directory_;

@@ -272,15 +272,19 @@ const std::vector<Setting>& Settings() {
   return settings;
 }
 
-// Each setting twice: with the field-order tables empty (fields stay where
-// they are read) and with the built-in orders of every format group.
+// Each setting twice: with the field-order tables the object starts with
+// (fields stay where they are read) and with the built-in orders of every
+// format group.
 void ExpectBothWaysAlikeInEverySetting(const std::vector<std::string>& records) {
   for (const Setting& s : Settings()) {
     ExpectBothWaysAlike(records, s.SetUp, s.Name);
     ExpectBothWaysAlike(
         records,
         [&s](Utf8MarcRecordClass& r) {
-          for (const char* group : {"A", "B", "H", "O"}) r.PrepareFieldOrderTable(group);
+          for (const char* group : {"A", "B", "H", "O"}) {
+            r.ClearFldOrder(group);
+            r.PrepareFieldOrderTable(group);
+          }
           s.SetUp(r);
         },
         std::string(s.Name) + ", field orders");
@@ -312,6 +316,36 @@ TEST(RecordReadPathsTest, GeneratedRecordsReadAlikeBothWays) {
   EXPECT_GT(subfieldsMoved, 20) << subfieldsMoved;
   EXPECT_LT(fieldsMoved + subfieldsMoved, 700);
   ExpectBothWaysAlikeInEverySetting(records);
+}
+
+TEST(RecordReadPathsTest, FieldOrdersOfEveryMethodReadAlikeBothWays) {
+  // Own field-order tables give every sort method its tags (the reader
+  // builds the keys of some methods itself and leaves the others to the
+  // general computation), in every format group.
+  std::vector<std::string> records = GeneratedRecords(200);
+  for (std::string& r : FixtureRecords()) records.push_back(std::move(r));
+  const auto ownOrders = [](Utf8MarcRecordClass& r) {
+    static const struct {
+      const char* Begin;
+      const char* End;
+      int64_t Method;
+    } kRules[] = {{"001", "009", 6},  {"010", "099", 9}, {"100", "199", 11}, {"200", "299", 1},
+                  {"300", "399", 12}, {"400", "499", 4}, {"500", "549", 5},  {"550", "599", 7},
+                  {"600", "652", 3},  {"653", "654", 3}, {"655", "699", 13}, {"700", "740", 1},
+                  {"741", "799", 14}, {"800", "849", 2}, {"850", "899", 3},  {"900", "999", 6}};
+    for (const char* group : {"A", "B", "H", "O"}) {
+      r.ClearFldOrder(group);
+      for (const auto& rule : kRules) r.SetFldOrder(group, rule.Begin, rule.End, rule.Method);
+    }
+  };
+  ExpectBothWaysAlike(records, ownOrders, "own field orders");
+  ExpectBothWaysAlike(
+      records,
+      [&ownOrders](Utf8MarcRecordClass& r) {
+        ownOrders(r);
+        r.MakeNoChange(true);
+      },
+      "own field orders, no change");
 }
 
 // The record as the writer must give it, built field by field with plain

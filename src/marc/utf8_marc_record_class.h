@@ -1001,6 +1001,19 @@ class Utf8MarcRecordClass {
   static constexpr size_t kLinkMarkerUnknown = static_cast<size_t>(-2);
   std::string ComputeFieldSortKey(std::string_view tag, std::string_view indicators, std::string_view text,
                                   size_t linkAt = kLinkMarkerUnknown);
+  // While a record is loaded: ComputeFieldSortKey(tag, indicators, text,
+  // npos) into key, with the same rule selection, for a three-digit tag
+  // whose rules the tables' memos already hold; the key of the common
+  // methods is built in place. False, with nothing changed, when the
+  // general computation is needed.
+  bool ReadFieldSortKey(std::string_view tag, std::string_view indicators, std::string_view text, std::string& key);
+  // The format group number of both order tables (0 authority,
+  // 1 bibliographic, 2 holdings, 3 other) while a record is loaded, taken
+  // once for the record; kNoReadTable otherwise.
+  static constexpr size_t kNoReadTable = 4;
+  size_t readTableIndex_ = kNoReadTable;
+  size_t FormatTableIndex() const;
+  std::string readSortKey_;
   // Makes the subfield-order rule of a tag current.
   void SelectSfdOrderForTag(std::string_view tag);
   struct SfdOrderTable;
