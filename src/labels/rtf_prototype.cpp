@@ -441,10 +441,22 @@ namespace {}  // namespace
 
 void AppendRtfUnicodeEscape(std::string& out, char32_t cp) {
   auto unit = [&out](uint32_t u) {
-    int32_t n = u >= 0x8000 ? static_cast<int32_t>(u) - 0x10000 : static_cast<int32_t>(u);
-    out += "\\u";
-    out += std::to_string(n);
-    out += '?';
+    const int32_t n = u >= 0x8000 ? static_cast<int32_t>(u) - 0x10000 : static_cast<int32_t>(u);
+    // "\u", the signed value and "?", written from the end of a small
+    // buffer and appended at once.
+    char buf[16];
+    char* const end = buf + sizeof buf;
+    char* p = end;
+    *--p = '?';
+    uint32_t a = n < 0 ? static_cast<uint32_t>(-n) : static_cast<uint32_t>(n);
+    do {
+      *--p = static_cast<char>('0' + a % 10);
+      a /= 10;
+    } while (a != 0);
+    if (n < 0) *--p = '-';
+    *--p = 'u';
+    *--p = '\\';
+    out.append(p, static_cast<size_t>(end - p));
   };
   if (cp > 0xFFFF) {
     uint32_t v = static_cast<uint32_t>(cp) - 0x10000;

@@ -3,6 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -34,6 +38,59 @@ TextEncoding DetectTextEncoding(std::string_view s) {
 }
 
 namespace {
+
+// Octets a plain run of a line stops at: line ends and the other control
+// codes but TAB, DEL, and every octet from 0x80.
+constexpr bool IsStopOctet(unsigned char c) { return (c < 0x20 && c != '\t') || c >= 0x7F; }
+
+// The first octet of d[from, to) a plain run stops at, or `to`.
+size_t NextStopOctet(const char* d, size_t from, size_t to) {
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(0x20), tab = _mm_set1_epi8('\t'), del = _mm_set1_epi8(0x7F);
+  while (from + 16 <= to) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + from));
+    // Compared as signed octets, those from 0x80 are below 0x20 too.
+    const __m128i low = _mm_andnot_si128(_mm_cmpeq_epi8(x, tab), _mm_cmplt_epi8(x, space));
+    const int hits = _mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(x, del)));
+    if (hits != 0) return from + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+    from += 16;
+  }
+#endif
+  while (from < to && !IsStopOctet(static_cast<unsigned char>(d[from]))) ++from;
+  return from;
+}
+
+// Appends the octets of one line (no line end in it) decoded, leaving out
+// the control codes other than TAB, and DEL: what AppendDecoded and then
+// dropping those codes give, in one pass. True when a code was left out.
+bool AppendLineDecoded(std::string& out, std::string_view s, TextEncoding encoding) {
+  bool dropped = false;
+  size_t i = 0;
+  while (i < s.size()) {
+    const size_t stop = NextStopOctet(s.data(), i, s.size());
+    out.append(s.data() + i, stop - i);
+    if (stop >= s.size()) break;
+    const unsigned char c = static_cast<unsigned char>(s[stop]);
+    i = stop + 1;
+    if (c < 0x80) {
+      dropped = true;  // a control code (DEL included)
+    } else if (encoding == TextEncoding::Ascii) {
+      out.push_back(static_cast<char>(c));  // cannot happen for a file detected as ASCII
+    } else if (encoding == TextEncoding::Utf8) {
+      char32_t cp = 0;
+      size_t len = Utf8SequenceAt(s, stop, cp);
+      if (len == 0) {  // cannot happen for a file detected as UTF-8
+        cp = c;
+        len = 1;
+      }
+      AppendRtfUnicodeEscape(out, cp);
+      i = stop + len;
+    } else {
+      AppendRtfUnicodeEscape(out, Windows1252ToUnicode(c));
+    }
+  }
+  return dropped;
+}
 
 // Appends the octets decoded (no byte-order mark is looked for).
 void AppendDecoded(std::string& out, std::string_view s, TextEncoding encoding) {
@@ -97,12 +154,6 @@ TextSourceContent ContentOf(std::string_view octets) {
   if (StartsWithZipSignature(octets)) return TextSourceContent::Workbook;
   if (octets.find('\0') != std::string_view::npos) return TextSourceContent::Binary;
   return TextSourceContent::Text;
-}
-
-// C0 control codes other than TAB, and DEL (CR and LF end lines).
-bool IsDroppedControl(char c) {
-  const unsigned char u = static_cast<unsigned char>(c);
-  return (u < 0x20 && u != '\t') || u == 0x7F;
 }
 
 // The encoding of a source read in pieces: the same answer as
@@ -263,23 +314,24 @@ void TextSourceFile::Close() {
   linesWithControls_ = 0;
 }
 
-void TextSourceFile::DropControlCharacters() {
-  auto first = std::find_if(line_.begin(), line_.end(), IsDroppedControl);
-  if (first == line_.end()) return;
-  line_.erase(std::remove_if(first, line_.end(), IsDroppedControl), line_.end());
-  ++linesWithControls_;
-}
-
 std::string_view TextSourceFile::NextLine() {
   for (;;) {
     if (bufPos_ >= buf_.size() && !Fill()) return {};
     // The line's end: read on until a CR or LF is buffered, or the file ends.
+    // The search stops at every octet a plain run stops at; where the first
+    // of them is the line's end, the line is copied as it stands.
     size_t end;
     size_t from = bufPos_;
+    size_t firstStop = std::string::npos;  // from bufPos_
     for (;;) {
       const char* d = buf_.data();
       end = from;
-      while (end < buf_.size() && d[end] != '\n' && d[end] != '\r') ++end;
+      for (;;) {
+        end = NextStopOctet(d, end, buf_.size());
+        if (end >= buf_.size() || d[end] == '\n' || d[end] == '\r') break;
+        if (firstStop == std::string::npos) firstStop = end - bufPos_;
+        ++end;
+      }
       if (end < buf_.size() || eof_) break;
       from = end - bufPos_;  // offsets move when Fill compacts the buffer
       if (!Fill()) {
@@ -290,9 +342,12 @@ std::string_view TextSourceFile::NextLine() {
     }
     const size_t start = bufPos_;
     std::string_view raw(buf_.data() + start, end - start);
-    line_.clear();
-    AppendDecoded(line_, raw, encoding_);
-    DropControlCharacters();
+    if (firstStop == std::string::npos) {
+      line_.assign(raw);
+    } else {
+      line_.assign(raw.substr(0, firstStop));
+      if (AppendLineDecoded(line_, raw.substr(firstStop), encoding_)) ++linesWithControls_;
+    }
     bufPos_ = end;
     if (bufPos_ < buf_.size()) {
       const bool cr = buf_[bufPos_] == '\r';

@@ -68,8 +68,6 @@ class TextSourceFile {
   // Reads more of the source behind what is buffered; false at its end.
   bool Fill();
   size_t ReadSource(char* to, size_t n);
-  // Drops the control characters of line_, counting the line once.
-  void DropControlCharacters();
 
   int fd_ = -1;         // the file, or -1 for octets given directly
   std::string octets_;  // the octets given directly

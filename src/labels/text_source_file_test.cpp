@@ -128,5 +128,37 @@ TEST(TextSourceFile, WorkbooksBinaryDataAndControlCharacters) {
   EXPECT_EQ(f.LinesWithControlCharacters(), 0);
 }
 
+// Lines are read in runs of plain octets: a control code, DEL, a non-ASCII
+// character or a TAB anywhere in a long line (before, across and after each
+// run of 16 octets) gives the same line as decoding the whole and leaving
+// the control codes out.
+TEST(TextSourceFile, OctetsThatStopAPlainRunAnywhereInALongLine) {
+  const struct {
+    std::string Octets, Text;  // what stands in the file, what the line holds
+    bool Control;
+  } specials[] = {{"\x01", "", true},
+                  {"\x7F", "", true},
+                  {"\x1F", "", true},
+                  {"\t", "\t", false},
+                  {"\xC3\xA9", "\\u233?", false},
+                  {"\xE2\x82\xAC", "\\u8364?", false},
+                  {"\x0B\xC3\xA9", "\\u233?", true}};
+  for (const auto& sp : specials) {
+    for (size_t at = 0; at <= 40; ++at) {
+      const std::string head(at, 'x'), tail(40 - at, 'y');
+      const std::string octets = "first\r\n" + head + sp.Octets + tail + "\r\n" + head + tail;
+      for (size_t piece : {0u, 7u}) {
+        TextSourceFile::SetPieceSizeForTesting(piece);
+        TextSourceFile f;
+        f.OpenFromOctets(octets);
+        EXPECT_EQ(StreamedLines(f), (std::vector<std::string>{"first", head + sp.Text + tail, head + tail}))
+            << sp.Octets << " at " << at;
+        EXPECT_EQ(f.LinesWithControlCharacters(), sp.Control ? 1 : 0);
+      }
+    }
+  }
+  TextSourceFile::SetPieceSizeForTesting(0);
+}
+
 }  // namespace
 }  // namespace vellory
