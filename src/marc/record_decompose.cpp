@@ -246,7 +246,7 @@ void Utf8MarcRecordClass::AutoDecomposeUtf8Record() {
   }
   // Called by the reader on the record just loaded: when its data holds
   // nothing to decompose, no field does, and the walk is spared.
-  if (!marcRecordIn_.empty() && !MayDecompose(dataArea_)) {
+  if (!marcRecordIn_.empty() && !MayDecompose(ReadDataArea())) {
     FldPointer(-1);
     return;
   }

@@ -182,8 +182,7 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
   // Reset.
   marcRecordIn_.clear();
   leader_.clear();
-  directory_.clear();
-  dataArea_.clear();
+  ForgetDirectoryAndData();
   ClearRecord();
   isAuthority_ = false;
   charactersDecomposed_ = false;
@@ -249,14 +248,18 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
   const std::string wanted = ulcVariant_ ? std::string("ULC") : characterSetOut_;
   CharacterSetOut(CharacterSetIn());
 
+  // The text is kept once; directory and data are read in place and made
+  // as texts of their own only when asked for.
   marcRecordIn_.assign(text);
-  directory_.assign(text.substr(kLeaderSize, static_cast<size_t>(base) - kLeaderSize - 1));
-  dataArea_.assign(text.substr(static_cast<size_t>(base), text.size() - static_cast<size_t>(base) - 1));
+  readBase_ = static_cast<size_t>(base);
   if (currentCharacterSet_ == "U") {
     // U+02BE (CA BE) is read as U+02BC (CA BC); both are two octets, so no
     // directory position moves.
-    for (size_t at = dataArea_.find("\xCA\xBE"); at != std::string::npos; at = dataArea_.find("\xCA\xBE", at + 2)) {
-      dataArea_[at + 1] = '\xBC';
+    const std::string_view data = ReadDataArea();
+    if (size_t at = data.find("\xCA\xBE"); at != std::string_view::npos) {
+      dataArea_.assign(data);
+      dataAreaMade_ = true;
+      for (; at != std::string::npos; at = dataArea_.find("\xCA\xBE", at + 2)) dataArea_[at + 1] = '\xBC';
       readAlterations_ |= kReadModifierLetterChanged;
     }
   }
@@ -271,7 +274,7 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
 
   if (wanted != (ulcVariant_ ? std::string("ULC") : characterSetOut_)) {
     CharacterSetOut(wanted);
-  } else if (utf8Mode_ && HoldsDoubleMarksToAdjust(dataArea_)) {
+  } else if (utf8Mode_ && HoldsDoubleMarksToAdjust(ReadDataArea())) {
     // Double-width marks and pairs of half marks take the form the object
     // asks for. The marks are UTF-8: a record in a single-byte set is left
     // alone, and a record without any mark costs one scan.
@@ -302,8 +305,8 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory(const std::vector<EntryNumbers
     }
   } held(*this);
   std::string remembered001;
-  const std::string_view directory = directory_;
-  const std::string_view data = dataArea_;
+  const std::string_view directory = ReadDirectory();
+  const std::string_view data = ReadDataArea();
   std::string converted;
   const bool numbersRead = numbers.size() == directory.size() / kEntrySize;
   for (size_t at = 0, n = 0; at + kEntrySize <= directory.size(); at += kEntrySize, ++n) {
@@ -369,6 +372,41 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory(const std::vector<EntryNumbers
       if (FieldEntry* f = store_.Field(store_.FieldCount() - 1)) f->DirectoryEntry.assign(entry);
     }
   }
+}
+
+std::string_view Utf8MarcRecordClass::ReadDirectory() const {
+  if (readBase_ == 0) return {};
+  return std::string_view(marcRecordIn_).substr(kLeaderSize, readBase_ - kLeaderSize - 1);
+}
+
+std::string_view Utf8MarcRecordClass::ReadDataArea() const {
+  if (dataAreaMade_) return dataArea_;
+  if (readBase_ == 0) return {};
+  return std::string_view(marcRecordIn_).substr(readBase_, marcRecordIn_.size() - readBase_ - 1);
+}
+
+void Utf8MarcRecordClass::ForgetDirectoryAndData() {
+  readBase_ = 0;
+  directory_.clear();
+  dataArea_.clear();
+  directoryMade_ = false;
+  dataAreaMade_ = false;
+}
+
+const std::string& Utf8MarcRecordClass::Directory() const {
+  if (!directoryMade_) {
+    directory_.assign(ReadDirectory());
+    directoryMade_ = true;
+  }
+  return directory_;
+}
+
+const std::string& Utf8MarcRecordClass::DataArea() const {
+  if (!dataAreaMade_) {
+    dataArea_.assign(ReadDataArea());
+    dataAreaMade_ = true;
+  }
+  return dataArea_;
 }
 
 std::string Utf8MarcRecordClass::Convert007(std::string_view text) const {

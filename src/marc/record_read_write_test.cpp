@@ -295,9 +295,39 @@ TEST_F(RecordReadWriteTest, WriterRefusesWhatTheFormatCannotHoldAndChangesNothin
 
 TEST_F(RecordReadWriteTest, ModifierLetterIsWrittenAsApostrophe) {
   Utf8MarcRecordClass r;
-  r.MarcRecordIn(BuildRecord({{"001", "x1"}, {"245", "10" + D + "aHawai\xCA\xBEi"}}));
+  const std::string rec = BuildRecord({{"001", "x1"}, {"245", "10" + D + "aHawai\xCA\xBEi"}});
+  r.MarcRecordIn(rec);
   EXPECT_NE(r.ReadAlterations() & Utf8MarcRecordClass::kReadModifierLetterChanged, 0u);
   EXPECT_NE(r.MarcRecordOut().find("Hawai\xCA\xBCi"), std::string::npos);
+  // The text read stays as given; its data area holds the letter as read.
+  EXPECT_EQ(r.MarcRecordIn(), rec);
+  EXPECT_EQ(r.DataArea(), "x1" + FT + "10" + D + "aHawai\xCA\xBCi" + FT);
+  EXPECT_EQ(r.Directory(), rec.substr(24, 24));
+}
+
+TEST_F(RecordReadWriteTest, DirectoryAndDataAreThoseOfTheRecordLastRead) {
+  Utf8MarcRecordClass r;
+  const std::string first = BuildRecord({{"001", "x1"}, {"245", "10" + D + "aTitle"}});
+  const std::string second = BuildRecord({{"001", "x2"}, {"100", "1 " + D + "aName"}, {"245", "10" + D + "aOther"}});
+  r.MarcRecordIn(first);
+  EXPECT_EQ(r.DataArea(), "x1" + FT + "10" + D + "aTitle" + FT);
+  r.MarcRecordIn(second);  // asked for after one read, not asked before the next
+  EXPECT_EQ(r.Directory(), second.substr(24, 36));
+  EXPECT_EQ(r.DataArea(), second.substr(61, second.size() - 62));
+  r.MarcRecordIn(first);
+  EXPECT_EQ(r.Directory(), first.substr(24, 24));
+  EXPECT_EQ(r.DataArea(), "x1" + FT + "10" + D + "aTitle" + FT);
+  r.MarcRecordIn("00026nam a2200025 a 4500" + RT);  // refused
+  EXPECT_EQ(r.Directory(), "");
+  EXPECT_EQ(r.DataArea(), "");
+  r.MarcRecordIn(second);
+  r.NewRecord("a", "m");
+  EXPECT_EQ(r.Directory(), "");
+  EXPECT_EQ(r.DataArea(), "");
+  r.MarcRecordIn(second);
+  Utf8MarcRecordClass moved(std::move(r));
+  EXPECT_EQ(moved.Directory(), second.substr(24, 36));
+  EXPECT_EQ(moved.DataArea(), second.substr(61, second.size() - 62));
 }
 
 Utf8MarcRecordClass::LocalDateTime FixedClock() { return {2026, 3, 14, 15, 9, 26}; }

@@ -221,8 +221,7 @@ void Utf8MarcRecordClass::NewRecord(std::string_view sRecordType, std::string_vi
   const bool wasUlc = ulcVariant_;
   ClearRecord();
   // A new record starts with none of the last read's findings.
-  directory_.clear();
-  dataArea_.clear();
+  ForgetDirectoryAndData();
   isMarcErrorText_.clear();
   readAlterations_ = 0;
   marcRecordModified_ = false;

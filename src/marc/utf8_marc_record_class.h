@@ -791,9 +791,9 @@ class Utf8MarcRecordClass {
   // field goes through FldAdd: for tests that compare the two.
   void ReadThroughFldAdd(bool vNewValue) { readThroughFldAdd_ = vNewValue; }
   // The directory of the record last read, without its end of field.
-  const std::string& Directory() const { return directory_; }
+  const std::string& Directory() const;
   // The data of the record last read, without its end of record.
-  const std::string& DataArea() const { return dataArea_; }
+  const std::string& DataArea() const;
   // Leader/09 of the record last read (" " before a read).
   const std::string& CharacterEncodingScheme() const { return characterEncodingScheme_; }
   // The octet count of the 008 as last read.
@@ -892,8 +892,18 @@ class Utf8MarcRecordClass {
   static bool CheckIso2709(std::string_view text, std::string& error, std::vector<EntryNumbers>* entries = nullptr);
   std::vector<EntryNumbers> checkedEntries_;
   std::string isMarcErrorText_;
-  std::string directory_;
-  std::string dataArea_;
+  // Directory and data of the record last read, as views of marcRecordIn_
+  // (readBase_: its base address, 0 when none was read). The data read has
+  // U+02BE as U+02BC: a record that held one has its data made at once.
+  std::string_view ReadDirectory() const;
+  std::string_view ReadDataArea() const;
+  void ForgetDirectoryAndData();
+  size_t readBase_ = 0;
+  // The texts Directory() and DataArea() return, made when first asked for.
+  mutable std::string directory_;
+  mutable std::string dataArea_;
+  mutable bool directoryMade_ = false;
+  mutable bool dataAreaMade_ = false;
   std::string characterEncodingScheme_ = " ";
   int64_t fld008Length_ = 0;
   uint32_t readAlterations_ = 0;
