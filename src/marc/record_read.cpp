@@ -4,7 +4,9 @@
 // Every position taken from the leader or the directory is checked against
 // the record before it is used, so a damaged record is refused with a
 // message and never read outside its text.
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,20 +37,40 @@ int64_t ReadNumberSlowly(std::string_view digits) {
   return value;
 }
 
+// The value of four octets that are all digits, or -1: the four are read
+// as one word, tested together and combined in two steps.
+inline int64_t FourDigits(const char* p) {
+  uint32_t word;
+  std::memcpy(&word, p, 4);
+  if constexpr (std::endian::native == std::endian::little) {
+    // Each octet a digit: its high half is 3, and it stays 3 after adding
+    // 6 to the low half (no octet carries into the next).
+    if ((word & 0xF0F0F0F0u) != 0x30303030u || ((word + 0x06060606u) & 0xF0F0F0F0u) != 0x30303030u) return -1;
+    word &= 0x0F0F0F0Fu;
+    // First octet the highest digit: pairs first, then the two pairs.
+    word = (word & 0x000F000Fu) * 10 + ((word >> 8) & 0x000F000Fu);
+    return static_cast<int64_t>((word & 0xFFFFu) * 100 + (word >> 16));
+  } else {
+    int64_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+      if (p[i] < '0' || p[i] > '9') return -1;
+      value = value * 10 + (p[i] - '0');
+    }
+    return value;
+  }
+}
+
 // Nearly always the four or five octets of a directory or leader number are
 // all digits: then the value at once, without the tests for blanks and ends
 // (inline: every entry of every record takes two).
 inline int64_t ReadNumber(std::string_view digits) {
   if (digits.size() == 4 || digits.size() == 5) {
-    const auto d = [&digits](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(digits[i])) - '0'; };
-    const unsigned d0 = d(0), d1 = d(1), d2 = d(2), d3 = d(3);
-    const unsigned four = ((d0 * 10 + d1) * 10 + d2) * 10 + d3;
-    const bool plain = (d0 < 10) & (d1 < 10) & (d2 < 10) & (d3 < 10);
+    const int64_t four = FourDigits(digits.data());
     if (digits.size() == 4) {
-      if (plain) return four;
+      if (four >= 0) return four;
     } else {
-      const unsigned d4 = d(4);
-      if (plain && d4 < 10) return static_cast<int64_t>(four) * 10 + d4;
+      const char last = digits[4];
+      if (four >= 0 && last >= '0' && last <= '9') return four * 10 + (last - '0');
     }
   }
   return ReadNumberSlowly(digits);
