@@ -97,13 +97,19 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // The records are written in blocks of about 1 MiB straight from the
+  // program's own buffer: one system call a block, no second copy.
+  if (out != nullptr) std::setvbuf(out, nullptr, _IONBF, 0);
   // Messages go to standard output unless the records do.
   std::FILE* report = out == stdout ? stderr : stdout;
   const bool tty = isatty(fileno(stderr)) != 0;
 
   Utf8MarcRecordClass record;
+  // A block is written once it reaches 1 MiB; the room past that takes the
+  // record that passes the mark without moving the block.
+  constexpr size_t kBlock = 1 << 20;
   std::string pending;
-  pending.reserve(1 << 20);
+  pending.reserve(kBlock + 4 * MarcFileReader::kMaxRecord);
   std::map<std::string, int64_t> defects;
   std::map<std::string, int64_t> alterations;
   int64_t accepted = 0, refused = 0, written = 0, notWritten = 0;
@@ -148,7 +154,7 @@ int main(int argc, char** argv) {
                          why.c_str());
             ++defects[DefectKind(why)];
           }
-          if (pending.size() >= (1u << 20)) {
+          if (pending.size() >= kBlock) {
             if (std::fwrite(pending.data(), 1, pending.size(), out) != pending.size()) writeFailed = true;
             pending.clear();
           }
