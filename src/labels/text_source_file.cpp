@@ -213,15 +213,16 @@ bool TextSourceFile::Open(const std::string& path) {
   EncodingScan scan;
   bool scanning = true;
   std::string head;
-  std::string piece(PieceSize(), '\0');
+  const size_t pieceSize = PieceSize();
+  char* piece = ReadBuffer(pieceSize);
   for (;;) {
-    ssize_t n = ::read(fd_, piece.data(), piece.size());
+    ssize_t n = ::read(fd_, piece, pieceSize);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       Close();
       return false;
     }
-    std::string_view got(piece.data(), static_cast<size_t>(n));
+    std::string_view got(piece, static_cast<size_t>(n));
     if (head.size() < 4) {
       head.append(got.substr(0, 4 - head.size()));
       if ((head.size() == 4 || n == 0) && StartsWithZipSignature(head)) {
@@ -271,13 +272,22 @@ bool TextSourceFile::Fill() {
     buf_.erase(0, bufPos_);
     bufPos_ = 0;
   }
-  const size_t had = buf_.size();
-  const size_t piece = std::max(PieceSize(), had);
-  buf_.resize(had + piece);
-  size_t got = ReadSource(buf_.data() + had, piece);
-  buf_.resize(had + got);
+  const size_t piece = std::max(PieceSize(), buf_.size());
+  // Read beside the buffer and appended: growing the buffer by a piece
+  // would first fill it with zeros, for every piece.
+  char* to = ReadBuffer(piece);
+  size_t got = ReadSource(to, piece);
+  buf_.append(to, got);
   if (got == 0) eof_ = true;
   return got > 0;
+}
+
+char* TextSourceFile::ReadBuffer(size_t n) {
+  if (readCapacity_ < n) {
+    read_ = std::make_unique_for_overwrite<char[]>(n);
+    readCapacity_ = n;
+  }
+  return read_.get();
 }
 
 void TextSourceFile::Rewind() {
@@ -304,6 +314,8 @@ void TextSourceFile::Close() {
   octetsPos_ = 0;
   buf_.clear();
   buf_.shrink_to_fit();
+  read_.reset();
+  readCapacity_ = 0;
   bufPos_ = 0;
   eof_ = true;
   line_.clear();

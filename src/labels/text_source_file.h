@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -68,12 +69,16 @@ class TextSourceFile {
   // Reads more of the source behind what is buffered; false at its end.
   bool Fill();
   size_t ReadSource(char* to, size_t n);
+  // A buffer of at least n bytes to read into (not cleared: reads fill it).
+  char* ReadBuffer(size_t n);
 
   int fd_ = -1;         // the file, or -1 for octets given directly
   std::string octets_;  // the octets given directly
   size_t octetsPos_ = 0;
   std::string buf_;  // octets read and not yet taken
   size_t bufPos_ = 0;
+  std::unique_ptr<char[]> read_;  // what the last read brought
+  size_t readCapacity_ = 0;
   bool eof_ = true;
   std::string line_;  // the last line, decoded
   int64_t lineNumber_ = 0;
