@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -43,12 +44,33 @@ bool Storable(std::string_view text) { return text.find_first_of("\t\r\n") == st
 std::string PathState(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return "-";
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "%llu %llu %llu %lld.%09ld %lld.%09ld", static_cast<unsigned long long>(st.st_dev),
-                static_cast<unsigned long long>(st.st_ino), static_cast<unsigned long long>(st.st_size),
-                static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec,
-                static_cast<long long>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec);
-  return buf;
+  // "dev ino size mtime ctime", each time as seconds.nanoseconds (nine
+  // digits); written without printf, which took about 4,000 instructions a
+  // place (a run checks 80 or so).
+  std::string out;
+  out.reserve(96);
+  auto number = [&out](auto v) {
+    char d[24];
+    out.append(d, std::to_chars(d, d + sizeof d, v).ptr);
+  };
+  auto time = [&](const timespec& t) {
+    number(static_cast<long long>(t.tv_sec));
+    out += '.';
+    char d[24];
+    char* last = std::to_chars(d, d + sizeof d, static_cast<long long>(t.tv_nsec)).ptr;
+    if (last - d < 9) out.append(static_cast<size_t>(9 - (last - d)), '0');
+    out.append(d, last);
+  };
+  number(static_cast<unsigned long long>(st.st_dev));
+  out += ' ';
+  number(static_cast<unsigned long long>(st.st_ino));
+  out += ' ';
+  number(static_cast<unsigned long long>(st.st_size));
+  out += ' ';
+  time(st.st_mtim);
+  out += ' ';
+  time(st.st_ctim);
+  return out;
 }
 
 // The program's name as fontconfig sees it (its <match> rules may test it).
