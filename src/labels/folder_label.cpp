@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::string_view kNoSuchCaption = "$$NO SUCH CAPTION$$";
 // What the three folder-label markers begin with.
-constexpr std::string_view kMarkerStem = "YerLine";
+constexpr std::string_view kFolderMarkerStem = "YerLine";
 
 bool Has(std::string_view s, std::string_view what) { return s.find(what) != std::string_view::npos; }
 
@@ -231,16 +231,20 @@ void AppendSeriesBoxFolderLine(const RunSettings& settings, int32_t separatorOpt
   }
 }
 
+void PassFolderLineWithoutMarker(RunContext& run, const FolderLabelState& st) {
+  if (run.Output.TraceOn) {
+    run.Trace("Top line written");
+    run.Trace("Line 2 written");
+  }
+  run.Theme.General.SeriesNumber = st.LabelSeriesNumber;
+}
+
 void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& st, HeldLines& held) {
   auto& theme = run.Theme;
   const FolderLabelSettings& folder = theme.FolderLabels;
-  if (line.find(kMarkerStem) == std::string::npos) {
+  if (line.find(kFolderMarkerStem) == std::string::npos) {
     // Most lines hold no marker: only the trace and the series number.
-    if (run.Output.TraceOn) {
-      run.Trace("Top line written");
-      run.Trace("Line 2 written");
-    }
-    theme.General.SeriesNumber = st.LabelSeriesNumber;
+    PassFolderLineWithoutMarker(run, st);
     return;
   }
   size_t marker = line.find(kFolderMarker1);

@@ -49,6 +49,9 @@ struct FolderLabelState {
 // Fills the folder-label markers of one prototype line (called for every line
 // before it enters the held lines).
 void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& state, HeldLines& held);
+// What WriteFolderLabel does with a line that holds no marker (the trace and
+// the series number), for a line passed on without being copied.
+void PassFolderLineWithoutMarker(RunContext& run, const FolderLabelState& state);
 
 // The series/box/folder line of the row, appended to `text`.
 void AppendSeriesBoxFolderLine(const RunSettings& settings, int32_t separatorOption, bool componentIdInLine,

@@ -162,7 +162,7 @@ bool FillFolderFile(FolderFiles& files, PrototypeReader& reader, RtfOutputFile& 
   FolderLabelState& st = files.St;
   const bool fromRows = files.FromRows;
   HeldLines held;
-  auto write = [&out, fromRows](const std::string& s) {
+  auto write = [&out, fromRows](std::string_view s) {
     out.WriteLine(s);
     if (fromRows) {
       out.WriteLine("");
@@ -176,6 +176,15 @@ bool FillFolderFile(FolderFiles& files, PrototypeReader& reader, RtfOutputFile& 
     if (run.CancelRequested()) return false;
     if (!reader.NextLine(view)) break;
     theme.General.CollectionTitle = files.SavedTitle;
+    if (!reader.LineMayHoldMarker()) {
+      // A line without a marker is held as it stands in the prototype (the
+      // series number the writer would take from the run's is replaced at
+      // once by the label's).
+      PassFolderLineWithoutMarker(run, st);
+      if (run.Output.TraceOn) run.Trace("Line 3 written");
+      held.ExchangeView(view, write);
+      continue;
+    }
     theme.General.SeriesNumber = files.SavedEad;
     line.assign(view.data(), view.size());
     WriteFolderLabel(run, line, st, held);
@@ -183,7 +192,7 @@ bool FillFolderFile(FolderFiles& files, PrototypeReader& reader, RtfOutputFile& 
     held.Exchange(line, write);
   }
   const int newest = held.NewestSlot;
-  held.Drain([&out, fromRows, newest](const std::string& s, int slot) {
+  held.Drain([&out, fromRows, newest](std::string_view s, int slot) {
     out.WriteLine(s);
     if (fromRows && slot >= newest) {
       out.WriteLine("");

@@ -8,6 +8,10 @@
 #include <fstream>
 #include <system_error>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "labels/ui_port.h"
 #include "platform/ascii.h"
 #include "platform/encoding.h"
@@ -121,6 +125,7 @@ PrototypeText::PrototypeText(std::string b) : Bytes(std::move(b)) {
     const void* cr = std::memchr(d + pos, '\r', end - pos);
     if (cr) end = static_cast<size_t>(static_cast<const char*>(cr) - d);
     Lines.emplace_back(pos, end - pos);
+    HoldsMarkerStem.push_back(std::string_view(d + pos, end - pos).find(kMarkerStem) != std::string_view::npos);
     pos = end;
     if (pos < size) {
       if (d[pos] == '\r') {
@@ -286,17 +291,40 @@ struct Noted {
 
 // The first `word` (a control word such as "\\sa") in text[from..], or npos.
 // RTF holds a backslash every few characters, and a library search stops at
-// each to compare, at the cost of a call every time; this compares in place.
+// each to compare, at the cost of a call every time; this one looks for the
+// word's first two characters side by side, 16 places at a time.
 size_t FindWord(std::string_view text, std::string_view word, size_t from = 0) {
   const size_t n = word.size();
   if (n == 0 || text.size() < n) return std::string_view::npos;
-  const char first = word[0];
-  for (size_t i = from, last = text.size() - n; i <= last; ++i) {
-    if (text[i] != first) continue;
+  const char* d = text.data();
+  const size_t last = text.size() - n;  // the last place the word can begin
+  size_t i = from;
+  auto matchesAt = [&](size_t at) {
     size_t k = 1;
-    while (k < n && text[i + k] == word[k]) ++k;
-    if (k == n) return i;
+    while (k < n && d[at + k] == word[k]) ++k;
+    return k == n;
+  };
+#if defined(__SSE2__)
+  if (n >= 2) {
+    const __m128i first = _mm_set1_epi8(word[0]), second = _mm_set1_epi8(word[1]);
+    // Sixteen places need the octets up to 16 past the first.
+    while (i + 17 <= text.size()) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 1));
+      unsigned hits =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second))));
+      while (hits != 0) {
+        const size_t at = i + static_cast<size_t>(__builtin_ctz(hits));
+        if (at > last) return std::string_view::npos;
+        if (matchesAt(at)) return at;
+        hits &= hits - 1;
+      }
+      i += 16;
+    }
   }
+#endif
+  for (; i <= last; ++i)
+    if (d[i] == word[0] && matchesAt(i)) return i;
   return std::string_view::npos;
 }
 
@@ -357,6 +385,7 @@ void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& hel
   bool pard = false;
   Noted sa, sb;
   std::string* insertLine = nullptr;
+  int insertHeld = -1;  // the insertion line is this newest held line
   size_t insertAfter = 0;
   auto holdsPard = [](std::string_view piece) { return FindWord(piece, "\\pard") != std::string_view::npos; };
 
@@ -370,16 +399,18 @@ void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& hel
     if (FindWord(line, "\\sb") != std::string::npos) sb = {&line, 0, false};
     if (FindWord(line, "\\sa") != std::string::npos) sa = {&line, 0, false};
     if (held.NewestSlot >= 1 && held.NewestSlot <= 10) {
+      // The held lines are read as they stand; only a line that is noted
+      // for an edit becomes a line of its own.
       for (int k = 0; k < 10; ++k) {
-        std::string& h = held.Newest(k);
+        const std::string_view h = held.NewestText(k);
         size_t last = LastBrace(h, h.size());
         size_t from = last == std::string::npos ? 0 : last + 1;
-        std::string_view piece = std::string_view(h).substr(from);
-        if (!sa.Line && FindWord(piece, "\\sa") != std::string_view::npos) sa = {&h, from, true};
-        if (!sb.Line && FindWord(piece, "\\sb") != std::string_view::npos) sb = {&h, from, true};
+        std::string_view piece = h.substr(from);
+        if (!sa.Line && FindWord(piece, "\\sa") != std::string_view::npos) sa = {&held.Newest(k), from, true};
+        if (!sb.Line && FindWord(piece, "\\sb") != std::string_view::npos) sb = {&held.Newest(k), from, true};
         pard = pard || holdsPard(piece);
         if (last != std::string::npos) {
-          insertLine = &h;
+          insertHeld = k;
           insertAfter = last + 1;
           break;
         }
@@ -403,10 +434,9 @@ void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& hel
     }
     if (held.NewestSlot >= 1 && held.NewestSlot <= 10) {
       for (int k = 0; k < 10; ++k) {
-        std::string& h = held.Newest(k);
-        size_t at = FindWord(h, "\\ri");
+        size_t at = FindWord(held.NewestText(k), "\\ri");
         if (at != std::string::npos) {
-          h.insert(at, spacing);
+          held.Newest(k).insert(at, spacing);
           return;
         }
       }
@@ -418,6 +448,7 @@ void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& hel
   // Removing words never moves the insertion point: a word noted in the
   // insertion line lies after its last "}".
   EditControlWords(sa, "", sb.Line ? &sb : nullptr, "");
+  if (insertHeld >= 0) insertLine = &held.Newest(insertHeld);
   if (insertLine != nullptr && !spacing.empty()) insertLine->insert(insertAfter, spacing);
 }
 

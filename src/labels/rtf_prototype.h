@@ -57,9 +57,15 @@ void DeleteOldOutputFiles(std::string_view folder, std::string_view prefix, cons
 // A prototype's bytes split into lines once (start and length of each line
 // without its line end), so every file written from it reads the lines
 // without looking for their ends again.
+//
+// Every marker of a prototype begins with "Yer"; whether a line holds that
+// is found once too, so the lines without it (most) are passed on without a
+// search or a copy.
+inline constexpr std::string_view kMarkerStem = "Yer";
 struct PrototypeText {
   std::string Bytes;
   std::vector<std::pair<size_t, size_t>> Lines;
+  std::vector<bool> HoldsMarkerStem;  // per line
   explicit PrototypeText(std::string b = {});
 };
 
@@ -78,6 +84,11 @@ class PrototypeReader {
   // that ends in a line end has no empty last line.
   bool NextLine(std::string_view& line);
   bool NextLine(std::string& line);
+  // Whether the line read last may hold a marker: false only when it is
+  // known not to hold kMarkerStem (a prototype split already).
+  bool LineMayHoldMarker() const {
+    return text_ == nullptr || pos_ == 0 || pos_ > text_->HoldsMarkerStem.size() || text_->HoldsMarkerStem[pos_ - 1];
+  }
   void Rewind() { pos_ = 0; }
   bool AtEnd() const { return text_ != nullptr ? pos_ >= text_->Lines.size() : pos_ >= data_.size(); }
   const std::string& Path() const { return path_; }
@@ -118,40 +129,63 @@ PrototypeFontCodes ReadPrototypeFontTable(PrototypeReader& reader, std::string_v
 // Slots 1 to 10 are Slots[0] to Slots[9]; NewestSlot is 0 while nothing is held.
 // A slot that never held a line is free; an empty prototype line held in a
 // slot is not written while the copy goes on, but is written at the end.
+//
+// A line that no marker changed is held as a view of the prototype's text
+// (which must stay until the line is written) instead of a copy; it becomes
+// a line of its own only when it is edited (Slot, Newest).
 struct HeldLines {
   std::array<std::string, 10> Slots;
+  std::array<std::string_view, 10> Views;  // the line of a slot held as a view
+  std::array<bool, 10> IsView{};
   std::array<bool, 10> Used{};
   int NewestSlot = 0;
 
-  // Slot n (1 to 10).
-  std::string& Slot(int n) { return Slots[static_cast<size_t>(n - 1)]; }
-  // The k-th newest held line (0: the newest, up to 9); needs NewestSlot >= 1.
-  std::string& Newest(int k) {
+  // Slot n (1 to 10), for editing: a view becomes a copy of its own.
+  std::string& Slot(int n) {
+    const size_t i = static_cast<size_t>(n - 1);
+    if (IsView[i]) {
+      Slots[i].assign(Views[i]);
+      IsView[i] = false;
+    }
+    return Slots[i];
+  }
+  // The text of slot n, without making a view a copy.
+  std::string_view SlotText(int n) const {
+    const size_t i = static_cast<size_t>(n - 1);
+    return IsView[i] ? Views[i] : std::string_view(Slots[i]);
+  }
+  // The number of the k-th newest held line (0: the newest, up to 9); needs
+  // NewestSlot >= 1.
+  int NewestNumber(int k) const {
     int n = NewestSlot - k;
     if (n < 1) n += 10;
-    return Slot(n);
+    return n;
   }
+  // The k-th newest held line, for editing.
+  std::string& Newest(int k) { return Slot(NewestNumber(k)); }
+  std::string_view NewestText(int k) const { return SlotText(NewestNumber(k)); }
   // Stores the line in the slot after the newest; the line that was there (when
-  // not empty) is handed to `write` first.
+  // not empty) is handed to `write` (as a std::string_view) first.
   // The same, taking the line's bytes by exchange: `line` comes back empty
   // holding the buffer of the line that left, so a writer that reuses it
   // allocates nothing per line.
   template <typename Write>
   void Exchange(std::string& line, Write&& write) {
-    NewestSlot = NewestSlot >= 10 ? 1 : NewestSlot + 1;
-    std::string& slot = Slot(NewestSlot);
-    if (!slot.empty()) write(slot);
+    std::string& slot = Advance(write);
     slot.swap(line);
     line.clear();
-    Used[static_cast<size_t>(NewestSlot - 1)] = true;
+  }
+  // The same for a line held as a view of the prototype's text.
+  template <typename Write>
+  void ExchangeView(std::string_view line, Write&& write) {
+    Advance(write);
+    const size_t i = static_cast<size_t>(NewestSlot - 1);
+    Views[i] = line;
+    IsView[i] = true;
   }
   template <typename Write>
   void Push(std::string&& line, Write&& write) {
-    NewestSlot = NewestSlot >= 10 ? 1 : NewestSlot + 1;
-    std::string& slot = Slot(NewestSlot);
-    if (!slot.empty()) write(slot);
-    slot = std::move(line);
-    Used[static_cast<size_t>(NewestSlot - 1)] = true;
+    Advance(write) = std::move(line);
   }
   // The held lines, oldest first (NewestSlot + 1 .. 10, then 1 .. NewestSlot), each
   // handed to `write` with its slot number; free slots are passed over (a file
@@ -160,13 +194,28 @@ struct HeldLines {
   void Drain(Write&& write) {
     if (NewestSlot != 0) {
       for (int n = NewestSlot + 1; n <= 10; ++n)
-        if (Used[static_cast<size_t>(n - 1)]) write(Slot(n), n);
+        if (Used[static_cast<size_t>(n - 1)]) write(SlotText(n), n);
       for (int n = 1; n <= NewestSlot; ++n)
-        if (Used[static_cast<size_t>(n - 1)]) write(Slot(n), n);
+        if (Used[static_cast<size_t>(n - 1)]) write(SlotText(n), n);
     }
     for (auto& s : Slots) s.clear();
+    IsView.fill(false);
     Used.fill(false);
     NewestSlot = 0;
+  }
+
+ private:
+  // Moves to the slot after the newest, writes the line that was there (when
+  // not empty) and gives the slot, empty and its own, for the next line.
+  template <typename Write>
+  std::string& Advance(Write& write) {
+    NewestSlot = NewestSlot >= 10 ? 1 : NewestSlot + 1;
+    const size_t i = static_cast<size_t>(NewestSlot - 1);
+    const std::string_view leaving = SlotText(NewestSlot);
+    if (!leaving.empty()) write(leaving);
+    IsView[i] = false;
+    Used[i] = true;
+    return Slots[i];
   }
 };
 

@@ -30,10 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       AdjustParagraphSpacing(line, static_cast<int64_t>(p) + 1, held, (++n % 3) ? SpacingCodes(n) : "");
     ReplaceMarker(line, "YerLine1", EscapeRtfData(line.substr(0, 16)));
     ReplaceMarker(line, " YerBottomLine", " x");
-    held.Push(std::move(line), [](const std::string& s) { (void)s.size(); });
+    held.Push(std::move(line), [](std::string_view s) { (void)s.size(); });
     line.clear();
   }
-  held.Drain([](const std::string& s, int) { (void)s.size(); });
+  held.Drain([](std::string_view s, int) { (void)s.size(); });
   EscapeRtfData(bytes);
   return 0;
 }

@@ -130,7 +130,7 @@ TEST(FontTable, UnclosedOrMissingTableAndEntryWithoutDelimiter) {
 
 HeldLines Held(std::vector<std::string> oldestFirst) {
   HeldLines h;
-  for (auto& s : oldestFirst) h.Push(std::move(s), [](const std::string&) {});
+  for (auto& s : oldestFirst) h.Push(std::move(s), [](std::string_view) {});
   return h;
 }
 
@@ -186,14 +186,61 @@ TEST(ParagraphSpacing, NothingToChangeChangesNothing) {
   EXPECT_EQ(line, "YerLine1");
 }
 
+// Lines held as views of the prototype's text are written as they stand,
+// in order with the lines held as copies; a view that spacing edits becomes
+// a copy of its own, and the prototype's text never changes.
+TEST(HeldLines, ViewsOfThePrototypeAreWrittenInOrderAndCopiedOnlyToBeEdited) {
+  const PrototypeText text(
+      "{\\rtlch prior}\r\n\\pard\\plain \\ql \\li0\\ri0\\sb40\\sa200\\widctlpar\r\n"
+      "{\\rtlch\\fcs1 \\af0 \r\n\\f37\\fs20 YerLine1}{\\par }\r\n\r\nlast");
+  const std::string before = text.Bytes;
+  PrototypeReader reader;
+  reader.OpenText(text);
+  HeldLines h;
+  std::vector<std::string> written;
+  auto w = [&](std::string_view s) { written.emplace_back(s); };
+  std::vector<bool> mayHold;
+  std::string_view v;
+  std::string line;
+  while (reader.NextLine(v)) {
+    mayHold.push_back(reader.LineMayHoldMarker());
+    if (!reader.LineMayHoldMarker()) {
+      h.ExchangeView(v, w);
+      continue;
+    }
+    line.assign(v);
+    AdjustParagraphSpacing(line, static_cast<int64_t>(line.find("YerLine1")) + 1, h, SpacingCodes(191));
+    h.Exchange(line, w);
+  }
+  EXPECT_EQ(mayHold, (std::vector<bool>{false, false, false, true, false, false}));
+  EXPECT_TRUE(h.IsView[0]);
+  EXPECT_FALSE(h.IsView[1]);  // edited
+  EXPECT_TRUE(h.IsView[2]);
+  EXPECT_EQ(h.SlotText(2), "\\pard\\plain \\ql \\li0\\ri0\\sb191 \\sa191 \\widctlpar");
+  // Twelve more lines: the first two held ones leave (the empty prototype
+  // line is passed over while the copy goes on).
+  for (int i = 0; i < 5; ++i) h.ExchangeView("x", w);
+  EXPECT_EQ(written, (std::vector<std::string>{"{\\rtlch prior}"}));
+  written.clear();
+  h.Drain([&](std::string_view s, int) { written.emplace_back(s); });
+  EXPECT_EQ(written, (std::vector<std::string>{"\\pard\\plain \\ql \\li0\\ri0\\sb191 \\sa191 \\widctlpar",
+                                               "{\\rtlch\\fcs1 \\af0 ", "\\f37\\fs20 YerLine1}{\\par }", "", "last",
+                                               "x", "x", "x", "x", "x"}));
+  EXPECT_EQ(text.Bytes, before);
+  // A reader of bytes given directly knows nothing of its lines' markers.
+  reader.OpenBytes("plain\r\n");
+  ASSERT_TRUE(reader.NextLine(v));
+  EXPECT_TRUE(reader.LineMayHoldMarker());
+}
+
 TEST(HeldLines, PushWritesTheLineThatLeavesAndDrainGoesOldestFirst) {
   HeldLines h;
   std::vector<std::string> written;
-  auto w = [&](const std::string& s) { written.push_back(s); };
+  auto w = [&](std::string_view s) { written.emplace_back(s); };
   for (int i = 1; i <= 12; ++i) h.Push(std::to_string(i), w);
   EXPECT_EQ(written, (std::vector<std::string>{"1", "2"}));
   written.clear();
-  h.Drain([&](const std::string& s, int) { written.push_back(s); });
+  h.Drain([&](std::string_view s, int) { written.emplace_back(s); });
   EXPECT_EQ(written, (std::vector<std::string>{"3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
   EXPECT_EQ(h.NewestSlot, 0);
 }
