@@ -336,6 +336,64 @@ bool Utf8MarcRecordClass::StoreDataFieldInOrder(std::string_view tag, std::strin
   return true;
 }
 
+SubfieldEntry& Utf8MarcRecordClass::AppendReadSubfield(int64_t slot, char code, std::string_view text, bool tPrecedes,
+                                                       bool firstOfField, bool formsNow, std::string_view formText) {
+  FieldEntry& f = *store_.Field(slot);
+  int64_t k = -1;
+  SubfieldEntry& s = store_.TakeSubfieldToFill(f, k);
+  // Short texts are compared before they are assigned: a slot used again
+  // for the same field of the next record often holds them already.
+  if (s.Code.size() != 1) {
+    s.Code.assign(1, code);
+  } else {
+    s.Code[0] = code;
+  }
+  s.Text.assign(text);
+  s.NormForm.clear();
+  s.NacoForm.clear();
+  s.Deleted = false;
+  s.Boolean1 = false;
+  s.Boolean2 = false;
+  s.NextIndex = -1;
+  s.PrevIndex = -1;
+  // The group of the code, as FindSfdOrderGroup gives it.
+  s.OrderGroup = 1;
+  s.OrderGroupType = 2;
+  s.OrderGroupLetters = {};
+  sfdHits_ = 0;
+  if (tPrecedes) {
+    FindSfdOrderGroup(std::string_view(&code, 1), s.OrderGroup, s.OrderGroupType, s.OrderGroupLetters, sfdHits_, true);
+  } else if (!ignoreSfdOrder_) {
+    const SubfieldOrderRule& rule = CurrentSfdOrderRule();
+    const unsigned char c = static_cast<unsigned char>(code);
+    sfdHits_ = rule.GroupsHolding[c];
+    if (sfdHits_ > 0) {
+      s.OrderGroup = rule.FirstGroupHolding[c];
+      const SubfieldOrderGroup& g = rule.Groups[static_cast<size_t>(s.OrderGroup)];
+      s.OrderGroupType = g.GroupType;
+      s.OrderGroupLetters = g.LastingLetters;
+    }
+  }
+  // The forms, deferred as DeferSubfieldForms defers them.
+  const uint32_t context = formContextHeld_ ? formContextHeldValue_ : FormContextNow();
+  s.FormsPending = false;
+  s.FormNacoPlain = false;
+  s.FormContext = 0;
+  if (formsNow || context == kNoFormContext) {
+    s.FormTag.clear();
+    StoreSubfieldForms(s, f.Tag, formsNow ? formText : std::string_view(s.Text), firstOfField, false);
+  } else {
+    s.FormsPending = true;
+    s.FormNacoPlain = true;
+    s.FormContext = context;
+    if (s.FormTag != f.Tag) s.FormTag.assign(f.Tag);
+  }
+  store_.LinkSubfieldLast(slot, k);
+  sfdPointer_ = k;
+  sfdWasFound_ = true;
+  return s;
+}
+
 void Utf8MarcRecordClass::AppendSubfieldsInOrder(int64_t slot, const FieldTextScan& scan) {
   FieldEntry& f = *store_.Field(slot);
   const std::string_view tag = f.Tag;
@@ -345,31 +403,21 @@ void Utf8MarcRecordClass::AppendSubfieldsInOrder(int64_t slot, const FieldTextSc
   // rule after a $t belongs with the $t).
   bool tStored = false;
   bool afterFirst = false;
+  // The code of the last subfield stored.
+  char last = 0;
   size_t i = 0;
   for (; i < scan.Pieces.size(); ++i) {
     const char c = scan.Pieces[i].first;
     if (c == ' ') break;  // a blank code becomes "9"
-    const std::string_view code(&scan.Pieces[i].first, 1);
     const std::string_view text = TrimBlanks(scan.Pieces[i].second);
     if (f.SubfieldCount < 0) {
       // The field's first subfield: stored even when empty; a first $a with
       // a nonfiling part has its forms made at once.
-      const int64_t k = store_.NewSubfield(slot);
-      SubfieldEntry& s = f.Subfields[static_cast<size_t>(k)];
-      FindSfdOrderGroup(code, s.OrderGroup, s.OrderGroupType, s.OrderGroupLetters, sfdHits_, false);
-      s.Code.assign(code);
-      s.Text.assign(text);
-      s.Deleted = false;
       const std::string_view formText = c == 'a' ? RemoveNonfilingForForms(tag, f.Indicators, text) : text;
-      if (formText.data() == text.data() && formText.size() == text.size()) {
-        DeferSubfieldForms(s, tag, true, false);
-      } else {
-        StoreSubfieldForms(s, tag, formText, true, false);
-      }
-      store_.LinkSubfieldLast(slot, k);
-      sfdPointer_ = k;
-      sfdWasFound_ = true;
+      const bool formsNow = formText.data() != text.data() || formText.size() != text.size();
+      AppendReadSubfield(slot, c, text, false, true, formsNow, formText);
       tStored = c == 't';
+      last = c;
       continue;
     }
     afterFirst = true;
@@ -378,20 +426,34 @@ void Utf8MarcRecordClass::AppendSubfieldsInOrder(int64_t slot, const FieldTextSc
       continue;                                   // an empty subfield is not stored
     }
     const bool tPrecedes = tStored && rule.RepeatedLetters.find(c) != std::string::npos;
-    const int64_t k = store_.NewSubfield(slot);
-    SubfieldEntry& s = f.Subfields[static_cast<size_t>(k)];
-    FindSfdOrderGroup(code, s.OrderGroup, s.OrderGroupType, s.OrderGroupLetters, sfdHits_, tPrecedes);
-    s.Deleted = false;
-    s.Code.assign(code);
-    s.Text.assign(text);
-    DeferSubfieldForms(s, tag, false, false);
-    sfdPointer_ = k;
-    sfdWasFound_ = true;
-    store_.LinkSubfieldLast(slot, k);
+    AppendReadSubfield(slot, c, text, tPrecedes, false, false, std::string_view());
     if (c == 't') tStored = true;
-    if (placing && PlacementDirection(rule, s, tPrecedes) != 0) {
+    const char before = last;
+    last = c;
+    if (!placing) continue;
+    // The placement test of a subfield that is last: only the one before
+    // it can make it move back (as PlacementDirection judges).
+    const auto groupOf = [&rule, tPrecedes](char x) -> int64_t {
+      const unsigned char u = static_cast<unsigned char>(x);
+      if (tPrecedes && rule.RepeatedLetters.find(x) != std::string::npos) return rule.PlacementGroupWithT[u];
+      return rule.PlacementGroup[u];
+    };
+    const int64_t gCur = groupOf(c);
+    const int64_t gPrev = groupOf(before);
+    bool back = gCur < gPrev;
+    if (!back && gCur == gPrev && gCur > 0) {
+      const SubfieldOrderGroup& group = rule.Groups[static_cast<size_t>(gCur)];
+      if (group.GroupType == 0) {
+        const size_t pc = group.Letters.find(c);
+        const size_t pp = group.Letters.find(before);
+        back = (pc == std::string::npos ? 0 : pc + 1) < (pp == std::string::npos ? 0 : pp + 1);
+      } else if (group.GroupType == 2) {
+        back = c != before && !group.Letters.empty() && c == group.Letters[0];
+      }
+    }
+    if (back) {
       // The rule moves it (or notes it out of order): SfdAdd from here on.
-      PlaceNewSubfield(k, true);
+      PlaceNewSubfield(sfdPointer_, true);
       ++i;
       break;
     }
@@ -434,16 +496,7 @@ bool Utf8MarcRecordClass::StoreControlFieldInOrder(std::string_view tag, std::st
   store_.LinkFieldLast(slot);
   if (f.SortKey > maxSortKey_) maxSortKey_ = f.SortKey;
   // A control field's text is its one subfield, with the code "9".
-  const int64_t k = store_.NewSubfield(slot);
-  SubfieldEntry& s = f.Subfields[static_cast<size_t>(k)];
-  FindSfdOrderGroup("9", s.OrderGroup, s.OrderGroupType, s.OrderGroupLetters, sfdHits_, false);
-  s.Code.assign("9");
-  s.Text.assign(stored);
-  s.Deleted = false;
-  DeferSubfieldForms(s, tag, true, false);
-  store_.LinkSubfieldLast(slot, k);
-  sfdPointer_ = k;
-  sfdWasFound_ = true;
+  AppendReadSubfield(slot, '9', stored, false, true, false, std::string_view());
   return true;
 }
 

@@ -219,8 +219,10 @@ bool Utf8MarcRecordClass::ReadFieldSortKey(std::string_view tag, std::string_vie
 
   const std::shared_ptr<const SubfieldOrderRule>& rule = sfdTable->Slots[static_cast<size_t>(slot)];
   if (currentSfdOrderRule_ != rule) currentSfdOrderRule_ = rule;
-  key.clear();
-  if (table.empty()) return true;
+  if (table.empty()) {
+    key.clear();
+    return true;
+  }
   int64_t number = fldRuleCache_[which][tagNumber];
   int64_t method = 0;
   if (number > 0) {
@@ -231,55 +233,46 @@ bool Utf8MarcRecordClass::ReadFieldSortKey(std::string_view tag, std::string_vie
     number = static_cast<int64_t>(table.size()) + (which == 3 ? 1 : 0);
     method = table.back().SortMethod;
   }
-  const auto ruleNumber = [&key, number] {
-    key.push_back(static_cast<char>('0' + number / 100 % 10));
-    key.push_back(static_cast<char>('0' + number / 10 % 10));
-    key.push_back(static_cast<char>('0' + number % 10));
-  };
+  if (method == 9) {
+    key.assign(1, '*');
+    return true;
+  }
+  // The rule number's last three digits, then the method's part; stored
+  // in one step.
+  char built[8] = {static_cast<char>('0' + number / 100 % 10), static_cast<char>('0' + number / 10 % 10),
+                   static_cast<char>('0' + number % 10)};
+  size_t length = 3;
   switch (method) {
-    case 9: key.push_back('*'); return true;
-    case 2:
-      ruleNumber();
-      key.push_back(tag[0]);
-      return true;
+    case 2: built[length++] = tag[0]; break;
     case 6:
-      ruleNumber();
-      key.append(tag);
-      return true;
+      built[length++] = tag[0];
+      built[length++] = tag[1];
+      built[length++] = tag[2];
+      break;
     case 11:
-      ruleNumber();
-      key.append(indicators.substr(0, 1));
-      return true;
+      if (!indicators.empty()) built[length++] = indicators[0];
+      break;
     case 1: {
-      ruleNumber();
       bool t = false;
       for (size_t p = text.find(marc_internal::kDelimiter); p != std::string_view::npos && !t;
            p = text.find(marc_internal::kDelimiter, p + 1))
         t = p + 1 < text.size() && text[p + 1] == 't';
-      key.append(t ? "7T" : "7 ");
-      return true;
+      built[length++] = '7';
+      built[length++] = t ? 'T' : ' ';
+      break;
     }
     case 3: {
       const bool thesaurus = tag == "654" || (indicators.size() >= 2 && indicators[1] == '7');
-      if (thesaurus) break;
-      ruleNumber();
-      if (indicators.size() >= 2) {
-        const char ind2 = indicators[1];
-        if (ind2 == ' ') {
-          if (tag == "653") {
-            key += sortingIndicator653_;
-          } else {
-            key.push_back('\xFF');
-          }
-        } else {
-          key.push_back(ind2);
-        }
+      if (thesaurus || (tag == "653" && indicators.size() >= 2 && indicators[1] == ' ')) {
+        key = FldSortKeyForMethod(number, method, tag, indicators, text);
+        return true;
       }
-      return true;
+      if (indicators.size() >= 2) built[length++] = indicators[1] == ' ' ? '\xFF' : indicators[1];
+      break;
     }
-    default: break;
+    default: key = FldSortKeyForMethod(number, method, tag, indicators, text); return true;
   }
-  key = FldSortKeyForMethod(number, method, tag, indicators, text);
+  key.assign(built, length);
   return true;
 }
 

@@ -226,6 +226,11 @@ std::vector<std::string> GeneratedRecords(int count) {
                              {"500", "  " + D + " blank code" + D + "aNote"},
                              {"650", " 0" + D + "6650-01" + D + "aLinked"}},
                             "00000nam a2200000 a 4500"));
+  // Codes of one plain group out of the group's order, and in it.
+  out.push_back(BuildRecord({{"001", "x2"},
+                             {"100", "1 " + D + "aSmith, John," + D + "ee1" + D + "ee2" + D + "4aut" + D + "edir."},
+                             {"110", "2 " + D + "aSociety." + D + "4aut" + D + "uDept."}},
+                            "00000nam a2200000 a 4500"));
   return out;
 }
 

@@ -127,6 +127,10 @@ class MarcRecordStore {
   // outside the field's chain, growing SubfieldCapacity in steps of five.
   // -1 when the field is not in use.
   int64_t NewSubfield(int64_t field);
+  // NewSubfield of a field in use, without blanking the slot: the caller
+  // sets every member of it (the reader fills a slot in one step). The
+  // slot's number goes to `slot`.
+  SubfieldEntry& TakeSubfieldToFill(FieldEntry& f, int64_t& slot);
   // Forgets the field's subfields: its chain and SubfieldCount restart at
   // -1; the next NewSubfield overwrites slot 0. Capacity stays.
   void RestartSubfields(int64_t field);
@@ -233,6 +237,17 @@ inline int64_t MarcRecordStore::NewSubfield(int64_t field) {
   record_store_detail::ResetSubfield(f->Subfields[static_cast<size_t>(slot)]);
   f->SubfieldCount = slot;
   return slot;
+}
+
+inline SubfieldEntry& MarcRecordStore::TakeSubfieldToFill(FieldEntry& f, int64_t& slot) {
+  slot = f.SubfieldCount + 1;
+  if (f.SubfieldCapacity == 0 || slot > f.SubfieldCapacity) f.SubfieldCapacity += 5;
+  if (static_cast<size_t>(slot) >= f.Subfields.size()) {
+    f.Subfields.reserve(static_cast<size_t>(f.SubfieldCapacity) + 1);
+    f.Subfields.emplace_back();
+  }
+  f.SubfieldCount = slot;
+  return f.Subfields[static_cast<size_t>(slot)];
 }
 
 inline bool MarcRecordStore::LinkSubfieldLast(int64_t field, int64_t slot) {

@@ -882,6 +882,14 @@ class Utf8MarcRecordClass {
   // the first one the rule would move (or any SfdAdd handles otherwise) on,
   // through SfdAdd.
   void AppendSubfieldsInOrder(int64_t slot, const FieldTextScan& scan);
+  // Takes the next subfield slot of the field in slot and fills it in one
+  // step as NewSubfield, FindSfdOrderGroup (the current rule's), the code
+  // and text assignments and DeferSubfieldForms leave it (or, with
+  // formsNow, StoreSubfieldForms from formText), then links it last and
+  // makes it current. tPrecedes: a $t precedes and the code is a repeated
+  // letter of the rule.
+  SubfieldEntry& AppendReadSubfield(int64_t slot, char code, std::string_view text, bool tPrecedes, bool firstOfField,
+                                    bool formsNow, std::string_view formText);
   FieldTextScan fieldTextScan_;
   bool readThroughFldAdd_ = false;
   void MarkModifiedIfChainsOutOfOrder();
