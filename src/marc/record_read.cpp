@@ -76,6 +76,31 @@ inline int64_t ReadNumber(std::string_view digits) {
   return ReadNumberSlowly(digits);
 }
 
+// The length (octets 3-6) and starting position (octets 7-11) of a
+// directory entry. When all nine are digits, both at once: eight read as one
+// word and tested together, paired into four two-digit lanes, then into the
+// two four-digit numbers; otherwise each number as ReadNumber reads it.
+inline void ReadEntryNumbers(const char* entry, int64_t& length, int64_t& start) {
+  if constexpr (std::endian::native == std::endian::little) {
+    uint64_t word;
+    std::memcpy(&word, entry + 3, 8);
+    const char ninth = entry[11];
+    constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull;
+    constexpr uint64_t kThrees = 0x3030303030303030ull;
+    if ((word & kHigh) == kThrees && ((word + 0x0606060606060606ull) & kHigh) == kThrees && ninth >= '0' &&
+        ninth <= '9') {
+      word &= 0x0F0F0F0F0F0F0F0Full;
+      word = (word & 0x000F000F000F000Full) * 10 + ((word >> 8) & 0x000F000F000F000Full);
+      word = (word & 0x0000FFFF0000FFFFull) * 100 + ((word >> 16) & 0x0000FFFF0000FFFFull);
+      length = static_cast<int64_t>(word & 0xFFFFFFFFull);
+      start = static_cast<int64_t>(word >> 32) * 10 + (ninth - '0');
+      return;
+    }
+  }
+  length = ReadNumber(std::string_view(entry + 3, 4));
+  start = ReadNumber(std::string_view(entry + 7, 5));
+}
+
 bool IsThreeDigitTag(std::string_view tag) {
   if (tag.size() != 3) return false;
   for (char c : tag)
@@ -166,21 +191,24 @@ bool Utf8MarcRecordClass::CheckIso2709(std::string_view s, std::string& error, s
     return false;
   }
   const std::string_view data = s.substr(static_cast<size_t>(base), s.size() - static_cast<size_t>(base) - 1);
+  const size_t count = directory.size() / kEntrySize;
+  if (entries != nullptr) entries->resize(count);
   for (size_t at = 0, n = 1; at < directory.size(); at += kEntrySize, ++n) {
-    const std::string_view entry = directory.substr(at, kEntrySize);
-    const int64_t fieldLength = ReadNumber(entry.substr(3, 4));
-    const int64_t start = ReadNumber(entry.substr(7, 5));
-    if (entries != nullptr) entries->push_back(EntryNumbers{fieldLength, start});
+    const char* const entry = directory.data() + at;
+    int64_t fieldLength = 0;
+    int64_t start = 0;
+    ReadEntryNumbers(entry, fieldLength, start);
+    if (entries != nullptr) (*entries)[n - 1] = EntryNumbers{fieldLength, start};
     if (fieldLength < 2) continue;  // skipped by the loader
-    auto what = [&] {
-      return "Directory entry " + std::to_string(n) + " (tag " + std::string(entry.substr(0, 3)) + ")";
-    };
+    auto what = [&] { return "Directory entry " + std::to_string(n) + " (tag " + std::string(entry, 3) + ")"; };
     if (start + fieldLength > static_cast<int64_t>(data.size())) {
       error = what() + " runs past the end of the data";
+      if (entries != nullptr) entries->resize(n);
       return false;
     }
     if (data[static_cast<size_t>(start + fieldLength - 1)] != kEndOfField) {
       error = what() + ": field does not end with end-of-field character";
+      if (entries != nullptr) entries->resize(n);
       return false;
     }
   }
