@@ -149,17 +149,26 @@ bool Utf8MarcRecordClass::MayDecompose(std::string_view text) {
   //
   // Only an octet from 0xC0 up can start what the decomposition acts on
   // (ASCII and continuation octets never do), so the scan visits those
-  // leads one after another, found sixteen or eight octets at a time.
+  // leads one after another, found sixty-four, sixteen or eight octets at a
+  // time.
   const size_t n = text.size();
   const char* const t = text.data();
   const uint64_t* const twoOctets = TwoOctetCharactersActedOn();
   size_t i = 0;
 #if defined(__SSE2__)
+  // The octets from 0xC0 up among sixteen, as bits: flipping the top bit
+  // turns them into the signed values above 63.
+  const auto leadsOf = [t](size_t at) -> uint64_t {
+    const __m128i v = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + at)), _mm_set1_epi8(-128));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(v, _mm_set1_epi8(63))));
+  };
+  for (; i + 64 <= n; i += 64) {
+    uint64_t mask = leadsOf(i) | leadsOf(i + 16) << 16 | leadsOf(i + 32) << 32 | leadsOf(i + 48) << 48;
+    for (; mask != 0; mask &= mask - 1)
+      if (LeadMayDecompose(twoOctets, t, n, i + static_cast<size_t>(std::countr_zero(mask)))) return true;
+  }
   for (; i + 16 <= n; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
-    // From 0xC0 up: from -64 to -1 as signed octets.
-    const __m128i leads = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-65)), _mm_cmplt_epi8(v, _mm_setzero_si128()));
-    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(leads)); mask != 0; mask &= mask - 1)
+    for (uint64_t mask = leadsOf(i); mask != 0; mask &= mask - 1)
       if (LeadMayDecompose(twoOctets, t, n, i + static_cast<size_t>(std::countr_zero(mask)))) return true;
   }
 #endif
