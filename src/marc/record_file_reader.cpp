@@ -34,7 +34,8 @@ bool MarcFileReader::Open(const std::string& path) {
       std::fseek(file_, 0, SEEK_SET);
     }
   }
-  buffer_.resize(2 * kBlock);
+  bufferSize_ = 2 * kBlock;
+  buffer_.reset(new char[bufferSize_]);
   return true;
 }
 
@@ -50,12 +51,12 @@ void MarcFileReader::OpenText(std::string_view text) {
 void MarcFileReader::Fill(size_t want) {
   if (inMemory_ || eof_ || end_ - pos_ >= want) return;
   if (pos_ > 0) {
-    std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+    std::memmove(buffer_.get(), buffer_.get() + pos_, end_ - pos_);
     end_ -= pos_;
     pos_ = 0;
   }
   while (!eof_ && end_ < want) {
-    const size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+    const size_t got = std::fread(buffer_.get() + end_, 1, bufferSize_ - end_, file_);
     end_ += got;
     if (got == 0) {
       if (std::ferror(file_)) error_ = std::string("Read error: ") + std::strerror(errno);
@@ -69,7 +70,7 @@ bool MarcFileReader::Next(std::string_view& record) {
   const char* base = nullptr;
   while (true) {
     Fill(kMaxRecord + 1);
-    base = inMemory_ ? memory_.data() : buffer_.data();
+    base = inMemory_ ? memory_.data() : buffer_.get();
     // Line ends between records are passed over.
     while (pos_ < end_ && (base[pos_] == '\n' || base[pos_] == '\r')) {
       ++pos_;
@@ -79,7 +80,7 @@ bool MarcFileReader::Next(std::string_view& record) {
     if (eof_) return false;
   }
   Fill(kMaxRecord + 1);
-  base = inMemory_ ? memory_.data() : buffer_.data();
+  base = inMemory_ ? memory_.data() : buffer_.get();
   const size_t avail = end_ - pos_;
   const char* p = base + pos_;
   size_t length = 0;

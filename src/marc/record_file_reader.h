@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -55,7 +56,9 @@ class MarcFileReader {
   std::FILE* file_ = nullptr;
   bool ownsFile_ = false;
   bool eof_ = false;
-  std::string buffer_;
+  // The read buffer: left uninitialised, each octet is read into before use.
+  std::unique_ptr<char[]> buffer_;
+  size_t bufferSize_ = 0;
   std::string_view memory_;
   bool inMemory_ = false;
   size_t pos_ = 0;

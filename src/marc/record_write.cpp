@@ -99,7 +99,7 @@ bool Utf8MarcRecordClass::MarcRecordOutInto(std::string& out) {
   // leaves the output as it was.
   const size_t at = out.size();
   const size_t room = kLeaderSize + kEntrySize * static_cast<size_t>(slots) + 1;
-  out.resize(at + room + std::max<size_t>(marcRecordIn_.size(), 1024));
+  out.resize(at + room + marcRecordIn_.size() + 256);
   char* p = out.data() + at + room;  // where the next octet goes
   char* limit = out.data() + out.size();
   char* fieldStart = p;
