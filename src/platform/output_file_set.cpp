@@ -174,9 +174,12 @@ std::string ReadSmallFile(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The folder's lock is held.
-void RecoverLocked(const fs::path& folder) {
+// The folder's lock is held. Returns the folder's names after recovery. The
+// folder is listed again only when a note was replayed (its renames change
+// the names); otherwise the first listing serves, less what was removed.
+std::vector<std::string> RecoverLocked(const fs::path& folder) {
   std::vector<std::string> entries = Entries(folder);
+  bool replayed = false;
   for (const auto& e : entries) {
     pid_t pid = 0;
     if (!IsNoteName(e, &pid) || !ProcessIsGone(pid)) continue;
@@ -184,11 +187,16 @@ void RecoverLocked(const fs::path& folder) {
     if (ParseNote(ReadSmallFile(folder / e), n)) Replay(folder, n);
     SyncFolder(folder);
     ::unlink((folder / e).c_str());
+    replayed = true;
   }
-  for (const auto& e : Entries(folder)) {
+  if (replayed) entries = Entries(folder);
+  std::erase_if(entries, [&folder](const std::string& e) {
     pid_t pid = 0;
-    if (IsAnyTempName(e, &pid) && ProcessIsGone(pid)) ::unlink((folder / e).c_str());
-  }
+    if (!IsAnyTempName(e, &pid) || !ProcessIsGone(pid)) return false;
+    ::unlink((folder / e).c_str());
+    return true;
+  });
+  return entries;
 }
 
 }  // namespace
@@ -251,7 +259,7 @@ bool OutputFileSet::Commit() {
     Abort();
     return Fail(why);
   }
-  RecoverLocked(folder_);
+  std::vector<std::string> entries = RecoverLocked(folder_);
 
   Note note;
   std::unordered_set<std::string> newNames;
@@ -259,7 +267,7 @@ bool OutputFileSet::Commit() {
     note.Renames.emplace_back(s.Temp.string(), s.Name);
     newNames.insert(s.Name);
   }
-  for (auto& e : Entries(folder_))
+  for (auto& e : entries)
     if (isOldOutput_ && !newNames.count(e) && isOldOutput_(e)) note.Deletions.push_back(std::move(e));
   if (note.Renames.empty() && note.Deletions.empty()) return true;
   // A single rename or deletion is a step of its own: no note is needed.
