@@ -194,23 +194,28 @@ bool RtfLineFits(const LabelPrototype& p, TextMeasurer& m, std::string_view inpu
   if (m.FontSize() != p.FontSize) m.FontSize(p.FontSize);
   // Italic codes removed: a backslash and "i" up to the nearest blank after it.
   // The buffers are kept from call to call (a label measures several lines).
-  thread_local std::string line, rev;
+  thread_local std::string kept, rev;
   thread_local std::vector<size_t> blanks;  // positions of the blanks in rev, in order
-  line.assign(input);
-  rev.clear();
-  blanks.clear();
-  for (size_t n = line.size(); n-- > 0;) {
-    if (line[n] == '\\' && !rev.empty() && rev.back() == 'i' && !blanks.empty()) {
-      // rev holds the text right of n reversed; its last blank is the
-      // nearest blank to the right.
-      rev.resize(blanks.back());
-      blanks.pop_back();
-      continue;
+  // Only a backslash followed by "i" begins a removal, so a line without one
+  // is measured as it stands.
+  std::string_view line = input;
+  if (input.find("\\i") != std::string_view::npos) {
+    rev.clear();
+    blanks.clear();
+    for (size_t n = input.size(); n-- > 0;) {
+      if (input[n] == '\\' && !rev.empty() && rev.back() == 'i' && !blanks.empty()) {
+        // rev holds the text right of n reversed; its last blank is the
+        // nearest blank to the right.
+        rev.resize(blanks.back());
+        blanks.pop_back();
+        continue;
+      }
+      if (input[n] == ' ') blanks.push_back(rev.size());
+      rev += input[n];
     }
-    if (line[n] == ' ') blanks.push_back(rev.size());
-    rev += line[n];
+    kept.assign(rev.rbegin(), rev.rend());
+    line = kept;
   }
-  line.assign(rev.rbegin(), rev.rend());
   double sum = 0;
   const bool italic = m.FontItalic();
   size_t pos = 0;
@@ -225,8 +230,7 @@ bool RtfLineFits(const LabelPrototype& p, TextMeasurer& m, std::string_view inpu
       next = line.find("\\b0 ", pos);
       skip = 4;
     }
-    std::string_view piece =
-        std::string_view(line).substr(pos, next == std::string::npos ? std::string::npos : next - pos);
+    std::string_view piece = line.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
     if (!piece.empty()) {
       m.FontBold(boldRun);
       m.FontItalic(italic);

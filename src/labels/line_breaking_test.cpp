@@ -372,6 +372,11 @@ TEST_F(BoxFittingTest, RtfLineFits) {
   Run.FolderPrototype.LineWidthActual = static_cast<int16_t>(sum);
   EXPECT_FALSE(RtfLineFits(Run.FolderPrototype, *Run.Measurer, "\\b Name\\b0 rest"));
   EXPECT_FALSE(RtfLineFits(Run.FolderPrototype, *Run.Measurer, "\\b Name\\b0 \\i rest"));
+  // Italic codes are left out up to the blank after them.
+  Run.FolderPrototype.LineWidthActual = static_cast<int16_t>(sum + 1);
+  EXPECT_FALSE(RtfLineFits(Run.FolderPrototype, *Run.Measurer, "\\b Name\\b0 \\i0rest"));
+  EXPECT_TRUE(RtfLineFits(Run.FolderPrototype, *Run.Measurer, "\\b Name\\b0 \\i0 rest"));
+  EXPECT_TRUE(RtfLineFits(Run.FolderPrototype, *Run.Measurer, "\\b Name\\b0 \\i1 r\\i0 est"));
 }
 
 TEST_F(BoxFittingTest, FitCaptionToLabel) {

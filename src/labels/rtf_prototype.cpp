@@ -582,7 +582,7 @@ std::vector<std::string> ExtendColorTable(std::string& line, size_t p, Prototype
 
 bool RtfOutputFile::Open(const std::string& path) {
   path_ = path;
-  pending_.clear();
+  pendingSize_ = 0;
   if (set_ != nullptr) return set_->Open(std::filesystem::path(path).filename().string());
   // The name is replaced, never written through; the temporary file is
   // visible under its own name while the file is written.
@@ -592,23 +592,38 @@ bool RtfOutputFile::Open(const std::string& path) {
 bool RtfOutputFile::Put(std::string_view bytes) { return set_ != nullptr ? set_->Write(bytes) : writer_.Write(bytes); }
 
 void RtfOutputFile::WriteLine(std::string_view line) {
-  pending_.append(line).append("\r\n");
-  if (pending_.size() >= (1u << 16)) {
-    Put(pending_);
-    pending_.clear();
+  // The line and its CR LF copied straight into the pending bytes (a file
+  // is written a line at a time, most of them short).
+  constexpr size_t kPiece = 1u << 16;
+  const size_t size = pendingSize_ + line.size() + 2;
+  if (size > pendingRoom_) {
+    const size_t room = std::max(size, std::max(2 * pendingRoom_, 2 * kPiece));
+    auto bigger = std::make_unique_for_overwrite<char[]>(room);
+    if (pendingSize_ > 0) std::memcpy(bigger.get(), pending_.get(), pendingSize_);
+    pending_ = std::move(bigger);
+    pendingRoom_ = room;
+  }
+  char* at = pending_.get() + pendingSize_;
+  if (!line.empty()) std::memcpy(at, line.data(), line.size());
+  at[line.size()] = '\r';
+  at[line.size() + 1] = '\n';
+  pendingSize_ = size;
+  if (pendingSize_ >= kPiece) {
+    Put(std::string_view(pending_.get(), pendingSize_));
+    pendingSize_ = 0;
   }
 }
 
 bool RtfOutputFile::Commit() {
-  if (!pending_.empty()) {
-    Put(pending_);
-    pending_.clear();
+  if (pendingSize_ > 0) {
+    Put(std::string_view(pending_.get(), pendingSize_));
+    pendingSize_ = 0;
   }
   return set_ != nullptr ? set_->Close() : writer_.Commit();
 }
 
 void RtfOutputFile::Discard() {
-  pending_.clear();
+  pendingSize_ = 0;
   if (set_ != nullptr)
     set_->Discard();
   else

@@ -288,7 +288,10 @@ class RtfOutputFile {
   AtomicFileWriter writer_;
   OutputFileSet* set_ = nullptr;
   std::string path_;
-  std::string pending_;
+  // Lines written and not yet handed on: pendingSize_ bytes of pendingRoom_.
+  std::unique_ptr<char[]> pending_;
+  size_t pendingSize_ = 0;
+  size_t pendingRoom_ = 0;
 };
 
 // The set of output files whose names `prefix` begins in `folder` (ending in

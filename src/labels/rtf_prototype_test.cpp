@@ -285,6 +285,27 @@ TEST(OutputFiles, DeletionMatchesTheWholeOutputName) {
   DeleteOldOutputFiles(t.Folder() + "missing/", "Inv.Box.");  // no folder: nothing happens
 }
 
+// Lines of every length, one far longer than the pieces the file is handed
+// on in, come out whole and in order, each with its CR LF.
+TEST(OutputFiles, LinesLongAndShortAcrossThePiecesComeOutWhole) {
+  TempFolder t;
+  RtfOutputFile f;
+  ASSERT_TRUE(f.Open(t.Folder() + "A.Folder.00001.rtf"));
+  std::string want;
+  for (size_t n : {0u, 1u, 65533u, 3u, 65534u, 70000u, 300000u, 0u, 17u}) {
+    const std::string line(n, static_cast<char>('a' + n % 26));
+    f.WriteLine(line);
+    want += line + "\r\n";
+  }
+  ASSERT_TRUE(f.Commit());
+  EXPECT_EQ(t.Read("A.Folder.00001.rtf"), want);
+  // A file opened again starts empty.
+  ASSERT_TRUE(f.Open(t.Folder() + "A.Folder.00002.rtf"));
+  f.WriteLine("x");
+  ASSERT_TRUE(f.Commit());
+  EXPECT_EQ(t.Read("A.Folder.00002.rtf"), "x\r\n");
+}
+
 TEST(OutputFiles, WrittenWithCrLfUnderTemporaryNameAndRenamed) {
   TempFolder t;
   RtfOutputFile f;

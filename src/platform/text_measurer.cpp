@@ -319,8 +319,12 @@ double TextMeasurer::AdvanceTwips(Face& face, char32_t cp) {
 
 void TextMeasurer::PrefixWidths(std::string_view text, std::vector<double>& prefix) {
   prefix.assign(text.size() + 1, 0.0);
+  Advances(text, prefix.data());
+}
+
+double TextMeasurer::Advances(std::string_view text, double* prefix) {
   Face* face = CurrentFace();
-  if (face == nullptr) return;
+  if (face == nullptr) return 0.0;
   const std::array<int32_t, 256>* table = nullptr;
   if (mode_ == Mode::Screen96) {
     int64_t ppem = ScreenPpem(fontSize_);
@@ -350,18 +354,19 @@ void TextMeasurer::PrefixWidths(std::string_view text, std::vector<double>& pref
       char32_t cp = c < 0x80 ? c : DecodeAt(text, i, len);
       w = AdvanceTwips(*face, cp);
     }
-    for (size_t k = 0; k < len; ++k) prefix[i + k] = sum;
+    if (prefix != nullptr)
+      for (size_t k = 0; k < len; ++k) prefix[i + k] = sum;
     sum += w;
     i += len;
-    prefix[i] = sum;
+    if (prefix != nullptr) prefix[i] = sum;
   }
+  return sum;
 }
 
 double TextMeasurer::TextWidth(std::string_view text) {
   // Widest line when the text holds line ends.
   Face* face = CurrentFace();
   if (face == nullptr || text.empty()) return 0.0;
-  std::vector<double>& prefix = widths_;
   double widest = 0.0;
   size_t start = 0;
   while (start <= text.size()) {
@@ -371,8 +376,9 @@ double TextMeasurer::TextWidth(std::string_view text) {
     while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
     if (end == text.size()) end = std::string_view::npos;
     std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    PrefixWidths(line, prefix);
-    widest = std::max(widest, prefix.back());
+    // The line's width is the sum of its advances, added in the same order
+    // as its prefix widths are.
+    widest = std::max(widest, Advances(line, nullptr));
     if (end == std::string_view::npos) break;
     start = end + 1;
     if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;

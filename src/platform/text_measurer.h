@@ -75,6 +75,9 @@ class TextMeasurer {
   struct Library;
   Face* CurrentFace();
   double AdvanceTwips(Face& face, char32_t cp);
+  // The width of a text without line ends in the current font; with
+  // `prefix` (text.size() + 1 entries) its prefix widths too.
+  double Advances(std::string_view text, double* prefix);
 
   Mode mode_;
   uint64_t serial_;
@@ -82,8 +85,7 @@ class TextMeasurer {
   double fontSize_ = 12.0;
   bool bold_ = false;
   bool italic_ = false;
-  Face* current_ = nullptr;     // valid until the font changes
-  std::vector<double> widths_;  // TextWidth's prefix widths, kept from call to call
+  Face* current_ = nullptr;  // valid until the font changes
   std::unique_ptr<Library> lib_;
 };
 
