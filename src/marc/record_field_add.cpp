@@ -69,7 +69,7 @@ void Utf8MarcRecordClass::PrepareIndicatorsInto(std::string_view indicators, std
     const bool valid = (c >= '0' && c <= '9') || c == ' ';
     if (!((forceInvalidIndicatorValues_ && !valid) || IsStructural(c))) two[i] = c;
   }
-  ind.assign(two, 2);
+  marc_internal::SetShortText(ind, std::string_view(two, 2));
 }
 
 void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNewIndicators,
@@ -305,7 +305,8 @@ void Utf8MarcRecordClass::ScanDataFieldText(std::string_view text, FieldTextScan
 }
 
 bool Utf8MarcRecordClass::StoreDataFieldInOrder(std::string_view tag, std::string_view indicators,
-                                                std::string_view text, const FieldTextScan& scan) {
+                                                std::string_view text, const FieldTextScan& scan,
+                                                std::string_view entry) {
   // FldAdd would rename a field linked to its own tag, and place a linked
   // field or an 880 by its link; SfdAdd compares OCLC numbers across 035s.
   if (!scan.Regular || scan.LinkAt != std::string_view::npos || leader_.empty() || TagBefore011(tag) ||
@@ -319,12 +320,12 @@ bool Utf8MarcRecordClass::StoreDataFieldInOrder(std::string_view tag, std::strin
   // A key below the greatest stored so far may have a field to go before.
   if (store_.FieldCount() > 0 && key < maxSortKey_) return false;
 
-  const int64_t slot = store_.NewField();
-  FieldEntry& f = *store_.Field(slot);
-  f.Tag.assign(tag);
+  int64_t slot = -1;
+  FieldEntry& f = store_.TakeFieldToFill(slot);
+  marc_internal::SetShortText(f.Tag, tag);
   PrepareIndicatorsInto(indicators, f.Indicators);
-  f.IsControl = false;
-  f.SortKey.assign(key);
+  marc_internal::SetShortText(f.SortKey, key);
+  marc_internal::SetShortText(f.DirectoryEntry, entry);
   f.Changed = true;
   fldPointer_ = slot;
   fldWasFound_ = true;
@@ -386,7 +387,7 @@ SubfieldEntry& Utf8MarcRecordClass::AppendReadSubfield(int64_t slot, char code, 
     s.FormsPending = true;
     s.FormNacoPlain = true;
     s.FormContext = context;
-    if (s.FormTag != f.Tag) s.FormTag.assign(f.Tag);
+    marc_internal::SetShortText(s.FormTag, f.Tag);
   }
   store_.LinkSubfieldLast(slot, k);
   sfdPointer_ = k;
@@ -468,7 +469,8 @@ void Utf8MarcRecordClass::AppendSubfieldsInOrder(int64_t slot, const FieldTextSc
   }
 }
 
-bool Utf8MarcRecordClass::StoreControlFieldInOrder(std::string_view tag, std::string_view text) {
+bool Utf8MarcRecordClass::StoreControlFieldInOrder(std::string_view tag, std::string_view text,
+                                                   std::string_view entry) {
   // The text holds no delimiter (the reader checked).
   if (text.empty() || leader_.empty() || (IsText(tag, "008") && store_.Field008Index() >= 0)) return false;
   std::string& key = readSortKey_;
@@ -484,11 +486,13 @@ bool Utf8MarcRecordClass::StoreControlFieldInOrder(std::string_view tag, std::st
     fldAddText_.resize(length, ' ');
     stored = fldAddText_;
   }
-  const int64_t slot = store_.NewField();
-  FieldEntry& f = *store_.Field(slot);
-  f.Tag.assign(tag);
+  int64_t slot = -1;
+  FieldEntry& f = store_.TakeFieldToFill(slot);
+  marc_internal::SetShortText(f.Tag, tag);
+  f.Indicators.clear();
   f.IsControl = true;
-  f.SortKey.assign(key);
+  marc_internal::SetShortText(f.SortKey, key);
+  marc_internal::SetShortText(f.DirectoryEntry, entry);
   f.Changed = true;
   fldPointer_ = slot;
   fldWasFound_ = true;

@@ -15,6 +15,18 @@
 
 namespace vellory::marc_internal {
 
+// Sets a short member text (a tag, indicators, a key, a directory entry):
+// written in place when its length stays, as it mostly does in a slot used
+// again for the same field of the next record; assigned otherwise.
+inline void SetShortText(std::string& s, std::string_view text) {
+  if (s.size() != text.size()) {
+    s.assign(text);
+    return;
+  }
+  char* out = s.data();
+  for (size_t i = 0; i < text.size(); ++i) out[i] = text[i];
+}
+
 // a == lit for a short literal, octet by octet: the hot paths compare tags,
 // codes and format letters many times per field, and a library compare
 // call costs more than the compare.

@@ -403,12 +403,12 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory(const std::vector<EntryNumbers
         ScanDataFieldText(body, scan);
         if (scan.LeadingText) readAlterations_ |= kReadLeadingTextTakenAsA;
         if (scan.EmptySubfield) readAlterations_ |= kReadEmptySubfieldDropped;
-        if (!StoreDataFieldInOrder(tag, indicators, body, scan)) FldAdd(tag, indicators, body, false);
+        if (!StoreDataFieldInOrder(tag, indicators, body, scan, entry)) FldAdd(tag, indicators, body, false);
       }
     } else if (text.find(kDelimiter) == std::string_view::npos) {
       if (tagNumber == 1) remembered001.assign(text);
       if (tagNumber == 8 && store_.Field008Index() >= 0) readAlterations_ |= kReadSecond008Merged;
-      if (readThroughFldAdd_ || !StoreControlFieldInOrder(tag, text)) FldAdd(tag, "", text, false);
+      if (readThroughFldAdd_ || !StoreControlFieldInOrder(tag, text, entry)) FldAdd(tag, "", text, false);
     } else if (tagNumber != 7) {
       readAlterations_ |= kReadControlDelimiterDropped;
       FldAdd(tag, "", text, false);
@@ -419,7 +419,7 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory(const std::vector<EntryNumbers
     }
     if (tagNumber == 8) fld008Length_ = static_cast<int64_t>(text.size());
     if (store_.FieldCount() > before) {
-      if (FieldEntry* f = store_.Field(store_.FieldCount() - 1)) f->DirectoryEntry.assign(entry);
+      if (FieldEntry* f = store_.Field(store_.FieldCount() - 1)) marc_internal::SetShortText(f->DirectoryEntry, entry);
     }
   }
 }

@@ -109,6 +109,10 @@ class MarcRecordStore {
   // Takes the next field slot (FieldCount() before the call), blank and
   // outside the chain. The caller links it with one of the Link members.
   int64_t NewField();
+  // NewField without blanking the slot's texts: the caller sets Tag,
+  // Indicators, SortKey and DirectoryEntry (the reader fills a slot in one
+  // step). The slot's number goes to `slot`.
+  FieldEntry& TakeFieldToFill(int64_t& slot);
   // Gives back the slot NewField just took while it is still outside the
   // chain (a field that turned out not to be wanted). False otherwise.
   bool WithdrawLastField();
@@ -203,6 +207,25 @@ inline int64_t MarcRecordStore::NewField() {
   if (static_cast<size_t>(fieldCount_) == fields_.size()) fields_.emplace_back();
   record_store_detail::ResetField(fields_[static_cast<size_t>(fieldCount_)]);
   return fieldCount_++;
+}
+
+inline FieldEntry& MarcRecordStore::TakeFieldToFill(int64_t& slot) {
+  if (static_cast<size_t>(fieldCount_) == fields_.size()) fields_.emplace_back();
+  FieldEntry& f = fields_[static_cast<size_t>(fieldCount_)];
+  f.IsControl = false;
+  f.LinkKey.clear();
+  f.Changed = false;
+  f.Deleted = false;
+  f.Boolean1 = false;
+  f.Boolean2 = false;
+  f.NextIndex = -1;
+  f.PrevIndex = -1;
+  f.FirstSubfield = -1;
+  f.LastSubfield = -1;
+  f.SubfieldCapacity = 0;
+  f.SubfieldCount = -1;
+  slot = fieldCount_++;
+  return f;
 }
 
 inline bool MarcRecordStore::LinkFieldLast(int64_t slot) {

@@ -24,12 +24,15 @@ std::string_view Utf8MarcRecordClass::RemoveNonfilingForForms(std::string_view t
   // none (no non-sort marks, no nonfiling count): the text is used as it is.
   const bool authority = leader_.size() >= 7 && leader_[6] == 'z';  // GetLeaderValue(6, 1) == "z"
   char count = '0';
-  if (indicators.size() >= 2) {
+  if (indicators.size() >= 2 && tag.size() == 3 && tag[0] >= '0' && tag[0] <= '9' && tag[1] >= '0' && tag[1] <= '9' &&
+      tag[2] >= '0' && tag[2] <= '9') {
+    // The tags with a nonfiling indicator, by number.
+    const int n = (tag[0] - '0') * 100 + (tag[1] - '0') * 10 + (tag[2] - '0');
     if (authority) {
-      if (tag == "130" || tag == "430" || tag == "530") count = indicators[1];
-    } else if (tag == "130" || tag == "630" || tag == "730" || tag == "740") {
+      if (n == 130 || n == 430 || n == 530) count = indicators[1];
+    } else if (n == 130 || n == 630 || n == 730 || n == 740) {
       count = indicators[0];
-    } else if (tag == "240" || tag == "242" || tag == "243" || tag == "245" || tag == "440" || tag == "830") {
+    } else if (n == 240 || n == 242 || n == 243 || n == 245 || n == 440 || n == 830) {
       count = indicators[1];
     }
   }

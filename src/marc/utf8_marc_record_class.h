@@ -874,9 +874,10 @@ class Utf8MarcRecordClass {
   // it, for a field that FldAdd would only append: its key not below any
   // stored so far, no link, no OCLC number to compare. False, with nothing
   // changed, when the field needs FldAdd.
+  // entry: the field's directory entry.
   bool StoreDataFieldInOrder(std::string_view tag, std::string_view indicators, std::string_view text,
-                             const FieldTextScan& scan);
-  bool StoreControlFieldInOrder(std::string_view tag, std::string_view text);
+                             const FieldTextScan& scan, std::string_view entry);
+  bool StoreControlFieldInOrder(std::string_view tag, std::string_view text, std::string_view entry);
   // Appends the subfields of the field just stored, as AddSubfieldsFromText
   // does through SfdAdd, while the rule keeps them in the order given; from
   // the first one the rule would move (or any SfdAdd handles otherwise) on,
