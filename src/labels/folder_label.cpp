@@ -1,6 +1,7 @@
 #include "labels/folder_label.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "labels/caption_fitting.h"
@@ -97,6 +98,22 @@ void SetCaptionFont(const RunSettings& settings, TextMeasurer& m) {
 
 }  // namespace
 
+namespace {
+
+// The octets a plain run of a caption stops at: "\\", "{", "}" and the
+// subfield delimiter, and for sorted rows every octet from 0x80 too.
+constexpr std::array<bool, 256> CaptionStops(bool sorted) {
+  std::array<bool, 256> t{};
+  t['\\'] = t['{'] = t['}'] = t[0x1F] = true;
+  if (sorted)
+    for (size_t c = 0x80; c < 256; ++c) t[c] = true;
+  return t;
+}
+constexpr std::array<bool, 256> kCaptionStops = CaptionStops(false);
+constexpr std::array<bool, 256> kCaptionStopsSorted = CaptionStops(true);
+
+}  // namespace
+
 std::string FolderCaptionToRtf(std::string_view title, bool fromSortedRows) {
   std::string out;
   FolderCaptionToRtf(title, fromSortedRows, out);
@@ -121,12 +138,9 @@ void FolderCaptionToRtf(std::string_view title, bool fromSortedRows, std::string
       out.append("\\u8225?");  // a subfield delimiter shows as a double dagger
     } else if (u < 0x80 || !fromSortedRows) {
       // The plain run from here is copied at once.
+      const std::array<bool, 256>& stops = fromSortedRows ? kCaptionStopsSorted : kCaptionStops;
       size_t end = i + 1;
-      while (end < title.size()) {
-        const unsigned char e = static_cast<unsigned char>(title[end]);
-        if (e == '\\' || e == '{' || e == '}' || e == 0x1F || (e >= 0x80 && fromSortedRows)) break;
-        ++end;
-      }
+      while (end < title.size() && !stops[static_cast<unsigned char>(title[end])]) ++end;
       out.append(title, i, end - i);
       i = end - 1;
     } else {

@@ -152,6 +152,19 @@ void SplitIntoSpans(std::string_view t, std::vector<PieceSpan>& spans, std::vect
         continue;
       }
     }
+    if (pending == std::string::npos && t[i] != '\\') {
+      // A run of characters without a backslash: each a piece of its own,
+      // their measuring text taken at once.
+      size_t end = i + 1;
+      while (end < t.size() && t[end] != '\\') ++end;
+      size_t measured = measure.size();
+      measure.append(t.data() + i, end - i);
+      for (; i < end; ++i) {
+        spans.push_back(PieceSpan{i, i + 1, false});
+        measureEnd.push_back(++measured);
+      }
+      continue;
+    }
     // A character is measured as it is written, with the codes before it.
     if (pending == std::string::npos) {
       spans.push_back(PieceSpan{i, i + 1, false});
