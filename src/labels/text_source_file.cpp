@@ -60,6 +60,24 @@ size_t NextStopOctet(const char* d, size_t from, size_t to) {
   return from;
 }
 
+// Appends the character that starts at the non-ASCII octet s[at] as an RTF
+// Unicode escape; returns the index after it.
+size_t AppendDecodedCharacter(std::string& out, std::string_view s, size_t at, TextEncoding encoding) {
+  const unsigned char c = static_cast<unsigned char>(s[at]);
+  if (encoding == TextEncoding::Utf8) {
+    char32_t cp = 0;
+    size_t len = Utf8SequenceAt(s, at, cp);
+    if (len == 0) {  // cannot happen for a file detected as UTF-8
+      cp = c;
+      len = 1;
+    }
+    AppendRtfUnicodeEscape(out, cp);
+    return at + len;
+  }
+  AppendRtfUnicodeEscape(out, Windows1252ToUnicode(c));
+  return at + 1;
+}
+
 // Appends the octets of one line (no line end in it) decoded, leaving out
 // the control codes other than TAB, and DEL: what AppendDecoded and then
 // dropping those codes give, in one pass. True when a code was left out.
@@ -76,17 +94,8 @@ bool AppendLineDecoded(std::string& out, std::string_view s, TextEncoding encodi
       dropped = true;  // a control code (DEL included)
     } else if (encoding == TextEncoding::Ascii) {
       out.push_back(static_cast<char>(c));  // cannot happen for a file detected as ASCII
-    } else if (encoding == TextEncoding::Utf8) {
-      char32_t cp = 0;
-      size_t len = Utf8SequenceAt(s, stop, cp);
-      if (len == 0) {  // cannot happen for a file detected as UTF-8
-        cp = c;
-        len = 1;
-      }
-      AppendRtfUnicodeEscape(out, cp);
-      i = stop + len;
     } else {
-      AppendRtfUnicodeEscape(out, Windows1252ToUnicode(c));
+      i = AppendDecodedCharacter(out, s, stop, encoding);
     }
   }
   return dropped;
@@ -108,20 +117,7 @@ void AppendDecoded(std::string& out, std::string_view s, TextEncoding encoding) 
       i = run;
       if (i >= s.size()) break;
     }
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (encoding == TextEncoding::Utf8) {
-      char32_t cp = 0;
-      size_t len = Utf8SequenceAt(s, i, cp);
-      if (len == 0) {  // cannot happen for a file detected as UTF-8
-        cp = c;
-        len = 1;
-      }
-      AppendRtfUnicodeEscape(out, cp);
-      i += len;
-    } else {
-      AppendRtfUnicodeEscape(out, Windows1252ToUnicode(c));
-      ++i;
-    }
+    i = AppendDecodedCharacter(out, s, i, encoding);
   }
 }
 

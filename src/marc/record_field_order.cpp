@@ -113,6 +113,16 @@ int64_t OccurrenceNumber(std::string_view occ) {
   return n;
 }
 
+// The sort method of rule `number` (from 1) of a non-empty field-order
+// table. A tag no rule covers (`number` 0) sorts by the last rule, after its
+// fields (in the other group after every field of the last rule): `number`
+// is set to that place.
+int64_t RuleSortMethod(const std::vector<Utf8MarcRecordClass::FieldOrderRule>& table, size_t which, int64_t& number) {
+  if (number > 0) return table[static_cast<size_t>(number - 1)].SortMethod;
+  number = static_cast<int64_t>(table.size()) + (which == 3 ? 1 : 0);
+  return table.back().SortMethod;
+}
+
 }  // namespace
 
 std::string Utf8MarcRecordClass::ComputeFieldSortKey(std::string_view tag, std::string_view indicators,
@@ -181,15 +191,7 @@ std::string Utf8MarcRecordClass::ComputeFieldSortKey(std::string_view tag, std::
         }
       }
     }
-    int64_t method = 0;
-    if (number > 0) {
-      method = table[static_cast<size_t>(number - 1)].SortMethod;
-    } else {
-      // A tag no rule covers sorts by the last rule, after its fields (in
-      // the other group after every field of the last rule).
-      number = static_cast<int64_t>(table.size()) + (which == 3 ? 1 : 0);
-      method = table.back().SortMethod;
-    }
+    const int64_t method = RuleSortMethod(table, which, number);
     part = FldSortKeyForMethod(number, method, keyTag, indicators, text);
   }
   if (part != "*") part += link;
@@ -224,15 +226,7 @@ bool Utf8MarcRecordClass::ReadFieldSortKey(std::string_view tag, std::string_vie
     return true;
   }
   int64_t number = fldRuleCache_[which][tagNumber];
-  int64_t method = 0;
-  if (number > 0) {
-    method = table[static_cast<size_t>(number - 1)].SortMethod;
-  } else {
-    // A tag no rule covers sorts by the last rule, after its fields (in
-    // the other group after every field of the last rule).
-    number = static_cast<int64_t>(table.size()) + (which == 3 ? 1 : 0);
-    method = table.back().SortMethod;
-  }
+  const int64_t method = RuleSortMethod(table, which, number);
   if (method == 9) {
     key.assign(1, '*');
     return true;

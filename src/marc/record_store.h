@@ -161,25 +161,31 @@ class MarcRecordStore {
 
 namespace record_store_detail {
 
-inline void ResetField(FieldEntry& f) {
-  // clear() keeps each string's storage, so a reused slot allocates nothing
-  // for texts no longer than those it held before.
-  f.Tag.clear();
-  f.Indicators.clear();
+// Everything of a reused field slot but the texts a reader always writes
+// (tag, indicators, sort key, directory entry).
+inline void ResetFieldButItsTexts(FieldEntry& f) {
   f.IsControl = false;
-  f.SortKey.clear();
   f.LinkKey.clear();
   f.Changed = false;
   f.Deleted = false;
   f.Boolean1 = false;
   f.Boolean2 = false;
-  f.DirectoryEntry.clear();
   f.NextIndex = -1;
   f.PrevIndex = -1;
   f.FirstSubfield = -1;
   f.LastSubfield = -1;
   f.SubfieldCapacity = 0;
   f.SubfieldCount = -1;
+}
+
+inline void ResetField(FieldEntry& f) {
+  // clear() keeps each string's storage, so a reused slot allocates nothing
+  // for texts no longer than those it held before.
+  f.Tag.clear();
+  f.Indicators.clear();
+  f.SortKey.clear();
+  f.DirectoryEntry.clear();
+  ResetFieldButItsTexts(f);
 }
 
 inline void ResetSubfield(SubfieldEntry& s) {
@@ -212,18 +218,7 @@ inline int64_t MarcRecordStore::NewField() {
 inline FieldEntry& MarcRecordStore::TakeFieldToFill(int64_t& slot) {
   if (static_cast<size_t>(fieldCount_) == fields_.size()) fields_.emplace_back();
   FieldEntry& f = fields_[static_cast<size_t>(fieldCount_)];
-  f.IsControl = false;
-  f.LinkKey.clear();
-  f.Changed = false;
-  f.Deleted = false;
-  f.Boolean1 = false;
-  f.Boolean2 = false;
-  f.NextIndex = -1;
-  f.PrevIndex = -1;
-  f.FirstSubfield = -1;
-  f.LastSubfield = -1;
-  f.SubfieldCapacity = 0;
-  f.SubfieldCount = -1;
+  record_store_detail::ResetFieldButItsTexts(f);
   slot = fieldCount_++;
   return f;
 }
