@@ -19,8 +19,6 @@ namespace vellory {
 
 namespace {
 
-constexpr std::string_view kTopLine = " TopLine";
-constexpr std::string_view kColorTable = "{\\colortbl;";
 constexpr std::string_view kWarningMarker = "YerWarning";
 constexpr std::string_view kBottomMarker = " YerBottomLine";
 
@@ -231,6 +229,11 @@ void WriteBoxLabelFiles(WriterParts w, int32_t labels, std::string_view kind,
       if (lineCount % 1000 == 0)
         w.Ports.Caption("For box label output file " + std::to_string(w.Output.OutputFileNumber) + " read " +
                         std::to_string(lineCount) + " lines");
+      if (!reader.LineMayHoldBoxLabelCode()) {
+        // Nothing in the line for `edit` to fill: written as it stands.
+        out.WriteLine(view);
+        continue;
+      }
       line.assign(view.data(), view.size());
       edit(line, reader);
       out.WriteLine(line);
@@ -366,7 +369,7 @@ class BoxLabelFiller {
 
   void Fill(std::string& line, PrototypeReader& reader) {
     if (v_.WarningColorUsed) AddColors(line, reader);
-    size_t top = line.find(kTopLine);
+    size_t top = line.find(kTopLineMarker);
     if (top != std::string::npos) FillTopLine(line, top);
     if (line.find("Yer") != std::string::npos) FillMarkers(line);
   }
@@ -374,7 +377,7 @@ class BoxLabelFiller {
  private:
   // The prototype's colour table gains the warning colours.
   void AddColors(std::string& line, PrototypeReader& reader) {
-    size_t p = line.find(kColorTable);
+    size_t p = line.find(kColorTableStart);
     if (p == std::string::npos) return;
     std::vector<std::string> entries;
     for (const auto& c : colors_.Entries) entries.push_back(c.RtfEntry);

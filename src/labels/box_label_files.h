@@ -46,8 +46,9 @@ void ForEachBlankBoxRow(OutputState& output, RunPorts& ports,
 // Writes the box-label files for `labels` labels: deletes the output of an
 // earlier run and writes one file of up to PagesPerFile pages after another
 // (`kind` in their names), each the prototype for its page count with every
-// line passed to `edit` (the reader for markers that span lines) before it is
-// written. Stops, having told the user, when a prototype is missing or a
+// line that may hold a marker stem, a top-line marker or a colour table
+// passed to `edit` (the reader for markers that span lines) before it is
+// written; the other lines are written as they stand. Stops, having told the user, when a prototype is missing or a
 // file cannot be written.
 void WriteBoxLabelFiles(WriterParts w, int32_t labels, std::string_view kind,
                         const std::function<void(std::string& line, PrototypeReader& reader)>& edit);

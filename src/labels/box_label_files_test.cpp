@@ -59,6 +59,26 @@ struct BoxRun : LabelRun {
   }
 };
 
+// Only the lines that hold a marker stem, a top-line marker or the colour
+// table reach the filler; the others are written as the prototype has them.
+TEST(BoxLabelFiles, LinesWithoutAnythingToFillAreWrittenWithoutTheFiller) {
+  BoxRun t;
+  const std::string proto = TinyBoxPrototype(3) + "{\\b\\TopLineA}\r\n{\\colortbl}\r\nYe r\r\n\r\nlast";
+  WriteAll(t.Protos.Path() / "TinyBox.01.rtf", proto);
+  std::vector<std::string> seen;
+  WriteBoxLabelFiles(*t.Run, 1, kBoxKind, [&seen](std::string& line, PrototypeReader&) { seen.push_back(line); });
+  ASSERT_EQ(t.Out.Names(".rtf"), std::vector<std::string>{"Inv.Box.00001.rtf"});
+  EXPECT_EQ(t.Output("Inv.Box.00001.rtf"), proto + "\r\n");
+  std::vector<std::string> expected{"{\\colortbl;"};
+  for (char c : {'A', 'B', 'C'})
+    for (std::string l :
+         {"{\\b\\insrsid1  TopLine" + std::string(1, c) + "\\par}", std::string("{\\insrsid1 YerLine2\\par}"),
+          std::string("{\\insrsid1 YerLine3\\par}"), std::string("{\\b\\fs36\\insrsid1 YerWarning\\par}"),
+          std::string("{\\insrsid1 YerBottomLine\\par}")})
+      expected.push_back(l);
+  EXPECT_EQ(seen, expected);
+}
+
 TEST(BoxLabelFiles, BlankNumberAnswerGivesItsBoxesInOrder) {
   BoxRun t(6);
   t.Box("7");  // a registered box is not printed in blank-number mode

@@ -125,7 +125,11 @@ PrototypeText::PrototypeText(std::string b) : Bytes(std::move(b)) {
     const void* cr = std::memchr(d + pos, '\r', end - pos);
     if (cr) end = static_cast<size_t>(static_cast<const char*>(cr) - d);
     Lines.emplace_back(pos, end - pos);
-    HoldsMarkerStem.push_back(std::string_view(d + pos, end - pos).find(kMarkerStem) != std::string_view::npos);
+    const std::string_view line(d + pos, end - pos);
+    const bool stem = line.find(kMarkerStem) != std::string_view::npos;
+    HoldsMarkerStem.push_back(stem);
+    HoldsBoxLabelCode.push_back(stem || line.find(kTopLineMarker) != std::string_view::npos ||
+                                line.find(kColorTableStart) != std::string_view::npos);
     pos = end;
     if (pos < size) {
       if (d[pos] == '\r') {

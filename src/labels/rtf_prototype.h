@@ -61,11 +61,18 @@ void DeleteOldOutputFiles(std::string_view folder, std::string_view prefix, cons
 // Every marker of a prototype begins with "Yer"; whether a line holds that
 // is found once too, so the lines without it (most) are passed on without a
 // search or a copy.
+//
+// A box-label writer also looks at the lines that hold a top-line marker
+// (" TopLine" and a letter, no stem) or begin the colour table; whether a
+// line holds any of the three is noted too.
 inline constexpr std::string_view kMarkerStem = "Yer";
+inline constexpr std::string_view kTopLineMarker = " TopLine";
+inline constexpr std::string_view kColorTableStart = "{\\colortbl;";
 struct PrototypeText {
   std::string Bytes;
   std::vector<std::pair<size_t, size_t>> Lines;
-  std::vector<bool> HoldsMarkerStem;  // per line
+  std::vector<bool> HoldsMarkerStem;    // per line
+  std::vector<bool> HoldsBoxLabelCode;  // per line: the stem, a top-line marker or a colour table
   explicit PrototypeText(std::string b = {});
 };
 
@@ -86,9 +93,11 @@ class PrototypeReader {
   bool NextLine(std::string& line);
   // Whether the line read last may hold a marker: false only when it is
   // known not to hold kMarkerStem (a prototype split already).
-  bool LineMayHoldMarker() const {
-    return text_ == nullptr || pos_ == 0 || pos_ > text_->HoldsMarkerStem.size() || text_->HoldsMarkerStem[pos_ - 1];
-  }
+  bool LineMayHoldMarker() const { return LineMayHold(&PrototypeText::HoldsMarkerStem); }
+  // Whether the line read last may hold anything a box-label writer fills:
+  // false only when it is known to hold neither kMarkerStem nor
+  // kTopLineMarker nor kColorTableStart.
+  bool LineMayHoldBoxLabelCode() const { return LineMayHold(&PrototypeText::HoldsBoxLabelCode); }
   void Rewind() { pos_ = 0; }
   bool AtEnd() const { return text_ != nullptr ? pos_ >= text_->Lines.size() : pos_ >= data_.size(); }
   const std::string& Path() const { return path_; }
@@ -99,6 +108,12 @@ class PrototypeReader {
   const PrototypeText* text_ = nullptr;  // lines split already (then pos_ is a line index)
   std::string path_;
   size_t pos_ = 0;
+
+  bool LineMayHold(const std::vector<bool> PrototypeText::*flags) const {
+    if (text_ == nullptr || pos_ == 0) return true;
+    const std::vector<bool>& f = text_->*flags;
+    return pos_ > f.size() || f[pos_ - 1];
+  }
 };
 
 // One entry of a prototype's font table.

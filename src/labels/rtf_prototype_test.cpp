@@ -231,6 +231,7 @@ TEST(HeldLines, ViewsOfThePrototypeAreWrittenInOrderAndCopiedOnlyToBeEdited) {
   reader.OpenBytes("plain\r\n");
   ASSERT_TRUE(reader.NextLine(v));
   EXPECT_TRUE(reader.LineMayHoldMarker());
+  EXPECT_TRUE(reader.LineMayHoldBoxLabelCode());
 }
 
 TEST(HeldLines, PushWritesTheLineThatLeavesAndDrainGoesOldestFirst) {
