@@ -371,7 +371,7 @@ class BoxLabelFiller {
     if (v_.WarningColorUsed) AddColors(line, reader);
     size_t top = line.find(kTopLineMarker);
     if (top != std::string::npos) FillTopLine(line, top);
-    if (line.find("Yer") != std::string::npos) FillMarkers(line);
+    if (line.find(kMarkerStem) != std::string::npos) FillMarkers(line);
   }
 
  private:

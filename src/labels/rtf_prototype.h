@@ -221,7 +221,8 @@ struct HeldLines {
 
  private:
   // Moves to the slot after the newest, writes the line that was there (when
-  // not empty) and gives the slot, empty and its own, for the next line.
+  // not empty) and gives the slot's own string (still holding what it held)
+  // for the caller to put the next line in.
   template <typename Write>
   std::string& Advance(Write& write) {
     NewestSlot = NewestSlot >= 10 ? 1 : NewestSlot + 1;
