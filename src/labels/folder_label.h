@@ -50,7 +50,7 @@ struct FolderLabelState {
 // before it enters the held lines).
 void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& state, HeldLines& held);
 // What WriteFolderLabel does with a line that holds no marker (the trace and
-// the series number), for a line passed on without being copied.
+// the series number).
 void PassFolderLineWithoutMarker(RunContext& run, const FolderLabelState& state);
 
 // The series/box/folder line of the row, appended to `text`.

@@ -153,6 +153,9 @@ struct FolderFiles {
   std::function<std::string(std::string_view)> Norm;
 };
 
+// The trace of a prototype line without a marker.
+constexpr std::string_view kLineWithoutMarkerTrace = "Top line written\r\nLine 2 written\r\nLine 3 written\r\n";
+
 // Passes every line of the prototype through the label writer into out,
 // holding the last lines back as the writer needs. False on a cancel (the
 // unfinished file is then discarded).
@@ -171,23 +174,34 @@ bool FillFolderFile(FolderFiles& files, PrototypeReader& reader, RtfOutputFile& 
   };
   std::string_view view;
   std::string line;
+  // Every line starts from the saved collection title, and a line without a
+  // marker leaves the label's series number in the run's. Only a marker line
+  // changes either, so they are put back on the first line after one (and
+  // on the file's first line) instead of on every line.
+  bool restoreTitle = true, restoreSeries = true;
   while (true) {
     run.Yield();
     if (run.CancelRequested()) return false;
     if (!reader.NextLine(view)) break;
-    theme.General.CollectionTitle = files.SavedTitle;
+    if (restoreTitle) {
+      theme.General.CollectionTitle = files.SavedTitle;
+      restoreTitle = false;
+    }
     if (!reader.LineMayHoldMarker()) {
-      // A line without a marker is held as it stands in the prototype (the
-      // series number the writer would take from the run's is replaced at
-      // once by the label's).
-      PassFolderLineWithoutMarker(run, st);
-      if (run.Output.TraceOn) run.Trace("Line 3 written");
+      // A line without a marker is held as it stands in the prototype, with
+      // what the writer traces for such a line traced at once.
+      if (restoreSeries) {
+        theme.General.SeriesNumber = st.LabelSeriesNumber;
+        restoreSeries = false;
+      }
+      if (run.Output.TraceOn) run.TraceLines(kLineWithoutMarkerTrace, 3);
       held.ExchangeView(view, write);
       continue;
     }
     theme.General.SeriesNumber = files.SavedEad;
     line.assign(view.data(), view.size());
     WriteFolderLabel(run, line, st, held);
+    restoreTitle = restoreSeries = true;
     if (run.Output.TraceOn) run.Trace("Line 3 written");
     held.Exchange(line, write);
   }

@@ -115,6 +115,40 @@ TEST(FolderLabelFiles, OutputIsCrLfWhateverThePrototypeLinesEndIn) {
   }
 }
 
+TEST(FolderLabelFiles, TheTraceTellsEachPrototypeLineAndLabelInOrder) {
+  // Two labels a page, one row: the second label is blank. Each line of the
+  // prototype leaves its "written" lines in the trace (a blank label's first
+  // marker line only its last one), whether it holds a marker or not.
+  TinyRun t({1}, 2);
+  t.WriteNumberedInventory(1);
+  const std::string trace = (t.Out.Path() / "trace.txt").string();
+  ASSERT_TRUE(t.Run->StartTrace(trace));
+  t.Folders();
+  t.Run->StopTrace();
+  std::vector<std::string> got;
+  std::string all = ReadAll(trace);
+  for (size_t at = 0, end; (end = all.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    const std::string l = all.substr(at, end - at);
+    if (l.ends_with(" written") || l.starts_with("Blank label?") || l.starts_with("One set of data bits"))
+      got.push_back(l);
+  }
+  const std::vector<std::string> plain = {"Top line written", "Line 2 written", "Line 3 written"};
+  std::vector<std::string> want;
+  auto add = [&want](const std::vector<std::string>& lines) { want.insert(want.end(), lines.begin(), lines.end()); };
+  for (int i = 0; i < 3; ++i) add(plain);  // the font table and the page count
+  add(plain);                              // "\pard"
+  add({"One set of data bits: False >Box 1 / Folder 1< caption: >Folder title 0001<", "Blank label? False"});
+  add(plain);  // YerLine1
+  add(plain);  // YerLine2
+  add(plain);  // YerLine3
+  add(plain);  // "\pard"
+  add({"One set of data bits: False >< caption: ><", "Blank label? True", "Line 3 written"});
+  add(plain);  // YerLine2 of the blank label
+  add(plain);  // YerLine3
+  add(plain);  // the closing brace
+  EXPECT_EQ(got, want);
+}
+
 TEST(FolderLabelFiles, AFileThatWouldHoldNoLabelIsNotLeftBehind) {
   TinyRun t({1});
   t.Run->Theme.FolderLabels.PagesPerFile = 1;

@@ -189,6 +189,8 @@ class RunPorts {
   // StopTrace and the end of the run, so the trace costs no system call per
   // line and is still complete whenever the run waits.
   void Trace(std::string_view line) { trace_.Line(line); }
+  // Appends `count` lines held in `lines`, each ending in CR LF already.
+  void TraceLines(std::string_view lines, int count) { trace_.Lines(lines, count); }
   // Writes the traced lines out now (call before a modal question).
   void FlushTrace() { trace_.Flush(); }
   // True when a write to the trace failed (a full disk); the reason is in

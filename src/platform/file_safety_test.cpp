@@ -86,6 +86,22 @@ TEST_F(FileSafety, FilesInTheOutputFolderReplaceALinkAndNeverItsTarget) {
   EXPECT_EQ(Slurp(trace), "*****\r\n");
   EXPECT_EQ(Slurp(victim), "keep me");
 
+  // Lines given together come out as given, among single lines, across the
+  // pieces the trace is written in.
+  {
+    TraceFile lines;
+    const fs::path path = dir_ / "VelloryDebug.lines.txt";
+    ASSERT_TRUE(lines.Create(path.string(), kOutputFileMode));
+    std::string want;
+    for (int i = 0; i < 5000; ++i) {
+      lines.Line("one");
+      lines.Lines("two\r\nthree\r\n", 2);
+      want += "one\r\ntwo\r\nthree\r\n";
+    }
+    lines.Close();
+    EXPECT_EQ(Slurp(path), want);
+  }
+
   // A hard link at the name: the other name keeps its bytes.
   const fs::path hard = dir_ / "hard.txt";
   fs::create_hard_link(victim, hard);

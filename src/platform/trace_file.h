@@ -38,6 +38,14 @@ class TraceFile {
     buffer_.append("\r\n", 2);
     if (buffer_.size() >= kFlushSize || ++linesSinceClock_ >= kLinesPerClockCheck) LinesAdded();
   }
+  // Appends `count` lines at once: `lines` holds them, each followed by CR
+  // LF (a run that traces the same few lines again and again).
+  void Lines(std::string_view lines, int count) {
+    if (fd_ < 0) return;
+    buffer_.append(lines);
+    linesSinceClock_ += count;
+    if (buffer_.size() >= kFlushSize || linesSinceClock_ >= kLinesPerClockCheck) LinesAdded();
+  }
   // Writes what is held. False once a write failed.
   bool Flush();
   void Close();
