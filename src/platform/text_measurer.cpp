@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -318,44 +319,80 @@ double TextMeasurer::AdvanceTwips(Face& face, char32_t cp) {
 }
 
 void TextMeasurer::PrefixWidths(std::string_view text, std::vector<double>& prefix) {
-  prefix.assign(text.size() + 1, 0.0);
+  // Every entry is written by Advances; a kept vector's room serves again.
+  prefix.resize(text.size() + 1);
   Advances(text, prefix.data());
 }
 
+const std::array<int32_t, 256>* TextMeasurer::ScreenTable(Face& face) {
+  if (mode_ != Mode::Screen96) return nullptr;
+  if (screenFace_ == &face && screenSize_ == fontSize_) return screenTable_;
+  const int64_t ppem = ScreenPpem(fontSize_);
+  auto it = face.ScreenLow.find(ppem);
+  if (it == face.ScreenLow.end()) {
+    std::array<int32_t, 256> t{};
+    // Only ASCII is read from the table: a character beyond it may ask for
+    // a face of its own, which is looked for only when the text holds it.
+    for (int c = 0; c < 0x80; ++c) {
+      double px =
+          static_cast<double>(face.Units(static_cast<char32_t>(c))) * static_cast<double>(ppem) / face.UnitsPerEm;
+      t[c] = static_cast<int32_t>(std::floor(px + 0.5)) * 15;
+    }
+    it = face.ScreenLow.emplace(ppem, t).first;
+  }
+  // The map's entries stay where they are, so the table is kept for the
+  // next call in the same face and size.
+  screenFace_ = &face;
+  screenSize_ = fontSize_;
+  screenTable_ = &it->second;
+  return screenTable_;
+}
+
+namespace {
+
+// Adds the advances of a run of ASCII octets from the table to `sum`,
+// writing the sum after each octet to prefix[1..] when there is a prefix.
+template <bool kPrefix>
+size_t AddAsciiRun(const std::array<int32_t, 256>& table, const unsigned char* s, size_t from, size_t n, double& sum,
+                   double* prefix) {
+  size_t i = from;
+  double total = sum;
+  for (; i < n && s[i] < 0x80; ++i) {
+    total += table[s[i]];
+    if constexpr (kPrefix) prefix[i + 1] = total;
+  }
+  sum = total;
+  return i;
+}
+
+}  // namespace
+
 double TextMeasurer::Advances(std::string_view text, double* prefix) {
   Face* face = CurrentFace();
-  if (face == nullptr) return 0.0;
-  const std::array<int32_t, 256>* table = nullptr;
-  if (mode_ == Mode::Screen96) {
-    int64_t ppem = ScreenPpem(fontSize_);
-    auto it = face->ScreenLow.find(ppem);
-    if (it == face->ScreenLow.end()) {
-      std::array<int32_t, 256> t{};
-      // Only ASCII is read from the table: a character beyond it may ask for
-      // a face of its own, which is looked for only when the text holds it.
-      for (int c = 0; c < 0x80; ++c) {
-        double px =
-            static_cast<double>(face->Units(static_cast<char32_t>(c))) * static_cast<double>(ppem) / face->UnitsPerEm;
-        t[c] = static_cast<int32_t>(std::floor(px + 0.5)) * 15;
-      }
-      it = face->ScreenLow.emplace(ppem, t).first;
-    }
-    table = &it->second;
+  if (face == nullptr) {
+    if (prefix != nullptr) std::fill(prefix, prefix + text.size() + 1, 0.0);
+    return 0.0;
   }
+  const std::array<int32_t, 256>* table = ScreenTable(*face);
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
   double sum = 0.0;
+  if (prefix != nullptr) prefix[0] = 0.0;
   size_t i = 0;
-  while (i < text.size()) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    size_t len = 1;
-    double w;
-    if (c < 0x80 && table != nullptr) {
-      w = (*table)[c];
-    } else {
-      char32_t cp = c < 0x80 ? c : DecodeAt(text, i, len);
-      w = AdvanceTwips(*face, cp);
+  while (i < n) {
+    // ASCII from the table, without decoding (the sums are the same).
+    if (table != nullptr) {
+      i = prefix != nullptr ? AddAsciiRun<true>(*table, s, i, n, sum, prefix)
+                            : AddAsciiRun<false>(*table, s, i, n, sum, prefix);
+      if (i >= n) break;
     }
+    unsigned char c = s[i];
+    size_t len = 1;
+    char32_t cp = c < 0x80 ? c : DecodeAt(text, i, len);
+    const double w = AdvanceTwips(*face, cp);
+    // Octets inside a character repeat the width before it.
     if (prefix != nullptr)
-      for (size_t k = 0; k < len; ++k) prefix[i + k] = sum;
+      for (size_t k = 1; k < len; ++k) prefix[i + k] = sum;
     sum += w;
     i += len;
     if (prefix != nullptr) prefix[i] = sum;

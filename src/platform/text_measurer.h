@@ -13,6 +13,7 @@
 // would draw it), and as the letter "k" where no installed face has it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -75,6 +76,9 @@ class TextMeasurer {
   struct Library;
   Face* CurrentFace();
   double AdvanceTwips(Face& face, char32_t cp);
+  // The rounded advances of ASCII in the current size (emulation); nullptr
+  // in precise mode. Kept for the face and size asked for last.
+  const std::array<int32_t, 256>* ScreenTable(Face& face);
   // The width of a text without line ends in the current font; with
   // `prefix` (text.size() + 1 entries) its prefix widths too.
   double Advances(std::string_view text, double* prefix);
@@ -86,6 +90,10 @@ class TextMeasurer {
   bool bold_ = false;
   bool italic_ = false;
   Face* current_ = nullptr;  // valid until the font changes
+  // The table ScreenTable gave last, and for which face and size.
+  const Face* screenFace_ = nullptr;
+  double screenSize_ = 0;
+  const std::array<int32_t, 256>* screenTable_ = nullptr;
   std::unique_ptr<Library> lib_;
 };
 

@@ -156,5 +156,51 @@ TEST(TextMeasurerTest, CharactersWithoutAGlyphAreMeasuredInAFaceThatHasThem) {
   }
 }
 
+// One measurer through changes of size, face and mode measures every text as
+// a measurer made for that font alone, and a prefix vector kept from a longer
+// text gets exactly the entries of the shorter one.
+TEST(TextMeasurerTest, WidthsFollowTheFontFromCallToCall) {
+  struct Font {
+    const char* Name;
+    double Size;
+    bool Bold;
+    TextMeasurer::Mode Mode;
+  };
+  const Font fonts[] = {{"Calibri", 11, false, TextMeasurer::Mode::Screen96},
+                        {"Calibri", 12, false, TextMeasurer::Mode::Screen96},
+                        {"Calibri", 11.5, false, TextMeasurer::Mode::Screen96},
+                        {"Liberation Serif", 12, false, TextMeasurer::Mode::Screen96},
+                        {"Calibri", 12, true, TextMeasurer::Mode::Screen96},
+                        {"Calibri", 12, true, TextMeasurer::Mode::Precise},
+                        {"Calibri", 11, false, TextMeasurer::Mode::Screen96}};
+  const std::string texts[] = {"Correspondence and minutes of the board, 1950-1960", "M\xC3\xBCller",
+                               "Caf\xE9 \xE4\xB8\xAD au lait", "", "x"};
+  TextMeasurer shared;
+  std::vector<double> prefix;
+  for (const Font& f : fonts) {
+    TextMeasurer fresh(f.Mode);
+    for (TextMeasurer* m : {&shared, &fresh}) {
+      m->SetMode(f.Mode);
+      m->FontName(f.Name);
+      m->FontSize(f.Size);
+      m->FontBold(f.Bold);
+    }
+    for (const std::string& text : texts) {
+      SCOPED_TRACE(std::string(f.Name) + " " + std::to_string(f.Size) + ": " + text);
+      EXPECT_EQ(shared.TextWidth(text), fresh.TextWidth(text));
+      std::vector<double> expected;
+      fresh.PrefixWidths(text, expected);
+      shared.PrefixWidths(text, prefix);
+      EXPECT_EQ(prefix, expected);
+      // Each entry is the width of the characters before it.
+      for (size_t i = 0; i <= text.size(); ++i) {
+        size_t whole = i;
+        while (whole > 0 && whole < text.size() && (static_cast<unsigned char>(text[whole]) & 0xC0) == 0x80) --whole;
+        EXPECT_EQ(expected[i], fresh.TextWidth(text.substr(0, whole))) << i;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vellory
