@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 #include "labels/caption_rtf.h"
 #include "labels/theme_settings.h"
@@ -86,26 +88,26 @@ void TrimRange(std::string_view t, Range& r) {
   while (r.B > r.A && t[r.B - 1] == ' ') --r.B;
 }
 
-// A piece of a caption with escapes: one character, or one escape, with the
-// emphasis codes before it; its RTF is the caption's RTF from Begin to End.
-struct PieceSpan {
-  size_t Begin = 0;
-  size_t End = 0;
-  bool Escape = false;
+// The pieces of a caption with escapes (see SplitRtfIntoPieces), kept
+// sparse: a stretch is a run of plain pieces (one octet each, the same in
+// the measuring text as in the RTF), or one piece of its own (an escape, or
+// a character with the emphasis codes before it). A stretch's measuring
+// text ends where the next one's begins, and so does its RTF (the last one's
+// at the caption's end, with any codes after its last character).
+struct Stretch {
+  enum class Kind : uint8_t { Run, Escape, Coded };
+  size_t MeasureEnd = 0;  // offset in the measuring text just after it
+  size_t RtfBegin = 0;    // where its RTF begins, with the codes before it
+  Kind What = Kind::Run;
 };
 
-// Splits the RTF caption `t` into pieces (see SplitRtfIntoPieces): their
-// spans, the offset in `measure` just after each piece's measuring text, and
-// the measuring text itself, all in buffers kept by the caller.
-void SplitIntoSpans(std::string_view t, std::vector<PieceSpan>& spans, std::vector<size_t>& measureEnd,
-                    std::string& measure) {
-  spans.clear();
-  measureEnd.clear();
+// Splits the RTF caption `t` into stretches of pieces and the measuring
+// text, both in buffers kept by the caller.
+void SplitIntoStretches(std::string_view t, std::vector<Stretch>& stretches, std::string& measure) {
+  stretches.clear();
   measure.clear();
   // A piece takes at least one octet of the caption: room for all at once.
   measure.reserve(t.size());
-  spans.reserve(t.size());
-  measureEnd.reserve(t.size());
   // The first "?" or blank at or after a position, asked for at each
   // backslash. The positions asked for only grow, so an answer serves until
   // a position passes it, and no stretch of the text is searched twice
@@ -119,6 +121,10 @@ void SplitIntoSpans(std::string_view t, std::vector<PieceSpan>& spans, std::vect
     known = true;
     knownStop = k < t.size() ? k : std::string::npos;
     return knownStop;
+  };
+  // A piece of its own, its measuring text appended before.
+  auto single = [&](size_t rtfBegin, Stretch::Kind kind) {
+    stretches.push_back(Stretch{measure.size(), rtfBegin, kind});
   };
   // Where the emphasis codes waiting for the next piece begin (they stand
   // right before it).
@@ -141,46 +147,49 @@ void SplitIntoSpans(std::string_view t, std::vector<PieceSpan>& spans, std::vect
         size_t pairEnd = end;
         const char32_t c = end == std::string::npos ? 0 : MeasuredEscapeCharacter(t, i, end, "? ", pairEnd);
         if (pairEnd != end) stop = pairEnd + 1;
-        spans.push_back(PieceSpan{pending == std::string::npos ? i : pending, stop, true});
         if (c == 0)
           measure.push_back('k');
         else
           AppendUtf8(measure, c);
-        measureEnd.push_back(measure.size());
+        single(pending == std::string::npos ? i : pending, Stretch::Kind::Escape);
         pending = std::string::npos;
         i = stop;
         continue;
       }
     }
-    if (pending == std::string::npos && t[i] != '\\') {
-      // A run of characters without a backslash: each a piece of its own,
-      // their measuring text taken at once.
-      size_t end = i + 1;
-      while (end < t.size() && t[end] != '\\') ++end;
-      size_t measured = measure.size();
+    if (pending == std::string::npos) {
+      // A run of characters up to the next backslash (a backslash that
+      // begins no code or escape is a character too): each a piece of its
+      // own, measured as it is written, taken at once.
+      const void* next = std::memchr(t.data() + i + 1, '\\', t.size() - i - 1);
+      const size_t end = next == nullptr ? t.size() : static_cast<size_t>(static_cast<const char*>(next) - t.data());
       measure.append(t.data() + i, end - i);
-      for (; i < end; ++i) {
-        spans.push_back(PieceSpan{i, i + 1, false});
-        measureEnd.push_back(++measured);
-      }
+      if (!stretches.empty() && stretches.back().What == Stretch::Kind::Run)
+        stretches.back().MeasureEnd = measure.size();
+      else
+        single(i, Stretch::Kind::Run);
+      i = end;
       continue;
     }
     // A character is measured as it is written, with the codes before it.
-    if (pending == std::string::npos) {
-      spans.push_back(PieceSpan{i, i + 1, false});
-      measure.push_back(t[i]);
-    } else {
-      spans.push_back(PieceSpan{pending, i + 1, false});
-      measure.append(t.substr(pending, i + 1 - pending));
-      pending = std::string::npos;
-    }
-    measureEnd.push_back(measure.size());
+    measure.append(t.substr(pending, i + 1 - pending));
+    single(pending, Stretch::Kind::Coded);
+    pending = std::string::npos;
     ++i;
   }
   // Codes after the last character (an italic or bold switched off at the
-  // very end) stay with the last piece, so the lines never lose them.
-  if (pending != std::string::npos && !spans.empty()) spans.back().End = t.size();
+  // very end) stay with the last piece, so the lines never lose them: the
+  // last stretch's RTF runs to the caption's end.
 }
+
+// One piece of a caption with escapes, found by a position in its measuring
+// text.
+struct PieceAt {
+  bool Found = false;  // false past the last piece
+  size_t Start = 0;    // its measuring text, [Start, End)
+  size_t End = 0;
+  size_t RtfBegin = 0;  // where its RTF begins
+};
 
 // Everything one wrapper call needs: the measuring text, its prefix widths,
 // the pieces when the caption had escapes.
@@ -188,8 +197,7 @@ struct Work {
   std::string Measure;
   std::string Rtf;
   bool Escapes = false;
-  std::vector<PieceSpan> Pieces;
-  std::vector<size_t> PieceEnd;  // offset in `measure` just after each piece
+  std::vector<Stretch> Stretches;  // the pieces when the caption had escapes
   std::vector<double> Prefix;
   double Dots = 0;  // width of "..."
   // The font Dots was measured in: the same "..." is not measured again for
@@ -205,26 +213,29 @@ struct Work {
   int32_t W(size_t a, size_t b) const { return RoundTwips(Prefix[b] - Prefix[a]); }
   int32_t W(const Range& r) const { return W(r.A, r.B); }
   std::string_view Text(const Range& r) const { return std::string_view(Measure).substr(r.A, r.B - r.A); }
-  size_t MeasureSize(size_t piece) const { return PieceEnd[piece] - (piece == 0 ? 0 : PieceEnd[piece - 1]); }
-  std::string_view PieceRtf(size_t piece) const {
-    return std::string_view(Rtf).substr(Pieces[piece].Begin, Pieces[piece].End - Pieces[piece].Begin);
+  // The piece whose measuring text holds the octet at `m`.
+  PieceAt Piece(size_t m) const {
+    auto it = std::upper_bound(Stretches.begin(), Stretches.end(), m,
+                               [](size_t x, const Stretch& st) { return x < st.MeasureEnd; });
+    if (it == Stretches.end()) return PieceAt{};
+    const size_t start = it == Stretches.begin() ? 0 : std::prev(it)->MeasureEnd;
+    if (it->What == Stretch::Kind::Run) return PieceAt{true, m, m + 1, it->RtfBegin + (m - start)};
+    return PieceAt{true, start, it->MeasureEnd, it->RtfBegin};
   }
 };
 
 void Prepare(TextMeasurer& measurer, std::string& caption, Work& w) {
   // The work of the call before is dropped; its buffers' room is kept.
+  // The caller's caption is left as it is: the wrappers replace it with
+  // the wrapped lines at the end.
   w.Escapes = false;
-  w.Pieces.clear();
-  w.PieceEnd.clear();
-  const std::string_view trimmed = TrimBlanks(caption);
-  if (trimmed.size() != caption.size()) caption = std::string(trimmed);
-  w.Rtf = caption;
-  if (caption.find("\\u") != std::string::npos) {
-    SplitIntoSpans(w.Rtf, w.Pieces, w.PieceEnd, w.Measure);
-    caption = w.Measure;
+  w.Stretches.clear();
+  w.Rtf.assign(TrimBlanks(caption));
+  if (w.Rtf.find("\\u") != std::string::npos) {
+    SplitIntoStretches(w.Rtf, w.Stretches, w.Measure);
     w.Escapes = true;
   } else {
-    w.Measure = caption;
+    w.Measure.assign(w.Rtf);
   }
   measurer.PrefixWidths(w.Measure, w.Prefix);
   if (w.DotsMeasurer != measurer.Serial() || w.DotsMode != measurer.GetMode() || w.DotsFont != measurer.FontName() ||
@@ -247,31 +258,29 @@ void AppendRtfOfRange(const Work& w, const Range& r, std::string& out) {
     out.append(w.Text(r));
     return;
   }
-  auto it = std::upper_bound(w.PieceEnd.begin(), w.PieceEnd.end(), r.A);
-  size_t first = static_cast<size_t>(it - w.PieceEnd.begin());
+  // Pieces are in the order of their measuring text; one not found comes
+  // after all.
+  auto before = [](const PieceAt& x, const PieceAt& y) { return x.Found && (!y.Found || x.Start < y.Start); };
+  auto blanksOnly = [&](size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k)
+      if (w.Measure[k] != ' ') return false;
+    return true;
+  };
+  PieceAt first = w.Piece(r.A);
   // A piece that the line before kept (only blanks of it stand here) is not
   // taken twice.
-  if (first < w.Pieces.size() && w.PieceEnd[first] - w.MeasureSize(first) < r.A) {
-    bool blanksOnly = true;
-    for (size_t k = r.A; blanksOnly && k < w.PieceEnd[first]; ++k) blanksOnly = w.Measure[k] == ' ';
-    if (blanksOnly) ++first;
-  }
+  if (first.Found && first.Start < r.A && blanksOnly(r.A, first.End)) first = w.Piece(first.End);
   // The pieces whose measuring text ends within the range, and the first
   // one past it. The pieces follow one another in the caption's RTF, so
-  // those taken are one stretch of it.
-  size_t last = static_cast<size_t>(std::upper_bound(w.PieceEnd.begin(), w.PieceEnd.end(), r.B) - w.PieceEnd.begin());
-  last = std::max(last, first);
-  if (last < w.Pieces.size()) {
-    // A piece cut only by the blanks trimmed from the line's end (an
-    // emphasis code and the blank at the break) keeps its codes here.
-    size_t start = w.PieceEnd[last] - w.MeasureSize(last);
-    bool blanksOnly = start < r.B;
-    for (size_t k = r.B; blanksOnly && k < w.PieceEnd[last]; ++k) blanksOnly = w.Measure[k] == ' ';
-    if (blanksOnly) ++last;
-  }
-  if (last > first) {
-    const size_t begin = w.Pieces[first].Begin;
-    out.append(w.Rtf, begin, w.Pieces[last - 1].End - begin);
+  // those taken are one stretch of it, ending where the one past begins.
+  PieceAt last = w.Piece(r.B);
+  if (before(last, first)) last = first;
+  // A piece cut only by the blanks trimmed from the line's end (an
+  // emphasis code and the blank at the break) keeps its codes here.
+  if (last.Found && last.Start < r.B && blanksOnly(r.B, last.End)) last = w.Piece(last.End);
+  if (before(first, last)) {
+    const size_t end = last.Found ? last.RtfBegin : w.Rtf.size();
+    out.append(w.Rtf, first.RtfBegin, end - first.RtfBegin);
   }
 }
 
@@ -453,22 +462,35 @@ void BreakLineNearMiddle(std::string& text, bool& broken, bool lineLengthTest) {
 void SplitRtfIntoPieces(std::vector<CaptionPiece>& pieces, std::string& caption, std::string& rtfCaption,
                         std::string& measureText, bool& haveEscapes) {
   rtfCaption = caption;
-  thread_local std::vector<PieceSpan> spans;
-  thread_local std::vector<size_t> ends;
+  thread_local std::vector<Stretch> stretches;
   thread_local std::string measure;
-  SplitIntoSpans(rtfCaption, spans, ends, measure);
+  SplitIntoStretches(rtfCaption, stretches, measure);
   // The measuring text is that of every piece in the list, those it held
   // before too.
   measureText.clear();
   for (const CaptionPiece& p : pieces) measureText += p.MeasureText;
-  pieces.reserve(pieces.size() + spans.size());
+  pieces.reserve(pieces.size() + measure.size());
   size_t from = 0;
-  for (size_t k = 0; k < spans.size(); ++k) {
-    CaptionPiece& p = pieces.emplace_back();
-    p.RtfText.assign(rtfCaption, spans[k].Begin, spans[k].End - spans[k].Begin);
-    p.MeasureText.assign(measure, from, ends[k] - from);
-    p.IsEscape = spans[k].Escape ? 1 : 0;
-    from = ends[k];
+  for (size_t k = 0; k < stretches.size(); ++k) {
+    const Stretch& st = stretches[k];
+    const size_t rtfEnd = k + 1 < stretches.size() ? stretches[k + 1].RtfBegin : rtfCaption.size();
+    if (st.What != Stretch::Kind::Run) {
+      CaptionPiece& p = pieces.emplace_back();
+      p.RtfText.assign(rtfCaption, st.RtfBegin, rtfEnd - st.RtfBegin);
+      p.MeasureText.assign(measure, from, st.MeasureEnd - from);
+      p.IsEscape = st.What == Stretch::Kind::Escape ? 1 : 0;
+      from = st.MeasureEnd;
+      continue;
+    }
+    // One piece per octet; the last one's RTF runs to where the next
+    // stretch begins.
+    for (size_t m = from; m < st.MeasureEnd; ++m) {
+      const size_t begin = st.RtfBegin + (m - from);
+      CaptionPiece& p = pieces.emplace_back();
+      p.RtfText.assign(rtfCaption, begin, m + 1 == st.MeasureEnd ? rtfEnd - begin : 1);
+      p.MeasureText.assign(measure, m, 1);
+    }
+    from = st.MeasureEnd;
   }
   measureText += measure;
   caption = measureText;

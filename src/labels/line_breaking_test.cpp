@@ -66,6 +66,46 @@ TEST(BreakPointsTest, BreakLineNearMiddle) {
   EXPECT_EQ(test, "Correspondence and minutes");
 }
 
+// A caption with escapes becomes one piece per visible character: plain
+// octets one each, an escape (a surrogate pair too) whole and measured as its
+// character, emphasis codes with the character after them, codes at the end
+// with the last piece. The pieces given before stay in front.
+TEST(CaptionPiecesTest, SplitRtfIntoPieces) {
+  std::vector<CaptionPiece> pieces{CaptionPiece{"q", "q", 0}};
+  std::string caption = "\\b1 A\\u233?b c\\u-10179?\\u-8704?\\\\x\\i1 y\\u65 z\\i0 ", rtf, measure;
+  const std::string given = caption;
+  bool escapes = false;
+  SplitRtfIntoPieces(pieces, caption, rtf, measure, escapes);
+  EXPECT_TRUE(escapes);
+  EXPECT_EQ(rtf, given);
+  const std::string expectedMeasure =
+      "q\\b1 A\xC3\xA9"
+      "b c\xF0\x9F\x98\x80\\\\x\\i1 yAz";
+  EXPECT_EQ(measure, expectedMeasure);
+  EXPECT_EQ(caption, expectedMeasure);
+  const CaptionPiece expected[] = {
+      {"q", "q", 0},
+      {"\\b1 A", "\\b1 A", 0},
+      {"\\u233?", "\xC3\xA9", 1},
+      {"b", "b", 0},
+      {" ", " ", 0},
+      {"c", "c", 0},
+      {"\\u-10179?\\u-8704?", "\xF0\x9F\x98\x80", 1},
+      {"\\", "\\", 0},
+      {"\\", "\\", 0},
+      {"x", "x", 0},
+      {"\\i1 y", "\\i1 y", 0},
+      {"\\u65 ", "A", 1},
+      {"z\\i0 ", "z", 0},
+  };
+  ASSERT_EQ(pieces.size(), std::size(expected));
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    EXPECT_EQ(pieces[i].RtfText, expected[i].RtfText) << i;
+    EXPECT_EQ(pieces[i].MeasureText, expected[i].MeasureText) << i;
+    EXPECT_EQ(pieces[i].IsEscape, expected[i].IsEscape) << i;
+  }
+}
+
 // Glyph advances (font units) from hb-shape, kerning and ligatures off.
 std::vector<int> HbAdvances(const std::string& file, const std::string& text) {
   std::string cmd = "hb-shape --features=-kern,-liga,-clig,-calt --no-glyph-names --no-clusters '" + file + "' '" +
