@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "labels/box_label_review.h"
 #include "labels/caption_fitting.h"
 #include "labels/containers.h"
+#include "labels/marker_plan.h"
 #include "labels/rtf_prototype.h"
 #include "labels/run_context.h"
 #include "labels/theme_settings.h"
@@ -349,10 +352,33 @@ WarningColors CollectWarningColors(const RunValues& v) {
   return colors;
 }
 
+// The texts of a box-label line's markers, in the order the filler replaces
+// them: the line's top-line marker (0), the numbered lines (1 to 14), the
+// warning line and the bottom line.
+constexpr size_t kWarningText = kBoxLineCount;
+constexpr size_t kBottomText = kBoxLineCount + 1;
+constexpr size_t kLineTextCount = kBoxLineCount + 2;
+
+// The markers after a line's top-line marker, in that order.
+LaterMarkers LaterMarkerList(const std::array<std::string, kBoxLineCount>& numbered) {
+  std::vector<std::string_view> list;
+  for (size_t n = 1; n < kBoxLineCount; ++n) list.push_back(numbered[n]);
+  list.push_back(kWarningMarker);
+  list.push_back(kBottomMarker);
+  return LaterMarkers(std::move(list));
+}
+
 // Fills the box-label markers of the prototype lines: the colour table takes
 // the warning colours, each new " TopLine" marker begins the next record not
 // deleted, and the numbered, warning and bottom markers take that record's
 // lines. Markers of labels beyond the last record are emptied.
+//
+// Each prototype line's markers are found once (MarkerLinePlan); a label's
+// line is then its pieces and the record's texts. A line whose plan is not
+// usable, the colour table when warning colours are added, and every line of
+// a record whose texts could make a marker (a box text holding "Yer") are
+// filled by replacing one marker after another, as the plan cannot follow
+// them.
 class BoxLabelFiller {
  public:
   BoxLabelFiller(const RunValues& values, const ThemeGeneralSettings& general, WarningColors& colors,
@@ -365,9 +391,30 @@ class BoxLabelFiller {
         s12_(Style(values, 12)),
         s13_(Style(values, 13)),
         s14_(Style(values, 14)),
-        seriesCaption_(EscapeRtfData(general.SeriesLabelForBoxes)) {}
+        seriesCaption_(EscapeRtfData(general.SeriesLabelForBoxes)),
+        laterMarkers_(LaterMarkerList(markers_)) {
+    SetTexts();
+  }
+  // The texts point into the filler's own buffers.
+  BoxLabelFiller(const BoxLabelFiller&) = delete;
+  BoxLabelFiller& operator=(const BoxLabelFiller&) = delete;
 
   void Fill(std::string& line, PrototypeReader& reader) {
+    std::string_view source;
+    const LinePlan* plan = PlanOf(reader, source);
+    if (plan != nullptr && plan->Plan) {
+      if (!plan->TopMarker.empty() && plan->TopMarker != lastTop_) {
+        lastTop_.assign(plan->TopMarker);
+        BeginNextRecord();
+      }
+      if (textsFit_) {
+        line.clear();
+        plan->Plan->AppendFilled(line, source, texts_);
+        return;
+      }
+      // The record begun, its top-line marker is replaced below as for a
+      // line seen again.
+    }
     if (v_.WarningColorUsed) AddColors(line, reader);
     size_t top = line.find(kTopLineMarker);
     if (top != std::string::npos) FillTopLine(line, top);
@@ -375,6 +422,56 @@ class BoxLabelFiller {
   }
 
  private:
+  // A prototype line's plan: its top-line marker (a view of the prototype's
+  // text) and its pieces; no plan when the line is filled by replacing one
+  // marker after another.
+  struct LinePlan {
+    bool Made = false;
+    std::string_view TopMarker;
+    std::optional<MarkerLinePlan> Plan;
+  };
+
+  // The plan of the line the reader gave last (made the first time the line
+  // is seen), with the line as the prototype has it in `source`; nullptr for
+  // a reader of bytes.
+  const LinePlan* PlanOf(const PrototypeReader& reader, std::string_view& source) {
+    const PrototypeText* text = reader.SplitText();
+    if (text == nullptr) return nullptr;
+    const size_t index = reader.LineIndex();
+    if (index >= text->Lines.size()) return nullptr;
+    if (plansOf_ == nullptr || plansOf_->first != text) {
+      plansOf_ = nullptr;
+      for (auto& p : plans_)
+        if (p.first == text) plansOf_ = &p;
+      if (plansOf_ == nullptr) plansOf_ = &plans_.emplace_back(text, std::vector<LinePlan>(text->Lines.size()));
+    }
+    const auto& [at, length] = text->Lines[index];
+    source = std::string_view(text->Bytes).substr(at, length);
+    LinePlan& plan = plansOf_->second[index];
+    if (!plan.Made) {
+      plan.Made = true;
+      // The colour table may take in the lines after it; it is completed the
+      // old way.
+      if (v_.WarningColorUsed && source.find(kColorTableStart) != std::string_view::npos) return &plan;
+      const size_t top = source.find(kTopLineMarker);
+      if (top != std::string_view::npos) plan.TopMarker = source.substr(top, kTopLineMarker.size() + 1);
+      MarkerLinePlan made(source, plan.TopMarker, laterMarkers_);
+      if (made.Usable()) plan.Plan.emplace(std::move(made));
+    }
+    return &plan;
+  }
+
+  // The texts the markers take for the current record (empty before the
+  // first top line and after the last record), and whether the plans can
+  // give them.
+  void SetTexts() {
+    const bool none = noLabelLeft_ || current_ == nullptr;
+    for (size_t n = 0; n < kBoxLineCount; ++n) texts_[n] = none ? std::string_view() : std::string_view(styled_[n]);
+    texts_[kWarningText] = none ? std::string_view() : std::string_view(warning_);
+    texts_[kBottomText] = seriesLine_;
+    textsFit_ = MarkerLinePlan::TextsFit(texts_);
+  }
+
   // The prototype's colour table gains the warning colours.
   void AddColors(std::string& line, PrototypeReader& reader) {
     size_t p = line.find(kColorTableStart);
@@ -403,6 +500,7 @@ class BoxLabelFiller {
       noLabelLeft_ = true;
       seriesLine_.assign(" ");
       current_ = nullptr;
+      SetTexts();
       return;
     }
     noLabelLeft_ = false;
@@ -433,6 +531,7 @@ class BoxLabelFiller {
       AppendEscapedRtfData(seriesLine_, current_->TopContainerIndicator);
       seriesLine_.append(s14_.StyleOff);
     }
+    SetTexts();
   }
 
   // The numbered lines, the warning line and the bottom line of the record.
@@ -455,6 +554,7 @@ class BoxLabelFiller {
   const DataFieldStyle& s13_;
   const DataFieldStyle& s14_;
   const std::string seriesCaption_;
+  const LaterMarkers laterMarkers_;  // the markers after the top-line marker
 
   std::string lastTop_ = "Frammis";  // the top-line marker of the record begun last
   int32_t cursor_ = 0;               // that record's number
@@ -464,7 +564,11 @@ class BoxLabelFiller {
   std::string warning_;           // the warning marker's text
   std::string colorCode_;
   bool colorInList_ = false;
-  std::array<std::string, kBoxLineCount> styled_{};  // the current record's lines, styled
+  std::array<std::string, kBoxLineCount> styled_{};       // the current record's lines, styled
+  std::array<std::string_view, kLineTextCount> texts_{};  // what each marker of a plan takes
+  bool textsFit_ = true;
+  std::deque<std::pair<const PrototypeText*, std::vector<LinePlan>>> plans_;   // per prototype
+  std::pair<const PrototypeText*, std::vector<LinePlan>>* plansOf_ = nullptr;  // the last one used
 };
 
 }  // namespace

@@ -79,6 +79,64 @@ TEST(BoxLabelFiles, LinesWithoutAnythingToFillAreWrittenWithoutTheFiller) {
   EXPECT_EQ(seen, expected);
 }
 
+// A box text that holds marker text (or completes one with the prototype's
+// bytes) is put in before the later markers are replaced, and they replace
+// it too; the box after it is filled from its own texts.
+TEST(BoxLabelFiles, BoxTextHoldingMarkerTextIsReplacedByTheLaterMarkers) {
+  struct Case {
+    const char* What;
+    std::string FirstBoxLine1;
+    std::string Warning;
+    std::string ExtraLine;  // put after each label's line 3 in the prototype
+    std::string FirstBox;   // label 1 from its line 1 to its bottom line
+    std::string SecondBox;  // label 2 likewise
+  };
+  const std::string two = "{\\insrsid1 two\\par}\r\n{\\insrsid1 three\\par}\r\n";
+  const std::string bottom1 = "{\\insrsid1 Series MS 12\\tab Box 1\\par}\r\n";
+  const std::string bottom2 = "{\\insrsid1 Series MS 12\\tab Box 2\\par}\r\n";
+  const std::string warning = "{\\b\\fs36\\insrsid1 \\par}\r\n";
+  const Case cases[] = {
+      {"a later numbered marker", "see YerLine3", "", "",
+       "{\\insrsid1 see three\\par}\r\n{\\insrsid1 three\\par}\r\n" + warning + bottom1, two + warning + bottom2},
+      {"the bottom marker in the warning text", "one", "Ask YerBottomLine", "",
+       "{\\insrsid1 one\\par}\r\n{\\insrsid1 three\\par}\r\n{\\b\\fs36\\insrsid1 Ask Series MS 12\\tab Box "
+       "1\\par}\r\n" +
+           bottom1,
+       two + "{\\b\\fs36\\insrsid1 Ask Series MS 12\\tab Box 2\\par}\r\n" + bottom2},
+      {"a text completing a marker with the bytes after it", "Ye", "", "{\\insrsid1 YerLine2rLine3\\par}\r\n",
+       "{\\insrsid1 Ye\\par}\r\n{\\insrsid1 three\\par}\r\n{\\insrsid1 three\\par}\r\n" + warning + bottom1,
+       two + "{\\insrsid1 tworLine3\\par}\r\n" + warning + bottom2},
+  };
+  for (const Case& c : cases) {
+    BoxRun t;
+    if (!c.ExtraLine.empty()) {
+      std::string proto = TinyBoxPrototype(3);
+      const std::string line3 = "{\\insrsid1 YerLine3\\par}\r\n";
+      for (size_t at = proto.find(line3); at != std::string::npos; at = proto.find(line3, at + line3.size() + 1))
+        proto.insert(at + line3.size(), c.ExtraLine);
+      WriteAll(t.Protos.Path() / "TinyBox.01.rtf", proto);
+    }
+    t.SetBoxLine(2, "three");
+    if (!c.Warning.empty()) t.SetWarning(c.Warning, 0, WarningAlways);
+    t.Box("1");
+    t.Box("2");
+    t.Ui.ReviewAnswers.push_back([&c](BoxReviewSession& s) {
+      (*s.Records)[1].Lines[1].Text = c.FirstBoxLine1;
+      (*s.Records)[2].Lines[1].Text = "two";
+      return true;
+    });
+    ProduceBoxLabels(*t.Run, true);
+    auto labels = t.Labels("Inv.Box.00001.rtf");
+    ASSERT_EQ(labels.size(), 3u) << c.What;
+    for (size_t k = 0; k < 2; ++k) {
+      const std::string& label = labels[k];
+      const size_t from = label.find("{\\insrsid1 ");
+      ASSERT_NE(from, std::string::npos) << c.What;
+      EXPECT_EQ(label.substr(from), k == 0 ? c.FirstBox : c.SecondBox) << c.What;
+    }
+  }
+}
+
 TEST(BoxLabelFiles, BlankNumberAnswerGivesItsBoxesInOrder) {
   BoxRun t(6);
   t.Box("7");  // a registered box is not printed in blank-number mode

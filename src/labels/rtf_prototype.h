@@ -98,6 +98,10 @@ class PrototypeReader {
   // false only when it is known to hold neither kMarkerStem nor
   // kTopLineMarker nor kColorTableStart.
   bool LineMayHoldBoxLabelCode() const { return LineMayHold(&PrototypeText::HoldsBoxLabelCode); }
+  // The prototype being read when its lines were split already (OpenText),
+  // else nullptr; then LineIndex() is the index in it of the line read last.
+  const PrototypeText* SplitText() const { return text_; }
+  size_t LineIndex() const { return pos_ - 1; }
   void Rewind() { pos_ = 0; }
   bool AtEnd() const { return text_ != nullptr ? pos_ >= text_->Lines.size() : pos_ >= data_.size(); }
   const std::string& Path() const { return path_; }
