@@ -4,6 +4,10 @@
 #include <array>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "labels/caption_fitting.h"
 #include "labels/line_breaking.h"
 #include "labels/row_parser.h"
@@ -55,6 +59,21 @@ bool AreaText(const RunSettings& settings, const FolderLabelState& st, int32_t a
   }
 }
 
+// The series label made RTF-safe, kept while the label stays the same.
+const std::string& EscapedSeriesLabel(const std::string& label, FolderLabelState& st) {
+  if (label != st.SeriesLabelOf) {
+    st.SeriesLabelOf = label;
+    st.SeriesLabelRtf.clear();
+    AppendEscapedRtfData(st.SeriesLabelRtf, label);
+  }
+  return st.SeriesLabelRtf;
+}
+
+void AppendSeriesLine(const RunSettings& settings, int32_t separatorOption, bool componentIdInLine,
+                      const SourceRow& row, std::string_view seriesLabelRtf, std::string_view labelFontCode,
+                      std::string_view labelSizeCode, std::string_view blanks, std::string_view fittedBlanks,
+                      std::string& text);
+
 // Fills one area marker of the line.
 void FillArea(const RunSettings& settings, TextMeasurer& measurer, std::string& line, std::string_view marker,
               FolderLabelState& st, int32_t area, bool isTop) {
@@ -66,7 +85,7 @@ void FillArea(const RunSettings& settings, TextMeasurer& measurer, std::string& 
     if (theme.FolderLabels.SpaceBetweenOptionFolder != SeparateWithTab) {
       const DataFieldStyle& s6 = Style(settings.Values, 6);
       const DataFieldStyle& s7 = Style(settings.Values, 7);
-      text.assign(s6.StyleOn).append(EscapeRtfData(theme.General.SeriesLabel)).append(s6.StyleOff);
+      text.assign(s6.StyleOn).append(EscapedSeriesLabel(theme.General.SeriesLabel, st)).append(s6.StyleOff);
       text.append(" ").append(s7.StyleOn).append(theme.General.SeriesNumber).append(s7.StyleOff);
       const size_t head = text.size();
       while (fitted > 1) {
@@ -77,9 +96,9 @@ void FillArea(const RunSettings& settings, TextMeasurer& measurer, std::string& 
       }
     }
     text.clear();
-    AppendSeriesBoxFolderLine(settings, theme.FolderLabels.SpaceBetweenOptionFolder, settings.ComponentIdInSeriesLine,
-                              st.Row, st.LabelFontCode, st.LabelSizeCode, st.Blanks,
-                              std::string_view(st.Blanks).substr(0, fitted), text);
+    AppendSeriesLine(settings, theme.FolderLabels.SpaceBetweenOptionFolder, settings.ComponentIdInSeriesLine, st.Row,
+                     EscapedSeriesLabel(theme.General.SeriesLabel, st), st.LabelFontCode, st.LabelSizeCode, st.Blanks,
+                     std::string_view(st.Blanks).substr(0, fitted), text);
     ReplaceMarker(line, marker, text);
     return;
   }
@@ -112,6 +131,28 @@ constexpr std::array<bool, 256> CaptionStops(bool sorted) {
 constexpr std::array<bool, 256> kCaptionStops = CaptionStops(false);
 constexpr std::array<bool, 256> kCaptionStopsSorted = CaptionStops(true);
 
+// The first stop of a caption at or after `from` (title.size() when none):
+// looked for 16 octets at a time, the rest through the table.
+size_t NextCaptionStop(std::string_view title, size_t from, bool sorted) {
+  size_t i = from;
+#if defined(__SSE2__)
+  const __m128i backslash = _mm_set1_epi8('\\'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}'),
+                delimiter = _mm_set1_epi8(0x1F);
+  while (i + 16 <= title.size()) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(title.data() + i));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, open)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(v, close), _mm_cmpeq_epi8(v, delimiter)));
+    unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit));
+    if (sorted) bits |= static_cast<unsigned>(_mm_movemask_epi8(v));  // the octets from 0x80
+    if (bits != 0) return i + static_cast<size_t>(__builtin_ctz(bits));
+    i += 16;
+  }
+#endif
+  const std::array<bool, 256>& stops = sorted ? kCaptionStopsSorted : kCaptionStops;
+  while (i < title.size() && !stops[static_cast<unsigned char>(title[i])]) ++i;
+  return i;
+}
+
 }  // namespace
 
 std::string FolderCaptionToRtf(std::string_view title, bool fromSortedRows) {
@@ -124,27 +165,22 @@ void FolderCaptionToRtf(std::string_view title, bool fromSortedRows, std::string
   out.clear();
   out.reserve(title.size() + 16);
   bool escapedBackslash = false;
-  for (size_t i = 0; i < title.size(); ++i) {
-    char c = title[i];
-    unsigned char u = static_cast<unsigned char>(c);
-    if (c == '\\') {
-      out.append("\\u92?");
-      escapedBackslash = true;
-    } else if (c == '{') {
-      out.append("\\u123?");
-    } else if (c == '}') {
-      out.append("\\u125?");
-    } else if (u == 0x1F) {
-      out.append("\\u8225?");  // a subfield delimiter shows as a double dagger
-    } else if (u < 0x80 || !fromSortedRows) {
-      // The plain run from here is copied at once.
-      const std::array<bool, 256>& stops = fromSortedRows ? kCaptionStopsSorted : kCaptionStops;
-      size_t end = i + 1;
-      while (end < title.size() && !stops[static_cast<unsigned char>(title[end])]) ++end;
-      out.append(title, i, end - i);
-      i = end - 1;
-    } else {
-      i += AppendRtfNonAsciiAt(out, title, i) - 1;
+  size_t i = 0;
+  while (true) {
+    // The plain run up to the next stop is copied at once.
+    const size_t stop = NextCaptionStop(title, i, fromSortedRows);
+    out.append(title, i, stop - i);
+    if (stop == title.size()) break;
+    i = stop + 1;
+    switch (title[stop]) {
+      case '\\':
+        out.append("\\u92?");
+        escapedBackslash = true;
+        break;
+      case '{': out.append("\\u123?"); break;
+      case '}': out.append("\\u125?"); break;
+      case '\x1F': out.append("\\u8225?"); break;  // a subfield delimiter shows as a double dagger
+      default: i = stop + AppendRtfNonAsciiAt(out, title, stop); break;  // from 0x80, sorted rows
     }
   }
   if (!escapedBackslash) return;
@@ -190,6 +226,17 @@ std::string ComposeSeriesBoxFolderLine(const RunSettings& settings, int32_t sepa
 void AppendSeriesBoxFolderLine(const RunSettings& settings, int32_t separatorOption, bool componentIdInLine,
                                const SourceRow& row, std::string_view labelFontCode, std::string_view labelSizeCode,
                                std::string_view blanks, std::string_view fittedBlanks, std::string& text) {
+  AppendSeriesLine(settings, separatorOption, componentIdInLine, row, EscapeRtfData(settings.Theme.General.SeriesLabel),
+                   labelFontCode, labelSizeCode, blanks, fittedBlanks, text);
+}
+
+namespace {
+
+// AppendSeriesBoxFolderLine with the series label made RTF-safe already.
+void AppendSeriesLine(const RunSettings& settings, int32_t separatorOption, bool componentIdInLine,
+                      const SourceRow& row, std::string_view seriesLabelRtf, std::string_view labelFontCode,
+                      std::string_view labelSizeCode, std::string_view blanks, std::string_view fittedBlanks,
+                      std::string& text) {
   const auto& g = settings.Theme.General;
   const DataFieldStyle& s6 = Style(settings.Values, 6);
   const DataFieldStyle& s7 = Style(settings.Values, 7);
@@ -197,8 +244,7 @@ void AppendSeriesBoxFolderLine(const RunSettings& settings, int32_t separatorOpt
   // The series label and the identifier caption are typed text; the series
   // number is RTF already.
   auto H = [&](std::string_view n) {
-    text.append(labelFontCode).append(labelSizeCode).append(s6.StyleOn);
-    AppendEscapedRtfData(text, g.SeriesLabel);
+    text.append(labelFontCode).append(labelSizeCode).append(s6.StyleOn).append(seriesLabelRtf);
     text.append(s6.StyleOff).append(" ").append(s7.StyleOn).append(n).append(s7.StyleOff);
   };
   auto caption = [&] { AppendEscapedRtfData(text, g.ComponentIdentifierCaption); };
@@ -244,6 +290,8 @@ void AppendSeriesBoxFolderLine(const RunSettings& settings, int32_t separatorOpt
     text.append(half).append(cl);
   }
 }
+
+}  // namespace
 
 void PassFolderLineWithoutMarker(RunContext& run, const FolderLabelState& st) {
   if (run.Output.TraceOn) {

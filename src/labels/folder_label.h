@@ -44,6 +44,9 @@ struct FolderLabelState {
   // Buffers reused from label to label: an area's text (and a trace line),
   // and the title being made RTF-safe.
   std::string AreaText, CaptionRtf;
+  // The series label and its RTF-safe form, kept from label
+  // to label.
+  std::string SeriesLabelOf, SeriesLabelRtf;
 };
 
 // Fills the folder-label markers of one prototype line (called for every line

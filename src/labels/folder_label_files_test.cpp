@@ -328,6 +328,21 @@ TEST(FolderCaption, BracesEscapedAndInventoryCodesRestored) {
   EXPECT_EQ(FolderCaptionToRtf("Caf\xC3\xA9", true), "Caf\\u233?");
 }
 
+TEST(FolderCaption, StopsFoundAnywhereInALongTitle) {
+  // Each stop after plain runs of 0 to 40 octets, so it falls at every place
+  // of a 16-octet piece and in the short tail.
+  for (size_t n = 0; n <= 40; ++n) {
+    const std::string run(n, 'a');
+    EXPECT_EQ(FolderCaptionToRtf(run + "{" + run, false), run + "\\u123?" + run);
+    EXPECT_EQ(FolderCaptionToRtf(run + "}", false), run + "\\u125?");
+    EXPECT_EQ(FolderCaptionToRtf(run + "\x1F" + "b", false), run + "\\u8225?b");
+    EXPECT_EQ(FolderCaptionToRtf(run + "\\i1" + run + "\\par", false), run + "\\i1" + run + "\\u92?par");
+    EXPECT_EQ(FolderCaptionToRtf(run + "Caf\xC3\xA9" + run, false), run + "Caf\xC3\xA9" + run);
+    EXPECT_EQ(FolderCaptionToRtf(run + "Caf\xC3\xA9" + run, true), run + "Caf\\u233?" + run);
+    EXPECT_EQ(FolderCaptionToRtf(run + "\xFF", true), run + "\\'ff");
+  }
+}
+
 TEST(SeriesBoxFolderLine, SeparatorForms) {
   LabelRun t;
   RunContext& r = *t.Run;
