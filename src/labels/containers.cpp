@@ -70,10 +70,28 @@ void AddSeriesTitle(RunContext& run, const std::string& type, const std::string&
 
 }  // namespace
 
-std::string TopContainerKey(std::string_view type, std::string_view indicator) {
-  std::string key(type);
+namespace {
+
+// The text appended to `out`, filled on the left with "0" to `width`
+// characters (never cut), as PadLeftTo(text, width, "0") gives it.
+void AppendZeroPadded(std::string& out, std::string_view text, size_t width) {
+  if (text.size() < width) out.append(width - text.size(), '0');
+  out.append(text);
+}
+
+// TopContainerKey written into `key` in place, so a key kept from row to row
+// keeps its buffer. Neither view may point into `key`.
+void AssignTopContainerKey(std::string& key, std::string_view type, std::string_view indicator) {
+  key.assign(type);
   key += ':';
-  key += PadLeftTo(indicator, 5, "0");
+  AppendZeroPadded(key, indicator, 5);
+}
+
+}  // namespace
+
+std::string TopContainerKey(std::string_view type, std::string_view indicator) {
+  std::string key;
+  AssignTopContainerKey(key, type, indicator);
   return key;
 }
 
@@ -89,10 +107,11 @@ namespace {
 // One level of a sort key appended to `key`: the upper-cased type, ":", the
 // number filled on the left with "0" to 5 characters.
 void AppendSortKeyLevel(std::string& key, std::string_view type, std::string_view number) {
-  for (char c : type) key += UpperAscii(c);
+  const size_t at = key.size();
+  key.append(type);
+  for (size_t i = at; i < key.size(); ++i) key[i] = UpperAscii(key[i]);
   key += ':';
-  if (number.size() < 5) key.append(5 - number.size(), '0');
-  key.append(number);
+  AppendZeroPadded(key, number, 5);
 }
 
 // The sort key written into `key` in place, so a key kept from row to row
@@ -152,24 +171,43 @@ int32_t AddBoxRecord(RunValues& values, const SourceState& source, std::string_v
   return values.BoxLabelCount;
 }
 
-void AddTopContainer(RunContext& run, std::string type, int32_t boxTitleCount, std::string boxTitle1,
-                     std::string boxTitle2, std::string boxTitle3, std::string indicator) {
+void AddTopContainer(RunContext& run, std::string_view type, int32_t boxTitleCount, std::string_view boxTitle1,
+                     std::string_view boxTitle2, std::string_view boxTitle3, std::string_view indicator) {
   if (TrimBlanks(indicator).empty()) return;
-  run.Rows.CurrentTopContainerType = std::string(TrimBlanks(run.Rows.CurrentTopContainerType));
-  type = std::string(TrimBlanks(type));
-  std::string padded = PadLeftTo(indicator, 8, "0");
+  RowsAndContainers& rows = run.Rows;
+  type = TrimBlanks(type);
+  // The current type is trimmed too; `type` is often that very string, so
+  // it is kept as a copy of its own before the current type changes.
+  std::string typeKept;
+  const std::string_view current = TrimBlanks(rows.CurrentTopContainerType);
+  if (current.size() != rows.CurrentTopContainerType.size()) {
+    typeKept.assign(type);
+    type = typeKept;
+    rows.CurrentTopContainerType = std::string(current);
+  }
   // Escaped letters are compared as letters, so "Bo\\u238?te" and
   // "BO\\u206?TE" name one box as "Box" and "BOX" do.
-  std::string key = gMarcRecord().NormString(RtfEscapesToUtf8(type), true, "V") + " " + padded;
-  if (run.Rows.TopContainers.find(key) != run.Rows.TopContainers.end()) return;
-  if (boxTitleCount == 2 && boxTitle1.empty() && !boxTitle2.empty()) boxTitle1 = run.Rows.LastBoxText1;
-  run.Rows.LastBoxText1 = boxTitle1;
-  run.Rows.TopContainers.emplace(key, type + " " + padded);
+  TopContainerKeyMemo& memo = rows.LastTopContainerKey;
+  if (memo.Key.empty() || memo.Type != type || memo.Indicator != indicator) {
+    memo.Type.assign(type);
+    memo.Indicator.assign(indicator);
+    gMarcRecord().NormStringInto(RtfEscapesToUtf8(type), true, "V", memo.Key);
+    memo.Key += ' ';
+    AppendZeroPadded(memo.Key, indicator, 8);
+  }
+  const std::string& key = memo.Key;
+  if (rows.TopContainers.find(key) != rows.TopContainers.end()) return;
+  if (boxTitleCount == 2 && boxTitle1.empty() && !boxTitle2.empty()) boxTitle1 = rows.LastBoxText1;
+  if (boxTitle1.data() != rows.LastBoxText1.data()) rows.LastBoxText1.assign(boxTitle1);
+  std::string shown(type);
+  shown += ' ';
+  AppendZeroPadded(shown, indicator, 8);
+  rows.TopContainers.emplace(key, shown);
   int32_t added = AddBoxRecord(run.Values, run.Source, type, indicator, false, boxTitle1, boxTitle2, boxTitle3);
   if (added > 0) {
     BoxLabelRecord& r = run.Values.BoxLabels[static_cast<size_t>(added)];
-    r.SortKey = type + " " + padded;
-    r.ContainerKey = TopContainerKey(type, indicator);
+    r.SortKey = std::move(shown);
+    AssignTopContainerKey(r.ContainerKey, type, indicator);
   }
 }
 
@@ -342,11 +380,15 @@ void ComposeContainerLine(RunContext& run, SourceRow& row, RowWorkValues& work) 
   } else {
     if (run.Values.BoxText1Used && run.Rows.RowIsSeries)
       AddSeriesTitle(run, run.Rows.CurrentTopContainerType, work.TopIndicator);
-    AssignContainerSortKey(work.ContainerLookupKey, run.Rows.CurrentTopContainerType, work.TopIndicator,
-                           run.Rows.CurrentChildType, work.ChildIndicator, run.Rows.CurrentGrandchildType,
-                           work.GrandchildIndicator);
-    ApplyContainerResource(run, work);
-    row.ContainerKey = TopContainerKey(run.Rows.CurrentTopContainerType, work.TopIndicator);
+    // The lookup key is made only when there are containers of other
+    // resources to look it up among (a resource walk's).
+    if (!run.Rows.ContainerResources.empty()) {
+      AssignContainerSortKey(work.ContainerLookupKey, run.Rows.CurrentTopContainerType, work.TopIndicator,
+                             run.Rows.CurrentChildType, work.ChildIndicator, run.Rows.CurrentGrandchildType,
+                             work.GrandchildIndicator);
+      ApplyContainerResource(run, work);
+    }
+    AssignTopContainerKey(row.ContainerKey, run.Rows.CurrentTopContainerType, work.TopIndicator);
     if (run.Source.AsExportWorkbook)
       ExportContainerLine(values, run.Rows, row, work);
     else
@@ -355,13 +397,22 @@ void ComposeContainerLine(RunContext& run, SourceRow& row, RowWorkValues& work) 
 }
 
 // A line that ends in a child type without a number loses its child part.
+// Whether the text is blank once its character references are converted:
+// without "&" that text only loses its line ends and turns braces into
+// escapes, so the text is looked at as it stands.
+bool BlankAfterEntities(std::string_view text) {
+  if (text.find('&') == std::string_view::npos) return text.find_first_not_of(" \r\n") == std::string_view::npos;
+  return TrimBlanks(EntitiesToRtf(text)).empty();
+}
+
 void DropNumberlessChildPart(const std::string& childType, std::string& line) {
   if (childType.empty()) return;
+  const size_t slash = line.find('/');
+  if (slash == std::string::npos) return;
   int64_t p = gMarcRecord().Rat(line, childType);
   if (p <= 0) return;
   std::string_view after = std::string_view(line).substr(static_cast<size_t>(p - 1) + childType.size());
-  size_t slash = line.find('/');
-  if (TrimBlanks(EntitiesToRtf(after)).empty() && slash != std::string::npos) {
+  if (BlankAfterEntities(after)) {
     line.resize(slash);
     if (line.ends_with("  ")) line.pop_back();
   }

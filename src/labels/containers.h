@@ -21,8 +21,8 @@ struct SourceState;
 bool BuildContainerFields(RunContext& run, SourceRow& row, bool filterActive, RowWorkValues& work);
 
 // Registers a top container once per run, with its box record.
-void AddTopContainer(RunContext& run, std::string type, int32_t boxTitleCount, std::string boxTitle1,
-                     std::string boxTitle2, std::string boxTitle3, std::string indicator);
+void AddTopContainer(RunContext& run, std::string_view type, int32_t boxTitleCount, std::string_view boxTitle1,
+                     std::string_view boxTitle2, std::string_view boxTitle3, std::string_view indicator);
 
 // Appends a box record (a copy of the template) to the run values unless
 // the type is "Folder"; room is reserved once for as many records as the

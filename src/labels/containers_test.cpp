@@ -6,6 +6,7 @@
 
 #include "labels/row_parser.h"
 #include "labels/run_context.h"
+#include "platform/ascii.h"
 #include "testing/scripted_ui_port.h"
 
 namespace vellory {
@@ -210,6 +211,91 @@ TEST_F(ContainersTest, ContainerLines) {
   EXPECT_TRUE(Run.Rows.TopContainers.count("CARTON 00000 12"));
 }
 
+// Rows of one box register it once, however the rows of other boxes come
+// between; the current type is trimmed while it is also the type given.
+TEST_F(ContainersTest, RowsRegisterEachBoxOnceInTheOrderTheyComeIn) {
+  struct Step {
+    const char* Type;
+    const char* Number;
+    int Boxes;  // box records after the row
+  } steps[] = {
+      {"Box", "1", 1},  {"Box", "1", 1},         {" Box ", "1", 1},       {"BOX", "1", 1},   {"Box", "2", 2},
+      {"Box", "1", 2},  {"Carton", "1", 3},      {"Box", "01", 3},  // filled with "0", the same number as "1"
+      {"Box", "2", 3},  {"Bo\\u238?te", "2", 4}, {"BO\\u206?TE", "2", 4}, {"Box ", " 3", 5}, {"Box", "3", 6},
+      {"Box", " 3", 6},
+  };
+  int before = 0;
+  for (const Step& s : steps) {
+    SourceRow row;
+    row.Title = "Papers";
+    RowWorkValues work;
+    work.TopIndicator = s.Number;
+    Run.Rows.CurrentTopContainerType = s.Type;
+    Build(row, work);
+    EXPECT_EQ(Run.Values.BoxLabelCount, s.Boxes) << s.Type << " " << s.Number;
+    EXPECT_EQ(Run.Rows.CurrentTopContainerType, TrimBlanks(s.Type)) << s.Type;
+    if (s.Boxes > before) {
+      const BoxLabelRecord& added = Run.Values.BoxLabels[static_cast<size_t>(s.Boxes)];
+      EXPECT_EQ(added.TopContainerType, TrimBlanks(s.Type)) << s.Type;
+      EXPECT_EQ(added.TopContainerIndicator, s.Number) << s.Type;
+    }
+    before = s.Boxes;
+  }
+  const std::vector<BoxLabelRecord>& boxes = Run.Values.BoxLabels;
+  EXPECT_EQ(boxes[1].SortKey, "Box 00000001");
+  EXPECT_EQ(boxes[1].ContainerKey, "Box:00001");
+  EXPECT_EQ(boxes[3].TopContainerType, "Carton");
+  EXPECT_EQ(boxes[4].SortKey, "Bo\\u238?te 00000002");
+  // The number is kept as the row gives it, blanks and all.
+  EXPECT_EQ(boxes[5].SortKey, "Box 000000 3");
+  EXPECT_EQ(boxes[5].ContainerKey, "Box:000 3");
+  EXPECT_EQ(boxes[6].SortKey, "Box 00000003");
+  EXPECT_EQ(Run.Rows.TopContainers.size(), 6u);
+  EXPECT_EQ(Run.Rows.TopContainers.at("BOX 00000001"), "Box 00000001");
+  // A register emptied (another source read) takes the last box again.
+  Run.Rows.TopContainers.clear();
+  AddTopContainer(Run, Run.Rows.CurrentTopContainerType, 0, "", "", "", " 3");
+  EXPECT_EQ(Run.Values.BoxLabelCount, 7);
+  EXPECT_EQ(Run.Rows.TopContainers.size(), 1u);
+}
+
+// A container line that ends in the child type without its number loses
+// the child part; anything but blanks after the type keeps it.
+TEST_F(ContainersTest, ChildTypeWithoutNumberIsDroppedFromTheLine) {
+  Run.Theme.FolderLabels.BoxFolderSeparator = " / ";
+  struct Case {
+    const char* Child;
+    const char* Line;
+  } cases[] = {
+      // The box number split from "Box 3" keeps its blank.
+      {"Folder", "Box  3 "},
+      {"Folder  ", "Box  3 "},
+      {"Folder {}", "Box  3 / Folder {}"},
+      {"Folder &amp;", "Box  3 / Folder &amp;"},
+      {"Folder 7", "Box  3 / Folder  7"},
+      {"Folder x", "Box  3 / Folder x"},
+  };
+  for (const Case& c : cases) {
+    SourceRow row;
+    row.Title = "Papers";
+    RowWorkValues work;
+    work.TopCaptionPlusNumber = "Box 3";
+    work.ChildCaptionPlusNumber = c.Child;
+    Run.Rows.CurrentChildType = "Folder";
+    Build(row, work);
+    EXPECT_EQ(row.ContainerLine, c.Line) << c.Child;
+  }
+  // Without a slash in the line nothing is cut.
+  Run.Theme.FolderLabels.BoxFolderSeparator = " - ";
+  SourceRow row;
+  row.Title = "Papers";
+  RowWorkValues work;
+  work.TopCaptionPlusNumber = "Box 3";
+  work.ChildCaptionPlusNumber = "Folder";
+  Build(row, work);
+  EXPECT_EQ(row.ContainerLine, "Box  3 - Folder");
+}
+
 TEST_F(ContainersTest, ExportLayoutLineAndSortKey) {
   Run.Source.AsExportWorkbook = true;
   Run.Rows.CurrentTopContainerType = "box";
@@ -239,6 +325,46 @@ TEST(RowParserHelpersTest, RestrictedFlag) {
   EXPECT_TRUE(IsRestrictedFlag("rest."));
   EXPECT_FALSE(IsRestrictedFlag("Open"));
   EXPECT_FALSE(IsRestrictedFlag("No"));
+}
+
+// A line is box-only when its second number column is empty after a box
+// number, unless its type is one treated as a folder; the window is given a
+// turn per field looked at.
+TEST(RowParserHelpersTest, BoxOnlyLines) {
+  ScriptedUiPort ui;
+  RunContext run;
+  run.Ui = &ui;
+  ThemeGeneralSettings& g = run.Theme.General;
+  g.TopContainerIsAFolderOption = true;
+  g.TopContainerIsAFolderList = " FOLDER BOITE ";
+  struct Case {
+    bool Tabbed;
+    const char* Line;
+    int Type, Low, High;
+    bool BoxOnly;
+    int Yields;
+  } cases[] = {
+      {true, "Box\t3\t\tTitle", 1, 2, 3, true, 3},
+      {true, "Box\t3\t4\tTitle", 1, 2, 3, false, 3},
+      {true, "Folder\t3\t\tTitle", 1, 2, 3, false, 3},
+      {true, "folder \t3\t\tTitle", 1, 2, 3, false, 3},
+      {true, "Bo\\u238?te\t3\t", 1, 2, 3, false, 3},
+      {true, "Folder\t\t\tTitle", 1, 2, 3, true, 3},  // no box number
+      {true, "3\t\tFolder", 3, 1, 2, true, 2},        // the type column comes after
+      {true, "3\t", 2, 1, 2, true, 2},                // the type column is the folder column
+      {true, "3", 1, 1, 2, true, 1},                  // the line ends first
+      {false, "Folder,3,,Title", 1, 2, 3, false, 3},
+      {false, "\"Box\",3,,Title", 1, 2, 3, true, 3},
+      {false, "\"Folder\",3,,Title", 1, 2, 3, false, 3},
+      {false, "3,,Folder", 3, 1, 2, true, 2},
+  };
+  for (const Case& c : cases) {
+    ui.YieldCount = 0;
+    EXPECT_EQ(IsBoxOnlyLine(g, c.Tabbed, run, c.Line, c.Type, c.Low, c.High), c.BoxOnly) << c.Line;
+    EXPECT_EQ(ui.YieldCount, c.Yields) << c.Line;
+  }
+  g.TopContainerIsAFolderOption = false;
+  EXPECT_TRUE(IsBoxOnlyLine(g, true, run, "Folder\t3\t\tTitle", 1, 2, 3));
 }
 
 }  // namespace

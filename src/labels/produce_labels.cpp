@@ -142,6 +142,7 @@ bool ProduceLabels(RunContext& run) {
   if (firstEntry) {
     run.RunUnderWay = true;
     run.Rows.TopContainers.clear();
+    run.Rows.LastTopContainerKey = {};
     run.Rows.ContainerResources.clear();
     run.Rows.ContainerSeriesIndex.clear();
     run.Rows.RestrictedContainers.clear();

@@ -743,24 +743,31 @@ int32_t SplitSourceFields(std::string_view line, bool tabbed, int32_t maxFields,
 bool IsBoxOnlyLine(const ThemeGeneralSettings& general, bool tabbed, RunPorts& ports, std::string_view line,
                    int32_t typeColumn, int32_t lowColumn, int32_t highColumn) {
   int32_t need = std::min(std::max({typeColumn, lowColumn, highColumn}), 26);
-  std::string type;
+  // The type column's text, once passed; its comparison form is made only
+  // when the type decides (an empty folder-number column after a box number,
+  // with types treated as folders). TAB-delimited fields are views of the
+  // line; a comma-separated field is kept as a copy.
+  std::string_view typeText;
+  std::string typeCopy;
+  bool typeSeen = false;
   int32_t n = 0;
   bool lowFilled = false;
   std::string rest;
-  std::string field;
+  std::string csvField;
   std::string_view view = line;
   bool csvStarted = false;
   bool ended = false;
   while (n < need && !ended) {
     ports.Yield();
     // Next field.
+    std::string_view field;
     if (tabbed) {
       size_t tab = view.find('\t');
       if (tab == std::string_view::npos) {
-        field.assign(view);
+        field = view;
         ended = true;
       } else {
-        field.assign(view.substr(0, tab));
+        field = view.substr(0, tab);
         view.remove_prefix(tab + 1);
       }
     } else {
@@ -768,19 +775,27 @@ bool IsBoxOnlyLine(const ThemeGeneralSettings& general, bool tabbed, RunPorts& p
         rest.assign(line);
         csvStarted = true;
       }
-      NextCsvField(rest, field);
+      NextCsvField(rest, csvField);
+      field = csvField;
       if (rest.empty()) ended = true;
     }
     ++n;
-    if (n == typeColumn) type = gMarcRecord().NormString(RtfEscapesToUtf8(field), true, "V");
+    if (n == typeColumn) {
+      typeSeen = true;
+      if (tabbed) {
+        typeText = field;
+      } else {
+        typeCopy = csvField;
+        typeText = typeCopy;
+      }
+    }
     if (n == lowColumn && !field.empty()) lowFilled = true;
     if (n == highColumn) {
       if (!field.empty()) return false;
-      if (lowFilled) {
-        if (general.TopContainerIsAFolderOption &&
-            general.TopContainerIsAFolderList.find(" " + type + " ") != std::string::npos)
-          return false;
-        return true;
+      if (lowFilled && general.TopContainerIsAFolderOption) {
+        const std::string type =
+            typeSeen ? gMarcRecord().NormString(RtfEscapesToUtf8(typeText), true, "V") : std::string();
+        if (general.TopContainerIsAFolderList.find(" " + type + " ") != std::string::npos) return false;
       }
       return true;
     }

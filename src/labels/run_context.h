@@ -56,6 +56,15 @@ struct ArchivesSpaceHooks {
   std::function<std::string(std::string_view)> CleanTitle;
 };
 
+// The register key of the top container AddTopContainer saw last, with the
+// trimmed type and the number it is made of: the rows of one box give the
+// same key, so it is made once per box, not once per row.
+struct TopContainerKeyMemo {
+  std::string Type;
+  std::string Indicator;
+  std::string Key;  // empty until a key is made
+};
+
 // One entry of the per-box series lists (index from ContainerSeriesIndex).
 struct ContainerSeriesList {
   std::vector<std::string> SeriesTitles;
@@ -146,6 +155,8 @@ struct RowsAndContainers {
   bool TopContainerListSet = false;      // gTopContainerListSet
   bool RowIsSeries = false;              // gRowIsSeries
   std::string CleanTitle;                // gCleanTitle
+
+  TopContainerKeyMemo LastTopContainerKey;  // emptied when a run starts
 };
 
 // Captions and fitting: the wrapped caption lines of the box labels (line i,
