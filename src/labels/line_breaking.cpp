@@ -1,6 +1,7 @@
 #include "labels/line_breaking.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -371,9 +372,41 @@ CaptionWrapSettings FolderWrapSettings(const FolderLabelSettings& folderLabels, 
 }
 
 int64_t FindBreakForward(int64_t start, std::string_view text) {
+  // The same answer as trying IsBreakPoint at each position, in one pass:
+  // only a blank, slash or dash can be a break, and what a blank is decided
+  // by (the nearest blank, backslash, dash or slash before it) is noted on
+  // the way instead of searched for again at every blank.
+  static constexpr auto kStops = [] {
+    std::array<bool, 256> t{};
+    t[static_cast<unsigned char>(' ')] = t[static_cast<unsigned char>('/')] = true;
+    t[static_cast<unsigned char>('-')] = t[static_cast<unsigned char>('\\')] = true;
+    return t;
+  }();
   const int64_t len = static_cast<int64_t>(text.size());
-  for (int64_t p = std::max<int64_t>(start + 1, 1); p <= len; ++p) {
-    if (IsBreakPoint(text, p, true)) return p;
+  const char* s = text.data();
+  // The 1-based position of the nearest stop before p; -1 while not known
+  // (no stop passed yet), 0 when there is none.
+  int64_t before = -1;
+  const int64_t first = std::max<int64_t>(start + 1, 1);
+  for (int64_t p = first; p <= len; ++p) {
+    const char c = s[p - 1];
+    if (!kStops[static_cast<unsigned char>(c)]) continue;
+    if (c == '/') return p;
+    if (c == ' ') {
+      if (before < 0) {
+        // Nothing from `first` up to here is a stop: the search begins
+        // before it (where the break this search starts from stands).
+        before = 0;
+        for (int64_t q = std::min(first - 1, len); q >= 1 && before == 0; --q)
+          if (kStops[static_cast<unsigned char>(s[q - 1])]) before = q;
+      }
+      const char d = before == 0 ? ' ' : s[before - 1];
+      if (d == ' ') return p;
+      if (d != '\\' && !(p != len && IsAsciiDigit(s[p]))) return p;
+    } else if (c == '-') {
+      if (!(p > 1 && IsAsciiDigit(s[p - 2])) && !(p < len && s[p] == '-')) return p;
+    }
+    before = p;
   }
   return 0;
 }

@@ -41,6 +41,16 @@ TEST(BreakPointsTest, Table) {
   for (const Case& c : cases) {
     EXPECT_EQ(FindBreakForward(c.Start, c.Text), c.Forward) << c.Text;
   }
+  // A blank is decided by the blank, backslash, dash or slash nearest before
+  // it, also where that stands before the search's start: after a code it is
+  // no break, after a dash or slash none when a digit follows it.
+  const struct {
+    const char* Text;
+    int64_t Start;
+    int64_t Forward;
+  } forward[] = {{"ab-cd e1", 3, 6}, {"ab-cd 1", 3, 0}, {"\\b1 x y", 0, 6}, {"x\\i0 y z", 3, 7}, {"1/2 3", 2, 0},
+                 {"a - -b", 0, 2},   {"a--b c", 2, 3},  {"9-x", 0, 0},      {"abc", 0, 0},       {" a", -3, 1}};
+  for (const auto& c : forward) EXPECT_EQ(FindBreakForward(c.Start, c.Text), c.Forward) << c.Text << " " << c.Start;
   EXPECT_EQ(FindBreakBackward(11, "1950- 1960"), 0);
   EXPECT_EQ(FindBreakBackward(5, "a--b"), 2);
   EXPECT_EQ(FindBreakBackward(4, "1/2"), 2);
