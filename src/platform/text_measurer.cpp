@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -46,8 +47,9 @@ struct TextMeasurer::Face {
   std::array<int32_t, 256> Low{};
   std::array<bool, 256> LowKnown{};
   std::unordered_map<char32_t, int32_t> High;
-  // Rounded advances in twips per size key (emulation), for the low range.
-  std::map<int64_t, std::array<int32_t, 256>> ScreenLow;
+  // Rounded advances in twips of ASCII per size key (emulation), as the
+  // doubles they are added as.
+  std::map<int64_t, std::array<double, 128>> ScreenLow;
 
   int32_t Units(char32_t cp) {
     if (cp < 256) {
@@ -324,15 +326,15 @@ void TextMeasurer::PrefixWidths(std::string_view text, std::vector<double>& pref
   Advances(text, prefix.data());
 }
 
-const std::array<int32_t, 256>* TextMeasurer::ScreenTable(Face& face) {
+const std::array<double, 128>* TextMeasurer::ScreenTable(Face& face) {
   if (mode_ != Mode::Screen96) return nullptr;
   if (screenFace_ == &face && screenSize_ == fontSize_) return screenTable_;
   const int64_t ppem = ScreenPpem(fontSize_);
   auto it = face.ScreenLow.find(ppem);
   if (it == face.ScreenLow.end()) {
-    std::array<int32_t, 256> t{};
-    // Only ASCII is read from the table: a character beyond it may ask for
-    // a face of its own, which is looked for only when the text holds it.
+    std::array<double, 128> t{};
+    // Only ASCII is in the table: a character beyond it may ask for a face
+    // of its own, which is looked for only when the text holds it.
     for (int c = 0; c < 0x80; ++c) {
       double px =
           static_cast<double>(face.Units(static_cast<char32_t>(c))) * static_cast<double>(ppem) / face.UnitsPerEm;
@@ -352,11 +354,22 @@ namespace {
 
 // Adds the advances of a run of ASCII octets from the table to `sum`,
 // writing the sum after each octet to prefix[1..] when there is a prefix.
+// Eight octets are taken at a time while all eight are ASCII; the additions
+// are the same, in the same order.
 template <bool kPrefix>
-size_t AddAsciiRun(const std::array<int32_t, 256>& table, const unsigned char* s, size_t from, size_t n, double& sum,
+size_t AddAsciiRun(const std::array<double, 128>& table, const unsigned char* s, size_t from, size_t n, double& sum,
                    double* prefix) {
   size_t i = from;
   double total = sum;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, s + i, 8);
+    if ((eight & 0x8080808080808080ULL) != 0) break;
+    for (size_t k = 0; k < 8; ++k) {
+      total += table[s[i + k]];
+      if constexpr (kPrefix) prefix[i + k + 1] = total;
+    }
+  }
   for (; i < n && s[i] < 0x80; ++i) {
     total += table[s[i]];
     if constexpr (kPrefix) prefix[i + 1] = total;
@@ -373,7 +386,7 @@ double TextMeasurer::Advances(std::string_view text, double* prefix) {
     if (prefix != nullptr) std::fill(prefix, prefix + text.size() + 1, 0.0);
     return 0.0;
   }
-  const std::array<int32_t, 256>* table = ScreenTable(*face);
+  const std::array<double, 128>* table = ScreenTable(*face);
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
   double sum = 0.0;

@@ -78,7 +78,7 @@ class TextMeasurer {
   double AdvanceTwips(Face& face, char32_t cp);
   // The rounded advances of ASCII in the current size (emulation); nullptr
   // in precise mode. Kept for the face and size asked for last.
-  const std::array<int32_t, 256>* ScreenTable(Face& face);
+  const std::array<double, 128>* ScreenTable(Face& face);
   // The width of a text without line ends in the current font; with
   // `prefix` (text.size() + 1 entries) its prefix widths too.
   double Advances(std::string_view text, double* prefix);
@@ -93,7 +93,7 @@ class TextMeasurer {
   // The table ScreenTable gave last, and for which face and size.
   const Face* screenFace_ = nullptr;
   double screenSize_ = 0;
-  const std::array<int32_t, 256>* screenTable_ = nullptr;
+  const std::array<double, 128>* screenTable_ = nullptr;
   std::unique_ptr<Library> lib_;
 };
 
