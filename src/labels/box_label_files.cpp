@@ -279,6 +279,24 @@ bool AddBlankOrNumberedBoxes(RunValues& v, ReaderParts p) {
   return false;
 }
 
+// Records 1 to BoxLabelCount in the order of their sort keys, records of equal
+// keys in the order they came. Boxes are mostly registered in order already;
+// else the order is found on their numbers and each record moved once.
+void SortBoxesByKey(RunValues& v) {
+  const auto first = v.BoxLabels.begin() + 1;
+  const auto last = first + v.BoxLabelCount;
+  auto byKey = [](const BoxLabelRecord& a, const BoxLabelRecord& b) { return a.SortKey < b.SortKey; };
+  if (std::is_sorted(first, last, byKey)) return;
+  std::vector<int32_t> order(static_cast<size_t>(v.BoxLabelCount));
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
+  std::stable_sort(order.begin(), order.end(),
+                   [&first](int32_t a, int32_t b) { return first[a].SortKey < first[b].SortKey; });
+  std::vector<BoxLabelRecord> sorted;
+  sorted.reserve(order.size());
+  for (int32_t i : order) sorted.push_back(std::move(first[i]));
+  std::move(sorted.begin(), sorted.end(), first);
+}
+
 // Titles and warning lines of every record, then the records in box order.
 // Blank-number boxes get titles and warning lines too, so their warning line
 // follows the theme's condition and no title marker is printed; they keep the
@@ -289,9 +307,7 @@ void TitleAndOrderBoxes(RunValues& v, FittingParts fit, const RowsAndContainers&
     fit.Ports.Yield();
     TitleAndWarning(fit, rows, v.BoxLabels[static_cast<size_t>(i)], coloredRun);
   }
-  if (!blankMode && v.BoxLabelCount > 1)
-    std::stable_sort(v.BoxLabels.begin() + 1, v.BoxLabels.begin() + 1 + v.BoxLabelCount,
-                     [](const BoxLabelRecord& a, const BoxLabelRecord& b) { return a.SortKey < b.SortKey; });
+  if (!blankMode && v.BoxLabelCount > 1) SortBoxesByKey(v);
 }
 
 // Sets WarningColorUsed (and coloredRun) when a warning line left has a colour.

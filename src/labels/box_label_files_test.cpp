@@ -218,6 +218,25 @@ TEST(BoxLabelFiles, RecordsAreSortedByKeyAndOldFilesGoByWholeName) {
   EXPECT_NE(labels[1].find("Box 10\\par"), std::string::npos);
 }
 
+// Boxes out of order are put in order of their keys; boxes of equal keys keep
+// the order they came in.
+TEST(BoxLabelFiles, RecordsOfEqualKeysKeepTheOrderTheyCameIn) {
+  BoxRun t(6);
+  for (int k = 1; k <= 200; ++k) t.Box(std::to_string(k));
+  // Boxes 1 to 200 with the keys "B", "A", "B", "A", ... in turn.
+  for (int k = 1; k <= 200; ++k) t.Run->Values.BoxLabels[static_cast<size_t>(k)].SortKey = k % 2 == 1 ? "B" : "A";
+  ProduceBoxLabels(*t.Run, false);
+  std::vector<std::string> labels;
+  for (const std::string& name : t.Out.Names(".rtf"))
+    for (std::string& l : t.Labels(name)) labels.push_back(std::move(l));
+  ASSERT_GE(labels.size(), 200u);
+  for (int i = 0; i < 200; ++i) {
+    const int box = i < 100 ? 2 * (i + 1) : 2 * (i - 100) + 1;
+    EXPECT_NE(labels[static_cast<size_t>(i)].find("\\tab Box " + std::to_string(box) + "\\par}"), std::string::npos)
+        << i << labels[static_cast<size_t>(i)];
+  }
+}
+
 TEST(BoxLabelFiles, RefusingToPrintInTheReviewWritesAndDeletesNothing) {
   BoxRun t;
   t.Box("1");
