@@ -105,6 +105,19 @@ void FillArea(const RunSettings& settings, TextMeasurer& measurer, std::string& 
   if (AreaText(settings, st, area, isTop, text)) ReplaceMarker(line, marker, text);
 }
 
+// The spacing plan kept for the prototype line being filled, or nullptr when
+// its number is not known.
+ParagraphSpacingPlan* SpacingPlanOfLine(FolderLabelState& st) {
+  if (st.LineNumber == std::string::npos) return nullptr;
+  if (st.LineNumber >= st.SpacingPlanOfLine.size()) st.SpacingPlanOfLine.resize(st.LineNumber + 1, -1);
+  int32_t& index = st.SpacingPlanOfLine[st.LineNumber];
+  if (index < 0) {
+    index = static_cast<int32_t>(st.SpacingPlans.size());
+    st.SpacingPlans.emplace_back();
+  }
+  return &st.SpacingPlans[static_cast<size_t>(index)];
+}
+
 // The caption is wrapped in the caption font of the prototype, bold and
 // italic as the folder-title style asks.
 void SetCaptionFont(const RunSettings& settings, TextMeasurer& m) {
@@ -370,8 +383,13 @@ void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& st, 
       ReplaceMarker(line, kFolderMarker1,
                     st.LabelFontCode + theme.General.CollectionTitle + " " + std::to_string(st.CaptionWidth));
     } else {
-      if (LabelArea(folder, 1) == AreaFolderCaption && st.Spacing != nullptr)
-        AdjustParagraphSpacing(line, static_cast<int64_t>(marker) + 1, held, st.Spacing->Slot(st.CaptionLineCount));
+      if (LabelArea(folder, 1) == AreaFolderCaption && st.Spacing != nullptr) {
+        const std::string& spacing = st.Spacing->Slot(st.CaptionLineCount);
+        if (ParagraphSpacingPlan* plan = SpacingPlanOfLine(st))
+          AdjustParagraphSpacing(line, static_cast<int64_t>(marker) + 1, held, spacing, *plan);
+        else
+          AdjustParagraphSpacing(line, static_cast<int64_t>(marker) + 1, held, spacing);
+      }
       FillArea(run, *run.Measurer, line, kFolderMarker1, st, LabelArea(folder, 0), true);
     }
   }

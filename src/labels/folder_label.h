@@ -47,6 +47,13 @@ struct FolderLabelState {
   // The series label and its RTF-safe form, kept from label
   // to label.
   std::string SeriesLabelOf, SeriesLabelRtf;
+  // The number (from 0) of the prototype line being filled, set by the file
+  // writer (npos when not known): the paragraph spacing of a marker line is
+  // worked out once per line number and used again while it fits
+  // (ParagraphSpacingPlan), kept in SpacingPlans through SpacingPlanOfLine.
+  size_t LineNumber = std::string::npos;
+  std::vector<int32_t> SpacingPlanOfLine;  // an index into SpacingPlans, or -1
+  std::vector<ParagraphSpacingPlan> SpacingPlans;
 };
 
 // Fills the folder-label markers of one prototype line (called for every line

@@ -179,10 +179,12 @@ bool FillFolderFile(FolderFiles& files, PrototypeReader& reader, RtfOutputFile& 
   // changes either, so they are put back on the first line after one (and
   // on the file's first line) instead of on every line.
   bool restoreTitle = true, restoreSeries = true;
+  size_t lineNumber = 0;  // of the next line
   while (true) {
     run.Yield();
     if (run.CancelRequested()) return false;
     if (!reader.NextLine(view)) break;
+    ++lineNumber;
     if (restoreTitle) {
       theme.General.CollectionTitle = files.SavedTitle;
       restoreTitle = false;
@@ -200,6 +202,7 @@ bool FillFolderFile(FolderFiles& files, PrototypeReader& reader, RtfOutputFile& 
     }
     theme.General.SeriesNumber = files.SavedEad;
     line.assign(view.data(), view.size());
+    st.LineNumber = lineNumber - 1;
     WriteFolderLabel(run, line, st, held);
     restoreTitle = restoreSeries = true;
     if (run.Output.TraceOn) run.Trace("Line 3 written");

@@ -285,14 +285,6 @@ std::string SpacingCodes(int64_t twips) {
 
 namespace {
 
-// Where a control word ("\sa" or "\sb") was noted: the line and the offset in
-// it from which its first occurrence is taken.
-struct Noted {
-  std::string* Line = nullptr;
-  size_t From = 0;
-  bool Held = false;
-};
-
 // The first `word` (a control word such as "\\sa") in text[from..], or npos.
 // RTF holds a backslash every few characters, and a library search stops at
 // each to compare, at the cost of a call every time; this one looks for the
@@ -344,7 +336,7 @@ size_t LastBrace(std::string_view text, size_t end) {
 
 // The control word starting at the first `word` in line[from..]: up to, not
 // including, the first blank or backslash after it, or to the end of the line.
-bool FindControlWord(const std::string& line, size_t from, std::string_view word, size_t& start, size_t& length) {
+bool FindControlWord(std::string_view line, size_t from, std::string_view word, size_t& start, size_t& length) {
   size_t at = FindWord(line, word, from);
   if (at == std::string::npos) return false;
   size_t stop = at + 1;
@@ -354,67 +346,103 @@ bool FindControlWord(const std::string& line, size_t from, std::string_view word
   return true;
 }
 
-// Replaces (or, with empty text, removes) the control words noted in a and
-// b; both are located first, so edits to one line never move the other.
-void EditControlWords(const Noted& a, std::string_view aText, const Noted* b, std::string_view bText) {
-  struct Edit {
-    std::string* Line;
-    size_t Start, Length;
-    std::string_view Text;
+using SpacingEdit = ParagraphSpacingPlan::Edit;
+
+// Works out what AdjustParagraphSpacing changes, reading the line and the
+// held lines (each one read is noted in the plan) and changing nothing.
+class SpacingPlanner {
+ public:
+  SpacingPlanner(std::string_view line, const HeldLines& held, ParagraphSpacingPlan& plan)
+      : line_(line), held_(held), plan_(plan) {
+    plan_.EditCount = 0;
+    plan_.ReadCount = 0;
+    plan_.ReadOnlyViews = true;
+    plan_.HeldAny = held.NewestSlot >= 1 && held.NewestSlot <= 10;
+  }
+
+  void Plan(size_t marker);
+
+ private:
+  // Where a control word ("\sa" or "\sb") was noted: the line (kLine, or
+  // the k-th newest held line) and the offset in it from which its first
+  // occurrence is taken.
+  static constexpr int kNone = -2;
+  static constexpr int kLine = -1;
+  struct Noted {
+    int Line = kNone;
+    size_t From = 0;
+    bool Set() const { return Line != kNone; }
+    bool Held() const { return Line >= 0; }
   };
-  Edit edits[2];
-  int n = 0;
-  size_t s, l;
-  if (a.Line && FindControlWord(*a.Line, a.From, "\\sa", s, l)) edits[n++] = {a.Line, s, l, aText};
-  if (b && b->Line && FindControlWord(*b->Line, b->From, "\\sb", s, l)) edits[n++] = {b->Line, s, l, bText};
-  if (n == 2 && edits[0].Line == edits[1].Line && edits[0].Start < edits[1].Start) std::swap(edits[0], edits[1]);
-  if (n == 2 && edits[0].Line == edits[1].Line && edits[1].Start + edits[1].Length > edits[0].Start)
-    n = 1;  // overlapping words cannot occur for "\sa"/"\sb"; keep the first edit only
-  for (int i = 0; i < n; ++i) edits[i].Line->replace(edits[i].Start, edits[i].Length, edits[i].Text);
-}
 
-void EditOne(const Noted& noted, std::string_view word, std::string_view text) {
-  size_t s, l;
-  if (noted.Line && FindControlWord(*noted.Line, noted.From, word, s, l)) noted.Line->replace(s, l, text);
-}
+  // The text of a line of the plan (kLine or the k-th newest held line).
+  std::string_view Text(int k) {
+    if (k == kLine) return line_;
+    while (plan_.ReadCount <= k) {
+      const int j = plan_.ReadCount++;
+      const int n = held_.NewestNumber(j);
+      plan_.Read[static_cast<size_t>(j)] = held_.SlotText(n);
+      if (!held_.IsView[static_cast<size_t>(n - 1)]) plan_.ReadOnlyViews = false;
+    }
+    return plan_.Read[static_cast<size_t>(k)];
+  }
+  void Add(int lineOf, size_t at, size_t erase, bool spacing) {
+    plan_.Edits[static_cast<size_t>(plan_.EditCount++)] = SpacingEdit{lineOf, at, erase, spacing};
+  }
+  // Replaces (or, without the spacing, removes) the control words noted in
+  // a and b; both are located first, so edits to one line never move the
+  // other.
+  void ControlWords(const Noted& a, bool aSpacing, const Noted* b, bool bSpacing) {
+    SpacingEdit edits[2];
+    int n = 0;
+    size_t s, l;
+    if (a.Set() && FindControlWord(Text(a.Line), a.From, "\\sa", s, l)) edits[n++] = {a.Line, s, l, aSpacing};
+    if (b && b->Set() && FindControlWord(Text(b->Line), b->From, "\\sb", s, l)) edits[n++] = {b->Line, s, l, bSpacing};
+    if (n == 2 && edits[0].Line == edits[1].Line && edits[0].At < edits[1].At) std::swap(edits[0], edits[1]);
+    if (n == 2 && edits[0].Line == edits[1].Line && edits[1].At + edits[1].Erase > edits[0].At)
+      n = 1;  // overlapping words cannot occur for "\sa"/"\sb"; keep the first edit only
+    for (int i = 0; i < n; ++i) Add(edits[i].Line, edits[i].At, edits[i].Erase, edits[i].Spacing);
+  }
+  void One(const Noted& noted, std::string_view word, bool spacing) {
+    size_t s, l;
+    if (noted.Set() && FindControlWord(Text(noted.Line), noted.From, word, s, l)) Add(noted.Line, s, l, spacing);
+  }
 
-}  // namespace
+  std::string_view line_;
+  const HeldLines& held_;
+  ParagraphSpacingPlan& plan_;
+};
 
-void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& held, std::string_view spacing) {
-  if (markerPos < 1 || static_cast<uint64_t>(markerPos) > line.size() + 1) return;
-  const size_t marker = static_cast<size_t>(markerPos - 1);
+void SpacingPlanner::Plan(size_t marker) {
   // The stretch of text since the last "}" before the marker (across held
   // lines) decides how spacing is set. Only whether it holds "\pard" matters,
   // so each piece is asked alone instead of the pieces being joined.
   bool pard = false;
   Noted sa, sb;
-  std::string* insertLine = nullptr;
-  int insertHeld = -1;  // the insertion line is this newest held line
+  int insertLine = kNone;
   size_t insertAfter = 0;
   auto holdsPard = [](std::string_view piece) { return FindWord(piece, "\\pard") != std::string_view::npos; };
 
-  size_t brace = marker == 0 ? std::string::npos : LastBrace(line, marker);
+  size_t brace = marker == 0 ? std::string::npos : LastBrace(line_, marker);
   if (brace != std::string::npos) {
-    pard = holdsPard(std::string_view(line).substr(brace + 1, marker - brace - 1));
-    insertLine = &line;
+    pard = holdsPard(line_.substr(brace + 1, marker - brace - 1));
+    insertLine = kLine;
     insertAfter = brace + 1;
   } else {
-    pard = holdsPard(std::string_view(line).substr(0, marker));
-    if (FindWord(line, "\\sb") != std::string::npos) sb = {&line, 0, false};
-    if (FindWord(line, "\\sa") != std::string::npos) sa = {&line, 0, false};
-    if (held.NewestSlot >= 1 && held.NewestSlot <= 10) {
-      // The held lines are read as they stand; only a line that is noted
-      // for an edit becomes a line of its own.
+    pard = holdsPard(line_.substr(0, marker));
+    if (FindWord(line_, "\\sb") != std::string::npos) sb = {kLine, 0};
+    if (FindWord(line_, "\\sa") != std::string::npos) sa = {kLine, 0};
+    if (plan_.HeldAny) {
       for (int k = 0; k < 10; ++k) {
-        const std::string_view h = held.NewestText(k);
+        const std::string_view h = Text(k);
         size_t last = LastBrace(h, h.size());
         size_t from = last == std::string::npos ? 0 : last + 1;
         std::string_view piece = h.substr(from);
-        if (!sa.Line && FindWord(piece, "\\sa") != std::string_view::npos) sa = {&held.Newest(k), from, true};
-        if (!sb.Line && FindWord(piece, "\\sb") != std::string_view::npos) sb = {&held.Newest(k), from, true};
+        if (!sa.Set() && FindWord(piece, "\\sa") != std::string_view::npos) sa = {k, from};
+        if (!sb.Set() && FindWord(piece, "\\sb") != std::string_view::npos) sb = {k, from};
         pard = pard || holdsPard(piece);
         if (last != std::string::npos) {
-          insertHeld = k;
+          insertLine = k;
           insertAfter = last + 1;
           break;
         }
@@ -423,24 +451,25 @@ void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& hel
   }
 
   if (pard) {
-    if (sa.Line && sa.Held) {
-      EditControlWords(sa, spacing, sb.Line && sb.Held ? &sb : nullptr, "");
+    if (sa.Held()) {
+      Noted none;
+      ControlWords(sa, true, sb.Held() ? &sb : &none, false);
       return;
     }
-    if (sb.Line && sb.Held) {
-      EditOne(sb, "\\sb", spacing);
+    if (sb.Held()) {
+      One(sb, "\\sb", true);
       return;
     }
-    size_t ri = std::string_view(line).substr(0, marker).rfind("\\ri");
+    size_t ri = line_.substr(0, marker).rfind("\\ri");
     if (ri != std::string_view::npos) {
-      line.insert(ri, spacing);
+      Add(kLine, ri, 0, true);
       return;
     }
-    if (held.NewestSlot >= 1 && held.NewestSlot <= 10) {
+    if (plan_.HeldAny) {
       for (int k = 0; k < 10; ++k) {
-        size_t at = FindWord(held.NewestText(k), "\\ri");
+        size_t at = FindWord(Text(k), "\\ri");
         if (at != std::string::npos) {
-          held.Newest(k).insert(at, spacing);
+          Add(k, at, 0, true);
           return;
         }
       }
@@ -451,9 +480,52 @@ void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& hel
   // The paragraph continues the format of the one before it.
   // Removing words never moves the insertion point: a word noted in the
   // insertion line lies after its last "}".
-  EditControlWords(sa, "", sb.Line ? &sb : nullptr, "");
-  if (insertHeld >= 0) insertLine = &held.Newest(insertHeld);
-  if (insertLine != nullptr && !spacing.empty()) insertLine->insert(insertAfter, spacing);
+  ControlWords(sa, false, &sb, false);
+  if (insertLine != kNone) Add(insertLine, insertAfter, 0, true);
+}
+
+// Makes the plan's edits, in its order; a held line edited becomes a copy of
+// its own.
+void ApplySpacingPlan(const ParagraphSpacingPlan& plan, std::string& line, HeldLines& held, std::string_view spacing) {
+  for (int i = 0; i < plan.EditCount; ++i) {
+    const SpacingEdit& e = plan.Edits[static_cast<size_t>(i)];
+    std::string& target = e.Line < 0 ? line : held.Newest(e.Line);
+    if (e.Spacing && spacing.empty() && e.Erase == 0) continue;  // nothing to put in
+    target.replace(e.At, e.Erase, e.Spacing ? spacing : std::string_view());
+  }
+}
+
+// Whether the plan was worked out for this line and marker with these held
+// lines: each one it read is the same view of a prototype now.
+bool PlanFits(const ParagraphSpacingPlan& plan, std::string_view line, int64_t markerPos, const HeldLines& held) {
+  if (!plan.Made || !plan.ReadOnlyViews || plan.MarkerPos != markerPos) return false;
+  if (plan.HeldAny != (held.NewestSlot >= 1 && held.NewestSlot <= 10)) return false;
+  for (int j = 0; j < plan.ReadCount; ++j) {
+    const int n = held.NewestNumber(j);
+    const std::string_view was = plan.Read[static_cast<size_t>(j)];
+    const std::string_view& now = held.Views[static_cast<size_t>(n - 1)];
+    if (!held.IsView[static_cast<size_t>(n - 1)] || now.data() != was.data() || now.size() != was.size()) return false;
+  }
+  return line == plan.Line;
+}
+
+}  // namespace
+
+void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& held, std::string_view spacing) {
+  ParagraphSpacingPlan plan;
+  AdjustParagraphSpacing(line, markerPos, held, spacing, plan);
+}
+
+void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& held, std::string_view spacing,
+                            ParagraphSpacingPlan& plan) {
+  if (markerPos < 1 || static_cast<uint64_t>(markerPos) > line.size() + 1) return;
+  if (!PlanFits(plan, line, markerPos, held)) {
+    SpacingPlanner(line, held, plan).Plan(static_cast<size_t>(markerPos - 1));
+    plan.Line.assign(line);
+    plan.MarkerPos = markerPos;
+    plan.Made = true;
+  }
+  ApplySpacingPlan(plan, line, held, spacing);
 }
 
 // ---------------------------------------------------------------------------

@@ -247,6 +247,33 @@ std::string SpacingCodes(int64_t twips);
 // changing the line or one of the held lines. Never fails.
 void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& held, std::string_view spacing);
 
+// What AdjustParagraphSpacing changes for a line, worked out from the line,
+// the marker's place and the held lines it reads (not from the spacing
+// codes). A writer that brings the same prototype line again (once per file)
+// keeps its plan: the plan is used again while the line and the place are the
+// same and every held line it read is the same view of the prototype's text
+// (compared by where it points, so a plan must not outlive the texts), and is
+// worked out anew otherwise.
+struct ParagraphSpacingPlan {
+  struct Edit {
+    int Line = -1;  // the k-th newest held line, or -1 for the line itself
+    size_t At = 0, Erase = 0;
+    bool Spacing = false;  // the spacing codes replace what is erased (else nothing does)
+  };
+  bool Made = false;
+  std::string Line;
+  int64_t MarkerPos = 0;
+  bool HeldAny = false;                     // whether any line was held
+  std::array<std::string_view, 10> Read{};  // the held lines read, newest first
+  int ReadCount = 0;
+  bool ReadOnlyViews = true;  // every held line read was a view (else the plan is not used again)
+  std::array<Edit, 3> Edits{};
+  int EditCount = 0;
+};
+// AdjustParagraphSpacing with the plan kept in `plan` for the next call.
+void AdjustParagraphSpacing(std::string& line, int64_t markerPos, HeldLines& held, std::string_view spacing,
+                            ParagraphSpacingPlan& plan);
+
 // Replaces every occurrence of `marker` in `line` by `text` (left to right,
 // never re-reading inserted text), in place. Returns true when there was one.
 // Neither `marker` nor `text` may point into `line`.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -232,6 +233,109 @@ TEST(HeldLines, ViewsOfThePrototypeAreWrittenInOrderAndCopiedOnlyToBeEdited) {
   ASSERT_TRUE(reader.NextLine(v));
   EXPECT_TRUE(reader.LineMayHoldMarker());
   EXPECT_TRUE(reader.LineMayHoldBoxLabelCode());
+}
+
+// A folder writer's pass over a prototype, file after file: lines without a
+// marker held as views, marker lines copied, spaced (with a plan kept per
+// line number when `keepPlans`) and filled. The lines of every file.
+std::vector<std::string> WriteFilesWithSpacing(const PrototypeText& text, int files, bool keepPlans) {
+  std::vector<std::string> written;
+  auto w = [&](std::string_view s) { written.emplace_back(s); };
+  std::vector<ParagraphSpacingPlan> plans(text.Lines.size());
+  int label = 0;
+  for (int f = 0; f < files; ++f) {
+    PrototypeReader reader;
+    reader.OpenText(text);
+    HeldLines held;
+    std::string_view v;
+    std::string line;
+    for (size_t n = 0; reader.NextLine(v); ++n) {
+      if (!reader.LineMayHoldMarker()) {
+        held.ExchangeView(v, w);
+        continue;
+      }
+      line.assign(v);
+      const size_t p = line.find("YerLine1");
+      if (p != std::string::npos) {
+        ++label;
+        const std::string spacing = label % 3 == 0 ? std::string() : SpacingCodes(label);
+        if (keepPlans)
+          AdjustParagraphSpacing(line, static_cast<int64_t>(p) + 1, held, spacing, plans[n]);
+        else
+          AdjustParagraphSpacing(line, static_cast<int64_t>(p) + 1, held, spacing);
+      }
+      // The label's texts: now and then one that holds what the spacing
+      // looks for, so a later label finds it in a held line.
+      ReplaceMarker(line, "YerLine1", label % 4 == 0 ? "{\\sa7 one}" : "one");
+      ReplaceMarker(line, "YerLine2", label % 5 == 0 ? "two}\\pard\\sb3" : "two");
+      held.Exchange(line, w);
+    }
+    held.Drain([&](std::string_view s, int) { written.emplace_back(s); });
+    written.emplace_back("--- end of file");
+  }
+  return written;
+}
+
+TEST(ParagraphSpacing, PlansKeptFromFileToFileGiveWhatFreshOnesGive) {
+  // Paragraphs of every kind the spacing tells apart: "\pard" with \sa and
+  // \sb in a held line, with only \ri (held, or in the marker's line), a
+  // continued paragraph (\sa, \sb in the held lines or the marker's line),
+  // a "}" before the marker, a marker line right after another label's
+  // (its held lines copies, filled), and fewer than ten lines before the
+  // first marker.
+  const PrototypeText text(
+      "{\\rtf1 head}\r\n\\pard\\plain \\ql \\li0\\ri0\\sb40\\sa200\\widctlpar\r\n{\\rtlch \r\n"
+      "\\f37 YerLine1}{\\par }\r\n{\\f1 YerLine2\\cell }\r\n"
+      "\\pard\\plain \\ql \\li0\\ri0\\widctlpar\r\n{\\rtlch \r\n\\f37 YerLine1}{\\par }\r\n"
+      "\\pard \\ri0 {\\x}\\pard\\ql \\ri0 {YerLine1}\r\n"
+      "{\\b run}\\sa120\\sb60 \r\n\\fs20 \r\n{\\insrsid1 YerLine1}\r\n"
+      "{a}\\sa5 {YerLine1}\r\n\\sb8 \\f2 YerLine1 \\sa9 x\r\n"
+      "{\\f1 YerLine2}\r\n\\f37 YerLine1}{\\par }\r\n\\f37 YerLine1}\r\n"
+      "\\pard\\sa1\\sb2 \r\n\\sa3 YerLine1 \\sb4\r\n}\r\n");
+  const std::vector<std::string> fresh = WriteFilesWithSpacing(text, 4, false);
+  EXPECT_EQ(WriteFilesWithSpacing(text, 4, true), fresh);
+  // The spacing did change lines (the comparison is not of untouched text).
+  EXPECT_NE(std::find(fresh.begin(), fresh.end(), "\\pard\\plain \\ql \\li0\\ri0\\sb1 \\sa1 \\widctlpar"), fresh.end());
+}
+
+TEST(ParagraphSpacing, APlanIsWorkedOutAnewWhenItsLinesChanged) {
+  const PrototypeText text("{x}\r\n\\pard\\plain \\ri0\\sb40\\sa200 \r\n{\\rtlch \r\n{y}\\sa5 \r\n");
+  auto heldViews = [&](std::vector<size_t> lines) {
+    HeldLines h;
+    for (size_t n : lines)
+      h.ExchangeView(std::string_view(text.Bytes).substr(text.Lines[n].first, text.Lines[n].second),
+                     [](std::string_view) {});
+    return h;
+  };
+  ParagraphSpacingPlan plan;
+  const std::string marked = "\\f37 YerLine1}";
+  // Made with the "\pard" line held as a view.
+  HeldLines h = heldViews({0, 1, 2});
+  std::string line = marked;
+  AdjustParagraphSpacing(line, 6, h, SpacingCodes(9), plan);
+  EXPECT_EQ(h.SlotText(2), "\\pard\\plain \\ri0\\sb9 \\sa9  ");
+  // The same views again: the same edit, the new spacing codes.
+  h = heldViews({0, 1, 2});
+  AdjustParagraphSpacing(line, 6, h, SpacingCodes(11), plan);
+  EXPECT_EQ(h.SlotText(2), "\\pard\\plain \\ri0\\sb11 \\sa11  ");
+  // The "\pard" line a copy with other words: worked out for what it holds.
+  h = heldViews({0, 1, 2});
+  h.Slot(2) = "\\pard\\sb1234\\sa1 ";
+  AdjustParagraphSpacing(line, 6, h, SpacingCodes(9), plan);
+  EXPECT_EQ(h.SlotText(2), "\\pard\\sb9 \\sa9  ");
+  // Other views in the same places: a continued paragraph now.
+  h = heldViews({0, 3, 2});
+  AdjustParagraphSpacing(line, 6, h, SpacingCodes(9), plan);
+  EXPECT_EQ(h.SlotText(2), "{y}\\sb9 \\sa9  ");
+  // Another marker place, another line, no held lines at all.
+  h = heldViews({0, 1, 2});
+  line = "\\pard\\ri1 YerLine1";
+  AdjustParagraphSpacing(line, 11, h, SpacingCodes(9), plan);
+  EXPECT_EQ(line, "\\pard\\ri1 YerLine1");
+  EXPECT_EQ(h.SlotText(2), "\\pard\\plain \\ri0\\sb9 \\sa9  ");
+  HeldLines none;
+  AdjustParagraphSpacing(line, 11, none, SpacingCodes(9), plan);
+  EXPECT_EQ(line, "\\pard\\sb9 \\sa9 \\ri1 YerLine1");
 }
 
 TEST(HeldLines, PushWritesTheLineThatLeavesAndDrainGoesOldestFirst) {
