@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -47,9 +48,10 @@ struct TextMeasurer::Face {
   std::array<int32_t, 256> Low{};
   std::array<bool, 256> LowKnown{};
   std::unordered_map<char32_t, int32_t> High;
-  // Rounded advances in twips of ASCII per size key (emulation), as the
-  // doubles they are added as.
-  std::map<int64_t, std::array<double, 128>> ScreenLow;
+  // Rounded advances in twips per size key (emulation), as the doubles
+  // they are added as, for the characters below 256: ASCII filled at once,
+  // the rest (NaN until then) when a text first holds them.
+  std::map<int64_t, std::array<double, 256>> ScreenLow;
 
   int32_t Units(char32_t cp) {
     if (cp < 256) {
@@ -326,15 +328,16 @@ void TextMeasurer::PrefixWidths(std::string_view text, std::vector<double>& pref
   Advances(text, prefix.data());
 }
 
-const std::array<double, 128>* TextMeasurer::ScreenTable(Face& face) {
+std::array<double, 256>* TextMeasurer::ScreenTable(Face& face) {
   if (mode_ != Mode::Screen96) return nullptr;
   if (screenFace_ == &face && screenSize_ == fontSize_) return screenTable_;
   const int64_t ppem = ScreenPpem(fontSize_);
   auto it = face.ScreenLow.find(ppem);
   if (it == face.ScreenLow.end()) {
-    std::array<double, 128> t{};
-    // Only ASCII is in the table: a character beyond it may ask for a face
-    // of its own, which is looked for only when the text holds it.
+    std::array<double, 256> t;
+    // Only ASCII is filled now: a character beyond it may ask for a face of
+    // its own, which is looked for only when a text holds it.
+    t.fill(std::numeric_limits<double>::quiet_NaN());
     for (int c = 0; c < 0x80; ++c) {
       double px =
           static_cast<double>(face.Units(static_cast<char32_t>(c))) * static_cast<double>(ppem) / face.UnitsPerEm;
@@ -357,7 +360,7 @@ namespace {
 // Eight octets are taken at a time while all eight are ASCII; the additions
 // are the same, in the same order.
 template <bool kPrefix>
-size_t AddAsciiRun(const std::array<double, 128>& table, const unsigned char* s, size_t from, size_t n, double& sum,
+size_t AddAsciiRun(const std::array<double, 256>& table, const unsigned char* s, size_t from, size_t n, double& sum,
                    double* prefix) {
   size_t i = from;
   double total = sum;
@@ -386,7 +389,7 @@ double TextMeasurer::Advances(std::string_view text, double* prefix) {
     if (prefix != nullptr) std::fill(prefix, prefix + text.size() + 1, 0.0);
     return 0.0;
   }
-  const std::array<double, 128>* table = ScreenTable(*face);
+  std::array<double, 256>* table = ScreenTable(*face);
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
   double sum = 0.0;
@@ -400,6 +403,18 @@ double TextMeasurer::Advances(std::string_view text, double* prefix) {
       if (i >= n) break;
     }
     unsigned char c = s[i];
+    if (table != nullptr && (c == 0xC2 || c == 0xC3) && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
+      // A character from U+0080 to U+00FF in UTF-8: its advance from the
+      // table, measured the first time it is met.
+      const unsigned cp = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
+      double& known = (*table)[cp];
+      if (std::isnan(known)) known = AdvanceTwips(*face, cp);
+      if (prefix != nullptr) prefix[i + 1] = sum;
+      sum += known;
+      i += 2;
+      if (prefix != nullptr) prefix[i] = sum;
+      continue;
+    }
     size_t len = 1;
     char32_t cp = c < 0x80 ? c : DecodeAt(text, i, len);
     const double w = AdvanceTwips(*face, cp);

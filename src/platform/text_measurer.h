@@ -76,9 +76,10 @@ class TextMeasurer {
   struct Library;
   Face* CurrentFace();
   double AdvanceTwips(Face& face, char32_t cp);
-  // The rounded advances of ASCII in the current size (emulation); nullptr
-  // in precise mode. Kept for the face and size asked for last.
-  const std::array<double, 128>* ScreenTable(Face& face);
+  // The rounded advances of the characters below 256 in the current size
+  // (emulation; see Face::ScreenLow); nullptr in precise mode. Kept for the
+  // face and size asked for last.
+  std::array<double, 256>* ScreenTable(Face& face);
   // The width of a text without line ends in the current font; with
   // `prefix` (text.size() + 1 entries) its prefix widths too.
   double Advances(std::string_view text, double* prefix);
@@ -93,7 +94,7 @@ class TextMeasurer {
   // The table ScreenTable gave last, and for which face and size.
   const Face* screenFace_ = nullptr;
   double screenSize_ = 0;
-  const std::array<double, 128>* screenTable_ = nullptr;
+  std::array<double, 256>* screenTable_ = nullptr;
   std::unique_ptr<Library> lib_;
 };
 

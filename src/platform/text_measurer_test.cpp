@@ -173,8 +173,12 @@ TEST(TextMeasurerTest, WidthsFollowTheFontFromCallToCall) {
                         {"Calibri", 12, true, TextMeasurer::Mode::Screen96},
                         {"Calibri", 12, true, TextMeasurer::Mode::Precise},
                         {"Calibri", 11, false, TextMeasurer::Mode::Screen96}};
-  const std::string texts[] = {"Correspondence and minutes of the board, 1950-1960", "M\xC3\xBCller",
-                               "Caf\xE9 \xE4\xB8\xAD au lait", "", "x"};
+  const std::string texts[] = {"Correspondence and minutes of the board, 1950-1960",
+                               "M\xC3\xBCller",
+                               "Caf\xE9 \xE4\xB8\xAD au lait",
+                               "",
+                               "x",
+                               "\xC2\xB0 \xC3\xA9t\xC3\xA9 \xC2\x85 \xC3"};
   TextMeasurer shared;
   std::vector<double> prefix;
   for (const Font& f : fonts) {
