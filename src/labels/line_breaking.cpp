@@ -259,6 +259,12 @@ void AppendRtfOfRange(const Work& w, const Range& r, std::string& out) {
     out.append(w.Text(r));
     return;
   }
+  if (r.A == 0 && r.B == w.Measure.size() && r.B > 0) {
+    // The whole caption: every piece, from the first (at the RTF's start)
+    // to the last (at its end, with any codes after it).
+    out.append(w.Rtf);
+    return;
+  }
   // Pieces are in the order of their measuring text; one not found comes
   // after all.
   auto before = [](const PieceAt& x, const PieceAt& y) { return x.Found && (!y.Found || x.Start < y.Start); };
