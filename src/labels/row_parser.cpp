@@ -241,7 +241,12 @@ bool NextTextLine(ThemeGeneralSettings& general, ReaderParts p, SourceRow& row, 
     }
     std::string_view raw = file.NextLine();
     if (source.RowsHaveResourceKey) raw = TakeResourceKey(p.Rows, raw, row);
-    line = MarkupToRtf(raw);
+    // A line without "{" and "<" holds no markup: it is its own RTF, copied
+    // into the kept line as it stands.
+    if (raw.find('{') == std::string_view::npos && raw.find('<') == std::string_view::npos)
+      line.assign(raw);
+    else
+      line = MarkupToRtf(raw);
     if (line.find("&amp;") != std::string::npos) line = ReplaceAll(line, "&amp;", "&");
     if (TakeDirective(general, source, line)) {
       if (file.AtEnd()) {
@@ -302,7 +307,7 @@ void TakeMappedFields(const RunSettings& settings, RowsAndContainers& rows, bool
 // ends with.
 void TextStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
   ClearTextRow(row);
-  std::string line;
+  std::string& line = run.Source.RowParser.TextLine;
   if (!NextTextLine(run.Theme.General, run, row, line)) return;
   if (run.Source.TextSourceKind == TextSourceAsDataFile) {
     TakeAsDataFields(run.Rows, run.ComponentIdInSeriesLine, line, row, work);

@@ -79,6 +79,7 @@ struct RowParserState {
   std::string LastProgressText;
   int32_t CurrentLevel = 0;
   std::array<ExportLevel, kExportLevelCount> ExportLevels{};
+  std::string TextLine;  // the text source's line being read (its buffer kept from row to row)
 };
 
 }  // namespace vellory

@@ -55,9 +55,96 @@ size_t NextStopOctet(const char* d, size_t from, size_t to) {
     if (hits != 0) return from + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
     from += 16;
   }
+  // The last octets, fewer than 16: the 16 that end at `to` are looked at,
+  // those before `from` left out.
+  if (from < to && to >= 16) {
+    const size_t base = to - 16;
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + base));
+    const __m128i low = _mm_andnot_si128(_mm_cmpeq_epi8(x, tab), _mm_cmplt_epi8(x, space));
+    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(x, del)))) &
+                          (0xFFFFu << (from - base));
+    return hits != 0 ? base + static_cast<size_t>(__builtin_ctz(hits)) : to;
+  }
 #endif
   while (from < to && !IsStopOctet(static_cast<unsigned char>(d[from]))) ++from;
   return from;
+}
+
+// The first CR or LF of d[from, to), or `to`. While `firstStop` is npos it
+// becomes the first other octet before that end a plain run stops at (a
+// control code, DEL or a non-ASCII octet), if there is one.
+size_t NextLineEnd(const char* d, size_t from, size_t to, size_t& firstStop) {
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(0x20), tab = _mm_set1_epi8('\t'), del = _mm_set1_epi8(0x7F);
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  while (from + 16 <= to) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + from));
+    const unsigned ends =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, lf))));
+    if (firstStop == std::string::npos) {
+      // Compared as signed octets, those from 0x80 are below 0x20 too.
+      const __m128i low = _mm_andnot_si128(_mm_cmpeq_epi8(x, tab), _mm_cmplt_epi8(x, space));
+      unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(x, del))));
+      if (ends != 0) stops &= (1u << __builtin_ctz(ends)) - 1;  // only the octets before the end
+      if (stops != 0) firstStop = from + static_cast<size_t>(__builtin_ctz(stops));
+    }
+    if (ends != 0) return from + static_cast<size_t>(__builtin_ctz(ends));
+    from += 16;
+  }
+#endif
+  for (; from < to; ++from) {
+    const unsigned char c = static_cast<unsigned char>(d[from]);
+    if (c == '\n' || c == '\r') return from;
+    if (firstStop == std::string::npos && IsStopOctet(c)) firstStop = from;
+  }
+  return to;
+}
+
+// The first octet of d[from, to) from 0x80, or `to`.
+size_t NextNonAsciiOctet(const char* d, size_t from, size_t to) {
+#if defined(__SSE2__)
+  while (from + 16 <= to) {
+    const int hits = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + from)));
+    if (hits != 0) return from + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+    from += 16;
+  }
+#endif
+  while (from < to && static_cast<unsigned char>(d[from]) < 0x80) ++from;
+  return from;
+}
+
+// The RTF Unicode escapes of the code points below U+0800 (every character
+// of two UTF-8 octets, and most Windows-1252 letters), made once by
+// AppendRtfUnicodeEscape itself: a line's accented letters are copied from
+// here, not written digit by digit.
+struct ShortEscape {
+  uint8_t Size = 0;
+  char Text[11] = {};
+};
+constexpr char32_t kShortEscapeLimit = 0x800;
+
+const ShortEscape* ShortEscapes() {
+  static const std::unique_ptr<ShortEscape[]> table = [] {
+    auto t = std::make_unique<ShortEscape[]>(kShortEscapeLimit);
+    std::string text;
+    for (char32_t cp = 0; cp < kShortEscapeLimit; ++cp) {
+      text.clear();
+      AppendRtfUnicodeEscape(text, cp);
+      t[cp].Size = static_cast<uint8_t>(text.size());
+      std::memcpy(t[cp].Text, text.data(), text.size());
+    }
+    return t;
+  }();
+  return table.get();
+}
+
+void AppendEscape(std::string& out, char32_t cp) {
+  if (cp < kShortEscapeLimit) {
+    const ShortEscape& e = ShortEscapes()[cp];
+    out.append(e.Text, e.Size);
+  } else {
+    AppendRtfUnicodeEscape(out, cp);
+  }
 }
 
 // Appends the character that starts at the non-ASCII octet s[at] as an RTF
@@ -65,16 +152,25 @@ size_t NextStopOctet(const char* d, size_t from, size_t to) {
 size_t AppendDecodedCharacter(std::string& out, std::string_view s, size_t at, TextEncoding encoding) {
   const unsigned char c = static_cast<unsigned char>(s[at]);
   if (encoding == TextEncoding::Utf8) {
+    // Two octets, the most common case, read here; what Utf8SequenceAt
+    // gives for them.
+    if (c >= 0xC2 && c <= 0xDF && at + 1 < s.size()) {
+      const unsigned char d = static_cast<unsigned char>(s[at + 1]);
+      if ((d & 0xC0) == 0x80) {
+        AppendEscape(out, (static_cast<char32_t>(c & 0x1F) << 6) | (d & 0x3F));
+        return at + 2;
+      }
+    }
     char32_t cp = 0;
     size_t len = Utf8SequenceAt(s, at, cp);
     if (len == 0) {  // cannot happen for a file detected as UTF-8
       cp = c;
       len = 1;
     }
-    AppendRtfUnicodeEscape(out, cp);
+    AppendEscape(out, cp);
     return at + len;
   }
-  AppendRtfUnicodeEscape(out, Windows1252ToUnicode(c));
+  AppendEscape(out, Windows1252ToUnicode(c));
   return at + 1;
 }
 
@@ -163,11 +259,8 @@ class EncodingScan {
     std::string_view s(carry_);
     size_t i = 0;
     while (i < s.size()) {
-      unsigned char c = static_cast<unsigned char>(s[i]);
-      if (c < 0x80) {
-        ++i;
-        continue;
-      }
+      i = NextNonAsciiOctet(s.data(), i, s.size());
+      if (i >= s.size()) break;
       // A character that may go on in the next piece waits for it.
       if (!last && s.size() - i < 4) break;
       ascii_ = false;
@@ -326,20 +419,15 @@ std::string_view TextSourceFile::NextLine() {
   for (;;) {
     if (bufPos_ >= buf_.size() && !Fill()) return {};
     // The line's end: read on until a CR or LF is buffered, or the file ends.
-    // The search stops at every octet a plain run stops at; where the first
-    // of them is the line's end, the line is copied as it stands.
+    // The search notes the first octet before the end a plain run stops at;
+    // a line without one is copied as it stands.
     size_t end;
     size_t from = bufPos_;
     size_t firstStop = std::string::npos;  // from bufPos_
     for (;;) {
-      const char* d = buf_.data();
-      end = from;
-      for (;;) {
-        end = NextStopOctet(d, end, buf_.size());
-        if (end >= buf_.size() || d[end] == '\n' || d[end] == '\r') break;
-        if (firstStop == std::string::npos) firstStop = end - bufPos_;
-        ++end;
-      }
+      size_t stop = firstStop == std::string::npos ? std::string::npos : firstStop + bufPos_;
+      end = NextLineEnd(buf_.data(), from, buf_.size(), stop);
+      if (stop != std::string::npos) firstStop = stop - bufPos_;
       if (end < buf_.size() || eof_) break;
       from = end - bufPos_;  // offsets move when Fill compacts the buffer
       if (!Fill()) {

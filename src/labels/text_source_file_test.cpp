@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "labels/rtf_prototype.h"
+#include "platform/encoding.h"
 #include "testing/label_run_fixture.h"
 
 namespace vellory {
@@ -154,6 +156,74 @@ TEST(TextSourceFile, OctetsThatStopAPlainRunAnywhereInALongLine) {
         EXPECT_EQ(StreamedLines(f), (std::vector<std::string>{"first", head + sp.Text + tail, head + tail}))
             << sp.Octets << " at " << at;
         EXPECT_EQ(f.LinesWithControlCharacters(), sp.Control ? 1 : 0);
+      }
+    }
+  }
+  TextSourceFile::SetPieceSizeForTesting(0);
+}
+
+// Every character of two UTF-8 octets and every Windows-1252 octet from
+// 0x80 becomes the escape AppendRtfUnicodeEscape writes for it.
+TEST(TextSourceFile, EachNonAsciiCharacterBecomesItsEscape) {
+  for (char32_t cp = 0x80; cp < 0x800; ++cp) {
+    const std::string octets = {'a', static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F)), 'b'};
+    std::string want = "a";
+    AppendRtfUnicodeEscape(want, cp);
+    want += 'b';
+    TextSourceFile f;
+    f.OpenFromOctets(octets);
+    ASSERT_EQ(f.Encoding(), TextEncoding::Utf8);
+    EXPECT_EQ(f.NextLine(), want) << static_cast<uint32_t>(cp);
+  }
+  for (int c = 0x80; c <= 0xFF; ++c) {
+    const std::string octets = {'a', static_cast<char>(c), 'b'};
+    std::string want = "a";
+    AppendRtfUnicodeEscape(want, Windows1252ToUnicode(static_cast<unsigned char>(c)));
+    want += 'b';
+    TextSourceFile f;
+    f.OpenFromOctets(octets);
+    ASSERT_EQ(f.Encoding(), TextEncoding::Windows1252);
+    EXPECT_EQ(f.NextLine(), want) << c;
+  }
+}
+
+// Short lines and the last octets of a line (fewer than 16 after a stop)
+// are read like the rest: a special octet anywhere in lines of every length
+// up to 34, each line ending in a non-ASCII character, and a file whose
+// first non-ASCII octet stands anywhere up to 40.
+TEST(TextSourceFile, StopsInShortLinesAndNearTheEnd) {
+  const struct {
+    std::string Octets, Text;
+    bool Control;
+  } specials[] = {{"\x01", "", true},
+                  {"\xC3\xA9", "\\u233?", false},
+                  {"\xE2\x82\xAC", "\\u8364?", false},
+                  {"\xF0\x9F\x93\xA6", "\\u-10179?\\u-8986?", false}};
+  for (const auto& sp : specials) {
+    for (size_t length = 0; length <= 34; ++length) {
+      for (size_t at = 0; at <= length; ++at) {
+        const std::string head(at, 'x'), tail(length - at, 'y');
+        const std::string octets = head + sp.Octets + tail + "\xC3\xBC\n" + tail + "\xC3\xA9";
+        TextSourceFile f;
+        f.OpenFromOctets(octets);
+        EXPECT_EQ(StreamedLines(f), (std::vector<std::string>{head + sp.Text + tail + "\\u252?", tail + "\\u233?"}))
+            << sp.Octets << " at " << at << " of " << length;
+        EXPECT_EQ(f.LinesWithControlCharacters(), sp.Control ? 1 : 0);
+      }
+    }
+  }
+  testing::ScratchFolder dir;
+  const fs::path path = dir.Path() / "late.txt";
+  for (size_t at = 0; at <= 40; ++at) {
+    for (const std::string& bad : {std::string("\xC3\xA9"), std::string("\xC3("), std::string("\xE9")}) {
+      const std::string octets = std::string(at, 'x') + bad + "\r\n" + std::string(40 - at, 'y');
+      testing::WriteAll(path, octets);
+      for (size_t piece : {0u, 5u, 16u}) {
+        TextSourceFile::SetPieceSizeForTesting(piece);
+        TextSourceFile f;
+        ASSERT_TRUE(f.Open(path.string()));
+        EXPECT_EQ(f.Encoding(), DetectTextEncoding(octets)) << at << " in pieces of " << piece;
+        EXPECT_EQ(f.Encoding(), bad == "\xC3\xA9" ? TextEncoding::Utf8 : TextEncoding::Windows1252);
       }
     }
   }
