@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "labels/ui_port.h"
 #include "platform/ascii.h"
@@ -83,28 +85,52 @@ void DeleteOldOutputFiles(std::string_view folder, std::string_view prefix, cons
 // ---------------------------------------------------------------------------
 // PrototypeReader
 
-bool PrototypeReader::Open(const std::string& path, std::string* error) {
-  data_.clear();
-  text_ = nullptr;
-  pos_ = 0;
-  path_ = path;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+namespace {
+
+// Reads a whole prototype file into `out`, sized once from the file's length
+// and read straight into place (a prototype of ten pages is a third of a
+// megabyte: grown piece by piece and copied, it would be touched three
+// times). It reads on to the end rather than trusting the length, so a file
+// that grows while it is read is still read whole.
+bool ReadPrototypeFile(const std::string& path, std::string& out, std::string* error) {
+  out.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     if (error) *error = std::strerror(errno);
     return false;
   }
-  // Read to the end rather than by the size the stream reports: a folder in
-  // the place of a prototype opens, reports an enormous size and fails to read.
-  char buf[1 << 16];
-  while (in.read(buf, sizeof buf), in.gcount() > 0) data_.append(buf, static_cast<size_t>(in.gcount()));
-  if (in.bad()) {
-    if (error)
-      *error =
-          std::filesystem::is_directory(path) ? "it is a folder, not a file" : "the file could not be read to its end";
-    data_.clear();
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  if (ok && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    if (error) *error = "it is a folder, not a file";
     return false;
   }
-  return true;
+  size_t size = 0;
+  out.resize(ok && S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 1 << 16);
+  while (ok) {
+    if (size == out.size()) out.resize(out.size() * 2);
+    const ssize_t n = ::read(fd, out.data() + size, out.size() - size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    size += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  out.resize(ok ? size : 0);
+  if (!ok && error) *error = "the file could not be read to its end";
+  return ok;
+}
+
+}  // namespace
+
+bool PrototypeReader::Open(const std::string& path, std::string* error) {
+  text_ = nullptr;
+  pos_ = 0;
+  path_ = path;
+  return ReadPrototypeFile(path, data_, error);
 }
 
 void PrototypeReader::OpenBytes(std::string bytes, std::string path) {
@@ -753,9 +779,9 @@ bool CommitOutput(UiPort& ui, RtfOutputFile& file, std::string_view name) {
 const PrototypeText* PrototypeCache::Text(int64_t pages, std::string* error) {
   for (const auto& f : files_)
     if (f.first == pages) return &f.second;
-  PrototypeReader r;
-  if (!r.Open(PathFor(pages), error)) return nullptr;
-  files_.emplace_back(pages, PrototypeText(r.Bytes()));
+  std::string bytes;
+  if (!ReadPrototypeFile(PathFor(pages), bytes, error)) return nullptr;
+  files_.emplace_back(pages, PrototypeText(std::move(bytes)));
   return &files_.back().second;
 }
 

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -488,6 +490,31 @@ TEST(PrototypeFiles, MissingPageCountReportedBeforeAnythingIsWritten) {
   fs::create_directory(fs::path(t.Folder()) / "Stock.01.rtf");
   EXPECT_FALSE(CheckPrototypesFor(ui, cache, 1, 5));
   EXPECT_EQ(ui.Texts(ScriptedUiPort::Kind::Tell).size(), 2u);
+  EXPECT_EQ(cache.Get(1, &error), nullptr);
+  EXPECT_EQ(error, "it is a folder, not a file");
+  EXPECT_EQ(cache.Get(3, &error), nullptr);
+  EXPECT_EQ(error, std::strerror(ENOENT));
+}
+
+TEST(PrototypeFiles, LargePrototypeReadWholeByTheCacheAndTheReader) {
+  TempFolder t;
+  std::string bytes = "{\\rtf1\r\n";
+  while (bytes.size() < 300000) bytes += "\\pard Line with a marker Yer01 and more text\\par\r\n";
+  bytes += "}";
+  t.Write("Stock.10.rtf", bytes);
+  PrototypeCache cache(t.Folder(), "Stock");
+  std::string error;
+  const PrototypeText* text = cache.Text(10, &error);
+  ASSERT_NE(text, nullptr) << error;
+  EXPECT_EQ(text->Bytes, bytes);
+  PrototypeReader r;
+  ASSERT_TRUE(r.Open(cache.PathFor(10), &error)) << error;
+  EXPECT_EQ(r.Bytes(), bytes);
+  std::string_view first, last, line;
+  ASSERT_TRUE(r.NextLine(first));
+  while (r.NextLine(line)) last = line;
+  EXPECT_EQ(first, "{\\rtf1");
+  EXPECT_EQ(last, "}");
 }
 
 TEST(SampleData, EveryPrototypeOfTheCatalogHasItsMarkers) {
