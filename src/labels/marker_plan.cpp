@@ -37,6 +37,14 @@ void MarkerLinePlan::Replace(std::string_view line, std::string_view marker, int
     next.push_back(
         {static_cast<uint32_t>(at), static_cast<uint32_t>(length), -1, b.find(kMarkerStem) != std::string_view::npos});
   };
+  // Most markers are in none of the bytes: the pieces then stay as they are.
+  bool seen = false;
+  for (const Piece& p : pieces_)
+    if (p.Text < 0 && (p.Stem || !laterMarker) && line.substr(p.At, p.Length).find(marker) != std::string_view::npos) {
+      seen = true;
+      break;
+    }
+  if (!seen) return;
   next.clear();
   for (const Piece& p : pieces_) {
     // A later marker holds the stem; bytes without it are passed over.
