@@ -74,8 +74,58 @@ void AppendSeriesLine(const RunSettings& settings, int32_t separatorOption, bool
                       std::string_view labelSizeCode, std::string_view blanks, std::string_view fittedBlanks,
                       std::string& text);
 
+// The folder markers of a line being filled. They are searched for, unless
+// the file writer knows from the prototype that the line holds one "Y" only,
+// and that it begins one of the three markers (FolderLabelState::SoleMarker):
+// then that marker is the line's only one until it is filled, and none is
+// left after, for as long as nothing put into the line holds a "Y" (every
+// marker begins with one). Text that holds one makes it search from then on.
+class LineMarkers {
+ public:
+  LineMarkers(std::string& line, int32_t sole, size_t at) : line_(line), sole_(sole), at_(at) {}
+
+  std::string& Line() { return line_; }
+  bool HoldsStem() const { return sole_ != 0 || line_.find(kFolderMarkerStem) != std::string::npos; }
+  // The first `marker` in the line, or npos.
+  size_t Find(std::string_view marker) const {
+    if (sole_ == 0) return line_.find(marker);
+    return !filled_ && marker == SoleName() ? at_ : std::string::npos;
+  }
+  // After the line was changed by text without a "Y" (paragraph spacing),
+  // the marker is found again.
+  void Changed() {
+    if (sole_ == 0 || filled_) return;
+    at_ = line_.find(SoleName());
+    if (at_ != std::string::npos) return;
+    filled_ = true;
+    if (line_.find('Y') != std::string::npos) sole_ = 0;
+  }
+  // ReplaceMarker on the line.
+  void Replace(std::string_view marker, std::string_view text) {
+    if (sole_ == 0) {
+      ReplaceMarker(line_, marker, text);
+      return;
+    }
+    const size_t at = Find(marker);
+    if (at == std::string::npos) return;
+    line_.replace(at, marker.size(), text);
+    filled_ = true;
+    if (text.find('Y') != std::string_view::npos) sole_ = 0;
+  }
+
+ private:
+  std::string_view SoleName() const {
+    return sole_ == 1 ? kFolderMarker1 : sole_ == 2 ? kFolderMarker2 : kFolderMarker3;
+  }
+
+  std::string& line_;
+  int32_t sole_;
+  size_t at_;
+  bool filled_ = false;
+};
+
 // Fills one area marker of the line.
-void FillArea(const RunSettings& settings, TextMeasurer& measurer, std::string& line, std::string_view marker,
+void FillArea(const RunSettings& settings, TextMeasurer& measurer, LineMarkers& line, std::string_view marker,
               FolderLabelState& st, int32_t area, bool isTop) {
   std::string& text = st.AreaText;
   if (area == AreaSeriesBoxFolder) {
@@ -99,10 +149,10 @@ void FillArea(const RunSettings& settings, TextMeasurer& measurer, std::string& 
     AppendSeriesLine(settings, theme.FolderLabels.SpaceBetweenOptionFolder, settings.ComponentIdInSeriesLine, st.Row,
                      EscapedSeriesLabel(theme.General.SeriesLabel, st), st.LabelFontCode, st.LabelSizeCode, st.Blanks,
                      std::string_view(st.Blanks).substr(0, fitted), text);
-    ReplaceMarker(line, marker, text);
+    line.Replace(marker, text);
     return;
   }
-  if (AreaText(settings, st, area, isTop, text)) ReplaceMarker(line, marker, text);
+  if (AreaText(settings, st, area, isTop, text)) line.Replace(marker, text);
 }
 
 // The spacing plan kept for the prototype line being filled, or nullptr when
@@ -166,6 +216,15 @@ size_t NextCaptionStop(std::string_view title, size_t from, bool sorted) {
   return i;
 }
 
+// Whether the text after a backslash of a caption makes it one of the codes
+// an inventory may hold: "i1", "i0", "b1", "b0", or "u" and a digit or "-".
+bool BeginsInventoryCode(std::string_view rest) {
+  if (rest.size() < 2) return false;
+  const char a = rest[0], b = rest[1];
+  if (a == 'i' || a == 'b') return b == '1' || b == '0';
+  return a == 'u' && ((b >= '0' && b <= '9') || b == '-');
+}
+
 }  // namespace
 
 std::string FolderCaptionToRtf(std::string_view title, bool fromSortedRows) {
@@ -177,7 +236,6 @@ std::string FolderCaptionToRtf(std::string_view title, bool fromSortedRows) {
 void FolderCaptionToRtf(std::string_view title, bool fromSortedRows, std::string& out) {
   out.clear();
   out.reserve(title.size() + 16);
-  bool escapedBackslash = false;
   size_t i = 0;
   while (true) {
     // The plain run up to the next stop is copied at once.
@@ -187,8 +245,16 @@ void FolderCaptionToRtf(std::string_view title, bool fromSortedRows, std::string
     i = stop + 1;
     switch (title[stop]) {
       case '\\':
-        out.append("\\u92?");
-        escapedBackslash = true;
+        // Codes written in the inventory work again: "\i1", "\i0", "\b1",
+        // "\b0" and Unicode escapes "\uN"; "\u" only as a Unicode escape (a
+        // digit or "-" follows): "C:\users" stays text instead of becoming an
+        // unknown control word that eats it. Any other backslash is escaped.
+        // (What follows the backslash decides; a stop there is never part of
+        // a code.)
+        if (BeginsInventoryCode(title.substr(i)))
+          out.push_back('\\');
+        else
+          out.append("\\u92?");
         break;
       case '{': out.append("\\u123?"); break;
       case '}': out.append("\\u125?"); break;
@@ -196,32 +262,6 @@ void FolderCaptionToRtf(std::string_view title, bool fromSortedRows, std::string
       default: i = stop + AppendRtfNonAsciiAt(out, title, stop); break;  // from 0x80, sorted rows
     }
   }
-  if (!escapedBackslash) return;
-  // Codes written in the inventory work again: "\i1", "\i0", "\b1", "\b0" and
-  // Unicode escapes "\uN".
-  // Done in place (the text only shrinks), from one escaped backslash to the
-  // next.
-  constexpr std::string_view kEsc = "\\u92?";
-  size_t w = 0, r = 0;
-  while (r < out.size()) {
-    const size_t at = out.find(kEsc, r);
-    const size_t plainEnd = at == std::string::npos ? out.size() : at;
-    if (w != r)
-      std::copy(out.begin() + static_cast<ptrdiff_t>(r), out.begin() + static_cast<ptrdiff_t>(plainEnd),
-                out.begin() + static_cast<ptrdiff_t>(w));
-    w += plainEnd - r;
-    r = plainEnd;
-    if (at == std::string::npos) break;
-    std::string_view rest = std::string_view(out).substr(at + kEsc.size());
-    // "\u" only as a Unicode escape (a digit or "-" follows): "C:\users"
-    // stays text instead of becoming an unknown control word that eats it.
-    bool code = rest.substr(0, 2) == "i1" || rest.substr(0, 2) == "i0" || rest.substr(0, 2) == "b1" ||
-                rest.substr(0, 2) == "b0" ||
-                (rest.size() >= 2 && rest[0] == 'u' && ((rest[1] >= '0' && rest[1] <= '9') || rest[1] == '-'));
-    out[w++] = '\\';
-    r = code ? at + kEsc.size() : at + 1;
-  }
-  out.resize(w);
 }
 
 std::string ComposeSeriesBoxFolderLine(const RunSettings& settings, int32_t separatorOption, bool componentIdInLine,
@@ -306,6 +346,18 @@ void AppendSeriesLine(const RunSettings& settings, int32_t separatorOption, bool
 
 }  // namespace
 
+int32_t SoleFolderMarker(std::string_view line, size_t& at) {
+  const size_t y = line.find('Y');
+  if (y == std::string_view::npos || line.find('Y', y + 1) != std::string_view::npos) return 0;
+  const std::string_view from = line.substr(y);
+  const int32_t k = from.starts_with(kFolderMarker1)   ? 1
+                    : from.starts_with(kFolderMarker2) ? 2
+                    : from.starts_with(kFolderMarker3) ? 3
+                                                       : 0;
+  if (k != 0) at = y;
+  return k;
+}
+
 void PassFolderLineWithoutMarker(RunContext& run, const FolderLabelState& st) {
   if (run.Output.TraceOn) {
     run.Trace("Top line written");
@@ -314,15 +366,17 @@ void PassFolderLineWithoutMarker(RunContext& run, const FolderLabelState& st) {
   run.Theme.General.SeriesNumber = st.LabelSeriesNumber;
 }
 
-void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& st, HeldLines& held) {
+void WriteFolderLabel(RunContext& run, std::string& text, FolderLabelState& st, HeldLines& held) {
   auto& theme = run.Theme;
   const FolderLabelSettings& folder = theme.FolderLabels;
-  if (line.find(kFolderMarkerStem) == std::string::npos) {
+  LineMarkers line(text, st.SoleMarker, st.SoleMarkerAt);
+  st.SoleMarker = 0;  // told for this line only
+  if (!line.HoldsStem()) {
     // Most lines hold no marker: only the trace and the series number.
     PassFolderLineWithoutMarker(run, st);
     return;
   }
-  size_t marker = line.find(kFolderMarker1);
+  size_t marker = line.Find(kFolderMarker1);
   if (marker != std::string::npos) {
     // The label's row. Labels beyond the file's page count and labels left
     // blank at the start of the first page take no row, so no row is lost.
@@ -371,41 +425,42 @@ void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& st, 
 
     --run.Output.LabelsLeftInFile;
     if (st.Row.EndOfData) {
-      ReplaceMarker(line, kFolderMarker1, "");
-      ReplaceMarker(line, kFolderMarker2, "");
-      ReplaceMarker(line, kFolderMarker3, "");
+      line.Replace(kFolderMarker1, "");
+      line.Replace(kFolderMarker2, "");
+      line.Replace(kFolderMarker3, "");
       return;
     }
     ++st.LabelsFilled;
     st.LabelSeriesNumber = theme.General.SeriesNumber;
 
     if (folder.IncludeFolderLength) {
-      ReplaceMarker(line, kFolderMarker1,
-                    st.LabelFontCode + theme.General.CollectionTitle + " " + std::to_string(st.CaptionWidth));
+      line.Replace(kFolderMarker1,
+                   st.LabelFontCode + theme.General.CollectionTitle + " " + std::to_string(st.CaptionWidth));
     } else {
       if (LabelArea(folder, 1) == AreaFolderCaption && st.Spacing != nullptr) {
         const std::string& spacing = st.Spacing->Slot(st.CaptionLineCount);
         if (ParagraphSpacingPlan* plan = SpacingPlanOfLine(st))
-          AdjustParagraphSpacing(line, static_cast<int64_t>(marker) + 1, held, spacing, *plan);
+          AdjustParagraphSpacing(text, static_cast<int64_t>(marker) + 1, held, spacing, *plan);
         else
-          AdjustParagraphSpacing(line, static_cast<int64_t>(marker) + 1, held, spacing);
+          AdjustParagraphSpacing(text, static_cast<int64_t>(marker) + 1, held, spacing);
+        line.Changed();
       }
       FillArea(run, *run.Measurer, line, kFolderMarker1, st, LabelArea(folder, 0), true);
     }
   }
   if (run.Output.TraceOn) run.Trace("Top line written");
   theme.General.SeriesNumber = st.LabelSeriesNumber;
-  if (line.find(kFolderMarker2) != std::string::npos) {
+  if (line.Find(kFolderMarker2) != std::string::npos) {
     if (st.Row.EndOfData)
-      ReplaceMarker(line, kFolderMarker2, "");
+      line.Replace(kFolderMarker2, "");
     else
       FillArea(run, *run.Measurer, line, kFolderMarker2, st, LabelArea(folder, 1), false);
   }
   if (run.Output.TraceOn) run.Trace("Line 2 written");
   theme.General.SeriesNumber = st.LabelSeriesNumber;
-  if (line.find(kFolderMarker3) != std::string::npos) {
+  if (line.Find(kFolderMarker3) != std::string::npos) {
     if (st.Row.EndOfData)
-      ReplaceMarker(line, kFolderMarker3, "");
+      line.Replace(kFolderMarker3, "");
     else
       FillArea(run, *run.Measurer, line, kFolderMarker3, st, LabelArea(folder, 2), false);
   }

@@ -54,11 +54,25 @@ struct FolderLabelState {
   size_t LineNumber = std::string::npos;
   std::vector<int32_t> SpacingPlanOfLine;  // an index into SpacingPlans, or -1
   std::vector<ParagraphSpacingPlan> SpacingPlans;
+  // Told by the file writer for the next line only: the line holds one "Y"
+  // only, at SoleMarkerAt, and it begins marker 1, 2 or 3 (SoleFolderMarker);
+  // 0 when not known. The writer then finds the markers without a search.
+  int32_t SoleMarker = 0;
+  size_t SoleMarkerAt = 0;
+  // What SoleFolderMarker gave for each line of the prototype whose bytes
+  // begin at SoleMarkersOf (-1: not yet asked), and where. (The writer's
+  // prototypes keep their places while the state lasts.)
+  const char* SoleMarkersOf = nullptr;
+  std::vector<std::pair<int32_t, size_t>> SoleMarkerOfLine;
 };
 
 // Fills the folder-label markers of one prototype line (called for every line
-// before it enters the held lines).
+// before it enters the held lines). What the file writer tells of the line
+// (state.SoleMarker) holds for this call only.
 void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& state, HeldLines& held);
+// 1, 2 or 3 when the line holds one "Y" only and it begins folder marker 1,
+// 2 or 3 (its place then in `at`); else 0.
+int32_t SoleFolderMarker(std::string_view line, size_t& at);
 // What WriteFolderLabel does with a line that holds no marker (the trace and
 // the series number).
 void PassFolderLineWithoutMarker(RunContext& run, const FolderLabelState& state);

@@ -156,6 +156,20 @@ struct FolderFiles {
 // The trace of a prototype line without a marker.
 constexpr std::string_view kLineWithoutMarkerTrace = "Top line written\r\nLine 2 written\r\nLine 3 written\r\n";
 
+// Tells the label writer what SoleFolderMarker gives for line n of the
+// prototype whose bytes begin at `bytes`, found once per line.
+void TellSoleMarker(FolderLabelState& st, const char* bytes, size_t n, std::string_view line) {
+  if (st.SoleMarkersOf != bytes) {
+    st.SoleMarkersOf = bytes;
+    st.SoleMarkerOfLine.clear();
+  }
+  if (n >= st.SoleMarkerOfLine.size()) st.SoleMarkerOfLine.resize(n + 1, {-1, 0});
+  auto& [sole, at] = st.SoleMarkerOfLine[n];
+  if (sole < 0) sole = SoleFolderMarker(line, at);
+  st.SoleMarker = sole;
+  st.SoleMarkerAt = at;
+}
+
 // Passes every line of the prototype through the label writer into out,
 // holding the last lines back as the writer needs. False on a cancel (the
 // unfinished file is then discarded).
@@ -203,6 +217,7 @@ bool FillFolderFile(FolderFiles& files, PrototypeReader& reader, RtfOutputFile& 
     theme.General.SeriesNumber = files.SavedEad;
     line.assign(view.data(), view.size());
     st.LineNumber = lineNumber - 1;
+    TellSoleMarker(st, reader.Bytes().data(), lineNumber - 1, view);
     WriteFolderLabel(run, line, st, held);
     restoreTitle = restoreSeries = true;
     if (run.Output.TraceOn) run.Trace("Line 3 written");

@@ -149,6 +149,35 @@ TEST(FolderLabelFiles, TheTraceTellsEachPrototypeLineAndLabelInOrder) {
   EXPECT_EQ(got, want);
 }
 
+TEST(FolderLabelFiles, MarkerTextInTheDataOrBesideAMarkerIsFilledAsItStands) {
+  // Lines with one marker and nothing else that could begin one, lines with
+  // two markers or another "Y", and data that holds marker text: a marker
+  // put in by the data is filled by the areas after it.
+  TinyRun t({1}, 2);
+  WriteAll(t.Protos.Path() / "Tiny.01.rtf",
+           "{\\rtf1 head}\r\n\\pard\\plain \\ql \\sb0\\sa0\r\n{\\i YerLine1 Yes}\r\n"
+           "{YerLine2}{YerLine3}\r\n{\\insrsid1 YerLine1}\r\n{\\b YerLine2\\par}\r\n{YerLine3\\par}\r\n}\r\n");
+  t.Run->Theme.FolderLabels.PagesPerFile = 1;
+  t.Run->Theme.General.CollectionTitle = "Papers of YerLine2";
+  t.WriteInventory({"1\t1\tNo marker here", "1\t2\tMinutes YerLine3 kept"});
+  t.Folders();
+  const std::string out = t.Output("Inventory.Folder.00001.rtf");
+  const size_t body = out.find("head}\r\n");
+  ASSERT_NE(body, std::string::npos);
+  const std::string series = "\\fs20 Series  MS 12    Box 1 / Folder ";
+  std::string want = "\\pard\\plain \\ql \\sb218 \\sa218 \r\n";
+  // Two "Y" in a line, two markers in a line.
+  want += "{\\i \\fs20 Papers of \\fs22 No marker here Yes}\r\n";
+  want += "{\\fs22 No marker here}{" + series + "1}\\sb218 \\sa218 \r\n";
+  // One marker a line: the collection title brings "YerLine2", which takes
+  // the caption, which brings "YerLine3", which takes the series line; then
+  // the same in the next line.
+  want += "{\\insrsid1 \\fs20 Papers of \\fs22 Minutes " + series + "2 kept}\r\n";
+  want += "{\\b \\fs22 Minutes " + series + "2 kept\\par}\r\n";
+  want += "{" + series + "2\\par}\r\n}\r\n";
+  EXPECT_EQ(out.substr(body + 7), want);
+}
+
 TEST(FolderLabelFiles, AFileThatWouldHoldNoLabelIsNotLeftBehind) {
   TinyRun t({1});
   t.Run->Theme.FolderLabels.PagesPerFile = 1;
@@ -340,6 +369,30 @@ TEST(FolderCaption, StopsFoundAnywhereInALongTitle) {
     EXPECT_EQ(FolderCaptionToRtf(run + "Caf\xC3\xA9" + run, false), run + "Caf\xC3\xA9" + run);
     EXPECT_EQ(FolderCaptionToRtf(run + "Caf\xC3\xA9" + run, true), run + "Caf\\u233?" + run);
     EXPECT_EQ(FolderCaptionToRtf(run + "\xFF", true), run + "\\'ff");
+  }
+}
+
+TEST(FolderMarkers, ALineWithOneYThatBeginsAMarkerHoldsThatMarkerOnly) {
+  const struct {
+    std::string_view Line;
+    int32_t Sole;
+    size_t At;
+  } cases[] = {
+      {"{\\insrsid1 YerLine1}", 1, 11},
+      {"YerLine2", 2, 0},
+      {"x YerLine3\\par", 3, 2},
+      {"{YerLine1 Yes}", 0, 0},
+      {"{YerLine2}{YerLine3}", 0, 0},
+      {"YerLine4", 0, 0},
+      {"Yer Line1", 0, 0},
+      {"no marker", 0, 0},
+      {"", 0, 0},
+      {"yerline1", 0, 0},
+  };
+  for (const auto& c : cases) {
+    size_t at = 0;
+    EXPECT_EQ(SoleFolderMarker(c.Line, at), c.Sole) << c.Line;
+    if (c.Sole != 0) EXPECT_EQ(at, c.At) << c.Line;
   }
 }
 
