@@ -330,7 +330,10 @@ void TextMeasurer::PrefixWidths(std::string_view text, std::vector<double>& pref
 
 std::array<double, 256>* TextMeasurer::ScreenTable(Face& face) {
   if (mode_ != Mode::Screen96) return nullptr;
-  if (screenFace_ == &face && screenSize_ == fontSize_) return screenTable_;
+  // A run measures in a few fonts by turns (the caption's, the label
+  // lines'): the tables of the last few are kept.
+  for (const ScreenKept& k : screenKept_)
+    if (k.FaceOf == &face && k.Size == fontSize_) return k.Table;
   const int64_t ppem = ScreenPpem(fontSize_);
   auto it = face.ScreenLow.find(ppem);
   if (it == face.ScreenLow.end()) {
@@ -346,11 +349,10 @@ std::array<double, 256>* TextMeasurer::ScreenTable(Face& face) {
     it = face.ScreenLow.emplace(ppem, t).first;
   }
   // The map's entries stay where they are, so the table is kept for the
-  // next call in the same face and size.
-  screenFace_ = &face;
-  screenSize_ = fontSize_;
-  screenTable_ = &it->second;
-  return screenTable_;
+  // next calls in the same face and size, in place of the one kept longest.
+  screenKept_[screenNext_] = ScreenKept{&face, fontSize_, &it->second};
+  screenNext_ = (screenNext_ + 1) % screenKept_.size();
+  return &it->second;
 }
 
 namespace {
@@ -433,6 +435,10 @@ double TextMeasurer::TextWidth(std::string_view text) {
   Face* face = CurrentFace();
   if (face == nullptr || text.empty()) return 0.0;
   double widest = 0.0;
+  // Most texts hold no line end: one line, found so without a pass of its
+  // own over every character.
+  if (std::memchr(text.data(), '\n', text.size()) == nullptr && std::memchr(text.data(), '\r', text.size()) == nullptr)
+    return std::max(widest, Advances(text, nullptr));
   size_t start = 0;
   while (start <= text.size()) {
     // The next line end, found in one pass (find_first_of would search the

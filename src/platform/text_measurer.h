@@ -91,10 +91,14 @@ class TextMeasurer {
   bool bold_ = false;
   bool italic_ = false;
   Face* current_ = nullptr;  // valid until the font changes
-  // The table ScreenTable gave last, and for which face and size.
-  const Face* screenFace_ = nullptr;
-  double screenSize_ = 0;
-  std::array<double, 256>* screenTable_ = nullptr;
+  // The tables ScreenTable gave last, and for which face and size.
+  struct ScreenKept {
+    const Face* FaceOf = nullptr;
+    double Size = 0;
+    std::array<double, 256>* Table = nullptr;
+  };
+  std::array<ScreenKept, 4> screenKept_{};
+  size_t screenNext_ = 0;
   std::unique_ptr<Library> lib_;
 };
 

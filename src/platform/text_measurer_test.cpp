@@ -170,6 +170,7 @@ TEST(TextMeasurerTest, WidthsFollowTheFontFromCallToCall) {
                         {"Calibri", 12, false, TextMeasurer::Mode::Screen96},
                         {"Calibri", 11.5, false, TextMeasurer::Mode::Screen96},
                         {"Liberation Serif", 12, false, TextMeasurer::Mode::Screen96},
+                        {"Calibri", 12, false, TextMeasurer::Mode::Screen96},
                         {"Calibri", 12, true, TextMeasurer::Mode::Screen96},
                         {"Calibri", 12, true, TextMeasurer::Mode::Precise},
                         {"Calibri", 11, false, TextMeasurer::Mode::Screen96}};
