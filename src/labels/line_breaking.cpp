@@ -89,6 +89,30 @@ void TrimRange(std::string_view t, Range& r) {
   while (r.B > r.A && t[r.B - 1] == ' ') --r.B;
 }
 
+// Writes the UTF-8 of cp at `out`; gives its number of octets (1 to 4).
+size_t PutUtf8(char32_t cp, char* out) {
+  if (cp < 0x80) {
+    out[0] = static_cast<char>(cp);
+    return 1;
+  }
+  if (cp < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (cp >> 6));
+    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 2;
+  }
+  if (cp < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (cp >> 12));
+    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (cp >> 18));
+  out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+  return 4;
+}
+
 // The pieces of a caption with escapes (see SplitRtfIntoPieces), kept
 // sparse: a stretch is a run of plain pieces (one octet each, the same in
 // the measuring text as in the RTF), or one piece of its own (an escape, or
@@ -106,9 +130,12 @@ struct Stretch {
 // text, both in buffers kept by the caller.
 void SplitIntoStretches(std::string_view t, std::vector<Stretch>& stretches, std::string& measure) {
   stretches.clear();
-  measure.clear();
-  // A piece takes at least one octet of the caption: room for all at once.
-  measure.reserve(t.size());
+  // A piece takes at least one octet of the caption and gives at most as
+  // many of measuring text (an escape of four or more gives at most four):
+  // room for all at once, written in place and cut to its length at the end.
+  measure.resize(t.size());
+  char* out = measure.data();
+  size_t m = 0;  // measuring text so far
   // The first "?" or blank at or after a position, asked for at each
   // backslash. The positions asked for only grow, so an answer serves until
   // a position passes it, and no stretch of the text is searched twice
@@ -123,10 +150,8 @@ void SplitIntoStretches(std::string_view t, std::vector<Stretch>& stretches, std
     knownStop = k < t.size() ? k : std::string::npos;
     return knownStop;
   };
-  // A piece of its own, its measuring text appended before.
-  auto single = [&](size_t rtfBegin, Stretch::Kind kind) {
-    stretches.push_back(Stretch{measure.size(), rtfBegin, kind});
-  };
+  // A piece of its own, its measuring text written before.
+  auto single = [&](size_t rtfBegin, Stretch::Kind kind) { stretches.push_back(Stretch{m, rtfBegin, kind}); };
   // Where the emphasis codes waiting for the next piece begin (they stand
   // right before it).
   size_t pending = std::string::npos;
@@ -149,9 +174,9 @@ void SplitIntoStretches(std::string_view t, std::vector<Stretch>& stretches, std
         const char32_t c = end == std::string::npos ? 0 : MeasuredEscapeCharacter(t, i, end, "? ", pairEnd);
         if (pairEnd != end) stop = pairEnd + 1;
         if (c == 0)
-          measure.push_back('k');
+          out[m++] = 'k';
         else
-          AppendUtf8(measure, c);
+          m += PutUtf8(c, out + m);
         single(pending == std::string::npos ? i : pending, Stretch::Kind::Escape);
         pending = std::string::npos;
         i = stop;
@@ -164,20 +189,23 @@ void SplitIntoStretches(std::string_view t, std::vector<Stretch>& stretches, std
       // own, measured as it is written, taken at once.
       const void* next = std::memchr(t.data() + i + 1, '\\', t.size() - i - 1);
       const size_t end = next == nullptr ? t.size() : static_cast<size_t>(static_cast<const char*>(next) - t.data());
-      measure.append(t.data() + i, end - i);
+      std::memcpy(out + m, t.data() + i, end - i);
+      m += end - i;
       if (!stretches.empty() && stretches.back().What == Stretch::Kind::Run)
-        stretches.back().MeasureEnd = measure.size();
+        stretches.back().MeasureEnd = m;
       else
         single(i, Stretch::Kind::Run);
       i = end;
       continue;
     }
     // A character is measured as it is written, with the codes before it.
-    measure.append(t.substr(pending, i + 1 - pending));
+    std::memcpy(out + m, t.data() + pending, i + 1 - pending);
+    m += i + 1 - pending;
     single(pending, Stretch::Kind::Coded);
     pending = std::string::npos;
     ++i;
   }
+  measure.resize(m);
   // Codes after the last character (an italic or bold switched off at the
   // very end) stay with the last piece, so the lines never lose them: the
   // last stretch's RTF runs to the caption's end.
