@@ -243,9 +243,14 @@ void CountRows(ReaderParts p, const NumberColumns& cols, const FirstLine& first,
     CollectBoxCaption(p.Rows, fields[static_cast<size_t>(cols.Type - 1)]);
   }
   const ThemeGeneralSettings& g = p.Settings.Theme.General;
+  // The count looks at where a line's fields are and which are empty or
+  // blank, the same in a line's octets as in its decoded text, unless the
+  // box caption is read (collected, or compared with the types treated as
+  // folders): then the lines are decoded.
+  const bool typeRead = cols.Type > 0 && (collectTypes || g.TopContainerIsAFolderOption);
   while (!file.AtEnd()) {
     p.Ports.Yield();
-    std::string_view line = file.NextLine();
+    std::string_view line = typeRead ? file.NextLine() : file.NextLineOctets();
     // Directive lines later in a TAB-delimited file become no label.
     if (source.TextSourceTabbed && IsDirectiveLine(line)) continue;
     std::string_view rest = WithoutResourceKey(source, line);

@@ -72,8 +72,9 @@ size_t NextStopOctet(const char* d, size_t from, size_t to) {
 
 // The first CR or LF of d[from, to), or `to`. While `firstStop` is npos it
 // becomes the first other octet before that end a plain run stops at (a
-// control code, DEL or a non-ASCII octet), if there is one.
-size_t NextLineEnd(const char* d, size_t from, size_t to, size_t& firstStop) {
+// control code, DEL or a non-ASCII octet), if there is one; `control`
+// becomes true when a control code or DEL stands before the end.
+size_t NextLineEnd(const char* d, size_t from, size_t to, size_t& firstStop, bool& control) {
 #if defined(__SSE2__)
   const __m128i space = _mm_set1_epi8(0x20), tab = _mm_set1_epi8('\t'), del = _mm_set1_epi8(0x7F);
   const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
@@ -81,12 +82,13 @@ size_t NextLineEnd(const char* d, size_t from, size_t to, size_t& firstStop) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + from));
     const unsigned ends =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, lf))));
-    if (firstStop == std::string::npos) {
+    if (firstStop == std::string::npos || !control) {
       // Compared as signed octets, those from 0x80 are below 0x20 too.
       const __m128i low = _mm_andnot_si128(_mm_cmpeq_epi8(x, tab), _mm_cmplt_epi8(x, space));
       unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(x, del))));
       if (ends != 0) stops &= (1u << __builtin_ctz(ends)) - 1;  // only the octets before the end
-      if (stops != 0) firstStop = from + static_cast<size_t>(__builtin_ctz(stops));
+      if (firstStop == std::string::npos && stops != 0) firstStop = from + static_cast<size_t>(__builtin_ctz(stops));
+      if ((stops & ~static_cast<unsigned>(_mm_movemask_epi8(x))) != 0) control = true;
     }
     if (ends != 0) return from + static_cast<size_t>(__builtin_ctz(ends));
     from += 16;
@@ -95,7 +97,10 @@ size_t NextLineEnd(const char* d, size_t from, size_t to, size_t& firstStop) {
   for (; from < to; ++from) {
     const unsigned char c = static_cast<unsigned char>(d[from]);
     if (c == '\n' || c == '\r') return from;
-    if (firstStop == std::string::npos && IsStopOctet(c)) firstStop = from;
+    if (IsStopOctet(c)) {
+      if (firstStop == std::string::npos) firstStop = from;
+      if (c < 0x80) control = true;
+    }
   }
   return to;
 }
@@ -415,18 +420,24 @@ void TextSourceFile::Close() {
   linesWithControls_ = 0;
 }
 
-std::string_view TextSourceFile::NextLine() {
+std::string_view TextSourceFile::NextLine() { return ReadLine(true); }
+
+std::string_view TextSourceFile::NextLineOctets() { return ReadLine(false); }
+
+std::string_view TextSourceFile::ReadLine(bool decode) {
   for (;;) {
     if (bufPos_ >= buf_.size() && !Fill()) return {};
     // The line's end: read on until a CR or LF is buffered, or the file ends.
-    // The search notes the first octet before the end a plain run stops at;
-    // a line without one is copied as it stands.
+    // The search notes the first octet before the end a plain run stops at
+    // (a line without one is copied as it stands) and, for a line that need
+    // not be decoded, whether a control code is there to be left out.
     size_t end;
     size_t from = bufPos_;
     size_t firstStop = std::string::npos;  // from bufPos_
+    bool control = decode;                 // true: not looked for
     for (;;) {
       size_t stop = firstStop == std::string::npos ? std::string::npos : firstStop + bufPos_;
-      end = NextLineEnd(buf_.data(), from, buf_.size(), stop);
+      end = NextLineEnd(buf_.data(), from, buf_.size(), stop, control);
       if (stop != std::string::npos) firstStop = stop - bufPos_;
       if (end < buf_.size() || eof_) break;
       from = end - bufPos_;  // offsets move when Fill compacts the buffer
@@ -438,24 +449,43 @@ std::string_view TextSourceFile::NextLine() {
     }
     const size_t start = bufPos_;
     std::string_view raw(buf_.data() + start, end - start);
-    if (firstStop == std::string::npos) {
-      line_.assign(raw);
-    } else {
-      line_.assign(raw.substr(0, firstStop));
-      if (AppendLineDecoded(line_, raw.substr(firstStop), encoding_)) ++linesWithControls_;
+    std::string_view result = raw;
+    bool view = !control;  // the line as it stands, a view of the buffer
+    if (!view) {
+      if (firstStop == std::string::npos) {
+        line_.assign(raw);
+      } else {
+        line_.assign(raw.substr(0, firstStop));
+        if (AppendLineDecoded(line_, raw.substr(firstStop), encoding_)) ++linesWithControls_;
+      }
+      result = line_;
     }
+    // Before a Fill moves the buffer, a line given as a view of it is copied.
+    auto keep = [&] {
+      if (!view) return;
+      line_.assign(result);
+      result = line_;
+      view = false;
+    };
     bufPos_ = end;
+    bool cr = false;
     if (bufPos_ < buf_.size()) {
-      const bool cr = buf_[bufPos_] == '\r';
+      cr = buf_[bufPos_] == '\r';
       ++bufPos_;
-      // A CR LF may be cut by the end of a piece.
-      if (cr && bufPos_ >= buf_.size()) Fill();
-      if (cr && bufPos_ < buf_.size() && buf_[bufPos_] == '\n') ++bufPos_;
     }
-    if (bufPos_ >= buf_.size()) Fill();  // so AtEnd knows
+    // A CR LF may be cut by the end of a piece.
+    if (cr && bufPos_ >= buf_.size()) {
+      keep();
+      Fill();
+    }
+    if (cr && bufPos_ < buf_.size() && buf_[bufPos_] == '\n') ++bufPos_;
+    if (bufPos_ >= buf_.size()) {  // so AtEnd knows
+      keep();
+      Fill();
+    }
     ++lineNumber_;
     if (lineNumber_ == skipLine_) continue;
-    return line_;
+    return result;
   }
 }
 

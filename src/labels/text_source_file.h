@@ -55,6 +55,12 @@ class TextSourceFile {
   // The next line without its line end, decoded; "" at the end. The text
   // stays valid until the next call.
   std::string_view NextLine();
+  // The next line as NextLine reads it, except that a line without control
+  // codes (other than TAB) is given as its octets stand in the file, not
+  // decoded: for a pass that only looks at where its fields are and which
+  // are empty or blank, which is the same either way. Valid until the next
+  // call.
+  std::string_view NextLineOctets();
   TextEncoding Encoding() const { return encoding_; }
   TextSourceContent Content() const { return content_; }
   // Lines read since the last Rewind that held control characters other
@@ -66,6 +72,8 @@ class TextSourceFile {
   static void SetPieceSizeForTesting(size_t bytes);
 
  private:
+  // The next line, decoded or (see NextLineOctets) as it stands.
+  std::string_view ReadLine(bool decode);
   // Reads more of the source behind what is buffered; false at its end.
   bool Fill();
   size_t ReadSource(char* to, size_t n);

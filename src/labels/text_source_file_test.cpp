@@ -230,5 +230,40 @@ TEST(TextSourceFile, StopsInShortLinesAndNearTheEnd) {
   TextSourceFile::SetPieceSizeForTesting(0);
 }
 
+// A line without control codes is given as its octets stand; a line with
+// them is decoded and counted, as NextLine gives it. Pieces of every size
+// cut the lines anywhere.
+TEST(TextSourceFile, LineOctetsStandAsTheyAreUnlessControlCodesAreLeftOut) {
+  testing::ScratchFolder dir;
+  const std::string octets = "Caf\xC3\xA9\tM\xC3\xBCller\r\nplain line\r\n\x01\xC3\xA9t\xC3\xA9\r\n\r\n" +
+                             std::string(40, 'x') + "\xF0\x9F\x93\xA6\n\xC3\xA9\x7F\rlast \xC3\xBC";
+  const std::vector<std::string> want = {"Caf\xC3\xA9\tM\xC3\xBCller",
+                                         "plain line",
+                                         "\\u233?t\\u233?",
+                                         "",
+                                         std::string(40, 'x') + "\xF0\x9F\x93\xA6",
+                                         "\\u233?",
+                                         "last \xC3\xBC"};
+  const fs::path path = dir.Path() / "octets.txt";
+  testing::WriteAll(path, octets);
+  for (size_t piece : {1u, 2u, 3u, 5u, 7u, 16u, 64u, 0u}) {
+    TextSourceFile::SetPieceSizeForTesting(piece);
+    TextSourceFile f;
+    ASSERT_TRUE(f.Open(path.string()));
+    std::vector<std::string> lines;
+    while (!f.AtEnd()) lines.emplace_back(f.NextLineOctets());
+    EXPECT_EQ(lines, want) << "pieces of " << piece;
+    EXPECT_EQ(f.LinesWithControlCharacters(), 2);
+    // NextLine decodes them all, with the same lines counted.
+    f.Rewind();
+    EXPECT_EQ(StreamedLines(f),
+              (std::vector<std::string>{"Caf\\u233?\tM\\u252?ller", "plain line", "\\u233?t\\u233?", "",
+                                        std::string(40, 'x') + "\\u-10179?\\u-8986?", "\\u233?", "last \\u252?"}))
+        << "pieces of " << piece;
+    EXPECT_EQ(f.LinesWithControlCharacters(), 2);
+  }
+  TextSourceFile::SetPieceSizeForTesting(0);
+}
+
 }  // namespace
 }  // namespace vellory

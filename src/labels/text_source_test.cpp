@@ -221,6 +221,49 @@ TEST(TextSourceTest, PrescanCountsAndCaptionProgress) {
   EXPECT_EQ(run.Rows.CurrentChildType, "Folder");
 }
 
+// The count reads the lines' octets where it does not read the box caption,
+// and decodes them where it does: either way non-ASCII and control
+// characters in any column give the same counts (UTF-8 and Windows-1252,
+// TAB-delimited and comma-separated).
+TEST(TextSourceTest, PrescanCountsAreTheSameWhetherTheLinesAreDecodedOrNot) {
+  const struct {
+    const char* Name;
+    std::string Text;
+    int64_t Labels, BoxOnly;
+  } files[] = {
+      {"utf8_tab",
+       "1\t1\tCaf\xC3\xA9\r\n\xC3\xA9\t2\t\r\n2\t\xC3\xA9\t\r\n3\t\t\xC3\xA9\r\n\x01\t3\tx\r\n4\t\x01\t\r\n"
+       "5\t \t\r\n \t\t\r\n\xF0\x9F\x93\xA6\t\tBox\r\n",
+       5, 3},
+      {"cp1252_tab", "1\t1\tCaf\xE9\r\n\xE9\t2\t\r\n2\t\xE9\t\r\n3\t\t\xE9\r\n\x7F\t\t\r\n", 3, 1},
+      {"utf8_csv", "1,1,Caf\xC3\xA9\r\n\"\xC3\xA9\",,x\r\n2,\"\xC3\xA9\",\r\n3,,\x02\r\n\x02,,\r\n", 2, 2},
+  };
+  for (const auto& file : files) {
+    fs::path path = fs::path(VELLORY_BINARY_DIR) / (std::string("engine_counts_") + file.Name + ".txt");
+    std::ofstream(path, std::ios::binary) << file.Text;
+    for (bool typeRead : {false, true}) {
+      ScriptedUiPort ui;
+      RunContext run;
+      run.Ui = &ui;
+      run.Theme.General.SourceFile = path.string();
+      run.Source.RowSource = RowSourceTextFile;
+      AddColumn(run.Values, FieldTopContainerIndicator, 'A');
+      AddColumn(run.Values, FieldChildIndicator, 'B');
+      AddColumn(run.Values, FieldTitlePart1, 'C');
+      if (typeRead) {
+        // A box caption compared with types treated as folders, none of
+        // which it is: the lines are decoded, the counts stay.
+        AddColumn(run.Values, FieldTopContainerType, 'C');
+        run.Theme.General.TopContainerIsAFolderOption = true;
+        run.Theme.General.TopContainerIsAFolderList = " NONE ";
+      }
+      ASSERT_TRUE(PrescanTextSource(run)) << file.Name;
+      EXPECT_EQ(run.Source.FolderLabelCount, file.Labels) << file.Name << " " << typeRead;
+      EXPECT_EQ(run.Source.BoxOnlyRowCount, file.BoxOnly) << file.Name << " " << typeRead;
+    }
+  }
+}
+
 // A header whose folder cell is empty is passed over as box-only: it is not
 // counted, so it must not be discounted either.
 TEST(TextSourceTest, BoxOnlyHeaderIsNotDiscountedTwice) {
