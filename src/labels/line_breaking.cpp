@@ -1,5 +1,9 @@
 #include "labels/line_breaking.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -227,6 +231,7 @@ struct Work {
   std::string Rtf;
   bool Escapes = false;
   std::vector<Stretch> Stretches;  // the pieces when the caption had escapes
+  mutable size_t PieceCursor = 0;  // the stretch Piece found last
   std::vector<double> Prefix;
   double Dots = 0;  // width of "..."
   // The font Dots was measured in: the same "..." is not measured again for
@@ -243,13 +248,19 @@ struct Work {
   int32_t W(const Range& r) const { return W(r.A, r.B); }
   std::string_view Text(const Range& r) const { return std::string_view(Measure).substr(r.A, r.B - r.A); }
   // The piece whose measuring text holds the octet at `m`.
+  // The lines ask for positions in order, each near the one before: the
+  // search goes from the stretch found last.
   PieceAt Piece(size_t m) const {
-    auto it = std::upper_bound(Stretches.begin(), Stretches.end(), m,
-                               [](size_t x, const Stretch& st) { return x < st.MeasureEnd; });
-    if (it == Stretches.end()) return PieceAt{};
-    const size_t start = it == Stretches.begin() ? 0 : std::prev(it)->MeasureEnd;
-    if (it->What == Stretch::Kind::Run) return PieceAt{true, m, m + 1, it->RtfBegin + (m - start)};
-    return PieceAt{true, start, it->MeasureEnd, it->RtfBegin};
+    const size_t n = Stretches.size();
+    size_t k = std::min(PieceCursor, n);
+    while (k > 0 && Stretches[k - 1].MeasureEnd > m) --k;
+    while (k < n && Stretches[k].MeasureEnd <= m) ++k;
+    PieceCursor = k;
+    if (k == n) return PieceAt{};
+    const Stretch& st = Stretches[k];
+    const size_t start = k == 0 ? 0 : Stretches[k - 1].MeasureEnd;
+    if (st.What == Stretch::Kind::Run) return PieceAt{true, m, m + 1, st.RtfBegin + (m - start)};
+    return PieceAt{true, start, st.MeasureEnd, st.RtfBegin};
   }
 };
 
@@ -259,6 +270,7 @@ void Prepare(TextMeasurer& measurer, std::string& caption, Work& w) {
   // the wrapped lines at the end.
   w.Escapes = false;
   w.Stretches.clear();
+  w.PieceCursor = 0;
   w.Rtf.assign(TrimBlanks(caption));
   if (w.Rtf.find("\\u") != std::string::npos) {
     SplitIntoStretches(w.Rtf, w.Stretches, w.Measure);
@@ -423,6 +435,22 @@ int64_t FindBreakForward(int64_t start, std::string_view text) {
   int64_t before = -1;
   const int64_t first = std::max<int64_t>(start + 1, 1);
   for (int64_t p = first; p <= len; ++p) {
+#if defined(__SSE2__)
+    // Sixteen characters at a time up to the next stop.
+    while (p + 15 <= len) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p - 1));
+      const __m128i hit =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('/'))),
+                       _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
+      const int mask = _mm_movemask_epi8(hit);
+      if (mask != 0) {
+        p += __builtin_ctz(static_cast<unsigned>(mask));
+        break;
+      }
+      p += 16;
+    }
+    if (p > len) break;
+#endif
     const char c = s[p - 1];
     if (!kStops[static_cast<unsigned char>(c)]) continue;
     if (c == '/') return p;
