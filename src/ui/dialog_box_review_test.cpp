@@ -218,7 +218,9 @@ TEST(BoxReviewDialog, RowsFollowTheBoxPrototype) {
 TEST(LongRun, StaysResponsiveAndStopsSoonAfterCancel) {
   TestApp();
   LabelRun t;
-  t.WriteNumberedInventory(20000);
+  // Enough rows that the run is still writing folder labels when Cancel
+  // comes, however fast it is: 400 files of 200 labels.
+  t.WriteNumberedInventory(80000);
   QtUiPort port;
   t.Run->Ui = &port;
   // A timer that should tick every 20 ms while the run goes on: the largest
@@ -244,7 +246,7 @@ TEST(LongRun, StaysResponsiveAndStopsSoonAfterCancel) {
   EXPECT_LT(returnedAt - cancelledAt, 1000);
   EXPECT_LT(largestGap, 500);
   // Stopped part way: not every folder-label file of the source is there.
-  EXPECT_LT(t.Out.Names(".rtf").size(), 100u);
+  EXPECT_LT(t.Out.Names(".rtf").size(), 400u);
 }
 
 }  // namespace
