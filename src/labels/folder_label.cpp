@@ -374,7 +374,13 @@ void WriteFolderLabel(RunContext& run, std::string& text, FolderLabelState& st, 
   if (!line.HoldsStem()) {
     // Most lines hold no marker: only the trace and the series number.
     PassFolderLineWithoutMarker(run, st);
+    if (run.Output.TraceOn) run.Trace("Line 3 written");
     return;
+  }
+  if (!st.AreasKnown) {
+    // The label's contents stay the same through the run.
+    for (int k = 0; k < 3; ++k) st.Areas[static_cast<size_t>(k)] = LabelArea(folder, k);
+    st.AreasKnown = true;
   }
   size_t marker = line.Find(kFolderMarker1);
   if (marker != std::string::npos) {
@@ -428,6 +434,7 @@ void WriteFolderLabel(RunContext& run, std::string& text, FolderLabelState& st, 
       line.Replace(kFolderMarker1, "");
       line.Replace(kFolderMarker2, "");
       line.Replace(kFolderMarker3, "");
+      if (run.Output.TraceOn) run.Trace("Line 3 written");
       return;
     }
     ++st.LabelsFilled;
@@ -437,7 +444,7 @@ void WriteFolderLabel(RunContext& run, std::string& text, FolderLabelState& st, 
       line.Replace(kFolderMarker1,
                    st.LabelFontCode + theme.General.CollectionTitle + " " + std::to_string(st.CaptionWidth));
     } else {
-      if (LabelArea(folder, 1) == AreaFolderCaption && st.Spacing != nullptr) {
+      if (st.Areas[1] == AreaFolderCaption && st.Spacing != nullptr) {
         const std::string& spacing = st.Spacing->Slot(st.CaptionLineCount);
         if (ParagraphSpacingPlan* plan = SpacingPlanOfLine(st))
           AdjustParagraphSpacing(text, static_cast<int64_t>(marker) + 1, held, spacing, *plan);
@@ -445,25 +452,26 @@ void WriteFolderLabel(RunContext& run, std::string& text, FolderLabelState& st, 
           AdjustParagraphSpacing(text, static_cast<int64_t>(marker) + 1, held, spacing);
         line.Changed();
       }
-      FillArea(run, *run.Measurer, line, kFolderMarker1, st, LabelArea(folder, 0), true);
+      FillArea(run, *run.Measurer, line, kFolderMarker1, st, st.Areas[0], true);
     }
   }
-  if (run.Output.TraceOn) run.Trace("Top line written");
+  // The top line, line 2 and line 3 written: nothing between traces, so the
+  // three are traced together at the end.
   theme.General.SeriesNumber = st.LabelSeriesNumber;
   if (line.Find(kFolderMarker2) != std::string::npos) {
     if (st.Row.EndOfData)
       line.Replace(kFolderMarker2, "");
     else
-      FillArea(run, *run.Measurer, line, kFolderMarker2, st, LabelArea(folder, 1), false);
+      FillArea(run, *run.Measurer, line, kFolderMarker2, st, st.Areas[1], false);
   }
-  if (run.Output.TraceOn) run.Trace("Line 2 written");
   theme.General.SeriesNumber = st.LabelSeriesNumber;
   if (line.Find(kFolderMarker3) != std::string::npos) {
     if (st.Row.EndOfData)
       line.Replace(kFolderMarker3, "");
     else
-      FillArea(run, *run.Measurer, line, kFolderMarker3, st, LabelArea(folder, 2), false);
+      FillArea(run, *run.Measurer, line, kFolderMarker3, st, st.Areas[2], false);
   }
+  if (run.Output.TraceOn) run.TraceLines(kWrittenTrace, 3);
 }
 
 }  // namespace vellory

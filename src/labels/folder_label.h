@@ -4,6 +4,7 @@
 // label begun last).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -64,17 +65,25 @@ struct FolderLabelState {
   // prototypes keep their places while the state lasts.)
   const char* SoleMarkersOf = nullptr;
   std::vector<std::pair<int32_t, size_t>> SoleMarkerOfLine;
+  // The areas (FolderLabelArea) of the top line, line 2 and line 3, found
+  // from the theme on the first marker line.
+  bool AreasKnown = false;
+  std::array<int32_t, 3> Areas{};
 };
 
 // Fills the folder-label markers of one prototype line (called for every line
-// before it enters the held lines). What the file writer tells of the line
+// before it enters the held lines) and traces the line's "written" lines
+// (kWrittenTrace, or the end of it). What the file writer tells of the line
 // (state.SoleMarker) holds for this call only.
 void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& state, HeldLines& held);
 // 1, 2 or 3 when the line holds one "Y" only and it begins folder marker 1,
 // 2 or 3 (its place then in `at`); else 0.
 int32_t SoleFolderMarker(std::string_view line, size_t& at);
-// What WriteFolderLabel does with a line that holds no marker (the trace and
-// the series number).
+// What a prototype line leaves in the trace: "Top line written", "Line 2
+// written", "Line 3 written", each with its CR LF.
+inline constexpr std::string_view kWrittenTrace = "Top line written\r\nLine 2 written\r\nLine 3 written\r\n";
+// What WriteFolderLabel does with a line that holds no marker (the trace up
+// to line 3 and the series number).
 void PassFolderLineWithoutMarker(RunContext& run, const FolderLabelState& state);
 
 // The series/box/folder line of the row, appended to `text`.

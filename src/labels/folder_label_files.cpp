@@ -153,9 +153,6 @@ struct FolderFiles {
   std::function<std::string(std::string_view)> Norm;
 };
 
-// The trace of a prototype line without a marker.
-constexpr std::string_view kLineWithoutMarkerTrace = "Top line written\r\nLine 2 written\r\nLine 3 written\r\n";
-
 // Tells the label writer what SoleFolderMarker gives for line n of the
 // prototype whose bytes begin at `bytes`, found once per line.
 void TellSoleMarker(FolderLabelState& st, const char* bytes, size_t n, std::string_view line) {
@@ -210,7 +207,7 @@ bool FillFolderFile(FolderFiles& files, PrototypeReader& reader, RtfOutputFile& 
         theme.General.SeriesNumber = st.LabelSeriesNumber;
         restoreSeries = false;
       }
-      if (run.Output.TraceOn) run.TraceLines(kLineWithoutMarkerTrace, 3);
+      if (run.Output.TraceOn) run.TraceLines(kWrittenTrace, 3);
       held.ExchangeView(view, write);
       continue;
     }
@@ -220,7 +217,6 @@ bool FillFolderFile(FolderFiles& files, PrototypeReader& reader, RtfOutputFile& 
     TellSoleMarker(st, reader.Bytes().data(), lineNumber - 1, view);
     WriteFolderLabel(run, line, st, held);
     restoreTitle = restoreSeries = true;
-    if (run.Output.TraceOn) run.Trace("Line 3 written");
     held.Exchange(line, write);
   }
   const int newest = held.NewestSlot;
