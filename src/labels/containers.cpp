@@ -31,7 +31,9 @@ std::string Styled(const RunValues& values, int entry, std::string_view text) {
 // are built in place, with no string made per piece.
 void AppendStyled(std::string& out, const RunValues& values, int entry, std::string_view text) {
   const DataFieldStyle& st = values.DataFieldStyles[static_cast<size_t>(entry)];
-  out.append(st.StyleOn).append(text).append(st.StyleOff);
+  if (!st.StyleOn.empty()) out.append(st.StyleOn);
+  out.append(text);
+  if (!st.StyleOff.empty()) out.append(st.StyleOff);
 }
 
 // Splits a container type and number given in one value. False (and the
@@ -409,9 +411,18 @@ void DropNumberlessChildPart(const std::string& childType, std::string& line) {
   if (childType.empty()) return;
   const size_t slash = line.find('/');
   if (slash == std::string::npos) return;
-  int64_t p = gMarcRecord().Rat(line, childType);
-  if (p <= 0) return;
-  std::string_view after = std::string_view(line).substr(static_cast<size_t>(p - 1) + childType.size());
+  // A short type is looked for directly; a long one by Rat, whose search
+  // stays linear in the line.
+  size_t at;
+  if (childType.size() <= 16) {
+    at = line.rfind(childType);
+    if (at == std::string::npos) return;
+  } else {
+    const int64_t p = gMarcRecord().Rat(line, childType);
+    if (p <= 0) return;
+    at = static_cast<size_t>(p - 1);
+  }
+  std::string_view after = std::string_view(line).substr(at + childType.size());
   if (BlankAfterEntities(after)) {
     line.resize(slash);
     if (line.ends_with("  ")) line.pop_back();

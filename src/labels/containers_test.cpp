@@ -285,6 +285,18 @@ TEST_F(ContainersTest, ChildTypeWithoutNumberIsDroppedFromTheLine) {
     Build(row, work);
     EXPECT_EQ(row.ContainerLine, c.Line) << c.Child;
   }
+  // A child type longer than 16 characters is found the same way.
+  for (const char* child : {"Oversize portfolio", "Oversize portfolio 2"}) {
+    SourceRow row;
+    row.Title = "Papers";
+    RowWorkValues work;
+    work.TopCaptionPlusNumber = "Box 3";
+    work.ChildCaptionPlusNumber = child;
+    Run.Rows.CurrentChildType = "Oversize portfolio";
+    Build(row, work);
+    EXPECT_EQ(row.ContainerLine, std::string(child).ends_with("2") ? "Box  3 / Oversize portfolio  2" : "Box  3 ")
+        << child;
+  }
   // Without a slash in the line nothing is cut.
   Run.Theme.FolderLabels.BoxFolderSeparator = " - ";
   SourceRow row;

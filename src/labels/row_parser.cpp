@@ -74,10 +74,10 @@ bool DateRangeParts(int32_t style, const char*& joiner, const char*& between) {
   }
 }
 
-std::string TypeValue(const std::string& value, const std::string& fallback, bool upper) {
+std::string TypeValue(std::string_view value, const std::string& fallback, bool upper) {
   if (value.empty()) return fallback;
   if (upper) return UCaseFirstWordRtf(value);
-  return value;
+  return std::string(value);
 }
 
 // Highest column number among the map entries a text source uses.
@@ -92,7 +92,7 @@ int32_t HighestMappedColumn(const RunValues& values) {
 // The values the text and the worksheet steps take alike: values holding a
 // container's type and number in one, box titles and the restriction flag.
 // False for any other field.
-bool UseCommonValue(SourceRow& row, RowWorkValues& work, int16_t field, const std::string& value) {
+bool UseCommonValue(SourceRow& row, RowWorkValues& work, int16_t field, std::string_view value) {
   switch (field) {
     case FieldChildCaptionPlusNumber: work.ChildCaptionPlusNumber = value; return true;
     case FieldTopContainerCaptionPlusNumber: work.TopCaptionPlusNumber = value; return true;
@@ -116,7 +116,7 @@ bool UseCommonValue(SourceRow& row, RowWorkValues& work, int16_t field, const st
 
 // One value of a text-source row, by its data field.
 void UseTextValue(const ThemeSettings& theme, RowsAndContainers& rows, SourceRow& row, RowWorkValues& work,
-                  int16_t field, const std::string& value) {
+                  int16_t field, std::string_view value) {
   if (UseCommonValue(row, work, field, value)) return;
   const ThemeGeneralSettings& g = theme.General;
   switch (field) {
@@ -286,19 +286,44 @@ void TakeAsDataFields(RowsAndContainers& rows, bool componentIdInSeriesLine, std
   row.ContainerKey = TopContainerKey(rows.CurrentTopContainerType, work.TopIndicator);
 }
 
+// The fields of a TAB-delimited line as SplitSourceFields gives them, as
+// views of the line.
+void SplitTabbedFieldViews(std::string_view line, int32_t maxFields, std::vector<std::string_view>& fields) {
+  fields.clear();
+  std::string_view rest = line;
+  bool more = true;
+  while (more && static_cast<int32_t>(fields.size()) < maxFields) {
+    size_t tab = rest.find('\t');
+    if (tab == std::string_view::npos) {
+      fields.push_back(rest);
+      more = false;
+    } else {
+      fields.push_back(rest.substr(0, tab));
+      rest.remove_prefix(tab + 1);
+    }
+  }
+}
+
 // The fields of a line by the theme's column map.
 void TakeMappedFields(const RunSettings& settings, RowsAndContainers& rows, bool tabbed, const std::string& line,
                       SourceRow& row, RowWorkValues& work) {
   const RunValues& values = settings.Values;
-  // Kept from row to row: the fields' buffers are reused, not made per row.
-  thread_local std::vector<std::string> fields;
-  SplitSourceFields(line, tabbed, HighestMappedColumn(values), fields);
-  static const std::string kEmpty;
+  // Kept from row to row: TAB-delimited fields are views of the line;
+  // comma-separated ones are unquoted into strings whose buffers are reused.
+  thread_local std::vector<std::string> unquoted;
+  thread_local std::vector<std::string_view> fields;
+  const int32_t most = HighestMappedColumn(values);
+  if (tabbed) {
+    SplitTabbedFieldViews(line, most, fields);
+  } else {
+    SplitSourceFields(line, false, most, unquoted);
+    fields.assign(unquoted.begin(), unquoted.end());
+  }
   for (int32_t i = 0; i <= values.ColumnMapLast && i < kColumnMapSize; ++i) {
     const ColumnMapEntry& e = values.ColumnMap[static_cast<size_t>(i)];
-    const std::string& value = (e.ColumnNumber >= 1 && e.ColumnNumber <= static_cast<int32_t>(fields.size()))
-                                   ? fields[static_cast<size_t>(e.ColumnNumber - 1)]
-                                   : kEmpty;
+    const std::string_view value = (e.ColumnNumber >= 1 && e.ColumnNumber <= static_cast<int32_t>(fields.size()))
+                                       ? fields[static_cast<size_t>(e.ColumnNumber - 1)]
+                                       : std::string_view{};
     UseTextValue(settings.Theme, rows, row, work, e.DataField, value);
   }
 }
