@@ -1,6 +1,7 @@
 #include "platform/output_file_set.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +15,6 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
-#include <thread>
 #include <unordered_set>
 
 namespace vellory {
@@ -127,46 +127,72 @@ void Replay(const fs::path& folder, const Note& n) {
     if (!finals.count(d)) ::unlink((folder / d).c_str());
 }
 
+// The files of one SyncTogether and how far the syncing threads have got.
+struct SyncWork {
+  const std::vector<fs::path>* Files = nullptr;
+  int FolderFd = -1;
+  size_t Count = 0;
+  std::atomic<size_t> Next{0};
+  std::atomic<int> Failure{0};
+};
+
+void SyncFailed(SyncWork& w, int code) {
+  int none = 0;
+  w.Failure.compare_exchange_strong(none, code != 0 ? code : EIO);
+}
+
+// Takes the next file to sync until none is left or one failed. It calls
+// nothing that allocates memory: a thread that never allocates is given no
+// memory arena of its own by the C library (mapping one, trimming it and
+// unmapping it again took more system time than the thread's sync on a
+// RAM-backed folder).
+void SyncSome(SyncWork& w) {
+  const std::vector<fs::path>& files = *w.Files;
+  for (size_t i = w.Next.fetch_add(1); i < w.Count && w.Failure.load() == 0; i = w.Next.fetch_add(1)) {
+    if (i == files.size()) {
+      if (::fsync(w.FolderFd) != 0) SyncFailed(w, errno);
+      continue;
+    }
+    int fd = ::open(files[i].c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 || ::fdatasync(fd) != 0) SyncFailed(w, errno);
+    if (fd >= 0) ::close(fd);
+  }
+}
+
+void* SyncThread(void* work) {
+  SyncSome(*static_cast<SyncWork*>(work));
+  return nullptr;
+}
+
 // Makes each file durable (fdatasync; the folder, given by its open
 // descriptor, with fsync) and returns 0 or the errno of a failure. The
 // syncs are issued at once, from threads of their own, so the file system
 // can take them into one journal commit and one flush of the disk instead of
 // one after another: for a set of many new files that is several times
 // faster. Each thread opens the file it syncs, so only as many are open as
-// there are threads.
+// there are threads. The threads have small stacks (they call open,
+// fdatasync and close only), so the C library keeps them all for reuse and
+// the next set's threads need no new mapping.
 int SyncTogether(const std::vector<fs::path>& files, int folderFd) {
-  std::atomic<size_t> next{0};
-  std::atomic<int> failure{0};
-  const size_t count = files.size() + (folderFd >= 0 ? 1 : 0);
-  auto fail = [&failure](int code) {
-    int none = 0;
-    failure.compare_exchange_strong(none, code != 0 ? code : EIO);
-  };
-  auto work = [&] {
-    for (size_t i = next.fetch_add(1); i < count && failure.load() == 0; i = next.fetch_add(1)) {
-      if (i == files.size()) {
-        if (::fsync(folderFd) != 0) fail(errno);
-        continue;
-      }
-      int fd = ::open(files[i].c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-      if (fd < 0 || ::fdatasync(fd) != 0) fail(errno);
-      if (fd >= 0) ::close(fd);
-    }
-  };
+  SyncWork work;
+  work.Files = &files;
+  work.FolderFd = folderFd;
+  work.Count = files.size() + (folderFd >= 0 ? 1 : 0);
   constexpr size_t kMaxThreads = 8;
-  std::vector<std::thread> threads;
-  const size_t helpers = count == 0 ? 0 : std::min(count, kMaxThreads) - 1;
-  threads.reserve(helpers);
-  for (size_t t = 0; t < helpers; ++t) {
-    try {
-      threads.emplace_back(work);
-    } catch (const std::system_error&) {
+  constexpr size_t kStackBytes = 256 * 1024;
+  const size_t helpers = work.Count == 0 ? 0 : std::min(work.Count, kMaxThreads) - 1;
+  pthread_t threads[kMaxThreads];
+  size_t started = 0;
+  pthread_attr_t attr;
+  const bool attrMade = helpers > 0 && ::pthread_attr_init(&attr) == 0;
+  if (attrMade) ::pthread_attr_setstacksize(&attr, kStackBytes);
+  for (; attrMade && started < helpers; ++started)
+    if (::pthread_create(&threads[started], &attr, SyncThread, &work) != 0)
       break;  // no more threads: those started and this one do the rest
-    }
-  }
-  work();
-  for (auto& t : threads) t.join();
-  return failure.load();
+  if (attrMade) ::pthread_attr_destroy(&attr);
+  SyncSome(work);
+  for (size_t t = 0; t < started; ++t) ::pthread_join(threads[t], nullptr);
+  return work.Failure.load();
 }
 
 std::string ReadSmallFile(const fs::path& p) {
