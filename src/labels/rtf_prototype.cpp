@@ -151,11 +151,6 @@ PrototypeText::PrototypeText(std::string b) : Bytes(std::move(b)) {
     const void* cr = std::memchr(d + pos, '\r', end - pos);
     if (cr) end = static_cast<size_t>(static_cast<const char*>(cr) - d);
     Lines.emplace_back(pos, end - pos);
-    const std::string_view line(d + pos, end - pos);
-    const bool stem = line.find(kMarkerStem) != std::string_view::npos;
-    HoldsMarkerStem.push_back(stem);
-    HoldsBoxLabelCode.push_back(stem || line.find(kTopLineMarker) != std::string_view::npos ||
-                                line.find(kColorTableStart) != std::string_view::npos);
     pos = end;
     if (pos < size) {
       if (d[pos] == '\r') {
@@ -166,6 +161,35 @@ PrototypeText::PrototypeText(std::string b) : Bytes(std::move(b)) {
       }
     }
   }
+  // Each code is looked for in the whole text at once, not line by line (a
+  // search per line and code went through the text's many blanks and braces
+  // one call at a time): memchr finds the code's octet that RTF text seldom
+  // holds ("Y", "T", ";"), and the code is compared where one is found. No
+  // code holds a CR or LF, so each place found lies within one line; the
+  // places come in order, and a line found needs no further search for that
+  // code.
+  HoldsMarkerStem.assign(Lines.size(), false);
+  HoldsBoxLabelCode.assign(Lines.size(), false);
+  auto mark = [&](std::string_view code, size_t rare, bool stem) {
+    size_t line = 0, from = 0;
+    while (from + code.size() <= size) {
+      const void* hit = std::memchr(d + from + rare, code[rare], size - from - rare);
+      if (hit == nullptr) break;
+      const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - d) - rare;
+      if (at + code.size() > size) break;
+      if (std::memcmp(d + at, code.data(), code.size()) != 0) {
+        from = at + 1;
+        continue;
+      }
+      while (Lines[line].first + Lines[line].second <= at) ++line;
+      if (stem) HoldsMarkerStem[line] = true;
+      HoldsBoxLabelCode[line] = true;
+      from = Lines[line].first + Lines[line].second;
+    }
+  };
+  mark(kMarkerStem, 0, true);
+  mark(kTopLineMarker, 1, false);
+  mark(kColorTableStart, kColorTableStart.size() - 1, false);
 }
 
 void PrototypeReader::OpenText(const PrototypeText& text, std::string path) {

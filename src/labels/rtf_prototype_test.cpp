@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "testing/scripted_ui_port.h"
 
@@ -73,6 +76,64 @@ TEST(PrototypeReader, AcceptsCrLfCrLfAndKeepsEmptyLines) {
   EXPECT_EQ(Lines("a\n\rb"), (std::vector<std::string>{"a", "", "b"}));
   EXPECT_EQ(Lines(""), std::vector<std::string>{});
   EXPECT_EQ(Lines("\r"), std::vector<std::string>{""});
+}
+
+// The line flags of a split prototype, against a search of each line.
+void ExpectLineFlagsAsSearched(const std::string& bytes) {
+  const PrototypeText text(bytes);
+  ASSERT_EQ(text.HoldsMarkerStem.size(), text.Lines.size());
+  ASSERT_EQ(text.HoldsBoxLabelCode.size(), text.Lines.size());
+  for (size_t i = 0; i < text.Lines.size(); ++i) {
+    const std::string_view line(text.Bytes.data() + text.Lines[i].first, text.Lines[i].second);
+    const bool stem = line.find(kMarkerStem) != std::string_view::npos;
+    const bool code = stem || line.find(kTopLineMarker) != std::string_view::npos ||
+                      line.find(kColorTableStart) != std::string_view::npos;
+    EXPECT_EQ(text.HoldsMarkerStem[i], stem) << "line " << i << " of \"" << bytes << "\"";
+    EXPECT_EQ(text.HoldsBoxLabelCode[i], code) << "line " << i << " of \"" << bytes << "\"";
+  }
+}
+
+TEST(PrototypeText, LineFlagsTellEachLineThatHoldsACode) {
+  const std::vector<std::string> cases{"",
+                                       "Yer",
+                                       "Ye",
+                                       "Y\ner",
+                                       "Ye\r\nr",
+                                       "xYer",
+                                       "YYer\nYeYer\nYe",
+                                       "YerLine2 YerLine3\nplain\nYer",
+                                       " TopLine",
+                                       "TopLine",
+                                       "x TopLin\ne",
+                                       "  TopLine\r\n TopLine\r TopLin",
+                                       "a\nb TopLine",
+                                       "{\\colortbl;",
+                                       "{\\colortbl",
+                                       "{\\colortbl}\n{\\colortbl;\\red0;}",
+                                       ";;{\\colortbl;;",
+                                       "{\\colortbl\n;",
+                                       "\r\n\r\nYer\r\n",
+                                       "{\\rtf1 TopLine}\r\n{\\colortbl;\\red0;}\r\nYerLine2\r\n\\par}",
+                                       "\nYe",
+                                       "T;Y\n;TY"};
+  for (const auto& c : cases) ExpectLineFlagsAsSearched(c);
+  // Texts made of pieces of the codes and line ends.
+  const std::vector<std::string> pieces{"Y",           "Ye", "Yer", "e",  "r", " ",  "T",  "TopLine", " TopLin",
+                                        "{\\colortbl", ";",  "{",   "\\", "x", "\n", "\r", "\r\n"};
+  uint32_t state = 12345;
+  for (int n = 0; n < 3000; ++n) {
+    std::string bytes;
+    const int count = static_cast<int>(state % 12);
+    for (int k = 0; k < count; ++k) {
+      state = state * 1103515245u + 12345u;
+      bytes += pieces[(state >> 16) % pieces.size()];
+    }
+    state = state * 1103515245u + 12345u;
+    ExpectLineFlagsAsSearched(bytes);
+  }
+  const PrototypeText text("a\nx TopLine\n{\\colortbl;}\nYerLine2\nb");
+  EXPECT_EQ(text.HoldsMarkerStem, (std::vector<bool>{false, false, false, true, false}));
+  EXPECT_EQ(text.HoldsBoxLabelCode, (std::vector<bool>{false, true, true, true, false}));
 }
 
 const char* kFontTable =
