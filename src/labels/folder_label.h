@@ -60,11 +60,6 @@ struct FolderLabelState {
   // 0 when not known. The writer then finds the markers without a search.
   int32_t SoleMarker = 0;
   size_t SoleMarkerAt = 0;
-  // What SoleFolderMarker gave for each line of the prototype whose bytes
-  // begin at SoleMarkersOf (-1: not yet asked), and where. (The writer's
-  // prototypes keep their places while the state lasts.)
-  const char* SoleMarkersOf = nullptr;
-  std::vector<std::pair<int32_t, size_t>> SoleMarkerOfLine;
   // The areas (FolderLabelArea) of the top line, line 2 and line 3, found
   // from the theme on the first marker line.
   bool AreasKnown = false;

@@ -151,21 +151,31 @@ struct FolderFiles {
   bool FromRows = false;
   std::function<void()> Yield;
   std::function<std::string(std::string_view)> Norm;
-};
 
-// Tells the label writer what SoleFolderMarker gives for line n of the
-// prototype whose bytes begin at `bytes`, found once per line.
-void TellSoleMarker(FolderLabelState& st, const char* bytes, size_t n, std::string_view line) {
-  if (st.SoleMarkersOf != bytes) {
-    st.SoleMarkersOf = bytes;
-    st.SoleMarkerOfLine.clear();
+  // What is known of each line of a prototype, found once per prototype
+  // (the prototypes keep their places while the files are written).
+  struct LineFacts {
+    bool MayHoldMarker = true;  // PrototypeReader::LineMayHoldMarker
+    int32_t Sole = 0;           // SoleFolderMarker, and where
+    size_t At = 0;
+  };
+  const PrototypeText* FactsOf = nullptr;
+  std::vector<LineFacts> Facts;
+  const std::vector<LineFacts>& FactsFor(const PrototypeText& text) {
+    if (FactsOf != &text) {
+      FactsOf = &text;
+      Facts.assign(text.Lines.size(), LineFacts{});
+      for (size_t n = 0; n < text.Lines.size(); ++n) {
+        LineFacts& f = Facts[n];
+        f.MayHoldMarker = n >= text.HoldsMarkerStem.size() || text.HoldsMarkerStem[n];
+        if (f.MayHoldMarker)
+          f.Sole =
+              SoleFolderMarker(std::string_view(text.Bytes).substr(text.Lines[n].first, text.Lines[n].second), f.At);
+      }
+    }
+    return Facts;
   }
-  if (n >= st.SoleMarkerOfLine.size()) st.SoleMarkerOfLine.resize(n + 1, {-1, 0});
-  auto& [sole, at] = st.SoleMarkerOfLine[n];
-  if (sole < 0) sole = SoleFolderMarker(line, at);
-  st.SoleMarker = sole;
-  st.SoleMarkerAt = at;
-}
+};
 
 // Passes every line of the prototype through the label writer into out,
 // holding the last lines back as the writer needs. False on a cancel (the
@@ -190,17 +200,19 @@ bool FillFolderFile(FolderFiles& files, PrototypeReader& reader, RtfOutputFile& 
   // changes either, so they are put back on the first line after one (and
   // on the file's first line) instead of on every line.
   bool restoreTitle = true, restoreSeries = true;
-  size_t lineNumber = 0;  // of the next line
+  // A prototype split into lines (as the writer's are) is known line by line.
+  const PrototypeText* split = reader.SplitText();
+  const std::vector<FolderFiles::LineFacts>* facts = split != nullptr ? &files.FactsFor(*split) : nullptr;
   while (true) {
     run.Yield();
     if (run.CancelRequested()) return false;
     if (!reader.NextLine(view)) break;
-    ++lineNumber;
+    const FolderFiles::LineFacts* known = facts != nullptr ? &(*facts)[reader.LineIndex()] : nullptr;
     if (restoreTitle) {
       theme.General.CollectionTitle = files.SavedTitle;
       restoreTitle = false;
     }
-    if (!reader.LineMayHoldMarker()) {
+    if (known != nullptr ? !known->MayHoldMarker : !reader.LineMayHoldMarker()) {
       // A line without a marker is held as it stands in the prototype, with
       // what the writer traces for such a line traced at once.
       if (restoreSeries) {
@@ -213,8 +225,9 @@ bool FillFolderFile(FolderFiles& files, PrototypeReader& reader, RtfOutputFile& 
     }
     theme.General.SeriesNumber = files.SavedEad;
     line.assign(view.data(), view.size());
-    st.LineNumber = lineNumber - 1;
-    TellSoleMarker(st, reader.Bytes().data(), lineNumber - 1, view);
+    st.LineNumber = known != nullptr ? reader.LineIndex() : std::string::npos;
+    st.SoleMarker = known != nullptr ? known->Sole : 0;
+    st.SoleMarkerAt = known != nullptr ? known->At : 0;
     WriteFolderLabel(run, line, st, held);
     restoreTitle = restoreSeries = true;
     held.Exchange(line, write);
@@ -313,8 +326,9 @@ void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
   std::unique_ptr<OutputFileSet> set =
       MakeOutputSet(theme.General.OutputFolder, run.Output.OutputBaseName + sheetPart + std::string(kFolderKind));
 
-  FolderFiles files{
-      run, prototypes, *set, st, fonts, sheetPart, savedTitle, savedEad, fromRows, [&run] { run.Yield(); }, NormFont};
+  FolderFiles files{run,       prototypes, *set,     st,       fonts,
+                    sheetPart, savedTitle, savedEad, fromRows, [&run] { run.Yield(); },
+                    NormFont,  nullptr,    {}};
   while (run.Output.PagesRemaining > 0) {
     run.Yield();
     if (run.CancelRequested()) return;

@@ -392,7 +392,9 @@ TEST(FolderMarkers, ALineWithOneYThatBeginsAMarkerHoldsThatMarkerOnly) {
   for (const auto& c : cases) {
     size_t at = 0;
     EXPECT_EQ(SoleFolderMarker(c.Line, at), c.Sole) << c.Line;
-    if (c.Sole != 0) EXPECT_EQ(at, c.At) << c.Line;
+    if (c.Sole != 0) {
+      EXPECT_EQ(at, c.At) << c.Line;
+    }
   }
 }
 
