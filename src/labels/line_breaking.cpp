@@ -175,7 +175,18 @@ void SplitIntoStretches(std::string_view t, std::vector<Stretch>& stretches, std
         // The piece is measured as the character the escape stands for (a
         // surrogate pair is one piece); "k" where it stands for none.
         size_t pairEnd = end;
-        const char32_t c = end == std::string::npos ? 0 : MeasuredEscapeCharacter(t, i, end, "? ", pairEnd);
+        char32_t c = 0;
+        if (end != std::string::npos) {
+          // Most escapes are "\u" and up to five digits standing for a
+          // character that is neither a control nor half of a surrogate
+          // pair: read here; any other goes to MeasuredEscapeCharacter.
+          uint32_t n = 0;
+          size_t j = i + 2;
+          while (j < end && j < i + 7 && t[j] >= '0' && t[j] <= '9') n = n * 10 + static_cast<uint32_t>(t[j++] - '0');
+          const bool plain =
+              j == end && n <= 0xFFFF && ((n >= 0x20 && n < 0x7F) || n >= 0xA0) && (n < 0xD800 || n > 0xDFFF);
+          c = plain ? n : MeasuredEscapeCharacter(t, i, end, "? ", pairEnd);
+        }
         if (pairEnd != end) stop = pairEnd + 1;
         if (c == 0)
           out[m++] = 'k';

@@ -116,6 +116,44 @@ TEST(CaptionPiecesTest, SplitRtfIntoPieces) {
   }
 }
 
+// An escape is one piece measured as the character it stands for, and as
+// "k" where it stands for none: a control, half of a surrogate pair, a number
+// past 65535 or of more than five digits, or one that is not a number.
+TEST(CaptionPiecesTest, EscapesAreMeasuredAsTheCharactersTheyStandFor) {
+  const struct {
+    const char* Escape;
+    const char* Measure;
+  } cases[] = {
+      {"\\u31?", "k"},
+      {"\\u32?", " "},
+      {"\\u126?", "~"},
+      {"\\u127?", "k"},
+      {"\\u159?", "k"},
+      {"\\u160?", "\xC2\xA0"},
+      {"\\u55295?", "\xED\x9F\xBF"},
+      {"\\u55296?", "k"},
+      {"\\u57343?", "k"},
+      {"\\u57344?", "\xEE\x80\x80"},
+      {"\\u65535?", "\xEF\xBF\xBF"},
+      {"\\u65536?", "k"},
+      {"\\u000065?", "k"},
+      {"\\u00065?", "A"},
+      {"\\u-32768?", "\xE8\x80\x80"},
+      {"\\u7x?", "k"},
+      {"\\u9 ", "k"},
+  };
+  for (const auto& c : cases) {
+    std::vector<CaptionPiece> pieces;
+    std::string caption = c.Escape, rtf, measure;
+    bool escapes = false;
+    SplitRtfIntoPieces(pieces, caption, rtf, measure, escapes);
+    EXPECT_EQ(measure, c.Measure) << c.Escape;
+    ASSERT_EQ(pieces.size(), 1u) << c.Escape;
+    EXPECT_EQ(pieces[0].RtfText, c.Escape);
+    EXPECT_EQ(pieces[0].IsEscape, 1) << c.Escape;
+  }
+}
+
 // Glyph advances (font units) from hb-shape, kerning and ligatures off.
 std::vector<int> HbAdvances(const std::string& file, const std::string& text) {
   std::string cmd = "hb-shape --features=-kern,-liga,-clig,-calt --no-glyph-names --no-clusters '" + file + "' '" +
