@@ -578,6 +578,17 @@ TEST(PrototypeFiles, LargePrototypeReadWholeByTheCacheAndTheReader) {
   EXPECT_EQ(last, "}");
 }
 
+TEST(SampleData, LineFlagsOfEveryPrototypeAreThoseOfASearchOfEachLine) {
+  for (const auto& e : fs::directory_iterator(fs::path(VELLORY_SOURCE_DIR) / "data")) {
+    if (e.path().extension() != ".rtf") continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    SCOPED_TRACE(e.path().filename().string());
+    ExpectLineFlagsAsSearched(ss.str());
+  }
+}
+
 TEST(SampleData, EveryPrototypeOfTheCatalogHasItsMarkers) {
   std::string data = std::string(VELLORY_SOURCE_DIR) + "/data/";
   for (int pages = 1; pages <= 10; ++pages) {
