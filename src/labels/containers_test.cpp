@@ -257,6 +257,22 @@ TEST_F(ContainersTest, RowsRegisterEachBoxOnceInTheOrderTheyComeIn) {
   AddTopContainer(Run, Run.Rows.CurrentTopContainerType, 0, "", "", "", " 3");
   EXPECT_EQ(Run.Values.BoxLabelCount, 7);
   EXPECT_EQ(Run.Rows.TopContainers.size(), 1u);
+  AddTopContainer(Run, Run.Rows.CurrentTopContainerType, 0, "", "", "", " 3");
+  EXPECT_EQ(Run.Values.BoxLabelCount, 7);
+  // A register given another's entries (or none) counts as emptied too.
+  Run.Rows.TopContainers = TopContainerRegister();
+  AddTopContainer(Run, Run.Rows.CurrentTopContainerType, 0, "", "", "", " 3");
+  EXPECT_EQ(Run.Values.BoxLabelCount, 8);
+  TopContainerRegister copy = Run.Rows.TopContainers;
+  Run.Rows.TopContainers.clear();
+  Run.Rows.TopContainers = copy;
+  AddTopContainer(Run, Run.Rows.CurrentTopContainerType, 0, "", "", "", " 3");
+  EXPECT_EQ(Run.Values.BoxLabelCount, 8);
+  Run.Rows.TopContainers["BOX 00000009"] = "Box 00000009";  // entries added by others leave the box in
+  AddTopContainer(Run, Run.Rows.CurrentTopContainerType, 0, "", "", "", " 3");
+  AddTopContainer(Run, Run.Rows.CurrentTopContainerType, 0, "", "", "", "9");
+  EXPECT_EQ(Run.Values.BoxLabelCount, 8);
+  EXPECT_EQ(Run.Rows.TopContainers.size(), 2u);
 }
 
 // A container line that ends in the child type without its number loses
