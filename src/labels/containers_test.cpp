@@ -268,10 +268,17 @@ TEST_F(ContainersTest, RowsRegisterEachBoxOnceInTheOrderTheyComeIn) {
   Run.Rows.TopContainers = copy;
   AddTopContainer(Run, Run.Rows.CurrentTopContainerType, 0, "", "", "", " 3");
   EXPECT_EQ(Run.Values.BoxLabelCount, 8);
+  TopContainerRegister moved = std::move(Run.Rows.TopContainers);
+  EXPECT_TRUE(Run.Rows.TopContainers.empty());
+  AddTopContainer(Run, Run.Rows.CurrentTopContainerType, 0, "", "", "", " 3");
+  EXPECT_EQ(Run.Values.BoxLabelCount, 9);
+  Run.Rows.TopContainers = std::move(moved);
+  AddTopContainer(Run, Run.Rows.CurrentTopContainerType, 0, "", "", "", " 3");
+  EXPECT_EQ(Run.Values.BoxLabelCount, 9);
   Run.Rows.TopContainers["BOX 00000009"] = "Box 00000009";  // entries added by others leave the box in
   AddTopContainer(Run, Run.Rows.CurrentTopContainerType, 0, "", "", "", " 3");
   AddTopContainer(Run, Run.Rows.CurrentTopContainerType, 0, "", "", "", "9");
-  EXPECT_EQ(Run.Values.BoxLabelCount, 8);
+  EXPECT_EQ(Run.Values.BoxLabelCount, 9);
   EXPECT_EQ(Run.Rows.TopContainers.size(), 2u);
 }
 

@@ -91,6 +91,20 @@ class TopContainerRegister {
     }
     return *this;
   }
+  // A register moved from is left empty, and counts that as an emptying.
+  TopContainerRegister(TopContainerRegister&& other) noexcept : map_(std::move(other.map_)), clears_(other.clears_) {
+    other.map_.clear();
+    ++other.clears_;
+  }
+  TopContainerRegister& operator=(TopContainerRegister&& other) noexcept {
+    if (this != &other) {
+      map_ = std::move(other.map_);
+      clears_ = std::max(clears_, other.clears_) + 1;
+      other.map_.clear();
+      ++other.clears_;
+    }
+    return *this;
+  }
 
   iterator begin() { return map_.begin(); }
   iterator end() { return map_.end(); }
