@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -124,6 +125,74 @@ class LineMarkers {
   bool filled_ = false;
 };
 
+// Whether a part of the series line holds no backslash and no line end:
+// RtfLineFits then measures the whole line as one piece, not bold, in the
+// italic the measurer has.
+bool PlainSeriesText(std::string_view s) {
+  return std::memchr(s.data(), '\\', s.size()) == nullptr && std::memchr(s.data(), '\n', s.size()) == nullptr &&
+         std::memchr(s.data(), '\r', s.size()) == nullptr;
+}
+
+// The fit of the series line (at least one blank) when its head (the styled
+// series label and number) and container line are plain and the blanks are
+// blanks only: as many of the blanks as RtfLineFits finds fitting, with the
+// measurer left in the same font; 0 when the line is not of that form. The
+// widths of the head and its blanks are kept while the head, the blanks, the
+// measurer and its font stay the same, so each label measures its container
+// line only, added on to them in the same order as when the whole line is
+// measured.
+size_t PlainSeriesLineFit(const LabelPrototype& p, TextMeasurer& m, FolderLabelState& st, std::string_view head) {
+  const std::string& cl = st.Row.ContainerLine;
+  if (!PlainSeriesText(cl)) return 0;
+  FolderLabelState::SeriesHeadWidths& kept = st.SeriesFit;
+  const bool italic = m.FontItalic();
+  const int32_t mode = static_cast<int32_t>(m.GetMode());
+  const bool same = kept.Measurer == m.Serial() && kept.Mode == mode && kept.FontSize == p.FontSize &&
+                    kept.Italic == italic && kept.Head == head && kept.Blanks == st.Blanks &&
+                    kept.FontName == p.FontName;
+  if (same && !kept.Plain) return 0;
+  if (!same) {
+    kept.Measurer = m.Serial();
+    kept.Mode = mode;
+    kept.FontName = p.FontName;
+    kept.FontSize = p.FontSize;
+    kept.Italic = italic;
+    kept.Head.assign(head);
+    kept.Blanks = st.Blanks;
+    kept.Widths.clear();
+    kept.Plain = PlainSeriesText(head) && st.Blanks.find_first_not_of(' ') == std::string::npos;
+    if (!kept.Plain) return 0;
+  }
+  // The font as RtfLineFits sets it for a line of one piece.
+  if (m.FontName() != p.FontName) m.FontName(p.FontName);
+  if (m.FontSize() != p.FontSize) m.FontSize(p.FontSize);
+  m.FontBold(false);
+  m.FontItalic(italic);
+  if (!same) {
+    std::string line(head);
+    line += st.Blanks;
+    std::vector<double> prefix;
+    m.PrefixWidths(line, prefix);
+    kept.Widths.assign(prefix.begin() + static_cast<std::ptrdiff_t>(head.size()), prefix.end());
+  }
+  size_t fitted = st.Blanks.size();
+  while (fitted > 1) {
+    const double width = m.WidthAfter(kept.Widths[fitted], cl);
+    if (RoundTwips(static_cast<double>(RoundTwips(width))) < p.LineWidthActual) break;
+    --fitted;
+  }
+  return fitted;
+}
+
+// Whether the series line is the label font codes, the head measured for its
+// fit, the fitted blanks and the container line (AppendSeriesLine's forms
+// without the resource identifier, the component identifier or a tab).
+bool SeriesLineIsHeadAndBlanks(const RunSettings& settings, const SourceRow& row) {
+  if (settings.Theme.FolderLabels.SpaceBetweenOptionFolder == SeparateWithTab) return false;
+  if (settings.ComponentIdInSeriesLine) return row.ComponentId.empty();
+  return row.ResourceIdentifier.empty() || row.ResourceIdentifier == settings.Theme.General.SeriesNumber;
+}
+
 // Fills one area marker of the line.
 void FillArea(const RunSettings& settings, TextMeasurer& measurer, LineMarkers& line, std::string_view marker,
               FolderLabelState& st, int32_t area, bool isTop) {
@@ -135,14 +204,30 @@ void FillArea(const RunSettings& settings, TextMeasurer& measurer, LineMarkers& 
     if (theme.FolderLabels.SpaceBetweenOptionFolder != SeparateWithTab) {
       const DataFieldStyle& s6 = Style(settings.Values, 6);
       const DataFieldStyle& s7 = Style(settings.Values, 7);
-      text.assign(s6.StyleOn).append(EscapedSeriesLabel(theme.General.SeriesLabel, st)).append(s6.StyleOff);
+      // The label font codes, then the head that is measured.
+      text.assign(st.LabelFontCode).append(st.LabelSizeCode);
+      const size_t codes = text.size();
+      text.append(s6.StyleOn).append(EscapedSeriesLabel(theme.General.SeriesLabel, st)).append(s6.StyleOff);
       text.append(" ").append(s7.StyleOn).append(theme.General.SeriesNumber).append(s7.StyleOff);
       const size_t head = text.size();
-      while (fitted > 1) {
+      const size_t plainFit =
+          fitted > 1 ? PlainSeriesLineFit(settings.FolderPrototype, measurer, st, std::string_view(text).substr(codes))
+                     : 0;
+      if (plainFit != 0) {
+        fitted = plainFit;
+      } else {
+        while (fitted > 1) {
+          text.resize(head);
+          text.append(st.Blanks, 0, fitted).append(st.Row.ContainerLine);
+          if (RtfLineFits(settings.FolderPrototype, measurer, std::string_view(text).substr(codes))) break;
+          --fitted;
+        }
+      }
+      if (SeriesLineIsHeadAndBlanks(settings, st.Row)) {
         text.resize(head);
         text.append(st.Blanks, 0, fitted).append(st.Row.ContainerLine);
-        if (RtfLineFits(settings.FolderPrototype, measurer, text)) break;
-        --fitted;
+        line.Replace(marker, text);
+        return;
       }
     }
     text.clear();

@@ -48,6 +48,19 @@ struct FolderLabelState {
   // The series label and its RTF-safe form, kept from label
   // to label.
   std::string SeriesLabelOf, SeriesLabelRtf;
+  // The widths of the series line's head (the styled series label and
+  // number) followed by 0 … Blanks.size() blanks, for the line's fit, and
+  // what they were measured for: the head, the blanks, the measurer and its
+  // font. Kept from label to label while all of that stays the same.
+  struct SeriesHeadWidths {
+    std::string Head, Blanks, FontName;
+    uint64_t Measurer = 0;
+    int32_t Mode = -1;
+    double FontSize = 0;
+    bool Italic = false;
+    bool Plain = false;          // the head holds no backslash or line end, the blanks are blanks
+    std::vector<double> Widths;  // Widths[k]: the head and k blanks
+  } SeriesFit;
   // The number (from 0) of the prototype line being filled, set by the file
   // writer (npos when not known): the paragraph spacing of a marker line is
   // worked out once per line number and used again while it fits

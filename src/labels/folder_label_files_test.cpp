@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "labels/caption_fitting.h"
 #include "labels/folder_label.h"
 #include "labels/produce_labels.h"
 #include "labels/rtf_prototype.h"
@@ -344,6 +345,61 @@ TEST(FolderLabelFiles, TwentyBlanksFillTheLineAndNeverFewer) {
       EXPECT_EQ(blanks, 4u);
     else
       EXPECT_GT(blanks, 20u);
+  }
+}
+
+// The series line keeps as many of its blanks as let it fit (at least one),
+// label by label, for container lines of many lengths: with a plain series
+// label and with a bold one (measured in two pieces).
+TEST(FolderLabelFiles, SeriesLineKeepsTheBlanksThatFitForEachContainerLine) {
+  for (const bool bold : {false, true}) {
+    TinyRun t({24}, 1);
+    t.Run->Theme.FolderLabels.SpacesBetween = 20;
+    t.Run->FolderPrototype.LineWidthActual = 3000;
+    if (bold) {
+      t.Run->Values.DataFieldStyles[6].StyleOn = "\\b ";
+      t.Run->Values.DataFieldStyles[6].StyleOff = "\\b0 ";
+    }
+    std::vector<std::string> lines;
+    std::string box, folder;
+    for (int i = 0; i < 24; ++i) {
+      box += static_cast<char>('1' + i % 9);
+      if (i % 3 == 0) folder += static_cast<char>('9' - i % 9);
+      lines.push_back(box.substr(0, 1 + i % 12) + "\t" + folder + "\tTitle");
+    }
+    t.WriteInventory(lines);
+    t.Folders();
+    const std::string out = t.Output("Inventory.Folder.00001.rtf");
+    size_t at = 0;
+    int labels = 0, shortened = 0;
+    while ((at = out.find("MS 12", at)) != std::string::npos) {
+      // The measured line: from the label's size code to the end of the
+      // paragraph.
+      const size_t start = out.rfind("\\fs", at);
+      ASSERT_NE(start, std::string::npos);
+      const size_t from = out.find(' ', start) + 1;
+      const size_t end = out.find("\\par", at);
+      ASSERT_NE(end, std::string::npos);
+      const std::string line = out.substr(from, end - from);
+      const size_t after = at + 5;
+      const size_t blanks = out.find_first_not_of(' ', after) - after;
+      ASSERT_GE(blanks, 1u) << line;
+      const std::string head = out.substr(from, after - from);
+      const std::string tail = out.substr(after + blanks, end - after - blanks);
+      auto fits = [&](size_t k) {
+        return RtfLineFits(t.Run->FolderPrototype, *t.Run->Measurer, head + std::string(k, ' ') + tail);
+      };
+      // The blanks kept fit, and one more would not (unless all are kept).
+      if (blanks > 1) EXPECT_TRUE(fits(blanks)) << line;
+      if (blanks < 20) {
+        EXPECT_FALSE(fits(blanks + 1)) << line;
+        if (blanks > 1) ++shortened;
+      }
+      ++labels;
+      at = end;
+    }
+    EXPECT_EQ(labels, 24);
+    EXPECT_GT(shortened, 3) << "the width should shorten the blanks of several labels";
   }
 }
 

@@ -385,7 +385,7 @@ size_t AddAsciiRun(const std::array<double, 256>& table, const unsigned char* s,
 
 }  // namespace
 
-double TextMeasurer::Advances(std::string_view text, double* prefix) {
+double TextMeasurer::Advances(std::string_view text, double* prefix, double start) {
   Face* face = CurrentFace();
   if (face == nullptr) {
     if (prefix != nullptr) std::fill(prefix, prefix + text.size() + 1, 0.0);
@@ -394,8 +394,8 @@ double TextMeasurer::Advances(std::string_view text, double* prefix) {
   std::array<double, 256>* table = ScreenTable(*face);
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
-  double sum = 0.0;
-  if (prefix != nullptr) prefix[0] = 0.0;
+  double sum = start;
+  if (prefix != nullptr) prefix[0] = start;
   size_t i = 0;
   while (i < n) {
     // ASCII from the table, without decoding (the sums are the same).
@@ -428,6 +428,11 @@ double TextMeasurer::Advances(std::string_view text, double* prefix) {
     if (prefix != nullptr) prefix[i] = sum;
   }
   return sum;
+}
+
+double TextMeasurer::WidthAfter(double before, std::string_view text) {
+  if (CurrentFace() == nullptr) return 0.0;
+  return std::max(0.0, Advances(text, nullptr, before));
 }
 
 double TextMeasurer::TextWidth(std::string_view text) {

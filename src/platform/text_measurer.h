@@ -55,6 +55,11 @@ class TextMeasurer {
   // prefix gets text.size() + 1 entries: prefix[i] is the width of the first
   // i octets (octets inside a character repeat the value before it).
   void PrefixWidths(std::string_view text, std::vector<double>& prefix);
+  // The TextWidth of a text without line ends put after text of width
+  // `before` (a width this measurer gave in the same font, of text ending in
+  // a whole character and without line ends): the advances are added on to
+  // `before` in the same order as when the two are measured together.
+  double WidthAfter(double before, std::string_view text);
 
   // The face actually used for the current font: family, style and file;
   // "" when no face could be loaded (then every width is 0).
@@ -82,7 +87,8 @@ class TextMeasurer {
   std::array<double, 256>* ScreenTable(Face& face);
   // The width of a text without line ends in the current font; with
   // `prefix` (text.size() + 1 entries) its prefix widths too.
-  double Advances(std::string_view text, double* prefix);
+  // `start` is the sum the advances are added to.
+  double Advances(std::string_view text, double* prefix, double start = 0.0);
 
   Mode mode_;
   uint64_t serial_;

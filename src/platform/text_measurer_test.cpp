@@ -129,6 +129,23 @@ TEST(TextMeasurerTest, KeepsFontAndGivesPrefixWidths) {
   EXPECT_DOUBLE_EQ(m.TextHeight("A\r\nB"), 2 * h);
 }
 
+// A text measured after another of known width is as wide as the two
+// measured together, in both modes, for ASCII, Latin-1, other UTF-8 and
+// Windows-1252 octets.
+TEST(TextMeasurerTest, WidthAfterATextEqualsTheWidthOfBoth) {
+  for (const auto mode : {TextMeasurer::Mode::Screen96, TextMeasurer::Mode::Precise}) {
+    TextMeasurer m(mode);
+    m.FontName("Calibri");
+    m.FontSize(10.5);
+    const std::vector<std::string> heads = {"Series  MS 12", "S\xC3\xA9rie ", "A", "\xE2\x80\x9CQ\xE2\x80\x9D "};
+    const std::vector<std::string> tails = {"Box 1 / Folder 12", "", " caf\xE9", "\xC3\xA9t\xC3\xA9 \xE2\x80\x94 2",
+                                            "\xE4\xB8\xAD"};
+    for (const auto& h : heads)
+      for (const auto& tail : tails)
+        EXPECT_EQ(m.WidthAfter(m.TextWidth(h), tail), m.TextWidth(h + tail)) << h << "|" << tail;
+  }
+}
+
 // A character the face has no glyph for is measured in the face fontconfig
 // finds for it (here CJK in a Latin face), and as "k" where no face has it.
 TEST(TextMeasurerTest, CharactersWithoutAGlyphAreMeasuredInAFaceThatHasThem) {
