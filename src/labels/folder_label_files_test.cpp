@@ -353,7 +353,7 @@ TEST(FolderLabelFiles, TwentyBlanksFillTheLineAndNeverFewer) {
 // label and with a bold one (measured in two pieces).
 TEST(FolderLabelFiles, SeriesLineKeepsTheBlanksThatFitForEachContainerLine) {
   for (const bool bold : {false, true}) {
-    TinyRun t({24}, 1);
+    TinyRun t({1}, 24);
     t.Run->Theme.FolderLabels.SpacesBetween = 20;
     t.Run->FolderPrototype.LineWidthActual = 3000;
     if (bold) {
@@ -365,7 +365,7 @@ TEST(FolderLabelFiles, SeriesLineKeepsTheBlanksThatFitForEachContainerLine) {
     for (int i = 0; i < 24; ++i) {
       box += static_cast<char>('1' + i % 9);
       if (i % 3 == 0) folder += static_cast<char>('9' - i % 9);
-      lines.push_back(box.substr(0, 1 + i % 12) + "\t" + folder + "\tTitle");
+      lines.push_back(box.substr(0, 1 + i % 8) + "\t" + folder + "\tTitle");
     }
     t.WriteInventory(lines);
     t.Folders();
