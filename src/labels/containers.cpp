@@ -196,13 +196,8 @@ void AddTopContainer(RunContext& run, std::string_view type, int32_t boxTitleCou
     gMarcRecord().NormStringInto(RtfEscapesToUtf8(type), true, "V", memo.Key);
     memo.Key += ' ';
     AppendZeroPadded(memo.Key, indicator, 8);
-    memo.Registered = false;
-  } else if (memo.Registered && memo.RegisterClears == rows.TopContainers.Clears()) {
-    return;  // the box of the row before, still in the register
   }
   const std::string& key = memo.Key;
-  memo.Registered = true;
-  memo.RegisterClears = rows.TopContainers.Clears();
   if (rows.TopContainers.find(key) != rows.TopContainers.end()) return;
   if (boxTitleCount == 2 && boxTitle1.empty() && !boxTitle2.empty()) boxTitle1 = rows.LastBoxText1;
   if (boxTitle1.data() != rows.LastBoxText1.data()) rows.LastBoxText1.assign(boxTitle1);

@@ -259,16 +259,17 @@ TEST_F(ContainersTest, RowsRegisterEachBoxOnceInTheOrderTheyComeIn) {
   EXPECT_EQ(Run.Rows.TopContainers.size(), 1u);
   AddTopContainer(Run, Run.Rows.CurrentTopContainerType, 0, "", "", "", " 3");
   EXPECT_EQ(Run.Values.BoxLabelCount, 7);
-  // A register given another's entries (or none) counts as emptied too.
-  Run.Rows.TopContainers = TopContainerRegister();
+  // A register given another's entries (or none) is looked in as it now stands.
+  using Register = decltype(Run.Rows.TopContainers);
+  Run.Rows.TopContainers = Register();
   AddTopContainer(Run, Run.Rows.CurrentTopContainerType, 0, "", "", "", " 3");
   EXPECT_EQ(Run.Values.BoxLabelCount, 8);
-  TopContainerRegister copy = Run.Rows.TopContainers;
+  Register copy = Run.Rows.TopContainers;
   Run.Rows.TopContainers.clear();
   Run.Rows.TopContainers = copy;
   AddTopContainer(Run, Run.Rows.CurrentTopContainerType, 0, "", "", "", " 3");
   EXPECT_EQ(Run.Values.BoxLabelCount, 8);
-  TopContainerRegister moved = std::move(Run.Rows.TopContainers);
+  Register moved = std::move(Run.Rows.TopContainers);
   EXPECT_TRUE(Run.Rows.TopContainers.empty());
   AddTopContainer(Run, Run.Rows.CurrentTopContainerType, 0, "", "", "", " 3");
   EXPECT_EQ(Run.Values.BoxLabelCount, 9);

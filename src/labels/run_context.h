@@ -7,7 +7,6 @@
 // fresh one, so nothing leaks from one run into the next.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <fstream>
@@ -16,7 +15,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "labels/label_prototype.h"
@@ -60,76 +58,11 @@ struct ArchivesSpaceHooks {
 
 // The register key of the top container AddTopContainer saw last, with the
 // trimmed type and the number it is made of: the rows of one box give the
-// same key, so it is made once per box, not once per row. Once the key is in
-// the register it stays there until the register is emptied, so the rows
-// after the first of a box are not looked up again while the register's
-// count of emptyings is the one noted here.
+// same key, so it is made once per box, not once per row.
 struct TopContainerKeyMemo {
   std::string Type;
   std::string Indicator;
-  std::string Key;              // empty until a key is made
-  bool Registered = false;      // the key was in the register ...
-  uint64_t RegisterClears = 0;  // ... when it had been emptied this many times
-};
-
-// The run's register of boxes (register key -> the box as shown): a map
-// that counts how often it has been emptied, so a key known to be in it is
-// known to be there still while the count stays. Entries are only ever
-// added or all taken out at once; an assignment counts as an emptying.
-class TopContainerRegister {
- public:
-  using Map = std::unordered_map<std::string, std::string>;
-  using iterator = Map::iterator;
-  using const_iterator = Map::const_iterator;
-
-  TopContainerRegister() = default;
-  TopContainerRegister(const TopContainerRegister& other) = default;
-  TopContainerRegister& operator=(const TopContainerRegister& other) {
-    if (this != &other) {
-      map_ = other.map_;
-      clears_ = std::max(clears_, other.clears_) + 1;
-    }
-    return *this;
-  }
-  // A register moved from is left empty, and counts that as an emptying.
-  TopContainerRegister(TopContainerRegister&& other) noexcept : map_(std::move(other.map_)), clears_(other.clears_) {
-    other.map_.clear();
-    ++other.clears_;
-  }
-  TopContainerRegister& operator=(TopContainerRegister&& other) noexcept {
-    if (this != &other) {
-      map_ = std::move(other.map_);
-      clears_ = std::max(clears_, other.clears_) + 1;
-      other.map_.clear();
-      ++other.clears_;
-    }
-    return *this;
-  }
-
-  iterator begin() { return map_.begin(); }
-  iterator end() { return map_.end(); }
-  const_iterator begin() const { return map_.begin(); }
-  const_iterator end() const { return map_.end(); }
-  iterator find(const std::string& key) { return map_.find(key); }
-  const_iterator find(const std::string& key) const { return map_.find(key); }
-  size_t count(const std::string& key) const { return map_.count(key); }
-  const std::string& at(const std::string& key) const { return map_.at(key); }
-  std::string& operator[](const std::string& key) { return map_[key]; }
-  template <typename... Args>
-  std::pair<iterator, bool> emplace(Args&&... args) {
-    return map_.emplace(std::forward<Args>(args)...);
-  }
-  size_t size() const { return map_.size(); }
-  bool empty() const { return map_.empty(); }
-  void clear() {
-    map_.clear();
-    ++clears_;
-  }
-  uint64_t Clears() const { return clears_; }
-
- private:
-  Map map_;
-  uint64_t clears_ = 0;
+  std::string Key;  // empty until a key is made
 };
 
 // One entry of the per-box series lists (index from ContainerSeriesIndex).
@@ -200,7 +133,7 @@ struct SourceState {
 // the container step.
 struct RowsAndContainers {
   // Dictionaries of the run (string keys, exact compare).
-  TopContainerRegister TopContainers;                               // gTopContainers
+  std::unordered_map<std::string, std::string> TopContainers;       // gTopContainers
   std::unordered_map<std::string, std::string> ContainerResources;  // gContainerResources
   std::unordered_map<std::string, int32_t> ContainerSeriesIndex;    // gContainerSeriesIndex (1-based)
   std::unordered_map<std::string, int32_t> RestrictedContainers;    // gRestrictedContainers
