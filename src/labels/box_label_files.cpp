@@ -442,9 +442,15 @@ class BoxLabelFiller {
   // text) and its pieces; no plan when the line is filled by replacing one
   // marker after another.
   struct LinePlan {
-    bool Made = false;
     std::string_view TopMarker;
     std::optional<MarkerLinePlan> Plan;
+  };
+  // The plans of one prototype's lines: only the lines the filler is given
+  // (those that may hold a code) have one, so each line keeps an index.
+  struct PrototypePlans {
+    const PrototypeText* Text = nullptr;
+    std::vector<int32_t> PlanOfLine;  // per line: its plan's index, -1 before it is made
+    std::vector<LinePlan> Plans;
   };
 
   // The plan of the line the reader gave last (made the first time the line
@@ -455,25 +461,29 @@ class BoxLabelFiller {
     if (text == nullptr) return nullptr;
     const size_t index = reader.LineIndex();
     if (index >= text->Lines.size()) return nullptr;
-    if (plansOf_ == nullptr || plansOf_->first != text) {
+    if (plansOf_ == nullptr || plansOf_->Text != text) {
       plansOf_ = nullptr;
       for (auto& p : plans_)
-        if (p.first == text) plansOf_ = &p;
-      if (plansOf_ == nullptr) plansOf_ = &plans_.emplace_back(text, std::vector<LinePlan>(text->Lines.size()));
+        if (p.Text == text) plansOf_ = &p;
+      if (plansOf_ == nullptr) {
+        plansOf_ = &plans_.emplace_back();
+        plansOf_->Text = text;
+        plansOf_->PlanOfLine.assign(text->Lines.size(), -1);
+      }
     }
     const auto& [at, length] = text->Lines[index];
     source = std::string_view(text->Bytes).substr(at, length);
-    LinePlan& plan = plansOf_->second[index];
-    if (!plan.Made) {
-      plan.Made = true;
-      // The colour table may take in the lines after it; it is completed the
-      // old way.
-      if (v_.WarningColorUsed && source.find(kColorTableStart) != std::string_view::npos) return &plan;
-      const size_t top = source.find(kTopLineMarker);
-      if (top != std::string_view::npos) plan.TopMarker = source.substr(top, kTopLineMarker.size() + 1);
-      MarkerLinePlan made(source, plan.TopMarker, laterMarkers_);
-      if (made.Usable()) plan.Plan.emplace(std::move(made));
-    }
+    int32_t& planIndex = plansOf_->PlanOfLine[index];
+    if (planIndex >= 0) return &plansOf_->Plans[static_cast<size_t>(planIndex)];
+    planIndex = static_cast<int32_t>(plansOf_->Plans.size());
+    LinePlan& plan = plansOf_->Plans.emplace_back();
+    // The colour table may take in the lines after it; it is completed the
+    // old way.
+    if (v_.WarningColorUsed && source.find(kColorTableStart) != std::string_view::npos) return &plan;
+    const size_t top = source.find(kTopLineMarker);
+    if (top != std::string_view::npos) plan.TopMarker = source.substr(top, kTopLineMarker.size() + 1);
+    MarkerLinePlan made(source, plan.TopMarker, laterMarkers_);
+    if (made.Usable()) plan.Plan.emplace(std::move(made));
     return &plan;
   }
 
@@ -583,8 +593,8 @@ class BoxLabelFiller {
   std::array<std::string, kBoxLineCount> styled_{};       // the current record's lines, styled
   std::array<std::string_view, kLineTextCount> texts_{};  // what each marker of a plan takes
   bool textsFit_ = true;
-  std::deque<std::pair<const PrototypeText*, std::vector<LinePlan>>> plans_;   // per prototype
-  std::pair<const PrototypeText*, std::vector<LinePlan>>* plansOf_ = nullptr;  // the last one used
+  std::deque<PrototypePlans> plans_;   // per prototype
+  PrototypePlans* plansOf_ = nullptr;  // the last one used
 };
 
 }  // namespace

@@ -39,9 +39,13 @@ class LaterMarkers {
   bool Known() const { return known_; }
   // The length of the longest part of a marker from its stem on.
   size_t Longest() const { return longest_; }
+  // For each marker, the octet a search for it looks for first (the stem's
+  // first character where the marker holds it).
+  const std::vector<size_t>& Anchors() const { return anchors_; }
 
  private:
   std::vector<std::string_view> list_;
+  std::vector<size_t> anchors_;
   bool known_ = false;
   size_t longest_ = 0;
 };
@@ -77,9 +81,10 @@ class MarkerLinePlan {
     int32_t Text = -1;    // the text of marker Text (-1: the bytes)
     bool Stem = false;    // bytes that hold kMarkerStem
   };
+  struct StemPlaces;
   // One marker's step: the pieces of bytes split where they hold it.
-  void Replace(std::string_view line, std::string_view marker, int32_t text, bool laterMarker,
-               std::vector<Piece>& next);
+  void Replace(std::string_view line, const StemPlaces& places, std::string_view marker, size_t anchor, int32_t text,
+               bool laterMarker, std::vector<Piece>& next);
 
   std::vector<Piece> pieces_;
   bool usable_ = false;

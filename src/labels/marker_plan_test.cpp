@@ -149,5 +149,23 @@ TEST(MarkerLinePlan, EqualsReplacingOneAfterAnotherOnLinesMadeOfMarkerPieces) {
   EXPECT_GT(withMarker, 1500);
 }
 
+// Lines holding the stem's first character many times (more places than a
+// plan lists, so the search goes on past them) and markers among them.
+TEST(MarkerLinePlan, LinesHoldingTheStemCharacterManyTimesAreFilledAsReplacingOneAfterAnother) {
+  const std::array<std::string_view, 6> texts = {"top", "\\b two\\b0 ", "five", "", "warn", " Series MS 12 Box 1"};
+  for (int k = 0; k <= 40; ++k) {
+    std::string many;
+    for (int i = 0; i < k; ++i) many += i % 3 == 0 ? "Yx" : (i % 3 == 1 ? "Yee " : "xY");
+    const std::string line = many + "\\plain\\f0\\fs20 YerLine5}{" + many + "\\plain\\f1\\fs24  TopLineA " + many +
+                             "\\cell\\f0\\fs20  YerBottomLine}" + many + "\\par\\pard\\f0 YerLine2";
+    const MarkerLinePlan plan = Plan(line);
+    ASSERT_TRUE(plan.Usable()) << k;
+    EXPECT_TRUE(plan.HoldsMarker()) << k;
+    EXPECT_EQ(Planned(line, texts), OneAfterAnother(line, texts)) << k;
+    // Without the markers, nothing is replaced.
+    EXPECT_FALSE(Plan(many + " TopLine" + many + "YerLine" + many).HoldsMarker()) << k;
+  }
+}
+
 }  // namespace
 }  // namespace vellory
