@@ -10,6 +10,7 @@
 #endif
 
 #include "labels/caption_fitting.h"
+#include "labels/folder_caption.h"
 #include "labels/line_breaking.h"
 #include "labels/row_parser.h"
 #include "labels/run_context.h"
@@ -489,8 +490,10 @@ void WriteFolderLabel(RunContext& run, std::string& text, FolderLabelState& st, 
         run.Trace(t);
       }
       // Into the spare buffer, which then becomes the title: no string is
-      // made per label.
-      FolderCaptionToRtf(st.Row.Title, st.FromSortedRows, st.CaptionRtf);
+      // made per label. The wrapper's pieces are found on the way where
+      // they can be.
+      if (!SplitFolderCaption(st.Row.Title, st.FromSortedRows, st.CaptionRtf, st.CaptionSplit))
+        FolderCaptionToRtf(st.Row.Title, st.FromSortedRows, st.CaptionRtf);
       st.Row.Title.swap(st.CaptionRtf);
       if (st.Row.EndOfData || !st.Row.BoxOnly || run.Rows.RowTopContainerIsFolder) break;
       run.Yield();
@@ -504,8 +507,8 @@ void WriteFolderLabel(RunContext& run, std::string& text, FolderLabelState& st, 
       CaptionWrapSettings settings = FolderWrapSettings(run.Theme.FolderLabels, run.Ui);
       bool truncated = false;
       std::string kept = folder.TruncationOption == TruncateLeft ? st.Row.Title : std::string();
-      WrapCaptionBalanced(*run.Measurer, settings, st.Row.Title, st.CaptionLineCount, st.CaptionWidth,
-                          st.CaptionLinesAllowed, st.LineLimit, truncated);
+      WrapSplitCaptionBalanced(*run.Measurer, settings, st.Row.Title, st.CaptionSplit, st.CaptionLineCount,
+                               st.CaptionWidth, st.CaptionLinesAllowed, st.LineLimit, truncated);
       if (truncated && folder.TruncationOption == TruncateLeft) {
         st.Row.Title = std::move(kept);
         truncated = false;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "labels/line_breaking.h"
 #include "labels/rtf_prototype.h"
 #include "labels/source_row.h"
 
@@ -45,6 +46,8 @@ struct FolderLabelState {
   // Buffers reused from label to label: an area's text (and a trace line),
   // and the title being made RTF-safe.
   std::string AreaText, CaptionRtf;
+  // The caption split for the wrapper when its RTF was made.
+  SplitCaption CaptionSplit;
   // The series label and its RTF-safe form, kept from label
   // to label.
   std::string SeriesLabelOf, SeriesLabelRtf;

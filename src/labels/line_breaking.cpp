@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <span>
 
 #include "labels/caption_rtf.h"
 #include "labels/theme_settings.h"
@@ -118,17 +119,8 @@ size_t PutUtf8(char32_t cp, char* out) {
 }
 
 // The pieces of a caption with escapes (see SplitRtfIntoPieces), kept
-// sparse: a stretch is a run of plain pieces (one octet each, the same in
-// the measuring text as in the RTF), or one piece of its own (an escape, or
-// a character with the emphasis codes before it). A stretch's measuring
-// text ends where the next one's begins, and so does its RTF (the last one's
-// at the caption's end, with any codes after its last character).
-struct Stretch {
-  enum class Kind : uint8_t { Run, Escape, Coded };
-  size_t MeasureEnd = 0;  // offset in the measuring text just after it
-  size_t RtfBegin = 0;    // where its RTF begins, with the codes before it
-  Kind What = Kind::Run;
-};
+// sparse in stretches (CaptionStretch).
+using Stretch = CaptionStretch;
 
 // Splits the RTF caption `t` into stretches of pieces and the measuring
 // text, both in buffers kept by the caller.
@@ -236,12 +228,17 @@ struct PieceAt {
 };
 
 // Everything one wrapper call needs: the measuring text, its prefix widths,
-// the pieces when the caption had escapes.
+// the pieces when the caption had escapes. The texts are views: the RTF into
+// the caller's caption (left as it is until the wrapped lines replace it),
+// the measuring text into the RTF itself when it holds no escape, else into
+// OwnMeasure or a split made before the call; the stretches likewise.
 struct Work {
-  std::string Measure;
-  std::string Rtf;
+  std::string_view Measure;
+  std::string_view Rtf;
   bool Escapes = false;
-  std::vector<Stretch> Stretches;  // the pieces when the caption had escapes
+  std::span<const Stretch> Stretches;  // the pieces when the caption had escapes
+  std::string OwnMeasure;              // the measuring text found here, its room kept
+  std::vector<Stretch> OwnStretches;
   mutable size_t PieceCursor = 0;  // the stretch Piece found last
   std::vector<double> Prefix;
   double Dots = 0;  // width of "..."
@@ -275,19 +272,29 @@ struct Work {
   }
 };
 
-void Prepare(TextMeasurer& measurer, std::string& caption, Work& w) {
+void Prepare(TextMeasurer& measurer, const std::string& caption, Work& w, SplitCaption* split = nullptr) {
   // The work of the call before is dropped; its buffers' room is kept.
   // The caller's caption is left as it is: the wrappers replace it with
   // the wrapped lines at the end.
-  w.Escapes = false;
-  w.Stretches.clear();
   w.PieceCursor = 0;
-  w.Rtf.assign(TrimBlanks(caption));
-  if (w.Rtf.find("\\u") != std::string::npos) {
-    SplitIntoStretches(w.Rtf, w.Stretches, w.Measure);
+  w.Rtf = TrimBlanks(caption);
+  if (split != nullptr && split->Ready && split->Rtf == w.Rtf) {
+    // Split when its RTF was made: taken as it stands, once.
+    split->Ready = false;
+    w.Escapes = split->Escapes;
+    w.Measure = w.Escapes ? split->Measure : w.Rtf;
+    w.Stretches = w.Escapes ? std::span<const Stretch>(split->Stretches) : std::span<const Stretch>();
+  } else if (w.Rtf.find("\\u") != std::string_view::npos) {
+    if (split != nullptr) split->Ready = false;
+    SplitIntoStretches(w.Rtf, w.OwnStretches, w.OwnMeasure);
     w.Escapes = true;
+    w.Measure = w.OwnMeasure;
+    w.Stretches = w.OwnStretches;
   } else {
-    w.Measure.assign(w.Rtf);
+    if (split != nullptr) split->Ready = false;
+    w.Escapes = false;
+    w.Measure = w.Rtf;
+    w.Stretches = {};
   }
   measurer.PrefixWidths(w.Measure, w.Prefix);
   if (w.DotsMeasurer != measurer.Serial() || w.DotsMode != measurer.GetMode() || w.DotsFont != measurer.FontName() ||
@@ -551,6 +558,10 @@ static void StoreLines(Work& w, const std::vector<Range>& lines, bool truncated,
   Assemble(w, lines, truncated, dotsInFront);
   // The caption takes the built text; its old room serves the next one.
   caption.swap(w.Out);
+  // The views into the old caption go with it.
+  w.Rtf = {};
+  w.Measure = {};
+  w.Stretches = {};
 }
 
 void BreakLineNearMiddle(std::string& text, bool& broken, bool lineLengthTest) {
@@ -627,10 +638,13 @@ void JoinPiecesIntoLines(bool forward, std::vector<std::string>& lines, int32_t 
   }
 }
 
-void WrapCaptionBalanced(TextMeasurer& measurer, const CaptionWrapSettings& s, std::string& caption, int32_t& lineCount,
-                         int32_t& captionWidth, int32_t linesAvailable, int32_t lineLimit, bool& truncated) {
+namespace {
+
+void WrapBalanced(TextMeasurer& measurer, const CaptionWrapSettings& s, std::string& caption, SplitCaption* split,
+                  int32_t& lineCount, int32_t& captionWidth, int32_t linesAvailable, int32_t lineLimit,
+                  bool& truncated) {
   thread_local Work w;  // kept from caption to caption for its buffers
-  Prepare(measurer, caption, w);
+  Prepare(measurer, caption, w, split);
   const int32_t max = s.MaxWidth;
   const int32_t adj = s.Adjustment;
   captionWidth = w.W(0, w.Measure.size());
@@ -708,6 +722,19 @@ void WrapCaptionBalanced(TextMeasurer& measurer, const CaptionWrapSettings& s, s
   truncated = CutToLinesAvailable(lines, linesAvailable, leftover);
   if (truncated && !lines.empty()) ShortenLastLineForDots(w, s, max, lines.back());
   StoreLines(w, lines, truncated, false, caption, lineCount);
+}
+
+}  // namespace
+
+void WrapCaptionBalanced(TextMeasurer& measurer, const CaptionWrapSettings& s, std::string& caption, int32_t& lineCount,
+                         int32_t& captionWidth, int32_t linesAvailable, int32_t lineLimit, bool& truncated) {
+  WrapBalanced(measurer, s, caption, nullptr, lineCount, captionWidth, linesAvailable, lineLimit, truncated);
+}
+
+void WrapSplitCaptionBalanced(TextMeasurer& measurer, const CaptionWrapSettings& s, std::string& caption,
+                              SplitCaption& split, int32_t& lineCount, int32_t& captionWidth, int32_t linesAvailable,
+                              int32_t lineLimit, bool& truncated) {
+  WrapBalanced(measurer, s, caption, &split, lineCount, captionWidth, linesAvailable, lineLimit, truncated);
 }
 
 void WrapCaptionGreedy(TextMeasurer& measurer, const CaptionWrapSettings& s, std::string& caption, int32_t& lineCount,

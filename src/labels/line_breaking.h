@@ -52,10 +52,43 @@ void JoinPiecesIntoLines(bool forward, std::vector<std::string>& lines, int32_t 
                          const std::string& measureText, std::string& caption, const std::string& rtfCaption,
                          const std::vector<CaptionPiece>& pieces);
 
+// The pieces of a caption with escapes, kept sparse: a stretch is a run of
+// plain pieces (one octet each, the same in the measuring text as in the
+// RTF), or one piece of its own (an escape, or a character with the emphasis
+// codes before it). A stretch's measuring text ends where the next one's
+// begins, and so does its RTF (the last one's at the caption's end, with any
+// codes after its last character).
+struct CaptionStretch {
+  enum class Kind : uint8_t { Run, Escape, Coded };
+  size_t MeasureEnd = 0;  // offset in the measuring text just after it
+  size_t RtfBegin = 0;    // where its RTF begins, with the codes before it
+  Kind What = Kind::Run;
+};
+
+// A caption split for the wrappers by whoever made its RTF, in the same pass
+// (see SplitFolderCaption): the RTF without the blanks at its ends, its
+// measuring text, and its pieces when the RTF holds "\u" (Escapes). The
+// texts are views into the rooms, which are kept from caption to caption. A
+// wrapper given one uses it only while Ready and Rtf is the caption it
+// wraps (blanks at the ends trimmed), and leaves it not Ready.
+struct SplitCaption {
+  std::string RtfRoom, MeasureRoom;
+  std::string_view Rtf, Measure;
+  std::vector<CaptionStretch> Stretches;
+  bool Escapes = false;
+  bool Ready = false;
+};
+
 // The wrappers: caption comes back as RTF lines joined by "\line ".
 void WrapCaptionBalanced(TextMeasurer& measurer, const CaptionWrapSettings& settings, std::string& caption,
                          int32_t& lineCount, int32_t& captionWidth, int32_t linesAvailable, int32_t lineLimit,
                          bool& truncated);
+// WrapCaptionBalanced with a split made of the caption when its RTF was made
+// (see SplitCaption), which saves finding its pieces again; the caption is
+// read as usual when the split is not Ready or not of this caption.
+void WrapSplitCaptionBalanced(TextMeasurer& measurer, const CaptionWrapSettings& settings, std::string& caption,
+                              SplitCaption& split, int32_t& lineCount, int32_t& captionWidth, int32_t linesAvailable,
+                              int32_t lineLimit, bool& truncated);
 void WrapCaptionGreedy(TextMeasurer& measurer, const CaptionWrapSettings& settings, std::string& caption,
                        int32_t& lineCount, int32_t& captionWidth, int32_t linesAvailable, int32_t lineLimit,
                        bool& truncated);
