@@ -239,14 +239,18 @@ bool NextTextLine(ThemeGeneralSettings& general, ReaderParts p, SourceRow& row, 
     if (source.CurrentRow > 5 && source.CurrentRow % 50 == 0) {
       p.Ports.Caption("Folder " + std::to_string(source.CurrentRow) + "/" + std::to_string(source.LastDataRow));
     }
-    std::string_view raw = file.NextLine();
-    if (source.RowsHaveResourceKey) raw = TakeResourceKey(p.Rows, raw, row);
-    // A line without "{" and "<" holds no markup: it is its own RTF, copied
-    // into the kept line as it stands.
-    if (raw.find('{') == std::string_view::npos && raw.find('<') == std::string_view::npos)
-      line.assign(raw);
-    else
-      line = MarkupToRtf(raw);
+    // The line is decoded straight into the kept line.
+    file.NextLineInto(line);
+    if (source.RowsHaveResourceKey) {
+      const std::string_view rest = TakeResourceKey(p.Rows, line, row);
+      if (rest.empty())
+        line.clear();
+      else
+        line.erase(0, static_cast<size_t>(rest.data() - line.data()));
+    }
+    // A line without "{" and "<" holds no markup: it is its own RTF, kept
+    // as it stands.
+    if (line.find('{') != std::string::npos || line.find('<') != std::string::npos) line = MarkupToRtf(line);
     if (line.find("&amp;") != std::string::npos) line = ReplaceAll(line, "&amp;", "&");
     if (TakeDirective(general, source, line)) {
       if (file.AtEnd()) {

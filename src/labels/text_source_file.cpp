@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -119,29 +120,47 @@ size_t NextNonAsciiOctet(const char* d, size_t from, size_t to) {
 }
 
 // The RTF Unicode escapes of the code points below U+0800 (every character
-// of two UTF-8 octets, and most Windows-1252 letters), made once by
-// AppendRtfUnicodeEscape itself: a line's accented letters are copied from
-// here, not written digit by digit.
+// of two UTF-8 octets, and most Windows-1252 letters): "\\u", the number and
+// "?", as AppendRtfUnicodeEscape writes them, in a table the compiler makes,
+// so a line's accented letters are copied from here, not written digit by
+// digit, and a run makes no table first. An entry is eight octets, its text
+// (at most "\\u2047?") first, so it is copied whole in one move.
 struct ShortEscape {
+  char Text[7] = {};
   uint8_t Size = 0;
-  char Text[11] = {};
 };
+static_assert(sizeof(ShortEscape) == 8);
 constexpr char32_t kShortEscapeLimit = 0x800;
+// The most characters one octet of a line decodes to ("\\u8482?" for a
+// Windows-1252 letter; a character of several UTF-8 octets takes fewer per
+// octet).
+constexpr size_t kMostPerOctet = 7;
 
-const ShortEscape* ShortEscapes() {
-  static const std::unique_ptr<ShortEscape[]> table = [] {
-    auto t = std::make_unique<ShortEscape[]>(kShortEscapeLimit);
-    std::string text;
-    for (char32_t cp = 0; cp < kShortEscapeLimit; ++cp) {
-      text.clear();
-      AppendRtfUnicodeEscape(text, cp);
-      t[cp].Size = static_cast<uint8_t>(text.size());
-      std::memcpy(t[cp].Text, text.data(), text.size());
-    }
-    return t;
-  }();
-  return table.get();
+constexpr ShortEscape MakeShortEscape(char32_t cp) {
+  ShortEscape e;
+  char digits[4] = {};
+  size_t count = 0;
+  uint32_t v = static_cast<uint32_t>(cp);
+  do {
+    digits[count++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  size_t k = 0;
+  e.Text[k++] = '\\';
+  e.Text[k++] = 'u';
+  while (count > 0) e.Text[k++] = digits[--count];
+  e.Text[k++] = '?';
+  e.Size = static_cast<uint8_t>(k);
+  return e;
 }
+
+constexpr std::array<ShortEscape, kShortEscapeLimit> kShortEscapes = [] {
+  std::array<ShortEscape, kShortEscapeLimit> t{};
+  for (char32_t cp = 0; cp < kShortEscapeLimit; ++cp) t[cp] = MakeShortEscape(cp);
+  return t;
+}();
+
+const ShortEscape* ShortEscapes() { return kShortEscapes.data(); }
 
 void AppendEscape(std::string& out, char32_t cp) {
   if (cp < kShortEscapeLimit) {
@@ -152,9 +171,9 @@ void AppendEscape(std::string& out, char32_t cp) {
   }
 }
 
-// Appends the character that starts at the non-ASCII octet s[at] as an RTF
-// Unicode escape; returns the index after it.
-size_t AppendDecodedCharacter(std::string& out, std::string_view s, size_t at, TextEncoding encoding) {
+// The character that starts at the non-ASCII octet s[at], as a code point;
+// returns the index after it.
+size_t DecodeCharacter(std::string_view s, size_t at, TextEncoding encoding, char32_t& cp) {
   const unsigned char c = static_cast<unsigned char>(s[at]);
   if (encoding == TextEncoding::Utf8) {
     // Two octets, the most common case, read here; what Utf8SequenceAt
@@ -162,43 +181,72 @@ size_t AppendDecodedCharacter(std::string& out, std::string_view s, size_t at, T
     if (c >= 0xC2 && c <= 0xDF && at + 1 < s.size()) {
       const unsigned char d = static_cast<unsigned char>(s[at + 1]);
       if ((d & 0xC0) == 0x80) {
-        AppendEscape(out, (static_cast<char32_t>(c & 0x1F) << 6) | (d & 0x3F));
+        cp = (static_cast<char32_t>(c & 0x1F) << 6) | (d & 0x3F);
         return at + 2;
       }
     }
-    char32_t cp = 0;
     size_t len = Utf8SequenceAt(s, at, cp);
     if (len == 0) {  // cannot happen for a file detected as UTF-8
       cp = c;
       len = 1;
     }
-    AppendEscape(out, cp);
     return at + len;
   }
-  AppendEscape(out, Windows1252ToUnicode(c));
+  cp = Windows1252ToUnicode(c);
   return at + 1;
+}
+
+// Appends the character that starts at the non-ASCII octet s[at] as an RTF
+// Unicode escape; returns the index after it.
+size_t AppendDecodedCharacter(std::string& out, std::string_view s, size_t at, TextEncoding encoding) {
+  char32_t cp = 0;
+  const size_t next = DecodeCharacter(s, at, encoding, cp);
+  AppendEscape(out, cp);
+  return next;
 }
 
 // Appends the octets of one line (no line end in it) decoded, leaving out
 // the control codes other than TAB, and DEL: what AppendDecoded and then
 // dropping those codes give, in one pass. True when a code was left out.
+// The line is written into room made once for its longest decoding, not
+// appended piece by piece.
 bool AppendLineDecoded(std::string& out, std::string_view s, TextEncoding encoding) {
+  const ShortEscape* const escapes = ShortEscapes();
+  // Room for what is left from s[from] on, and for an escape's whole entry.
+  auto makeRoom = [&out, &s](size_t used, size_t from) {
+    out.resize(used + kMostPerOctet * (s.size() - from) + sizeof(ShortEscape));
+    return out.data() + used;
+  };
+  char* w = makeRoom(out.size(), 0);
   bool dropped = false;
   size_t i = 0;
   while (i < s.size()) {
     const size_t stop = NextStopOctet(s.data(), i, s.size());
-    out.append(s.data() + i, stop - i);
+    std::memcpy(w, s.data() + i, stop - i);
+    w += stop - i;
     if (stop >= s.size()) break;
     const unsigned char c = static_cast<unsigned char>(s[stop]);
     i = stop + 1;
     if (c < 0x80) {
       dropped = true;  // a control code (DEL included)
     } else if (encoding == TextEncoding::Ascii) {
-      out.push_back(static_cast<char>(c));  // cannot happen for a file detected as ASCII
+      *w++ = static_cast<char>(c);  // cannot happen for a file detected as ASCII
     } else {
-      i = AppendDecodedCharacter(out, s, stop, encoding);
+      char32_t cp = 0;
+      i = DecodeCharacter(s, stop, encoding, cp);
+      if (cp < kShortEscapeLimit) {
+        const ShortEscape& e = escapes[cp];
+        std::memcpy(w, &e, sizeof e);
+        w += e.Size;
+      } else {
+        const size_t used = static_cast<size_t>(w - out.data());
+        out.resize(used);
+        AppendRtfUnicodeEscape(out, cp);
+        w = makeRoom(out.size(), i);
+      }
     }
   }
+  out.resize(static_cast<size_t>(w - out.data()));
   return dropped;
 }
 
@@ -255,29 +303,37 @@ TextSourceContent ContentOf(std::string_view octets) {
 
 // The encoding of a source read in pieces: the same answer as
 // DetectTextEncoding over the whole, with a character cut by a piece's end
-// carried into the next piece.
+// carried into the next piece. Each piece is scanned where it lies; only
+// the few octets from a cut character's start are kept for the next.
 class EncodingScan {
  public:
   // False once the answer is Windows-1252 (nothing more to learn).
   bool Add(std::string_view piece, bool last) {
-    carry_.append(piece);
-    std::string_view s(carry_);
-    size_t i = 0;
-    while (i < s.size()) {
-      i = NextNonAsciiOctet(s.data(), i, s.size());
-      if (i >= s.size()) break;
-      // A character that may go on in the next piece waits for it.
-      if (!last && s.size() - i < 4) break;
-      ascii_ = false;
-      char32_t cp;
-      size_t len = Utf8SequenceAt(s, i, cp);
-      if (len == 0) {
-        result_ = TextEncoding::Windows1252;
-        return false;
+    size_t at = 0;  // where the scan of `piece` goes on
+    if (!carry_.empty()) {
+      // The carried octets joined to the first four of this piece hold
+      // every character that starts among the carried ones (a character
+      // is at most four octets long). When the piece is no longer than
+      // that, they are all that is left of the stream so far.
+      const size_t kept = carry_.size();
+      carry_.append(piece.substr(0, 4));
+      size_t i = 0;
+      switch (Scan(carry_, i, kept, last)) {
+        case Step::Windows1252: return false;
+        case Step::Carry:
+          carry_.erase(0, i);  // what is left of the piece is carried with it
+          return true;
+        case Step::Done: break;
       }
-      i += len;
+      at = i - kept;
+      carry_.clear();
     }
-    carry_.erase(0, i);
+    size_t i = at;
+    switch (Scan(piece, i, piece.size(), last)) {
+      case Step::Windows1252: return false;
+      case Step::Carry: carry_.assign(piece.substr(i)); break;
+      case Step::Done: break;
+    }
     return true;
   }
   TextEncoding Result() const {
@@ -286,6 +342,29 @@ class EncodingScan {
   }
 
  private:
+  enum class Step { Done, Carry, Windows1252 };
+
+  // Takes the characters of s that start before `until`, from i on: Done
+  // with i after the last of them, Carry with i at a character that may go
+  // on in the next piece (fewer than four octets of s left and more to
+  // come), Windows1252 when the octets are no UTF-8.
+  Step Scan(std::string_view s, size_t& i, size_t until, bool last) {
+    while (i < until) {
+      i = NextNonAsciiOctet(s.data(), i, until);
+      if (i >= until) break;
+      if (!last && s.size() - i < 4) return Step::Carry;
+      ascii_ = false;
+      char32_t cp;
+      const size_t len = Utf8SequenceAt(s, i, cp);
+      if (len == 0) {
+        result_ = TextEncoding::Windows1252;
+        return Step::Windows1252;
+      }
+      i += len;
+    }
+    return Step::Done;
+  }
+
   std::string carry_;
   bool ascii_ = true;
   TextEncoding result_ = TextEncoding::Ascii;
@@ -308,7 +387,8 @@ bool TextSourceFile::Open(const std::string& path) {
   bool scanning = true;
   std::string head;
   const size_t pieceSize = PieceSize();
-  char* piece = ReadBuffer(pieceSize);
+  bufEnd_ = 0;
+  char* piece = Room(pieceSize);
   for (;;) {
     ssize_t n = ::read(fd_, piece, pieceSize);
     if (n < 0 && errno == EINTR) continue;
@@ -362,32 +442,39 @@ size_t TextSourceFile::ReadSource(char* to, size_t n) {
 
 bool TextSourceFile::Fill() {
   if (eof_) return false;
+  // The octets not yet taken (a line cut by the last piece's end) move to
+  // the front, and the next piece is read straight in behind them.
+  const size_t held = bufEnd_ - bufPos_;
   if (bufPos_ > 0) {
-    buf_.erase(0, bufPos_);
+    if (held > 0) std::memmove(buf_.get(), buf_.get() + bufPos_, held);
     bufPos_ = 0;
+    bufEnd_ = held;
   }
-  const size_t piece = std::max(PieceSize(), buf_.size());
-  // Read beside the buffer and appended: growing the buffer by a piece
-  // would first fill it with zeros, for every piece.
-  char* to = ReadBuffer(piece);
-  size_t got = ReadSource(to, piece);
-  buf_.append(to, got);
+  const size_t piece = std::max(PieceSize(), held);
+  char* to = Room(held + piece) + held;
+  const size_t got = ReadSource(to, piece);
+  bufEnd_ += got;
   if (got == 0) eof_ = true;
   return got > 0;
 }
 
-char* TextSourceFile::ReadBuffer(size_t n) {
-  if (readCapacity_ < n) {
-    read_ = std::make_unique_for_overwrite<char[]>(n);
-    readCapacity_ = n;
+char* TextSourceFile::Room(size_t n) {
+  if (bufCapacity_ < n) {
+    // Twice a piece to begin with, so a line cut by a piece's end fits with
+    // the next piece; then by doubling, for lines longer than a piece.
+    const size_t capacity = std::max({n, 2 * bufCapacity_, 2 * PieceSize()});
+    auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+    if (bufEnd_ > 0) std::memcpy(bigger.get(), buf_.get(), bufEnd_);
+    buf_ = std::move(bigger);
+    bufCapacity_ = capacity;
   }
-  return read_.get();
+  return buf_.get();
 }
 
 void TextSourceFile::Rewind() {
   if (fd_ >= 0) ::lseek(fd_, 0, SEEK_SET);
   octetsPos_ = 0;
-  buf_.clear();
+  bufEnd_ = 0;
   bufPos_ = 0;
   lineNumber_ = 0;
   linesWithControls_ = 0;
@@ -395,9 +482,9 @@ void TextSourceFile::Rewind() {
   if (!open_) return;
   Fill();
   // A UTF-8 file's byte-order mark is no text.
-  while (encoding_ == TextEncoding::Utf8 && buf_.size() < 3 && Fill()) {
+  while (encoding_ == TextEncoding::Utf8 && bufEnd_ < 3 && Fill()) {
   }
-  if (encoding_ == TextEncoding::Utf8 && std::string_view(buf_).starts_with("\xEF\xBB\xBF")) bufPos_ = 3;
+  if (encoding_ == TextEncoding::Utf8 && Buffered().starts_with("\xEF\xBB\xBF")) bufPos_ = 3;
 }
 
 void TextSourceFile::Close() {
@@ -406,10 +493,9 @@ void TextSourceFile::Close() {
   octets_.clear();
   octets_.shrink_to_fit();
   octetsPos_ = 0;
-  buf_.clear();
-  buf_.shrink_to_fit();
-  read_.reset();
-  readCapacity_ = 0;
+  buf_.reset();
+  bufCapacity_ = 0;
+  bufEnd_ = 0;
   bufPos_ = 0;
   eof_ = true;
   line_.clear();
@@ -420,13 +506,18 @@ void TextSourceFile::Close() {
   linesWithControls_ = 0;
 }
 
-std::string_view TextSourceFile::NextLine() { return ReadLine(true); }
+std::string_view TextSourceFile::NextLine() { return ReadLine(true, line_); }
 
-std::string_view TextSourceFile::NextLineOctets() { return ReadLine(false); }
+void TextSourceFile::NextLineInto(std::string& line) {
+  const std::string_view got = ReadLine(true, line);
+  if (got.data() != line.data()) line.assign(got);  // "" at the end
+}
 
-std::string_view TextSourceFile::ReadLine(bool decode) {
+std::string_view TextSourceFile::NextLineOctets() { return ReadLine(false, line_); }
+
+std::string_view TextSourceFile::ReadLine(bool decode, std::string& out) {
   for (;;) {
-    if (bufPos_ >= buf_.size() && !Fill()) return {};
+    if (bufPos_ >= bufEnd_ && !Fill()) return {};
     // The line's end: read on until a CR or LF is buffered, or the file ends.
     // The search notes the first octet before the end a plain run stops at
     // (a line without one is copied as it stands) and, for a line that need
@@ -437,49 +528,49 @@ std::string_view TextSourceFile::ReadLine(bool decode) {
     bool control = decode;                 // true: not looked for
     for (;;) {
       size_t stop = firstStop == std::string::npos ? std::string::npos : firstStop + bufPos_;
-      end = NextLineEnd(buf_.data(), from, buf_.size(), stop, control);
+      end = NextLineEnd(buf_.get(), from, bufEnd_, stop, control);
       if (stop != std::string::npos) firstStop = stop - bufPos_;
-      if (end < buf_.size() || eof_) break;
+      if (end < bufEnd_ || eof_) break;
       from = end - bufPos_;  // offsets move when Fill compacts the buffer
       if (!Fill()) {
-        end = buf_.size();
+        end = bufEnd_;
         break;
       }
       from += bufPos_;
     }
     const size_t start = bufPos_;
-    std::string_view raw(buf_.data() + start, end - start);
+    std::string_view raw(buf_.get() + start, end - start);
     std::string_view result = raw;
     bool view = !control;  // the line as it stands, a view of the buffer
     if (!view) {
       if (firstStop == std::string::npos) {
-        line_.assign(raw);
+        out.assign(raw);
       } else {
-        line_.assign(raw.substr(0, firstStop));
-        if (AppendLineDecoded(line_, raw.substr(firstStop), encoding_)) ++linesWithControls_;
+        out.assign(raw.substr(0, firstStop));
+        if (AppendLineDecoded(out, raw.substr(firstStop), encoding_)) ++linesWithControls_;
       }
-      result = line_;
+      result = out;
     }
     // Before a Fill moves the buffer, a line given as a view of it is copied.
     auto keep = [&] {
       if (!view) return;
-      line_.assign(result);
-      result = line_;
+      out.assign(result);
+      result = out;
       view = false;
     };
     bufPos_ = end;
     bool cr = false;
-    if (bufPos_ < buf_.size()) {
+    if (bufPos_ < bufEnd_) {
       cr = buf_[bufPos_] == '\r';
       ++bufPos_;
     }
     // A CR LF may be cut by the end of a piece.
-    if (cr && bufPos_ >= buf_.size()) {
+    if (cr && bufPos_ >= bufEnd_) {
       keep();
       Fill();
     }
-    if (cr && bufPos_ < buf_.size() && buf_[bufPos_] == '\n') ++bufPos_;
-    if (bufPos_ >= buf_.size()) {  // so AtEnd knows
+    if (cr && bufPos_ < bufEnd_ && buf_[bufPos_] == '\n') ++bufPos_;
+    if (bufPos_ >= bufEnd_) {  // so AtEnd knows
       keep();
       Fill();
     }

@@ -51,10 +51,13 @@ class TextSourceFile {
   void SkipLineNumber(int64_t n) { skipLine_ = n; }
   void Close();
   bool IsOpen() const { return open_; }
-  bool AtEnd() const { return bufPos_ >= buf_.size() && eof_; }
+  bool AtEnd() const { return bufPos_ >= bufEnd_ && eof_; }
   // The next line without its line end, decoded; "" at the end. The text
   // stays valid until the next call.
   std::string_view NextLine();
+  // The same line decoded into `line`, whose buffer the caller keeps from
+  // line to line ("" at the end).
+  void NextLineInto(std::string& line);
   // The next line as NextLine reads it, except that a line without control
   // codes (other than TAB) is given as its octets stand in the file, not
   // decoded: for a pass that only looks at where its fields are and which
@@ -72,21 +75,25 @@ class TextSourceFile {
   static void SetPieceSizeForTesting(size_t bytes);
 
  private:
-  // The next line, decoded or (see NextLineOctets) as it stands.
-  std::string_view ReadLine(bool decode);
+  // The next line, decoded into `out` or (see NextLineOctets) as it stands;
+  // a line given as it stands is copied into `out` before the buffer moves.
+  std::string_view ReadLine(bool decode, std::string& out);
   // Reads more of the source behind what is buffered; false at its end.
   bool Fill();
   size_t ReadSource(char* to, size_t n);
-  // A buffer of at least n bytes to read into (not cleared: reads fill it).
-  char* ReadBuffer(size_t n);
+  // The buffer, with room for at least n octets; the octets it holds stay
+  // (room beyond them is not cleared: reads fill it).
+  char* Room(size_t n);
+  std::string_view Buffered() const { return {buf_.get(), bufEnd_}; }
 
   int fd_ = -1;         // the file, or -1 for octets given directly
   std::string octets_;  // the octets given directly
   size_t octetsPos_ = 0;
-  std::string buf_;  // octets read and not yet taken
+  // Octets read; those from bufPos_ to bufEnd_ are not yet taken.
+  std::unique_ptr<char[]> buf_;
+  size_t bufCapacity_ = 0;
   size_t bufPos_ = 0;
-  std::unique_ptr<char[]> read_;  // what the last read brought
-  size_t readCapacity_ = 0;
+  size_t bufEnd_ = 0;
   bool eof_ = true;
   std::string line_;  // the last line, decoded
   int64_t lineNumber_ = 0;

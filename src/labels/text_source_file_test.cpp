@@ -36,6 +36,18 @@ std::vector<std::string> WholeLines(std::string_view octets) {
   return lines;
 }
 
+// The octets in hexadecimal, for messages.
+std::string Hex(std::string_view octets) {
+  std::string out;
+  for (char c : octets) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    out += kDigits[static_cast<unsigned char>(c) >> 4];
+    out += kDigits[static_cast<unsigned char>(c) & 0xF];
+    out += ' ';
+  }
+  return out;
+}
+
 std::vector<std::string> StreamedLines(TextSourceFile& f) {
   std::vector<std::string> lines;
   while (!f.AtEnd()) lines.emplace_back(f.NextLine());
@@ -89,6 +101,34 @@ TEST(TextSourceFile, PiecesGiveTheLinesOfTheWholeFile) {
   TextSourceFile missing;
   EXPECT_FALSE(missing.Open((dir.Path() / "missing.txt").string()));
   EXPECT_FALSE(missing.Open(dir.Path().string()));  // a folder
+}
+
+// The encoding found piece by piece is that of the whole file wherever a
+// piece's end cuts a character: characters of two to four octets, a lead
+// octet without its continuation, a continuation without its lead, several
+// characters in a row, each at every place around the ends of pieces of 1
+// to 9 octets, followed by nothing, ASCII or another character.
+TEST(TextSourceFile, EncodingIsThatOfTheWholeWhereverAPieceEndCutsACharacter) {
+  testing::ScratchFolder dir;
+  const std::string characters[] = {
+      "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x93\xA6", "\xC3", "\xA9", "\xE2\x82", "\xC3\xA9\xE2\x82\xAC\xC3\xBC"};
+  const std::string tails[] = {"", "x", "xyz", "\xC3\xA9", "\xE2\x82\xAC tail"};
+  const fs::path path = dir.Path() / "source.txt";
+  for (const std::string& ch : characters) {
+    for (size_t at = 0; at <= 12; ++at) {
+      for (const std::string& tail : tails) {
+        const std::string octets = std::string(at, 'a') + ch + tail;
+        testing::WriteAll(path, octets);
+        for (size_t piece = 1; piece <= 9; ++piece) {
+          TextSourceFile::SetPieceSizeForTesting(piece);
+          TextSourceFile f;
+          ASSERT_TRUE(f.Open(path.string()));
+          EXPECT_EQ(f.Encoding(), DetectTextEncoding(octets)) << Hex(octets) << ", pieces of " << piece;
+        }
+      }
+    }
+  }
+  TextSourceFile::SetPieceSizeForTesting(0);
 }
 
 // A workbook (zip signature) or binary data (a NUL octet) chosen as a text
