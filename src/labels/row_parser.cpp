@@ -774,64 +774,71 @@ int32_t SplitSourceFields(std::string_view line, bool tabbed, int32_t maxFields,
   return n;
 }
 
-bool IsBoxOnlyLine(const ThemeGeneralSettings& general, bool tabbed, RunPorts& ports, std::string_view line,
-                   int32_t typeColumn, int32_t lowColumn, int32_t highColumn) {
-  int32_t need = std::min(std::max({typeColumn, lowColumn, highColumn}), 26);
-  // The type column's text, once passed; its comparison form is made only
-  // when the type decides (an empty folder-number column after a box number,
-  // with types treated as folders). TAB-delimited fields are views of the
-  // line; a comma-separated field is kept as a copy.
+namespace {
+
+// Whether a box-only candidate's type is one the theme treats as a folder
+// (then the line is a folder's row after all).
+bool TypeIsAFolder(const ThemeGeneralSettings& general, bool typeSeen, std::string_view typeText) {
+  const std::string type = typeSeen ? gMarcRecord().NormString(RtfEscapesToUtf8(typeText), true, "V") : std::string();
+  return general.TopContainerIsAFolderList.find(" " + type + " ") != std::string::npos;
+}
+
+// IsBoxOnlyLine for a TAB-delimited line: the fields are looked at where
+// they lie in the line, one turn of the window for each.
+bool IsBoxOnlyTabbedLine(const ThemeGeneralSettings& general, RunPorts& ports, std::string_view line,
+                         int32_t typeColumn, int32_t lowColumn, int32_t highColumn, int32_t need) {
   std::string_view typeText;
-  std::string typeCopy;
   bool typeSeen = false;
-  int32_t n = 0;
   bool lowFilled = false;
-  std::string rest;
-  std::string csvField;
-  std::string_view view = line;
-  bool csvStarted = false;
-  bool ended = false;
-  while (n < need && !ended) {
+  size_t from = 0;
+  for (int32_t n = 1; n <= need; ++n) {
     ports.Yield();
-    // Next field.
-    std::string_view field;
-    if (tabbed) {
-      size_t tab = view.find('\t');
-      if (tab == std::string_view::npos) {
-        field = view;
-        ended = true;
-      } else {
-        field = view.substr(0, tab);
-        view.remove_prefix(tab + 1);
-      }
-    } else {
-      if (!csvStarted) {
-        rest.assign(line);
-        csvStarted = true;
-      }
-      NextCsvField(rest, csvField);
-      field = csvField;
-      if (rest.empty()) ended = true;
-    }
-    ++n;
+    const size_t tab = line.find('\t', from);
+    const bool ended = tab == std::string_view::npos;
+    const std::string_view field = line.substr(from, ended ? std::string_view::npos : tab - from);
     if (n == typeColumn) {
       typeSeen = true;
-      if (tabbed) {
-        typeText = field;
-      } else {
-        typeCopy = csvField;
-        typeText = typeCopy;
-      }
+      typeText = field;
     }
     if (n == lowColumn && !field.empty()) lowFilled = true;
     if (n == highColumn) {
       if (!field.empty()) return false;
-      if (lowFilled && general.TopContainerIsAFolderOption) {
-        const std::string type =
-            typeSeen ? gMarcRecord().NormString(RtfEscapesToUtf8(typeText), true, "V") : std::string();
-        if (general.TopContainerIsAFolderList.find(" " + type + " ") != std::string::npos) return false;
-      }
-      return true;
+      return !(lowFilled && general.TopContainerIsAFolderOption && TypeIsAFolder(general, typeSeen, typeText));
+    }
+    if (ended) break;
+    from = tab + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsBoxOnlyLine(const ThemeGeneralSettings& general, bool tabbed, RunPorts& ports, std::string_view line,
+                   int32_t typeColumn, int32_t lowColumn, int32_t highColumn) {
+  const int32_t need = std::min(std::max({typeColumn, lowColumn, highColumn}), 26);
+  if (tabbed) return IsBoxOnlyTabbedLine(general, ports, line, typeColumn, lowColumn, highColumn, need);
+  // Comma-separated: the fields are unquoted one by one; the type column's
+  // text, once passed, is kept as a copy.
+  std::string typeCopy;
+  bool typeSeen = false;
+  int32_t n = 0;
+  bool lowFilled = false;
+  std::string rest(line);
+  std::string field;
+  bool ended = false;
+  while (n < need && !ended) {
+    ports.Yield();
+    NextCsvField(rest, field);
+    if (rest.empty()) ended = true;
+    ++n;
+    if (n == typeColumn) {
+      typeSeen = true;
+      typeCopy = field;
+    }
+    if (n == lowColumn && !field.empty()) lowFilled = true;
+    if (n == highColumn) {
+      if (!field.empty()) return false;
+      return !(lowFilled && general.TopContainerIsAFolderOption && TypeIsAFolder(general, typeSeen, typeCopy));
     }
   }
   return true;

@@ -81,12 +81,22 @@ size_t NextLineEnd(const char* d, size_t from, size_t to, size_t& firstStop, boo
   const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
   while (from + 16 <= to) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + from));
+    const bool looking = firstStop == std::string::npos || !control;
+    unsigned stops = 0;
+    if (looking) {
+      // Every octet a plain run stops at, line ends included: a piece of
+      // 16 without one is passed at once. Compared as signed octets, those
+      // from 0x80 are below 0x20 too.
+      const __m128i low = _mm_andnot_si128(_mm_cmpeq_epi8(x, tab), _mm_cmplt_epi8(x, space));
+      stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(x, del))));
+      if (stops == 0) {
+        from += 16;
+        continue;
+      }
+    }
     const unsigned ends =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, lf))));
-    if (firstStop == std::string::npos || !control) {
-      // Compared as signed octets, those from 0x80 are below 0x20 too.
-      const __m128i low = _mm_andnot_si128(_mm_cmpeq_epi8(x, tab), _mm_cmplt_epi8(x, space));
-      unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(x, del))));
+    if (looking) {
       if (ends != 0) stops &= (1u << __builtin_ctz(ends)) - 1;  // only the octets before the end
       if (firstStop == std::string::npos && stops != 0) firstStop = from + static_cast<size_t>(__builtin_ctz(stops));
       if ((stops & ~static_cast<unsigned>(_mm_movemask_epi8(x))) != 0) control = true;
