@@ -715,12 +715,13 @@ bool RtfOutputFile::Open(const std::string& path) {
   return writer_.Open(std::filesystem::path(path), kOutputFileMode, LinkPolicy::ReplaceName, TempFile::Named);
 }
 
-bool RtfOutputFile::Put(std::string_view bytes) { return set_ != nullptr ? set_->Write(bytes) : writer_.Write(bytes); }
+// The pending bytes go to the file as they are (pieces of 64 KiB and the
+// file's last piece), not through the writer's buffer.
+bool RtfOutputFile::Put(std::string_view bytes) {
+  return set_ != nullptr ? set_->WriteUnbuffered(bytes) : writer_.WriteUnbuffered(bytes);
+}
 
-void RtfOutputFile::WriteLine(std::string_view line) {
-  // The line and its CR LF copied straight into the pending bytes (a file
-  // is written a line at a time, most of them short).
-  constexpr size_t kPiece = 1u << 16;
+void RtfOutputFile::WriteLineGrowing(std::string_view line) {
   const size_t size = pendingSize_ + line.size() + 2;
   if (size > pendingRoom_) {
     const size_t room = std::max(size, std::max(2 * pendingRoom_, 2 * kPiece));

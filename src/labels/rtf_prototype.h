@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -319,8 +320,21 @@ class RtfOutputFile {
   // description in Error(). In a set, the file's name is the last part of
   // `path` and its folder the set's.
   bool Open(const std::string& path);
-  // Writes the line followed by CR LF.
-  void WriteLine(std::string_view line);
+  // Writes the line followed by CR LF: copied straight into the pending
+  // bytes, which go to the file in pieces of 64 KiB (a file is written a
+  // line at a time, most of them short).
+  void WriteLine(std::string_view line) {
+    const size_t size = pendingSize_ + line.size() + 2;
+    if (size > pendingRoom_ || size >= kPiece) {
+      WriteLineGrowing(line);
+      return;
+    }
+    char* at = pending_.get() + pendingSize_;
+    if (!line.empty()) std::memcpy(at, line.data(), line.size());
+    at[line.size()] = '\r';
+    at[line.size() + 1] = '\n';
+    pendingSize_ = size;
+  }
   // Completes the file under its name. False (with Error()) when a write, the
   // flush or the rename failed; nothing is then left under either name.
   bool Commit();
@@ -330,6 +344,9 @@ class RtfOutputFile {
   const std::string& Path() const { return path_; }
 
  private:
+  static constexpr size_t kPiece = size_t{1} << 16;
+  // WriteLine when the pending bytes must grow or reach a piece.
+  void WriteLineGrowing(std::string_view line);
   bool Put(std::string_view bytes);
 
   AtomicFileWriter writer_;

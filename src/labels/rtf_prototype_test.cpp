@@ -472,6 +472,26 @@ TEST(OutputFiles, LinesLongAndShortAcrossThePiecesComeOutWhole) {
   f.WriteLine("x");
   ASSERT_TRUE(f.Commit());
   EXPECT_EQ(t.Read("A.Folder.00002.rtf"), "x\r\n");
+
+  // The same for files of a set, the last one's lines under a piece.
+  std::unique_ptr<OutputFileSet> set = MakeOutputSet(t.Folder(), "B.Folder.");
+  const std::vector<std::vector<size_t>> files{{65533u, 0u, 70000u, 5u}, {3u, 0u, 2u}};
+  std::vector<std::string> wanted;
+  for (size_t i = 0; i < files.size(); ++i) {
+    RtfOutputFile g;
+    g.JoinSet(*set);
+    ASSERT_TRUE(g.Open(t.Folder() + "B.Folder.0000" + std::to_string(i + 1) + ".rtf"));
+    wanted.emplace_back();
+    for (size_t n : files[i]) {
+      const std::string line(n, static_cast<char>('a' + n % 26));
+      g.WriteLine(line);
+      wanted.back() += line + "\r\n";
+    }
+    ASSERT_TRUE(g.Commit());
+  }
+  ASSERT_TRUE(set->Commit());
+  EXPECT_EQ(t.Read("B.Folder.00001.rtf"), wanted[0]);
+  EXPECT_EQ(t.Read("B.Folder.00002.rtf"), wanted[1]);
 }
 
 TEST(OutputFiles, WrittenWithCrLfUnderTemporaryNameAndRenamed) {

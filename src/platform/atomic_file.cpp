@@ -272,6 +272,13 @@ bool AtomicFileWriter::Write(std::string_view bytes) {
   return true;
 }
 
+bool AtomicFileWriter::WriteUnbuffered(std::string_view bytes) {
+  if (fd_ < 0) return Fail("The file is not open for writing.");
+  if (failed_) return false;
+  if (!buffer_.empty() && !Flush()) return false;
+  return WriteOut(bytes);
+}
+
 // Gives an unnamed file its temporary name.
 bool AtomicFileWriter::NameTemp() {
   if (!unnamed_) return true;

@@ -65,6 +65,9 @@ class AtomicFileWriter {
   bool Open(const std::filesystem::path& path, mode_t mode, LinkPolicy links = LinkPolicy::FollowLinks,
             TempFile temp = TempFile::Unnamed);
   bool Write(std::string_view bytes);
+  // Writes what is buffered, then `bytes` straight to the file without
+  // copying them into the buffer (for a caller that gathers its own pieces).
+  bool WriteUnbuffered(std::string_view bytes);
   // Flushes, syncs and renames over the target. False when the writer was
   // not open, a write failed, or the flush, sync or rename failed.
   bool Commit();

@@ -257,6 +257,11 @@ bool OutputFileSet::Write(std::string_view bytes) {
   return Fail(writer_.Error());
 }
 
+bool OutputFileSet::WriteUnbuffered(std::string_view bytes) {
+  if (writer_.WriteUnbuffered(bytes)) return true;
+  return Fail(writer_.Error());
+}
+
 bool OutputFileSet::Close() {
   fs::path temp;
   if (!writer_.Stage(temp)) return Fail(writer_.Error());

@@ -43,6 +43,8 @@ class OutputFileSet {
   // discarded). False with Error() when it cannot be created.
   bool Open(std::string_view name, mode_t mode = kOutputFileMode);
   bool Write(std::string_view bytes);
+  // The same without the writer's buffer (AtomicFileWriter::WriteUnbuffered).
+  bool WriteUnbuffered(std::string_view bytes);
   // The current file is complete; it waits for the commit under its
   // temporary name. False with Error() when a write failed.
   bool Close();

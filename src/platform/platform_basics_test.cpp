@@ -256,6 +256,18 @@ TEST_F(TempDir, AtomicWriteReplacesWholeOrNothing) {
     EXPECT_EQ(fs::file_size(p), 3 * (7 + 200000u));
   }
   {
+    // Pieces sent past the buffer come after what was buffered before them.
+    const fs::path q = dir_ / "pieces.rtf";
+    AtomicFileWriter w;
+    ASSERT_TRUE(w.Open(q, kOutputFileMode));
+    ASSERT_TRUE(w.Write("a") && w.WriteUnbuffered("bc") && w.WriteUnbuffered("") && w.Write("d") && w.Write("e") &&
+                w.WriteUnbuffered(std::string(70000, 'f')) && w.Write("g"));
+    ASSERT_TRUE(w.Commit());
+    EXPECT_EQ(Slurp(q), "abcde" + std::string(70000, 'f') + "g");
+    EXPECT_FALSE(w.WriteUnbuffered("h"));  // not open
+    fs::remove(q);
+  }
+  {
     AtomicFileWriter w;  // abandoned: old file stays, temporary file removed
     ASSERT_TRUE(w.Open(p, kOutputFileMode));
     ASSERT_TRUE(w.Write("partial"));
