@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -384,6 +387,12 @@ LaterMarkers LaterMarkerList(const std::array<std::string, kBoxLineCount>& numbe
   return LaterMarkers(std::move(list));
 }
 
+// Lets a map keyed by strings be searched with a view, without a copy.
+struct TransparentStringHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 // Fills the box-label markers of the prototype lines: the colour table takes
 // the warning colours, each new " TopLine" marker begins the next record not
 // deleted, and the numbered, warning and bottom markers take that record's
@@ -438,22 +447,20 @@ class BoxLabelFiller {
   }
 
  private:
-  // A prototype line's plan: its top-line marker (a view of the prototype's
-  // text) and its pieces; no plan when the line is filled by replacing one
-  // marker after another.
+  // A prototype line's plan: its top-line marker and its pieces; no plan
+  // when the line is filled by replacing one marker after another.
   struct LinePlan {
-    std::string_view TopMarker;
+    std::string_view TopMarker;  // a view of the line's bytes kept in planOfBytes_
     std::optional<MarkerLinePlan> Plan;
   };
   // The plans of one prototype's lines: only the lines the filler is given
   // (those that may hold a code) have one, so each line keeps an index.
   struct PrototypePlans {
     const PrototypeText* Text = nullptr;
-    std::vector<int32_t> PlanOfLine;  // per line: its plan's index, -1 before it is made
-    std::vector<LinePlan> Plans;
+    std::vector<int32_t> PlanOfLine;  // per line: its plan's index in plans_, -1 before it is found
   };
 
-  // The plan of the line the reader gave last (made the first time the line
+  // The plan of the line the reader gave last (found the first time the line
   // is seen), with the line as the prototype has it in `source`; nullptr for
   // a reader of bytes.
   const LinePlan* PlanOf(const PrototypeReader& reader, std::string_view& source) {
@@ -461,30 +468,41 @@ class BoxLabelFiller {
     if (text == nullptr) return nullptr;
     const size_t index = reader.LineIndex();
     if (index >= text->Lines.size()) return nullptr;
-    if (plansOf_ == nullptr || plansOf_->Text != text) {
-      plansOf_ = nullptr;
-      for (auto& p : plans_)
-        if (p.Text == text) plansOf_ = &p;
-      if (plansOf_ == nullptr) {
-        plansOf_ = &plans_.emplace_back();
-        plansOf_->Text = text;
-        plansOf_->PlanOfLine.assign(text->Lines.size(), -1);
+    if (prototypeOf_ == nullptr || prototypeOf_->Text != text) {
+      prototypeOf_ = nullptr;
+      for (auto& p : prototypes_)
+        if (p.Text == text) prototypeOf_ = &p;
+      if (prototypeOf_ == nullptr) {
+        prototypeOf_ = &prototypes_.emplace_back();
+        prototypeOf_->Text = text;
+        prototypeOf_->PlanOfLine.assign(text->Lines.size(), -1);
       }
     }
     const auto& [at, length] = text->Lines[index];
     source = std::string_view(text->Bytes).substr(at, length);
-    int32_t& planIndex = plansOf_->PlanOfLine[index];
-    if (planIndex >= 0) return &plansOf_->Plans[static_cast<size_t>(planIndex)];
-    planIndex = static_cast<int32_t>(plansOf_->Plans.size());
-    LinePlan& plan = plansOf_->Plans.emplace_back();
+    int32_t& planIndex = prototypeOf_->PlanOfLine[index];
+    if (planIndex < 0) planIndex = PlanOfBytes(source);
+    return &plans_[static_cast<size_t>(planIndex)];
+  }
+
+  // The index of the plan of a line of these bytes, made the first time
+  // they are met. A plan depends on the line's bytes only, and a
+  // prototype's label lines repeat on every label of every page: lines of
+  // the same bytes share one plan.
+  int32_t PlanOfBytes(std::string_view source) {
+    auto found = planOfBytes_.find(source);
+    if (found != planOfBytes_.end()) return found->second;
+    const auto index = static_cast<int32_t>(plans_.size());
+    const std::string_view bytes = planOfBytes_.emplace(std::string(source), index).first->first;
+    LinePlan& plan = plans_.emplace_back();
     // The colour table may take in the lines after it; it is completed the
     // old way.
-    if (v_.WarningColorUsed && source.find(kColorTableStart) != std::string_view::npos) return &plan;
-    const size_t top = source.find(kTopLineMarker);
-    if (top != std::string_view::npos) plan.TopMarker = source.substr(top, kTopLineMarker.size() + 1);
-    MarkerLinePlan made(source, plan.TopMarker, laterMarkers_);
+    if (v_.WarningColorUsed && bytes.find(kColorTableStart) != std::string_view::npos) return index;
+    const size_t top = bytes.find(kTopLineMarker);
+    if (top != std::string_view::npos) plan.TopMarker = bytes.substr(top, kTopLineMarker.size() + 1);
+    MarkerLinePlan made(bytes, plan.TopMarker, laterMarkers_);
     if (made.Usable()) plan.Plan.emplace(std::move(made));
-    return &plan;
+    return index;
   }
 
   // The texts the markers take for the current record (empty before the
@@ -593,8 +611,11 @@ class BoxLabelFiller {
   std::array<std::string, kBoxLineCount> styled_{};       // the current record's lines, styled
   std::array<std::string_view, kLineTextCount> texts_{};  // what each marker of a plan takes
   bool textsFit_ = true;
-  std::deque<PrototypePlans> plans_;   // per prototype
-  PrototypePlans* plansOf_ = nullptr;  // the last one used
+  std::deque<PrototypePlans> prototypes_;  // per prototype
+  PrototypePlans* prototypeOf_ = nullptr;  // the last one used
+  std::vector<LinePlan> plans_;
+  // The plans' indexes by the bytes of their lines.
+  std::unordered_map<std::string, int32_t, TransparentStringHash, std::equal_to<>> planOfBytes_;
 };
 
 }  // namespace
