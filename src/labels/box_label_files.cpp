@@ -246,6 +246,14 @@ void WriteBoxLabelFiles(WriterParts w, int32_t labels, std::string_view kind,
     }
     if (!CommitOutput(ui, out, name)) return;
   }
+  // Folder labels written just before are committed with these, folder
+  // files first.
+  if (std::unique_ptr<OutputFileSet> folders = std::move(w.Output.HeldFolderSet)) {
+    if (folders->Absorb(*set))
+      set = std::move(folders);
+    else if (!CommitOutputSet(ui, *folders, theme.General.OutputFolder))
+      return;
+  }
   CommitOutputSet(ui, *set, theme.General.OutputFolder);
 }
 

@@ -334,7 +334,11 @@ void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
     if (run.CancelRequested()) return;
     if (!WriteFolderFile(files, TakeNextFilePages(run.Output, pagesPerFile))) return;
   }
-  if (!CommitOutputSet(ui, *set, theme.General.OutputFolder)) return;
+  if (run.Output.HoldFolderSet) {
+    run.Output.HeldFolderSet = std::move(set);
+  } else if (!CommitOutputSet(ui, *set, theme.General.OutputFolder)) {
+    return;
+  }
   ui.ProgressBarVisible(false);
   ui.ProgressLabelVisible(1, false);
   ui.ProgressLabel(0, "Finishing up");

@@ -3,7 +3,7 @@
 // folders, accented titles, a few restricted boxes), folder and box labels in
 // the sample stocks, dialogs answered by script. Beside it, the floor: the
 // same bytes written into the same number of files, with the same
-// temporary-file-and-rename discipline and one sync per set, and the trace
+// temporary-file-and-rename discipline and one sync, and the trace
 // written in place. Prints labels per second, the ratio to the floor and the
 // peak memory of each size, and the ratios between sizes. Goals: within 3
 // times the floor at 20,000 and 80,000 labels; 80,000 labels at most 4.2
@@ -157,13 +157,12 @@ RunResult Run(LabelRun& t, const std::string& inventory, bool keepFiles) {
 
 #endif  // VELLORY_LABEL_RUN_PROCESS_ONLY
 
-// The same files as the run wrote: each kind of label file as one set, the
-// trace created in place.
+// The same files as the run wrote: the label files as one set (the run
+// commits its folder and box labels together), the trace created in place.
 std::pair<double, double> Floor(const fs::path& folder, const std::map<std::string, std::string_view>& files) {
   auto a = Clock::now();
   double c = CpuSeconds();
-  OutputFileSet folders(folder, [](std::string_view) { return false; });
-  OutputFileSet boxes(folder, [](std::string_view) { return false; });
+  OutputFileSet labels(folder, [](std::string_view) { return false; });
   for (const auto& [name, bytes] : files) {
     if (name.rfind("VelloryDebug.", 0) == 0) {
       int fd = CreateReplacingName(folder / name, kOutputFileMode, nullptr);
@@ -174,13 +173,11 @@ std::pair<double, double> Floor(const fs::path& folder, const std::map<std::stri
       if (fd >= 0) ::close(fd);
       continue;
     }
-    OutputFileSet& set = name.find(".Folder.") != std::string::npos ? folders : boxes;
-    set.Open(name);
-    for (size_t at = 0; at < bytes.size(); at += 65536) set.Write(std::string_view(bytes).substr(at, 65536));
-    set.Close();
+    labels.Open(name);
+    for (size_t at = 0; at < bytes.size(); at += 65536) labels.Write(std::string_view(bytes).substr(at, 65536));
+    labels.Close();
   }
-  folders.Commit();
-  boxes.Commit();
+  labels.Commit();
   return {Seconds(a, Clock::now()), CpuSeconds() - c};
 }
 

@@ -158,9 +158,55 @@ TEST(OutputSafety, AFullDiskDuringARunLeavesThePreviousLabels) {
   EXPECT_EQ(result, testing::SmallFsResult::Passed) << message;
 }
 
+// The folder and box labels of a run are put in place by one commit (one
+// sync). Box labels that cannot be made (their prototype is missing) leave
+// the previous box labels, and the new folder labels are still committed.
+TEST(OutputSafety, FolderAndBoxLabelsAreCommittedTogetherAndFolderLabelsOutliveAFailedBoxStep) {
+  LabelRun t;
+  t.Run->Theme.FolderLabels.PagesPerFile = 1;
+  t.Run->Theme.BoxLabels.PagesPerFile = 1;
+  auto inventory = [](int rows, const std::string& word) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < rows; ++i)
+      lines.push_back(std::to_string(i / 10 + 1) + "\t" + std::to_string(i + 1) + "\t" + word + " " +
+                      std::to_string(i + 1));
+    return lines;
+  };
+  t.WriteInventory(inventory(45, "First"));
+  std::vector<size_t> renames;
+  SetOutputSetHookForTesting([&renames](size_t renamed) { renames.push_back(renamed); });
+  ASSERT_TRUE(ProduceLabels(*t.Run));
+  SetOutputSetHookForTesting({});
+  const auto first = LabelFiles(t.Out.Path());
+  ASSERT_EQ(first.size(), 4u);  // three folder files, one box file
+  // One commit: renames 0, 1, 2, 3 and the end of the renames (4).
+  EXPECT_EQ(renames, (std::vector<size_t>{0, 1, 2, 3, 4}));
+
+  t.Reset();
+  t.Run->Theme.FolderLabels.PagesPerFile = 1;
+  t.Run->Theme.BoxLabels.PagesPerFile = 1;
+  t.Run->BoxPrototype.FileBaseName = "NoSuchBoxStock";
+  t.WriteInventory(inventory(25, "Second"));
+  ProduceLabels(*t.Run);
+  const auto second = LabelFiles(t.Out.Path());
+  int folders = 0;
+  for (const auto& [name, bytes] : second) {
+    if (name.find(".Folder.") != std::string::npos) {
+      ++folders;
+      EXPECT_NE(bytes.find("Second"), std::string::npos) << name << " is not of the second run";
+    } else {
+      EXPECT_EQ(bytes, first.at(name)) << name << " changed";
+    }
+  }
+  EXPECT_EQ(folders, 2);
+  EXPECT_EQ(second.size(), 3u);
+  EXPECT_FALSE(AnyTemp(t.Out.Path()));
+}
+
 // Runs killed at random moments, over and over in one output folder with
 // inventories of changing length: after the next run's recovery the label
-// files of each kind are those of one whole run, none torn, none missing,
+// files are those of one whole run, none torn, none missing, the box labels
+// of the same run as the folder labels (the two are committed together),
 // and no temporary file stays.
 TEST(OutputSafety, KilledRunsLeaveTheOldOrTheNewLabelsOfEachSet) {
   LabelRun t;
@@ -172,10 +218,19 @@ TEST(OutputSafety, KilledRunsLeaveTheOldOrTheNewLabelsOfEachSet) {
                       std::to_string(generation) + " folder " + std::to_string(i + 1));
     return lines;
   };
-  t.Run->Theme.FolderLabels.PagesPerFile = 1;
-  t.Run->Theme.BoxLabels.PagesPerFile = 1;
-  t.WriteInventory(inventory(0));
-  ASSERT_TRUE(ProduceLabels(*t.Run));
+  // How many box files each length of inventory gives (the box labels name
+  // no run; their number tells the runs apart).
+  std::map<int, int> boxFiles;
+  for (int g = 4; g >= 0; --g) {
+    t.Reset();
+    t.Run->Theme.FolderLabels.PagesPerFile = 1;
+    t.Run->Theme.BoxLabels.PagesPerFile = 1;
+    t.WriteInventory(inventory(g));
+    ASSERT_TRUE(ProduceLabels(*t.Run));
+    for (const auto& [name, bytes] : LabelFiles(t.Out.Path()))
+      boxFiles[rowsOf(g)] += name.find(".Box.") != std::string::npos;
+  }
+  ASSERT_NE(boxFiles[rowsOf(0)], boxFiles[rowsOf(4)]);
   std::mt19937 random(4242);
   // Kills come within `most` microseconds; on a slow machine (no run done
   // between kills) the time grows, so the kills still land all over the runs.
@@ -216,7 +271,8 @@ TEST(OutputSafety, KilledRunsLeaveTheOldOrTheNewLabelsOfEachSet) {
     ASSERT_EQ(runs["folder"].size(), 1u) << "folder labels of several runs, round " << round;
     const int g = *runs["folder"].begin();
     ASSERT_EQ(counts["folder"], (rowsOf(g) + 19) / 20) << "round " << round;
-    ASSERT_GE(counts["box"], 1) << "round " << round;
+    ASSERT_EQ(counts["box"], boxFiles[rowsOf(g)])
+        << "box labels of another run than the folder labels, round " << round;
     if (g == generation && ++unchanged >= 3 && most < 2000000) most *= 2, unchanged = 0;
     if (g != generation) unchanged = 0;
     seen.insert(g);

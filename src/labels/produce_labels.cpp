@@ -6,6 +6,7 @@
 #include "labels/caption_fitting.h"
 #include "labels/folder_label_files.h"
 #include "labels/line_length_labels.h"
+#include "labels/rtf_prototype.h"
 #include "labels/run_context.h"
 #include "labels/sorted_rows.h"
 #include "labels/spreadsheet_source.h"
@@ -15,6 +16,28 @@
 namespace vellory {
 
 namespace {
+
+// Folder labels held by the box labels' step and not taken into its commit
+// (no box labels were written) are committed on their own.
+void CommitHeldFolderSet(RunContext& run) {
+  run.Output.HoldFolderSet = false;
+  if (std::unique_ptr<OutputFileSet> held = std::move(run.Output.HeldFolderSet))
+    CommitOutputSet(*run.Ui, *held, run.Theme.General.OutputFolder);
+}
+
+// The folder labels (`folders`), then the box labels; the folder labels'
+// files wait for the box labels' commit, which makes both durable with one
+// sync. The cancel flag does not stop that commit: folder labels written
+// whole before a cancel in the box labels are kept, as when they were
+// committed at once.
+void FolderThenBoxLabels(RunContext& run, void (*folders)(RunContext&), void (*between)(RunContext&)) {
+  run.Output.HoldFolderSet = true;
+  folders(run);
+  run.Output.HoldFolderSet = false;
+  if (between != nullptr) between(run);
+  StartBoxLabels(run);
+  CommitHeldFolderSet(run);
+}
 
 // A text source: its reader, then its folder labels from the open file, then
 // the box labels.
@@ -30,9 +53,7 @@ bool ProduceFromTextSource(RunContext& run) {
                         run.Source.HeaderLineFound ? "It holds a header line and no rows under it." : "");
     return false;
   }
-  ProduceFolderLabels(run);
-  run.Source.TextSource.Close();
-  StartBoxLabels(run);
+  FolderThenBoxLabels(run, ProduceFolderLabels, [](RunContext& r) { r.Source.TextSource.Close(); });
   return true;
 }
 
@@ -49,8 +70,7 @@ bool ProduceFromSpreadsheetSource(RunContext& run) {
       source.EndWorksheet(run.Values, run);
       break;
     }
-    ProduceFolderLabels(run);
-    StartBoxLabels(run);
+    FolderThenBoxLabels(run, ProduceFolderLabels, nullptr);
     source.EndWorksheet(run.Values, run);
     if (run.CancelRequested()) break;
   }
@@ -188,9 +208,7 @@ void StartBoxLabels(RunContext& run) {
 
 void ProduceFromSortedRows(RunContext& run) {
   if (!PrepareSortedRows(run.Values, run.Captions, run)) return;
-  ProduceFolderLabelsFromRows(run);
-  ShowBoxLabelProgress(run);
-  StartBoxLabels(run);
+  FolderThenBoxLabels(run, ProduceFolderLabelsFromRows, [](RunContext& r) { ShowBoxLabelProgress(r); });
 }
 
 }  // namespace vellory

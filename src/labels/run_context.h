@@ -23,6 +23,7 @@
 #include "labels/text_source_file.h"
 #include "labels/theme_settings.h"
 #include "labels/ui_port.h"
+#include "platform/output_file_set.h"
 #include "platform/trace_file.h"
 
 namespace vellory {
@@ -183,6 +184,12 @@ struct OutputState {
   std::string DialogAnswer;      // gDialogAnswer
   bool TraceOn = false;          // gTraceOn
   std::string TraceFile;         // gTraceFile
+  // While set, the folder labels' files are not committed when written but
+  // held in HeldFolderSet: the box labels that follow take them into their
+  // own commit, so that both are made durable with one sync and put in place
+  // together (CommitHeldFolderSet commits them alone when no box set came).
+  bool HoldFolderSet = false;
+  std::unique_ptr<OutputFileSet> HeldFolderSet;
 };
 
 // The run's ports as the steps use them: the window (messages, progress, the

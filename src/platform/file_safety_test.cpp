@@ -344,6 +344,54 @@ TEST_F(FileSafety, ASetReplacesTheOldSetWholeOrNotAtAll) {
   EXPECT_EQ(SetState(dir_, 100).first, 0);
 }
 
+// A set that takes in a set of another kind commits both at once: the new
+// files of both in place, the old outputs of each kind that its new set does
+// not write again deleted, other names untouched; the set taken in is left
+// empty, and a set of another folder is not taken.
+TEST_F(FileSafety, ASetTakingInAnotherCommitsBothKindsTogether) {
+  auto writeKind = [](OutputFileSet& set, const std::string& prefix, int files, char mark) {
+    for (int i = 1; i <= files; ++i) {
+      char name[64];
+      std::snprintf(name, sizeof name, "%s%05d.rtf", prefix.c_str(), i);
+      if (!set.Open(name) || !set.Write(std::string(50, mark)) || !set.Close()) return false;
+    }
+    return true;
+  };
+  {
+    OutputFileSet folders(dir_, LabelFilesOf("Run.Folder."));
+    OutputFileSet boxes(dir_, LabelFilesOf("Run.Box."));
+    ASSERT_TRUE(writeKind(folders, "Run.Folder.", 4, 'a') && writeKind(boxes, "Run.Box.", 3, 'a'));
+    ASSERT_TRUE(folders.Commit() && boxes.Commit());
+  }
+  Put(dir_ / "Run.Other.00001.rtf", "not of either kind");
+  OutputFileSet folders(dir_ / ".." / dir_.filename(), LabelFilesOf("Run.Folder."));
+  OutputFileSet boxes(dir_, LabelFilesOf("Run.Box."));
+  ASSERT_TRUE(writeKind(folders, "Run.Folder.", 2, 'b') && writeKind(boxes, "Run.Box.", 1, 'b'));
+  ASSERT_TRUE(boxes.Open("Run.Box.00002.rtf") && boxes.Write("open when taken in"));
+  ASSERT_TRUE(folders.Absorb(boxes));
+  EXPECT_TRUE(boxes.Names().empty());
+  EXPECT_FALSE(boxes.IsOpen());
+  OutputFileSet elsewhere(dir_ / "sub", LabelFilesOf("Run.Box."));
+  EXPECT_FALSE(folders.Absorb(elsewhere));
+  EXPECT_EQ(folders.Names(),
+            (std::vector<std::string>{"Run.Folder.00001.rtf", "Run.Folder.00002.rtf", "Run.Box.00001.rtf"}));
+  // Nothing changes before the commit.
+  auto files = [this] {
+    std::vector<std::string> out;
+    for (const auto& n : NamesIn(dir_))
+      if (fs::is_regular_file(dir_ / n) && n[0] != '.') out.push_back(n + "=" + Slurp(dir_ / n).substr(0, 1));
+    return out;
+  };
+  EXPECT_EQ(files().size(), 8u);
+  ASSERT_TRUE(folders.Commit()) << folders.Error();
+  EXPECT_FALSE(AnyTemp(dir_));
+  EXPECT_EQ(files(), (std::vector<std::string>{"Run.Box.00001.rtf=b", "Run.Folder.00001.rtf=b",
+                                               "Run.Folder.00002.rtf=b", "Run.Other.00001.rtf=n"}));
+  // The emptied set commits nothing and deletes nothing.
+  EXPECT_TRUE(boxes.Commit());
+  EXPECT_EQ(files().size(), 4u);
+}
+
 // A commit stopped between two renames (the process killed there) is
 // finished by the next one that looks at the folder.
 TEST_F(FileSafety, ACommitKilledBetweenRenamesIsFinishedByTheNextRun) {

@@ -236,7 +236,9 @@ void RecoverOutputFolder(const fs::path& folder) {
 }
 
 OutputFileSet::OutputFileSet(fs::path folder, std::function<bool(std::string_view)> isOldOutput)
-    : folder_(folder.empty() ? fs::path(".") : std::move(folder)), isOldOutput_(std::move(isOldOutput)) {}
+    : folder_(folder.empty() ? fs::path(".") : std::move(folder)) {
+  if (isOldOutput) isOldOutput_.push_back(std::move(isOldOutput));
+}
 
 OutputFileSet::~OutputFileSet() { Abort(); }
 
@@ -299,7 +301,9 @@ bool OutputFileSet::Commit() {
     newNames.insert(s.Name);
   }
   for (auto& e : entries)
-    if (isOldOutput_ && !newNames.count(e) && isOldOutput_(e)) note.Deletions.push_back(std::move(e));
+    if (!newNames.count(e) &&
+        std::any_of(isOldOutput_.begin(), isOldOutput_.end(), [&e](const auto& isOld) { return isOld(e); }))
+      note.Deletions.push_back(std::move(e));
   if (note.Renames.empty() && note.Deletions.empty()) return true;
   // A single rename or deletion is a step of its own: no note is needed.
   const bool needNote = note.Renames.size() + note.Deletions.size() > 1;
@@ -366,6 +370,18 @@ bool OutputFileSet::Commit() {
   SyncFolder(folder_);
   if (needNote) ::unlink(noteName.c_str());
   return ok;
+}
+
+bool OutputFileSet::Absorb(OutputFileSet& other) {
+  if (&other == this) return true;
+  if ((other.folder_ / "").lexically_normal() != (folder_ / "").lexically_normal()) return false;
+  if (other.IsOpen()) other.Discard();
+  staged_.insert(staged_.end(), std::make_move_iterator(other.staged_.begin()),
+                 std::make_move_iterator(other.staged_.end()));
+  other.staged_.clear();
+  for (auto& isOld : other.isOldOutput_) isOldOutput_.push_back(std::move(isOld));
+  other.isOldOutput_.clear();
+  return true;
 }
 
 void OutputFileSet::Abort() {

@@ -1,5 +1,6 @@
-// A set of output files committed together: the label files of one kind a
-// run writes into the output folder. Each file is written under a temporary
+// A set of output files committed together: the label files a run writes
+// into the output folder (the files of one kind, or of several when one set
+// takes in another's, see Absorb). Each file is written under a temporary
 // name; when the whole set is written it is made durable at once, the
 // old outputs of the set that the new set does not replace are deleted and
 // the new files renamed into place, and the folder is synced. A failure or a
@@ -58,6 +59,12 @@ class OutputFileSet {
   bool Commit();
   // Drops every file of the set; the folder keeps the previous set.
   void Abort();
+  // Takes the closed files of `other`, a set in the same folder, into this
+  // one, so that one commit makes both durable with one sync and puts them in
+  // place together; it deletes the old outputs of both, as their own commits
+  // would have. `other` is left empty (its open file, if any, dropped).
+  // False, and nothing taken, when `other` writes into another folder.
+  bool Absorb(OutputFileSet& other);
 
   const std::string& Error() const { return error_; }
   // The names of the closed files, in the order they were written.
@@ -71,7 +78,8 @@ class OutputFileSet {
   bool Fail(std::string why);
 
   std::filesystem::path folder_;
-  std::function<bool(std::string_view)> isOldOutput_;
+  // Which names are old outputs, one test per set taken in.
+  std::vector<std::function<bool(std::string_view)>> isOldOutput_;
   AtomicFileWriter writer_;
   std::string current_;
   std::vector<Staged> staged_;
