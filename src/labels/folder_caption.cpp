@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "labels/rtf_prototype.h"
 #include "platform/encoding.h"
 
 namespace vellory {
@@ -46,6 +47,15 @@ size_t NextStop(std::string_view title, size_t from, size_t to, bool sorted) {
   const std::array<bool, 256>& stops = sorted ? kStopsSorted : kStops;
   while (i < to && !stops[static_cast<unsigned char>(title[i])]) ++i;
   return i;
+}
+
+// Whether the text after a backslash of a caption makes it one of the codes
+// an inventory may hold: "i1", "i0", "b1", "b0", or "u" and a digit or "-".
+bool BeginsInventoryCode(std::string_view rest) {
+  if (rest.size() < 2) return false;
+  const char a = rest[0], b = rest[1];
+  if (a == 'i' || a == 'b') return b == '1' || b == '0';
+  return a == 'u' && ((b >= '0' && b <= '9') || b == '-');
 }
 
 // Whether an escape's number stands plainly for a character the wrapper
@@ -130,9 +140,12 @@ bool SplitTitleOfEscapes(std::string_view title, size_t lo, size_t hi, SplitCapt
   return true;
 }
 
-}  // namespace
+// How a title was split.
+enum class Made { None, IntoRtf, TitleIsRtf };
 
-bool SplitFolderCaption(std::string_view title, bool fromSortedRows, std::string& rtf, SplitCaption& split) {
+// SplitFolderCaption, but a title that is its own RTF is not copied into
+// `rtf` (TitleIsRtf).
+Made Split(std::string_view title, bool fromSortedRows, std::string& rtf, SplitCaption& split) {
   split.Ready = false;
   // The wrapper reads the RTF without the blanks at its ends; the title's
   // blanks at its ends are the RTF's (a blank is copied as it is, and what
@@ -148,11 +161,10 @@ bool SplitFolderCaption(std::string_view title, bool fromSortedRows, std::string
   if (split.MeasureRoom.size() < (hi - lo) * 4) split.MeasureRoom.resize((hi - lo) * 4);
   split.Stretches.clear();
   if (!fromSortedRows && SplitTitleOfEscapes(title, lo, hi, split)) {
-    rtf.assign(title);
     if (hi > lo) std::memcpy(split.RtfRoom.data(), title.data() + lo, hi - lo);
     split.Rtf = std::string_view(split.RtfRoom.data(), hi - lo);
     split.Ready = true;
-    return true;
+    return Made::TitleIsRtf;
   }
   char* const rtf0 = split.RtfRoom.data();
   char* r = rtf0;
@@ -207,14 +219,14 @@ bool SplitFolderCaption(std::string_view title, bool fromSortedRows, std::string
         // escaped).
         const char a = i < title.size() ? title[i] : '\0';
         const char b = i + 1 < title.size() ? title[i + 1] : '\0';
-        if ((a == 'i' || a == 'b') && (b == '1' || b == '0')) return false;
-        if (a == 'u' && b == '-') return false;
+        if ((a == 'i' || a == 'b') && (b == '1' || b == '0')) return Made::None;
+        if (a == 'u' && b == '-') return Made::None;
         if (a == 'u' && b >= '0' && b <= '9') {
           uint32_t n = 0;
           size_t j = i + 1;
           while (j < hi && j < i + 6 && title[j] >= '0' && title[j] <= '9')
             n = n * 10 + static_cast<uint32_t>(title[j++] - '0');
-          if (j >= hi || (title[j] != '?' && title[j] != ' ') || !PlainCharacter(n)) return false;
+          if (j >= hi || (title[j] != '?' && title[j] != ' ') || !PlainCharacter(n)) return Made::None;
           const size_t len = j + 1 - stop;  // the backslash to the end
           std::memcpy(r, title.data() + stop, len);
           r += len;
@@ -265,7 +277,7 @@ bool SplitFolderCaption(std::string_view title, bool fromSortedRows, std::string
         }
         // Characters from U+8000 are written as negative numbers, those
         // beyond U+FFFF as surrogate pairs: left to the wrapper.
-        if (cp > 0x7FFF || !PlainCharacter(cp)) return false;
+        if (cp > 0x7FFF || !PlainCharacter(cp)) return Made::None;
         r += PutEscape(cp, r);
         escape(at, cp);
         i = stop + n;
@@ -282,7 +294,61 @@ bool SplitFolderCaption(std::string_view title, bool fromSortedRows, std::string
   if (!escapes) stretches.clear();
   split.Measure = std::string_view(measure0, static_cast<size_t>(m - measure0));
   split.Ready = true;
-  return true;
+  return Made::IntoRtf;
+}
+
+}  // namespace
+
+std::string FolderCaptionToRtf(std::string_view title, bool fromSortedRows) {
+  std::string out;
+  FolderCaptionToRtf(title, fromSortedRows, out);
+  return out;
+}
+
+void FolderCaptionToRtf(std::string_view title, bool fromSortedRows, std::string& out) {
+  out.clear();
+  out.reserve(title.size() + 16);
+  size_t i = 0;
+  while (true) {
+    // The plain run up to the next stop is copied at once.
+    const size_t stop = NextStop(title, i, title.size(), fromSortedRows);
+    out.append(title, i, stop - i);
+    if (stop == title.size()) break;
+    i = stop + 1;
+    switch (title[stop]) {
+      case '\\':
+        // Codes written in the inventory work again: "\i1", "\i0", "\b1",
+        // "\b0" and Unicode escapes "\uN"; "\u" only as a Unicode escape (a
+        // digit or "-" follows): "C:\users" stays text instead of becoming an
+        // unknown control word that eats it. Any other backslash is escaped.
+        // (What follows the backslash decides; a stop there is never part of
+        // a code.)
+        if (BeginsInventoryCode(title.substr(i)))
+          out.push_back('\\');
+        else
+          out.append("\\u92?");
+        break;
+      case '{': out.append("\\u123?"); break;
+      case '}': out.append("\\u125?"); break;
+      case '\x1F': out.append("\\u8225?"); break;  // a subfield delimiter shows as a double dagger
+      default: i = stop + AppendRtfNonAsciiAt(out, title, stop); break;  // from 0x80, sorted rows
+    }
+  }
+}
+
+bool SplitFolderCaption(std::string_view title, bool fromSortedRows, std::string& rtf, SplitCaption& split) {
+  const Made made = Split(title, fromSortedRows, rtf, split);
+  if (made == Made::TitleIsRtf) rtf.assign(title);
+  return made != Made::None;
+}
+
+void MakeFolderCaption(std::string& title, bool fromSortedRows, std::string& spare, SplitCaption& split) {
+  switch (Split(title, fromSortedRows, spare, split)) {
+    case Made::TitleIsRtf: return;
+    case Made::IntoRtf: break;
+    case Made::None: FolderCaptionToRtf(title, fromSortedRows, spare); break;
+  }
+  title.swap(spare);
 }
 
 }  // namespace vellory

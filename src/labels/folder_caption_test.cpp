@@ -137,8 +137,15 @@ TEST(FolderCaptionTest, SplitMakesTheSameRtfAndPiecesAsTheWrapperFinds) {
     const std::string title = RandomTitle(lcg);
     for (bool sorted : {false, true}) {
       const std::string expected = FolderCaptionToRtf(title, sorted);
+      // Made in place: the title becomes its RTF, split or not.
+      std::string inPlace = title, spare = "left over";
+      MakeFolderCaption(inPlace, sorted, spare, split);
+      ASSERT_EQ(inPlace, expected) << title;
+      const bool madeInPlace = split.Ready;
       std::string rtf = "left over";
-      if (!SplitFolderCaption(title, sorted, rtf, split)) {
+      const bool made = SplitFolderCaption(title, sorted, rtf, split);
+      EXPECT_EQ(made, madeInPlace) << title;
+      if (!made) {
         EXPECT_FALSE(split.Ready);
         continue;
       }

@@ -5,10 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "labels/caption_fitting.h"
 #include "labels/folder_caption.h"
 #include "labels/line_breaking.h"
@@ -266,90 +262,6 @@ void SetCaptionFont(const RunSettings& settings, TextMeasurer& m) {
 
 }  // namespace
 
-namespace {
-
-// The octets a plain run of a caption stops at: "\\", "{", "}" and the
-// subfield delimiter, and for sorted rows every octet from 0x80 too.
-constexpr std::array<bool, 256> CaptionStops(bool sorted) {
-  std::array<bool, 256> t{};
-  t['\\'] = t['{'] = t['}'] = t[0x1F] = true;
-  if (sorted)
-    for (size_t c = 0x80; c < 256; ++c) t[c] = true;
-  return t;
-}
-constexpr std::array<bool, 256> kCaptionStops = CaptionStops(false);
-constexpr std::array<bool, 256> kCaptionStopsSorted = CaptionStops(true);
-
-// The first stop of a caption at or after `from` (title.size() when none):
-// looked for 16 octets at a time, the rest through the table.
-size_t NextCaptionStop(std::string_view title, size_t from, bool sorted) {
-  size_t i = from;
-#if defined(__SSE2__)
-  const __m128i backslash = _mm_set1_epi8('\\'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}'),
-                delimiter = _mm_set1_epi8(0x1F);
-  while (i + 16 <= title.size()) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(title.data() + i));
-    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, open)),
-                                     _mm_or_si128(_mm_cmpeq_epi8(v, close), _mm_cmpeq_epi8(v, delimiter)));
-    unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit));
-    if (sorted) bits |= static_cast<unsigned>(_mm_movemask_epi8(v));  // the octets from 0x80
-    if (bits != 0) return i + static_cast<size_t>(__builtin_ctz(bits));
-    i += 16;
-  }
-#endif
-  const std::array<bool, 256>& stops = sorted ? kCaptionStopsSorted : kCaptionStops;
-  while (i < title.size() && !stops[static_cast<unsigned char>(title[i])]) ++i;
-  return i;
-}
-
-// Whether the text after a backslash of a caption makes it one of the codes
-// an inventory may hold: "i1", "i0", "b1", "b0", or "u" and a digit or "-".
-bool BeginsInventoryCode(std::string_view rest) {
-  if (rest.size() < 2) return false;
-  const char a = rest[0], b = rest[1];
-  if (a == 'i' || a == 'b') return b == '1' || b == '0';
-  return a == 'u' && ((b >= '0' && b <= '9') || b == '-');
-}
-
-}  // namespace
-
-std::string FolderCaptionToRtf(std::string_view title, bool fromSortedRows) {
-  std::string out;
-  FolderCaptionToRtf(title, fromSortedRows, out);
-  return out;
-}
-
-void FolderCaptionToRtf(std::string_view title, bool fromSortedRows, std::string& out) {
-  out.clear();
-  out.reserve(title.size() + 16);
-  size_t i = 0;
-  while (true) {
-    // The plain run up to the next stop is copied at once.
-    const size_t stop = NextCaptionStop(title, i, fromSortedRows);
-    out.append(title, i, stop - i);
-    if (stop == title.size()) break;
-    i = stop + 1;
-    switch (title[stop]) {
-      case '\\':
-        // Codes written in the inventory work again: "\i1", "\i0", "\b1",
-        // "\b0" and Unicode escapes "\uN"; "\u" only as a Unicode escape (a
-        // digit or "-" follows): "C:\users" stays text instead of becoming an
-        // unknown control word that eats it. Any other backslash is escaped.
-        // (What follows the backslash decides; a stop there is never part of
-        // a code.)
-        if (BeginsInventoryCode(title.substr(i)))
-          out.push_back('\\');
-        else
-          out.append("\\u92?");
-        break;
-      case '{': out.append("\\u123?"); break;
-      case '}': out.append("\\u125?"); break;
-      case '\x1F': out.append("\\u8225?"); break;  // a subfield delimiter shows as a double dagger
-      default: i = stop + AppendRtfNonAsciiAt(out, title, stop); break;  // from 0x80, sorted rows
-    }
-  }
-}
-
 std::string ComposeSeriesBoxFolderLine(const RunSettings& settings, int32_t separatorOption, bool componentIdInLine,
                                        std::string_view line, std::string_view marker, const SourceRow& row,
                                        std::string_view labelFontCode, std::string_view labelSizeCode,
@@ -489,12 +401,10 @@ void WriteFolderLabel(RunContext& run, std::string& text, FolderLabelState& st, 
         t.append(st.Row.ContainerLine).append("< caption: >").append(st.Row.Title).append("<");
         run.Trace(t);
       }
-      // Into the spare buffer, which then becomes the title: no string is
-      // made per label. The wrapper's pieces are found on the way where
-      // they can be.
-      if (!SplitFolderCaption(st.Row.Title, st.FromSortedRows, st.CaptionRtf, st.CaptionSplit))
-        FolderCaptionToRtf(st.Row.Title, st.FromSortedRows, st.CaptionRtf);
-      st.Row.Title.swap(st.CaptionRtf);
+      // The title made RTF-safe in place or through the spare buffer: no
+      // string is made per label. The wrapper's pieces are found on the way
+      // where they can be.
+      MakeFolderCaption(st.Row.Title, st.FromSortedRows, st.CaptionRtf, st.CaptionSplit);
       if (st.Row.EndOfData || !st.Row.BoxOnly || run.Rows.RowTopContainerIsFolder) break;
       run.Yield();
     }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "labels/folder_caption.h"
 #include "labels/line_breaking.h"
 #include "labels/rtf_prototype.h"
 #include "labels/source_row.h"
@@ -107,14 +108,5 @@ std::string ComposeSeriesBoxFolderLine(const RunSettings& settings, int32_t sepa
                                        std::string_view line, std::string_view marker, const SourceRow& row,
                                        std::string_view labelFontCode, std::string_view labelSizeCode,
                                        std::string_view blanks, std::string_view fittedBlanks);
-
-// Makes a caption RTF-safe for a folder label: braces and backslashes escaped
-// (octets from 0x80 copied for text sources, escaped for sorted rows), then
-// "\i1", "\i0", "\b1", "\b0" codes and "\uN" escapes written in the inventory
-// restored.
-std::string FolderCaptionToRtf(std::string_view title, bool fromSortedRows);
-// The same into `out` (its room kept for the next label); `title` must not
-// be `out`.
-void FolderCaptionToRtf(std::string_view title, bool fromSortedRows, std::string& out);
 
 }  // namespace vellory

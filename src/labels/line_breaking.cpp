@@ -20,6 +20,62 @@
 
 namespace vellory {
 
+// A break at p: the next search begins after it, the break its nearest stop.
+int64_t ForwardBreaks::Found(int64_t p) {
+  p_ = p + 1;
+  before_ = p;
+  return p;
+}
+
+int64_t ForwardBreaks::Next() {
+  static constexpr auto kStops = [] {
+    std::array<bool, 256> t{};
+    t[static_cast<unsigned char>(' ')] = t[static_cast<unsigned char>('/')] = true;
+    t[static_cast<unsigned char>('-')] = t[static_cast<unsigned char>('\\')] = true;
+    return t;
+  }();
+  const char* s = s_;
+  const int64_t len = len_;
+  for (int64_t p = p_; p <= len; ++p) {
+#if defined(__SSE2__)
+    // Sixteen characters at a time up to the next stop.
+    while (p + 15 <= len) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p - 1));
+      const __m128i hit =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('/'))),
+                       _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
+      const int mask = _mm_movemask_epi8(hit);
+      if (mask != 0) {
+        p += __builtin_ctz(static_cast<unsigned>(mask));
+        break;
+      }
+      p += 16;
+    }
+    if (p > len) break;
+#endif
+    const char c = s[p - 1];
+    if (!kStops[static_cast<unsigned char>(c)]) continue;
+    if (c == '/') return Found(p);
+    if (c == ' ') {
+      if (before_ < 0) {
+        // Nothing from the first start up to here is a stop: the search
+        // begins before it (where the break it starts from stands).
+        before_ = 0;
+        for (int64_t q = std::min(p_ - 1, len); q >= 1 && before_ == 0; --q)
+          if (kStops[static_cast<unsigned char>(s[q - 1])]) before_ = q;
+      }
+      const char d = before_ == 0 ? ' ' : s[before_ - 1];
+      if (d == ' ') return Found(p);
+      if (d != '\\' && !(p != len && IsAsciiDigit(s[p]))) return Found(p);
+    } else if (c == '-') {
+      if (!(p > 1 && IsAsciiDigit(s[p - 2])) && !(p < len && s[p] == '-')) return Found(p);
+    }
+    before_ = p;
+  }
+  p_ = len + 1;
+  return 0;
+}
+
 namespace {
 
 // Character at 1-based position p.
@@ -391,8 +447,9 @@ int64_t FittingLineEnd(const Work& w, const Range& rest, int32_t max) {
   std::string_view rt = w.Text(rest);
   const int64_t restLen = static_cast<int64_t>(rt.size());
   int64_t candidate = 0;
+  ForwardBreaks breaks(rt, candidate);
   for (;;) {
-    int64_t bp = FindBreakForward(candidate, rt);
+    int64_t bp = breaks.Next();  // FindBreakForward(candidate, rt)
     bool last = false;
     if (bp == 0) {
       bp = restLen + 1;
@@ -435,61 +492,7 @@ CaptionWrapSettings FolderWrapSettings(const FolderLabelSettings& folderLabels, 
   return s;
 }
 
-int64_t FindBreakForward(int64_t start, std::string_view text) {
-  // The same answer as trying IsBreakPoint at each position, in one pass:
-  // only a blank, slash or dash can be a break, and what a blank is decided
-  // by (the nearest blank, backslash, dash or slash before it) is noted on
-  // the way instead of searched for again at every blank.
-  static constexpr auto kStops = [] {
-    std::array<bool, 256> t{};
-    t[static_cast<unsigned char>(' ')] = t[static_cast<unsigned char>('/')] = true;
-    t[static_cast<unsigned char>('-')] = t[static_cast<unsigned char>('\\')] = true;
-    return t;
-  }();
-  const int64_t len = static_cast<int64_t>(text.size());
-  const char* s = text.data();
-  // The 1-based position of the nearest stop before p; -1 while not known
-  // (no stop passed yet), 0 when there is none.
-  int64_t before = -1;
-  const int64_t first = std::max<int64_t>(start + 1, 1);
-  for (int64_t p = first; p <= len; ++p) {
-#if defined(__SSE2__)
-    // Sixteen characters at a time up to the next stop.
-    while (p + 15 <= len) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p - 1));
-      const __m128i hit =
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('/'))),
-                       _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
-      const int mask = _mm_movemask_epi8(hit);
-      if (mask != 0) {
-        p += __builtin_ctz(static_cast<unsigned>(mask));
-        break;
-      }
-      p += 16;
-    }
-    if (p > len) break;
-#endif
-    const char c = s[p - 1];
-    if (!kStops[static_cast<unsigned char>(c)]) continue;
-    if (c == '/') return p;
-    if (c == ' ') {
-      if (before < 0) {
-        // Nothing from `first` up to here is a stop: the search begins
-        // before it (where the break this search starts from stands).
-        before = 0;
-        for (int64_t q = std::min(first - 1, len); q >= 1 && before == 0; --q)
-          if (kStops[static_cast<unsigned char>(s[q - 1])]) before = q;
-      }
-      const char d = before == 0 ? ' ' : s[before - 1];
-      if (d == ' ') return p;
-      if (d != '\\' && !(p != len && IsAsciiDigit(s[p]))) return p;
-    } else if (c == '-') {
-      if (!(p > 1 && IsAsciiDigit(s[p - 2])) && !(p < len && s[p] == '-')) return p;
-    }
-    before = p;
-  }
-  return 0;
-}
+int64_t FindBreakForward(int64_t start, std::string_view text) { return ForwardBreaks(text, start).Next(); }
 
 int64_t FindBreakBackward(int64_t start, std::string_view text) {
   const int64_t len = static_cast<int64_t>(text.size());

@@ -35,6 +35,26 @@ struct CaptionPiece {
 
 // Break points (1-based positions; 0 none).
 int64_t FindBreakForward(int64_t start, std::string_view text);
+
+// The break points of a text one after another: Next() gives what
+// FindBreakForward(start, text) gives, `start` being the break it gave
+// before (at first the one it was made with); 0 when none is left. What a
+// blank is decided by (the nearest blank, backslash, dash or slash before
+// it) is carried from break to break instead of searched for again.
+class ForwardBreaks {
+ public:
+  ForwardBreaks(std::string_view text, int64_t start)
+      : s_(text.data()), len_(static_cast<int64_t>(text.size())), p_(start + 1 > 1 ? start + 1 : 1) {}
+  int64_t Next();
+
+ private:
+  int64_t Found(int64_t p);
+
+  const char* s_;
+  int64_t len_;
+  int64_t p_;            // the 1-based position the next search begins at
+  int64_t before_ = -1;  // the nearest stop before the search; -1 not known yet, 0 none
+};
 int64_t FindBreakBackward(int64_t start, std::string_view text);
 
 // Divides the text at a break point near its middle: the halves joined with

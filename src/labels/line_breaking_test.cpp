@@ -57,6 +57,68 @@ TEST(BreakPointsTest, Table) {
   EXPECT_EQ(FindBreakBackward(8, "one two"), 4);
 }
 
+// The forward break rule, position by position: a slash; a blank, unless
+// the nearest stop before it is a backslash, or a dash or slash with a digit
+// right after the blank; a dash with no digit before it and no dash after.
+int64_t BreakByRule(int64_t start, std::string_view t) {
+  const int64_t len = static_cast<int64_t>(t.size());
+  auto digit = [&](int64_t p) { return p >= 1 && p <= len && t[p - 1] >= '0' && t[p - 1] <= '9'; };
+  for (int64_t p = std::max<int64_t>(start + 1, 1); p <= len; ++p) {
+    const char c = t[p - 1];
+    if (c == '/') return p;
+    if (c == ' ') {
+      bool isBreak = true;
+      for (int64_t q = p - 1; q >= 1; --q) {
+        const char d = t[q - 1];
+        if (d == ' ') break;
+        if (d == '\\') {
+          isBreak = false;
+          break;
+        }
+        if (d == '-' || d == '/') {
+          isBreak = !(p != len && digit(p + 1));
+          break;
+        }
+      }
+      if (isBreak) return p;
+    }
+    if (c == '-' && !digit(p - 1) && !(p < len && t[p] == '-')) return p;
+  }
+  return 0;
+}
+
+TEST(BreakPointsTest, SuccessiveBreaksFollowTheRuleFromTheBreakBefore) {
+  // Texts of stops, digits and letters, short and longer than sixteen
+  // characters; every start, and the breaks after it one after another.
+  uint32_t lcg = 11;
+  auto next = [&lcg](uint32_t n) {
+    lcg = lcg * 1103515245u + 12345u;
+    return (lcg >> 16) % n;
+  };
+  static const char kAlphabet[] = "  //--\\\\a1b2.,xyz";
+  int breaks = 0;
+  for (int t = 0; t < 3000; ++t) {
+    std::string text;
+    const uint32_t n = next(t % 3 == 0 ? 70 : 24);
+    for (uint32_t k = 0; k < n; ++k) text += next(3) == 0 ? kAlphabet[next(sizeof kAlphabet - 1)] : 'w';
+    const int64_t len = static_cast<int64_t>(text.size());
+    for (int64_t start = -2; start <= len; ++start) {
+      ASSERT_EQ(FindBreakForward(start, text), BreakByRule(start, text)) << text << " " << start;
+      ForwardBreaks successive(text, start);
+      int64_t from = start;
+      for (;;) {
+        const int64_t got = successive.Next();
+        ASSERT_EQ(got, BreakByRule(from, text)) << text << " after " << from;
+        if (got == 0) break;
+        ++breaks;
+        from = got;
+      }
+      EXPECT_EQ(successive.Next(), 0);
+    }
+  }
+  EXPECT_GT(breaks, 10000);
+}
+
 TEST(BreakPointsTest, BreakLineNearMiddle) {
   std::string t = "Correspondence and minutes";
   bool broken = false;
