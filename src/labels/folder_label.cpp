@@ -454,15 +454,15 @@ void WriteFolderLabel(RunContext& run, std::string& text, FolderLabelState& st, 
     }
   }
   // The top line, line 2 and line 3 written: nothing between traces, so the
-  // three are traced together at the end.
-  theme.General.SeriesNumber = st.LabelSeriesNumber;
+  // three are traced together at the end. The areas are filled with the
+  // label's series number (a row just read left it there already).
+  if (marker == std::string::npos) theme.General.SeriesNumber = st.LabelSeriesNumber;
   if (line.Find(kFolderMarker2) != std::string::npos) {
     if (st.Row.EndOfData)
       line.Replace(kFolderMarker2, "");
     else
       FillArea(run, *run.Measurer, line, kFolderMarker2, st, st.Areas[1], false);
   }
-  theme.General.SeriesNumber = st.LabelSeriesNumber;
   if (line.Find(kFolderMarker3) != std::string::npos) {
     if (st.Row.EndOfData)
       line.Replace(kFolderMarker3, "");

@@ -223,13 +223,20 @@ bool FillFolderFile(FolderFiles& files, PrototypeReader& reader, RtfOutputFile& 
       held.ExchangeView(view, write);
       continue;
     }
-    theme.General.SeriesNumber = files.SavedEad;
+    // A line whose only marker is the middle or bottom one takes no row:
+    // the writer puts the label's series number in, and neither it nor the
+    // title changes, so neither is put back after it.
+    const bool takesNoRow = known != nullptr && (known->Sole == 2 || known->Sole == 3);
+    if (!takesNoRow) theme.General.SeriesNumber = files.SavedEad;
     line.assign(view.data(), view.size());
     st.LineNumber = known != nullptr ? reader.LineIndex() : std::string::npos;
     st.SoleMarker = known != nullptr ? known->Sole : 0;
     st.SoleMarkerAt = known != nullptr ? known->At : 0;
     WriteFolderLabel(run, line, st, held);
-    restoreTitle = restoreSeries = true;
+    if (takesNoRow)
+      restoreSeries = false;
+    else
+      restoreTitle = restoreSeries = true;
     held.Exchange(line, write);
   }
   const int newest = held.NewestSlot;
