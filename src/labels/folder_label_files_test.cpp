@@ -454,6 +454,34 @@ TEST(FolderMarkers, ALineWithOneYThatBeginsAMarkerHoldsThatMarkerOnly) {
   }
 }
 
+TEST(FolderLabelFiles, EachLabelShowsTheSeriesAndTitleOfItsRowsResource) {
+  // A row of another resource (a resource walk's) brings its series number
+  // and collection title; the areas of each label show its row's, in lines
+  // with one marker and with two, and a blank label after the rows.
+  TinyRun t({1}, 4);
+  const std::string label =
+      "\\pard\\plain \\ql \\sb0\\sa0\r\n{\\insrsid1 YerLine1}\r\n{\\b YerLine2\\par}\r\n{YerLine3\\par}\r\n";
+  WriteAll(t.Protos.Path() / "Tiny.01.rtf",
+           "{\\rtf1 head}\r\n" + label +
+               "\\pard\\plain \\ql \\sb0\\sa0\r\n{\\insrsid1 YerLine1}\r\n{YerLine2}{YerLine3}\r\n" + label + label +
+               "}\r\n");
+  t.Run->Theme.FolderLabels.PagesPerFile = 1;
+  t.Run->Theme.FolderLabels.LabelContents = "012";
+  t.Run->Rows.ContainerResources["BOX:00001 FOLDER:00002"] = "MS 10\tJones papers";
+  t.WriteInventory({"1\t1\tFirst", "1\t2\tSecond", "1\t3\tThird"});
+  t.Folders();
+  const std::string out = t.Output("Inventory.Folder.00001.rtf");
+  const std::string spaced = "\\pard\\plain \\ql \\sb218 \\sa218 \r\n";
+  const std::string series = "{\\fs20 Series  MS ";
+  const std::string want =
+      "{\\rtf1 head}\r\n" + spaced + "{\\insrsid1 \\fs20 Smith papers}\r\n{\\b \\fs22 First\\par}\r\n" + series +
+      "12    Box 1 / Folder 1\\par}\r\n" + spaced + "{\\insrsid1 \\fs20 Jones papers}\r\n{\\fs22 Second}" + series +
+      "10    Box 1 (series MS 12) / Folder 2}\r\n" + spaced +
+      "{\\insrsid1 \\fs20 Smith papers}\r\n{\\b \\fs22 Third\\par}\r\n" + series + "12    Box 1 / Folder 3\\par}\r\n" +
+      "\\pard\\plain \\ql \\sb0\\sa0\r\n{\\insrsid1 }\r\n{\\b \\par}\r\n{\\par}\r\n}\r\n";
+  EXPECT_EQ(out, want);
+}
+
 TEST(SeriesBoxFolderLine, SeparatorForms) {
   LabelRun t;
   RunContext& r = *t.Run;
