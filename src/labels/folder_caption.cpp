@@ -61,7 +61,8 @@ bool BeginsInventoryCode(std::string_view rest) {
 // Whether an escape's number stands plainly for a character the wrapper
 // measures as itself: neither a control nor half of a surrogate pair.
 bool PlainCharacter(uint32_t n) {
-  return n <= 0xFFFF && ((n >= 0x20 && n < 0x7F) || n >= 0xA0) && (n < 0xD800 || n > 0xDFFF);
+  if (n >= 0xA0) return n < 0xD800 || (n > 0xDFFF && n <= 0xFFFF);
+  return n >= 0x20 && n < 0x7F;
 }
 
 // Writes the UTF-8 of cp (below U+10000) at `out`; gives its octet count.
@@ -97,6 +98,21 @@ size_t PutEscape(uint32_t n, char* out) {
   return len;
 }
 
+// Copies a run of a title into a room: 16 octets at a time while the title
+// holds them (the copy may write up to 15 octets past the run, into the
+// room's slack), else at once. Runs are short: a call of memcpy for each
+// costs more than the copy.
+void CopyRun(char* to, const char* from, size_t n, const char* titleEnd) {
+#if defined(__SSE2__)
+  if (static_cast<size_t>(titleEnd - from) >= ((n + 15) & ~size_t{15})) {
+    for (size_t k = 0; k < n; k += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
+    return;
+  }
+#endif
+  std::memcpy(to, from, n);
+}
+
 // The most common title of a text source: its only stops are Unicode
 // escapes the row reader wrote for its characters beyond ASCII ("\u", up to
 // five digits and "?" or a blank, standing plainly for a character), so its
@@ -114,13 +130,19 @@ bool SplitTitleOfEscapes(std::string_view title, size_t lo, size_t hi, SplitCapt
   while (true) {
     const size_t stop = NextStop(title, i, hi, false);
     if (stop == hi) break;
+    // "\u", one to five digits, and "?" or a blank before the end.
     if (t[stop] != '\\' || stop + 2 >= hi || t[stop + 1] != 'u') return false;
-    uint32_t n = 0;
-    size_t j = stop + 2;
-    while (j < hi && j < stop + 7 && t[j] >= '0' && t[j] <= '9') n = n * 10 + static_cast<uint32_t>(t[j++] - '0');
-    if (j == stop + 2 || j >= hi || (t[j] != '?' && t[j] != ' ') || !PlainCharacter(n)) return false;
+    const auto* q = reinterpret_cast<const unsigned char*>(t + stop);
+    uint32_t n = static_cast<uint32_t>(q[2]) - '0';
+    if (n > 9) return false;
+    const size_t room = hi - stop;  // the terminator stands before the end
+    const size_t last = room < 7 ? room : 7;
+    size_t k = 3;
+    for (uint32_t d; k < last && (d = static_cast<uint32_t>(q[k]) - '0') <= 9; ++k) n = n * 10 + d;
+    if (k >= room || (q[k] != '?' && q[k] != ' ') || !PlainCharacter(n)) return false;
+    const size_t j = stop + k;
     if (stop > runStart) {
-      std::memcpy(m, t + runStart, stop - runStart);
+      CopyRun(m, t + runStart, stop - runStart, t + title.size());
       m += stop - runStart;
       stretches.push_back(CaptionStretch{static_cast<size_t>(m - measure0), runStart - lo, CaptionStretch::Kind::Run});
     }
@@ -130,7 +152,7 @@ bool SplitTitleOfEscapes(std::string_view title, size_t lo, size_t hi, SplitCapt
     runStart = i = j + 1;
   }
   if (hi > runStart) {
-    std::memcpy(m, t + runStart, hi - runStart);
+    CopyRun(m, t + runStart, hi - runStart, t + title.size());
     m += hi - runStart;
     stretches.push_back(CaptionStretch{static_cast<size_t>(m - measure0), runStart - lo, CaptionStretch::Kind::Run});
   }
@@ -158,7 +180,8 @@ Made Split(std::string_view title, bool fromSortedRows, std::string& rtf, SplitC
   // four of measuring text (an octet of sorted rows that is not UTF-8,
   // measured as its hexadecimal escape). Rooms only grow.
   if (split.RtfRoom.size() < title.size() * 7) split.RtfRoom.resize(title.size() * 7);
-  if (split.MeasureRoom.size() < (hi - lo) * 4) split.MeasureRoom.resize((hi - lo) * 4);
+  // Sixteen more for the copies of runs (see CopyRun).
+  if (split.MeasureRoom.size() < (hi - lo) * 4 + 16) split.MeasureRoom.resize((hi - lo) * 4 + 16);
   split.Stretches.clear();
   if (!fromSortedRows && SplitTitleOfEscapes(title, lo, hi, split)) {
     if (hi > lo) std::memcpy(split.RtfRoom.data(), title.data() + lo, hi - lo);

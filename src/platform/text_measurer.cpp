@@ -431,7 +431,7 @@ double TextMeasurer::Advances(std::string_view text, double* prefix, double star
 }
 
 double TextMeasurer::WidthAfter(double before, std::string_view text) {
-  if (CurrentFace() == nullptr) return 0.0;
+  // Without a face Advances gives 0, whatever `before` is.
   return std::max(0.0, Advances(text, nullptr, before));
 }
 
