@@ -451,7 +451,6 @@ bool BuildContainerFields(RunContext& run, SourceRow& row, bool filterActive, Ro
   }
   RegisterTopContainer(run, work);
   ExtendTitle(run.Theme.FolderLabels, work, row.Title);
-  work.ContainerLookupKey = "XXX";
   ComposeContainerLine(run, row, work);
   DropNumberlessChildPart(run.Rows.CurrentChildType, row.ContainerLine);
   work.Accepted = true;

@@ -15,6 +15,17 @@ namespace vellory {
 
 namespace {
 
+// The first TAB of `text` from `from` on, or npos. Fields are mostly short
+// (container numbers): their first octets are looked at here, a longer field
+// is searched by memchr.
+size_t FindTab(std::string_view text, size_t from) {
+  const size_t near = std::min(text.size(), from + 8);
+  for (size_t i = from; i < near; ++i) {
+    if (text[i] == '\t') return i;
+  }
+  return near < text.size() ? text.find('\t', near) : std::string_view::npos;
+}
+
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
   std::string out;
   size_t pos = 0;
@@ -240,7 +251,8 @@ bool NextTextLine(ThemeGeneralSettings& general, ReaderParts p, SourceRow& row, 
       p.Ports.Caption("Folder " + std::to_string(source.CurrentRow) + "/" + std::to_string(source.LastDataRow));
     }
     // The line is decoded straight into the kept line.
-    file.NextLineInto(line);
+    bool signs = false;
+    file.NextLineInto(line, signs);
     if (source.RowsHaveResourceKey) {
       const std::string_view rest = TakeResourceKey(p.Rows, line, row);
       if (rest.empty())
@@ -249,9 +261,12 @@ bool NextTextLine(ThemeGeneralSettings& general, ReaderParts p, SourceRow& row, 
         line.erase(0, static_cast<size_t>(rest.data() - line.data()));
     }
     // A line without "{" and "<" holds no markup: it is its own RTF, kept
-    // as it stands.
-    if (line.find('{') != std::string::npos || line.find('<') != std::string::npos) line = MarkupToRtf(line);
-    if (line.find("&amp;") != std::string::npos) line = ReplaceAll(line, "&amp;", "&");
+    // as it stands; one without "&" either holds no "&amp;". A line with
+    // none of the three is not searched for them again.
+    if (signs) {
+      if (line.find('{') != std::string::npos || line.find('<') != std::string::npos) line = MarkupToRtf(line);
+      if (line.find("&amp;") != std::string::npos) line = ReplaceAll(line, "&amp;", "&");
+    }
     if (TakeDirective(general, source, line)) {
       if (file.AtEnd()) {
         row.EndOfData = true;
@@ -297,7 +312,7 @@ void SplitTabbedFieldViews(std::string_view line, int32_t maxFields, std::vector
   std::string_view rest = line;
   bool more = true;
   while (more && static_cast<int32_t>(fields.size()) < maxFields) {
-    size_t tab = rest.find('\t');
+    size_t tab = FindTab(rest, 0);
     if (tab == std::string_view::npos) {
       fields.push_back(rest);
       more = false;
@@ -793,7 +808,7 @@ bool IsBoxOnlyTabbedLine(const ThemeGeneralSettings& general, RunPorts& ports, s
   size_t from = 0;
   for (int32_t n = 1; n <= need; ++n) {
     ports.Yield();
-    const size_t tab = line.find('\t', from);
+    const size_t tab = FindTab(line, from);
     const bool ended = tab == std::string_view::npos;
     const std::string_view field = line.substr(from, ended ? std::string_view::npos : tab - from);
     if (n == typeColumn) {

@@ -258,7 +258,7 @@ void CountRows(ReaderParts p, const NumberColumns& cols, const FirstLine& first,
       if (HasBoxNumber(source.TextSourceTabbed, rest, cols.Box, fields)) ++source.BoxOnlyRowCount;
       continue;
     }
-    p.Ports.Trace("Line has both numbers");
+    p.Ports.TraceLines("Line has both numbers\r\n", 1);  // the trace line with its end, in one piece
     if (collectTypes) {
       if (SplitSourceFields(rest, source.TextSourceTabbed, cols.Type, fields) >= cols.Type) {
         CollectBoxCaption(p.Rows, fields[static_cast<size_t>(cols.Type - 1)]);

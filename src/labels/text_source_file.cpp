@@ -71,16 +71,30 @@ size_t NextStopOctet(const char* d, size_t from, size_t to) {
   return from;
 }
 
+// Whether an octet may begin markup or a character reference: "{", "<" or
+// "&".
+constexpr bool IsMarkupSign(unsigned char c) { return c == '{' || c == '<' || c == '&'; }
+
 // The first CR or LF of d[from, to), or `to`. While `firstStop` is npos it
 // becomes the first other octet before that end a plain run stops at (a
 // control code, DEL or a non-ASCII octet), if there is one; `control`
-// becomes true when a control code or DEL stands before the end.
-size_t NextLineEnd(const char* d, size_t from, size_t to, size_t& firstStop, bool& control) {
+// becomes true when a control code or DEL stands before the end. With
+// kNoteSigns, `signs` becomes true when a markup sign stands before the end.
+template <bool kNoteSigns>
+size_t NextLineEnd(const char* d, size_t from, size_t to, size_t& firstStop, bool& control, bool& signs) {
 #if defined(__SSE2__)
   const __m128i space = _mm_set1_epi8(0x20), tab = _mm_set1_epi8('\t'), del = _mm_set1_epi8(0x7F);
   const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  const __m128i brace = _mm_set1_epi8('{'), angle = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&');
   while (from + 16 <= to) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + from));
+    unsigned marks = 0;
+    if constexpr (kNoteSigns) {
+      if (!signs) {
+        marks = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, brace), _mm_cmpeq_epi8(x, angle)), _mm_cmpeq_epi8(x, amp))));
+      }
+    }
     const bool looking = firstStop == std::string::npos || !control;
     unsigned stops = 0;
     if (looking) {
@@ -90,12 +104,17 @@ size_t NextLineEnd(const char* d, size_t from, size_t to, size_t& firstStop, boo
       const __m128i low = _mm_andnot_si128(_mm_cmpeq_epi8(x, tab), _mm_cmplt_epi8(x, space));
       stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(x, del))));
       if (stops == 0) {
+        if (marks != 0) signs = true;
         from += 16;
         continue;
       }
     }
     const unsigned ends =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, lf))));
+    if (marks != 0) {
+      if (ends != 0) marks &= (1u << __builtin_ctz(ends)) - 1;  // only the octets before the end
+      if (marks != 0) signs = true;
+    }
     if (looking) {
       if (ends != 0) stops &= (1u << __builtin_ctz(ends)) - 1;  // only the octets before the end
       if (firstStop == std::string::npos && stops != 0) firstStop = from + static_cast<size_t>(__builtin_ctz(stops));
@@ -111,6 +130,9 @@ size_t NextLineEnd(const char* d, size_t from, size_t to, size_t& firstStop, boo
     if (IsStopOctet(c)) {
       if (firstStop == std::string::npos) firstStop = from;
       if (c < 0x80) control = true;
+    }
+    if constexpr (kNoteSigns) {
+      if (IsMarkupSign(c)) signs = true;
     }
   }
   return to;
@@ -516,29 +538,34 @@ void TextSourceFile::Close() {
   linesWithControls_ = 0;
 }
 
-std::string_view TextSourceFile::NextLine() { return ReadLine(true, line_); }
+std::string_view TextSourceFile::NextLine() { return ReadLine(true, line_, nullptr); }
 
-void TextSourceFile::NextLineInto(std::string& line) {
-  const std::string_view got = ReadLine(true, line);
+void TextSourceFile::NextLineInto(std::string& line, bool& signs) {
+  signs = false;
+  const std::string_view got = ReadLine(true, line, &signs);
   if (got.data() != line.data()) line.assign(got);  // "" at the end
 }
 
-std::string_view TextSourceFile::NextLineOctets() { return ReadLine(false, line_); }
+std::string_view TextSourceFile::NextLineOctets() { return ReadLine(false, line_, nullptr); }
 
-std::string_view TextSourceFile::ReadLine(bool decode, std::string& out) {
+std::string_view TextSourceFile::ReadLine(bool decode, std::string& out, bool* signs) {
   for (;;) {
     if (bufPos_ >= bufEnd_ && !Fill()) return {};
     // The line's end: read on until a CR or LF is buffered, or the file ends.
     // The search notes the first octet before the end a plain run stops at
     // (a line without one is copied as it stands) and, for a line that need
-    // not be decoded, whether a control code is there to be left out.
+    // not be decoded, whether a control code is there to be left out, and
+    // when asked, whether a markup sign is there.
+    bool unused = false;
+    if (signs != nullptr) *signs = false;  // a line passed over counts for nothing
     size_t end;
     size_t from = bufPos_;
     size_t firstStop = std::string::npos;  // from bufPos_
     bool control = decode;                 // true: not looked for
     for (;;) {
       size_t stop = firstStop == std::string::npos ? std::string::npos : firstStop + bufPos_;
-      end = NextLineEnd(buf_.get(), from, bufEnd_, stop, control);
+      end = signs != nullptr ? NextLineEnd<true>(buf_.get(), from, bufEnd_, stop, control, *signs)
+                             : NextLineEnd<false>(buf_.get(), from, bufEnd_, stop, control, unused);
       if (stop != std::string::npos) firstStop = stop - bufPos_;
       if (end < bufEnd_ || eof_) break;
       from = end - bufPos_;  // offsets move when Fill compacts the buffer

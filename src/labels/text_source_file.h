@@ -56,8 +56,9 @@ class TextSourceFile {
   // stays valid until the next call.
   std::string_view NextLine();
   // The same line decoded into `line`, whose buffer the caller keeps from
-  // line to line ("" at the end).
-  void NextLineInto(std::string& line);
+  // line to line ("" at the end). `signs` tells whether the line holds "{",
+  // "<" or "&", which may begin markup or a character reference.
+  void NextLineInto(std::string& line, bool& signs);
   // The next line as NextLine reads it, except that a line without control
   // codes (other than TAB) is given as its octets stand in the file, not
   // decoded: for a pass that only looks at where its fields are and which
@@ -77,7 +78,8 @@ class TextSourceFile {
  private:
   // The next line, decoded into `out` or (see NextLineOctets) as it stands;
   // a line given as it stands is copied into `out` before the buffer moves.
-  std::string_view ReadLine(bool decode, std::string& out);
+  // `signs`, when given, tells whether the line holds "{", "<" or "&".
+  std::string_view ReadLine(bool decode, std::string& out, bool* signs);
   // Reads more of the source behind what is buffered; false at its end.
   bool Fill();
   size_t ReadSource(char* to, size_t n);

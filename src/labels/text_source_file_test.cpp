@@ -103,6 +103,51 @@ TEST(TextSourceFile, PiecesGiveTheLinesOfTheWholeFile) {
   EXPECT_FALSE(missing.Open(dir.Path().string()));  // a folder
 }
 
+// A line read into the caller's string is the line NextLine gives, and it
+// tells whether it holds "{", "<" or "&": a sign anywhere in lines of every
+// length to 34, with or without an accent before or after it, read in
+// pieces that cut it anywhere; a sign on the next line, or on a line passed
+// over, is not the line's.
+TEST(TextSourceFile, LinesReadIntoTheCallersStringTellWhetherTheyHoldMarkupSigns) {
+  testing::ScratchFolder dir;
+  const fs::path path = dir.Path() / "signs.txt";
+  for (const char sign : {'{', '<', '&'}) {
+    for (const std::string& accent : {std::string(), std::string("\xC3\xA9"), std::string("\x01")}) {
+      for (size_t length = 0; length <= 34; ++length) {
+        for (size_t at = 0; at <= length; at += (length > 20 ? 3 : 1)) {
+          const std::string head(at, 'x'), tail(length - at, 'y');
+          const std::string signed_ = head + sign + tail;
+          const std::string octets = "skipped " + std::string(1, sign) + "\n" + tail + accent + "\r\n" + accent +
+                                     signed_ + "\r" + signed_ + accent + "\n" + head + "\n" + std::string(1, sign);
+          testing::WriteAll(path, octets);
+          for (size_t piece : {0u, 3u, 16u}) {
+            TextSourceFile::SetPieceSizeForTesting(piece);
+            TextSourceFile plain, into;
+            ASSERT_TRUE(plain.Open(path.string()));
+            ASSERT_TRUE(into.Open(path.string()));
+            plain.SkipLineNumber(1);
+            into.SkipLineNumber(1);
+            std::string line = "left from before";
+            for (const bool want : {false, true, true, false, true}) {
+              const std::string expected(plain.NextLine());
+              bool signs = !want;
+              into.NextLineInto(line, signs);
+              EXPECT_EQ(line, expected) << Hex(octets) << " in pieces of " << piece;
+              EXPECT_EQ(signs, want) << Hex(octets) << " line " << expected << " in pieces of " << piece;
+            }
+            EXPECT_TRUE(into.AtEnd());
+            bool signs = true;
+            into.NextLineInto(line, signs);
+            EXPECT_EQ(line, "");
+            EXPECT_FALSE(signs);
+          }
+        }
+      }
+    }
+  }
+  TextSourceFile::SetPieceSizeForTesting(0);
+}
+
 // The encoding found piece by piece is that of the whole file wherever a
 // piece's end cuts a character: characters of two to four octets, a lead
 // octet without its continuation, a continuation without its lead, several
