@@ -792,8 +792,9 @@ int32_t SplitSourceFields(std::string_view line, bool tabbed, int32_t maxFields,
 namespace {
 
 // Whether a box-only candidate's type is one the theme treats as a folder
-// (then the line is a folder's row after all).
-bool TypeIsAFolder(const ThemeGeneralSettings& general, bool typeSeen, std::string_view typeText) {
+// (then the line is a folder's row after all). Seldom asked: kept out of the
+// line loops, whose calls then set up none of its strings.
+[[gnu::noinline]] bool TypeIsAFolder(const ThemeGeneralSettings& general, bool typeSeen, std::string_view typeText) {
   const std::string type = typeSeen ? gMarcRecord().NormString(RtfEscapesToUtf8(typeText), true, "V") : std::string();
   return general.TopContainerIsAFolderList.find(" " + type + " ") != std::string::npos;
 }
@@ -810,7 +811,7 @@ bool IsBoxOnlyTabbedLine(const ThemeGeneralSettings& general, RunPorts& ports, s
     ports.Yield();
     const size_t tab = FindTab(line, from);
     const bool ended = tab == std::string_view::npos;
-    const std::string_view field = line.substr(from, ended ? std::string_view::npos : tab - from);
+    const std::string_view field(line.data() + from, (ended ? line.size() : tab) - from);
     if (n == typeColumn) {
       typeSeen = true;
       typeText = field;
@@ -826,14 +827,12 @@ bool IsBoxOnlyTabbedLine(const ThemeGeneralSettings& general, RunPorts& ports, s
   return true;
 }
 
-}  // namespace
-
-bool IsBoxOnlyLine(const ThemeGeneralSettings& general, bool tabbed, RunPorts& ports, std::string_view line,
-                   int32_t typeColumn, int32_t lowColumn, int32_t highColumn) {
-  const int32_t need = std::min(std::max({typeColumn, lowColumn, highColumn}), 26);
-  if (tabbed) return IsBoxOnlyTabbedLine(general, ports, line, typeColumn, lowColumn, highColumn, need);
-  // Comma-separated: the fields are unquoted one by one; the type column's
-  // text, once passed, is kept as a copy.
+// IsBoxOnlyLine for a comma-separated line: the fields are unquoted one by
+// one; the type column's text, once passed, is kept as a copy. Kept out of
+// IsBoxOnlyLine, so that the TAB-delimited lines' calls do not set up its
+// strings.
+[[gnu::noinline]] bool IsBoxOnlyCsvLine(const ThemeGeneralSettings& general, RunPorts& ports, std::string_view line,
+                                        int32_t typeColumn, int32_t lowColumn, int32_t highColumn, int32_t need) {
   std::string typeCopy;
   bool typeSeen = false;
   int32_t n = 0;
@@ -857,6 +856,15 @@ bool IsBoxOnlyLine(const ThemeGeneralSettings& general, bool tabbed, RunPorts& p
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool IsBoxOnlyLine(const ThemeGeneralSettings& general, bool tabbed, RunPorts& ports, std::string_view line,
+                   int32_t typeColumn, int32_t lowColumn, int32_t highColumn) {
+  const int32_t need = std::min(std::max({typeColumn, lowColumn, highColumn}), 26);
+  return tabbed ? IsBoxOnlyTabbedLine(general, ports, line, typeColumn, lowColumn, highColumn, need)
+                : IsBoxOnlyCsvLine(general, ports, line, typeColumn, lowColumn, highColumn, need);
 }
 
 void PackRowFields(int mode, std::string& line, std::string (&f)[9]) {
