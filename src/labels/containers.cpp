@@ -1,6 +1,7 @@
 #include "labels/containers.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "labels/caption_rtf.h"
 #include "labels/run_context.h"
@@ -82,11 +83,17 @@ void AppendZeroPadded(std::string& out, std::string_view text, size_t width) {
 }
 
 // TopContainerKey written into `key` in place, so a key kept from row to row
-// keeps its buffer. Neither view may point into `key`.
+// keeps its buffer: its size set once, the pieces copied into place. Neither
+// view may point into `key`.
 void AssignTopContainerKey(std::string& key, std::string_view type, std::string_view indicator) {
-  key.assign(type);
-  key += ':';
-  AppendZeroPadded(key, indicator, 5);
+  const size_t zeros = indicator.size() < 5 ? 5 - indicator.size() : 0;
+  key.resize(type.size() + 1 + zeros + indicator.size());
+  char* w = key.data();
+  if (!type.empty()) std::memcpy(w, type.data(), type.size());
+  w += type.size();
+  *w++ = ':';
+  std::memset(w, '0', zeros);
+  if (!indicator.empty()) std::memcpy(w + zeros, indicator.data(), indicator.size());
 }
 
 }  // namespace
@@ -333,26 +340,51 @@ void ExportContainerLine(const RunValues& values, const RowsAndContainers& rows,
   }
 }
 
+// Copies a piece to w and returns the end of the copy (nothing for an
+// empty piece).
+char* PutPiece(char* w, std::string_view piece) {
+  if (piece.empty()) return w;
+  std::memcpy(w, piece.data(), piece.size());
+  return w + piece.size();
+}
+
+// One part of a container line: the type and the number, each in its field
+// style, with a blank between.
+struct StyledPart {
+  const DataFieldStyle& Type;
+  std::string_view TypeText;
+  const DataFieldStyle& Number;
+  std::string_view NumberText;
+
+  size_t Size() const {
+    return Type.StyleOn.size() + TypeText.size() + Type.StyleOff.size() + 1 + Number.StyleOn.size() +
+           NumberText.size() + Number.StyleOff.size();
+  }
+  char* Put(char* w) const {
+    w = PutPiece(PutPiece(PutPiece(w, Type.StyleOn), TypeText), Type.StyleOff);
+    *w++ = ' ';
+    return PutPiece(PutPiece(PutPiece(w, Number.StyleOn), NumberText), Number.StyleOff);
+  }
+};
+
 // The container line from separate type and number values: each part in its
-// field style, blank numbers leaving out their part.
+// field style, blank numbers leaving out their part. The line's size is set
+// once and its pieces copied into place.
 void StyledContainerLine(const RunValues& values, const RowsAndContainers& rows, const std::string& sep,
                          std::string& line, const RowWorkValues& work) {
-  line.clear();
-  AppendStyled(line, values, 1, rows.CurrentTopContainerType);
-  line += ' ';
-  AppendStyled(line, values, 2, work.TopIndicator);
-  if (!(work.ChildIndicator.empty() || work.ChildNumberBlank)) {
-    line += sep;
-    AppendStyled(line, values, 3, rows.CurrentChildType);
-    line += ' ';
-    AppendStyled(line, values, 4, work.ChildIndicator);
-    if (!(work.GrandchildIndicator.empty() || work.GrandchildNumberBlank)) {
-      line += sep;
-      AppendStyled(line, values, 8, rows.CurrentGrandchildType);
-      line += ' ';
-      AppendStyled(line, values, 9, work.GrandchildIndicator);
-    }
-  }
+  const auto& styles = values.DataFieldStyles;
+  const StyledPart top{styles[1], rows.CurrentTopContainerType, styles[2], work.TopIndicator};
+  const StyledPart child{styles[3], rows.CurrentChildType, styles[4], work.ChildIndicator};
+  const StyledPart grand{styles[8], rows.CurrentGrandchildType, styles[9], work.GrandchildIndicator};
+  const bool withChild = !(work.ChildIndicator.empty() || work.ChildNumberBlank);
+  const bool withGrand = withChild && !(work.GrandchildIndicator.empty() || work.GrandchildNumberBlank);
+  size_t size = top.Size();
+  if (withChild) size += sep.size() + child.Size();
+  if (withGrand) size += sep.size() + grand.Size();
+  line.resize(size);
+  char* w = top.Put(line.data());
+  if (withChild) w = child.Put(PutPiece(w, sep));
+  if (withGrand) grand.Put(PutPiece(w, sep));
 }
 
 // The row's container line: the combined values joined by the separator, or

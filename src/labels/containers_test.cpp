@@ -211,6 +211,56 @@ TEST_F(ContainersTest, ContainerLines) {
   EXPECT_TRUE(Run.Rows.TopContainers.count("CARTON 00000 12"));
 }
 
+// A container line from separate types and numbers puts each type and
+// number in its field style, the parts joined by the separator; a blank or
+// missing number leaves its part out, and the row's container key pads the
+// box number. Styles, types and numbers short and long.
+TEST_F(ContainersTest, StyledContainerLinesPutEachPartInItsStyle) {
+  const std::string longType(20, 'T');
+  const struct Case {
+    bool Styled;
+    const char* Separator;
+    std::string TopType, Top, ChildType, Child, GrandType, Grand;
+    const char* Line;
+    const char* Key;
+  } cases[] = {
+      {false, " / ", "Box", "3", "Folder", "12", "Item", "4", "Box 3 / Folder 12 / Item 4", "Box:00003"},
+      {true, " / ", "Box", "3", "Folder", "12", "Item", "4",
+       "<1>Box</1> <2>3</2> / <3>Folder</3> <4>12</4> / <8>Item</8> <9>4</9>", "Box:00003"},
+      {true, ", ", "Box", "3", "Folder", "12", "Item", "0", "<1>Box</1> <2>3</2>, <3>Folder</3> <4>12</4>",
+       "Box:00003"},
+      {true, ", ", "Box", "3", "Folder", "", "Item", "4", "<1>Box</1> <2>3</2>", "Box:00003"},
+      {false, " -- ", longType, "1234567", "Folder", "9", "", "", "TTTTTTTTTTTTTTTTTTTT 1234567 -- Folder 9",
+       "TTTTTTTTTTTTTTTTTTTT:1234567"},
+      {true, "; ", "Carton", "12345", longType, "8", longType, "77",
+       "<1>Carton</1> <2>12345</2>; <3>TTTTTTTTTTTTTTTTTTTT</3> <4>8</4>; <8>TTTTTTTTTTTTTTTTTTTT</8> <9>77</9>",
+       "Carton:12345"},
+  };
+  for (const Case& c : cases) {
+    for (int k : {1, 2, 3, 4, 8, 9}) {
+      DataFieldStyle& st = Run.Values.DataFieldStyles[static_cast<size_t>(k)];
+      st.StyleOn = c.Styled ? "<" + std::to_string(k) + ">" : "";
+      st.StyleOff = c.Styled ? "</" + std::to_string(k) + ">" : "";
+    }
+    Run.Theme.FolderLabels.BoxFolderSeparator = c.Separator;
+    Run.Rows.CurrentTopContainerType = c.TopType;
+    Run.Rows.CurrentChildType = c.ChildType;
+    Run.Rows.CurrentGrandchildType = c.GrandType;
+    SourceRow row;
+    row.Title = "Letters";
+    row.ContainerLine = "left from the row before, longer than the line";
+    row.ContainerKey = "left from the row before";
+    RowWorkValues work;
+    work.TopIndicator = c.Top;
+    work.ChildIndicator = c.Child;
+    work.GrandchildIndicator = c.Grand;
+    work.GrandchildColumnPresent = !c.GrandType.empty();
+    EXPECT_FALSE(Build(row, work));
+    EXPECT_EQ(row.ContainerLine, c.Line);
+    EXPECT_EQ(row.ContainerKey, c.Key);
+  }
+}
+
 // Rows of one box register it once, however the rows of other boxes come
 // between; the current type is trimmed while it is also the type given.
 TEST_F(ContainersTest, RowsRegisterEachBoxOnceInTheOrderTheyComeIn) {
