@@ -235,16 +235,18 @@ bool CountEmptyRow(RowWorkValues& work) {
 // given as "0", or missing from a column that is there, is a blank number.
 void ApplyBlankNumbers(RunContext& run, SourceRow& row, RowWorkValues& work) {
   ThemeGeneralSettings& g = run.Theme.General;
-  const bool topIsFolder = run.Rows.CurrentTopContainerType == "Folder";
+  // Compared as views: the sizes first, then the octets.
+  const bool topIsFolder = std::string_view(run.Rows.CurrentTopContainerType) == "Folder";
   if (g.GrandchildNumberBlank) {
     work.GrandchildIndicator = kThreeNbsp;
-  } else if (work.GrandchildIndicator == "0" ||
+  } else if (std::string_view(work.GrandchildIndicator) == "0" ||
              (work.GrandchildIndicator.empty() && work.GrandchildColumnPresent && !topIsFolder)) {
     work.GrandchildNumberBlank = true;
   }
   if (g.FolderNumberBlank) {
     work.ChildIndicator = kThreeNbsp;
-  } else if (work.ChildIndicator == "0" || (work.ChildIndicator.empty() && work.ChildColumnPresent && !topIsFolder)) {
+  } else if (std::string_view(work.ChildIndicator) == "0" ||
+             (work.ChildIndicator.empty() && work.ChildColumnPresent && !topIsFolder)) {
     work.ChildNumberBlank = true;
     if (g.FolderBlankProduceOnlyBoxLabel) row.BoxOnly = true;
   }
@@ -447,6 +449,12 @@ void DropNumberlessChildPart(const std::string& childType, std::string& line) {
   // stays linear in the line.
   size_t at;
   if (childType.size() <= 16) {
+    // Without "&" after the slash, the text after the type can be blank
+    // only when the line, its blanks and line ends left off, ends in the
+    // type's last octet: a line that does not is kept as it is, unsearched.
+    size_t end = line.size();
+    while (end > slash + 1 && (line[end - 1] == ' ' || line[end - 1] == '\r' || line[end - 1] == '\n')) --end;
+    if (line[end - 1] != childType.back() && line.find('&', slash) == std::string::npos) return;
     at = line.rfind(childType);
     if (at == std::string::npos) return;
   } else {

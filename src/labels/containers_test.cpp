@@ -348,6 +348,14 @@ TEST_F(ContainersTest, ChildTypeWithoutNumberIsDroppedFromTheLine) {
       {"Folder &amp;", "Box  3 / Folder &amp;"},
       {"Folder 7", "Box  3 / Folder  7"},
       {"Folder x", "Box  3 / Folder x"},
+      // Line ends and blanks after the type; the type again, or another
+      // type ending in the same letter; a character reference after it.
+      {"Folder\r\n", "Box  3 "},
+      {"Folder \r \n ", "Box  3 "},
+      {"Folder Folder", "Box  3 "},
+      {"Other", "Box  3 / Other"},
+      {"Folder &#32;", "Box  3 / Folder &#32;"},
+      {"Folder x&amp;", "Box  3 / Folder x&amp;"},
   };
   for (const Case& c : cases) {
     SourceRow row;
