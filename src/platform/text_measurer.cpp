@@ -77,12 +77,23 @@ struct TextMeasurer::Face {
   // no face has it, as the stand-in letter "k".
   int32_t Load(char32_t cp);
   bool HasGlyph(char32_t cp) const { return Ft != nullptr && FT_Get_Char_Index(Ft, cp) != 0; }
-  int32_t GlyphUnits(char32_t cp) const {
+  int32_t GlyphUnits(char32_t cp) {
     if (Ft == nullptr) return 0;
     FT_UInt glyph = FT_Get_Char_Index(Ft, cp);
-    if (FT_Load_Glyph(Ft, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return 0;
-    return static_cast<int32_t>(Ft->glyph->metrics.horiAdvance);
+    // Every character the face has no glyph for (the control characters
+    // among them) is given glyph 0: it is loaded once.
+    if (glyph == 0 && MissingGlyphKnown) return MissingGlyphUnits;
+    const int32_t units = FT_Load_Glyph(Ft, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0
+                              ? 0
+                              : static_cast<int32_t>(Ft->glyph->metrics.horiAdvance);
+    if (glyph == 0) {
+      MissingGlyphUnits = units;
+      MissingGlyphKnown = true;
+    }
+    return units;
   }
+  bool MissingGlyphKnown = false;
+  int32_t MissingGlyphUnits = 0;
 };
 
 struct TextMeasurer::Library {

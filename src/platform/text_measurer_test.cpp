@@ -173,6 +173,31 @@ TEST(TextMeasurerTest, CharactersWithoutAGlyphAreMeasuredInAFaceThatHasThem) {
   }
 }
 
+// Characters a face has no glyph for (the control characters, C0 and C1)
+// measure as they do in a measurer that meets them first, whichever came
+// before them, and a letter after them keeps its own width.
+TEST(TextMeasurerTest, CharactersWithoutAGlyphOfTheirOwnMeasureTheSameInAnyOrder) {
+  std::vector<std::string> texts;
+  for (int c = 1; c < 0x20; ++c) texts.emplace_back(1, static_cast<char>(c));
+  texts.emplace_back("\x7F");
+  for (int c = 0x80; c < 0xA0; ++c) texts.push_back(std::string("\xC2") + static_cast<char>(c));
+  for (TextMeasurer::Mode mode : {TextMeasurer::Mode::Precise, TextMeasurer::Mode::Screen96})
+    for (const char* font : {"Calibri", "Liberation Serif"}) {
+      TextMeasurer shared(mode);
+      shared.FontName(font);
+      shared.FontSize(11);
+      for (size_t i = 0; i < texts.size(); ++i) {
+        // Each text in turn first, in a measurer of its own.
+        TextMeasurer alone(mode);
+        alone.FontName(font);
+        alone.FontSize(11);
+        const double own = alone.TextWidth(texts[i]);
+        EXPECT_DOUBLE_EQ(shared.TextWidth(texts[i]), own) << font << " " << i;
+        EXPECT_DOUBLE_EQ(shared.TextWidth(texts[i] + "k"), own + alone.TextWidth("k")) << font << " " << i;
+      }
+    }
+}
+
 // One measurer through changes of size, face and mode measures every text as
 // a measurer made for that font alone, and a prefix vector kept from a longer
 // text gets exactly the entries of the shorter one.
