@@ -100,6 +100,20 @@ TEST_F(FileSafety, FilesInTheOutputFolderReplaceALinkAndNeverItsTarget) {
     }
     lines.Close();
     EXPECT_EQ(Slurp(path), want);
+
+    // Lines and pieces of every length, some far longer than the pieces,
+    // come out whole and in order; the trace created again starts empty.
+    ASSERT_TRUE(lines.Create(path.string(), kOutputFileMode));
+    want.clear();
+    for (size_t n : {0u, 1u, 65534u, 69630u, 69632u, 300000u, 3u, 0u, 140000u, 17u}) {
+      const std::string text(n, static_cast<char>('a' + n % 26));
+      lines.Line(text);
+      lines.Append(text);
+      lines.Lines(text + "\r\n", 1);
+      want += text + "\r\n" + text + text + "\r\n";
+    }
+    lines.Close();
+    EXPECT_EQ(Slurp(path), want);
   }
 
   // A hard link at the name: the other name keeps its bytes.

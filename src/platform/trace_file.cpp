@@ -3,6 +3,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -27,22 +28,34 @@ bool TraceFile::Create(const std::string& path, mode_t mode, std::string* error)
   path_ = path;
   fd_ = CreateReplacingName(path, mode, error);
   if (fd_ < 0) return false;
-  buffer_.reserve(kFlushSize + 4096);
+  if (room_ < kFlushSize + 4096) {
+    buffer_ = std::make_unique_for_overwrite<char[]>(kFlushSize + 4096);
+    room_ = kFlushSize + 4096;
+  }
+  size_ = 0;
   flushedAtMs_ = CoarseMs();
   linesSinceClock_ = 0;
   return true;
 }
 
+void TraceFile::Grow(size_t n) {
+  const size_t room = std::max(size_ + n, 2 * room_);
+  auto bigger = std::make_unique_for_overwrite<char[]>(room);
+  if (size_ > 0) std::memcpy(bigger.get(), buffer_.get(), size_);
+  buffer_ = std::move(bigger);
+  room_ = room;
+}
+
 void TraceFile::LinesAdded() {
   linesSinceClock_ = 0;
-  if (buffer_.size() >= kFlushSize || CoarseMs() - flushedAtMs_ >= kMaxHoldMs) Flush();
+  if (size_ >= kFlushSize || CoarseMs() - flushedAtMs_ >= kMaxHoldMs) Flush();
 }
 
 bool TraceFile::Flush() {
   if (fd_ < 0) return !failed_;
   size_t done = 0;
-  while (!failed_ && done < buffer_.size()) {
-    ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+  while (!failed_ && done < size_) {
+    ssize_t n = ::write(fd_, buffer_.get() + done, size_ - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       failed_ = true;
@@ -51,7 +64,7 @@ bool TraceFile::Flush() {
     }
     done += static_cast<size_t>(n);
   }
-  buffer_.clear();
+  size_ = 0;
   flushedAtMs_ = CoarseMs();
   linesSinceClock_ = 0;
   return !failed_;

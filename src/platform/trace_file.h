@@ -10,6 +10,8 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,23 +30,26 @@ class TraceFile {
   // Appends the bytes as they are.
   void Append(std::string_view bytes) {
     if (fd_ < 0) return;
-    buffer_.append(bytes);
-    if (buffer_.size() >= kFlushSize) Flush();
+    Put(bytes);
+    if (size_ >= kFlushSize) Flush();
   }
   // Appends one line followed by CR LF.
   void Line(std::string_view line) {
     if (fd_ < 0) return;
-    buffer_.append(line);
-    buffer_.append("\r\n", 2);
-    if (buffer_.size() >= kFlushSize || ++linesSinceClock_ >= kLinesPerClockCheck) LinesAdded();
+    char* at = Room(line.size() + 2);
+    if (!line.empty()) std::memcpy(at, line.data(), line.size());
+    at[line.size()] = '\r';
+    at[line.size() + 1] = '\n';
+    size_ += line.size() + 2;
+    if (size_ >= kFlushSize || ++linesSinceClock_ >= kLinesPerClockCheck) LinesAdded();
   }
   // Appends `count` lines at once: `lines` holds them, each followed by CR
   // LF (a run that traces the same few lines again and again).
   void Lines(std::string_view lines, int count) {
     if (fd_ < 0) return;
-    buffer_.append(lines);
+    Put(lines);
     linesSinceClock_ += count;
-    if (buffer_.size() >= kFlushSize || linesSinceClock_ >= kLinesPerClockCheck) LinesAdded();
+    if (size_ >= kFlushSize || linesSinceClock_ >= kLinesPerClockCheck) LinesAdded();
   }
   // Writes what is held. False once a write failed.
   bool Flush();
@@ -63,12 +68,27 @@ class TraceFile {
   static constexpr int kLinesPerClockCheck = 256;
   static constexpr int64_t kMaxHoldMs = 20;
   void LinesAdded();
+  // Room for n more bytes after the held ones (the buffer made larger when
+  // they do not fit); the caller copies them in and counts them in size_.
+  char* Room(size_t n) {
+    if (n > room_ - size_) Grow(n);
+    return buffer_.get() + size_;
+  }
+  void Put(std::string_view bytes) {
+    if (bytes.empty()) return;
+    std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+    size_ += bytes.size();
+  }
+  void Grow(size_t n);
 
   int fd_ = -1;
   bool failed_ = false;
   int linesSinceClock_ = 0;
   int64_t flushedAtMs_ = 0;
-  std::string buffer_;
+  // The lines not yet written: size_ bytes of room_.
+  std::unique_ptr<char[]> buffer_;
+  size_t size_ = 0;
+  size_t room_ = 0;
   std::string path_;
   std::string failure_;
 };
