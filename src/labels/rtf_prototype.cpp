@@ -199,13 +199,7 @@ void PrototypeReader::OpenText(const PrototypeText& text, std::string path) {
   pos_ = 0;
 }
 
-bool PrototypeReader::NextLine(std::string_view& line) {
-  if (text_ != nullptr) {
-    if (pos_ >= text_->Lines.size()) return false;
-    const auto& [at, length] = text_->Lines[pos_++];
-    line = std::string_view(text_->Bytes.data() + at, length);
-    return true;
-  }
+bool PrototypeReader::NextLineOfBytes(std::string_view& line) {
   if (pos_ >= data_.size()) return false;
   const char* begin = data_.data() + pos_;
   size_t left = data_.size() - pos_;

@@ -90,7 +90,13 @@ class PrototypeReader {
   void OpenBytes(std::string bytes, std::string path = {});
   // The next line without its line end; false at the end of the file. A file
   // that ends in a line end has no empty last line.
-  bool NextLine(std::string_view& line);
+  bool NextLine(std::string_view& line) {
+    if (text_ == nullptr) return NextLineOfBytes(line);
+    if (pos_ >= text_->Lines.size()) return false;
+    const auto& [at, length] = text_->Lines[pos_++];
+    line = std::string_view(text_->Bytes.data() + at, length);
+    return true;
+  }
   bool NextLine(std::string& line);
   // Whether the line read last may hold a marker: false only when it is
   // known not to hold kMarkerStem (a prototype split already).
@@ -114,6 +120,8 @@ class PrototypeReader {
   std::string path_;
   size_t pos_ = 0;
 
+  // NextLine for bytes not split into lines already.
+  bool NextLineOfBytes(std::string_view& line);
   bool LineMayHold(const std::vector<bool> PrototypeText::*flags) const {
     if (text_ == nullptr || pos_ == 0) return true;
     const std::vector<bool>& f = text_->*flags;
