@@ -49,8 +49,8 @@ struct TextMeasurer::Face {
   std::array<bool, 256> LowKnown{};
   std::unordered_map<char32_t, int32_t> High;
   // Rounded advances in twips per size key (emulation), as the doubles
-  // they are added as, for the characters below 256: ASCII filled at once,
-  // the rest (NaN until then) when a text first holds them.
+  // they are added as, for the characters below 256: each (NaN until then)
+  // found when a text first holds it.
   std::map<int64_t, std::array<double, 256>> ScreenLow;
 
   int32_t Units(char32_t cp) {
@@ -348,15 +348,12 @@ std::array<double, 256>* TextMeasurer::ScreenTable(Face& face) {
   const int64_t ppem = ScreenPpem(fontSize_);
   auto it = face.ScreenLow.find(ppem);
   if (it == face.ScreenLow.end()) {
+    // Nothing is filled now: a character's advance is found when a text
+    // first holds it (NaN until then). Loading the glyphs of all ASCII at
+    // once cost more than a short run measures; a character beyond ASCII
+    // may even ask for a face of its own.
     std::array<double, 256> t;
-    // Only ASCII is filled now: a character beyond it may ask for a face of
-    // its own, which is looked for only when a text holds it.
     t.fill(std::numeric_limits<double>::quiet_NaN());
-    for (int c = 0; c < 0x80; ++c) {
-      double px =
-          static_cast<double>(face.Units(static_cast<char32_t>(c))) * static_cast<double>(ppem) / face.UnitsPerEm;
-      t[c] = static_cast<int32_t>(std::floor(px + 0.5)) * 15;
-    }
     it = face.ScreenLow.emplace(ppem, t).first;
   }
   // The map's entries stay where they are, so the table is kept for the
@@ -395,6 +392,19 @@ size_t AddAsciiRun(const std::array<double, 256>& table, const unsigned char* s,
 }
 
 }  // namespace
+
+bool TextMeasurer::FillAscii(Face& face, std::array<double, 256>& table, std::string_view text) {
+  const int64_t ppem = ScreenPpem(fontSize_);
+  bool filled = false;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x80 || !std::isnan(table[c])) continue;
+    const double px = static_cast<double>(face.Units(c)) * static_cast<double>(ppem) / face.UnitsPerEm;
+    table[c] = static_cast<int32_t>(std::floor(px + 0.5)) * 15;
+    filled = true;
+  }
+  return filled;
+}
 
 double TextMeasurer::Advances(std::string_view text, double* prefix, double start) {
   Face* face = CurrentFace();
@@ -438,6 +448,10 @@ double TextMeasurer::Advances(std::string_view text, double* prefix, double star
     i += len;
     if (prefix != nullptr) prefix[i] = sum;
   }
+  // An ASCII character not met before in this face and size is NaN in the
+  // table, and so is then the sum: its advance is found, and the text
+  // measured again (the sums and prefix entries all written anew).
+  if (table != nullptr && std::isnan(sum) && FillAscii(*face, *table, text)) return Advances(text, prefix, start);
   return sum;
 }
 

@@ -82,9 +82,13 @@ class TextMeasurer {
   Face* CurrentFace();
   double AdvanceTwips(Face& face, char32_t cp);
   // The rounded advances of the characters below 256 in the current size
-  // (emulation; see Face::ScreenLow); nullptr in precise mode. Kept for the
-  // face and size asked for last.
+  // (emulation; see Face::ScreenLow; NaN for a character not met yet);
+  // nullptr in precise mode. The tables of the last few faces and sizes
+  // asked for are kept at hand.
   std::array<double, 256>* ScreenTable(Face& face);
+  // Finds the advances in `table` (ScreenTable's for the current size) of
+  // the ASCII characters of `text` not found yet; true when there were any.
+  bool FillAscii(Face& face, std::array<double, 256>& table, std::string_view text);
   // The width of a text without line ends in the current font; with
   // `prefix` (text.size() + 1 entries) its prefix widths too.
   // `start` is the sum the advances are added to.

@@ -148,6 +148,50 @@ TEST(TextMeasurerTest, WidthAfterATextEqualsTheWidthOfBoth) {
 
 // A character the face has no glyph for is measured in the face fontconfig
 // finds for it (here CJK in a Latin face), and as "k" where no face has it.
+TEST(TextMeasurerTest, CharactersFirstMetInALaterTextMeasureAsOnTheirOwn) {
+  // Each text brings characters the ones before did not hold (controls and
+  // DEL too): its widths are the sums, in order, of each character's width
+  // measured alone by a measurer of its own, whatever came before.
+  const std::vector<std::string> texts = {
+      "aaa", "abc", "a\tb\x7F c", "The quick brown fox, 1950-1960", "", "\x01\x1F~{}|", "Caf\xC3\xA9 XYZ", "Q", "QQ@#"};
+  for (const auto mode : {TextMeasurer::Mode::Screen96, TextMeasurer::Mode::Precise}) {
+    TextMeasurer m(mode);
+    m.FontName("Calibri");
+    m.FontSize(10.5);
+    std::vector<double> prefix;
+    double before = 0;
+    for (const std::string& text : texts) {
+      SCOPED_TRACE(text);
+      std::vector<double> expected{0.0};
+      double sum = 0, afterBefore = before;
+      for (size_t i = 0; i < text.size();) {
+        size_t len = 1;
+        while (i + len < text.size() && (static_cast<unsigned char>(text[i + len]) & 0xC0) == 0x80) ++len;
+        TextMeasurer alone(mode);
+        alone.FontName("Calibri");
+        alone.FontSize(10.5);
+        const double w = alone.TextWidth(text.substr(i, len));
+        sum += w;
+        afterBefore += w;
+        for (size_t k = 1; k < len; ++k) expected.push_back(expected.back());
+        expected.push_back(sum);
+        i += len;
+      }
+      m.PrefixWidths(text, prefix);
+      EXPECT_EQ(prefix, expected);
+      EXPECT_EQ(m.TextWidth(text), sum);
+      if (!text.empty()) {
+        // Added on to the width of the text before, new characters and all.
+        TextMeasurer other(mode);
+        other.FontName("Calibri");
+        other.FontSize(10.5);
+        EXPECT_EQ(other.WidthAfter(before, text), afterBefore);
+      }
+      before = sum;
+    }
+  }
+}
+
 TEST(TextMeasurerTest, CharactersWithoutAGlyphAreMeasuredInAFaceThatHasThem) {
   const std::string cjk = "\xE4\xB8\xAD\xE6\x96\x87";  // U+4E2D U+6587
   for (TextMeasurer::Mode mode : {TextMeasurer::Mode::Precise, TextMeasurer::Mode::Screen96}) {
