@@ -386,6 +386,13 @@ class EncodingScan {
       if (i >= until) break;
       if (!last && s.size() - i < 4) return Step::Carry;
       ascii_ = false;
+      // Two octets, the most common case, passed here: what Utf8SequenceAt
+      // gives for them.
+      const unsigned char c = static_cast<unsigned char>(s[i]);
+      if (c >= 0xC2 && c <= 0xDF && i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
+        i += 2;
+        continue;
+      }
       char32_t cp;
       const size_t len = Utf8SequenceAt(s, i, cp);
       if (len == 0) {
