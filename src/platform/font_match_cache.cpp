@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -40,15 +42,18 @@ std::string Env(const char* name) {
 
 bool Storable(std::string_view text) { return text.find_first_of("\t\r\n") == std::string_view::npos; }
 
-// What stat says of a path: inode, size and the two times; "-" when absent.
-std::string PathState(const std::string& path) {
+// What stat says of a path, into `out`: inode, size and the two times; "-"
+// when absent.
+void PathStateInto(const std::string& path, std::string& out) {
+  out.clear();
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return "-";
+  if (::stat(path.c_str(), &st) != 0) {
+    out = "-";
+    return;
+  }
   // "dev ino size mtime ctime", each time as seconds.nanoseconds (nine
   // digits); written without printf, which took about 4,000 instructions a
   // place (a run checks 80 or so).
-  std::string out;
-  out.reserve(96);
   auto number = [&out](auto v) {
     char d[24];
     out.append(d, std::to_chars(d, d + sizeof d, v).ptr);
@@ -70,7 +75,42 @@ std::string PathState(const std::string& path) {
   time(st.st_mtim);
   out += ' ';
   time(st.st_ctim);
+}
+
+std::string PathState(const std::string& path) {
+  std::string out;
+  out.reserve(96);
+  PathStateInto(path, out);
   return out;
+}
+
+// The whole of a small file; false when it cannot be read.
+bool ReadWhole(const fs::path& p, std::string& out) {
+  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char piece[16384];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, piece, sizeof piece);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    out.append(piece, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return ok;
+}
+
+// The next line of `rest` (without its LF), as getline reads them: a last
+// line without LF counts, an empty rest has none.
+bool NextLine(std::string_view& rest, std::string_view& line) {
+  if (rest.empty()) return false;
+  const size_t lf = rest.find('\n');
+  line = rest.substr(0, lf);
+  rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
+  return true;
 }
 
 // The program's name as fontconfig sees it (its <match> rules may test it).
@@ -218,52 +258,66 @@ FontMatchCache::FontMatchCache(fs::path file) : file_(std::move(file)) {}
 void FontMatchCache::Load() {
   loaded_ = true;
   if (file_.empty()) return;
-  std::ifstream in(file_, std::ios::binary);
-  if (!in) return;
-  std::string line;
-  if (!std::getline(in, line) || line != kHeader) return;
+  std::string text;
+  if (!ReadWhole(file_, text)) return;
+  std::string_view rest = text, line;
+  if (!NextLine(rest, line) || line != kHeader) return;
   // The state lines: the process part must equal this process's, and every
-  // watched place must be as it was.
-  std::string head, state;
-  bool paths = false;
-  while (std::getline(in, line) && line != "answers") {
-    if (line.rfind("path ", 0) == 0) {
-      size_t tab = line.find('\t', 5);
-      if (tab == std::string::npos || PathState(line.substr(5, tab - 5)) != line.substr(tab + 1)) return;
-      paths = true;
-    } else if (paths || (line.rfind("program ", 0) != 0 && line.rfind("env ", 0) != 0)) {
-      return;
-    } else {
-      head += line;
-      head += '\n';
+  // watched place must be as it was. The process lines come first; the
+  // state is the text of all of them, each with its LF.
+  const size_t stateAt = static_cast<size_t>(rest.data() - text.data());
+  size_t headEnd = std::string_view::npos;
+  std::string path, now;
+  bool answersLine = false;
+  while (NextLine(rest, line)) {
+    if (line == "answers") {
+      answersLine = true;
+      break;
     }
-    state += line;
-    state += '\n';
+    if (line.starts_with("path ")) {
+      const size_t tab = line.find('\t', 5);
+      if (tab == std::string_view::npos) return;
+      if (headEnd == std::string_view::npos) headEnd = static_cast<size_t>(line.data() - text.data());
+      path.assign(line.substr(5, tab - 5));
+      PathStateInto(path, now);
+      if (now != line.substr(tab + 1)) return;
+    } else if (headEnd != std::string_view::npos || (!line.starts_with("program ") && !line.starts_with("env "))) {
+      return;
+    }
   }
-  if (!paths || head != ProcessState()) return;
+  // Where the state ends: before the "answers" line, or at the end of the
+  // text when there is none (then no answer follows and the end line is
+  // missing, so nothing is taken).
+  const size_t stateEnd = answersLine ? static_cast<size_t>(line.data() - text.data()) : text.size();
+  if (headEnd == std::string_view::npos || std::string_view(text).substr(stateAt, headEnd - stateAt) != ProcessState())
+    return;
   std::map<Key, Answer> answers;
   bool ended = false;
-  while (std::getline(in, line)) {
+  while (NextLine(rest, line)) {
     if (line == kEnd) {
       ended = true;
       break;
     }
     // match TAB name TAB bold TAB italic TAB index TAB file
-    std::vector<std::string> f;
-    size_t at = 0;
+    std::array<std::string_view, 6> f;
+    size_t count = 0, at = 0;
     for (;;) {
-      size_t tab = line.find('\t', at);
-      f.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
-      if (tab == std::string::npos) break;
+      const size_t tab = line.find('\t', at);
+      if (count < f.size())
+        f[count] = line.substr(at, tab == std::string_view::npos ? std::string_view::npos : tab - at);
+      ++count;
+      if (tab == std::string_view::npos) break;
       at = tab + 1;
     }
-    if (f.size() != 6 || f[0] != "match" || (f[2] != "0" && f[2] != "1") || (f[3] != "0" && f[3] != "1") ||
-        f[4].empty() || f[4].find_first_not_of("0123456789") != std::string::npos || f[4].size() > 6 || f[5].empty())
+    if (count != 6 || f[0] != "match" || (f[2] != "0" && f[2] != "1") || (f[3] != "0" && f[3] != "1") || f[4].empty() ||
+        f[4].find_first_not_of("0123456789") != std::string_view::npos || f[4].size() > 6 || f[5].empty())
       return;
-    answers[Key{f[1], f[2] == "1", f[3] == "1"}] = Answer{f[5], std::stoi(f[4])};
+    int index = 0;
+    for (const char d : f[4]) index = index * 10 + (d - '0');
+    answers[Key{std::string(f[1]), f[2] == "1", f[3] == "1"}] = Answer{std::string(f[5]), index};
   }
   if (!ended) return;  // cut short: a write that did not finish
-  state_ = std::move(state);
+  state_.assign(text, stateAt, stateEnd - stateAt);
   answers_ = std::move(answers);
   valid_ = true;
 }

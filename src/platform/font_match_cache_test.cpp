@@ -264,6 +264,39 @@ TEST(FontMatchCache, DamagedFilesAreIgnored) {
       good.substr(0, answers) + "match\tCalibri\tyes\t0\t0\t/x.ttf\nend\n",  // bad field
       "",
   };
+  // More damage: the state cut before its answers, a place without its
+  // state, a process line after the places, answers of five and seven
+  // fields, an index too long or signed, an answer without its file. The
+  // answers name a face that is there but not Calibri's, so one taken in
+  // would show.
+  const std::string serif = "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf";
+  const size_t firstPath = good.find("\npath ") + 1;
+  const std::string head = good.substr(0, firstPath), places = good.substr(firstPath, answers - firstPath);
+  const std::vector<std::string> moreDamaged = {
+      good.substr(0, answers - 8),
+      head + "path /etc/fonts\n" + places + good.substr(answers),
+      head + places.substr(0, places.size() - 8) + "env LANG=C\nanswers\n" + good.substr(answers),
+      good.substr(0, answers) + "match\tCalibri\t0\t0\t" + serif + "\nend\n",
+      good.substr(0, answers) + "match\tCalibri\t0\t0\t0\t" + serif + "\textra\nend\n",
+      good.substr(0, answers) + "match\tCalibri\t0\t0\t0000000\t" + serif + "\nend\n",
+      good.substr(0, answers) + "match\tCalibri\t0\t0\t+0\t" + serif + "\nend\n",
+      good.substr(0, answers) + "match\tCalibri\t0\t0\t0\t\nend\n",
+  };
+  ASSERT_EQ(places.substr(places.size() - 8), "answers\n");
+  for (const auto& text : moreDamaged) {
+    Write(cache, text);
+    TextMeasurer m(TextMeasurer::Mode::Screen96, cache);
+    m.FontName("Calibri");
+    EXPECT_NE(m.FaceUsed().find("Carlito"), std::string::npos);
+    EXPECT_TRUE(m.ConfigurationLoaded()) << text.substr(text.size() > 80 ? text.size() - 80 : 0);
+  }
+  {  // Whole but for the end line's LF: still remembered.
+    Write(cache, good.substr(0, good.size() - 1));
+    TextMeasurer m(TextMeasurer::Mode::Screen96, cache);
+    m.FontName("Calibri");
+    EXPECT_NE(m.FaceUsed().find("Carlito"), std::string::npos);
+    EXPECT_FALSE(m.ConfigurationLoaded());
+  }
   for (const auto& text : damaged) {
     Write(cache, text);
     TextMeasurer m(TextMeasurer::Mode::Screen96, cache);
