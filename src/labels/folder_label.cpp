@@ -11,6 +11,7 @@
 #include "labels/row_parser.h"
 #include "labels/run_context.h"
 #include "labels/theme_settings.h"
+#include "platform/byte_copy.h"
 #include "platform/text_measurer.h"
 
 namespace vellory {
@@ -36,17 +37,16 @@ bool AreaText(const RunSettings& settings, const FolderLabelState& st, int32_t a
   const auto& theme = settings.Theme;
   switch (area) {
     case AreaCollectionName:
-      text.assign(st.LabelFontCode).append(st.LabelSizeCode);
-      text += st.Row.ResourceName.empty() ? theme.General.CollectionTitle : st.Row.ResourceName;
+      text.clear();
+      AppendPieces(text, {st.LabelFontCode, st.LabelSizeCode,
+                          st.Row.ResourceName.empty() ? theme.General.CollectionTitle : st.Row.ResourceName});
       return true;
     case AreaFolderCaption: {
       const DataFieldStyle& s5 = Style(settings.Values, 5);
-      text.assign(st.CaptionFontCode).append(st.CaptionSizeCode).append(s5.StyleOn);
-      if (st.Row.Title == kNoSuchCaption)
-        text += isTop ? " " : "";
-      else
-        text += st.Row.Title;
-      text += s5.StyleOff;
+      const std::string_view title =
+          st.Row.Title == kNoSuchCaption ? std::string_view(isTop ? " " : "") : std::string_view(st.Row.Title);
+      text.clear();
+      AppendPieces(text, {st.CaptionFontCode, st.CaptionSizeCode, s5.StyleOn, title, s5.StyleOff});
       return true;
     }
     case AreaRepository:
@@ -202,10 +202,11 @@ void FillArea(const RunSettings& settings, TextMeasurer& measurer, LineMarkers& 
       const DataFieldStyle& s6 = Style(settings.Values, 6);
       const DataFieldStyle& s7 = Style(settings.Values, 7);
       // The label font codes, then the head that is measured.
-      text.assign(st.LabelFontCode).append(st.LabelSizeCode);
-      const size_t codes = text.size();
-      text.append(s6.StyleOn).append(EscapedSeriesLabel(theme.General.SeriesLabel, st)).append(s6.StyleOff);
-      text.append(" ").append(s7.StyleOn).append(theme.General.SeriesNumber).append(s7.StyleOff);
+      const std::string_view codeText[] = {st.LabelFontCode, st.LabelSizeCode};
+      const size_t codes = codeText[0].size() + codeText[1].size();
+      text.clear();
+      AppendPieces(text, {codeText[0], codeText[1], s6.StyleOn, EscapedSeriesLabel(theme.General.SeriesLabel, st),
+                          s6.StyleOff, " ", s7.StyleOn, theme.General.SeriesNumber, s7.StyleOff});
       const size_t head = text.size();
       const size_t plainFit =
           fitted > 1 ? PlainSeriesLineFit(settings.FolderPrototype, measurer, st, std::string_view(text).substr(codes))
@@ -222,7 +223,7 @@ void FillArea(const RunSettings& settings, TextMeasurer& measurer, LineMarkers& 
       }
       if (SeriesLineIsHeadAndBlanks(settings, st.Row)) {
         text.resize(head);
-        text.append(st.Blanks, 0, fitted).append(st.Row.ContainerLine);
+        AppendPieces(text, {std::string_view(st.Blanks).substr(0, fitted), st.Row.ContainerLine});
         line.Replace(marker, text);
         return;
       }
@@ -395,12 +396,10 @@ void WriteFolderLabel(RunContext& run, std::string& text, FolderLabelState& st, 
         break;
       }
       ReadNextSourceRow(run, st.Row);
-      if (run.Output.TraceOn) {
-        std::string& t = st.AreaText;
-        t.assign("One set of data bits: ").append(st.Row.BoxOnly ? "True" : "False").append(" >");
-        t.append(st.Row.ContainerLine).append("< caption: >").append(st.Row.Title).append("<");
-        run.Trace(t);
-      }
+      if (run.Output.TraceOn)
+        run.TraceJoined(
+            {"One set of data bits: ", st.Row.BoxOnly ? std::string_view("True") : std::string_view("False"), " >",
+             st.Row.ContainerLine, "< caption: >", st.Row.Title, "<"});
       // The title made RTF-safe in place or through the spare buffer: no
       // string is made per label. The wrapper's pieces are found on the way
       // where they can be.

@@ -44,7 +44,7 @@ struct FolderLabelState {
   std::string CaptionFontCode, CaptionSizeCode;
   std::string Blanks;
   const FolderSpacingTable* Spacing = nullptr;
-  // Buffers reused from label to label: an area's text (and a trace line),
+  // Buffers reused from label to label: an area's text,
   // and the title being made RTF-safe.
   std::string AreaText, CaptionRtf;
   // The caption split for the wrapper when its RTF was made.

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -207,6 +208,8 @@ class RunPorts {
   // StopTrace and the end of the run, so the trace costs no system call per
   // line and is still complete whenever the run waits.
   void Trace(std::string_view line) { trace_.Line(line); }
+  // Appends one line made of the pieces (which need not be joined first).
+  void TraceJoined(std::initializer_list<std::string_view> pieces) { trace_.Line(pieces); }
   // Appends `count` lines held in `lines`, each ending in CR LF already.
   void TraceLines(std::string_view lines, int count) { trace_.Lines(lines, count); }
   // Writes the traced lines out now (call before a modal question).

@@ -110,7 +110,8 @@ TEST_F(FileSafety, FilesInTheOutputFolderReplaceALinkAndNeverItsTarget) {
       lines.Line(text);
       lines.Append(text);
       lines.Lines(text + "\r\n", 1);
-      want += text + "\r\n" + text + text + "\r\n";
+      lines.Line({text, "", "|", text.substr(0, n / 3)});
+      want += text + "\r\n" + text + text + "\r\n" + text + "|" + text.substr(0, n / 3) + "\r\n";
     }
     lines.Close();
     EXPECT_EQ(Slurp(path), want);

@@ -11,6 +11,7 @@
 
 #include "platform/ascii.h"
 #include "platform/atomic_file.h"
+#include "platform/byte_copy.h"
 #include "platform/clock.h"
 #include "platform/file_listing.h"
 #include "platform/folders.h"
@@ -54,6 +55,26 @@ TEST(Ascii, TouchOnlyBlanksAndAsciiLetters) {
 }
 
 // ---------------------------------------------------------------- dictionary
+
+// Pieces of every length up to past the word copies land whole, each at
+// its place, and nothing around them is touched.
+TEST(ByteCopy, PiecesOfEveryLengthLandWholeAndAlone) {
+  std::string source;
+  for (int i = 0; i < 64; ++i) source.push_back(static_cast<char>('A' + i % 50));
+  for (size_t n = 0; n <= 40; ++n) {
+    for (size_t from : {size_t{0}, size_t{3}, size_t{64} - n}) {
+      std::string target(n + 8, '.');
+      char* end = CopyBytes(target.data() + 4, std::string_view(source).substr(from, n));
+      EXPECT_EQ(end, target.data() + 4 + n);
+      EXPECT_EQ(target, "...." + source.substr(from, n) + "....") << n << " from " << from;
+    }
+  }
+  std::string text = "head:";
+  AppendPieces(text, {"", "a", "bc", std::string_view(source).substr(0, 17), "", "defgh"});
+  EXPECT_EQ(text, "head:abc" + source.substr(0, 17) + "defgh");
+  AppendPieces(text, {});
+  EXPECT_EQ(text.size(), 5u + 3 + 17 + 5);
+}
 
 TEST(OrderedDictionary, KeepsInsertionOrderThroughRemovals) {
   OrderedDictionary<int> d;

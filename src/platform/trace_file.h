@@ -11,9 +11,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/byte_copy.h"
 
 namespace vellory {
 
@@ -41,6 +44,18 @@ class TraceFile {
     at[line.size()] = '\r';
     at[line.size() + 1] = '\n';
     size_ += line.size() + 2;
+    if (size_ >= kFlushSize || ++linesSinceClock_ >= kLinesPerClockCheck) LinesAdded();
+  }
+  // Appends one line made of the pieces, followed by CR LF.
+  void Line(std::initializer_list<std::string_view> pieces) {
+    if (fd_ < 0) return;
+    size_t total = 2;
+    for (std::string_view p : pieces) total += p.size();
+    char* at = Room(total);
+    for (std::string_view p : pieces) at = CopyBytes(at, p);
+    at[0] = '\r';
+    at[1] = '\n';
+    size_ += total;
     if (size_ >= kFlushSize || ++linesSinceClock_ >= kLinesPerClockCheck) LinesAdded();
   }
   // Appends `count` lines at once: `lines` holds them, each followed by CR
