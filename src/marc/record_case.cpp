@@ -374,9 +374,11 @@ void Utf8MarcRecordClass::NormStringCore(std::string_view sCharacterString, bool
         continue;
       }
       const size_t len = Utf8LeadOctets(c);
-      if (len == 2 && i + 1 < n) {
+      // Two octets of which the second continues the first are kept; any
+      // other pair is asked for each time, as longer characters are.
+      if (len == 2 && i + 1 < n && (static_cast<unsigned char>(text[i + 1]) & 0xC0u) == 0x80u) {
         const unsigned char second = static_cast<unsigned char>(text[i + 1]);
-        append_entry(tables.TwoOctet[(c - 0xC0u) * 256u + second], text.substr(i, 2));
+        append_entry(tables.TwoOctet[(c - 0xC0u) * 64u + (second & 0x3Fu)], text.substr(i, 2));
         i += 2;
         continue;
       }

@@ -91,7 +91,7 @@ struct Utf8MarcRecordClass::NormCache {
   };
   struct Tables {
     std::array<Entry, 128> Ascii;
-    std::array<Entry, 32 * 256> TwoOctet;  // lead C0-DF x second octet
+    std::array<Entry, 32 * 64> TwoOctet;  // lead C0-DF x continuation octet 80-BF
   };
   std::array<std::unique_ptr<Tables>, 4> TablesByScheme;  // made when first needed
 };
