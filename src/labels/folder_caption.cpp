@@ -65,23 +65,6 @@ bool PlainCharacter(uint32_t n) {
   return n >= 0x20 && n < 0x7F;
 }
 
-// Writes the UTF-8 of cp (below U+10000) at `out`; gives its octet count.
-size_t PutUtf8(uint32_t cp, char* out) {
-  if (cp < 0x80) {
-    out[0] = static_cast<char>(cp);
-    return 1;
-  }
-  if (cp < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (cp >> 6));
-    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
-    return 2;
-  }
-  out[0] = static_cast<char>(0xE0 | (cp >> 12));
-  out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-  out[2] = static_cast<char>(0x80 | (cp & 0x3F));
-  return 3;
-}
-
 // Writes "\u", the number and "?" at `out`; gives its octet count.
 size_t PutEscape(uint32_t n, char* out) {
   char digits[8];

@@ -72,6 +72,31 @@ inline size_t Utf8SequenceAt(std::string_view s, size_t i, char32_t& cp) {
 // keeps surrogates and larger values out).
 void AppendUtf8(std::string& out, char32_t cp);
 
+// Writes the UTF-8 octets of one code point (as AppendUtf8) at `out`, which
+// has room for four; gives their number.
+inline size_t PutUtf8(char32_t cp, char* out) {
+  if (cp < 0x80) {
+    out[0] = static_cast<char>(cp);
+    return 1;
+  }
+  if (cp < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (cp >> 6));
+    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 2;
+  }
+  if (cp < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (cp >> 12));
+    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (cp >> 18));
+  out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+  return 4;
+}
+
 // True when the whole text is well-formed UTF-8.
 bool IsValidUtf8(std::string_view s);
 // The Windows-1252 text as UTF-8.
