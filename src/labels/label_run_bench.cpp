@@ -47,6 +47,7 @@
 #include "labels/produce_labels.h"
 #include "labels/rtf_prototype.h"
 #include "platform/atomic_file.h"
+#include "platform/heap_settings.h"
 #include "platform/output_file_set.h"
 #include "testing/label_run_fixture.h"
 
@@ -387,6 +388,8 @@ int CompareProcesses(const char* self, const fs::path& parent) {
 }  // namespace vellory
 
 int main(int argc, char** argv) {
+  // The processes timed start as the program does.
+  vellory::KeepFreedMemoryForReuse();
   if (argc == 4 && std::strcmp(argv[1], "--run-as-process") == 0)
     return vellory::RunAsProcess(std::atoi(argv[2]), argv[3], false);
   if (argc == 5 && std::strcmp(argv[1], "--run-as-process") == 0)

@@ -7,12 +7,14 @@
 #include <QTimer>
 #include <cstdlib>
 
+#include "platform/heap_settings.h"
 #include "ui/dialog_hooks.h"
 #include "ui/main_window.h"
 #include "ui/qt_ui_port.h"
 #include "ui/theme_window_qt.h"
 
 int main(int argc, char** argv) {
+  vellory::KeepFreedMemoryForReuse();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Vellory");
   vellory::MainWindow window;
