@@ -65,22 +65,6 @@ bool PlainCharacter(uint32_t n) {
   return n >= 0x20 && n < 0x7F;
 }
 
-// Writes "\u", the number and "?" at `out`; gives its octet count.
-size_t PutEscape(uint32_t n, char* out) {
-  char digits[8];
-  size_t k = 0;
-  do {
-    digits[k++] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0);
-  out[0] = '\\';
-  out[1] = 'u';
-  size_t len = 2;
-  while (k > 0) out[len++] = digits[--k];
-  out[len++] = '?';
-  return len;
-}
-
 // Copies a run of a title into a room: 16 octets at a time while the title
 // holds them (the copy may write up to 15 octets past the run, into the
 // room's slack), else at once. Runs are short: a call of memcpy for each
@@ -266,9 +250,8 @@ Made Split(std::string_view title, bool fromSortedRows, std::string& rtf, SplitC
         char32_t cp = 0;
         const size_t n = Utf8SequenceAt(title, stop, cp);
         if (n == 0) {
-          static const char* hex = "0123456789abcdef";
-          const unsigned char u = static_cast<unsigned char>(title[stop]);
-          const char written[4] = {'\\', '\'', hex[u >> 4], hex[u & 15]};
+          char written[4];
+          PutRtfHexEscape(static_cast<unsigned char>(title[stop]), written);
           const size_t from = static_cast<size_t>(r - begin);
           std::memcpy(r, written, 4);
           // Taken as a run of plain octets, as the wrapper reads it.
@@ -284,7 +267,7 @@ Made Split(std::string_view title, bool fromSortedRows, std::string& rtf, SplitC
         // Characters from U+8000 are written as negative numbers, those
         // beyond U+FFFF as surrogate pairs: left to the wrapper.
         if (cp > 0x7FFF || !PlainCharacter(cp)) return Made::None;
-        r += PutEscape(cp, r);
+        r += PutRtfUnicodeUnit(cp, r);
         escape(at, cp);
         i = stop + n;
         break;

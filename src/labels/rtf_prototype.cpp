@@ -591,42 +591,25 @@ bool ReplaceMarker(std::string& line, std::string_view marker, std::string_view 
 namespace {}  // namespace
 
 void AppendRtfUnicodeEscape(std::string& out, char32_t cp) {
-  auto unit = [&out](uint32_t u) {
-    const int32_t n = u >= 0x8000 ? static_cast<int32_t>(u) - 0x10000 : static_cast<int32_t>(u);
-    // "\u", the signed value and "?", written from the end of a small
-    // buffer and appended at once.
-    char buf[16];
-    char* const end = buf + sizeof buf;
-    char* p = end;
-    *--p = '?';
-    uint32_t a = n < 0 ? static_cast<uint32_t>(-n) : static_cast<uint32_t>(n);
-    do {
-      *--p = static_cast<char>('0' + a % 10);
-      a /= 10;
-    } while (a != 0);
-    if (n < 0) *--p = '-';
-    *--p = 'u';
-    *--p = '\\';
-    out.append(p, static_cast<size_t>(end - p));
-  };
+  char buf[18];
+  size_t n;
   if (cp > 0xFFFF) {
-    uint32_t v = static_cast<uint32_t>(cp) - 0x10000;
-    unit(0xD800 + (v >> 10));
-    unit(0xDC00 + (v & 0x3FF));
+    const uint32_t v = static_cast<uint32_t>(cp) - 0x10000;
+    n = PutRtfUnicodeUnit(0xD800 + (v >> 10), buf);
+    n += PutRtfUnicodeUnit(0xDC00 + (v & 0x3FF), buf + n);
   } else {
-    unit(static_cast<uint32_t>(cp));
+    n = PutRtfUnicodeUnit(static_cast<uint32_t>(cp), buf);
   }
+  out.append(buf, n);
 }
 
 size_t AppendRtfNonAsciiAt(std::string& out, std::string_view text, size_t i) {
   char32_t cp = 0;
   const size_t n = Utf8SequenceAt(text, i, cp);
   if (n == 0) {
-    static const char* hex = "0123456789abcdef";
-    const unsigned char u = static_cast<unsigned char>(text[i]);
-    out.append("\\'");
-    out.push_back(hex[u >> 4]);
-    out.push_back(hex[u & 15]);
+    char escape[4];
+    PutRtfHexEscape(static_cast<unsigned char>(text[i]), escape);
+    out.append(escape, sizeof escape);
     return 1;
   }
   AppendRtfUnicodeEscape(out, cp);
@@ -702,7 +685,7 @@ std::vector<std::string> ExtendColorTable(std::string& line, size_t p, Prototype
 
 bool RtfOutputFile::Open(const std::string& path) {
   path_ = path;
-  pendingSize_ = 0;
+  pending_.Clear();
   if (set_ != nullptr) return set_->Open(std::filesystem::path(path).filename().string());
   // The name is replaced, never written through; the temporary file is
   // visible under its own name while the file is written.
@@ -716,35 +699,24 @@ bool RtfOutputFile::Put(std::string_view bytes) {
 }
 
 void RtfOutputFile::WriteLineGrowing(std::string_view line) {
-  const size_t size = pendingSize_ + line.size() + 2;
-  if (size > pendingRoom_) {
-    const size_t room = std::max(size, std::max(2 * pendingRoom_, 2 * kPiece));
-    auto bigger = std::make_unique_for_overwrite<char[]>(room);
-    if (pendingSize_ > 0) std::memcpy(bigger.get(), pending_.get(), pendingSize_);
-    pending_ = std::move(bigger);
-    pendingRoom_ = room;
-  }
-  char* at = pending_.get() + pendingSize_;
-  if (!line.empty()) std::memcpy(at, line.data(), line.size());
-  at[line.size()] = '\r';
-  at[line.size() + 1] = '\n';
-  pendingSize_ = size;
-  if (pendingSize_ >= kPiece) {
-    Put(std::string_view(pending_.get(), pendingSize_));
-    pendingSize_ = 0;
+  pending_.Reserve(2 * kPiece);
+  pending_.AppendLine(line);
+  if (pending_.Size() >= kPiece) {
+    Put(pending_.View());
+    pending_.Clear();
   }
 }
 
 bool RtfOutputFile::Commit() {
-  if (pendingSize_ > 0) {
-    Put(std::string_view(pending_.get(), pendingSize_));
-    pendingSize_ = 0;
+  if (pending_.Size() > 0) {
+    Put(pending_.View());
+    pending_.Clear();
   }
   return set_ != nullptr ? set_->Close() : writer_.Commit();
 }
 
 void RtfOutputFile::Discard() {
-  pendingSize_ = 0;
+  pending_.Clear();
   if (set_ != nullptr)
     set_->Discard();
   else

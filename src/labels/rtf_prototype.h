@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/byte_copy.h"
 #include "platform/output_file_set.h"
 
 namespace vellory {
@@ -304,6 +305,34 @@ std::string EscapeRtfData(std::string_view text);
 // The same, appended to `out` (which must not hold `text`).
 void AppendEscapedRtfData(std::string& out, std::string_view text);
 
+// Writes the escape of one UTF-16 unit, "\uN?" with N its signed 16-bit
+// value (units from 0x8000 are negative), at `out`, which has room for it
+// (at most nine octets, "\u-32768?"); gives its octet count.
+constexpr size_t PutRtfUnicodeUnit(uint32_t unit, char* out) {
+  const bool negative = unit >= 0x8000;
+  uint32_t a = negative ? 0x10000 - unit : unit;
+  char digits[5] = {};
+  size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + a % 10);
+    a /= 10;
+  } while (a != 0);
+  size_t k = 0;
+  out[k++] = '\\';
+  out[k++] = 'u';
+  if (negative) out[k++] = '-';
+  while (count > 0) out[k++] = digits[--count];
+  out[k++] = '?';
+  return k;
+}
+// Writes the Windows-1252 escape "\'xx" of one octet at `out` (four octets).
+inline void PutRtfHexEscape(unsigned char octet, char* out) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out[0] = '\\';
+  out[1] = '\'';
+  out[2] = kHex[octet >> 4];
+  out[3] = kHex[octet & 15];
+}
 // Appends the escape of one code point: "\uN?" with N the signed 16-bit value
 // of each UTF-16 unit ("\u233?"; a surrogate pair above U+FFFF).
 void AppendRtfUnicodeEscape(std::string& out, char32_t codePoint);
@@ -332,16 +361,11 @@ class RtfOutputFile {
   // bytes, which go to the file in pieces of 64 KiB (a file is written a
   // line at a time, most of them short).
   void WriteLine(std::string_view line) {
-    const size_t size = pendingSize_ + line.size() + 2;
-    if (size > pendingRoom_ || size >= kPiece) {
+    if (!pending_.Fits(line.size() + 2) || pending_.Size() + line.size() + 2 >= kPiece) {
       WriteLineGrowing(line);
       return;
     }
-    char* at = pending_.get() + pendingSize_;
-    if (!line.empty()) std::memcpy(at, line.data(), line.size());
-    at[line.size()] = '\r';
-    at[line.size() + 1] = '\n';
-    pendingSize_ = size;
+    pending_.AppendLine(line);
   }
   // Completes the file under its name. False (with Error()) when a write, the
   // flush or the rename failed; nothing is then left under either name.
@@ -360,10 +384,7 @@ class RtfOutputFile {
   AtomicFileWriter writer_;
   OutputFileSet* set_ = nullptr;
   std::string path_;
-  // Lines written and not yet handed on: pendingSize_ bytes of pendingRoom_.
-  std::unique_ptr<char[]> pending_;
-  size_t pendingSize_ = 0;
-  size_t pendingRoom_ = 0;
+  ByteBuffer pending_;  // lines written and not yet handed on
 };
 
 // The set of output files whose names `prefix` begins in `folder` (ending in

@@ -170,19 +170,10 @@ constexpr size_t kMostPerOctet = 7;
 
 constexpr ShortEscape MakeShortEscape(char32_t cp) {
   ShortEscape e;
-  char digits[4] = {};
-  size_t count = 0;
-  uint32_t v = static_cast<uint32_t>(cp);
-  do {
-    digits[count++] = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
-  size_t k = 0;
-  e.Text[k++] = '\\';
-  e.Text[k++] = 'u';
-  while (count > 0) e.Text[k++] = digits[--count];
-  e.Text[k++] = '?';
-  e.Size = static_cast<uint8_t>(k);
+  char text[9] = {};
+  const size_t n = PutRtfUnicodeUnit(static_cast<uint32_t>(cp), text);
+  for (size_t k = 0; k < n; ++k) e.Text[k] = text[k];
+  e.Size = static_cast<uint8_t>(n);
   return e;
 }
 

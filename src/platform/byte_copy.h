@@ -1,10 +1,13 @@
 // Copies of short byte strings without a call: text is often built from many
 // pieces of a few octets, where a call to memcpy costs more than the copy.
+// And the buffer output is gathered in before it is written.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -47,5 +50,65 @@ inline void AppendPieces(std::string& text, std::initializer_list<std::string_vi
   char* to = text.data() + at;
   for (std::string_view p : pieces) to = CopyBytes(to, p);
 }
+
+// Bytes gathered for writing, a piece at a time: the room grows by doubling,
+// is never zero-filled, and is kept when the bytes are cleared, so a writer
+// that empties it again and again allocates only while it grows.
+class ByteBuffer {
+ public:
+  const char* Data() const { return bytes_.get(); }
+  size_t Size() const { return size_; }
+  std::string_view View() const { return {bytes_.get(), size_}; }
+  void Clear() { size_ = 0; }
+  // Makes room for `room` bytes in all.
+  void Reserve(size_t room) {
+    if (room > room_) Grow(room - size_);
+  }
+  // Whether n more bytes fit without growing.
+  bool Fits(size_t n) const { return n <= room_ - size_; }
+  // Room for n more bytes after those held; the caller writes them there and
+  // counts them with Added.
+  char* Space(size_t n) {
+    if (!Fits(n)) Grow(n);
+    return bytes_.get() + size_;
+  }
+  void Added(size_t n) { size_ += n; }
+  void Append(std::string_view bytes) {
+    if (bytes.empty()) return;
+    std::memcpy(Space(bytes.size()), bytes.data(), bytes.size());
+    size_ += bytes.size();
+  }
+  // Appends the line followed by CR LF.
+  void AppendLine(std::string_view line) {
+    char* at = Space(line.size() + 2);
+    if (!line.empty()) std::memcpy(at, line.data(), line.size());
+    at[line.size()] = '\r';
+    at[line.size() + 1] = '\n';
+    size_ += line.size() + 2;
+  }
+  // Appends the pieces as one line followed by CR LF.
+  void AppendLine(std::initializer_list<std::string_view> pieces) {
+    size_t total = 2;
+    for (std::string_view p : pieces) total += p.size();
+    char* at = Space(total);
+    for (std::string_view p : pieces) at = CopyBytes(at, p);
+    at[0] = '\r';
+    at[1] = '\n';
+    size_ += total;
+  }
+
+ private:
+  void Grow(size_t n) {
+    const size_t room = std::max(size_ + n, 2 * room_);
+    auto bigger = std::make_unique_for_overwrite<char[]>(room);
+    if (size_ > 0) std::memcpy(bigger.get(), bytes_.get(), size_);
+    bytes_ = std::move(bigger);
+    room_ = room;
+  }
+
+  std::unique_ptr<char[]> bytes_;
+  size_t size_ = 0;
+  size_t room_ = 0;
+};
 
 }  // namespace vellory

@@ -3,7 +3,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -28,34 +27,23 @@ bool TraceFile::Create(const std::string& path, mode_t mode, std::string* error)
   path_ = path;
   fd_ = CreateReplacingName(path, mode, error);
   if (fd_ < 0) return false;
-  if (room_ < kFlushSize + 4096) {
-    buffer_ = std::make_unique_for_overwrite<char[]>(kFlushSize + 4096);
-    room_ = kFlushSize + 4096;
-  }
-  size_ = 0;
+  buffer_.Clear();
+  buffer_.Reserve(kFlushSize + 4096);
   flushedAtMs_ = CoarseMs();
   linesSinceClock_ = 0;
   return true;
 }
 
-void TraceFile::Grow(size_t n) {
-  const size_t room = std::max(size_ + n, 2 * room_);
-  auto bigger = std::make_unique_for_overwrite<char[]>(room);
-  if (size_ > 0) std::memcpy(bigger.get(), buffer_.get(), size_);
-  buffer_ = std::move(bigger);
-  room_ = room;
-}
-
 void TraceFile::LinesAdded() {
   linesSinceClock_ = 0;
-  if (size_ >= kFlushSize || CoarseMs() - flushedAtMs_ >= kMaxHoldMs) Flush();
+  if (buffer_.Size() >= kFlushSize || CoarseMs() - flushedAtMs_ >= kMaxHoldMs) Flush();
 }
 
 bool TraceFile::Flush() {
   if (fd_ < 0) return !failed_;
   size_t done = 0;
-  while (!failed_ && done < size_) {
-    ssize_t n = ::write(fd_, buffer_.get() + done, size_ - done);
+  while (!failed_ && done < buffer_.Size()) {
+    ssize_t n = ::write(fd_, buffer_.Data() + done, buffer_.Size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       failed_ = true;
@@ -64,7 +52,7 @@ bool TraceFile::Flush() {
     }
     done += static_cast<size_t>(n);
   }
-  size_ = 0;
+  buffer_.Clear();
   flushedAtMs_ = CoarseMs();
   linesSinceClock_ = 0;
   return !failed_;

@@ -10,9 +10,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,38 +31,28 @@ class TraceFile {
   // Appends the bytes as they are.
   void Append(std::string_view bytes) {
     if (fd_ < 0) return;
-    Put(bytes);
-    if (size_ >= kFlushSize) Flush();
+    buffer_.Append(bytes);
+    if (buffer_.Size() >= kFlushSize) Flush();
   }
   // Appends one line followed by CR LF.
   void Line(std::string_view line) {
     if (fd_ < 0) return;
-    char* at = Room(line.size() + 2);
-    if (!line.empty()) std::memcpy(at, line.data(), line.size());
-    at[line.size()] = '\r';
-    at[line.size() + 1] = '\n';
-    size_ += line.size() + 2;
-    if (size_ >= kFlushSize || ++linesSinceClock_ >= kLinesPerClockCheck) LinesAdded();
+    buffer_.AppendLine(line);
+    LineAdded();
   }
   // Appends one line made of the pieces, followed by CR LF.
   void Line(std::initializer_list<std::string_view> pieces) {
     if (fd_ < 0) return;
-    size_t total = 2;
-    for (std::string_view p : pieces) total += p.size();
-    char* at = Room(total);
-    for (std::string_view p : pieces) at = CopyBytes(at, p);
-    at[0] = '\r';
-    at[1] = '\n';
-    size_ += total;
-    if (size_ >= kFlushSize || ++linesSinceClock_ >= kLinesPerClockCheck) LinesAdded();
+    buffer_.AppendLine(pieces);
+    LineAdded();
   }
   // Appends `count` lines at once: `lines` holds them, each followed by CR
   // LF (a run that traces the same few lines again and again).
   void Lines(std::string_view lines, int count) {
     if (fd_ < 0) return;
-    Put(lines);
+    buffer_.Append(lines);
     linesSinceClock_ += count;
-    if (size_ >= kFlushSize || linesSinceClock_ >= kLinesPerClockCheck) LinesAdded();
+    if (buffer_.Size() >= kFlushSize || linesSinceClock_ >= kLinesPerClockCheck) LinesAdded();
   }
   // Writes what is held. False once a write failed.
   bool Flush();
@@ -83,27 +71,15 @@ class TraceFile {
   static constexpr int kLinesPerClockCheck = 256;
   static constexpr int64_t kMaxHoldMs = 20;
   void LinesAdded();
-  // Room for n more bytes after the held ones (the buffer made larger when
-  // they do not fit); the caller copies them in and counts them in size_.
-  char* Room(size_t n) {
-    if (n > room_ - size_) Grow(n);
-    return buffer_.get() + size_;
+  void LineAdded() {
+    if (buffer_.Size() >= kFlushSize || ++linesSinceClock_ >= kLinesPerClockCheck) LinesAdded();
   }
-  void Put(std::string_view bytes) {
-    if (bytes.empty()) return;
-    std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
-    size_ += bytes.size();
-  }
-  void Grow(size_t n);
 
   int fd_ = -1;
   bool failed_ = false;
   int linesSinceClock_ = 0;
   int64_t flushedAtMs_ = 0;
-  // The lines not yet written: size_ bytes of room_.
-  std::unique_ptr<char[]> buffer_;
-  size_t size_ = 0;
-  size_t room_ = 0;
+  ByteBuffer buffer_;  // the lines not yet written
   std::string path_;
   std::string failure_;
 };
