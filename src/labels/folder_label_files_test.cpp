@@ -390,7 +390,9 @@ TEST(FolderLabelFiles, SeriesLineKeepsTheBlanksThatFitForEachContainerLine) {
         return RtfLineFits(t.Run->FolderPrototype, *t.Run->Measurer, head + std::string(k, ' ') + tail);
       };
       // The blanks kept fit, and one more would not (unless all are kept).
-      if (blanks > 1) EXPECT_TRUE(fits(blanks)) << line;
+      if (blanks > 1) {
+        EXPECT_TRUE(fits(blanks)) << line;
+      }
       if (blanks < 20) {
         EXPECT_FALSE(fits(blanks + 1)) << line;
         if (blanks > 1) ++shortened;
