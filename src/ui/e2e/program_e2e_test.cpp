@@ -100,7 +100,7 @@ TEST(ProgramEndToEnd, CancelDuringTheReviewEndsTheProgramWithExitCodeZero) {
   const testing::CommandResult run = RunProgram(settings, out, true);
   EXPECT_EQ(run.ExitCode, 0) << run.Output;
   EXPECT_NE(run.Output.find("e2e: Cancel reads &Cancel"), std::string::npos) << run.Output;
-  // The folder labels were written before the review; no box labels follow.
+  // The folder labels, written whole before the review, are kept; no box labels follow.
   EXPECT_EQ(out.Names(".rtf"), std::vector<std::string>{"tab_header.Folder.00001.rtf"});
 }
 
