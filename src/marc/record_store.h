@@ -8,6 +8,8 @@
 // of records read one after another reaches a steady state in which holding
 // the next record allocates nothing.
 //
+// Walks that only read a record go through MarcRecordView (record_view.h).
+//
 // Every access by slot number is guarded: a slot outside the part in use
 // gives nullptr (or -1), never memory outside the arrays.
 #pragma once
@@ -149,6 +151,8 @@ class MarcRecordStore {
   std::string CheckInvariants() const;
 
  private:
+  friend class MarcRecordView;  // reads the slots where they lie
+
   std::vector<FieldEntry> fields_;  // physical slots; fields_.size() >= fieldCount_
   int64_t fieldCount_ = 0;
   int64_t first_ = -1;

@@ -1,28 +1,8 @@
 // Utf8MarcRecordClass: the MARC 21 record class.
 //
 // This header declares the class as a whole; its members are spread over
-// source files by theme:
-//   utf8_marc_record_class.cpp  construction, character-set state, the
-//                               record's own character object
-//   record_defaults.cpp         code lists, templates and leader built at
-//                               construction
-//   record_store.h/.cpp         field and subfield slots and their chains
-//   record_switches.cpp         class switches, settings file, debugging
-//   record_leader.cpp           leader, record format, record-kind tests
-//   record_field_cursor.cpp     the field cursor and the current field
-//   record_field_add.cpp        storing fields and their subfields
-//   record_field_order.cpp      field-order rule tables
-//   record_text.cpp             octet-safe substring, search, filling
-//   record_case.cpp             case forms, comparison form, IsTrue
-//   record_normalize.cpp        NACO and whole-field normal forms
-//   record_nonfiling.cpp        nonfiling characters
-//   record_checks.cpp           record checks
-//   record_delimiters.cpp       subfield-delimiter text routines
-//   record_special_chars.cpp    special characters by name
-//   record_references.cpp       character references to text
-//   record_rtf.cpp              MARC text to RTF
-//   record_translate.cpp        MARC-8 to UTF-8 translation of one field
-//   record_roman.cpp            Roman numerals
+// source files by concern. README.md in this folder is the map of which
+// file holds what, and states how an output format is added.
 //
 // Text is std::string holding octets (UTF-8 while Utf8Mode() is true, one
 // octet per character in the single-byte sets). Positions are 1-based;
@@ -41,6 +21,7 @@
 #include <vector>
 
 #include "marc/record_store.h"
+#include "marc/record_view.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {
@@ -284,9 +265,15 @@ class Utf8MarcRecordClass {
   bool NationalAuthorityRecord(std::string& sReturnedAuthorityStandardNumber);
 
   // ---------------------------------------------------------------------
-  // The record store and record-level state (record_store.h)
+  // The record store and record-level state (record_store.h, record_view.h)
 
   const MarcRecordStore& Store() const { return store_; }
+  // The held record, read where it lies, with the leader an output format
+  // writes (Leader() when it is 24 octets, else DefaultLeader()). Every
+  // output format takes this view (README.md).
+  MarcRecordView RecordView() const {
+    return MarcRecordView(store_, leader_.size() == 24 ? leader_ : defaultLeader_);
+  }
   int64_t FieldCount() const { return store_.FieldCount(); }
   int64_t FirstFieldIndex() const { return store_.FirstFieldIndex(); }
   int64_t LastFieldIndex() const { return store_.LastFieldIndex(); }
