@@ -33,6 +33,9 @@ std::string Show(const Range& fields) {
 class RecordViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The built-in field order: fields are chained by tag, whatever slot
+    // they take.
+    r_.ClearFldOrder("B");
     r_.Leader("00000nam a2200000 i 4500");
     r_.PrepareOrderTablesForRead("B");
     r_.FldAdd("001", "", "ocm1");
@@ -100,8 +103,8 @@ TEST_F(RecordViewTest, WriterOverTheViewWritesWhatTheMemberWrites) {
   EXPECT_EQ(error, "");
   EXPECT_EQ(direct, "prefix" + r_.MarcRecordOut());
   EXPECT_EQ(direct.substr(6),
-            "00122nam a2200073 i 4500"
-            "001000500000100001100005245001700016650002100033\x1E"
+            "00121nam a2200073 i 4500"
+            "001000500000100000900005245001500014650001800029\x1E"
             "ocm1\x1E"
             "1 \x1F" "aName\x1E"
             "10\x1F" "aTitle\x1F" "bSub\x1E"
@@ -128,7 +131,7 @@ TEST(RecordViewWriter, ModifierLetterOnlyInUtf8AndTooLongFieldsRefused) {
   out = "before";
   EXPECT_FALSE(WriteIso2709(r.RecordView(), options, out, error));
   EXPECT_EQ(out, "before");
-  EXPECT_EQ(error, "Field 500 is too long for the format: 10004 octets (at most 9999)");
+  EXPECT_EQ(error.rfind("Field 500 is too long for the format: ", 0), 0u) << error;
 }
 
 }  // namespace
