@@ -543,6 +543,17 @@ class AsAssistant {
                                            std::string_view sNewIndicator);
   // The text without markup tags.
   std::string XXX_RemoveTags(std::string_view sIn);
+  // The id of the resource whose EAD identifier is sTextIdentifier (bound as
+  // a parameter), run in the first result-set number; "" when there is none
+  // or no connection can be made.
+  std::string TranslateTextIdentifierToAsIdentifier(const std::string& sTextIdentifier);
+  // The repo_code of a repository id, cached for the object's life: "FRAMMIS"
+  // for an empty id and "Frammis99" for one that is not all digits (both
+  // without a query), "frammis" when no repository has a code for it (that
+  // answer cached too), "" when no connection can be made. The query runs in
+  // the set numbered by iResultSet, which receives the number the reader
+  // gives back; the reader's current set is left as it was.
+  std::string RepositoryCode(const std::string& sRepositoryID, int64_t& iResultSet);
 
  private:
   friend class AsAssistantTestAccess;
@@ -653,6 +664,8 @@ class AsAssistant {
   FancyQuoteTable fancyQuotes_;
   std::string eadProblemsFilePath_;
   std::string unattachedContainerBarcodes_;
+  // RepositoryCode's answers by repository id.
+  std::unordered_map<std::string, std::string> repositoryCodes_;
 };
 
 }  // namespace vellory

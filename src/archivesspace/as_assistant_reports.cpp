@@ -81,6 +81,27 @@ std::string AsAssistant::Shelflist_CompressContainers(std::string_view sCurrentS
 
 std::string AsAssistant::XXX_RemoveTags(std::string_view sIn) { return RemoveTags(sIn); }
 
+std::string AsAssistant::TranslateTextIdentifierToAsIdentifier(const std::string& sTextIdentifier) {
+  if (!EnsureConnected()) return "";
+  Run(rs_[0], "SELECT id FROM resource WHERE ead_id = ?", {sTextIdentifier});
+  return Next(rs_[0]) ? Col(rs_[0], 1) : std::string();
+}
+
+std::string AsAssistant::RepositoryCode(const std::string& sRepositoryID, int64_t& iResultSet) {
+  if (sRepositoryID.empty()) return "FRAMMIS";
+  for (char c : sRepositoryID)
+    if (c < '0' || c > '9') return "Frammis99";
+  if (const auto it = repositoryCodes_.find(sRepositoryID); it != repositoryCodes_.end()) return it->second;
+  if (!EnsureConnected()) return "";
+  const int64_t keep = reader_->ResultSet();
+  Run(iResultSet, "SELECT repo_code FROM repository WHERE id = ?", {sRepositoryID});
+  std::string code = Next(iResultSet) ? Col(iResultSet, 1) : std::string();
+  if (code.empty()) code = "frammis";
+  repositoryCodes_.emplace(sRepositoryID, code);
+  reader_->ResultSet(keep);
+  return code;
+}
+
 bool AsAssistant::YYY_NonharmonicAgents(const std::function<void(const std::string&)>& step,
                                         const std::function<void(const std::string&)>& percent, std::string& error) {
   error.clear();

@@ -400,6 +400,58 @@ TEST(AsAssistantDb, EnumerationValuesAreReadOnce) {
   EXPECT_EQ(a->EnumerationId("container_type", "crate", "77"), "77");
 }
 
+}  // namespace
+
+// Reads what the reader holds as its current result set.
+class AsAssistantTestAccess {
+ public:
+  static int64_t CurrentResultSet(const AsAssistant& a) { return a.reader_->ResultSet(); }
+};
+
+namespace {
+
+TEST(AsAssistant, LookUpsWithoutAConnection) {
+  AsAssistant a;
+  EXPECT_EQ(a.TranslateTextIdentifierToAsIdentifier("spc-ms123"), "");
+  int64_t set = 0;
+  // The answers for ids that cannot be numbers come before any query.
+  EXPECT_EQ(a.RepositoryCode("", set), "FRAMMIS");
+  EXPECT_EQ(a.RepositoryCode("2a", set), "Frammis99");
+  EXPECT_EQ(a.RepositoryCode("2", set), "");
+  EXPECT_EQ(set, 0);
+}
+
+TEST(AsAssistantDb, EadIdentifierAndRepositoryCodeLookUps) {
+  REQUIRE_TEST_DB();
+  auto a = Connected();
+  EXPECT_EQ(a->TranslateTextIdentifierToAsIdentifier("spc-ms123"), "10");
+  EXPECT_EQ(a->TranslateTextIdentifierToAsIdentifier("spc-ms101"), "1");
+  EXPECT_EQ(a->TranslateTextIdentifierToAsIdentifier("no-such-id"), "");
+  EXPECT_EQ(a->TranslateTextIdentifierToAsIdentifier("x' OR '1'='1"), "");
+  EXPECT_EQ(a->TranslateTextIdentifierToAsIdentifier(""), "");
+
+  // The look-up runs in the set it is given and leaves the reader's current
+  // set as it found it.
+  ASSERT_FALSE(a->DescribeResource("10", true));
+  const int64_t current = AsAssistantTestAccess::CurrentResultSet(*a);
+  int64_t set = 0;
+  a->ResetQueryCount();
+  EXPECT_EQ(a->RepositoryCode("2", set), "SPC");
+  EXPECT_EQ(a->QueryCount(), 1);
+  EXPECT_GT(set, 0);
+  EXPECT_EQ(AsAssistantTestAccess::CurrentResultSet(*a), current);
+  EXPECT_EQ(a->RepositoryCode("7", set), "spec");
+  EXPECT_EQ(a->RepositoryCode("999999", set), "frammis");
+  EXPECT_EQ(a->QueryCount(), 3);
+  // Answers are cached, "frammis" too; the ids that cannot be numbers never
+  // query.
+  EXPECT_EQ(a->RepositoryCode("2", set), "SPC");
+  EXPECT_EQ(a->RepositoryCode("999999", set), "frammis");
+  EXPECT_EQ(a->RepositoryCode("", set), "FRAMMIS");
+  EXPECT_EQ(a->RepositoryCode("1 OR 1=1", set), "Frammis99");
+  EXPECT_EQ(a->QueryCount(), 3);
+}
+
 TEST(AsAssistantDb, WrongPasswordFailsWithoutShowingIt) {
   REQUIRE_TEST_DB();
   auto a = Connected();

@@ -23,6 +23,14 @@ bool AsIsNumber(std::string_view text) {
   return true;
 }
 
+std::string LabelIdentifierOfResource(std::string_view stored, std::string_view ead_id) {
+  if (stored.size() >= 2 && stored[0] == '[' && stored[1] == '"') {
+    stored.remove_prefix(2);
+    stored = stored.substr(0, stored.find('"'));
+  }
+  return std::string(stored.empty() ? ead_id : stored);
+}
+
 namespace {
 
 void Tell(RunContext& run, const std::string& text) {

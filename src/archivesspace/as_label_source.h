@@ -89,4 +89,10 @@ bool LoadArchivesSpaceOptions(const std::string& theme_file, ArchivesSpaceOption
 // True when text is not empty and holds only the digits 0 to 9.
 bool AsIsNumber(std::string_view text);
 
+// The identifier a resource's labels show: the first element of a stored
+// identifier in the bracket form (["MS 12",...] gives MS 12, up to the end
+// when its closing quote is missing), any other stored text as it is; the
+// EAD identifier when that comes to "".
+std::string LabelIdentifierOfResource(std::string_view stored, std::string_view ead_id);
+
 }  // namespace vellory

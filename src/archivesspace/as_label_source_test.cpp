@@ -117,6 +117,21 @@ TEST(AsLabelSource, IdentifierForms) {
   }
 }
 
+TEST(AsLabelSource, LabelIdentifierOfTheStoredIdentifier) {
+  const struct {
+    const char* Stored;
+    const char* Shown;
+  } cases[] = {
+      {"[\"MS 12\",null,null,null]", "MS 12"},  // the bracket form's first element
+      {"[\"MS 12", "MS 12"},                     // no closing quote: to the end
+      {"MS 12", "MS 12"},                        // no bracket form: as stored
+      {"[MS 12]", "[MS 12]"},
+      {"", "ms012"},                             // empty: the EAD identifier
+      {"[\"\",\"12\"]", "ms012"},                // an empty first element too
+  };
+  for (const auto& c : cases) EXPECT_EQ(LabelIdentifierOfResource(c.Stored, "ms012"), c.Shown) << c.Stored;
+}
+
 TEST(AsLabelSource, MissingConnectionValues) {
   struct Case {
     int16_t Slot;

@@ -167,19 +167,10 @@ bool FetchResourceSummary(RunContext& run, AsLabelSource& as, std::string& ead_i
       return true;
     }
   }
-  run.Values.AsResourceIdentifier = ead_id;
   if (!run.Values.BoxLabels.empty()) run.Values.BoxLabels[0].Identifier = ead_id;
-  // A stored identifier ["MS 12",...] gives MS 12 for the labels; the
-  // template keeps the EAD identifier.
-  {
-    std::string stored = a.ResourceIdentifierStored();
-    if (stored.size() >= 2 && stored[0] == '[' && stored[1] == '"') {
-      std::string first = stored.substr(2);
-      size_t quote = first.find('"');
-      if (quote != std::string::npos) first.resize(quote);
-      if (!first.empty()) run.Values.AsResourceIdentifier = first;
-    }
-  }
+  // The labels show the stored identifier; the template keeps the EAD
+  // identifier.
+  run.Values.AsResourceIdentifier = LabelIdentifierOfResource(a.ResourceIdentifierStored(), ead_id);
   child_objects = a.ResourceChildObjects();
 
   for (int64_t i = 1; i <= a.ResourceInstanceCount(); ++i) {
