@@ -3,11 +3,13 @@
 //
 // A record is taken by the length in its leader when the octet at that
 // length ends a record; otherwise (a damaged length, records run together)
-// it runs to the next end of record. A stretch without any end of record is
-// cut at the longest length the format allows, so a damaged file still
-// yields one bounded text after another. Line ends between records are
-// passed over. What comes back is for IsMarc to judge: the reader never
-// drops octets other than those line ends.
+// it runs to the next end of record. A text that runs on past the longest
+// length the format allows is one oversize record up to its end of record
+// (or the end of the input): the reader passes over it in blocks, keeping
+// only its first octets, and goes on after it, so later records keep their
+// numbers. Line ends between records are passed over. What comes back is
+// for IsMarc to judge: the reader never drops octets other than those line
+// ends and the rest of an oversize record.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +43,12 @@ class MarcFileReader {
   // True when that record was split at an end of record because its
   // leader's length did not end one.
   bool SplitByScan() const { return splitByScan_; }
+  // True when that record is longer than kMaxRecord: Next then gave its
+  // first kMaxRecord octets (which IsMarc refuses), and RecordLength() is
+  // the length of the whole.
+  bool Oversize() const { return oversize_; }
+  // The octets the record Next gave last takes in the input.
+  int64_t RecordLength() const { return length_; }
   // Octets consumed so far, and the file's size (0 when not known).
   int64_t Position() const { return consumed_; }
   int64_t Size() const { return size_; }
@@ -52,6 +60,11 @@ class MarcFileReader {
  private:
   // Makes at least `want` octets available from pos_ unless the input ends.
   void Fill(size_t want);
+  // The octets read so far and not yet consumed start at Data() + pos_.
+  const char* Data() const { return inMemory_ ? memory_.data() : buffer_.get(); }
+  // Passes over the oversize record that starts at pos_, up to its end of
+  // record, and gives its first octets.
+  void PassOversize(std::string_view& record);
 
   std::FILE* file_ = nullptr;
   bool ownsFile_ = false;
@@ -68,6 +81,9 @@ class MarcFileReader {
   int64_t number_ = 0;
   int64_t offset_ = 0;
   bool splitByScan_ = false;
+  bool oversize_ = false;
+  int64_t length_ = 0;
+  std::string oversizeHead_;
   std::string error_;
 };
 

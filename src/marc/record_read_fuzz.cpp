@@ -51,6 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int64_t count = 0;
   while (reader.Next(text)) {
     if (text.empty() || text.size() > vellory::MarcFileReader::kMaxRecord) std::abort();
+    // An oversize record is given by its first octets, which no check passes.
+    if (reader.Oversize() && (text.size() != vellory::MarcFileReader::kMaxRecord ||
+                              reader.RecordLength() <= static_cast<int64_t>(text.size()) || r.IsMarc(text)))
+      std::abort();
+    if (!reader.Oversize() && reader.RecordLength() != static_cast<int64_t>(text.size())) std::abort();
     if (++count > static_cast<int64_t>(size)) std::abort();  // every record consumes octets
     const bool passes = r.IsMarc(text);
     r.MarcRecordIn(text);

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -636,12 +637,18 @@ TEST_F(RecordReadWriteTest, FileReaderSplitsRunTogetherRecordsAndGoesOn) {
   EXPECT_EQ(records[3], good);
 
   // Line ends between records are passed over; a stretch with no end of
-  // record comes in pieces no longer than a record can be.
+  // record, longer than a record can be, is one oversize record given by
+  // its first octets.
   EXPECT_EQ(SplitFile(good + "\r\n" + good + "\n").size(), 2u);
-  const std::vector<std::string> junk = SplitFile(std::string(250000, 'q'));
-  ASSERT_EQ(junk.size(), 3u);
-  EXPECT_EQ(junk[0].size(), MarcFileReader::kMaxRecord);
-  EXPECT_EQ(junk[2].size(), 250000 - 2 * MarcFileReader::kMaxRecord);
+  const std::string q(250000, 'q');
+  MarcFileReader junk;
+  junk.OpenText(q);
+  std::string_view piece;
+  ASSERT_TRUE(junk.Next(piece));
+  EXPECT_TRUE(junk.Oversize());
+  EXPECT_EQ(piece.size(), MarcFileReader::kMaxRecord);
+  EXPECT_EQ(junk.RecordLength(), 250000);
+  EXPECT_FALSE(junk.Next(piece));
 
   // Reading from a file gives the same records with their offsets.
   const fs::path path = root_ / "two.mrc";
@@ -658,6 +665,91 @@ TEST_F(RecordReadWriteTest, FileReaderSplitsRunTogetherRecordsAndGoesOn) {
   MarcFileReader missing;
   EXPECT_FALSE(missing.Open((root_ / "none.mrc").string()));
   EXPECT_NE(missing.ErrorText().find("Cannot open"), std::string::npos);
+}
+
+// A record that runs past the longest length the format allows: a leader
+// whose length cannot say it, a directory and one long field, `octets` in
+// all.
+std::string OversizeRecord(size_t octets) {
+  std::string text = "99999nam a2200037 a 4500" + std::string("500") + "0000" + "00000" + FT + "  " + D + "a";
+  text.append(octets - text.size() - 2, 'x');
+  return text + FT + RT;
+}
+
+TEST_F(RecordReadWriteTest, AnOversizeRecordIsOneRefusalAndLaterRecordsKeepTheirNumbers) {
+  const std::vector<std::string> wells = SplitFile(ReadFile(kMarcData / "well_formed.mrc"));
+  const std::string& a = wells.at(0);
+  const std::string& b = wells.at(1);
+  for (const size_t octets : {size_t{1100000}, size_t{5000000}}) {
+    const std::string big = OversizeRecord(octets);
+    ASSERT_EQ(big.size(), octets);
+    const std::string file = a + b + big + a + b;
+    const fs::path path = root_ / "oversize.mrc";
+    std::ofstream(path, std::ios::binary) << file;
+    // From memory and from a file (which passes the long record in blocks).
+    for (const bool fromFile : {false, true}) {
+      MarcFileReader reader;
+      if (fromFile) {
+        ASSERT_TRUE(reader.Open(path.string()));
+      } else {
+        reader.OpenText(file);
+      }
+      std::vector<std::tuple<int64_t, int64_t, int64_t, bool>> seen;  // number, offset, length, oversize
+      std::vector<std::string> texts;
+      std::string_view text;
+      while (reader.Next(text)) {
+        seen.emplace_back(reader.RecordNumber(), reader.RecordOffset(), reader.RecordLength(), reader.Oversize());
+        texts.emplace_back(text);
+      }
+      const auto ab = static_cast<int64_t>(a.size() + b.size());
+      const auto n = static_cast<int64_t>(octets);
+      EXPECT_EQ(seen, (std::vector<std::tuple<int64_t, int64_t, int64_t, bool>>{
+                          {1, 0, static_cast<int64_t>(a.size()), false},
+                          {2, static_cast<int64_t>(a.size()), static_cast<int64_t>(b.size()), false},
+                          {3, ab, n, true},
+                          {4, ab + n, static_cast<int64_t>(a.size()), false},
+                          {5, ab + n + static_cast<int64_t>(a.size()), static_cast<int64_t>(b.size()), false}}))
+          << octets << (fromFile ? " from the file" : " from memory");
+      ASSERT_EQ(texts.size(), 5u);
+      EXPECT_EQ(texts[2], big.substr(0, MarcFileReader::kMaxRecord));
+      EXPECT_EQ(texts[3], a);
+      EXPECT_EQ(texts[4], b);
+    }
+  }
+
+  // An oversize stretch that lost its end of record, followed by whole
+  // records: it ends where the first of them begins.
+  std::string lost = OversizeRecord(300000);
+  lost.pop_back();
+  lost.pop_back();
+  const std::vector<std::string> split = SplitFile(lost + a + b);
+  ASSERT_EQ(split.size(), 3u);
+  EXPECT_EQ(split[1], a);
+  EXPECT_EQ(split[2], b);
+
+  // The tool refuses it once, with its number, offset and length, and
+  // writes the others.
+  const std::string tool = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc";
+  const std::string file = a + b + OversizeRecord(1100000) + a + b;
+  std::ofstream(root_ / "in.mrc", std::ios::binary) << file;
+  std::string output;
+  EXPECT_EQ(RunCommand(tool + " -q -o '" + (root_ / "out.mrc").string() + "' '" + (root_ / "in.mrc").string() + "'",
+                       output),
+            1);
+  EXPECT_EQ(output, "record 3 at offset " + std::to_string(a.size() + b.size()) +
+                        ": Record is too long for the format: 1100000 octets (at most 99999)\n"
+                        "5 records read: 4 accepted, 1 refused, 4 written\n"
+                        "  1 x Record too long for the format\n");
+  EXPECT_EQ(ReadFile(root_ / "out.mrc"), a + b + a + b);
+
+  // The fuzz target reads the same file, and mutations of it, to the end.
+  fs::create_directories(root_ / "corpus");
+  fs::rename(root_ / "in.mrc", root_ / "corpus" / "oversize.mrc");
+  const std::string fuzz = std::string(VELLORY_BINARY_DIR) + "/src/marc/record_read_fuzz";
+  EXPECT_EQ(RunCommand("cd '" + root_.string() + "' && " + fuzz + " '" + (root_ / "corpus").string() + "' --runs 8",
+                       output),
+            0)
+      << output;
 }
 
 TEST_F(RecordReadWriteTest, ToolChecksWritesAndSummarizes) {

@@ -44,6 +44,7 @@ std::string DefectKind(const std::string& message) {
   }
   if (message.rfind("Field ", 0) == 0 && message.find("too long") != std::string::npos)
     return "Field too long for the format";
+  if (message.rfind("Record is too long for the format", 0) == 0) return "Record too long for the format";
   return message;
 }
 
@@ -120,7 +121,11 @@ int main(int argc, char** argv) {
   std::string_view text;
   while (reader.Next(text)) {
     std::string message;
-    if (checkOnly) {
+    if (reader.Oversize()) {
+      // Only its first octets were kept: the record is refused whole.
+      message = "Record is too long for the format: " + std::to_string(reader.RecordLength()) + " octets (at most " +
+                std::to_string(MarcFileReader::kMaxRecord) + ")";
+    } else if (checkOnly) {
       if (!record.IsMarc(text)) {
         // A leader that lost octets may still pass once padded.
         record.MarcRecordIn(text);
