@@ -983,6 +983,77 @@ class Utf8MarcRecordClass {
   static std::string RomanUnitsAdditive(int32_t value);
 
   // ---------------------------------------------------------------------
+  // Heading sorting forms (record_heading_sort.cpp)
+
+  // The current field's sort key: the sort form of each subfield that takes
+  // part in normalization, behind a marker of its code (" $a", "  $t" ...).
+  // In a personal-name heading (tag ending "00") with a $d, $q (and, with
+  // bIncludeRedundantSubfieldC, $c) are written behind the $d that follows
+  // them, or at the end when no $d follows. "" with no current field. The
+  // subfield cursor and the remembered subfield search stay as they were.
+  std::string FldSortingForm(bool bIncludeRedundantSubfieldC);
+  // The current subfield's sort form: $d its date key, $y its chronological
+  // key, $a its NACO form (an inverted personal surname closed up, a
+  // parenthesized qualifier kept apart), any other code its NACO form; ""
+  // with no current subfield.
+  std::string SfdSortingForm(bool bSubfieldComesFromPersonalNameHeading);
+
+  // ---------------------------------------------------------------------
+  // Date sorting forms (record_date_sort.cpp, record_chronology_sort.cpp)
+  //
+  // Keys of digits and marker letters that sort chronologically: B.C.
+  // before A.D., earlier starts first, for the same start the later end
+  // first. Every number a key holds is clamped to its width, so no key
+  // holds a minus sign. Irregularities the keys keep, since stored keys are
+  // compared with new ones:
+  //   - a name date's month-and-day piece is "00" when nothing follows the
+  //     year and "0000" when something follows that names no month
+  //     ("1900?");
+  //   - an open end sorts last among the name dates of one start ("1900-"),
+  //     first among the subdivisions of one start ("1945-");
+  //   - the subdivision "-1850" starts with the latest B.C. year
+  //     (00009999C8149) where "Before 1850" starts with the earliest
+  //     (00000000C8149);
+  //   - a month written before its year in a subdivision is not kept ("May
+  //     8, 1945" gives 1945D8054, "1945, May 8" 1945E0508D8054).
+  // A B.C. date with a hyphen and no A.D. word counts as ending B.C. when
+  // the text after its first hyphen names B.C., else as running into A.D.;
+  // "C.E." inside "B.C.E." is no A.D. word.
+
+  // The sort form of a name heading's dates ($d): first year (9 digits for
+  // B.C.), month and day, "D" (or "C": B.C. into A.D.), end year, month and
+  // day. Never empty.
+  std::string SfdSortingFormD(std::string_view sSfdText);
+  // Four digits, month then day ("0115" for "JAN. 15"); "" for "".
+  std::string SfdSortingFormDExtension(std::string_view sMonthAndDay);
+  // The sort form of a chronological subdivision ($y); its comparison form
+  // when no year can be found in it.
+  std::string SfdSortingFormY(std::string_view sSfdText);
+  // The text from its first four-digit year (a digit 1-9 and three digits)
+  // on; else from its first digit 1-9; else the whole text.
+  static std::string FindDateInString(std::string_view sText);
+
+ private:
+  // SfdSortingForm of one subfield of the current field.
+  std::string SubfieldSortingForm(const SubfieldEntry& s, bool bSubfieldComesFromPersonalNameHeading);
+  // Sets the B.C. and A.D. flags from the era words of an upper-cased text
+  // and takes away the comma before such a word.
+  void DetectEraDesignations(std::string& sText, bool& bBc, bool& bAd) const;
+  // The text without era words, approximation words, brackets and a final
+  // comma or full stop, blanks collapsed.
+  std::string RemoveApproximationWords(std::string_view sText) const;
+  // True when the word is a month name (or a beginning of one of at least
+  // three letters followed by a blank); sMonth "01"-"12", else "".
+  bool MonthNameToNumber(std::string_view sWord, std::string& sMonth);
+  // Centuries, open starts and worded ranges of a subdivision's work text:
+  // 1 the text is the finished key, 2 it is a period for the assembly, 0
+  // not handled.
+  int64_t ChronologicalRangeSortForm(std::string& sText, int64_t lLastBlank, bool& bBc, bool& bAd);
+  // True when n > 0 and the character at position n + 4 is a digit 1-9.
+  static bool DigitAtOffsetFour(std::string_view sText, int64_t n);
+
+ public:
+  // ---------------------------------------------------------------------
   // MARC-8 to UTF-8 translation of one field (record_translate.cpp)
 
   void TranslateMarc2Utf8OneField(std::string_view sMarcRecordFormat, std::string_view sTag, std::string& sIndicators,
