@@ -5,7 +5,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -157,6 +159,31 @@ TEST_F(HeadingSortTest, CursorAndSearchStay) {
   EXPECT_FALSE(r_.SfdFindNext("", ""));
   ASSERT_TRUE(r_.SfdFindFirst("", ""));
   EXPECT_EQ(r_.SfdCode(), "t");
+}
+
+// The record-file mode lists each heading field's key with its tag and slot.
+TEST_F(HeadingSortTest, ToolListsSortKeys) {
+  const std::string tool = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc";
+  ASSERT_TRUE(std::filesystem::exists(tool));
+  Add("100", "$aVan Buren, Martin,$d1782-1862.");
+  Add("245", "$aLetters.");
+  Add("650", "$aPresidents$zUnited States$yTo 1900.");
+  std::string expected;
+  for (bool more = r_.FldMoveFirst(true); more; more = r_.FldMoveNext(true)) {
+    const std::string tag = r_.FldTag();
+    if (tag == "100" || tag == "650")
+      expected += "1\t" + tag + "\t" + std::to_string(r_.FldPointer()) + "\t" + r_.FldSortingForm(false) + "\n";
+  }
+  ASSERT_NE(expected.find("$aVANBUREN, MARTIN $d178200D813700"), std::string::npos);
+  const std::filesystem::path file = dir_ / "headings.mrc";
+  std::ofstream(file, std::ios::binary) << r_.MarcRecordOut();
+  FILE* p = ::popen((tool + " -q --sort-keys '" + file.string() + "'").c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string output;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) output.append(buffer, n);
+  EXPECT_EQ(::pclose(p), 0);
+  EXPECT_EQ(output, expected + "1 records read: 1 accepted, 0 refused\n");
 }
 
 }  // namespace

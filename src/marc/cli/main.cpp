@@ -1,7 +1,7 @@
 // vellory-marc: reads a file of ISO 2709 records, checks each one, and
 // writes the records it accepts back as ISO 2709.
 //
-//   vellory-marc [-n] [-o OUTPUT] [-q] [-v] INPUT
+//   vellory-marc [-n] [-o OUTPUT] [-q] [-v] [--sort-keys] INPUT
 //
 // Each refused record is reported with its number and file offset, and the
 // run ends with a count and a summary of the defects found. Exit status: 0
@@ -26,12 +26,14 @@ using vellory::Utf8MarcRecordClass;
 
 void Usage(std::FILE* to) {
   std::fputs(
-      "usage: vellory-marc [-n] [-o OUTPUT] [-q] [-v] INPUT\n"
+      "usage: vellory-marc [-n] [-o OUTPUT] [-q] [-v] [--sort-keys] INPUT\n"
       "  Reads the ISO 2709 records of INPUT (\"-\": standard input) and checks each.\n"
       "  -o OUTPUT  write the records read back as ISO 2709 (\"-\": standard output)\n"
       "  -n         check only: the structure of each record, nothing loaded or written\n"
       "  -v         also list what reading changed in each record\n"
-      "  -q         no progress line\n",
+      "  -q         no progress line\n"
+      "  --sort-keys  list the sort key of each heading field: record number, tag,\n"
+      "             slot and key, TAB-separated\n",
       to);
 }
 
@@ -48,12 +50,41 @@ std::string DefectKind(const std::string& message) {
   return message;
 }
 
+// Fields that hold headings: names, titles and subjects (1XX, 6XX-8XX), and
+// in an authority record its references (4XX, 5XX) too.
+bool IsHeadingTag(const std::string& tag, bool authority) {
+  if (tag.size() != 3) return false;
+  switch (tag[0]) {
+    case '1':
+    case '6':
+    case '7':
+    case '8':
+      return true;
+    case '4':
+    case '5':
+      return authority;
+    default:
+      return false;
+  }
+}
+
+// One line per heading field of the record loaded.
+void PrintSortKeys(Utf8MarcRecordClass& record, long long number, std::FILE* to) {
+  for (bool more = record.FldMoveFirst(true); more; more = record.FldMoveNext(true)) {
+    const std::string tag = record.FldTag();
+    if (!IsHeadingTag(tag, record.IsAuthority())) continue;
+    std::fprintf(to, "%lld\t%s\t%lld\t%s\n", number, tag.c_str(), static_cast<long long>(record.FldPointer()),
+                 record.FldSortingForm(false).c_str());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool checkOnly = false;
   bool quiet = false;
   bool verbose = false;
+  bool sortKeys = false;
   std::string outputPath;
   std::string inputPath;
   for (int i = 1; i < argc; ++i) {
@@ -64,6 +95,8 @@ int main(int argc, char** argv) {
       quiet = true;
     } else if (a == "-v") {
       verbose = true;
+    } else if (a == "--sort-keys") {
+      sortKeys = true;
     } else if (a == "-o" && i + 1 < argc) {
       outputPath = argv[++i];
     } else if (a == "-h" || a == "--help") {
@@ -136,6 +169,7 @@ int main(int argc, char** argv) {
       if (record.MarcRecordIn().empty()) {
         message = record.IsMarcErrorText();
       } else {
+        if (sortKeys) PrintSortKeys(record, static_cast<long long>(reader.RecordNumber()), report);
         const uint32_t changed = record.ReadAlterations();
         if (changed != 0) {
           for (uint32_t bit = 1; bit <= Utf8MarcRecordClass::kReadLastAlteration; bit <<= 1) {
