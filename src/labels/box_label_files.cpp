@@ -276,12 +276,16 @@ bool AddBlankOrNumberedBoxes(RunValues& v, ReaderParts p) {
   }
   if (v.BoxLabelCount == 0 && theme.General.Behavior == BehaviorSequentialBoxes) {
     // Box labels only, and no registered box: one label per number of the
-    // theme's run. A source that registered no box gets no made-up ones.
+    // theme's run, under the run's caption ("Carton"). A source that
+    // registered no box gets no made-up ones.
+    const std::string& caption = !theme.General.BoxLabelsOnlyCaption.empty() ? theme.General.BoxLabelsOnlyCaption
+                                 : !p.Rows.CurrentTopContainerType.empty()    ? p.Rows.CurrentTopContainerType
+                                                                              : theme.General.DefaultBoxCaption;
     for (int32_t j = theme.General.BoxLabelsFrom; j <= theme.General.BoxLabelsTo; ++j) {
       EnsureCapacity(v, v.BoxLabelCount + 1);
       v.BoxLabels[0].Lines.Share();
       BoxLabelRecord rec = v.BoxLabels[0];
-      rec.TopContainerType = "Box";
+      rec.TopContainerType = caption.empty() ? std::string("Box") : caption;
       rec.TopContainerIndicator = std::to_string(j);
       rec.SortKey = LeftPadCut(std::to_string(j), 10, '0');
       v.BoxLabels[static_cast<size_t>(++v.BoxLabelCount)] = std::move(rec);

@@ -8,6 +8,7 @@
 #include "labels/caption_fitting.h"
 #include "labels/folder_label.h"
 #include "labels/line_breaking.h"
+#include "labels/row_parser.h"
 #include "labels/rtf_prototype.h"
 #include "labels/run_context.h"
 #include "labels/theme_settings.h"
@@ -291,6 +292,19 @@ bool WriteFolderFile(FolderFiles& files, int64_t pages) {
   return CommitOutput(ui, out, name);
 }
 
+// The rows of a text source that no folder label took: box-only rows after
+// the last folder label, or every row of an inventory of boxes only. Each
+// registers its box.
+void ReadRemainingBoxOnlyRows(RunContext& run) {
+  SourceRow row;
+  for (;;) {
+    run.Yield();
+    if (run.CancelRequested()) return;
+    ReadNextSourceRow(run, row);
+    if (row.EndOfData) return;
+  }
+}
+
 void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
   auto& theme = run.Theme;
   const LabelPrototype& proto = run.FolderPrototype;
@@ -336,11 +350,17 @@ void ProduceFolderLabelFiles(RunContext& run, bool fromRows) {
   FolderFiles files{run,       prototypes, *set,     st,       fonts,
                     sheetPart, savedTitle, savedEad, fromRows, [&run] { run.Yield(); },
                     NormFont,  nullptr,    {}};
+  const bool anyFolderLabel = run.Output.PagesRemaining > 0;
   while (run.Output.PagesRemaining > 0) {
     run.Yield();
     if (run.CancelRequested()) return;
     if (!WriteFolderFile(files, TakeNextFilePages(run.Output, pagesPerFile))) return;
   }
+  if (!fromRows && run.Source.RowSource == RowSourceTextFile && run.Source.BoxOnlyRowCount > 0)
+    ReadRemainingBoxOnlyRows(run);
+  // A source of boxes only makes no folder-label file, and so replaces none
+  // an earlier run wrote.
+  if (!anyFolderLabel) return;
   if (run.Output.HoldFolderSet) {
     run.Output.HeldFolderSet = std::move(set);
   } else if (!CommitOutputSet(ui, *set, theme.General.OutputFolder)) {

@@ -235,10 +235,12 @@ void CutComponentId(SourceRow& row, std::string& line) {
 }
 
 // Reads lines up to the next row of a text source, as RTF: directive lines
-// are taken, box-only lines passed over. False at the end of the data
-// (row.EndOfData set). A series-number directive may change the theme's
-// series number (`general`).
-bool NextTextLine(ThemeGeneralSettings& general, ReaderParts p, SourceRow& row, std::string& line) {
+// are taken; box-only lines are passed over, except in a plain text source,
+// where `boxOnly` says the line is one (its box is registered, it gives no
+// folder label). False at the end of the data (row.EndOfData set). A
+// series-number directive may change the theme's series number (`general`).
+bool NextTextLine(ThemeGeneralSettings& general, ReaderParts p, SourceRow& row, std::string& line, bool& boxOnly) {
+  boxOnly = false;
   SourceState& source = p.Source;
   TextSourceFile& file = source.TextSource;
   for (;;) {
@@ -278,7 +280,8 @@ bool NextTextLine(ThemeGeneralSettings& general, ReaderParts p, SourceRow& row, 
     if (source.TextNumberColumnLow > 0 && source.TextNumberColumnHigh > 0 &&
         IsBoxOnlyLine(general, source.TextSourceTabbed, p.Ports, line, source.TextTypeColumn,
                       source.TextNumberColumnLow, source.TextNumberColumnHigh)) {
-      continue;
+      if (source.TextSourceKind != TextSourcePlain) continue;
+      boxOnly = true;
     }
     return true;
   }
@@ -350,15 +353,34 @@ void TakeMappedFields(const RunSettings& settings, RowsAndContainers& rows, bool
 // The next row of a text source. It takes the run for the container step it
 // ends with.
 void TextStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
-  ClearTextRow(row);
   std::string& line = run.Source.RowParser.TextLine;
-  if (!NextTextLine(run.Theme.General, run, row, line)) return;
-  if (run.Source.TextSourceKind == TextSourceAsDataFile) {
-    TakeAsDataFields(run.Rows, run.ComponentIdInSeriesLine, line, row, work);
-  } else {
-    TakeMappedFields(run, run.Rows, run.Source.TextSourceTabbed, line, row, work);
+  for (;;) {
+    ClearTextRow(row);
+    bool boxOnly = false;
+    if (!NextTextLine(run.Theme.General, run, row, line, boxOnly)) return;
+    if (run.Source.TextSourceKind == TextSourceAsDataFile) {
+      TakeAsDataFields(run.Rows, run.ComponentIdInSeriesLine, line, row, work);
+    } else {
+      TakeMappedFields(run, run.Rows, run.Source.TextSourceTabbed, line, row, work);
+    }
+    if (!boxOnly) {
+      ContainerStep(run, row, work, false);
+      return;
+    }
+    // A box-only line registers its box and gives no row: the parser goes
+    // on with the next line. In an inventory of boxes only, whose rows give
+    // no folder label at all, a row's title is its box's title where the
+    // source maps no box title.
+    if (work.BoxTitleCount == 0 && run.Source.FolderLabelCount == 0 &&
+        run.Theme.General.Behavior == BehaviorSourceFile && !row.Title.empty()) {
+      work.BoxTitle1 = row.Title;
+      work.BoxTitleCount = 1;
+    }
+    ContainerStep(run, row, work, false);
+    ExitStep(run.Rows, row);
+    ClearSourceRow(row);
+    work = RowWorkValues{};
   }
-  ContainerStep(run, row, work, false);
 }
 
 // Text of a cell of the map entry `index` in the current worksheet row.

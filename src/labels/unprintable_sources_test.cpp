@@ -145,6 +145,87 @@ TEST(UnprintableSources, BoxLabelsOnlyStillMakeTheirSequentialLabels) {
   for (int n = 1; n <= 4; ++n) EXPECT_NE(four.find("Box " + std::to_string(n)), std::string::npos) << n;
 }
 
+// An inventory of boxes only (every row a box number and no folder number)
+// gives its box labels, one per box with its first row's title where the
+// box lines ask for a box title, with or without "produce only a box
+// label"; it makes no folder label, so the folder labels of the run before
+// stay as they were.
+TEST(UnprintableSources, BoxOnlyInventoryGivesItsBoxLabels) {
+  for (bool onlyBoxLabel : {false, true}) {
+    SCOPED_TRACE(onlyBoxLabel ? "produce only a box label" : "default");
+    LabelRun t;
+    t.WriteInventory({"1\t1\tLetters", "2\t1\tMinutes"});
+    ASSERT_TRUE(ProduceLabels(*t.Run));
+    ASSERT_EQ(t.Out.Names(".rtf"),
+              (std::vector<std::string>{"Inventory.Box.00001.rtf", "Inventory.Folder.00001.rtf"}));
+    const std::string folders = t.Output("Inventory.Folder.00001.rtf");
+    t.Ui.Events.clear();
+    t.Reset();
+    t.Run->Theme.General.FolderBlankProduceOnlyBoxLabel = onlyBoxLabel;
+    t.SetBoxLine(1, "%1%");
+    t.Run->Values.BoxLabels[0].BoxTitle1Line = 1;
+    t.WriteInventory({"Box\tFolder\tTitle", "1\t\tLetters", "1\t\tDiaries", "2\t\tMinutes", "3\t\tPhotographs"});
+    EXPECT_TRUE(ProduceLabels(*t.Run));
+    for (const auto& e : t.Ui.Events) EXPECT_NE(e.Kind, ScriptedUiPort::Kind::Tell) << e.Text;
+    EXPECT_EQ(t.Run->Values.BoxLabelCount, 3);
+    EXPECT_EQ(t.Out.Names(".rtf"),
+              (std::vector<std::string>{"Inventory.Box.00001.rtf", "Inventory.Folder.00001.rtf"}));
+    EXPECT_EQ(t.Output("Inventory.Folder.00001.rtf"), folders);
+    const std::string box = t.Output("Inventory.Box.00001.rtf");
+    for (const char* text : {"Box 1", "Box 2", "Box 3", "Letters", "Minutes", "Photographs"})
+      EXPECT_NE(box.find(text), std::string::npos) << text;
+    EXPECT_EQ(box.find("Diaries"), std::string::npos);  // box 1 is titled by its first row
+  }
+}
+
+// Box-only rows after the last folder label of a full file register their
+// boxes too.
+TEST(UnprintableSources, BoxOnlyRowsAfterTheLastFolderLabelGiveTheirBoxes) {
+  LabelRun t;
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 20; ++i) lines.push_back("1\t" + std::to_string(i) + "\tFolder " + std::to_string(i));
+  lines.push_back("2\t\tOversize maps");
+  t.WriteInventory(lines);
+  t.Run->Theme.FolderLabels.PagesPerFile = 1;
+  ASSERT_TRUE(ProduceLabels(*t.Run));
+  EXPECT_EQ(t.Run->Values.BoxLabelCount, 2);
+  EXPECT_NE(t.Output("Inventory.Box.00001.rtf").find("Box 2"), std::string::npos);
+}
+
+// A run of sequential box labels takes its caption: "Carton" gives "Carton
+// 110", from the rows of the source the window writes for it and from the
+// theme's run of numbers alone.
+TEST(UnprintableSources, SequentialBoxLabelsTakeTheirCaption) {
+  for (bool rows : {true, false}) {
+    SCOPED_TRACE(rows ? "rows of box numbers" : "no rows");
+    LabelRun t;
+    ThemeGeneralSettings& g = t.Run->Theme.General;
+    g.Behavior = BehaviorSequentialBoxes;
+    g.BoxLabelsFrom = 110;
+    g.BoxLabelsTo = 112;
+    g.BoxLabelsOnlyCaption = "Carton";
+    g.FolderBlankProduceOnlyBoxLabel = true;
+    // The window's map of that source: numbers in A, folder numbers in C,
+    // titles in B.
+    RunValues& v = t.Run->Values;
+    for (ColumnMapEntry& e : v.ColumnMap) e = ColumnMapEntry{};
+    v.ColumnMapLast = -1;
+    AddColumn(v, FieldTopContainerIndicator, 'A');
+    AddColumn(v, FieldChildIndicator, 'C');
+    AddColumn(v, FieldTitlePart1, 'B');
+    if (rows)
+      t.WriteInventory({"Carton\tFolder\tCaption", "110\tFrammis\t", "111\tFrammis\t", "112\tFrammis\t"});
+    else
+      t.WriteInventory({});
+    ASSERT_TRUE(ProduceLabels(*t.Run));
+    EXPECT_EQ(t.Run->Values.BoxLabelCount, 3);
+    const std::string box = t.Output("BoxLabelsOnly.Box.00001.rtf");
+    for (int n = 110; n <= 112; ++n) EXPECT_NE(box.find("Carton " + std::to_string(n)), std::string::npos) << n;
+    EXPECT_EQ(box.find("Box 11"), std::string::npos);
+    EXPECT_EQ(box.find("Frammis"), std::string::npos);
+  }
+}
+
 // A source file whose rows register no box gets no made-up box labels from
 // the theme's run of numbers.
 TEST(UnprintableSources, FolderRowsWithoutBoxesMakeNoSequentialBoxLabels) {

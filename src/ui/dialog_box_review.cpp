@@ -3,7 +3,10 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPalette>
+#include <QStyle>
+#include <algorithm>
 #include <cmath>
 
 #include "labels/box_label_review.h"
@@ -25,7 +28,6 @@ constexpr int kBoldLeft = 6000;
 constexpr int kItalicLeft = 6600;
 constexpr int kColorLeft = 7080;
 constexpr int kCaptionLeft = 120;
-constexpr int kCaptionWidth = 855;
 constexpr int kWarningFontPoints = 18;
 
 // The caption label of line i: "Line 1:" to "Line 8:" are Label1(23) to
@@ -34,6 +36,14 @@ constexpr int kWarningFontPoints = 18;
 int CaptionIndex(int i) { return i < 8 ? 23 + i : i - 8; }
 
 int RowTop(int i) { return i < 14 ? kReviewRowTops[static_cast<size_t>(i)] : 6480; }
+
+// A row's caption, right-aligned against its line box, whose left edge is
+// `lineLeft` pixels.
+void PlaceCaption(QLabel* caption, int top, int lineLeft) {
+  const int left = TwipsToPixels(kCaptionLeft);
+  caption->setGeometry(left, TwipsToPixels(top), lineLeft - TwipsToPixels(60) - left,
+                       std::max(TwipsToPixels(375), caption->sizeHint().height()));
+}
 
 // The text as it is measured: every "<...>" element removed, from the end
 // of the text back to its start; a "<" without a ">" after it stays.
@@ -45,6 +55,18 @@ std::string WithoutMarkup(std::string text) {
   }
   return text;
 }
+
+// The width a line box gives its text: the box less its frame and the two
+// pixels a line edit keeps free on each side of the text.
+double FieldTextWidth(const QLineEdit* box) {
+  const int frame = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) : 0;
+  const QMargins m = box->textMargins();
+  return box->width() - 2 * frame - m.left() - m.right() - 4;
+}
+
+// The pixels this screen gives a width the text measurer gave in twips: the
+// measurer counts 15 twips to a pixel of a 96-dpi screen.
+double ScreenPixels(const QWidget* w, double twips) { return twips / 15.0 * w->logicalDpiX() / 96.0; }
 
 QColor OleToQColor(int32_t ole) { return FromOleColor(static_cast<uint32_t>(ole)); }
 int32_t QColorToOle(const QColor& c) { return static_cast<int32_t>(ToOleColor(c)); }
@@ -115,7 +137,7 @@ BoxReviewDialog::BoxReviewDialog(QWidget* parent) : QDialog(parent, kNoControlBo
   PlaceTwips(lblSequence, 2400, 7680, 2175, 255);
   lblTwipCount = new QLabel(this);
   lblTwipCount->setObjectName("lblTwipCount");
-  PlaceTwips(lblTwipCount, 6600, 7320, 1215, 495);
+  PlaceTwips(lblTwipCount, 6600, 7320, 1605, 495);
 
   struct ButtonDesign {
     int Index;
@@ -137,15 +159,16 @@ BoxReviewDialog::BoxReviewDialog(QWidget* parent) : QDialog(parent, kNoControlBo
     Command1[static_cast<size_t>(d.Index)] = b;
   }
   Command1[2]->setToolTip(kHelpToolTip);
+  FitButtons();
 
   // Rows as designed, until a session lays them out.
   for (int i = 0; i < kBoxLineCount; ++i) {
     const size_t k = static_cast<size_t>(i);
     const int top = RowTop(i);
-    PlaceTwips(txtBoxLabel[k], kLineLeft, top, kLineWidth, i == 14 ? kWarningHeight : kLineHeight);
+    PlaceLine(i, top, i == 14 ? kWarningHeight : kLineHeight);
     PlaceTwips(chkBold[k], kBoldLeft, top, 375, 375);
     PlaceTwips(chkItalic[k], kItalicLeft, top, 375, 375);
-    PlaceTwips(LineCaption[k], kCaptionLeft, i == 14 ? 6600 : top, kCaptionWidth, 375);
+    PlaceCaption(LineCaption[k], i == 14 ? 6600 : top, lineLeft_);
   }
 }
 
@@ -178,6 +201,7 @@ bool BoxReviewDialog::Review(BoxReviewSession& session) {
   QFont bold = txtBoxNumber->font();
   bold.setBold(true);
   txtBoxNumber->setFont(bold);
+  FitButtons();
   LayOut();
   // Record 1 is shown on every showing, also when the spinner already
   // stood at 1 from the showing before.
@@ -198,6 +222,10 @@ void BoxReviewDialog::LayOut() {
     if (session_->FontSize > 0) f.setPointSize(session_->FontSize);
     txtBoxLabel[static_cast<size_t>(i)]->setFont(f);
   }
+  for (int i = 0; i < kBoxLineCount; ++i) {
+    PlaceLine(i, RowTop(i), i == kWarningLine ? kWarningHeight : kLineHeight);
+    PlaceCaption(LineCaption[static_cast<size_t>(i)], i == kWarningLine ? 6600 : RowTop(i), lineLeft_);
+  }
   if (session_->BoxPrototype != nullptr) {
     const BoxReviewLayout layout = ComputeBoxReviewLayout(*session_->BoxPrototype);
     for (int i = 0; i < kBoxLineCount; ++i) {
@@ -211,12 +239,13 @@ void BoxReviewDialog::LayOut() {
     }
     QLineEdit* w = txtBoxLabel[kWarningLine];
     LineCaption[kWarningLine]->setText(ToQ(layout.WarningLabel));
-    PlaceTwips(LineCaption[kWarningLine], kCaptionLeft, layout.WarningLabelTop, kCaptionWidth, 375);
+    PlaceCaption(LineCaption[kWarningLine], layout.WarningLabelTop, lineLeft_);
     const int height = layout.WarningHeight > 0 ? layout.WarningHeight : kWarningHeight;
-    PlaceTwips(w, kLineLeft, layout.WarningTop, kLineWidth, height);
+    PlaceLine(kWarningLine, layout.WarningTop, height);
     PlaceTwips(chkBold[kWarningLine], kBoldLeft, layout.WarningTop, 375, 375);
     PlaceTwips(chkItalic[kWarningLine], kItalicLeft, layout.WarningTop, 375, 375);
     PlaceTwips(Command1[6], kColorLeft, layout.WarningTop, 855, 375);
+    Command1[6]->resize(std::max(Command1[6]->width(), Command1[6]->sizeHint().width()), Command1[6]->height());
     Command1[6]->setVisible(layout.ColorButtonVisible);
     if (layout.WarningFontSize > 0) {
       QFont f = w->font();
@@ -229,7 +258,56 @@ void BoxReviewDialog::LayOut() {
       w->setPalette(pal);
     }
   }
+  fontsFitted_ = true;
+  // A line as wide as the label fills its box: the fields are narrower than
+  // most labels, so each line's font is scaled by the field's width over
+  // the label's.
+  for (int i = 0; i < kBoxLineCount; ++i) {
+    const size_t k = static_cast<size_t>(i);
+    QFont f = txtBoxLabel[k]->font();
+    const double label = ScreenPixels(this, static_cast<double>(session_->MaximumLineLength));
+    const double field = FieldTextWidth(txtBoxLabel[k]);
+    if (label > 0 && field > 0 && field < label && f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * field / label);
+    fieldFonts_[k] = f;
+    txtBoxLabel[k]->setFont(f);
+  }
   loading_ = was;
+}
+
+void BoxReviewDialog::PlaceLine(int i, int top, int height) {
+  // The boxes end where designed; they start right of the widest caption.
+  const int right = TwipsToPixels(kLineLeft + kLineWidth);
+  txtBoxLabel[static_cast<size_t>(i)]->setGeometry(lineLeft_, TwipsToPixels(top), right - lineLeft_,
+                                                   TwipsToPixels(height));
+}
+
+void BoxReviewDialog::FitButtons() {
+  // The line boxes start where designed, or further right when a caption
+  // ("Warning:", "Line 14:") needs more room in the current font.
+  int widest = 0;
+  for (QLabel* c : LineCaption) widest = std::max(widest, c->sizeHint().width());
+  for (const char* text : {"Line 14:", "Warning:"})
+    widest = std::max(widest, LineCaption[0]->fontMetrics().horizontalAdvance(QString(text)) + 2);
+  lineLeft_ = std::max(TwipsToPixels(kLineLeft), TwipsToPixels(kCaptionLeft + 60) + widest);
+  // The buttons of the bottom row, left to right, each at least as wide as
+  // its caption needs in the current font; the dialog widens when they
+  // need more room than designed.
+  struct Slot {
+    int Index, Left, Width;
+  };
+  const Slot row[] = {{2, 240, 495}, {3, 960, 2295}, {1, 3360, 2295}, {0, 5760, 2415}};
+  int x = 0, gap = TwipsToPixels(105);
+  for (const Slot& s : row) {
+    QPushButton* b = Command1[static_cast<size_t>(s.Index)];
+    const int width = std::max(TwipsToPixels(s.Width), b->sizeHint().width());
+    x = std::max(x, TwipsToPixels(s.Left));
+    b->setGeometry(x, TwipsToPixels(8280), width, std::max(TwipsToPixels(495), b->sizeHint().height()));
+    x += width + gap;
+  }
+  const int colorWidth = std::max(TwipsToPixels(855), Command1[6]->sizeHint().width());
+  Command1[6]->resize(colorWidth, Command1[6]->height());
+  const int right = std::max({x - gap, Command1[6]->x() + colorWidth}) + TwipsToPixels(150);
+  setFixedSize(std::max(TwipsToPixels(8325), right), TwipsToPixels(8925));
 }
 
 void BoxReviewDialog::ShowRecord(int n) {
@@ -345,6 +423,19 @@ void BoxReviewDialog::CheckLineWidth(int i) {
   const double w = std::nearbyint(m.TextWidth(text));
   lblTwipCount->setText(QString("%1 twips").arg(static_cast<qlonglong>(w)));
   QLineEdit* box = txtBoxLabel[k];
+  // A line that fits the label shows whole: where the screen's font runs
+  // wider than the measured one, the line's font shrinks until it fits.
+  if (fontsFitted_ && fieldFonts_[k].pointSizeF() > 0) {
+    QFont f = fieldFonts_[k];
+    f.setBold(chkBold[k]->isChecked());
+    f.setItalic(chkItalic[k]->isChecked());
+    const double field = FieldTextWidth(box);
+    if (w <= session_->MaximumLineLength) {
+      for (int step = 0; step < 40 && QFontMetricsF(f).horizontalAdvance(box->text()) + 2 > field; ++step)
+        f.setPointSizeF(f.pointSizeF() * 0.95);
+    }
+    if (f != box->font()) box->setFont(f);
+  }
   QPalette pal = box->palette();
   const QColor background = pal.color(QPalette::Base);
   const QColor foreground = pal.color(QPalette::Text);

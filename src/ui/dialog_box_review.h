@@ -75,12 +75,17 @@ class BoxReviewDialog : public QDialog {
   void ButtonClicked(int index);
   void CheckLineWidth(int i);
   void SetLinesEnabled(bool enabled);
+  void FitButtons();
+  void PlaceLine(int i, int top, int height);
 
   BoxReviewSession* session_ = nullptr;
   int reviewed_ = 0;      // gReviewedBoxLabel
   bool loading_ = false;  // gLoadingBoxReview
   bool print_ = true;
   std::unique_ptr<TextMeasurer> measurer_;
+  std::array<QFont, kBoxLineCount> fieldFonts_{};  // each line's font scaled to its field
+  bool fontsFitted_ = false;                       // fieldFonts_ set by LayOut
+  int lineLeft_ = 72;                              // left edge of the line boxes, in pixels
 };
 
 }  // namespace vellory

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +14,7 @@
 
 #include "labels/box_label_review.h"
 #include "labels/produce_labels.h"
+#include "platform/text_measurer.h"
 #include "testing/label_run_fixture.h"
 #include "ui/dialog_box_review.h"
 #include "ui/dialog_support.h"
@@ -213,6 +216,93 @@ TEST(BoxReviewDialog, RowsFollowTheBoxPrototype) {
   EXPECT_TRUE(boldShown);
   EXPECT_EQ(records[1].Lines[0].Text, "First line");  // showing a record changes nothing
   EXPECT_TRUE(records[1].Lines[2].Bold);
+}
+
+// Whether a line box shows its whole text: Qt lays out a text that fits at
+// one place whatever the cursor; a text wider than the box scrolls with the
+// cursor, so its ends are never both where they stand in the text.
+bool ShowsWhole(QLineEdit* box) {
+  const QString text = box->text();
+  box->setCursorPosition(0);
+  box->grab();
+  const int start = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+  box->setCursorPosition(text.size());
+  box->grab();
+  const int end = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+  const int wide = QFontMetrics(box->font()).horizontalAdvance(text);
+  return start >= 0 && end <= box->width() && end - start >= wide - 1;
+}
+
+// The widest text of letters repeated from `words` that the label still
+// takes at the given size, measured as the run measures it.
+std::string WidestFittingText(const std::string& words, const std::string& font, int points, bool bold,
+                              double width) {
+  TextMeasurer m;
+  m.FontName(font);
+  m.FontSize(points);
+  m.FontBold(bold);
+  m.FontItalic(false);
+  std::string text;
+  for (size_t i = 0;; ++i) {
+    std::string longer = text + words[i % words.size()];
+    if (m.TextWidth(longer) > width) return text;
+    text = std::move(longer);
+  }
+}
+
+// A line that fits the label shows whole in the review, the 18-point
+// warning line too; every button and box caption shows whole at the
+// default font and with the font 1.25 times as large.
+TEST(BoxReviewDialog, LinesThatFitTheLabelAndEveryCaptionShowWhole) {
+  TestApp();
+  const QFont appFont = QApplication::font();
+  for (double scale : {1.0, 1.25}) {
+    SCOPED_TRACE(scale);
+    QFont f = appFont;
+    f.setPointSizeF(appFont.pointSizeF() * scale);
+    QApplication::setFont(f);
+    std::vector<BoxLabelRecord> records(2);
+    records[1].TopContainerType = "Box";
+    records[1].TopContainerIndicator = "1";
+    const std::string warning =
+        WidestFittingText("RESTRICTED: ask the archivist before use ", "Times New Roman", 18, true, 5040);
+    records[1].Lines[0].Text =
+        WidestFittingText("Correspondence of the Smith family ", "Times New Roman", 12, false, 5472);
+    records[1].Lines[kWarningLine].Text = warning;
+    records[1].Lines[kWarningLine].Bold = true;
+    LabelPrototype box = testing::SampleBoxPrototype();
+    int16_t first = 0;
+    BoxReviewSession session;
+    session.Records = &records;
+    session.Count = 1;
+    session.BoxPrototype = &box;
+    session.FontName = "Times New Roman";
+    session.FontSize = 12;
+    session.BoxFirstLabel = &first;
+    session.MaximumLineLength = 5472;
+    BoxReviewDialog dialog;
+    bool line0 = false, warningWhole = false;
+    std::vector<std::string> clipped;
+    WhenShown("frmBoxReview", [&](QWidget* w) {
+      line0 = ShowsWhole(Child<QLineEdit>(w, "txtBoxLabel_0"));
+      warningWhole = ShowsWhole(Child<QLineEdit>(w, "txtBoxLabel_14"));
+      for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        if (b->isHidden() || b->text().isEmpty()) continue;
+        if (b->width() < b->sizeHint().width() || b->x() + b->width() > w->width())
+          clipped.push_back(b->text().toStdString());
+      }
+      for (QLabel* l : w->findChildren<QLabel*>()) {
+        if (l->isHidden() || l->text().isEmpty()) continue;
+        if (l->width() < QFontMetrics(l->font()).horizontalAdvance(l->text())) clipped.push_back(l->text().toStdString());
+      }
+      Child<QPushButton>(w, "Command1_0")->click();
+    });
+    EXPECT_TRUE(dialog.Review(session));
+    EXPECT_TRUE(line0) << records[1].Lines[0].Text;
+    EXPECT_TRUE(warningWhole) << warning;
+    EXPECT_EQ(clipped, std::vector<std::string>{});
+  }
+  QApplication::setFont(appFont);
 }
 
 TEST(LongRun, StaysResponsiveAndStopsSoonAfterCancel) {
