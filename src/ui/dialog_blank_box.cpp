@@ -1,6 +1,7 @@
 #include "ui/dialog_blank_box.h"
 
 #include <QCloseEvent>
+#include <QStyledItemDelegate>
 #include <cmath>
 #include <cstdlib>
 
@@ -30,6 +31,19 @@ double LeadingNumber(const std::string& text) {
   if (number.empty() || number == "+" || number == "-" || number == ".") return 0;
   return std::strtod(number.c_str(), nullptr);
 }
+
+// The list draws a TAB as nothing ("Oversize box6 labels"): a row is shown
+// as its caption, a colon and its count ("Oversize box: 6 labels"), and
+// keeps its TAB.
+class BlankBoxRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QString displayText(const QVariant& value, const QLocale& locale) const override {
+    QString text = QStyledItemDelegate::displayText(value, locale);
+    text.replace(QChar('\t'), QStringLiteral(": "));
+    return text;
+  }
+};
 
 std::string CaptionOf(const std::string& row) {
   size_t tab = row.find('\t');
@@ -61,6 +75,7 @@ FakeBoxLabelsDialog::FakeBoxLabelsDialog(QWidget* parent) : QDialog(parent, kNoC
   lstBoxCaptions->setObjectName("lstBoxCaptions");
   lstBoxCaptions->setSelectionMode(QAbstractItemView::SingleSelection);
   lstBoxCaptions->setSortingEnabled(false);
+  lstBoxCaptions->setItemDelegate(new BlankBoxRowDelegate(lstBoxCaptions));
   PlaceTwips(lstBoxCaptions, 240, 240, 4815, 2595);
 
   UpDown1 = new QSpinBox(this);

@@ -149,7 +149,7 @@ ChooseLabelDialog::ChooseLabelDialog(QWidget* parent, StartingLabelContext conte
 
   const char* texts[3] = {
       "Use this to tell the program to print the first label of the first page at some position "
-      "other than the upper lefthand corner.",
+      "other than the upper left-hand corner.",
       "This only applies to the first page of labels to be printed. The program assumes that all "
       "of the other pages are complete pages.",
       "Click the button that represents the first printable label on the first page of labels. "

@@ -157,6 +157,7 @@ std::unique_ptr<DialogWiring> InstallDialogHooks(MainWindow& window, ThemeState&
   auto wiring = std::make_unique<DialogWiring>();
   wiring->Port = std::make_unique<QtUiPort>(&window);
   wiring->Port->OpenHelp = OpenHelp;
+  wiring->Port->RestingCaption = [&window] { return FromQ(window.ThemeCaption()); };
   // The progress window's Cancel is the window's cancel request too, and
   // stops the ArchivesSpace access class's own loops.
   wiring->Port->OnCancel = [] {

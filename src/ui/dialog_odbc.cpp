@@ -35,7 +35,7 @@ OdbcConnectionsDialog::OdbcConnectionsDialog(QWidget* parent) : QDialog(parent, 
     };
     txtConnection[i] = field("32-bit ODBC connection to ArchivesSpace", 840, "txtConnection");
     txtSignon[i] = field("ArchivesSpace read-only signon", 1560, "txtSignon");
-    txtPassword[i] = field("AchivesSpace read-only password", 2280, "txtPassword");
+    txtPassword[i] = field("ArchivesSpace read-only password", 2280, "txtPassword");
     txtPassword[i]->setEchoMode(QLineEdit::Password);
 
     Command1[i] = new QPushButton("Test", frame);
@@ -72,6 +72,34 @@ OdbcConnectionsDialog::OdbcConnectionsDialog(QWidget* parent) : QDialog(parent, 
   lblSecret = new QLabel("Label2", this);
   lblSecret->setObjectName("lblSecret");
   lblSecret->setVisible(false);
+  FitToCaptions();
+}
+
+void OdbcConnectionsDialog::FitToCaptions() {
+  // Each frame as wide as its widest caption needs in the current font (at
+  // least as designed); the frames side by side, the buttons under the
+  // last one's right edge.
+  const int margin = TwipsToPixels(240);
+  int inner = TwipsToPixels(3255);
+  for (QGroupBox* frame : Frame1) {
+    for (QWidget* c : frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (qobject_cast<QLabel*>(c) || qobject_cast<QCheckBox*>(c)) inner = std::max(inner, c->sizeHint().width());
+    }
+  }
+  const int frameWidth = std::max(TwipsToPixels(3735), inner + 2 * margin);
+  const int gap = TwipsToPixels(225);
+  for (size_t k = 0; k < Frame1.size(); ++k) {
+    QGroupBox* frame = Frame1[k];
+    frame->setGeometry(margin + static_cast<int>(k) * (frameWidth + gap), frame->y(), frameWidth, frame->height());
+    for (QWidget* c : frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (c == Command1[k]) continue;
+      c->resize(inner, c->height());
+    }
+  }
+  const int right = Frame1.back()->geometry().right() + 1;
+  Command2[0]->move(right - Command2[0]->width(), Command2[0]->y());
+  Command2[1]->move(Command2[0]->x() - TwipsToPixels(225) - Command2[1]->width(), Command2[1]->y());
+  setFixedSize(std::max(TwipsToPixels(12180), right + margin), TwipsToPixels(5805));
 }
 
 void OdbcConnectionsDialog::closeEvent(QCloseEvent* event) { event->ignore(); }

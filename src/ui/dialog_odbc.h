@@ -65,6 +65,7 @@ class OdbcConnectionsDialog : public QDialog {
  private:
   void MarkClicked(int k);
   void TestSlot(int k);
+  void FitToCaptions();
 
   bool markGuard_ = false;
 };

@@ -146,6 +146,9 @@ class MainWindow : public QWidget {
   void Form_Load();
   void Command1_Click(int index);
   void MarkThemeChanged();
+  // The caption of the window at rest: "Print Vellory - " and the current
+  // theme's name.
+  QString ThemeCaption() const;
   void ValidateTheme();
   void CopySampleFontToBoxLines();
   void ShowConnectionCaption();

@@ -674,7 +674,7 @@ void MainWindow::Build() {
     {
       auto* g = new QVBoxLayout(sep);
       auto* ex = exclusive();
-      g->addWidget(option(optSeparateBox_, ex, "optSeparateBox", 1, "Tab (requires properformatting in label files)",
+      g->addWidget(option(optSeparateBox_, ex, "optSeparateBox", 1, "Tab (requires proper formatting in label files)",
                           " Insert a tab character between series and box/folder "));
       Spin spaces = spinner(14, 1, 20, 1, " Insert this many blank spaces between series and box/folder ",
                             " Insert this many blank spaces between series and box/folder ");

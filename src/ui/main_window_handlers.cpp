@@ -144,9 +144,9 @@ void MainWindow::Command1_Click(int index) {
       const bool ok =
           WindowHooks.OpenFileDialog
               ? WindowHooks.OpenFileDialog(*this, "Find source file",
-                                           "Text files (*.txt);;Spreadshets (*.xlsx);;All files (*)", path)
+                                           "Text files (*.txt);;Spreadsheets (*.xlsx);;All files (*)", path)
               : !(path = QFileDialog::getOpenFileName(this, "Find source file", QString(),
-                                                      "Text files (*.txt);;Spreadshets (*.xlsx);;All files (*)"))
+                                                      "Text files (*.txt);;Spreadsheets (*.xlsx);;All files (*)"))
                      .isEmpty();
       if (!ok || path.isEmpty()) return;
       if (path != txtGeneric(2)->text()) {
@@ -182,6 +182,9 @@ void MainWindow::Command1_Click(int index) {
         EndProgram();
         return;
       }
+      // A refused run gives the window back under its theme's name, not
+      // the run's last progress caption.
+      setWindowTitle(ThemeCaption());
       Command1(1)->setEnabled(true);
       Command1(2)->setText("E&xit");
       Command1(2)->setEnabled(true);
@@ -297,6 +300,11 @@ void MainWindow::CopySampleFontToBoxLines() {
     if (sample.pointSizeF() > 0) f.setPointSizeF(sample.pointSizeF());
     txtBoxLabel(i)->setFont(f);
   }
+}
+
+QString MainWindow::ThemeCaption() const {
+  const std::string name = WindowHooks.CurrentThemeName ? WindowHooks.CurrentThemeName() : std::string("Default");
+  return Q("Print Vellory - " + name);
 }
 
 void MainWindow::ShowConnectionCaption() {
@@ -701,7 +709,7 @@ void MainWindow::optBehavior_Click(int index) {
     asParts(true);
     lblColumn(6)->hide();
     Label1(91)->hide();
-    txtGeneric(23)->setText("Repository taken from ArchnivesSpace");
+    txtGeneric(23)->setText("Repository taken from ArchivesSpace");
     txtGeneric(23)->setEnabled(false);
     if (WindowHooks.LoadArchivesSpaceOptions) WindowHooks.LoadArchivesSpaceOptions(*this);
   }

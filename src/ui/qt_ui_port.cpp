@@ -82,6 +82,8 @@ std::string QtUiPort::BlankBoxLabels(const std::vector<std::string>& rows) {
 }
 
 bool QtUiPort::ReviewBoxLabels(BoxReviewSession& session) {
+  // The run's progress ("Folder 700/713") is over while the user reviews.
+  if (RestingCaption) MainCaption(RestingCaption());
   const bool print = ReviewDialog().Review(session);
   if (QWidget* w = Parent(); w != nullptr && w->isVisible()) w->activateWindow();
   return print;

@@ -38,6 +38,9 @@ class QtUiPort : public UiPort {
   // Runs after the progress window's Cancel set the cancel flag (the
   // ArchivesSpace side hangs its own cancel here).
   std::function<void()> OnCancel;
+  // The main window's caption at rest (the theme's name), which it shows
+  // again while the box labels are reviewed. Nothing when unset.
+  std::function<std::string()> RestingCaption;
 
   void Tell(std::string_view text, std::string_view title, MessageIcon icon = MessageIcon::None) override;
   MessageAnswer Ask(std::string_view text, std::string_view title, MessageButtons buttons,

@@ -461,7 +461,9 @@ bool SaveTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, Ui
   file.Flag("FolderLabels", "CaptionOmitSeries", f.CaptionOmitSeries);
   file.Flag("FolderLabels", "CaptionOmitSubseries", f.CaptionOmitSubseries);
   g.RepositoryName = Trim(w.Text("txtGeneric", 23));
-  if (archivesSpace && state.ResourceTexts.Known && g.RepositoryName == "Repository taken from ArchnivesSpace")
+  if (archivesSpace && state.ResourceTexts.Known &&
+      (g.RepositoryName == "Repository taken from ArchivesSpace" ||
+       g.RepositoryName == "Repository taken from ArchnivesSpace"))  // as themes saved before held it
     g.RepositoryName = state.ResourceTexts.RepositoryName;  // the placeholder is no repository name
   file.Put("General", "RepositoryName", g.RepositoryName);
   if (w.Visible("txtGeneric", 23)) v.RepositoryCaption = g.RepositoryName;

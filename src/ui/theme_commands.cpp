@@ -210,6 +210,7 @@ void ThemeCatalog::RenameTheme() {
   window_.SetListText(kList, -1, state_.CurrentTheme, name);
   WriteIniString(entry.FileName, "General", "ThemeName", name);
   entry.Name = name;
+  window_.SetText("frmVelloryMain", -1, "Print Vellory - " + name);
   std::string shown = QuotedThemeName(name, 14);
   window_.SetText("cmdTheme", 0, "New from " + shown);
   window_.SetText("cmdTheme", 1, "Rename " + shown);

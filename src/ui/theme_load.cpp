@@ -203,6 +203,10 @@ void LoadTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, bo
   } else {
     g.AsOnlyTheseTopContainers.clear();
   }
+  // The box of the other behaviour starts empty, never with the design's
+  // "Text1" or another theme's list.
+  if (b != 0) w.SetText("txtGeneric", 21, "");
+  if (b != 2) w.SetText("txtGeneric", 20, "");
   if (!g.AsSourceIdentifier.empty())  // 16
     w.SetText("txtGeneric", 18, g.AsSourceIdentifier == "Text1" ? std::string() : g.AsSourceIdentifier);
   else

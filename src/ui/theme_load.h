@@ -36,7 +36,7 @@ void ShowWarningLineOption(const ThemeState& state, ThemeWindow& window);
 // The texts the ArchivesSpace behaviour shows in the resource boxes.
 inline constexpr const char* kCaptionPlaceholder = "Caption taken from the ArchivesSpace record";
 inline constexpr const char* kIdentifierPlaceholder = "Identifier taken from ArchivesSpace";
-inline constexpr const char* kRepositoryPlaceholder = "Repository taken from ArchnivesSpace";
+inline constexpr const char* kRepositoryPlaceholder = "Repository taken from ArchivesSpace";
 
 // A theme name for a caption: whole when it has at most `limit` characters,
 // else its first limit - 1 characters and " ...", in double quotes.

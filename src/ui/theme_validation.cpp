@@ -40,7 +40,7 @@ std::vector<std::string> ValidateThemeMessages(const ValidationInput& in) {
   }
 
   if (in.CollectionName.empty()) add("Folder labels: Collection title is blank");
-  if (in.SeriesNumber.empty()) add("Get sarted: series number is blank");
+  if (in.SeriesNumber.empty()) add("Get started: series number is blank");
   if (in.SourceFile.empty() && in.Behavior == 0) add("Get started: source file is blank");
   if (!boxNumber) add("Data mapping: no column for box number");
   if (!folderNumber) add("Data mapping: no column for folder number");

@@ -39,12 +39,12 @@ TEST(ThemeValidationTest, EmptySourceThemeInOrder) {
   in.SeriesNumber.clear();
   in.SourceFile.clear();
   EXPECT_EQ(ValidateThemeMessages(in),
-            (Messages{"Folder labels: Collection title is blank", "Get sarted: series number is blank",
+            (Messages{"Folder labels: Collection title is blank", "Get started: series number is blank",
                       "Get started: source file is blank"}));
   for (int behavior : {1, 2}) {
     in.Behavior = behavior;
     EXPECT_EQ(ValidateThemeMessages(in),
-              (Messages{"Folder labels: Collection title is blank", "Get sarted: series number is blank"}));
+              (Messages{"Folder labels: Collection title is blank", "Get started: series number is blank"}));
   }
 }
 

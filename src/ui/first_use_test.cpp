@@ -1,0 +1,245 @@
+// The window as a new user finds it, on the real widgets offscreen: an
+// inventory of boxes only, sequential box labels under their caption, the
+// window's caption after a refused run, during the review and after Rename,
+// the boxes a new theme leaves empty, texts that show whole and spelt right.
+#include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QStyledItemDelegate>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTabWidget>
+
+#include <string>
+#include <vector>
+
+#include "testing/label_run_fixture.h"
+#include "ui/dialog_blank_box.h"
+#include "ui/dialog_choose_label.h"
+#include "ui/dialog_message_boxes.h"
+#include "ui/dialog_odbc.h"
+#include "ui/main_window.h"
+#include "ui/qt_ui_port.h"
+#include "ui/testing/dialog_driver.h"
+#include "ui/testing/program_fixture.h"
+#include "ui/up_down.h"
+
+namespace vellory {
+namespace {
+
+using testing::Child;
+using testing::Program;
+using testing::TestApp;
+using testing::WhenShown;
+
+// The one message box the run shows, answered with its first button.
+void RecordMessages(std::vector<std::string>& told) {
+  WhenShown(
+      kMessageBoxName,
+      [&told](QWidget* box) {
+        told.push_back(static_cast<QMessageBox*>(box)->text().toStdString());
+        static_cast<QMessageBox*>(box)->buttons().front()->click();
+      },
+      2000);
+}
+
+TEST(FirstUse, BoxOnlyInventoryGivesItsBoxLabels) {
+  Program p;
+  MainWindow& w = *p.Window;
+  p.NewTheme("Smith boxes");
+  const std::string path = p.Out.Folder() + "Inventory.txt";
+  testing::WriteAll(path, "Box\tFolder\tTitle\r\n1\t\tLetters\r\n2\t\tMinutes\r\n3\t\tPhotographs\r\n");
+  p.FillTheme(path);
+  ASSERT_EQ(p.Errors(), std::vector<std::string>{});
+  // No message: one would hold the run until the test's time is up.
+  w.Command1(1)->click();
+  EXPECT_EQ(p.Ended, 1);
+  ASSERT_EQ(p.Out.Names(".rtf"), std::vector<std::string>{"Inventory.Box.00001.rtf"});
+  const std::string box = p.Out.Names(".rtf").empty() ? "" : testing::ReadAll(p.Out.Path() / "Inventory.Box.00001.rtf");
+  for (const char* text : {"Box 1", "Box 2", "Box 3"}) EXPECT_NE(box.find(text), std::string::npos) << text;
+}
+
+TEST(FirstUse, SequentialBoxLabelsReadTheirCaption) {
+  Program p;
+  MainWindow& w = *p.Window;
+  p.NewTheme("Cartons");
+  p.FillTheme(p.WriteInventory(1));
+  w.optBehavior(1)->setChecked(true);
+  w.txtGeneric(11)->setText("Carton");
+  ASSERT_TRUE(w.updUpDown(12)->SetValue(112));
+  ASSERT_TRUE(w.updUpDown(11)->SetValue(110));
+  EXPECT_EQ(w.Label1(62)->text(), "From carton #:");
+  ASSERT_EQ(p.Errors(), std::vector<std::string>{});
+  w.Command1(1)->click();
+  EXPECT_EQ(p.Ended, 1);
+  std::string boxes;
+  for (const auto& n : p.Out.Names(".rtf"))
+    if (n.find(".Box.") != std::string::npos) boxes += testing::ReadAll(p.Out.Path() / n);
+  for (int n = 110; n <= 112; ++n) EXPECT_NE(boxes.find("Carton " + std::to_string(n)), std::string::npos) << n;
+  EXPECT_EQ(boxes.find("Box 11"), std::string::npos);
+}
+
+TEST(FirstUse, TheCaptionShowsTheThemeAfterARefusedRunDuringTheReviewAndAfterRename) {
+  Program p;
+  MainWindow& w = *p.Window;
+  p.NewTheme("Smith labels");
+  EXPECT_EQ(w.windowTitle(), "Print Vellory - Smith labels");
+
+  // A refused run.
+  const std::string csv = p.Out.Folder() + "Inventory.csv";
+  testing::WriteAll(csv, "1,1,Title\r\n");
+  p.FillTheme(csv);
+  std::vector<std::string> told;
+  RecordMessages(told);
+  w.Command1(1)->click();
+  EXPECT_EQ(p.Ended, 0);
+  EXPECT_EQ(told.size(), 1u);
+  EXPECT_EQ(w.windowTitle(), "Print Vellory - Smith labels");
+
+  // Rename.
+  WhenShown(kInputBoxName, [](QWidget* box) {
+    static_cast<QInputDialog*>(box)->setTextValue("Jones labels");
+    static_cast<QInputDialog*>(box)->accept();
+  });
+  w.cmdTheme(1)->click();
+  EXPECT_EQ(w.windowTitle(), "Print Vellory - Jones labels");
+
+  // The review of a run long enough to show its progress in the caption.
+  p.FillTheme(p.WriteInventory(120));
+  w.chkGeneric(1)->setChecked(true);  // review box labels
+  ASSERT_EQ(p.Errors(), std::vector<std::string>{});
+  std::string during;
+  WhenShown("frmBoxReview", [&](QWidget* review) {
+    during = w.windowTitle().toStdString();
+    Child<QPushButton>(review, "Command1_0")->click();
+  });
+  w.Command1(1)->click();
+  EXPECT_EQ(p.Ended, 1);
+  EXPECT_EQ(during, "Print Vellory - Jones labels");
+}
+
+TEST(FirstUse, ANewThemeLeavesTheTopContainerListsEmpty) {
+  Program p;
+  MainWindow& w = *p.Window;
+  p.NewTheme("Smith labels");
+  EXPECT_EQ(w.txtGeneric(21)->text(), "");
+  EXPECT_EQ(w.txtGeneric(20)->text(), "");
+  w.optBehavior(2)->setChecked(true);  // read directly from ArchivesSpace
+  EXPECT_EQ(w.txtGeneric(20)->text(), "");
+}
+
+// The labels, check boxes and buttons of a dialog whose text is wider than
+// the control.
+std::vector<std::string> CutTexts(QWidget* dialog) {
+  std::vector<std::string> cut;
+  for (QLabel* l : dialog->findChildren<QLabel*>()) {
+    if (l->isHidden() || l->text().isEmpty() || l->wordWrap()) continue;
+    if (l->width() < l->sizeHint().width()) cut.push_back(l->text().toStdString());
+  }
+  for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
+    if (b->isHidden() || b->text().isEmpty()) continue;
+    // A push button needs its text and its margins; a check box its
+    // indicator too, as its size hint says.
+    QString text = b->text();
+    text.remove('&');
+    const int needed = qobject_cast<QPushButton*>(b)
+                           ? b->fontMetrics().horizontalAdvance(text) +
+                                 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b)
+                           : b->sizeHint().width();
+    if (b->width() < needed) cut.push_back(b->text().toStdString());
+  }
+  return cut;
+}
+
+TEST(FirstUse, TheOdbcDialogShowsItsCaptionsWhole) {
+  TestApp();
+  const QFont appFont = QApplication::font();
+  for (double scale : {1.0, 1.25}) {
+    SCOPED_TRACE(scale);
+    QFont f = appFont;
+    f.setPointSizeF(appFont.pointSizeF() * scale);
+    QApplication::setFont(f);
+    OdbcConnectionsDialog dialog;
+    dialog.show();
+    EXPECT_EQ(CutTexts(&dialog), std::vector<std::string>{});
+    for (QGroupBox* frame : dialog.Frame1) EXPECT_LE(frame->geometry().right(), dialog.width());
+    dialog.hide();
+  }
+  QApplication::setFont(appFont);
+}
+
+TEST(FirstUse, TheBlankBoxListShowsCaptionAndCountApart) {
+  TestApp();
+  QtUiPort port;
+  std::vector<std::string> shown;
+  WhenShown("frmFakeBoxLabels", [&](QWidget* d) {
+    auto* list = Child<QListWidget>(d, "lstBoxCaptions");
+    for (int i = 0; i < list->count(); ++i)
+      shown.push_back(
+          qobject_cast<QStyledItemDelegate*>(list->itemDelegate())
+              ->displayText(list->item(i)->data(Qt::DisplayRole), QLocale())
+              .toStdString());
+    Child<QPushButton>(d, "Command1_0")->click();
+  });
+  EXPECT_EQ(port.BlankBoxLabels({"Box\t1 label", "Oversize box\t6 labels"}),
+            "Box\t1 label\nOversize box\t6 labels");  // the answer keeps its TABs
+  EXPECT_EQ(shown, (std::vector<std::string>{"Box: 1 label", "Oversize box: 6 labels"}));
+}
+
+// Every text a widget shows: caption, tool tip, list and combo entries.
+void CollectTexts(QWidget* root, std::vector<std::string>& texts) {
+  QList<QWidget*> all = root->findChildren<QWidget*>();
+  all.push_back(root);
+  for (QWidget* w : all) {
+    texts.push_back(w->toolTip().toStdString());
+    texts.push_back(w->windowTitle().toStdString());
+    if (auto* l = qobject_cast<QLabel*>(w)) texts.push_back(l->text().toStdString());
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) texts.push_back(b->text().toStdString());
+    if (auto* g = qobject_cast<QGroupBox*>(w)) texts.push_back(g->title().toStdString());
+    if (auto* e = qobject_cast<QLineEdit*>(w)) texts.push_back(e->text().toStdString());
+    if (auto* list = qobject_cast<QListWidget*>(w))
+      for (int i = 0; i < list->count(); ++i) texts.push_back(list->item(i)->text().toStdString());
+    if (auto* c = qobject_cast<QComboBox*>(w))
+      for (int i = 0; i < c->count(); ++i) texts.push_back(c->itemText(i).toStdString());
+    if (auto* t = qobject_cast<QTabWidget*>(w))
+      for (int i = 0; i < t->count(); ++i) texts.push_back(t->tabText(i).toStdString());
+  }
+}
+
+TEST(FirstUse, ShownTextsAreSpeltRight) {
+  Program p;
+  MainWindow& w = *p.Window;
+  p.NewTheme("Smith labels");
+  w.txtGeneric(1)->setText("");  // "Get started: series number is blank"
+  w.ValidateTheme();
+  std::vector<std::string> texts;
+  CollectTexts(&w, texts);
+  w.optBehavior(2)->setChecked(true);  // the ArchivesSpace placeholders
+  CollectTexts(&w, texts);
+  OdbcConnectionsDialog odbc;
+  CollectTexts(&odbc, texts);
+  LabelPrototype box = testing::SampleBoxPrototype();
+  ChooseLabelDialog choose(nullptr, StartingLabelContext::BoxLabelsTab, box, 0);
+  CollectTexts(&choose, texts);
+  bool started = false;
+  for (const std::string& t : texts) {
+    started = started || t.find("Get started") != std::string::npos;
+    for (const char* wrong : {"sarted", "properformatting", "AchivesSpace", "ArchnivesSpace", "lefthand",
+                              "Spreadshets"})
+      EXPECT_EQ(t.find(wrong), std::string::npos) << t;
+  }
+  EXPECT_TRUE(started);
+}
+
+}  // namespace
+}  // namespace vellory
