@@ -19,6 +19,7 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/folders.h"
 #include "platform/text_measurer.h"
 #include "text/ini.h"
 #include "ui/line_width.h"
@@ -41,6 +42,7 @@ class MainWindowTest : public QObject {
   QTemporaryDir settings_;
   std::unique_ptr<MainWindow> w_;
   std::vector<std::string> opened_;
+  std::vector<std::string> told_;
   int ended_ = 0;
 
   // A window after start-up, with the catalog of the installation folder.
@@ -83,6 +85,7 @@ class MainWindowTest : public QObject {
       opened_.push_back(url.toString().toStdString());
       return true;
     });
+    SetHelpTeller([this](const std::string& text) { told_.push_back(text); });
   }
 
   void cleanup() { w_.reset(); }
@@ -194,11 +197,11 @@ class MainWindowTest : public QObject {
     w.txtGeneric(0)->clear();
     w.txtGeneric(1)->clear();
     w.txtGeneric(2)->clear();
-    QCOMPARE(Errors(w), (QStringList{"Folder labels: Collection title is blank", "Get sarted: series number is blank",
+    QCOMPARE(Errors(w), (QStringList{"Folder labels: Collection title is blank", "Get started: series number is blank",
                                      "Get started: source file is blank"}));
     w.optBehavior(1)->setChecked(true);
     QCOMPARE(Errors(w),
-             (QStringList{"Folder labels: Collection title is blank", "Get sarted: series number is blank"}));
+             (QStringList{"Folder labels: Collection title is blank", "Get started: series number is blank"}));
     // Theme 0 "Default" is current: Produce labels stays disabled, also
     // after the prototype folder is typed.
     QCOMPARE(gCurrentTheme, 0);
@@ -319,7 +322,7 @@ class MainWindowTest : public QObject {
     QVERIFY(w.Label1(13)->isHidden());
     QVERIFY(w.lstGeneric(0)->item(0)->isSelected());
     QVERIFY(!w.lstGeneric(0)->item(1)->isSelected());
-    QCOMPARE(w.txtGeneric(23)->text(), QString("Repository taken from ArchnivesSpace"));
+    QCOMPARE(w.txtGeneric(23)->text(), QString("Repository taken from ArchivesSpace"));
     QVERIFY(!w.txtGeneric(23)->isEnabled());
     QVERIFY(w.optApplyWarningLine(1)->isEnabled());
     QCOMPARE(w.Label1(95)->text(), QString("No connection defined"));
@@ -474,19 +477,28 @@ class MainWindowTest : public QObject {
     w.SSTab1()->setCurrentIndex(2);
     QTest::mouseClick(w.Command1(8), Qt::LeftButton);
     QCOMPARE(opened_.size(), size_t(1));
-    QCOMPARE(opened_[0], std::string(kDefaultDocumentationBaseAddress) + "#settingsdatamapping");
+    // By default the installed help page of the tab.
+    QCOMPARE(opened_[0], QUrl::fromLocalFile(QString::fromStdString((InstallationFolder() / "help").string()) +
+                                             "/settingsdatamapping.html")
+                             .toString()
+                             .toStdString());
+    QVERIFY(told_.empty());
     // The address is a setting.
     const std::string base = "http://help.example.net/public/Vellory/documentation/";
     QVERIFY(WriteIniString("Vellory.INI", "General", "DocumentationBaseAddress", base));
     w.SSTab1()->setCurrentIndex(0);
     w.Command1_Click(8);
     QCOMPARE(opened_.back(), base + "#divthemes");
-    // Addresses that are not web pages are refused.
+    // Addresses that are not web pages or help pages are refused, and the
+    // user is told the address.
     for (const char* bad : {"file:///etc/", "javascript:alert(1)//"}) {
       QVERIFY(WriteIniString("Vellory.INI", "General", "DocumentationBaseAddress", bad));
       const size_t before = opened_.size();
+      told_.clear();
       w.Command1_Click(8);
       QCOMPARE(opened_.size(), before);
+      QCOMPARE(told_.size(), size_t(1));
+      QVERIFY2(told_[0].find(HelpAddress(bad, "divthemes")) != std::string::npos, told_[0].c_str());
     }
     QVERIFY(WriteIniString("Vellory.INI", "General", "DocumentationBaseAddress", ""));
     QVERIFY(!gThemeChanged);  // help changes no setting
