@@ -241,7 +241,8 @@ class MainWindowTest : public QObject {
     w.Command1_Click(1);
     QVERIFY(w.Command1(1)->isEnabled());
     QCOMPARE(w.Command1(2)->text(), QString("E&xit"));
-    QCOMPARE(w.windowTitle(), QString("Getting ready ..."));
+    // ... under the theme's name, not the run's "Getting ready ...".
+    QCOMPARE(w.windowTitle(), QString("Print Vellory - Default"));
   }
 
   void exitAndCancel() {
