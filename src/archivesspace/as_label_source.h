@@ -45,6 +45,8 @@ struct AsLabelSource {
   // The rows of the top-container walk (gAsRows): sort key, TAB, a line of
   // the ArchivesSpace data file.
   std::vector<std::string> Rows;
+  // Whether the run's resource carries restrictions (from the summary).
+  bool ResourceRestricted = false;
 
   // Points the run's hooks at this object.
   void Install(RunContext& run);

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "archivesspace/as_label_captions.h"
 #include "archivesspace/as_label_source.h"
@@ -63,6 +64,12 @@ std::string LevelKey(const std::string& type, const std::string& indicator) {
   return type + ":" + PadLeftTo(indicator, 5, "0");
 }
 
+// One level of a row's sort key: folders order by their leading number,
+// then by the rest ("2a" and "4-5" before "8").
+std::string SortLevelKey(const std::string& type, const std::string& indicator) {
+  return type + ":" + IndicatorSortForm(indicator, 5);
+}
+
 // A name the user declined to shorten: the run is cancelled, and the trace
 // says why.
 bool StopForCaption(RunContext& run, const std::string& what) {
@@ -111,6 +118,31 @@ bool FitBoxResourceName(RunContext& run, const std::string& cleaned, const std::
   return true;
 }
 
+// A suppressed (withdrawn) archival object gets no label, nor does what it
+// holds.
+bool Suppressed(const AsAssistant& a) {
+  const std::string s = a.ObjectSuppressed();
+  return !s.empty() && s != "0";
+}
+
+// The trace line of the objects a walk left out for their suppression.
+void TraceSuppressed(RunContext& run, int64_t count) {
+  run.Trace("Suppressed archival objects left out, with what they hold: " + std::to_string(count));
+}
+
+// The template's collection-name markers ("%T%" lines) take the resource's
+// name for box labels, before any walk copies the template into the box
+// records: on a one-line stock the name fitted to the box line, otherwise
+// the cleaned title (a line the caption lines took holds no marker now).
+void FillResourceNameMarkers(RunContext& run, const std::string& cleaned) {
+  if (run.Values.BoxLabels.empty()) return;
+  const std::string& name = run.BoxPrototype.CaptionLinesMaximum == 1 && !run.Values.BoxResourceName.empty()
+                                ? run.Values.BoxResourceName
+                                : cleaned;
+  for (BoxLabelLine& line : run.Values.BoxLabels[0].Lines)
+    if (line.Text == "%T%") line.Text = name;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -143,6 +175,7 @@ bool FetchResourceSummary(RunContext& run, AsLabelSource& as, std::string& ead_i
   g.SeriesNumber = ead_id;
   run.Values.RepositoryCaption = a.ResourceRepositoryName();
   restricted = a.ResourceRestrictions();
+  as.ResourceRestricted = restricted;
 
   Utf8MarcRecordClass& m = gMarcRecord();
   std::string cleaned = CleanQuotes(Utf8TextToRtf(StripTagsAndUnescape(m, a.ResourceCaption())));
@@ -151,6 +184,7 @@ bool FetchResourceSummary(RunContext& run, AsLabelSource& as, std::string& ead_i
   if (!FitCaptionToLabel(run, resource_name, "resource name", "folder", f.LabelFontBold, f.LabelFontItalic, true))
     return StopForCaption(run, "resource name");
   if (!FitBoxResourceName(run, cleaned, resource_name)) return StopForCaption(run, "box resource name");
+  FillResourceNameMarkers(run, cleaned);
   if (ShowsRepository(f)) {
     const DataFieldStyle& s6 = run.Values.DataFieldStyles[6];
     const bool bold = s6.StyleOn.find("\\b") != std::string::npos || f.LabelFontBold;
@@ -183,12 +217,12 @@ bool FetchResourceSummary(RunContext& run, AsLabelSource& as, std::string& ead_i
       run.Trace("Item for top container " + ind1 + " is excluded");
       continue;
     }
-    std::string key = LevelKey(type1, ind1);
-    if (restricted) run.Rows.RestrictedContainers.emplace(key, 1);
+    if (restricted) run.Rows.RestrictedContainers.emplace(LevelKey(type1, ind1), 1);
+    std::string key = SortLevelKey(type1, ind1);
     const std::string type2 = a.ResourceInstanceLevel2Type(), type3 = a.ResourceInstanceLevel3Type();
     if (!type2.empty()) {
-      key += " " + LevelKey(type2, a.ResourceInstanceLevel2Number());
-      if (!type3.empty()) key += " " + LevelKey(type3, a.ResourceInstanceLevel3Number());
+      key += " " + SortLevelKey(type2, a.ResourceInstanceLevel2Number());
+      if (!type3.empty()) key += " " + SortLevelKey(type3, a.ResourceInstanceLevel3Number());
     }
     run.Trace("Ready to create new element for >" + key + "<");
     SourceRow row;
@@ -220,6 +254,7 @@ struct TreeWalk {
   std::vector<std::string> Captions;  // level L at [L - 1]
   std::string SeriesTitle;
   bool RowIsSeries = false;
+  int64_t Suppressed = 0;  // suppressed objects left out with their subtrees
 };
 
 std::string Separator(int32_t style) {
@@ -316,6 +351,11 @@ void FetchObjectTree(RunContext& run, AsLabelSource& as, TreeWalk& w, const std:
     run.Yield();
     if (run.CancelRequested()) break;
     a.DescribeObject(child);
+    if (Suppressed(a)) {
+      run.Trace("Archival object " + child + " is suppressed: no label for it or what it holds");
+      ++w.Suppressed;
+      continue;
+    }
     if (run.Values.BoxText1Used && w.Depth == 1) {
       w.SeriesTitle = CleanQuotes(a.ObjectTitle());
       std::string level_name = a.ObjectLevelName();
@@ -361,6 +401,7 @@ void FetchObjectTree(RunContext& run, AsLabelSource& as, TreeWalk& w, const std:
         if (std::find(titles.begin(), titles.end(), w.SeriesTitle) == titles.end()) titles.push_back(w.SeriesTitle);
       }
       if (restricted || object_restricted) run.Rows.RestrictedContainers.emplace(key, 1);
+      key = SortLevelKey(type1, ind1);
       SourceRow row;
       row.TopContainerType = type1;
       row.TopContainerIndicator = ind1;
@@ -369,8 +410,8 @@ void FetchObjectTree(RunContext& run, AsLabelSource& as, TreeWalk& w, const std:
       row.GrandchildType = a.ObjectInstanceGrandchildType();
       row.GrandchildIndicator = a.ObjectInstanceGrandchildNumber();
       if (!row.ChildType.empty()) {
-        key += " " + LevelKey(row.ChildType, row.ChildIndicator);
-        if (!row.GrandchildType.empty()) key += " " + LevelKey(row.GrandchildType, row.GrandchildIndicator);
+        key += " " + SortLevelKey(row.ChildType, row.ChildIndicator);
+        if (!row.GrandchildType.empty()) key += " " + SortLevelKey(row.GrandchildType, row.GrandchildIndicator);
       }
       run.Trace("Ready to create new element for >" + key + "<");
       row.SortKey = key;
@@ -396,6 +437,15 @@ struct ContainerEntry {
   bool IsResource = false;
   std::string Caption, Hierarchy, ObjectId, ParentId, RootId, ResourceTitle, ResourceEadId;
   std::string Type1, Indicator1, Type2, Indicator2, Type3, Indicator3;
+  std::string BoxKey;       // the top container's key in the run's registers
+  bool Restricted = false;  // the object, an ancestor or its resource carries restrictions
+  bool Dropped = false;     // an ancestor is suppressed
+};
+
+// What the climb keeps of a described ancestor.
+struct Ancestor {
+  std::string Caption, Parent;
+  bool Restricted = false, Suppressed = false;
 };
 
 // A resource's title for the labels: tags removed, RTF-ready, styled and
@@ -435,6 +485,7 @@ void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string&
   Progress(run, 2, "0");
 
   std::vector<ContainerEntry> entries;
+  std::unordered_set<std::string> suppressed;  // suppressed objects left out
   const int64_t n = a.ResourceTopContainerCount();
   for (int64_t e = 1; e <= n; ++e) {
     run.Yield();
@@ -451,6 +502,7 @@ void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string&
     AddTopContainer(run, type, 0, "", "", "", indicator);
     if (run.Values.BoxLabelCount > before)
       run.Values.BoxLabels[static_cast<size_t>(run.Values.BoxLabelCount)].Identifier = ead_id;
+    const std::string box_key = LevelKey(type, indicator);
     const int32_t things = a.TopContainerListObjects(tc);
     // The lists below describe objects and resources; the things of this
     // container are kept first.
@@ -463,8 +515,15 @@ void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string&
       Progress(run, 2, std::to_string(WholePercent(static_cast<int64_t>(v + 1), static_cast<int64_t>(listed.size()))));
       const auto& [object_id, resource] = listed[v];
       ContainerEntry entry;
+      entry.BoxKey = box_key;
       if (!object_id.empty()) {
         a.DescribeObject(object_id);
+        if (Suppressed(a)) {
+          run.Trace("Archival object " + object_id + " is suppressed: no label for it");
+          suppressed.insert(object_id);
+          continue;
+        }
+        entry.Restricted = a.ObjectRestrictionsApply();
         entry.Caption = ObjectCaption(a);
         entry.ObjectId = object_id;
         entry.ParentId = a.ObjectParentID();
@@ -495,6 +554,7 @@ void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string&
           }
         }
         entry.IsResource = true;
+        entry.Restricted = a.ResourceRestrictions();
         entry.ResourceTitle = title;
         entry.ResourceEadId = a.ResourceEadID();
         entry.Caption = "$$NO SUCH CAPTION$$";
@@ -518,7 +578,10 @@ void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string&
 
   Progress(run, 0, "Building captions");
   Progress(run, 2, "0");
-  std::unordered_map<std::string, std::pair<std::string, std::string>> ancestors;  // id -> caption, parent
+  std::unordered_map<std::string, Ancestor> ancestors;
+  // Whether each resource met carries restrictions (the run's own from the
+  // summary).
+  std::unordered_map<std::string, bool> resource_restricted{{resource_id, as.ResourceRestricted}};
   for (size_t k = 0; k < entries.size(); ++k) {
     run.Yield();
     Progress(run, 2, std::to_string(WholePercent(static_cast<int64_t>(k + 1), static_cast<int64_t>(entries.size()))));
@@ -530,44 +593,73 @@ void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string&
         entry.ResourceTitle = ResourceTitle(run, a);
         entry.ResourceEadId = a.ResourceEadID();
         run.Rows.ResourceCaptions.emplace(entry.RootId, entry.ResourceTitle + "\t" + entry.ResourceEadId);
+        resource_restricted.emplace(entry.RootId, a.ResourceRestrictions());
       } else {
         std::string rest = it->second;
         SplitOffHead(rest, entry.ResourceTitle, "\t");
         entry.ResourceEadId = rest;
       }
     }
+    if (!entry.RootId.empty()) {
+      auto r = resource_restricted.find(entry.RootId);
+      if (r == resource_restricted.end()) {
+        // A resource whose title was known before this walk.
+        a.DescribeResource(entry.RootId, false);
+        r = resource_restricted.emplace(entry.RootId, a.ResourceRestrictions()).first;
+      }
+      if (r->second) entry.Restricted = true;
+    }
     std::string id = entry.ParentId;
     while (!id.empty()) {
       auto known = ancestors.find(id);
-      std::string caption, parent;
-      if (known != ancestors.end()) {
-        caption = known->second.first;
-        parent = known->second.second;
-      } else {
+      if (known == ancestors.end()) {
         a.DescribeObject(id);
-        caption = ObjectCaption(a);
-        parent = a.ObjectParentID();
-        if (parent == "0" || parent == resource_id || parent == a.ObjectRootRecordID()) parent.clear();
-        ancestors.emplace(id, std::make_pair(caption, parent));
+        Ancestor up;
+        up.Caption = ObjectCaption(a);
+        up.Parent = a.ObjectParentID();
+        up.Restricted = a.ObjectRestrictionsApply();
+        up.Suppressed = Suppressed(a);
+        if (up.Parent == "0" || up.Parent == resource_id || up.Parent == a.ObjectRootRecordID()) up.Parent.clear();
+        known = ancestors.emplace(id, std::move(up)).first;
       }
-      entry.Hierarchy = entry.Hierarchy.empty() ? caption : AppendSentence(caption, entry.Hierarchy);
-      id = parent;
+      const Ancestor& up = known->second;
+      if (up.Suppressed && !entry.Dropped) {
+        run.Trace("Archival object " + entry.ObjectId + " is held by suppressed object " + id + ": no label for it");
+        suppressed.insert(id);
+        entry.Dropped = true;
+      }
+      if (up.Restricted) entry.Restricted = true;
+      entry.Hierarchy = entry.Hierarchy.empty() ? up.Caption : AppendSentence(up.Caption, entry.Hierarchy);
+      id = up.Parent;
     }
   }
+  TraceSuppressed(run, static_cast<int64_t>(suppressed.size()));
 
   Progress(run, 0, "Generate sortable list");
   Progress(run, 2, "0");
   as.Rows.clear();
   as.Rows.reserve(entries.size());
+  int64_t cleaned = 0;
   for (size_t l = 0; l < entries.size(); ++l) {
     Progress(run, 2, std::to_string(WholePercent(static_cast<int64_t>(l + 1), static_cast<int64_t>(entries.size()))));
-    const ContainerEntry& e = entries[l];
+    ContainerEntry& e = entries[l];
+    if (e.Dropped) continue;
+    // A box holding anything restricted is marked, as the tree walk marks it.
+    if (e.Restricted) run.Rows.RestrictedContainers.emplace(e.BoxKey, 1);
+    std::string caption = e.Hierarchy.empty() ? e.Caption : AppendSentence(e.Hierarchy, e.Caption);
+    // A control character never reaches the data file: a TAB would start a
+    // field of its own.
+    bool any = CleanControlCharacters(caption);
+    for (std::string* field : {&e.Type1, &e.Indicator1, &e.Type2, &e.Indicator2, &e.Type3, &e.Indicator3})
+      any = CleanControlCharacters(*field) || any;
+    if (any) ++cleaned;
     const std::string key = ContainerSortKey(e.Type1, e.Indicator1, e.Type2, e.Indicator2, e.Type3, e.Indicator3);
     run.Rows.ContainerResources.emplace(key, e.ResourceEadId + "\t" + e.ResourceTitle);
-    const std::string caption = e.Hierarchy.empty() ? e.Caption : AppendSentence(e.Hierarchy, e.Caption);
     as.Rows.push_back(key + "\t" + e.RootId + "\t" + e.Type1 + "\t" + e.Indicator1 + "\t" + e.Type2 + "\t" +
                       e.Indicator2 + "\t" + e.Type3 + "\t" + e.Indicator3 + "\t" + caption);
   }
+  if (cleaned > 0)
+    run.Trace("Control characters dropped from " + std::to_string(cleaned) + " rows (a TAB, CR or LF became a blank)");
 }
 
 // The ArchivesSpace data file from the rows of the top-container walk,
@@ -656,6 +748,7 @@ void FetchAsLabelData(RunContext& run, AsLabelSource& as, bool& walk) {
   TreeWalk w;
   w.Total = child_objects + 1;
   FetchObjectTree(run, as, w, run.Source.AsResourceId, "", restricted);
+  TraceSuppressed(run, w.Suppressed);
   run.Trace("On return from _31_, we have 0 items in the box/folder file");
   if (run.Source.SortedRows.empty() && !run.CancelRequested()) {
     Refuse(run, "The ArchivesSpace resource " + run.Source.AsResourceId +

@@ -189,9 +189,67 @@ void SecondaryFetcher::ReadDates(const std::string& group, const std::string& wh
   }
 }
 
+bool ParsedDateDropsText(std::string_view stated, const DateRecord& parsed) {
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  auto upper = [](std::string_view t) {
+    std::string u(t);
+    for (char& c : u)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return u;
+  };
+  const std::string left = upper(parsed.Expression);
+  // Every year of four digits is the begin's, the end's or still in the
+  // expression.
+  for (size_t i = 0; i < stated.size();) {
+    if (!isDigit(stated[i])) {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < stated.size() && isDigit(stated[j])) ++j;
+    const std::string_view year = stated.substr(i, j - i);
+    if (year.size() == 4 && !parsed.Begin.starts_with(year) && !parsed.End.starts_with(year) &&
+        left.find(year) == std::string::npos)
+      return true;
+    i = j;
+  }
+  // A qualifier is kept by what is left of the expression, or by the
+  // certainty where the caption shows one: "approximately" before a single
+  // date, "?" after each date.
+  const bool single = parsed.End.empty();
+  const std::string certainty = upper(parsed.CertaintyID);
+  if (stated.find('?') != std::string_view::npos && left.find('?') == std::string::npos &&
+      certainty.find("UNCERTAIN") == std::string::npos && certainty.find("QUESTION") == std::string::npos)
+    return true;
+  static constexpr std::string_view kApproximate[] = {"CA", "CIRCA", "C", "APPROX", "APPROXIMATELY", "ABOUT"};
+  static constexpr std::string_view kOther[] = {"BULK", "BEFORE", "AFTER", "PROBABLY", "EARLY", "MID", "LATE", "OR"};
+  for (size_t i = 0; i < stated.size();) {
+    if (!isLetter(stated[i])) {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < stated.size() && isLetter(stated[j])) ++j;
+    const std::string word = upper(stated.substr(i, j - i));
+    i = j;
+    if (left.find(word) != std::string::npos) continue;
+    for (std::string_view q : kApproximate)
+      if (word == q && !(single && certainty.find("APPROX") != std::string::npos)) return true;
+    for (std::string_view q : kOther)
+      if (word == q) return true;
+  }
+  return false;
+}
+
 void SecondaryFetcher::RepairDate(DateRecord& d) {
   if (!d.Begin.empty() || d.Expression.empty()) return;
-  if (!ParseDateExpression(rec_, d.TypeID, d.CertaintyID, d.Begin, d.End, d.Expression)) {
+  const std::string stated = d.Expression;
+  if (ParseDateExpression(rec_, d.TypeID, d.CertaintyID, d.Begin, d.End, d.Expression)) {
+    // The begin and end stay for what reads them; the label prints the
+    // expression whole.
+    if (ParsedDateDropsText(stated, d)) d.Expression = stated;
+  } else {
     const std::string form = rec_.NormString(d.Expression, true, "V");
     if (form == "1952 OR 1953") {
       d.TypeID = "inclusive";

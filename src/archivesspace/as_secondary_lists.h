@@ -70,6 +70,13 @@ struct NoteRecord {
 // the subnotes joined by LF.
 std::string NoteRecordText(const NoteRecord& note);
 
+// True when a date read from its expression `stated` (begin, end, what is
+// left of the expression and the certainty name of `parsed`) would print
+// without a year or a qualifier the expression holds: "1983-1984, 1999,
+// 2004" read as 1983 to 1984, "ca. 1978-1982" as a range (a range prints no
+// "approximately"). The date then keeps its expression as it stands.
+bool ParsedDateDropsText(std::string_view stated, const DateRecord& parsed);
+
 struct AgentRecord {
   std::string AgentID, Position, RoleID, SortName, AgentKind, Source;
   SecondaryList<NoteRecord> Notes;

@@ -101,7 +101,8 @@ TEST(SecondaryListsDb, DatesAreRepairedAndTheirIdsLookedUpByName) {
       {"415", "inclusive", "approximate", "1960", "", "ca. 1960"},  // has a begin: as read
       {"416", "", "", "", "", "1950 March 35"},
       {"417", "single", "", "", "", "n.d."},
-      {"418", "inclusive", "approximate", "1950", "1959", ""},
+      // A range prints no "approximately": the expression is kept whole.
+      {"418", "inclusive", "approximate", "1950", "1959", "ca. 1950s"},
       {"419", "single", "", "", "", ""},
       {"420", "single", "", "1901-06-04", "", ""},
   };
@@ -407,6 +408,41 @@ TEST(SecondaryListsDb, PrefetchedObjectsGiveTheSameListsWithoutStatements) {
   EXPECT_GT(f.Reader->SqlStatementsSubmitted(), 0);
   f.Fetcher.ForgetPrefetch();
   EXPECT_FALSE(f.Fetcher.Prefetched("402"));
+}
+
+// What the date parser made of an expression, and whether printing that
+// would lose a year or a qualifier of the expression.
+TEST(SecondaryLists, ParsedDatesThatDropAYearOrAQualifier) {
+  struct Case {
+    const char* Stated;
+    const char* Begin;
+    const char* End;
+    const char* Left;  // what the parser left of the expression
+    const char* Certainty;
+    bool Drops;
+  } cases[] = {
+      {"1983-1984, 1999, 2004", "1983", "", "", "", true},
+      {"1957-1958, 1961", "1957", "", "", "", true},
+      {"ca. 1978-1982", "1978", "1982", "", "approximate", true},
+      {"ca. 1950s", "1950", "1959", "", "approximate", true},
+      {"ca. 1960", "1960", "", "", "approximate", false},  // "approximately 1960"
+      {"1950?", "1950", "", "", "uncertain", false},       // "1950?"
+      {"1950-1955", "1950", "1955", "", "", false},
+      {"1950-55", "1950", "1955", "", "", false},
+      {"March 5, 1950", "1950-03-05", "", "", "", false},
+      {"Winter 1950", "1950", "", "Winter 1950", "", false},
+      {"1950s", "1950", "1959", "", "", false},
+      {"bulk 1950-1955", "1950", "1955", "", "", true},
+      {"before 1900", "1900", "", "", "", true},
+  };
+  for (const Case& c : cases) {
+    DateRecord d;
+    d.Begin = c.Begin;
+    d.End = c.End;
+    d.Expression = c.Left;
+    d.CertaintyID = c.Certainty;
+    EXPECT_EQ(ParsedDateDropsText(c.Stated, d), c.Drops) << c.Stated;
+  }
 }
 
 TEST(SecondaryLists, IndexRulesAndNoteText) {

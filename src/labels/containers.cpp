@@ -111,16 +111,40 @@ std::string PadLeftTo(std::string_view text, int32_t width, std::string_view pad
   return out;
 }
 
+void AppendIndicatorSortForm(std::string& out, std::string_view indicator, size_t width) {
+  size_t digits = 0;
+  while (digits < indicator.size() && indicator[digits] >= '0' && indicator[digits] <= '9') ++digits;
+  if (digits == 0) {
+    // No leading number: the indicator as a whole, filled with "0".
+    AppendZeroPadded(out, indicator, width);
+    return;
+  }
+  size_t first = 0;
+  while (first + 1 < digits && indicator[first] == '0') ++first;
+  const std::string_view number = indicator.substr(first, digits - first);
+  // A number longer than the width sorts after every shorter one: one ":"
+  // (after "9") for each digit past the width, then its digits.
+  if (number.size() > width) out.append(number.size() - width, ':');
+  AppendZeroPadded(out, number, width);
+  out.append(indicator.substr(digits));
+}
+
+std::string IndicatorSortForm(std::string_view indicator, size_t width) {
+  std::string out;
+  AppendIndicatorSortForm(out, indicator, width);
+  return out;
+}
+
 namespace {
 
 // One level of a sort key appended to `key`: the upper-cased type, ":", the
-// number filled on the left with "0" to 5 characters.
+// indicator's sort form (its leading number filled to 5 digits).
 void AppendSortKeyLevel(std::string& key, std::string_view type, std::string_view number) {
   const size_t at = key.size();
   key.append(type);
   for (size_t i = at; i < key.size(); ++i) key[i] = UpperAscii(key[i]);
   key += ':';
-  AppendZeroPadded(key, number, 5);
+  AppendIndicatorSortForm(key, number, 5);
 }
 
 // The sort key written into `key` in place, so a key kept from row to row
@@ -330,15 +354,15 @@ void ExportContainerLine(const RunValues& values, const RowsAndContainers& rows,
   Utf8MarcRecordClass& m = gMarcRecord();
   std::string& line = row.ContainerLine;
   line = Styled(values, 1, UCaseFirstWordRtf(rows.CurrentTopContainerType)) + " " + work.TopIndicator;
-  row.SortKey = m.NormString(rows.CurrentTopContainerType, true, "V") + " " + PadLeftTo(work.TopIndicator, 10, "0");
+  row.SortKey = m.NormString(rows.CurrentTopContainerType, true, "V") + " " + IndicatorSortForm(work.TopIndicator, 10);
   if (!work.ChildIndicator.empty() || !work.GrandchildIndicator.empty()) {
     line += ", " + Styled(values, 3, UCaseFirstWordRtf(rows.CurrentChildType)) + " " + work.ChildIndicator;
-    row.SortKey += " " + m.NormString(rows.CurrentChildType, true, "V") + " " + PadLeftTo(work.ChildIndicator, 10, "0");
+    row.SortKey += " " + m.NormString(rows.CurrentChildType, true, "V") + " " + IndicatorSortForm(work.ChildIndicator, 10);
   }
   if (!work.GrandchildIndicator.empty()) {
     line += ", " + Styled(values, 8, UCaseFirstWordRtf(rows.CurrentGrandchildType)) + " " + work.GrandchildIndicator;
-    row.SortKey +=
-        " " + m.NormString(rows.CurrentGrandchildType, true, "V") + " " + PadLeftTo(work.GrandchildIndicator, 10, "0");
+    row.SortKey += " " + m.NormString(rows.CurrentGrandchildType, true, "V") + " " +
+                   IndicatorSortForm(work.GrandchildIndicator, 10);
   }
 }
 

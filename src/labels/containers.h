@@ -32,7 +32,18 @@ int32_t AddBoxRecord(RunValues& values, const SourceState& source, std::string_v
                      bool isBlankNumberBox, std::string_view boxTitle1, std::string_view boxTitle2,
                      std::string_view boxTitle3);
 
-// Upper-cased type + ":" + number padded to 5 per level, levels joined by " ".
+// The form of a container indicator in sort keys: its leading number
+// without leading zeros, filled on the left with "0" to `width` digits, then
+// the rest as it stands ("2a" -> "00002a", "4-5" -> "00004-5"), so folders
+// order by their number first and by the rest after it; a number longer than
+// the width is preceded by one ":" per extra digit, so it sorts after every
+// shorter one. An indicator without a leading number is filled with "0" as
+// a whole ("b" -> "0000b").
+void AppendIndicatorSortForm(std::string& out, std::string_view indicator, size_t width);
+std::string IndicatorSortForm(std::string_view indicator, size_t width);
+
+// Upper-cased type + ":" + the indicator's sort form (width 5) per level,
+// levels joined by " ".
 std::string ContainerSortKey(std::string_view type1, std::string_view number1, std::string_view type2,
                              std::string_view number2, std::string_view type3, std::string_view number3);
 

@@ -411,10 +411,18 @@ bool ReadHierarchyDepth(ReaderParts p, int32_t& depth) {
   return true;
 }
 
+// A level name compared without regard to case, hyphens and blanks, so the
+// bulk-import sheet's "Sub-Series" is the level "Subseries".
+std::string LevelNameKey(const std::string& levelOfDescription) {
+  std::string key = gMarcRecord().NormString(levelOfDescription, true, "V");
+  std::erase_if(key, [](char c) { return c == ' ' || c == '-'; });
+  return key;
+}
+
 // Whether a level of description is left out of the titles (series and
 // subseries, as the theme says); a series also sets `isSeries`.
 bool LevelOmitted(const FolderLabelSettings& f, const std::string& levelOfDescription, bool& isSeries) {
-  std::string levelType = gMarcRecord().NormString(levelOfDescription, true, "V");
+  const std::string levelType = LevelNameKey(levelOfDescription);
   if (levelType == "SERIES") {
     isSeries = true;
     return f.CaptionOmitSeries;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 
+#include "labels/containers.h"
 #include "labels/run_context.h"
 #include "testing/scripted_ui_port.h"
 
@@ -126,6 +127,61 @@ TEST_F(WorksheetTest, ExportLayoutHierarchy) {
   std::ifstream in(std::string(VELLORY_BINARY_DIR) + "/engine_hierarchy_trace.txt");
   std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(all.find("Row 6 passed over: hierarchy depth >30< is outside 0 to 25"), std::string::npos);
+}
+
+// The level names of the bulk-import sheet ("Sub-Series") and of exports
+// ("subseries", "Series") are the same levels, whatever their case and
+// hyphens: each is left out of the captions as the theme says.
+TEST_F(WorksheetTest, LevelNamesMatchWithoutRegardToCaseAndHyphen) {
+  Run.Source.AsExportWorkbook = true;
+  Run.Theme.FolderLabels.NoMoreThanThisManyLevels = 5;
+  Run.Theme.FolderLabels.CaptionOmitSeries = true;
+  Run.Theme.FolderLabels.CaptionOmitSubseries = true;
+  Run.Theme.General.DefaultBoxCaption = "Box";
+  Map(FieldTopContainerType, "A");
+  Map(FieldTopContainerIndicator, "B");
+  Map(FieldTitlePart1, "C");
+  Map(FieldHierarchyLevel, "D");
+  Map(FieldLevelOfDescription, "E");
+  struct Case {
+    const char* Series;
+    const char* Subseries;
+  } cases[] = {{"Series", "Subseries"}, {"series", "Sub-Series"}, {"SERIES", "sub-series"}, {"Series", "SubSeries"}};
+  for (const Case& c : cases) {
+    Sheet.Cells.clear();
+    Run.Source.CurrentRow = 1;
+    Run.Source.RowParser = {};
+    Sheet.Row(2, {{"A", "box"}, {"B", "1"}, {"C", "Writings"}, {"D", "1"}, {"E", c.Series}});
+    Sheet.Row(3, {{"A", "box"}, {"B", "1"}, {"C", "Poems"}, {"D", "2"}, {"E", c.Subseries}});
+    Sheet.Row(4, {{"A", "box"}, {"B", "1"}, {"C", "Drafts"}, {"D", "3"}, {"E", "File"}});
+    Run.Source.LastDataRow = 4;
+    SourceRow row;
+    // The series and subseries rows, whose titles are all left out, are
+    // passed over: the first label is the file's.
+    ReadNextSourceRow(Run, row);
+    EXPECT_EQ(row.Title, "Drafts") << c.Subseries;
+    EXPECT_EQ(row.RowRef, "4") << c.Subseries;
+  }
+}
+
+// Folders of one box sort by their leading number, then by the rest: "2a"
+// and "4-5" come before "8", "10" after "9", and a long number after the
+// shorter ones.
+TEST(IndicatorSortFormTest, FoldersOrderByTheirLeadingNumberFirst) {
+  const char* order[] = {"", "1", "01", "2", "2a", "2b", "4", "4-5", "8", "9", "10", "10a", "99999", "100000", "1000000"};
+  for (size_t i = 1; i < std::size(order); ++i) {
+    EXPECT_LE(IndicatorSortForm(order[i - 1], 5), IndicatorSortForm(order[i], 5)) << order[i - 1] << " " << order[i];
+    EXPECT_LE(IndicatorSortForm(order[i - 1], 10), IndicatorSortForm(order[i], 10)) << order[i - 1] << " " << order[i];
+    EXPECT_LE(ContainerSortKey("Box", "1", "Folder", order[i - 1], "", "") + "\t",
+              ContainerSortKey("Box", "1", "Folder", order[i], "", "") + "\t")
+        << order[i - 1] << " " << order[i];
+  }
+  EXPECT_EQ(IndicatorSortForm("2a", 5), "00002a");
+  EXPECT_EQ(IndicatorSortForm("4-5", 5), "00004-5");
+  EXPECT_EQ(IndicatorSortForm("b", 5), "0000b");
+  EXPECT_EQ(IndicatorSortForm("007", 5), "00007");
+  EXPECT_EQ(IndicatorSortForm("100001", 5), ":100001");
+  EXPECT_EQ(ContainerSortKey("Box", "3", "Folder", "2a", "", ""), "BOX:00003 FOLDER:00002a");
 }
 
 TEST(SortedRowsTest, EndAndPercentage) {

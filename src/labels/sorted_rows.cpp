@@ -54,6 +54,37 @@ SourceRow KeptRow(const SourceRow& parsed) {
 
 }  // namespace
 
+bool CleanControlCharacters(std::string& text) {
+  auto isControl = [](char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
+  };
+  auto first = std::find_if(text.begin(), text.end(), isControl);
+  if (first == text.end()) return false;
+  auto out = first;
+  for (auto in = first; in != text.end(); ++in) {
+    const char c = *in;
+    if (!isControl(c))
+      *out++ = c;
+    else if (c == '\t' || c == '\r' || c == '\n')
+      *out++ = ' ';
+  }
+  text.erase(out, text.end());
+  return true;
+}
+
+int64_t CleanSortedRows(std::vector<SourceRow>& rows) {
+  int64_t changed = 0;
+  for (SourceRow& r : rows) {
+    bool any = CleanControlCharacters(r.Title);
+    for (std::string* field : {&r.TopContainerType, &r.TopContainerIndicator, &r.ChildType, &r.ChildIndicator,
+                               &r.GrandchildType, &r.GrandchildIndicator})
+      any = CleanControlCharacters(*field) || any;
+    if (any) ++changed;
+  }
+  return changed;
+}
+
 std::string OneDecimalPercentText(int64_t part, int64_t total) {
   std::string t = RoundedPercent(part, total, 1).Text();
   if (t.empty()) t.assign(1, '0');
@@ -264,6 +295,11 @@ bool PrepareSortedRows(RunValues& values, CaptionState& captions, ReaderParts p)
   source.RowSource = RowSourceSortedRows;
   // 7. Rows from the export reader are in order already; a walk's may not be.
   SortRowsByKey(source.SortedRows);
+  // Control characters of the database or the workbook never reach the RTF
+  // raw, as those of a text source never do.
+  if (const int64_t cleaned = CleanSortedRows(source.SortedRows); cleaned > 0)
+    ports.Trace("Control characters dropped from " + std::to_string(cleaned) +
+                " rows (a TAB, CR or LF became a blank)");
   // 8. The sorted-row dump, replacing an older one.
   std::filesystem::path dump = g.OutputFolder + p.Output.OutputBaseName + "txt";
   std::string error;

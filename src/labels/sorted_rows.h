@@ -58,6 +58,16 @@ std::string SortedRowDumpText(const std::vector<SourceRow>& rows);
 // no ".".
 std::string OutputBaseNameOf(std::string_view sourceFile);
 
+// Cleans text of ArchivesSpace or a workbook for the labels: a TAB, CR or
+// LF becomes a blank (it separates words, and raw it would jump to a tab
+// stop or split a line of the data file), every other control character
+// (below 0x20, and DEL) is dropped. True when the text changed.
+bool CleanControlCharacters(std::string& text);
+
+// The sorted rows' titles and container fields cleaned so; the number of
+// rows that held a control character.
+int64_t CleanSortedRows(std::vector<SourceRow>& rows);
+
 // The progress text of a percentage with one decimal, as the progress window
 // is fed it: "12.5", "0.3", "100.0".
 std::string OneDecimalPercentText(int64_t part, int64_t total);

@@ -375,6 +375,17 @@ bool PrepareWorksheet(ReaderParts p, WorkbookSheetCells& cells, const Spreadshee
 
 // ---- the reader ------------------------------------------------------------
 
+namespace {
+
+// Why PrepareWorksheet passed a worksheet over: its first row gives no
+// container type in the mapped type column.
+std::string PassedOverHint(const SpreadsheetColumns& cols) {
+  return "Its first row has no container type in column " + cols.Type +
+         ", so the worksheet is passed over. Give that row its type (or a header), or map no type column.";
+}
+
+}  // namespace
+
 bool SpreadsheetSource::Open(RunValues& values, ReaderParts p) {
   const ThemeGeneralSettings& g = p.Settings.Theme.General;
   // 1. Caption collection, progress window, box-line settings.
@@ -505,6 +516,13 @@ SpreadsheetSource::Step SpreadsheetSource::NextWorksheet(RunContext& run) {
         }
         return Step::Worksheet;
       }
+    }
+    // A chosen worksheet passed over for the empty type cell of its first
+    // row makes no label: the run says so instead of ending as if it had
+    // printed.
+    if (!run.CancelRequested()) {
+      TellNoPrintableRows(run, g.SourceFile, run.Source.WorksheetDisplayName, PassedOverHint(cols_));
+      return Refuse(run.Values, run);
     }
     // 6.9
     EndWorksheet(run.Values, run);

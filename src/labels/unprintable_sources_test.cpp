@@ -115,6 +115,40 @@ TEST(UnprintableSources, StopTheRunWithAMessageAndKeepThePreviousLabels) {
   }
 }
 
+// A chosen worksheet whose first row has an empty type cell (the type column
+// mapped) is passed over: the run says so, as for a worksheet with no rows,
+// and the labels of the run before stay.
+TEST(UnprintableSources, AChosenWorksheetPassedOverIsSaid) {
+  LabelRun t;
+  const std::string path = t.Out.Folder() + "Inventory.xlsx";
+  t.Run->Theme.General.SourceFile = path;
+  t.Run->Theme.General.SourceFileWorksheets = "*INVENTORY*";
+  AddColumn(t.Run->Values, FieldTopContainerType, 'D');
+  testing::WriteAll(path, Workbook({"Inventory"}, {{{"1", "1", "Letters", "Box"}, {"1", "2", "Minutes", "Box"}}}));
+  ASSERT_TRUE(ProduceLabels(*t.Run));
+  const std::map<std::string, std::string> before = LabelFiles(t);
+  ASSERT_FALSE(before.empty());
+
+  t.Ui.Events.clear();
+  t.Reset();
+  t.Run->Theme.General.SourceFile = path;
+  t.Run->Theme.General.SourceFileWorksheets = "*INVENTORY*";
+  AddColumn(t.Run->Values, FieldTopContainerType, 'D');
+  const std::string bad = Workbook({"Inventory"}, {{{"1", "1", "Letters", ""}, {"1", "2", "Minutes", "Box"}}});
+  testing::WriteAll(path, bad);
+  EXPECT_FALSE(ProduceLabels(*t.Run));
+  EXPECT_EQ(t.Ui.Texts(ScriptedUiPort::Kind::Tell),
+            std::vector<std::string>{"The worksheet \"Inventory\" of the source file holds no rows the theme can "
+                                     "print:\n" +
+                                     path +
+                                     "\n\nIts first row has no container type in column D, so the worksheet is "
+                                     "passed over. Give that row its type (or a header), or map no type column."});
+  std::map<std::string, std::string> expected = before;
+  expected["Inventory.xlsx"] = bad;
+  EXPECT_EQ(LabelFiles(t), expected);
+  EXPECT_FALSE(t.Ui.CancelRequested());
+}
+
 // Box labels only: the run of numbers still gives its labels from the source
 // of box-number rows the window writes for it.
 TEST(UnprintableSources, BoxLabelsOnlyStillMakeTheirSequentialLabels) {

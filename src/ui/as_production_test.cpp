@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -139,12 +140,67 @@ TEST(ArchivesSpaceInTheWindow, FolderAndBoxLabelsOfAResourceThroughTheOfficeSuit
   // Two labels side by side share the lines of the page: each text below
   // stays within one line of one label.
   for (const char* text : {"Hålogaland Shipping Papers", "Letters, 1950-1955", "Business letters. Ledger letters 20",
-                           "Family letters. Letters to «Jean». Postcard from Tromsø",
+                           "Family letters. Letters to «Jean». Postcard", "from Tromsø",
                            "Series spc-ms123 Box 2 / Folder 1", "Box 10 / Folder 1 / Object b", "Box 1A / Folder 3"})
     EXPECT_NE(folders.find(text), std::string::npos) << text << "\n" << folders;
   const std::string boxes = AllText((pdfs.Path() / "ArchivesSpaceData.10.Box.00001.pdf").string());
   for (const char* text : {"Series spc-ms123 Box 1 ", "Box 2 ", "Box 10 ", "Box 1A ", "Box 20 "})
     EXPECT_NE(boxes.find(text), std::string::npos) << text << "\n" << boxes;
+}
+
+// A walk of listed top containers, as a user runs it: the box labels carry
+// the resource's name on the collection-name line, and the warning line on
+// the box that holds a restricted folder only.
+TEST(ArchivesSpaceInTheWindow, TopContainerBoxLabelsShowTheirWarningLinesThroughTheOfficeSuite) {
+  REQUIRE_TEST_DB();
+  for (const char* tool : {"soffice", "pdftotext"})
+    if (!testing::ToolAvailable(tool)) GTEST_SKIP() << tool << " is not installed";
+  Program p;
+  MainWindow& w = *p.Window;
+  ArchivesSpaceTheme(p, "7400");
+  w.txtGeneric(20)->setText("1 2 *");
+  w.txtBoxLabel(kWarningLine)->setText("RESTRICTED");
+  ASSERT_TRUE(w.optApplyWarningLine(1)->isEnabled());
+  w.optApplyWarningLine(1)->setChecked(true);
+  ASSERT_EQ(p.Errors(), std::vector<std::string>{});
+  w.Command1(1)->click();
+  EXPECT_EQ(p.Ended, 1);
+  ASSERT_THAT(p.Out.Names(".rtf"), ::testing::Contains("ArchivesSpaceData.7400.Box.00001.rtf"));
+  ScratchFolder pdfs, profile;
+  ASSERT_TRUE(testing::ConvertToPdf({(p.Out.Path() / "ArchivesSpaceData.7400.Box.00001.rtf").string()},
+                                    pdfs.Folder(), profile.Folder()));
+  const std::string boxes = AllText((pdfs.Path() / "ArchivesSpaceData.7400.Box.00001.pdf").string());
+  EXPECT_EQ(boxes.find("%T%"), std::string::npos) << boxes;
+  // Labels side by side share their lines: box 1's warning stands on the
+  // line of warnings before the two box lines.
+  size_t names = 0;
+  for (size_t at = boxes.find("Marsh Family Papers"); at != std::string::npos;
+       at = boxes.find("Marsh Family Papers", at + 1))
+    ++names;
+  EXPECT_EQ(names, 2u) << boxes;
+  size_t warnings = 0;
+  for (size_t at = boxes.find("RESTRICTED"); at != std::string::npos; at = boxes.find("RESTRICTED", at + 1))
+    ++warnings;
+  EXPECT_EQ(warnings, 1u) << boxes;
+  // The page as laid out: the warning stands in box 1's column.
+  const std::vector<std::string> pages =
+      testing::PdfPageTexts((pdfs.Path() / "ArchivesSpaceData.7400.Box.00001.pdf").string());
+  ASSERT_FALSE(pages.empty());
+  auto column = [&](const std::string& text) -> int64_t {
+    for (size_t at = 0; at < pages[0].size();) {
+      size_t end = pages[0].find('\n', at);
+      if (end == std::string::npos) end = pages[0].size();
+      const size_t found = pages[0].substr(at, end - at).find(text);
+      if (found != std::string::npos) return static_cast<int64_t>(found);
+      at = end + 1;
+    }
+    return -1;
+  };
+  const int64_t warning = column("RESTRICTED"), box1 = column("box 1"), box2 = column("box 2");
+  ASSERT_GE(warning, 0) << pages[0];
+  ASSERT_GE(box1, 0) << pages[0];
+  ASSERT_GE(box2, 0) << pages[0];
+  EXPECT_LT(std::abs(warning - box1), std::abs(warning - box2)) << pages[0];
 }
 
 }  // namespace
