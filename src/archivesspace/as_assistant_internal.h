@@ -49,6 +49,17 @@ inline constexpr char kAsLocationColumns[] =
 // col[10]); its sorting form goes to sort.
 std::string AsComposeLocation(Utf8MarcRecordClass& m, const std::string col[11], std::string& sort);
 
+// The statements PrefetchResource runs, each with one parameter, the
+// resource's id. Each starts from the resource's own objects (their
+// root_record_id is indexed) and joins in the order written, so what the
+// server reads grows with the resource, not with the database; the plan test
+// checks that every table they read is reached through an index.
+struct AsPrefetchStatement {
+  const char* Name;
+  std::string Sql;
+};
+const std::vector<AsPrefetchStatement>& AsPrefetchStatements();
+
 // Leading and trailing blanks removed.
 std::string AsTrim(std::string_view s);
 // The decimal digits of a database id; false for anything else (ids are

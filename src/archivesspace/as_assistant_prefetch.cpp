@@ -13,11 +13,17 @@ namespace vellory {
 
 namespace {
 
-// The top containers the resource's objects use.
-const char kResourceContainers[] =
-    "SELECT L2.top_container_id FROM archival_object A2 JOIN instance I2 ON I2.archival_object_id = A2.id "
-    "JOIN sub_container S2 ON S2.instance_id = I2.id "
-    "JOIN top_container_link_rlshp L2 ON L2.sub_container_id = S2.id WHERE A2.root_record_id = ?";
+// The top containers the resource's objects use, as a derived table C: the
+// server makes it from the resource's objects and the statements below start
+// from it, rather than from every top container or link of the database.
+#define RESOURCE_CONTAINERS                                                       \
+  "(SELECT DISTINCT L2.top_container_id FROM archival_object A2 "                 \
+  "STRAIGHT_JOIN instance I2 ON I2.archival_object_id = A2.id "                   \
+  "STRAIGHT_JOIN sub_container S2 ON S2.instance_id = I2.id "                     \
+  "STRAIGHT_JOIN top_container_link_rlshp L2 ON L2.sub_container_id = S2.id "     \
+  "WHERE A2.root_record_id = ?) C "
+
+enum PrefetchStep { kObjects, kHousedAt, kLocations, kContainers, kDigitalObjects, kContainerLinks };
 
 int64_t PositionValue(const std::string& p) {
   try {
@@ -28,6 +34,36 @@ int64_t PositionValue(const std::string& p) {
 }
 
 }  // namespace
+
+const std::vector<AsPrefetchStatement>& AsPrefetchStatements() {
+  static const std::vector<AsPrefetchStatement> statements{
+      {"objects", std::string("SELECT id, ") + kAsObjectColumns + " FROM archival_object WHERE root_record_id = ?"},
+      {"housed at",
+       "SELECT STRAIGHT_JOIN H.top_container_id, H.location_id FROM " RESOURCE_CONTAINERS
+       "JOIN top_container_housed_at_rlshp H ON H.top_container_id = C.top_container_id ORDER BY H.id"},
+      {"locations", std::string("SELECT STRAIGHT_JOIN DISTINCT L.id, ") + kAsLocationColumns +
+                        " FROM " RESOURCE_CONTAINERS
+                        "JOIN top_container_housed_at_rlshp H ON H.top_container_id = C.top_container_id "
+                        "JOIN location L ON L.id = H.location_id"},
+      {"containers",
+       "SELECT STRAIGHT_JOIN I.archival_object_id, I.instance_type_id, S.type_2_id, S.indicator_2, S.type_3_id, "
+       "S.indicator_3, T.indicator, T.type_id, T.barcode, T.id FROM archival_object A "
+       "JOIN instance I ON I.archival_object_id = A.id JOIN sub_container S ON S.instance_id = I.id "
+       "JOIN top_container_link_rlshp L ON L.sub_container_id = S.id "
+       "JOIN top_container T ON T.id = L.top_container_id WHERE A.root_record_id = ? ORDER BY I.id, S.id, L.id"},
+      {"digital objects",
+       "SELECT STRAIGHT_JOIN I.archival_object_id, I.id, T4.id, T4.publish, hex(T4.title), T4.digital_object_id "
+       "FROM archival_object A JOIN instance I ON I.archival_object_id = A.id "
+       "JOIN instance_do_link_rlshp T3 ON T3.instance_id = I.id "
+       "JOIN digital_object T4 ON T4.id = T3.digital_object_id WHERE A.root_record_id = ? ORDER BY I.id, T3.id"},
+      {"container links",
+       "SELECT STRAIGHT_JOIN L.top_container_id, I.archival_object_id, I.resource_id, S.type_2_id, S.indicator_2 "
+       "FROM " RESOURCE_CONTAINERS
+       "JOIN top_container_link_rlshp L ON L.top_container_id = C.top_container_id "
+       "JOIN sub_container S ON S.id = L.sub_container_id JOIN instance I ON I.id = S.instance_id ORDER BY L.id"},
+  };
+  return statements;
+}
 
 const std::string& AsAssistant::PrefetchedResourceID() const {
   static const std::string none;
@@ -52,8 +88,8 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
   int64_t& set = prefetchRs_;
 
   // 1. The objects.
-  Run(set, std::string("SELECT id, ") + kAsObjectColumns + " FROM archival_object WHERE root_record_id = ?",
-      {sResourceID});
+  const std::vector<AsPrefetchStatement>& sql = AsPrefetchStatements();
+  Run(set, sql[kObjects].Sql, {sResourceID});
   struct ChildRef {
     int64_t Position;
     std::string Id;
@@ -81,11 +117,7 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
 
   // 2. The locations of the top containers the resource uses, through the
   // housed-at cache and the location cache.
-  Run(set,
-      std::string("SELECT H.top_container_id, H.location_id FROM top_container_housed_at_rlshp H "
-                  "WHERE H.top_container_id IN (") +
-          kResourceContainers + ") ORDER BY H.id",
-      {sResourceID});
+  Run(set, sql[kHousedAt].Sql, {sResourceID});
   std::unordered_map<std::string, std::string> housed;
   while (Next(set)) {
     std::string tc = Col(set, 1);
@@ -93,12 +125,7 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
     housed.emplace(tc, Col(set, 2));
   }
   for (auto& [tc, location] : housed) housedAtCache_[tc] = location;
-  Run(set,
-      std::string("SELECT DISTINCT L.id, ") + kAsLocationColumns +
-          " FROM location L JOIN top_container_housed_at_rlshp H ON H.location_id = L.id "
-          "WHERE H.top_container_id IN (" +
-          kResourceContainers + ")",
-      {sResourceID});
+  Run(set, sql[kLocations].Sql, {sResourceID});
   while (Next(set)) {
     std::string id = Col(set, 1);
     if (locationCache_.Exists(id)) continue;
@@ -109,13 +136,7 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
   }
 
   // 3. The container pass of every object.
-  Run(set,
-      "SELECT I.archival_object_id, I.instance_type_id, S.type_2_id, S.indicator_2, S.type_3_id, S.indicator_3, "
-      "T.indicator, T.type_id, T.barcode, T.id FROM archival_object A "
-      "JOIN instance I ON I.archival_object_id = A.id JOIN sub_container S ON S.instance_id = I.id "
-      "JOIN top_container_link_rlshp L ON L.sub_container_id = S.id "
-      "JOIN top_container T ON T.id = L.top_container_id WHERE A.root_record_id = ? ORDER BY I.id, S.id, L.id",
-      {sResourceID});
+  Run(set, sql[kContainers].Sql, {sResourceID});
   while (Next(set)) {
     YieldToUi();
     InstanceRecord r;
@@ -136,12 +157,7 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
   }
 
   // 4. The digital objects of every object's instances.
-  Run(set,
-      "SELECT I.archival_object_id, I.id, T4.id, T4.publish, hex(T4.title), T4.digital_object_id "
-      "FROM archival_object A JOIN instance I ON I.archival_object_id = A.id "
-      "JOIN instance_do_link_rlshp T3 ON T3.instance_id = I.id "
-      "JOIN digital_object T4 ON T4.id = T3.digital_object_id WHERE A.root_record_id = ? ORDER BY I.id, T3.id",
-      {sResourceID});
+  Run(set, sql[kDigitalObjects].Sql, {sResourceID});
   std::string last_instance;
   while (Next(set)) {
     std::vector<InstanceRecord>& list = p->DigitalInstances[Col(set, 1)];
@@ -157,12 +173,7 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
 
   // 5. Everything in the top containers the resource uses (objects of other
   // resources and resource-level instances included).
-  Run(set,
-      std::string("SELECT L.top_container_id, I.archival_object_id, I.resource_id, S.type_2_id, S.indicator_2 "
-                  "FROM top_container_link_rlshp L JOIN sub_container S ON S.id = L.sub_container_id "
-                  "JOIN instance I ON I.id = S.instance_id WHERE L.top_container_id IN (") +
-          kResourceContainers + ") ORDER BY L.id",
-      {sResourceID});
+  Run(set, sql[kContainerLinks].Sql, {sResourceID});
   while (Next(set)) {
     PrefetchedContainerLink l;
     l.ArchivalObjectID = Col(set, 2);

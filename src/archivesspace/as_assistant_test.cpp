@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "archivesspace/as_assistant_internal.h"
 #include "odbc/vger_reader_dll_class6.h"
 #include "testing/stopped_server.h"
 
@@ -584,6 +586,42 @@ TEST(AsAssistantDb, LargeResourceTakesAFixedNumberOfQueries) {
   // The resource query, its instances and count, and the box list: the same
   // handful whatever the number of objects.
   EXPECT_LE(a->QueryCount(), 8);
+}
+
+// The server's plan of each prefetch statement for the large resource: every
+// table it joins is reached through an index (a derived table the statement
+// makes from the resource's objects aside) and none is read whole, so a label run's server time follows the size of the
+// resource, not that of the database.
+TEST(AsAssistantDb, PrefetchStatementsFollowTheResourceThroughIndexes) {
+  REQUIRE_TEST_DB();
+  VgerReaderDllClass6 r;
+  r.DSN(Env("VELLORY_TEST_DSN"));
+  r.uID(Env("VELLORY_TEST_DB_USER"));
+  r.PWD(Env("VELLORY_TEST_DB_PASSWORD"));
+  ASSERT_TRUE(r.ConnectToVoyager());
+  for (const AsPrefetchStatement& st : AsPrefetchStatements()) {
+    r.SQLString("EXPLAIN " + st.Sql);
+    for (int64_t p = 1; p <= static_cast<int64_t>(std::count(st.Sql.begin(), st.Sql.end(), '?')); ++p)
+      r.BindParameter(p, 4, 1, "9000");
+    r.ResultSet(0);
+    r.ExecuteSQL();
+    const int64_t set = r.ResultSet();
+    int tables = 0;
+    for (r.GetNextRow(set); !r.EndOfData(set); r.GetNextRow(set)) {
+      const std::string table = r.CurrentRow(set, 3), type = r.CurrentRow(set, 4), key = r.CurrentRow(set, 6);
+      if (table.empty() || table[0] == '<') continue;
+      ++tables;
+      // The plain read of the resource's own rows may be a scan where the
+      // resource is most of the table (as 9000 is here): it is as large as
+      // the resource either way.
+      if (std::string_view(st.Name) == "objects") continue;
+      EXPECT_FALSE(key.empty()) << st.Name << ": " << table << " is read without an index";
+      EXPECT_NE(type, "ALL") << st.Name << ": " << table << " is read whole";
+      EXPECT_NE(type, "index") << st.Name << ": " << table << " is read whole through an index";
+    }
+    EXPECT_GT(tables, 0) << st.Name;
+  }
+  r.Disconnect();
 }
 
 TEST(AsAssistantDb, AStoppedServerGivesTheTimeoutError) {
