@@ -23,7 +23,7 @@ namespace {
   "STRAIGHT_JOIN top_container_link_rlshp L2 ON L2.sub_container_id = S2.id "     \
   "WHERE A2.root_record_id = ?) C "
 
-enum PrefetchStep { kObjects, kHousedAt, kLocations, kContainers, kDigitalObjects, kContainerLinks };
+enum PrefetchStep { kObjects, kHousedAt, kContainers, kDigitalObjects, kContainerLinks };
 
 int64_t PositionValue(const std::string& p) {
   try {
@@ -38,13 +38,10 @@ int64_t PositionValue(const std::string& p) {
 const std::vector<AsPrefetchStatement>& AsPrefetchStatements() {
   static const std::vector<AsPrefetchStatement> statements{
       {"objects", std::string("SELECT id, ") + kAsObjectColumns + " FROM archival_object WHERE root_record_id = ?"},
-      {"housed at",
-       "SELECT STRAIGHT_JOIN H.top_container_id, H.location_id FROM " RESOURCE_CONTAINERS
-       "JOIN top_container_housed_at_rlshp H ON H.top_container_id = C.top_container_id ORDER BY H.id"},
-      {"locations", std::string("SELECT STRAIGHT_JOIN DISTINCT L.id, ") + kAsLocationColumns +
+      {"housed at", std::string("SELECT STRAIGHT_JOIN H.top_container_id, H.location_id, L.id, ") + kAsLocationColumns +
                         " FROM " RESOURCE_CONTAINERS
                         "JOIN top_container_housed_at_rlshp H ON H.top_container_id = C.top_container_id "
-                        "JOIN location L ON L.id = H.location_id"},
+                        "LEFT JOIN location L ON L.id = H.location_id ORDER BY H.id"},
       {"containers",
        "SELECT STRAIGHT_JOIN I.archival_object_id, I.instance_type_id, S.type_2_id, S.indicator_2, S.type_3_id, "
        "S.indicator_3, T.indicator, T.type_id, T.barcode, T.id FROM archival_object A "
@@ -116,24 +113,21 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
   }
 
   // 2. The locations of the top containers the resource uses, through the
-  // housed-at cache and the location cache.
+  // housed-at cache (the first housed-at row of each container) and the
+  // location cache, in one statement.
   Run(set, sql[kHousedAt].Sql, {sResourceID});
   std::unordered_map<std::string, std::string> housed;
   while (Next(set)) {
     std::string tc = Col(set, 1);
-    if (housed.count(tc)) continue;  // the first housed-at row counts
-    housed.emplace(tc, Col(set, 2));
-  }
-  for (auto& [tc, location] : housed) housedAtCache_[tc] = location;
-  Run(set, sql[kLocations].Sql, {sResourceID});
-  while (Next(set)) {
-    std::string id = Col(set, 1);
-    if (locationCache_.Exists(id)) continue;
+    if (!housed.count(tc)) housed.emplace(tc, Col(set, 2));  // the first housed-at row counts
+    std::string id = Col(set, 3);
+    if (id.empty() || locationCache_.Exists(id)) continue;
     std::string col[11], sort;
-    for (int c = 1; c <= 10; ++c) col[c] = HexToText(Col(set, c + 1));
+    for (int c = 1; c <= 10; ++c) col[c] = HexToText(Col(set, c + 3));
     std::string display = AsComposeLocation(Marc(), col, sort);
     locationCache_.Add(id, display + "\t" + sort);
   }
+  for (auto& [tc, location] : housed) housedAtCache_[tc] = location;
 
   // 3. The container pass of every object.
   Run(set, sql[kContainers].Sql, {sResourceID});
