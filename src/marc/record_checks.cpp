@@ -1,7 +1,7 @@
 // Utf8MarcRecordClass: read-only checks of the record held (subfields that
 // normalize to nothing, headings that begin with the wrong subfield, blank
-// subfield codes, suppressed references, RDA records). They walk the
-// record store directly and leave both cursors where they are.
+// subfield codes, suppressed references, RDA records). They read the record
+// through its view and leave both cursors where they are.
 #include <string>
 #include <string_view>
 
@@ -88,22 +88,12 @@ bool Utf8MarcRecordClass::TestRecordForEmptySubfields(std::string& sReturnMessag
   const std::string list = format == "A"   ? FieldsToTestForEmptySubfieldsAuth()
                            : format == "H" ? FieldsToTestForEmptySubfieldsHold()
                                            : FieldsToTestForEmptySubfieldsBib();
-  int64_t field_steps = 0;
-  for (int64_t k = store_.FirstFieldIndex(); k != -1;) {
-    const int64_t slot = k;
-    const FieldEntry* f = store_.Field(slot);
-    if (f == nullptr || ++field_steps > store_.FieldCount()) break;  // a broken chain ends the walk
-    k = f->NextIndex;
-    if (f->Deleted || (f->Tag.size() >= 2 && f->Tag[0] == '0' && f->Tag[1] == '0')) continue;
-    if (list.size() >= 3 && list.find(f->Tag) == std::string::npos) continue;
-    int64_t steps = 0;
-    for (int64_t s = f->FirstSubfield; s != -1;) {
-      const SubfieldEntry* e = store_.Subfield(slot, s);
-      if (e == nullptr || ++steps > f->SubfieldCount + 1) break;
-      if (!e->Deleted && SubfieldNormForm(*e).empty())
-        AddLine(sReturnMessages, f->Tag + " $" + e->Code + " normalizes to nothing");
-      s = e->NextIndex;
-    }
+  for (const MarcFieldView f : RecordView().Fields()) {
+    if (f.HasControlTag()) continue;
+    if (list.size() >= 3 && list.find(f.Tag()) == std::string::npos) continue;
+    for (const MarcSubfieldView s : f.Subfields())
+      if (SubfieldNormForm(s.Entry()).empty())
+        AddLine(sReturnMessages, f.Tag() + " $" + s.Code() + " normalizes to nothing");
   }
   return !sReturnMessages.empty();
 }
@@ -186,15 +176,11 @@ namespace {
 char ReferenceCode(const MarcRecordStore& store, int64_t field, const std::string& format, size_t position) {
   const FieldEntry* f = store.Field(field);
   if (format != "A" || f == nullptr || f->Tag.empty() || (f->Tag[0] != '4' && f->Tag[0] != '5')) return 'n';
-  int64_t steps = 0;
-  for (int64_t s = f->FirstSubfield; s != -1;) {
-    const SubfieldEntry* e = store.Subfield(field, s);
-    if (e == nullptr || ++steps > f->SubfieldCount + 1) break;
-    if (!e->Deleted && e->Code == "w") {
-      const std::string padded = e->Text + "nnnn";
+  for (const MarcSubfieldView s : MarcRecordView(store).SubfieldsOf(field)) {
+    if (s.Code() == "w") {
+      const std::string padded = s.Text() + "nnnn";
       return position < padded.size() ? padded[position] : 'n';
     }
-    s = e->NextIndex;
   }
   return 'n';
 }
@@ -217,25 +203,14 @@ bool Utf8MarcRecordClass::RdaRecord() const {
         f008 == nullptr ? nullptr : store_.Subfield(store_.Field008Index(), f008->FirstSubfield);
     if (text == nullptr || text->Text.size() <= 10 || text->Text[10] != 'z') return false;
   }
-  int64_t field_steps = 0;
-  for (int64_t k = store_.FirstFieldIndex(); k != -1;) {
-    const FieldEntry* f = store_.Field(k);
-    if (f == nullptr || ++field_steps > store_.FieldCount()) return false;
-    if (!f->Deleted && f->Tag == "040") {
-      // The $e after the field's first subfield, as a search continued from
-      // the first subfield finds them.
-      int64_t steps = 0;
-      bool first = true;
-      for (int64_t s = f->FirstSubfield; s != -1;) {
-        const SubfieldEntry* e = store_.Subfield(k, s);
-        if (e == nullptr || ++steps > f->SubfieldCount + 1) break;
-        if (!first && !e->Deleted && e->Code == "e" && SubfieldNormForm(*e) == "RDA") return true;
-        first = false;
-        s = e->NextIndex;
-      }
-      return false;  // only the first 040 counts
-    }
-    k = f->NextIndex;
+  for (const MarcFieldView f : RecordView().Fields()) {
+    if (f.Tag() != "040") continue;
+    // The $e after the field's first subfield, as a search continued from
+    // the first subfield finds them.
+    const int64_t first = f.Entry().FirstSubfield;
+    for (const MarcSubfieldView s : f.Subfields())
+      if (s.Slot() != first && s.Code() == "e" && SubfieldNormForm(s.Entry()) == "RDA") return true;
+    return false;  // only the first 040 counts
   }
   return false;
 }

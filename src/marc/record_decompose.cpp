@@ -266,8 +266,8 @@ void Utf8MarcRecordClass::AutoDecomposeUtf8Record() {
     if (!(f->Tag > "009" || f->Tag < "000")) continue;
     // Most fields hold nothing to decompose: their subfield texts tell at once.
     bool may = false;
-    for (int64_t k = f->FirstSubfield; const SubfieldEntry* s = store_.Subfield(fldPointer_, k); k = s->NextIndex) {
-      if (!s->Deleted && (MayDecompose(s->Code) || MayDecompose(s->Text))) {
+    for (const MarcSubfieldView s : RecordView().SubfieldsOf(fldPointer_)) {
+      if (MayDecompose(s.Code()) || MayDecompose(s.Text())) {
         may = true;
         break;
       }

@@ -140,8 +140,8 @@ bool Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsInAllFields() {
     // Only a field that holds a mark to adjust is rewritten: writing back an
     // unchanged text would only store again what is stored.
     bool holds = false;
-    for (int64_t k = f->FirstSubfield; const SubfieldEntry* s = store_.Subfield(fldPointer_, k); k = s->NextIndex) {
-      if (!s->Deleted && HoldsMarksToAdjust(s->Text, useDoubleWidthDiacritics_)) {
+    for (const MarcSubfieldView s : RecordView().SubfieldsOf(fldPointer_)) {
+      if (HoldsMarksToAdjust(s.Text(), useDoubleWidthDiacritics_)) {
         holds = true;
         break;
       }

@@ -38,8 +38,8 @@ class RecordEditTest : public ::testing::Test {
   }
   static std::string Tags(const Utf8MarcRecordClass& r, bool withDeleted = false) {
     std::string out;
-    for (int64_t i = r.FirstFieldIndex(); const FieldEntry* f = r.Store().Field(i); i = f->NextIndex)
-      if (withDeleted || !f->Deleted) out += (out.empty() ? "" : " ") + f->Tag;
+    for (const MarcFieldView f : r.RecordView().LinkedFields())
+      if (withDeleted || !f.Deleted()) out += (out.empty() ? "" : " ") + f.Tag();
     return out;
   }
   fs::path root_;

@@ -152,13 +152,15 @@ void Utf8MarcRecordClass::PlaceNewField(int64_t slot, bool bForceToFirst) {
     store_.LinkFieldBefore(slot, x);
   };
   auto moveAfter = [&](int64_t x) {
-    if (x == nf.PrevIndex) return;
+    if (x == store_.PrevField(slot)) return;
     store_.UnlinkField(slot);
     store_.LinkFieldAfter(slot, x);
   };
 
   if (!nf.LinkKey.empty()) {
-    for (int64_t i = store_.FirstFieldIndex(); const FieldEntry* x = store_.Field(i); i = x->NextIndex) {
+    for (const MarcFieldView v : RecordView().LinkedFields()) {
+      const int64_t i = v.Slot();
+      const FieldEntry* x = &v.Entry();
       if (i == slot) continue;
       if (x->SortKey != nf.SortKey) {
         if (x->SortKey > nf.SortKey) {
@@ -187,10 +189,11 @@ void Utf8MarcRecordClass::PlaceNewField(int64_t slot, bool bForceToFirst) {
   }
 
   if (nf.Tag == "880" && pairing) {
-    for (int64_t i = store_.FirstFieldIndex(); const FieldEntry* x = store_.Field(i); i = x->NextIndex) {
-      if (i == slot) continue;
-      if (!x->Deleted && x->SortKey == nf.SortKey && x->LinkKey.empty()) {
-        moveAfter(i);
+    for (const MarcFieldView v : RecordView().Fields()) {
+      const FieldEntry* x = &v.Entry();
+      if (v.Slot() == slot) continue;
+      if (x->SortKey == nf.SortKey && x->LinkKey.empty()) {
+        moveAfter(v.Slot());
         return;
       }
     }
@@ -203,10 +206,11 @@ void Utf8MarcRecordClass::PlaceNewField(int64_t slot, bool bForceToFirst) {
   const int againstMax = nf.SortKey.compare(maxSortKey_);
   if (againstMax > 0 || (!bForceToFirst && againstMax == 0)) return;
   int64_t insertAt = -1;
-  for (int64_t i = store_.FirstFieldIndex(); const FieldEntry* x = store_.Field(i); i = x->NextIndex) {
-    if (i == slot) continue;
+  for (const MarcFieldView v : RecordView().LinkedFields()) {
+    const FieldEntry* x = &v.Entry();
+    if (v.Slot() == slot) continue;
     if ((!x->Deleted && x->SortKey > nf.SortKey) || (bForceToFirst && x->SortKey == nf.SortKey)) {
-      insertAt = i;
+      insertAt = v.Slot();
       break;
     }
   }
@@ -355,8 +359,6 @@ SubfieldEntry& Utf8MarcRecordClass::AppendReadSubfield(int64_t slot, char code, 
   s.Deleted = false;
   s.Boolean1 = false;
   s.Boolean2 = false;
-  s.NextIndex = -1;
-  s.PrevIndex = -1;
   // The group of the code, as FindSfdOrderGroup gives it.
   s.OrderGroup = 1;
   s.OrderGroupType = 2;
@@ -529,12 +531,11 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view sTag, std::string
   if (preserveLeadingNumericSubfields_) {
     // Leading numeric subfields the new text lacks are kept in front of it.
     std::string kept;
-    for (int64_t k = f->FirstSubfield; const SubfieldEntry* s = store_.Subfield(fldPointer_, k); k = s->NextIndex) {
-      if (s->Deleted) continue;
-      if (s->Code > "9") break;
-      if (s->Code.size() == 1 && s->Code[0] >= '0' && s->Code[0] <= '9' &&
-          text.find(std::string(1, kDelimiter) + s->Code) == std::string::npos)
-        kept += std::string(1, kDelimiter) + s->Code + s->Text;
+    for (const MarcSubfieldView s : RecordView().SubfieldsOf(fldPointer_)) {
+      if (s.Code() > "9") break;
+      if (s.Code().size() == 1 && s.Code()[0] >= '0' && s.Code()[0] <= '9' &&
+          text.find(std::string(1, kDelimiter) + s.Code()) == std::string::npos)
+        kept += std::string(1, kDelimiter) + s.Code() + s.Text();
     }
     text.insert(0, kept);
   }
@@ -559,8 +560,8 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view sTag, std::string
   } else if (sortKey == f->SortKey && linkKey == f->LinkKey) {
     keep = true;
   } else if (!(!f->LinkKey.empty() && !linkKey.empty() && f->LinkKey != linkKey)) {
-    const FieldEntry* next = store_.Field(f->NextIndex);
-    const FieldEntry* prev = store_.Field(f->PrevIndex);
+    const FieldEntry* next = store_.Field(store_.NextField(fldPointer_));
+    const FieldEntry* prev = store_.Field(store_.PrevField(fldPointer_));
     keep = (next == nullptr || next->SortKey >= sortKey) && (prev == nullptr || prev->SortKey <= sortKey);
   }
 

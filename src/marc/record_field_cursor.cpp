@@ -37,7 +37,7 @@ void Utf8MarcRecordClass::SfdPointer(int64_t vNewValue) {
 // deleted fields is passed in microseconds.
 bool Utf8MarcRecordClass::SkipDeleted(bool forward) {
   for (const FieldEntry* f = store_.Field(fldPointer_); f != nullptr && f->Deleted; f = store_.Field(fldPointer_)) {
-    FldPointer(forward ? f->NextIndex : f->PrevIndex);
+    FldPointer(forward ? store_.NextField(fldPointer_) : store_.PrevField(fldPointer_));
   }
   return fldWasFound_;
 }
@@ -70,8 +70,7 @@ bool Utf8MarcRecordClass::FldMoveNext(bool bSkipDeletedFields) {
   if (fldAtTop_) {
     FldPointer(store_.FirstFieldIndex());
   } else {
-    const FieldEntry* f = store_.Field(fldPointer_);
-    FldPointer(f == nullptr ? -1 : f->NextIndex);
+    FldPointer(store_.NextField(fldPointer_));
   }
   if (bSkipDeletedFields) SkipDeleted(true);
   ClearMarks{fldAtTop_, fldAtBottom_, sfdAtTop_, sfdAtBottom_}();
@@ -82,8 +81,7 @@ bool Utf8MarcRecordClass::FldMovePrev(bool bSkipDeletedFields) {
   if (fldAtBottom_) {
     FldPointer(store_.LastFieldIndex());
   } else {
-    const FieldEntry* f = store_.Field(fldPointer_);
-    FldPointer(f == nullptr ? -1 : f->PrevIndex);
+    FldPointer(store_.PrevField(fldPointer_));
   }
   if (bSkipDeletedFields) SkipDeleted(false);
   ClearMarks{fldAtTop_, fldAtBottom_, sfdAtTop_, sfdAtBottom_}();
@@ -128,24 +126,22 @@ bool Utf8MarcRecordClass::FldIsControl() const {
 std::string Utf8MarcRecordClass::FldText() const {
   const FieldEntry* f = store_.Field(fldPointer_);
   if (f == nullptr) return std::string();
-  if (f->Tag.size() >= 2 && f->Tag[0] == '0' && f->Tag[1] == '0') {
-    const SubfieldEntry* s = store_.Subfield(fldPointer_, f->FirstSubfield);
+  const MarcFieldView field(*f, fldPointer_);
+  if (field.HasControlTag()) {
+    const SubfieldEntry* s = field.FirstSubfield();
     return s == nullptr ? std::string() : s->Text;
   }
   std::string text;
-  int64_t steps = 0;
-  for (int64_t k = f->FirstSubfield; k != -1;) {
-    const SubfieldEntry* s = store_.Subfield(fldPointer_, k);
-    // A link outside the field's slots, or a chain longer than its slots,
-    // is a broken chain: nothing is read from it.
-    if (s == nullptr || ++steps > f->SubfieldCount + 1) return std::string();
-    if (!s->Deleted) {
-      text.push_back(marc_internal::kDelimiter);
-      text += s->Code;
-      text += s->Text;
-    }
-    k = s->NextIndex;
+  auto s = field.Subfields().begin();
+  for (; s != std::default_sentinel; ++s) {
+    const MarcSubfieldView live = *s;
+    text.push_back(marc_internal::kDelimiter);
+    text += live.Code();
+    text += live.Text();
   }
+  // A link outside the field's slots, or a chain longer than its slots, is
+  // a broken chain: nothing is read from it.
+  if (s.Broken()) return std::string();
   return text;
 }
 
@@ -154,11 +150,9 @@ void Utf8MarcRecordClass::FldText(std::string_view vNewValue) {
   if (f == nullptr) return;
   if (vNewValue.empty()) {
     // Every subfield is marked deleted; the field stays and reads as "".
-    for (int64_t k = f->FirstSubfield; SubfieldEntry* s = store_.Subfield(fldPointer_, k); k = s->NextIndex) {
-      if (!s->Deleted) {
-        s->Deleted = true;
-        f->Changed = true;
-      }
+    for (const MarcSubfieldView live : MarcFieldView(*f, fldPointer_).Subfields()) {
+      store_.Subfield(fldPointer_, live.Slot())->Deleted = true;
+      f->Changed = true;
     }
     return;
   }

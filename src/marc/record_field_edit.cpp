@@ -74,10 +74,10 @@ bool Utf8MarcRecordClass::StoreFieldTentatively(std::string_view tagIn, std::str
   bool fits = false;
   if (c != nullptr) {
     if (after) {
-      const FieldEntry* n = store_.Field(c->NextIndex);
+      const FieldEntry* n = store_.Field(store_.NextField(current));
       fits = c->SortKey <= sortKey && (n == nullptr || n->SortKey >= sortKey);
     } else {
-      const FieldEntry* p = store_.Field(c->PrevIndex);
+      const FieldEntry* p = store_.Field(store_.PrevField(current));
       fits = c->SortKey >= key && (p == nullptr || p->SortKey <= key);
     }
   }
@@ -150,16 +150,15 @@ void Utf8MarcRecordClass::FldInd2(std::string_view vNewValue) {
 void Utf8MarcRecordClass::FldShiftUp() {
   const FieldEntry* c = store_.Field(fldPointer_);
   if (c == nullptr) return;
-  const FieldEntry* p = store_.Field(c->PrevIndex);
+  const int64_t prev = store_.PrevField(fldPointer_);
+  const FieldEntry* p = store_.Field(prev);
   if (p == nullptr || p->SortKey != c->SortKey) return;
-  const int64_t prev = c->PrevIndex;
   store_.UnlinkField(fldPointer_);
   store_.LinkFieldBefore(fldPointer_, prev);
 }
 
 void Utf8MarcRecordClass::FldShiftDown() {
-  const FieldEntry* c = store_.Field(fldPointer_);
-  if (c == nullptr || c->NextIndex == -1) return;
+  if (store_.NextField(fldPointer_) == -1) return;
   const int64_t remembered = fldPointer_;
   if (FldMoveNext(true)) FldShiftUp();
   FldPointer(remembered);
@@ -175,8 +174,7 @@ void Utf8MarcRecordClass::FldChanged(bool vNewValue) {
 }
 
 void Utf8MarcRecordClass::FldChangedClearAll() {
-  for (int64_t i = store_.FirstFieldIndex(); FieldEntry* f = store_.Field(i); i = f->NextIndex)
-    if (!f->Deleted) f->Changed = false;
+  for (const MarcFieldView f : RecordView().Fields()) store_.Field(f.Slot())->Changed = false;
   FldPointer(-1);
 }
 

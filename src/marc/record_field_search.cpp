@@ -174,14 +174,12 @@ bool Utf8MarcRecordClass::FldTestLast(std::string_view sTag) {
 }
 
 std::string Utf8MarcRecordClass::FldNextTag() const {
-  const FieldEntry* f = store_.Field(fldPointer_);
-  const FieldEntry* n = f == nullptr ? nullptr : store_.Field(f->NextIndex);
+  const FieldEntry* n = store_.Field(store_.NextField(fldPointer_));
   return n == nullptr ? std::string() : n->Tag;
 }
 
 std::string Utf8MarcRecordClass::FldPrevTag() const {
-  const FieldEntry* f = store_.Field(fldPointer_);
-  const FieldEntry* p = f == nullptr ? nullptr : store_.Field(f->PrevIndex);
+  const FieldEntry* p = store_.Field(store_.PrevField(fldPointer_));
   return p == nullptr ? std::string() : p->Tag;
 }
 

@@ -103,17 +103,18 @@ std::string Utf8MarcRecordClass::FldTagTrue() const {
   const FieldEntry* f = store_.Field(fldPointer_);
   if (f == nullptr) return std::string();
   if (f->Tag != "880") return f->Tag;
-  for (int64_t k = f->FirstSubfield; const SubfieldEntry* s = store_.Subfield(fldPointer_, k); k = s->NextIndex)
-    if (s->Code == "6") return s->Text.substr(0, 3);
+  // A deleted $6 counts too.
+  for (const MarcSubfieldView s : RecordView().LinkedSubfieldsOf(fldPointer_))
+    if (s.Code() == "6") return s.Text().substr(0, 3);
   return "880";
 }
 
 bool Utf8MarcRecordClass::FldFormerHeading() const {
   const FieldEntry* f = store_.Field(fldPointer_);
   if (marcRecordFormat_ != "A" || f == nullptr) return false;
-  for (int64_t k = f->FirstSubfield; const SubfieldEntry* s = store_.Subfield(fldPointer_, k); k = s->NextIndex) {
-    if (s->Deleted || s->Code != "w") continue;
-    const std::string w = std::string(TrimBlanks(s->Text)) + "nnnn";
+  for (const MarcSubfieldView s : RecordView().SubfieldsOf(fldPointer_)) {
+    if (s.Code() != "w") continue;
+    const std::string w = std::string(TrimBlanks(s.Text())) + "nnnn";
     return w[2] != 'n';
   }
   return false;

@@ -128,11 +128,12 @@ bool Utf8MarcRecordClass::SerialBibliographicRecord(std::string_view sLeader) co
 bool Utf8MarcRecordClass::NationalAuthorityRecord(std::string& sReturnedAuthorityStandardNumber) {
   sReturnedAuthorityStandardNumber.clear();
   if (marcRecordFormat_ != "A") return false;
-  // The walks below follow the chain directly, so the cursors are never
-  // moved and the current field stays current.
+  // The walks below read the record through its view, so the cursors are
+  // never moved and the current field stays current.
+  const MarcRecordView view = RecordView();
   auto firstField = [&](std::string_view tag) -> int64_t {
-    for (int64_t i = store_.FirstFieldIndex(); const FieldEntry* f = store_.Field(i); i = f->NextIndex)
-      if (!f->Deleted && f->Tag == tag) return i;
+    for (const MarcFieldView f : view.Fields())
+      if (f.Tag() == tag) return f.Slot();
     return -1;
   };
   auto fieldText = [&](int64_t slot) {
@@ -148,12 +149,12 @@ bool Utf8MarcRecordClass::NationalAuthorityRecord(std::string& sReturnedAuthorit
     return true;
   }
   static constexpr std::string_view kNationalPrefixes[] = {"SH", "N ", "NO", "NB", "NR", "NS"};
-  for (int64_t i = store_.FirstFieldIndex(); const FieldEntry* f = store_.Field(i); i = f->NextIndex) {
-    if (f->Deleted || f->Tag != "035") continue;
+  for (const MarcFieldView f : view.Fields()) {
+    if (f.Tag() != "035") continue;
     const SubfieldEntry* a = nullptr;
-    for (int64_t k = f->FirstSubfield; const SubfieldEntry* s = store_.Subfield(i, k); k = s->NextIndex) {
-      if (!s->Deleted && s->Code == "a") {
-        a = s;
+    for (const MarcSubfieldView s : f.Subfields()) {
+      if (s.Code() == "a") {
+        a = &s.Entry();
         break;
       }
     }

@@ -259,16 +259,12 @@ std::string Utf8MarcRecordClass::FldTextNormalizable() const {
   if (f->Tag.size() >= 2 && f->Tag[0] == '0' && f->Tag[1] == '0') return FldText();
   const std::string codes = ListSubfieldsForNormalization(MarcRecordFormat(), f->Tag);
   std::string text;
-  int64_t steps = 0;
-  for (int64_t k = f->FirstSubfield; k != -1;) {
-    const SubfieldEntry* s = store_.Subfield(fldPointer_, k);
-    if (s == nullptr || ++steps > f->SubfieldCount + 1) break;  // a broken chain ends the walk
-    if (!s->Deleted && s->Code.size() == 1 && codes.find(s->Code[0]) != std::string::npos) {
+  for (const MarcSubfieldView s : RecordView().SubfieldsOf(fldPointer_)) {
+    if (s.Code().size() == 1 && codes.find(s.Code()[0]) != std::string::npos) {
       text.push_back(kDelimiter);
-      text += s->Code;
-      text += s->Text;
+      text += s.Code();
+      text += s.Text();
     }
-    k = s->NextIndex;
   }
   return text;
 }

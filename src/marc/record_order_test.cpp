@@ -57,16 +57,13 @@ class RecordOrderTest : public ::testing::Test {
   // Subfield codes of a field in chain order.
   static std::string Codes(const Utf8MarcRecordClass& r, int64_t slot) {
     std::string out;
-    const FieldEntry* f = r.Store().Field(slot);
-    for (int64_t k = f->FirstSubfield; const SubfieldEntry* s = r.Store().Subfield(slot, k); k = s->NextIndex)
-      if (!s->Deleted) out += s->Code;
+    for (const MarcSubfieldView s : r.RecordView().SubfieldsOf(slot)) out += s.Code();
     return out;
   }
   // Tags in chain order.
   static std::string Tags(const Utf8MarcRecordClass& r) {
     std::string out;
-    for (int64_t i = r.FirstFieldIndex(); const FieldEntry* f = r.Store().Field(i); i = f->NextIndex)
-      out += (out.empty() ? "" : " ") + f->Tag;
+    for (const MarcFieldView f : r.RecordView().LinkedFields()) out += (out.empty() ? "" : " ") + f.Tag();
     return out;
   }
   fs::path root_;
@@ -429,10 +426,9 @@ TEST_F(RecordOrderTest, FilesThatRestateTheBuiltInOrdersGiveTheSameRecords) {
   };
   auto dump = [](const Utf8MarcRecordClass& r) {
     std::string out;
-    for (int64_t i = r.FirstFieldIndex(); const FieldEntry* f = r.Store().Field(i); i = f->NextIndex) {
-      out += f->Tag + "[" + f->SortKey + "|" + f->LinkKey + "]";
-      for (int64_t k = f->FirstSubfield; const SubfieldEntry* s = r.Store().Subfield(i, k); k = s->NextIndex)
-        out += s->Code;
+    for (const MarcFieldView f : r.RecordView().LinkedFields()) {
+      out += f.Tag() + "[" + f.Entry().SortKey + "|" + f.Entry().LinkKey + "]";
+      for (const MarcSubfieldView s : f.LinkedSubfields()) out += s.Code();
       out += "\n";
     }
     return out;

@@ -492,23 +492,7 @@ std::string Utf8MarcRecordClass::Convert007(std::string_view text) const {
 }
 
 void Utf8MarcRecordClass::MarkModifiedIfChainsOutOfOrder() {
-  for (int64_t i = 0; i < store_.FieldCount(); ++i) {
-    const FieldEntry* f = store_.Field(i);
-    if (f == nullptr) return;
-    if (f->NextIndex != i + 1 && f->NextIndex != -1) {
-      marcRecordModified_ = true;
-      return;
-    }
-    for (int64_t j = 0; j <= f->SubfieldCount; ++j) {
-      const SubfieldEntry* s = store_.Subfield(i, j);
-      if (s == nullptr || s->NextIndex == -1) break;
-      if (s->NextIndex != j + 1) {
-        marcRecordModified_ = true;
-        return;
-      }
-    }
-    if (f->NextIndex == -1) return;
-  }
+  if (!store_.ChainsInSlotOrder()) marcRecordModified_ = true;
 }
 
 std::string_view Utf8MarcRecordClass::ReadAlterationText(ReadAlteration a) {

@@ -160,6 +160,39 @@ bool MarcRecordStore::SubfieldIsLinked(int64_t field, int64_t slot) const {
   return f != nullptr && SubfieldChain(const_cast<FieldEntry&>(*f)).Linked(slot);
 }
 
+bool MarcRecordStore::ChainsInSlotOrder() const {
+  for (int64_t i = 0; i < fieldCount_; ++i) {
+    const FieldEntry& f = fields_[static_cast<size_t>(i)];
+    if (f.NextIndex != i + 1 && f.NextIndex != -1) return false;
+    for (int64_t j = 0; j <= f.SubfieldCount; ++j) {
+      const SubfieldEntry& s = f.Subfields[static_cast<size_t>(j)];
+      if (s.NextIndex == -1) break;
+      if (s.NextIndex != j + 1) return false;
+    }
+    if (f.NextIndex == -1) return true;
+  }
+  return true;
+}
+
+std::string MarcRecordStore::DescribeSlots(std::string_view sTagList, bool withSubfields) const {
+  std::string out;
+  for (int64_t i = 0; i < fieldCount_; ++i) {
+    const FieldEntry& f = fields_[static_cast<size_t>(i)];
+    if (!sTagList.empty() && sTagList.find(f.Tag) == std::string_view::npos) continue;
+    out += std::to_string(i) + " " + f.Tag + " Deleted=" + (f.Deleted ? "True" : "False") +
+           " Prev=" + std::to_string(f.PrevIndex) + " Next=" + std::to_string(f.NextIndex) +
+           " FirstSubfield=" + std::to_string(f.FirstSubfield) + " LastSubfield=" + std::to_string(f.LastSubfield) +
+           "\n";
+    if (!withSubfields) continue;
+    for (int64_t k = 0; k <= f.SubfieldCount; ++k) {
+      const SubfieldEntry& s = f.Subfields[static_cast<size_t>(k)];
+      out += "   " + std::to_string(k) + " $" + s.Code + " Deleted=" + (s.Deleted ? "True" : "False") +
+             " Prev=" + std::to_string(s.PrevIndex) + " Next=" + std::to_string(s.NextIndex) + "\n";
+    }
+  }
+  return out;
+}
+
 std::string MarcRecordStore::CheckInvariants() const {
   auto& self = const_cast<MarcRecordStore&>(*this);
   std::string err = Chain<FieldEntry>{self.fields_, fieldCount_, self.first_, self.last_}.Check("fields");

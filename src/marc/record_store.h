@@ -133,9 +133,10 @@ class MarcRecordStore {
   // outside the field's chain, growing SubfieldCapacity in steps of five.
   // -1 when the field is not in use.
   int64_t NewSubfield(int64_t field);
-  // NewSubfield of a field in use, without blanking the slot: the caller
-  // sets every member of it (the reader fills a slot in one step). The
-  // slot's number goes to `slot`.
+  // NewSubfield of a field in use, without blanking the slot: its links
+  // start at -1 (outside the chain) and the caller sets every other member
+  // (the reader fills a slot in one step). The slot's number goes to
+  // `slot`.
   SubfieldEntry& TakeSubfieldToFill(FieldEntry& f, int64_t& slot);
   // Forgets the field's subfields: its chain and SubfieldCount restart at
   // -1; the next NewSubfield overwrites slot 0. Capacity stays.
@@ -145,6 +146,38 @@ class MarcRecordStore {
   bool LinkSubfieldAfter(int64_t field, int64_t slot, int64_t after);
   bool UnlinkSubfield(int64_t field, int64_t slot);
   bool SubfieldIsLinked(int64_t field, int64_t slot) const;
+
+  // The neighbours of a slot in its chain: -1 at either end and for a slot
+  // not in use. (The cursors step with these; walks use MarcRecordView.)
+  int64_t NextField(int64_t slot) const {
+    const FieldEntry* f = Field(slot);
+    return f == nullptr ? -1 : f->NextIndex;
+  }
+  int64_t PrevField(int64_t slot) const {
+    const FieldEntry* f = Field(slot);
+    return f == nullptr ? -1 : f->PrevIndex;
+  }
+  int64_t NextSubfield(int64_t field, int64_t slot) const {
+    const SubfieldEntry* s = Subfield(field, slot);
+    return s == nullptr ? -1 : s->NextIndex;
+  }
+  int64_t PrevSubfield(int64_t field, int64_t slot) const {
+    const SubfieldEntry* s = Subfield(field, slot);
+    return s == nullptr ? -1 : s->PrevIndex;
+  }
+
+  // False when a field's link, or a subfield's, points elsewhere than to the
+  // slot after it, as once a field or subfield has been placed out of the
+  // order it arrived in. Slots are looked at in slot order up to the first
+  // field that ends the chain, and a field's subfields up to the first that
+  // ends its chain.
+  bool ChainsInSlotOrder() const;
+
+  // Every field slot in slot order (with sTagList not empty, only those
+  // whose tag it holds), deleted ones and links included, one line each;
+  // with subfields, each of a field's subfield slots on a line of its own.
+  // For debugging.
+  std::string DescribeSlots(std::string_view sTagList, bool withSubfields) const;
 
   // "" when every chain invariant holds; otherwise what is wrong. Walks
   // everything: for tests and debugging, not for hot paths.
@@ -269,7 +302,10 @@ inline SubfieldEntry& MarcRecordStore::TakeSubfieldToFill(FieldEntry& f, int64_t
     f.Subfields.emplace_back();
   }
   f.SubfieldCount = slot;
-  return f.Subfields[static_cast<size_t>(slot)];
+  SubfieldEntry& s = f.Subfields[static_cast<size_t>(slot)];
+  s.NextIndex = -1;
+  s.PrevIndex = -1;
+  return s;
 }
 
 inline bool MarcRecordStore::LinkSubfieldLast(int64_t field, int64_t slot) {

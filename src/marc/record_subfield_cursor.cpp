@@ -58,13 +58,12 @@ bool Utf8MarcRecordClass::SfdMoveNext(bool bSkipDeletedSubfields) {
     if (sfdAtTop_) {
       SfdPointer(f->FirstSubfield);
     } else {
-      const SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_);
-      SfdPointer(s == nullptr ? -1 : s->NextIndex);
+      SfdPointer(store_.NextSubfield(fldPointer_, sfdPointer_));
     }
     while (bSkipDeletedSubfields) {
       const SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_);
       if (s == nullptr || !s->Deleted) break;
-      SfdPointer(s->NextIndex);
+      SfdPointer(store_.NextSubfield(fldPointer_, sfdPointer_));
     }
     sfdWasFound_ = sfdPointer_ != -1;
   }
@@ -80,13 +79,12 @@ bool Utf8MarcRecordClass::SfdMovePrev(bool bSkipDeletedSubfields) {
     if (sfdAtBottom_) {
       SfdPointer(f->LastSubfield);
     } else {
-      const SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_);
-      SfdPointer(s == nullptr ? -1 : s->PrevIndex);
+      SfdPointer(store_.PrevSubfield(fldPointer_, sfdPointer_));
     }
     while (bSkipDeletedSubfields) {
       const SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_);
       if (s == nullptr || !s->Deleted) break;
-      SfdPointer(s->PrevIndex);
+      SfdPointer(store_.PrevSubfield(fldPointer_, sfdPointer_));
     }
     sfdWasFound_ = sfdPointer_ != -1;
   }

@@ -195,22 +195,24 @@ bool Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
     text = normal;
     const int64_t remembered = fldPointer_;
     findTag_ = "035";
-    for (int64_t i = store_.FirstFieldIndex(); const FieldEntry* f = store_.Field(i); i = f->NextIndex) {
-      if (i == remembered || f->Deleted || f->Tag != "035") continue;
-      for (int64_t k = f->FirstSubfield; const SubfieldEntry* s = store_.Subfield(i, k); k = s->NextIndex) {
-        if (s->Deleted || s->Code != "a") continue;
+    // The first $a of each other 035 is compared.
+    bool duplicate = false;
+    for (const MarcFieldView f : RecordView().Fields()) {
+      if (f.Slot() == remembered || f.Tag() != "035") continue;
+      for (const MarcSubfieldView s : f.Subfields()) {
+        if (s.Code() != "a") continue;
         sfdFindCode_ = "a";
         std::string other;
-        if (NormalizeOclcNumberHook(s->Text, other) && other == normal) {
-          FldPointer(remembered);
-          FldDelete();
-          i = -2;
-        }
+        duplicate = NormalizeOclcNumberHook(s.Text(), other) && other == normal;
         break;
       }
-      if (i == -2) break;
+      if (duplicate) break;
     }
     FldPointer(remembered);
+    if (duplicate) {
+      FldDelete();
+      FldPointer(remembered);
+    }
   }
 
   // $6 first, outside the splitting of a field text.
@@ -321,13 +323,13 @@ bool Utf8MarcRecordClass::SfdInsert(std::string_view code, std::string_view text
 
   bool tPrecedes = false;
   if (CurrentSfdOrderRule().RepeatedLetters.find(code) != std::string::npos) {
-    for (int64_t j = f->FirstSubfield; const SubfieldEntry* e = store_.Subfield(fldPointer_, j); j = e->NextIndex) {
-      if (!after && j == saved) break;
-      if (!e->Deleted && e->Code == "t") {
+    for (const MarcSubfieldView e : RecordView().LinkedSubfieldsOf(fldPointer_)) {
+      if (!after && e.Slot() == saved) break;
+      if (!e.Deleted() && e.Code() == "t") {
         tPrecedes = true;
         break;
       }
-      if (j == saved) break;
+      if (e.Slot() == saved) break;
     }
   }
   const std::string tag = f->Tag;
@@ -369,11 +371,10 @@ void Utf8MarcRecordClass::SfdChange(std::string_view sSubfieldCode, std::string_
   const bool keepBlanks = f->Tag == "010" && !(marcRecordFormat_ == "A" && sSubfieldCode != "0");
   s->Text.assign(keepBlanks ? sSubfieldText : TrimBlanks(sSubfieldText));
   std::string joined;
-  for (int64_t k = f->FirstSubfield; const SubfieldEntry* e = store_.Subfield(fldPointer_, k); k = e->NextIndex) {
-    if (e->Deleted) continue;
+  for (const MarcSubfieldView e : RecordView().SubfieldsOf(fldPointer_)) {
     joined.push_back(kDelimiter);
-    joined += e->Code;
-    joined += e->Text;
+    joined += e.Code();
+    joined += e.Text();
   }
   const std::string tag = f->Tag;
   const std::string indicators = f->Indicators;
@@ -418,16 +419,16 @@ void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
 
 void Utf8MarcRecordClass::SfdShiftLeft() {
   const SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_);
-  if (s == nullptr || s->PrevIndex == -1) return;
+  const int64_t p = store_.PrevSubfield(fldPointer_, sfdPointer_);
+  if (s == nullptr || p == -1) return;
   const int64_t slot = sfdPointer_;
-  const int64_t p = s->PrevIndex;
   store_.UnlinkSubfield(fldPointer_, slot);
   store_.LinkSubfieldBefore(fldPointer_, slot, p);
   if (shiftInProgress_) {
     shiftInProgress_ = false;
     return;
   }
-  while (SfdPlacementDirection(slot) == -1 && store_.Subfield(fldPointer_, slot)->PrevIndex != -1) {
+  while (SfdPlacementDirection(slot) == -1 && store_.PrevSubfield(fldPointer_, slot) != -1) {
     shiftInProgress_ = true;
     SfdShiftLeft();
   }
@@ -435,9 +436,9 @@ void Utf8MarcRecordClass::SfdShiftLeft() {
 
 void Utf8MarcRecordClass::SfdShiftRight() {
   const SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_);
-  if (s == nullptr || s->NextIndex == -1) return;
+  const int64_t n = store_.NextSubfield(fldPointer_, sfdPointer_);
+  if (s == nullptr || n == -1) return;
   const int64_t slot = sfdPointer_;
-  const int64_t n = s->NextIndex;
   store_.UnlinkSubfield(fldPointer_, slot);
   store_.LinkSubfieldAfter(fldPointer_, slot, n);
   if (shiftInProgress_) {

@@ -153,21 +153,7 @@ int64_t Utf8MarcRecordClass::RatExtended(std::string_view sSourceString, std::st
 }
 
 std::string Utf8MarcRecordClass::DumpArray(std::string_view sTagList, bool bIncludeSubfieldDetails) {
-  std::string out;
-  for (int64_t i = 0; i < store_.FieldCount(); ++i) {
-    const FieldEntry* f = store_.Field(i);
-    if (!sTagList.empty() && sTagList.find(f->Tag) == std::string_view::npos) continue;
-    out += std::to_string(i) + " " + f->Tag + " Deleted=" + (f->Deleted ? "True" : "False") +
-           " Prev=" + std::to_string(f->PrevIndex) + " Next=" + std::to_string(f->NextIndex) +
-           " FirstSubfield=" + std::to_string(f->FirstSubfield) + " LastSubfield=" + std::to_string(f->LastSubfield) +
-           "\n";
-    if (!bIncludeSubfieldDetails) continue;
-    for (int64_t k = 0; k <= f->SubfieldCount; ++k) {
-      const SubfieldEntry* s = store_.Subfield(i, k);
-      out += "   " + std::to_string(k) + " $" + s->Code + " Deleted=" + (s->Deleted ? "True" : "False") +
-             " Prev=" + std::to_string(s->PrevIndex) + " Next=" + std::to_string(s->NextIndex) + "\n";
-    }
-  }
+  std::string out = store_.DescribeSlots(sTagList, bIncludeSubfieldDetails);
   if (debugOn_ && !debugFilePath_.empty()) {
     std::ofstream file(debugFilePath_ + "MarcRecordDebug.DumpArray.txt", std::ios::app | std::ios::binary);
     if (file) file << out;

@@ -74,6 +74,8 @@ class Chain {
     }
     bool operator==(std::default_sentinel_t) const { return slot_ < 0; }
     bool operator==(const Iterator& other) const { return slot_ == other.slot_; }
+    // At the end: true when the chain ended where it broke, not at its end.
+    bool Broken() const { return broken_; }
 
    private:
     // Stays on slot_ when it is one to show; otherwise follows the chain to
@@ -82,6 +84,7 @@ class Chain {
     void Settle() {
       for (;;) {
         if (slot_ < 0 || slot_ >= count_ || visited_ == count_) {
+          broken_ = slot_ != -1;
           slot_ = -1;
           return;
         }
@@ -100,6 +103,7 @@ class Chain {
     int64_t count_ = 0;
     int64_t slot_ = -1;
     int64_t visited_ = 0;
+    bool broken_ = false;
   };
 
   Chain(const Entry* slots, int64_t count, int64_t first) : slots_(slots), count_(count), first_(first) {}

@@ -54,9 +54,7 @@ TEST_F(RecordViewTest, FieldsAndSubfieldsInChainOrderNotSlotOrder) {
   std::vector<int64_t> slots;
   for (const MarcFieldView f : r_.RecordView().Fields()) slots.push_back(f.Slot());
   std::vector<int64_t> chain;
-  for (int64_t i = r_.FirstFieldIndex(); i >= 0 && r_.Store().Field(i) != nullptr;
-       i = r_.Store().Field(i)->NextIndex)
-    chain.push_back(i);
+  for (int64_t i = r_.FirstFieldIndex(); i >= 0; i = r_.Store().NextField(i)) chain.push_back(i);
   EXPECT_EQ(slots, chain);
   EXPECT_EQ(r_.RecordView().Leader(), "00000nam a2200000 i 4500");
 }
