@@ -4,7 +4,8 @@
 A unit is a header and the .cpp of the same name (tests, benchmarks and fuzz
 targets are no units). Unit a depends on unit b when a file of a includes
 "<folder>/b.h". Each folder named on the command line (relative to the src/
-folder given by --src, or absolute) is checked on its own; every cycle found
+folder given by --src, or absolute) is checked on its own; with none named,
+every folder of --src that holds a header or a .cpp is. Every cycle found
 is printed as a chain of units, and the exit status is 1 when there is one.
 """
 import argparse
@@ -102,13 +103,26 @@ def component_cycle(edges, component):
     return sorted(component)
 
 
+def every_source_folder(src):
+    found = []
+    for name in sorted(os.listdir(src)):
+        path = os.path.join(src, name)
+        if os.path.isdir(path) and units_of(path):
+            found.append(name)
+    return found
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--src", default=os.path.join(os.path.dirname(__file__), "..", "src"))
-    parser.add_argument("folders", nargs="+")
+    parser.add_argument("folders", nargs="*")
     args = parser.parse_args()
+    folders = args.folders or every_source_folder(args.src)
+    if not folders:
+        print(f"no source folder in {args.src}")
+        return 1
     failed = False
-    for folder in args.folders:
+    for folder in folders:
         path = folder if os.path.isabs(folder) else os.path.join(args.src, folder)
         name = os.path.basename(os.path.normpath(path))
         edges = edges_of(name, units_of(path))

@@ -1,34 +1,14 @@
 #include "archivesspace/as_assistant.h"
 
-#include "archivesspace/as_assistant_internal.h"
 #include "marc/utf8_marc_record_class.h"
 #include "odbc/vger_reader_dll_class6.h"
+#include "platform/ascii.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {
 
-std::string AsTrim(std::string_view s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return "";
-  size_t e = s.find_last_not_of(' ');
-  return std::string(s.substr(b, e - b + 1));
-}
-
-bool AsIsId(std::string_view s) {
-  if (s.empty() || s.size() > 20) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
-AsAssistant::AsAssistant()
-    : secondary_([this]() -> VgerReaderDllClass6& { return *reader_; }, rs_,
-                 [this](const std::string& id) { return EnumerationValue(id); }) {}
-
-AsAssistant::~AsAssistant() = default;
-
-void AsAssistant::OdbcDsn(std::string_view value) { odbcDsn_ = AsTrim(value); }
-void AsAssistant::OdbcUserID(std::string_view value) { odbcUserId_ = AsTrim(value); }
+void AsAssistant::OdbcDsn(std::string_view value) { odbcDsn_ = TrimBlanks(value); }
+void AsAssistant::OdbcUserID(std::string_view value) { odbcUserId_ = TrimBlanks(value); }
 
 bool AsAssistant::EnsureConnected() {
   if (connected_) return true;

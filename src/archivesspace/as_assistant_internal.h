@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archivesspace/as_assistant.h"
+#include "platform/ascii.h"
 
 namespace vellory {
 
@@ -61,9 +62,14 @@ struct AsPrefetchStatement {
 const std::vector<AsPrefetchStatement>& AsPrefetchStatements();
 
 // Leading and trailing blanks removed.
-std::string AsTrim(std::string_view s);
+inline std::string AsTrim(std::string_view s) { return std::string(TrimBlanks(s)); }
 // The decimal digits of a database id; false for anything else (ids are
 // pasted into statement text only after this check).
-bool AsIsId(std::string_view s);
+inline bool AsIsId(std::string_view s) {
+  if (s.empty() || s.size() > 20) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
 
 }  // namespace vellory

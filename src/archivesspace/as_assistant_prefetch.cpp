@@ -1,5 +1,6 @@
 // PrefetchResource: a whole resource in a fixed number of queries, so that
-// walking thousands of objects costs no query per object.
+// walking thousands of objects costs no query per object. The object is
+// made and destroyed here, beside the prefetch it owns.
 #include <algorithm>
 
 #include "archivesspace/as_assistant.h"
@@ -10,6 +11,12 @@
 #include "text/utf8_char_class.h"
 
 namespace vellory {
+
+AsAssistant::AsAssistant()
+    : secondary_([this]() -> VgerReaderDllClass6& { return *reader_; }, rs_,
+                 [this](const std::string& id) { return EnumerationValue(id); }) {}
+
+AsAssistant::~AsAssistant() = default;
 
 namespace {
 

@@ -1,13 +1,58 @@
-// The code lists, templates and default leader that construction builds and
-// that the case, comparison, translation and display routines read.
+// Construction of the record object, and the code lists, templates and
+// default leader that construction builds and that the case, comparison,
+// translation and display routines read.
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "marc/record_internal.h"
 #include "marc/utf8_marc_record_class.h"
 #include "platform/ordered_dictionary.h"
 
 namespace vellory {
+
+Utf8MarcRecordClass::Utf8MarcRecordClass()
+    : lowerAlphabet_("abcdefghijklmnopqrstuvwxyz"),
+      upperAlphabet_("ABCDEFGHIJKLMNOPQRSTUVWXYZ"),
+      marc8UpperSpecials_("\xA1\xA2\xA3\xA4\xA5\xA6\xAC\xAD"),
+      marc8LowerSpecials_("\xB1\xB2\xB3\xB4\xB5\xB6\xBC\xBD"),
+      currencySigns_("$\xB9"),
+      mathSigns_("+-=\xAB") {
+  referringToVoyagerIsOk_ = false;
+  useDoubleWidthDiacritics_ = false;
+  // The switches are judged by IsTrue in the object's initial state (UTF-8,
+  // scheme "V"), before any character setting below.
+  ReadSettingsSwitches();
+  forceInvalidIndicatorValues_ = true;
+  sortingIndicator653_ = "9";
+  // The default list in the form its let stores (the comparison form of
+  // "DLC DNLM CMalG-V"), written out so that construction needs no
+  // character object.
+  nationalAuthorityInstitutions_ = "DLC DNLM CMALG V";
+  nationalAuthorityCodes_ = {"DLC", "DNLM", "CMALG V"};
+  sortYearHigh_ = "9999";
+  sortYearHighValue_ = 9999;
+  sortYearLow_ = "0000";
+  // A placeholder rule that leaves every field where it arrives, until a
+  // client asks for an order.
+  for (const char* group : {"A", "B", "H"}) {
+    ClearFldOrder(group);
+    SetFldOrder(group, "000", "999", 9);
+  }
+  BuildDefaults();
+  AustralianSubdivisionPractice(false);
+  CharacterSetIn("U");
+  characterSetInDefault_ = "U";
+  CharacterSetOut("U");
+  marcRecordFormat_ = "B";
+  NormalizationScheme("V");
+  legacyCharacterSet_ = "V";
+  SetDefaultSfdOrders();
+}
+
+Utf8MarcRecordClass::~Utf8MarcRecordClass() = default;
+Utf8MarcRecordClass::Utf8MarcRecordClass(Utf8MarcRecordClass&&) noexcept = default;
+Utf8MarcRecordClass& Utf8MarcRecordClass::operator=(Utf8MarcRecordClass&&) noexcept = default;
 
 namespace {
 

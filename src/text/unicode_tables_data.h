@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "text/unicode_tables.h"
+#include "text/unicode_table_rows.h"
 
 namespace vellory::unicode {
 
