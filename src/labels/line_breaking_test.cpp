@@ -248,17 +248,19 @@ struct FittingTest : ::testing::TestWithParam<Font> {
     File.pop_back();
     Ppem = static_cast<int>(std::floor(GetParam().Size * 96 / 72 + 0.5));
   }
-  // Width in twips from HarfBuzz, with each advance rounded to screen pixels.
+  // Width in twips from HarfBuzz: its advances in font units summed, scaled
+  // to the size and rounded once, as the measurer judges a caption.
   int32_t HbScreenWidth(const std::string& text) {
     std::vector<int> adv = HbAdvances(File, text);
     EXPECT_EQ(adv.size(), text.size());
-    double sum = 0;
-    for (int a : adv) sum += std::floor(a * static_cast<double>(Ppem) / 2048 + 0.5) * 15;
-    return static_cast<int32_t>(sum);
+    int64_t units = 0;
+    for (int a : adv) units += a;
+    return RoundTwips(static_cast<double>(units) * GetParam().Size * 20 / 2048);
   }
-  double HbExactWidth(const std::string& text) {
+  // Each advance rounded to 96-dpi screen pixels, as the measurer once did.
+  double HbPixelRoundedWidth(const std::string& text) {
     double sum = 0;
-    for (int a : HbAdvances(File, text)) sum += a * static_cast<double>(Ppem) * 15 / 2048;
+    for (int a : HbAdvances(File, text)) sum += std::floor(a * static_cast<double>(Ppem) / 2048 + 0.5) * 15;
     return sum;
   }
 };
@@ -266,7 +268,8 @@ struct FittingTest : ::testing::TestWithParam<Font> {
 TEST_P(FittingTest, FitsWrapsAtBreakPointsAndTruncates) {
   const std::string line = "Letters and papers 1950- 1960";
   const int32_t width = HbScreenWidth(line);
-  EXPECT_LE(std::fabs(width - HbExactWidth(line)), line.size() * 7.5);
+  // Rounding each advance to pixels drifts from the printed width.
+  EXPECT_LE(std::fabs(width - HbPixelRoundedWidth(line)), line.size() * 7.5 + 1);
   CaptionWrapSettings s;
   s.MaxWidth = width + 2;
   s.Adjustment = 1;

@@ -171,7 +171,10 @@ class LineTestFiller {
     lines[0].Text = "Line length test";
     for (int d = 1; d <= 5; ++d) {
       std::string letters(static_cast<size_t>(base + d), 'i');
-      lines[static_cast<size_t>(2 * d - 1)].Text = "LineWidthActual is " + WidthText(m_.TextWidth(letters));
+      // The width in whole twips, rounded once from the unrounded sum, as a
+      // catalog's LineWidthActual holds it.
+      lines[static_cast<size_t>(2 * d - 1)].Text =
+          "LineWidthActual is " + WidthText(std::nearbyint(m_.TextWidth(letters)));
       lines[static_cast<size_t>(2 * d)].Text = std::move(letters);
     }
     if (cursor_ >= static_cast<int64_t>(entries_.size()) || entries_[static_cast<size_t>(cursor_)].Placeholder) {

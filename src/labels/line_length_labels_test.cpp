@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "labels/rtf_prototype.h"
 #include "testing/label_run_fixture.h"
 
@@ -50,7 +52,8 @@ struct TestRun : LabelRun {
     Measurer.FontSize(Run->Theme.BoxLabels.FontSize);
     Measurer.FontBold(true);
     Measurer.FontItalic(false);
-    return std::to_string(static_cast<int64_t>(Measurer.TextWidth(std::string(static_cast<size_t>(letters), 'i'))));
+    return std::to_string(
+        static_cast<int64_t>(std::nearbyint(Measurer.TextWidth(std::string(static_cast<size_t>(letters), 'i')))));
   }
 };
 

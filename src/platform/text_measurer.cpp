@@ -48,9 +48,9 @@ struct TextMeasurer::Face {
   std::array<int32_t, 256> Low{};
   std::array<bool, 256> LowKnown{};
   std::unordered_map<char32_t, int32_t> High;
-  // Rounded advances in twips per size key (emulation), as the doubles
-  // they are added as, for the characters below 256: each (NaN until then)
-  // found when a text first holds it.
+  // Advances in twips per size key, as the doubles they are added as, for
+  // the characters below 256: each (NaN until then) found when a text first
+  // holds it.
   std::map<int64_t, std::array<double, 256>> ScreenLow;
 
   int32_t Units(char32_t cp) {
@@ -323,14 +323,19 @@ int64_t ScreenPpem(double points) {
   double px = points * 96.0 / 72.0;
   return static_cast<int64_t>(std::floor(px + 0.5));
 }
+
+// The key of a size in a face's tables of advances.
+int64_t SizeKey(double points) { return std::llround(points * 1000.0); }
 }  // namespace
 
+// An advance unrounded at the font's size, in both modes: the sum of a
+// text's advances is then the width it prints, and is rounded (if at all)
+// once, where a width is compared. Advances rounded each to whole screen
+// pixels drift from the printed width with every glyph (a word of 60 letters
+// by 17 points in Calibri 10): text judged to fit would print past its line.
 double TextMeasurer::AdvanceTwips(Face& face, char32_t cp) {
-  int32_t units = face.Units(cp);
-  if (mode_ == Mode::Precise) return static_cast<double>(units) * fontSize_ * 20.0 / face.UnitsPerEm;
-  int64_t ppem = ScreenPpem(fontSize_);
-  double px = static_cast<double>(units) * static_cast<double>(ppem) / face.UnitsPerEm;
-  return std::floor(px + 0.5) * 15.0;
+  const int32_t units = face.Units(cp);
+  return static_cast<double>(units) * fontSize_ * 20.0 / face.UnitsPerEm;
 }
 
 void TextMeasurer::PrefixWidths(std::string_view text, std::vector<double>& prefix) {
@@ -340,13 +345,12 @@ void TextMeasurer::PrefixWidths(std::string_view text, std::vector<double>& pref
 }
 
 std::array<double, 256>* TextMeasurer::ScreenTable(Face& face) {
-  if (mode_ != Mode::Screen96) return nullptr;
   // A run measures in a few fonts by turns (the caption's, the label
   // lines'): the tables of the last few are kept.
   for (const ScreenKept& k : screenKept_)
     if (k.FaceOf == &face && k.Size == fontSize_) return k.Table;
-  const int64_t ppem = ScreenPpem(fontSize_);
-  auto it = face.ScreenLow.find(ppem);
+  const int64_t key = SizeKey(fontSize_);
+  auto it = face.ScreenLow.find(key);
   if (it == face.ScreenLow.end()) {
     // Nothing is filled now: a character's advance is found when a text
     // first holds it (NaN until then). Loading the glyphs of all ASCII at
@@ -354,7 +358,7 @@ std::array<double, 256>* TextMeasurer::ScreenTable(Face& face) {
     // may even ask for a face of its own.
     std::array<double, 256> t;
     t.fill(std::numeric_limits<double>::quiet_NaN());
-    it = face.ScreenLow.emplace(ppem, t).first;
+    it = face.ScreenLow.emplace(key, t).first;
   }
   // The map's entries stay where they are, so the table is kept for the
   // next calls in the same face and size, in place of the one kept longest.
@@ -394,13 +398,11 @@ size_t AddAsciiRun(const std::array<double, 256>& table, const unsigned char* s,
 }  // namespace
 
 bool TextMeasurer::FillAscii(Face& face, std::array<double, 256>& table, std::string_view text) {
-  const int64_t ppem = ScreenPpem(fontSize_);
   bool filled = false;
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
     if (c >= 0x80 || !std::isnan(table[c])) continue;
-    const double px = static_cast<double>(face.Units(c)) * static_cast<double>(ppem) / face.UnitsPerEm;
-    table[c] = static_cast<int32_t>(std::floor(px + 0.5)) * 15;
+    table[c] = AdvanceTwips(face, c);
     filled = true;
   }
   return filled;

@@ -1,8 +1,11 @@
 // Text measurement in twips (1 pt = 20 twips) for a font given by name, size,
 // bold and italic, found through fontconfig and measured with FreeType
-// advances (no kerning, no shaping). The default mode emulates a 96-dpi
-// screen: each advance is rounded to whole pixels and a pixel is 15 twips;
-// the precise mode sums unrounded advances. The measurer keeps its current
+// advances (no kerning, no shaping). Widths are the advances unrounded at
+// the font's size, summed, in both modes: what a text is judged to take is
+// what it prints (advances rounded each to whole pixels would drift from it
+// glyph by glyph). The default mode emulates a 96-dpi screen for the line
+// height (whole pixels of 15 twips); the precise mode gives the unrounded
+// height. The measurer keeps its current
 // font until it is set again, and caches the advances of every face and size
 // it has used. Which face fontconfig chose for a font is remembered across
 // processes (see font_match_cache.h), so fontconfig's configuration is loaded
@@ -81,10 +84,9 @@ class TextMeasurer {
   struct Library;
   Face* CurrentFace();
   double AdvanceTwips(Face& face, char32_t cp);
-  // The rounded advances of the characters below 256 in the current size
-  // (emulation; see Face::ScreenLow; NaN for a character not met yet);
-  // nullptr in precise mode. The tables of the last few faces and sizes
-  // asked for are kept at hand.
+  // The advances of the characters below 256 in the current size (see
+  // Face::ScreenLow; NaN for a character not met yet). The tables of the
+  // last few faces and sizes asked for are kept at hand.
   std::array<double, 256>* ScreenTable(Face& face);
   // Finds the advances in `table` (ScreenTable's for the current size) of
   // the ASCII characters of `text` not found yet; true when there were any.

@@ -65,7 +65,9 @@ struct Case {
   const char* Family;
 };
 
-TEST(TextMeasurerTest, WidthsAgreeWithHarfBuzzWithinScreenRounding) {
+// Both modes sum the advances unrounded: the width is the printed one, the
+// sum of hb-shape's advances scaled to the size.
+TEST(TextMeasurerTest, WidthsAgreeWithHarfBuzz) {
   const Case cases[] = {{"Calibri", 11, "Carlito"},
                         {"Liberation Serif", 12, "Liberation Serif"},
                         {"Times New Roman", 12, "Liberation Serif"}};
@@ -82,23 +84,61 @@ TEST(TextMeasurerTest, WidthsAgreeWithHarfBuzzWithinScreenRounding) {
     TextMeasurer precise(TextMeasurer::Mode::Precise);
     precise.FontName(c.Font);
     precise.FontSize(c.Size);
-    int ppem = static_cast<int>(std::floor(c.Size * 96 / 72 + 0.5));
     for (const char* t : texts) {
       std::vector<int> adv = HbAdvances(file, t);
       ASSERT_EQ(adv.size(), std::string(t).size()) << t;
-      double exact = 0, rounded = 0;
-      for (int a : adv) {
-        exact += a * c.Size * 20.0 / upem;
-        rounded += std::floor(a * static_cast<double>(ppem) / upem + 0.5) * 15;
-      }
+      double exact = 0;
+      for (int a : adv) exact += a * c.Size * 20.0 / upem;
       EXPECT_NEAR(precise.TextWidth(t), exact, 0.01) << c.Font << ": " << t;
-      EXPECT_DOUBLE_EQ(screen.TextWidth(t), rounded) << c.Font << ": " << t;
-      // Each advance is off by at most half a pixel of 15 twips from the
-      // exact width scaled to the screen size.
-      double scaledExact = exact * (ppem * 72.0 / 96.0) / c.Size;
-      EXPECT_LE(std::fabs(screen.TextWidth(t) - scaledExact), adv.size() * 7.5 + 1e-6) << t;
+      EXPECT_NEAR(screen.TextWidth(t), exact, 0.01) << c.Font << ": " << t;
     }
   }
+}
+
+// Long unbroken words and long lines: the measured width is the width
+// hb-shape gives (its advances in font units, summed, scaled once), and a
+// text is judged to fit a line exactly when it prints inside it. Rounding
+// each advance to whole 96-dpi pixels judged the first words to fit a
+// 273.6 pt line that they print 282 to 299 pt wide.
+TEST(TextMeasurerTest, LongWordsAndLinesAreJudgedAsTheyPrint) {
+  struct Row {
+    const char* Font;
+    double Size;
+    std::string Text;
+    double Line;  // twips
+  } rows[] = {
+      {"Calibri", 10, std::string(60, 'a'), 5472},
+      {"Calibri", 10, std::string(60, 'e'), 5472},
+      {"Calibri", 9, std::string(60, 'o'), 5472},
+      {"Calibri", 10.5, std::string(60, 'y'), 5472},
+      {"Calibri", 11, std::string(60, 'x'), 5472},
+      {"Calibri", 12, std::string(60, 's'), 5472},
+      {"Calibri", 10, std::string(50, 'a'), 5472},
+      {"Calibri", 10, "Correspondenceandpapersofthefamilyofharrietmarshandhermother", 5472},
+      {"Calibri", 10, "Letters to her mother, Harriet Marsh, and to her sisters in Boston, 1905-1912", 5472},
+      {"Times New Roman", 12, "Series 3 Box Electronic Records / E-records TW_WAG_325_ER_1", 5472},
+      {"Times New Roman", 12, std::string(60, 'n'), 7200},
+  };
+  for (const Row& r : rows) {
+    TextMeasurer m;
+    m.FontName(r.Font);
+    m.FontSize(r.Size);
+    const std::string file = FaceFile(m);
+    const int upem = UnitsPerEm(file);
+    ASSERT_GT(upem, 0) << file;
+    const std::vector<int> adv = HbAdvances(file, r.Text);
+    ASSERT_EQ(adv.size(), r.Text.size()) << r.Text;
+    int64_t units = 0;
+    for (int a : adv) units += a;
+    const double printed = static_cast<double>(units) * r.Size * 20.0 / upem;
+    EXPECT_NEAR(m.TextWidth(r.Text), printed, 0.01) << r.Font << " " << r.Size << ": " << r.Text;
+    EXPECT_EQ(std::lround(m.TextWidth(r.Text)) < r.Line, std::lround(printed) < r.Line) << r.Text;
+  }
+  // The first word prints wider than its line, and is judged so.
+  TextMeasurer m;
+  m.FontName("Calibri");
+  m.FontSize(10);
+  EXPECT_GT(m.TextWidth(std::string(60, 'a')), 5472);
 }
 
 TEST(TextMeasurerTest, KeepsFontAndGivesPrefixWidths) {
