@@ -190,6 +190,73 @@ bool SeriesLineIsHeadAndBlanks(const RunSettings& settings, const SourceRow& row
   return row.ResourceIdentifier.empty() || row.ResourceIdentifier == settings.Theme.General.SeriesNumber;
 }
 
+// Drops the last character of RTF text: a "\\uN?" or "\\'hh" escape, an
+// escaped "\\", "{" or "}", or one UTF-8 character, whole.
+void DropLastRtfCharacter(std::string& t) {
+  if (t.empty()) return;
+  const size_t n = t.size();
+  if (t[n - 1] == '?') {
+    size_t k = n - 1;
+    while (k > 0 && t[k - 1] >= '0' && t[k - 1] <= '9') --k;
+    if (k > 0 && t[k - 1] == '-') --k;
+    if (k >= 2 && k < n - 1 && t[k - 1] == 'u' && t[k - 2] == '\\') {
+      t.resize(k - 2);
+      return;
+    }
+  }
+  if (n >= 4 && t[n - 4] == '\\' && t[n - 3] == '\'') {
+    t.resize(n - 4);
+    return;
+  }
+  if (n >= 2 && t[n - 2] == '\\' && (t[n - 1] == '\\' || t[n - 1] == '{' || t[n - 1] == '}')) {
+    t.resize(n - 2);
+    return;
+  }
+  size_t k = n - 1;
+  while (k > 0 && (static_cast<unsigned char>(t[k]) & 0xC0) == 0x80) --k;
+  t.resize(k);
+}
+
+// The series/box/folder line `text` (label font codes, the styled series
+// caption, one blank and the container line) that is wider than its label
+// even with one blank: its series caption (label and number) is cut from
+// the end and marked "...", shortest first where it must, so the container
+// numbers print whole inside the label.
+void CutSeriesCaption(const RunSettings& settings, TextMeasurer& m, FolderLabelState& st, size_t codes,
+                      std::string& text) {
+  const LabelPrototype& p = settings.FolderPrototype;
+  if (RtfLineFits(p, m, std::string_view(text).substr(codes))) return;
+  const auto& g = settings.Theme.General;
+  const DataFieldStyle& s6 = Style(settings.Values, 6);
+  const DataFieldStyle& s7 = Style(settings.Values, 7);
+  std::string label = EscapedSeriesLabel(g.SeriesLabel, st);
+  std::string number = g.SeriesNumber;
+  const std::string_view tail = std::string_view(st.Blanks).substr(0, 1);
+  const std::string codeText = text.substr(0, codes);
+  for (;;) {
+    if (!number.empty()) {
+      DropLastRtfCharacter(number);
+    } else if (!label.empty()) {
+      DropLastRtfCharacter(label);
+    } else {
+      break;  // only "..." is left of the caption
+    }
+    auto trimmed = [](std::string t) {
+      while (!t.empty() && t.back() == ' ') t.pop_back();
+      return t;
+    };
+    text = codeText;
+    if (!number.empty() || label.empty()) {
+      AppendPieces(text, {s6.StyleOn, label, s6.StyleOff, label.empty() ? "" : " ", s7.StyleOn, trimmed(number),
+                          "...", s7.StyleOff});
+    } else {
+      AppendPieces(text, {s6.StyleOn, trimmed(label), "...", s6.StyleOff});
+    }
+    AppendPieces(text, {tail, st.Row.ContainerLine});
+    if (RtfLineFits(p, m, std::string_view(text).substr(codes))) return;
+  }
+}
+
 // Fills one area marker of the line.
 void FillArea(const RunSettings& settings, TextMeasurer& measurer, LineMarkers& line, std::string_view marker,
               FolderLabelState& st, int32_t area, bool isTop) {
@@ -224,6 +291,8 @@ void FillArea(const RunSettings& settings, TextMeasurer& measurer, LineMarkers& 
       if (SeriesLineIsHeadAndBlanks(settings, st.Row)) {
         text.resize(head);
         AppendPieces(text, {std::string_view(st.Blanks).substr(0, fitted), st.Row.ContainerLine});
+        // Still too wide with one blank: the series caption gives way.
+        if (fitted <= 1 && !st.Blanks.empty()) CutSeriesCaption(settings, measurer, st, codes, text);
         line.Replace(marker, text);
         return;
       }

@@ -400,8 +400,66 @@ TEST(FolderLabelFiles, SeriesLineKeepsTheBlanksThatFitForEachContainerLine) {
       ++labels;
       at = end;
     }
-    EXPECT_EQ(labels, 24);
+    // The labels too wide with one blank cut their series caption with "..."
+    // instead.
+    int cut = 0;
+    for (size_t c = out.find("..."); c != std::string::npos; c = out.find("...", c + 3)) ++cut;
+    EXPECT_GT(cut, 0);
+    EXPECT_EQ(labels + cut, 24);
     EXPECT_GT(shortened, 3) << "the width should shorten the blanks of several labels";
+  }
+}
+
+// A series line too wide for its label even with one blank cuts its series
+// caption with "..." (the number first, then the label): the container
+// numbers always print whole inside the label. A line that fits is left
+// whole.
+TEST(FolderLabelFiles, ASeriesLineTooWideCutsItsSeriesCaptionNotItsContainers) {
+  struct Case {
+    const char* Number;
+    const char* Box;
+    const char* Folder;
+    bool Cut;
+  } cases[] = {
+      {"MS 12", "3", "12", false},
+      {"MS 12", "Electronic Records", "E-records TW_WAG_325_ER_1", true},
+      {"Literary manuscripts", "Electronic Records", "TW_WAG_325_ER_1", true},
+      {"H\\u229?logaland papers", "Electronic Records", "TW_WAG_325_ER_1", true},
+      {"", "Electronic Records and others", "E-records TW_WAG_325_ER_1", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Box + std::string(" / ") + c.Folder);
+    TinyRun t({1}, 1);
+    t.Run->Theme.FolderLabels.SpacesBetween = 4;
+    t.Run->Theme.General.SeriesNumber = c.Number;
+    const std::string containers = std::string("Box ") + c.Box + " / Folder " + c.Folder;
+    // Room for the containers and a short series caption, not for the whole.
+    TextMeasurer& m = *t.Run->Measurer;
+    m.FontName(t.Run->FolderPrototype.FontName);
+    m.FontSize(t.Run->FolderPrototype.FontSize);
+    m.FontBold(false);
+    m.FontItalic(false);
+    t.Run->FolderPrototype.LineWidthActual = c.Cut ? RoundTwips(m.TextWidth("Series  ... " + containers)) + 200 : 3600;
+    t.WriteInventory({"Box\tFolder\tTitle", std::string(c.Box) + "\t" + c.Folder + "\tTitle"});
+    t.Folders();
+    const std::string out = t.Output("Inventory.Folder.00001.rtf");
+    const size_t at = out.find(containers);
+    ASSERT_NE(at, std::string::npos) << out;
+    const size_t start = out.rfind("\\fs", at);
+    const size_t from = out.find(' ', start) + 1;
+    const size_t end = out.find("\\par", at);
+    ASSERT_EQ(end, at + containers.size()) << out;
+    const std::string line = out.substr(from, end - from);
+    EXPECT_EQ(line.find("...") != std::string::npos, c.Cut) << line;
+    if (c.Cut) {
+      EXPECT_TRUE(RtfLineFits(t.Run->FolderPrototype, *t.Run->Measurer, line)) << line;
+      EXPECT_EQ(line.rfind("Series  ", 0), 0u) << line;
+      // No escape cut in two: each "\u" runs to its "?".
+      for (size_t u = line.find("\\u"); u != std::string::npos; u = line.find("\\u", u + 1))
+        EXPECT_EQ(line.substr(u, 7), "\\u229?") << line;
+    } else {
+      EXPECT_NE(line.find(std::string("Series  ") + c.Number), std::string::npos) << line;
+    }
   }
 }
 
