@@ -43,6 +43,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -493,7 +494,9 @@ class AsAssistant {
   // title and writes "NonharmonicAgents.Oddities.txt", ".Matches.txt",
   // ".NonMatches.txt", ".FilingTitleProblems.txt" and the EAD-problems file.
   // step and percent receive the progress texts (either may be empty).
-  // True when every file was written; false, with the reason in error.
+  // True when every file was written; false, with the reason in error, when
+  // one was not, and when CANCEL stopped the run (the files then hold the
+  // resources read before it).
   bool YYY_NonharmonicAgents(const std::function<void(const std::string&)>& step,
                              const std::function<void(const std::string&)>& percent, std::string& error);
   // The agents of published resources as RTF documents in the dump folder:
@@ -533,7 +536,8 @@ class AsAssistant {
   // of a collection at a location into one holdings statement. <name> is the
   // building name without blanks and characters a file name cannot hold.
   // True when the files were written (any other format writes nothing and
-  // gives true); false, with the reason in error.
+  // gives true); false, with the reason in error, also when CANCEL stopped a
+  // spreadsheet layout (its files then hold the locations before it).
   bool Shelflist(const std::string& sBuildingName, int32_t lSpreadsheetFormat, bool bCompressedHoldings,
                  const std::function<void(const std::string&)>& step,
                  const std::function<void(const std::string&)>& percent, std::string& error);
@@ -628,7 +632,8 @@ class AsAssistant {
   OrderedDictionary<std::string> locationCache_;
   // Top-container id -> location id of its first housed-at row.
   std::unordered_map<std::string, std::string> housedAtCache_;
-  bool cancel_ = false;
+  // Atomic, so that a signal handler of a host may set it.
+  std::atomic<bool> cancel_ = false;
   bool ucaseTopContainerType_ = false, ucaseChildType_ = false, ucaseGrandchildType_ = false;
   bool skipSecondaryFetches_ = false;
   bool skipDates_ = false, skipInstances_ = false, skipAgents_ = false, skipSubjects_ = false, skipExtents_ = false,

@@ -197,9 +197,12 @@ bool AsAssistant::YYY_NonharmonicAgents(const std::function<void(const std::stri
     (f.Where == PersonFinding::List::Full ? full : f.Where == PersonFinding::List::Near ? near : non).push_back(line);
   }
   finishResource();
-  (void)cancelled;
   bool ok = true;
   for (ReportFile& file : files) ok = file.Commit(error) && ok;
+  if (ok && cancelled) {
+    error = "The agent-name comparison was cancelled: its files hold the resources read before the cancel.";
+    return false;
+  }
   return ok;
 }
 

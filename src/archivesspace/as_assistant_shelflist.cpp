@@ -267,7 +267,12 @@ bool AsAssistant::Shelflist(const std::string& sBuildingName, int32_t lSpreadshe
                                         h.RepoCode, h.IdentifierSortKey})));
     }
   };
-  for (int64_t m = 1; m <= count && !cancel_; ++m) {
+  bool cancelled = false;
+  for (int64_t m = 1; m <= count; ++m) {
+    if (cancel_) {
+      cancelled = true;
+      break;
+    }
     ShelfLocation& l = locations[static_cast<size_t>(m - 1)];
     if (m % 5 == 0) tell(step, "Prepare inventory for location #" + std::to_string(m) + " of " + std::to_string(count));
     tell(percent, std::to_string(WholePercent(m, count)));
@@ -353,6 +358,10 @@ bool AsAssistant::Shelflist(const std::string& sBuildingName, int32_t lSpreadshe
     return false;
   }
   (void)repoCodes;
+  if (cancelled) {
+    error = "The shelf list was cancelled: its files hold the locations listed before the cancel.";
+    return false;
+  }
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "archivesspace/as_routine_table.h"
 #include "marc/utf8_marc_record_class.h"
 #include "odbc/vger_reader_dll_class6.h"
 #include "platform/yield_hook.h"
@@ -131,33 +132,12 @@ bool IsReadOnlyStatement(std::string_view sql, std::string& why) {
 }
 
 const std::vector<std::string>& SpecialRoutineKeywords() {
-  static const std::vector<std::string> kKeywords = {
-      "OutputBrantholmSpeeches",
-      "TobbBarcodes",
-      "SpecBrantholmAids",
-      "ProcessInfo",
-      "CaptionText",
-      "EadLocation",
-      "FancyQuotes",
-      "FilingTitleDiscrepancy",
-      "FindIdentifier",
-      "FindDatesWithRedundantExpressions",
-      "FindingAidFilingTitle",
-      "FindingAidTitle",
-      "FindResourcesWithInstances",
-      "FindResourcesWithFunnyDates",
-      "FindResourcesWithBadTitles",
-      "NonharmonicAgents",
-      "NoteText",
-      "ObjectCaptionText",
-      "ProcessingNoteDump",
-      "PublishedAndNotPublished",
-      "PublishedWithNoObjectOrContainer",
-      "SpecBrantholmBoxFolder",
-      "SpecBrantholmCaptions",
-      "SpecialListsForPilko",
-      "ListDigitalObjects",
-  };
+  static const std::vector<std::string> kKeywords = [] {
+    std::vector<std::string> keywords;
+    for (const AsRoutine& r : AsRoutines())
+      if (!r.Keyword.empty()) keywords.emplace_back(r.Keyword);
+    return keywords;
+  }();
   return kKeywords;
 }
 
@@ -276,39 +256,21 @@ void SpecialRoutines::ProgrammerDefinedRoutine(const std::string& sSQL, int16_t 
     DumpSql(sSQL, iColumnsInResultSet, sOptionalParm1, bBooleanParm);
     return;
   }
-  CaptionLabel* step = lblLabelForStepMessage;
-  CaptionLabel* pct = lblLabelForPercentage;
-  const std::string& k = sSpecialRoutine;
-  bool known = false;
-  for (const std::string& keyword : SpecialRoutineKeywords()) known = known || keyword == k;
-  if (!known) {
+  const AsRoutine* routine = FindAsRoutineByKeyword(sSpecialRoutine);
+  if (routine == nullptr) {
     Message("Your special routine " + sSpecialRoutine + " not defined");
     return;
   }
-  if (k == "OutputBrantholmSpeeches") return OutputBrantholmSpeeches(step, pct, sOptionalParm1);
-  if (k == "TobbBarcodes") return YYY_OutputTobbBarcodes();
-  if (k == "ProcessInfo") return YYY_ProcessingInfoNotes(step, pct, sOptionalParm1, sOptionalParm2, sOptionalParm3);
-  if (k == "ListDigitalObjects") return ListDigitalObjects(step, pct, sOptionalParm1, sOptionalParm2, sOptionalParm3);
-  if (k == "EadLocation") return ListResourcesWithEadLocation(step, pct);
-  if (k == "FilingTitleDiscrepancy") return YYY_FilingTitleDiscrepancy(step, pct);
-  if (k == "CaptionText") return FindCaptionText(step, pct, sOptionalParm1, sOptionalParm2, bBooleanParm);
-  if (k == "NoteText") return FindNoteText(step, pct, sOptionalParm1, sOptionalParm2, bBooleanParm);
-  if (k == "FindingAidTitle") return YYY_FindingAidTitle(step, pct, sOptionalParm1, sOptionalParm2, bBooleanParm);
-  if (k == "FindingAidFilingTitle")
-    return DumpFindingAidFilingTitles(step, pct, sOptionalParm1, sOptionalParm2, bBooleanParm);
-  if (k == "PublishedAndNotPublished") return YYY_PublishedAndNotPublished(step, pct);
-  if (k == "ProcessingNoteDump") return YYY_ProcessingNoteDump(step, pct);
-  if (k == "FancyQuotes") return FindFancyQuotes(step, pct, sOptionalParm1);
-  if (k == "ObjectCaptionText") return FindObjectCaptionText(step, pct, sOptionalParm1, sOptionalParm2);
-  if (k == "FindIdentifier") return YYY_FindIdentifier(step, pct, sOptionalParm1, sOptionalParm2, sOptionalParm3);
-  if (k == "FindDatesWithRedundantExpressions") return YYY_DatesWithRedundantExpressions(step, pct);
-  if (k == "FindResourcesWithFunnyDates") return FindResourcesWithFunnyDates(step, pct);
-  if (k == "FindResourcesWithBadTitles") return FindResourcesWithBadTitles(step, pct);
-  if (k == "SpecBrantholmBoxFolder") return SpecBrantholmBoxFolder(step, pct, sOptionalParm1);
-  if (k == "SpecBrantholmCaptions") return YYY_SpecBrantholmCaptions(step, pct, sOptionalParm1);
-  if (k == "SpecBrantholmAids") return SpecBrantholmAids(step, pct, sOptionalParm1, bBooleanParm);
-  if (k == "SpecialListsForPilko") return YYY_SpecialListsForPilko();
-  Message("Your special routine " + sSpecialRoutine + " is not available in this program yet");
+  AsRoutineCall call;
+  call.Routines = this;
+  call.Access = hooks_.Access;
+  call.Step = lblLabelForStepMessage;
+  call.Percent = lblLabelForPercentage;
+  call.Parameters = {std::move(sOptionalParm1), std::move(sOptionalParm2), std::move(sOptionalParm3)};
+  call.Flag = bBooleanParm;
+  std::string error;
+  if (!routine->Run(call, error))
+    throw SpecialRoutineError(error.empty() ? "The routine " + sSpecialRoutine + " failed." : error);
 }
 
 void SpecialRoutines::DumpSql(const std::string& sSQL, int16_t iColumns, const std::string& sFileRoot, bool bNumbered) {

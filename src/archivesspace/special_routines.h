@@ -30,6 +30,7 @@
 
 namespace vellory {
 
+class AsAssistant;
 class VgerReaderDllClass6;
 class Utf8MarcRecordClass;
 
@@ -103,6 +104,11 @@ struct SpecialRoutineHooks {
   // A Yes/No question for the user; true is Yes. Without a hook every
   // question is answered No.
   std::function<bool(std::string_view)> Ask;
+  // The access class whose own reports some keywords run
+  // (FindResourcesWithInstances, NonharmonicAgents,
+  // PublishedWithNoObjectOrContainer); without it those keywords fail with
+  // a SpecialRoutineError that says so.
+  AsAssistant* Access = nullptr;
 };
 
 // The dump path of a plain file name in the dump folder, or an error: the
@@ -151,7 +157,8 @@ std::string FindingAidListKey(std::string_view numeral, std::string_view rest);
 // 004-012a).
 std::string FindingAidDumpKey(std::string_view numeral, std::string_view rest);
 
-// The keywords of ProgrammerDefinedRoutine, in the order they are tested.
+// The keywords of ProgrammerDefinedRoutine, in the order they are tested
+// (the rows of as_routine_table.h that have one).
 const std::vector<std::string>& SpecialRoutineKeywords();
 
 class SpecialRoutines {
@@ -168,8 +175,10 @@ class SpecialRoutines {
   // Statements run by the routines since construction.
   int64_t StatementCount() const { return statements_; }
 
-  // With an empty routine name: DumpSql. With a keyword: its routine. With
-  // anything else: the message "Your special routine NAME not defined".
+  // With an empty routine name: DumpSql. With a keyword: its routine, the row
+  // of AsRoutines() with that keyword (a routine of the access class that
+  // fails throws SpecialRoutineError with its reason). With anything else:
+  // the message "Your special routine NAME not defined".
   // Returns without doing anything when there is no connection.
   void ProgrammerDefinedRoutine(const std::string& sSQL, int16_t iColumnsInResultSet,
                                 const std::string& sSpecialRoutine, CaptionLabel* lblLabelForStepMessage,

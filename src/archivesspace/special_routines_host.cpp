@@ -86,6 +86,8 @@ bool RunSpecialRoutine(const SpecialRoutineRequest& request, AsAssistant& as,
     line(std::string(question) + (yes ? " Yes" : " No"));
     return yes;
   };
+  hooks.CancelRequested = request.CancelRequested;
+  hooks.Access = &as;
   SpecialRoutines routines(reader, settings, hooks);
   LineCaption step("", line), pct("% ", line);
   const auto p = [&](size_t i) { return i < request.Parameters.size() ? request.Parameters[i] : std::string(); };
@@ -101,6 +103,10 @@ bool RunSpecialRoutine(const SpecialRoutineRequest& request, AsAssistant& as,
   }
   if (!connected) {
     error = "No connection to the database: " + reader.LastErrorText();
+    return false;
+  }
+  if (request.CancelRequested && request.CancelRequested()) {
+    error = "The routine " + request.Keyword + " was cancelled: its files hold what it wrote before the cancel.";
     return false;
   }
   if (message.rfind("Your special routine ", 0) == 0 || message == "Frammis!" ||

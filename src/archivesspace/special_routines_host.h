@@ -29,6 +29,9 @@ struct SpecialRoutineRequest {
   std::string Answers;
   std::string Sql;
   int Columns = 0;
+  // Set when the user asked the running routine to stop (polled by the
+  // routines that stop on a cancel); none: never.
+  std::function<bool()> CancelRequested;
 };
 
 // Sets the routine setting of that name (a field of SpecialRoutineSettings,
@@ -38,8 +41,9 @@ struct SpecialRoutineRequest {
 // option.
 bool SetSpecialRoutineSetting(SpecialRoutineSettings& settings, std::string_view name, std::string value);
 
-// Runs the request; false with a sentence in `error` when it could not
-// connect or the routine failed. `line` receives captions and messages.
+// Runs the request (the keywords of the access class's own reports on `as`);
+// false with a sentence in `error` when it could not connect, the routine
+// failed or it was cancelled. `line` receives captions and messages.
 bool RunSpecialRoutine(const SpecialRoutineRequest& request, AsAssistant& as,
                        const std::function<void(const std::string&)>& line, std::string& error);
 

@@ -14,6 +14,9 @@
 #include <set>
 #include <sstream>
 
+#include "archivesspace/as_assistant.h"
+#include "archivesspace/as_routine_table.h"
+#include "archivesspace/special_routines_host.h"
 #include "odbc/vger_reader_dll_class6.h"
 #include "platform/workbook.h"
 
@@ -22,7 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::UnorderedElementsAre;
 
 using testing::Env;
@@ -620,6 +625,166 @@ TEST(SpecialRoutinesDb, PublishedAndUnpublishedMix) {
                                 "\thttps://staff.example.edu/resources/61/edit#tree::archival_object_603",
                                 "frammis\t63\trtn-63\t1\t0\tShips and boats", "\tNONE of this is published"));
   EXPECT_NE(lines.front(), "");
+}
+
+// ---------------------------------------------------------------------------
+// The routine table
+
+TEST(SpecialRoutinesNames, TheTableNamesEachKeywordAndCommandOnce) {
+  std::set<std::string_view> keywords, commands;
+  for (const AsRoutine& r : AsRoutines()) {
+    EXPECT_FALSE(r.Keyword.empty() && r.Command.empty()) << r.Member;
+    EXPECT_FALSE(r.Member.empty());
+    ASSERT_NE(r.Run, nullptr) << r.Member;
+    if (!r.Keyword.empty()) EXPECT_TRUE(keywords.insert(r.Keyword).second) << r.Keyword;
+    if (!r.Command.empty()) EXPECT_TRUE(commands.insert(r.Command).second) << r.Command;
+    if (!r.Keyword.empty()) EXPECT_EQ(FindAsRoutineByKeyword(r.Keyword), &r);
+    if (!r.Command.empty()) EXPECT_EQ(FindAsRoutineByCommand(r.Command), &r);
+  }
+  EXPECT_EQ(keywords.size(), SpecialRoutineKeywords().size());
+  EXPECT_EQ(FindAsRoutineByKeyword(""), nullptr);
+  EXPECT_EQ(FindAsRoutineByKeyword("ResourcesWithInstances"), nullptr);  // a command, not a keyword
+  EXPECT_EQ(FindAsRoutineByCommand("Special"), nullptr);
+}
+
+// What one keyword is given in the walk below, and a file its routine writes.
+struct KeywordCase {
+  std::string_view Keyword;
+  std::array<std::string, 3> Parameters;
+  bool Flag;
+  std::string File;  // in the dump folder
+};
+
+// Every keyword of the table, run through the dispatcher on the test server:
+// each writes its own file, and none answers with a message that it is
+// missing. A keyword added to the table without a case here fails.
+TEST(SpecialRoutinesDb, EveryKeywordOfTheTableRunsItsRoutine) {
+  REQUIRE_TEST_DB();
+  const fs::path wb = fs::path(VELLORY_TESTDATA_DIR) / "archivesspace" / "workbooks";
+  const std::vector<KeywordCase> cases = {
+      {"OutputBrantholmSpeeches", {}, false, "BrantholmSpeeches (tab-delimited).txt"},
+      {"TobbBarcodes", {}, false, "TobbBarcodes.txt"},
+      {"SpecBrantholmAids", {}, true, "Brantholm.TitleInformation.txt"},
+      {"ProcessInfo", {}, false, "ProcessingInfoNotes.txt"},
+      {"CaptionText", {"Holm", "walk"}, false, "AsThingsWithBadCaptionText.walk.txt"},
+      {"EadLocation", {}, false, "AsThingsWithEadLocation.txt"},
+      {"FancyQuotes", {"walk"}, false, "AsThingsWithFancyQuotes.walk.txt"},
+      {"FilingTitleDiscrepancy", {}, false, "FilingTitleDiscrepancy.txt"},
+      {"FindIdentifier", {"rtn-64", "", (wb / "identifier_template.xlsx").string()}, false, "rtn-64.xlsx"},
+      {"FindDatesWithRedundantExpressions", {}, false, "AsThingsWithBadExpressions.txt"},
+      {"FindingAidFilingTitle", {"Holm", "walk"}, true, "FindingAidFilingTitle.walk.txt"},
+      {"FindingAidTitle", {"Holm", "walk"}, true, "FindingAidTitle.walk.txt"},
+      {"FindResourcesWithInstances", {}, false, "ResourcesWithInstances.txt"},
+      {"FindResourcesWithFunnyDates", {}, false, "AsThingsWithFunnyDates.txt"},
+      {"FindResourcesWithBadTitles", {}, false, "AsThingsWithBadTitles.txt"},
+      {"NonharmonicAgents", {}, false, "NonharmonicAgents.Matches.txt"},
+      {"NoteText", {"Holm", "walk"}, true, "AsThingsWithBadNoteText.walk.txt"},
+      {"ObjectCaptionText", {"Holm", "walk"}, false, "AsThingsWithCaptionText.walk.txt"},
+      {"ProcessingNoteDump", {}, false, "AsProcessingNotes.txt"},
+      {"PublishedAndNotPublished", {}, false, "ResourcesWithPublishedAndNotPublished.txt"},
+      {"PublishedWithNoObjectOrContainer", {}, false, "PublishedWithNoObjectOrContainer.txt"},
+      {"SpecBrantholmBoxFolder", {"walk"}, false, "walk.txt"},
+      {"SpecBrantholmCaptions", {"walk"}, false, "walkPublished.txt"},
+      {"SpecialListsForPilko", {}, false, "ResourcesWithAccessNotes.5.txt"},
+      {"ListDigitalObjects", {"2321"}, false, "ArchivesSpace.DigitalObjects.2321.txt"},
+  };
+  std::set<std::string_view> covered;
+  for (const KeywordCase& c : cases) covered.insert(c.Keyword);
+  for (const std::string& k : SpecialRoutineKeywords()) EXPECT_TRUE(covered.count(k)) << k << " has no case";
+
+  for (const KeywordCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Keyword));
+    Db db;
+    const std::string saved = gDumpFolder;
+    gDumpFolder = db.Folder.string();
+    AsAssistant access;
+    access.OdbcDsn(Env("VELLORY_TEST_DSN"));
+    access.OdbcUserID(Env("VELLORY_TEST_DB_USER"));
+    access.OdbcUserPassword(Env("VELLORY_TEST_DB_PASSWORD"));
+    SpecialRoutineHooks hooks;
+    hooks.EnsureConnected = [&db] { return db.Reader.Connected() || db.Reader.ConnectToVoyager(); };
+    hooks.CleanIdentifier = Cleaned;
+    hooks.MessageBox = [&db](std::string_view m) { db.Messages.emplace_back(m); };
+    hooks.Access = &access;
+    SpecialRoutineSettings settings = db.Routines->Settings();
+    SpecialRoutines routines(db.Reader, settings, hooks);
+    std::array<std::string, 3> p = c.Parameters;
+    if (c.Keyword == "FindIdentifier") {
+      // The source workbook is read from, and the results written beside, a copy.
+      fs::copy_file(wb / "identifier_source.xlsx", db.Folder / "identifier_source.xlsx");
+      p[1] = (db.Folder / "identifier_source.xlsx").string();
+    }
+    EXPECT_NO_THROW(
+        routines.ProgrammerDefinedRoutine("", 0, std::string(c.Keyword), &db.Step, &db.Pct, p[0], p[1], p[2], c.Flag));
+    gDumpFolder = saved;
+    for (const std::string& m : db.Messages) EXPECT_THAT(m, Not(HasSubstr("not available"))) << m;
+    EXPECT_TRUE(fs::exists(db.Folder / c.File)) << c.File;
+  }
+}
+
+// The access class's keywords need the class: without it they say so.
+TEST(SpecialRoutinesDb, AccessClassKeywordsWithoutTheClassFailWithAReason) {
+  REQUIRE_TEST_DB();
+  Db db;
+  try {
+    db.Keyword("FindResourcesWithInstances");
+    ADD_FAILURE() << "no error";
+  } catch (const SpecialRoutineError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("access class"));
+  }
+  EXPECT_TRUE(fs::is_empty(db.Folder));
+}
+
+// A cancelled agent-name comparison keeps what it wrote and fails with a
+// message, through the dispatcher as when called alone.
+TEST(SpecialRoutinesDb, ACancelledReportSaysSoAndFails) {
+  REQUIRE_TEST_DB();
+  Db db;
+  const std::string saved = gDumpFolder;
+  gDumpFolder = db.Folder.string();
+  AsAssistant access;
+  access.OdbcDsn(Env("VELLORY_TEST_DSN"));
+  access.OdbcUserID(Env("VELLORY_TEST_DB_USER"));
+  access.OdbcUserPassword(Env("VELLORY_TEST_DB_PASSWORD"));
+  access.CANCEL();
+  std::string error;
+  EXPECT_FALSE(access.YYY_NonharmonicAgents({}, {}, error));
+  EXPECT_THAT(error, HasSubstr("cancelled"));
+  EXPECT_TRUE(fs::exists(db.Folder / "NonharmonicAgents.Matches.txt"));
+
+  SpecialRoutineHooks hooks;
+  hooks.EnsureConnected = [&db] { return db.Reader.Connected() || db.Reader.ConnectToVoyager(); };
+  hooks.Access = &access;
+  SpecialRoutines routines(db.Reader, db.Routines->Settings(), hooks);
+  try {
+    routines.ProgrammerDefinedRoutine("", 0, "NonharmonicAgents", &db.Step, &db.Pct, "", "", "", false);
+    ADD_FAILURE() << "no error";
+  } catch (const SpecialRoutineError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("cancelled"));
+  }
+  error.clear();
+  EXPECT_FALSE(access.Shelflist("Fjord Store", 1, false, {}, {}, error));
+  EXPECT_THAT(error, HasSubstr("cancelled"));
+  gDumpFolder = saved;
+
+  // The command line's host: a routine stopped by a cancel is a failure.
+  SpecialRoutineRequest request;
+  request.Dsn = Env("VELLORY_TEST_DSN");
+  request.User = Env("VELLORY_TEST_DB_USER");
+  request.Password = Env("VELLORY_TEST_DB_PASSWORD");
+  request.DumpFolder = db.Folder.string() + "/";
+  request.Keyword = "FilingTitleDiscrepancy";
+  request.CancelRequested = [] { return true; };
+  AsAssistant as;
+  error.clear();
+  EXPECT_FALSE(RunSpecialRoutine(
+      request, as, [](const std::string&) {}, error));
+  EXPECT_THAT(error, HasSubstr("FilingTitleDiscrepancy was cancelled"));
+  request.CancelRequested = {};
+  error.clear();
+  EXPECT_TRUE(RunSpecialRoutine(
+      request, as, [](const std::string&) {}, error))
+      << error;
 }
 
 }  // namespace

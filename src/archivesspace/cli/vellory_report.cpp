@@ -12,14 +12,16 @@
 //          --setting NAME=VALUE (a setting of the special routines, repeatable).
 //          --answers YN... (the answers to a special routine's Yes/No
 //          questions, in order; a question past them is answered No).
-// Routines: Agents [per-agent] | NonharmonicAgents [EAD-PROBLEMS-FILE]
-//           Shelflist BUILDING [0|1|2] [compressed] | ListBuildings |
-//           ResourcesWithInstances | PublishedWithNoObjectOrContainer
-//           Special KEYWORD [PARAMETER...] [--flag] (a programmer-defined routine)
+// Routines: the commands of the routine table (as_routine_table.cpp), which
+// the usage text lists, and
+//           Special KEYWORD [PARAMETER...] [--flag] (a keyword of the table)
 //           Sql COLUMNS FILE-ROOT [numbered] (the statement read from standard input)
+// Ctrl-C asks the running routine to stop; a stopped routine exits 1 with
+// a message, like a failed one.
 #include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -28,6 +30,8 @@
 #include <vector>
 
 #include "archivesspace/as_assistant.h"
+#include "archivesspace/as_routine_table.h"
+#include "archivesspace/special_routines.h"
 #include "archivesspace/special_routines_host.h"
 #include "text/ini.h"
 #include "text/password.h"
@@ -35,18 +39,44 @@
 namespace {
 
 int Usage() {
+  using vellory::AsRoutines;
   std::cerr << "usage: vellory-report (--slot N | --dsn NAME --user NAME) --dump-folder DIR\n"
                "                     [--staff-url URL] [--public-url URL] [--setting NAME=VALUE]...\n"
                "                     ROUTINE [PARAMETER...]\n"
-               "routines: Agents [per-agent]\n"
-               "          NonharmonicAgents [EAD-PROBLEMS-FILE]\n"
-               "          Special KEYWORD [PARAMETER...] [--flag] [--answers YN...]\n"
-               "          Sql COLUMNS FILE-ROOT [numbered]   (statement on standard input)\n"
-               "          Shelflist BUILDING [0 text | 1 comma-separated | 2 TAB-separated] [compressed]\n"
-               "          ListBuildings | ResourcesWithInstances | PublishedWithNoObjectOrContainer\n"
-               "The password is read from VELLORY_REPORT_PASSWORD or asked for; it is never an argument.\n";
+               "routines:\n";
+  for (const auto& r : AsRoutines())
+    if (!r.Command.empty()) std::cerr << "  " << r.Command << (r.Usage.empty() ? "" : " ") << r.Usage << "\n";
+  std::cerr << "  Special KEYWORD [PARAMETER...] [--flag] [--answers YN...]\n"
+               "  Sql COLUMNS FILE-ROOT [numbered]   (statement on standard input)\n"
+               "keywords of Special:\n";
+  for (const auto& r : AsRoutines())
+    if (!r.Keyword.empty()) std::cerr << "  " << r.Keyword << (r.Usage.empty() ? "" : " ") << r.Usage << "\n";
+  std::cerr << "The password is read from VELLORY_REPORT_PASSWORD or asked for; it is never an argument.\n";
   return 2;
 }
+
+// Ctrl-C: the first asks the routine to stop, the next ends the program.
+volatile std::sig_atomic_t gInterrupted = 0;
+vellory::AsAssistant* gInterruptible = nullptr;
+
+extern "C" void OnInterrupt(int) {
+  gInterrupted = 1;
+  if (gInterruptible != nullptr) gInterruptible->CANCEL();
+  std::signal(SIGINT, SIG_DFL);
+}
+
+// A caption that writes every text it is given as a line.
+class PrintedCaption : public vellory::CaptionLabel {
+ public:
+  void Caption(std::string_view text) override {
+    text_ = text;
+    std::cerr << text_ << "\n";
+  }
+  std::string Caption() const override { return text_; }
+
+ private:
+  std::string text_;
+};
 
 // The password typed on the terminal, without echo.
 std::string AskPassword() {
@@ -141,18 +171,15 @@ int main(int argc, char** argv) {
   if (!staffUrl.empty()) as.StaffInterfaceBaseUrl(staffUrl);
   if (!publicUrl.empty()) as.PublicInterfaceBaseUrl(publicUrl);
 
+  gInterruptible = &as;
+  std::signal(SIGINT, OnInterrupt);
+
   auto progress = [](const std::string& text) { std::cerr << text << "\n"; };
   std::string error;
   bool ok = false;
   try {
     const std::string& routine = rest[0];
-    if (routine == "Agents") {
-      const bool perAgent = rest.size() > 1 && rest[1] == "per-agent";
-      ok = as.ListAgentsForPublishedResources(progress, !perAgent, error);
-    } else if (routine == "NonharmonicAgents") {
-      if (rest.size() > 1) as.EadProblemsFilePath(rest[1]);
-      ok = as.YYY_NonharmonicAgents(progress, progress, error);
-    } else if (routine == "Special" || routine == "Sql") {
+    if (routine == "Special" || routine == "Sql") {
       SpecialRoutineRequest request;
       request.Dsn = dsn;
       request.User = user;
@@ -163,6 +190,7 @@ int main(int argc, char** argv) {
       request.Flag = flag;
       request.Settings = settings;
       request.Answers = answers;
+      request.CancelRequested = [] { return gInterrupted != 0; };
       if (routine == "Sql") {
         if (rest.size() < 3) return Usage();
         request.Keyword = "Sql";
@@ -176,24 +204,22 @@ int main(int argc, char** argv) {
         request.Parameters.assign(rest.begin() + 2, rest.end());
       }
       ok = RunSpecialRoutine(request, as, progress, error);
-    } else if (routine == "Shelflist" && rest.size() > 1) {
-      const int32_t format = rest.size() > 2 ? static_cast<int32_t>(std::atoi(rest[2].c_str())) : 1;
-      const bool compressed = rest.size() > 3 && rest[3] == "compressed";
-      ok = as.Shelflist(rest[1], format, compressed, progress, {}, error);
-    } else if (routine == "ListBuildings") {
-      const std::string buildings = as.ListBuildings();
-      ok = as.Connected();
-      if (ok)
-        std::cout << buildings << "\n";
-      else
-        error = as.LastConnectionError();
-    } else if (routine == "ResourcesWithInstances") {
-      ok = as.FindResourcesWithInstances(error);
-    } else if (routine == "PublishedWithNoObjectOrContainer") {
-      ok = as.FindPublishedWithNoObjectOrContainer(progress, {}, error);
     } else {
-      std::cerr << "vellory-report: no routine named " << routine << "\n";
-      return Usage();
+      const AsRoutine* command = FindAsRoutineByCommand(routine);
+      if (command == nullptr) {
+        std::cerr << "vellory-report: no routine named " << routine << "\n";
+        return Usage();
+      }
+      if (rest.size() - 1 < command->MinParameters) return Usage();
+      PrintedCaption step, percent;
+      AsRoutineCall call;
+      call.Access = &as;
+      call.Step = &step;
+      call.Percent = &percent;
+      for (size_t i = 1; i < rest.size() && i <= call.Parameters.size(); ++i) call.Parameters[i - 1] = rest[i];
+      call.Flag = flag;
+      call.Print = [](const std::string& text) { std::cout << text << "\n"; };
+      ok = command->Run(call, error);
     }
   } catch (const std::exception& e) {
     error = e.what();
