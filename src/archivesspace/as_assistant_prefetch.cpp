@@ -91,7 +91,7 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
   const int64_t before = reader_->SqlStatementsSubmitted();
   int64_t& set = prefetchRs_;
 
-  // 1. The objects.
+  // The objects.
   const std::vector<AsPrefetchStatement>& sql = AsPrefetchStatements();
   Run(set, sql[kObjects].Sql, {sResourceID});
   struct ChildRef {
@@ -119,7 +119,7 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
     for (ChildRef& r : refs) ids.push_back(std::move(r.Id));
   }
 
-  // 2. The locations of the top containers the resource uses, through the
+  // The locations of the top containers the resource uses, through the
   // housed-at cache (the first housed-at row of each container) and the
   // location cache, in one statement.
   Run(set, sql[kHousedAt].Sql, {sResourceID});
@@ -136,7 +136,7 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
   }
   for (auto& [tc, location] : housed) housedAtCache_[tc] = location;
 
-  // 3. The container pass of every object.
+  // The container pass of every object.
   Run(set, sql[kContainers].Sql, {sResourceID});
   while (Next(set)) {
     YieldToUi();
@@ -157,7 +157,7 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
     p->Instances[Col(set, 1)].push_back(std::move(r));
   }
 
-  // 4. The digital objects of every object's instances.
+  // The digital objects of every object's instances.
   Run(set, sql[kDigitalObjects].Sql, {sResourceID});
   std::string last_instance;
   while (Next(set)) {
@@ -172,7 +172,7 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
     d.TextualIdentifier = Col(set, 6);
   }
 
-  // 5. Everything in the top containers the resource uses (objects of other
+  // Everything in the top containers the resource uses (objects of other
   // resources and resource-level instances included).
   Run(set, sql[kContainerLinks].Sql, {sResourceID});
   while (Next(set)) {
@@ -184,7 +184,7 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
     p->ContainerLinks[Col(set, 1)].push_back(std::move(l));
   }
 
-  // 6. The enumeration values, all at once, unless already read.
+  // The enumeration values, all at once, unless already read.
   if (!enumerationsLoaded_) LoadEnumerations();
 
   prefetch_ = std::move(p);

@@ -144,7 +144,7 @@ void PlaceResourceCaptionLines(RunSettings& run, const CaptionState& captions) {
   auto lineAt = [&](int32_t i) -> BoxLabelLine& { return t.Lines[static_cast<size_t>(i)]; };
   auto onTemplate = [&](int32_t i) { return i >= 0 && i < kBoxLineCount; };
 
-  // 2. The box titles move down when the caption would reach box title 1
+  // The box titles move down when the caption would reach box title 1
   // (a box title above the echo line is out of the caption's way and stays).
   const int32_t t1 = t.BoxTitle1Line;
   if (n >= 2 && t1 > 0 && t1 >= e && t1 <= e + n && onTemplate(t1)) {
@@ -181,9 +181,9 @@ void PlaceResourceCaptionLines(RunSettings& run, const CaptionState& captions) {
       lineAt(t1).Text.clear();
     }
   }
-  // 3.
+  // The lines left for box titles below the first.
   t.BoxTitleLines = L - t.BoxTitle1Line;
-  // 4. The caption lines from the echo line on, in the echo line's style.
+  // The caption lines from the echo line on, in the echo line's style.
   if (!onTemplate(e)) return;
   const BoxLabelLine style = lineAt(e);
   for (int32_t k = 1; k <= n; ++k) {
@@ -201,22 +201,21 @@ void PlaceResourceCaptionLines(RunSettings& run, const CaptionState& captions) {
 }
 
 void ReadAsExportSpreadsheet(RunContext& run) {
-  // 1.
+  // The progress window in place of the main window.
   if (run.Ui != nullptr) {
     run.Ui->ProgressWindowVisible(true);
     run.Ui->MainWindowVisible(false);
   }
   run.Yield();
-  // 2.
+  // The resource caption on the box template.
   PlaceResourceCaptionLines(run, run.Captions);
-  // 3.
+  // Every row of the worksheet, box-only and end rows left out.
   if (run.Ui != nullptr) {
     run.Ui->ProgressLabel(0, "Read the spreadsheet");
     run.Ui->ProgressBarVisible(true);
     run.Ui->ProgressLabelVisible(1, true);
   }
   run.Yield();
-  // 4.
   PercentLabel percent(run);
   run.Source.SpreadsheetEnded = false;
   run.Source.SortedRows.clear();
@@ -229,7 +228,7 @@ void ReadAsExportSpreadsheet(RunContext& run) {
     if (row.BoxOnly || row.EndOfData) continue;
     run.Source.SortedRows.push_back(KeptRow(row));
   }
-  // 5. A stable sort gives the order of the insertion sort, without its
+  // A stable sort gives the order of the insertion sort, without its
   // quadratic cost on rows far out of order.
   if (run.Ui != nullptr) {
     run.Ui->ProgressLabel(0, "Sort the array of box and folder labels");
@@ -238,12 +237,11 @@ void ReadAsExportSpreadsheet(RunContext& run) {
   run.Yield();
   SortRowsByKey(run.Source.SortedRows);
   run.Yield();
-  // 6.
   if (run.Ui != nullptr) {
     run.Ui->ProgressLabel(0, "Produce folder labels");
     run.Ui->ProgressLabel(2, "0");
   }
-  // 7. ProduceLabels goes on with the sorted rows.
+  // ProduceLabels goes on with the sorted rows.
   run.Theme.General.Behavior = BehaviorSortedRows;
   run.Rows.TopContainers.clear();
   run.Values.BoxLabelCount = 0;
@@ -254,7 +252,7 @@ bool PrepareSortedRows(RunValues& values, CaptionState& captions, ReaderParts p)
   SourceState& source = p.Source;
   RowsAndContainers& rows = p.Rows;
   RunPorts& ports = p.Ports;
-  // 1. The box template. A workbook in the export layout came through the
+  // The box template. A workbook in the export layout came through the
   // production of a source file, which has prepared it already; doing it
   // again would ask the user a second time to shorten the collection name.
   if (!source.AsExportWorkbook) {
@@ -265,7 +263,7 @@ bool PrepareSortedRows(RunValues& values, CaptionState& captions, ReaderParts p)
       return false;
     }
   }
-  // 2.
+  // The base name of the output files, from the source file's name.
   std::string base = OutputBaseNameOf(g.SourceFile);
   if (base.empty()) {
     if (ports.Ui != nullptr)
@@ -275,32 +273,30 @@ bool PrepareSortedRows(RunValues& values, CaptionState& captions, ReaderParts p)
     return false;
   }
   p.Output.OutputBaseName = base;
-  // 3.
   if (source.SortedRows.empty()) return false;
-  // 4.
+  // The caption collection and the container types, from the first row.
   rows.BoxCaptionSet.assign(1, '*');
   rows.BoxCaptionList.assign(1, '\n');
   const SourceRow& first = source.SortedRows.front();
   rows.CurrentTopContainerType = first.TopContainerType.empty() ? g.DefaultBoxCaption : first.TopContainerType;
   rows.CurrentChildType = first.ChildType.empty() ? g.DefaultFolderCaption : first.ChildType;
   CollectBoxCaption(rows, rows.CurrentTopContainerType);
-  // 5.
   ports.Trace("Box label column: 0; box number: 0; folder number: 0");
-  // 6.
+  // The rows to print and their pages.
   const int64_t count = static_cast<int64_t>(source.SortedRows.size());
   source.FolderLabelCount = count;
   source.LastDataRow = count;
   ports.Yield();
   p.Output.PagesRemaining = FolderPageCount(p.Settings, static_cast<int32_t>(count));
   source.RowSource = RowSourceSortedRows;
-  // 7. Rows from the export reader are in order already; a walk's may not be.
+  // Rows from the export reader are in order already; a walk's may not be.
   SortRowsByKey(source.SortedRows);
   // Control characters of the database or the workbook never reach the RTF
   // raw, as those of a text source never do.
   if (const int64_t cleaned = CleanSortedRows(source.SortedRows); cleaned > 0)
     ports.Trace("Control characters dropped from " + std::to_string(cleaned) +
                 " rows (a TAB, CR or LF became a blank)");
-  // 8. The sorted-row dump, replacing an older one.
+  // The sorted-row dump, replacing an older one.
   std::filesystem::path dump = g.OutputFolder + p.Output.OutputBaseName + "txt";
   std::string error;
   if (!AtomicWriteFile(dump, SortedRowDumpText(source.SortedRows), kOutputFileMode, &error, LinkPolicy::ReplaceName)) {
@@ -311,7 +307,7 @@ bool PrepareSortedRows(RunValues& values, CaptionState& captions, ReaderParts p)
                      kPrintLabelsTitle, MessageIcon::Critical);
     return false;
   }
-  // 9.
+  // The progress window shows the folder labels' progress next.
   if (ports.Ui != nullptr) {
     ports.Ui->ProgressLabelVisible(0, true);
     ports.Ui->ProgressBarVisible(true);

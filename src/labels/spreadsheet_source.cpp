@@ -388,13 +388,14 @@ std::string PassedOverHint(const SpreadsheetColumns& cols) {
 
 bool SpreadsheetSource::Open(RunValues& values, ReaderParts p) {
   const ThemeGeneralSettings& g = p.Settings.Theme.General;
-  // 1. Caption collection, progress window, box-line settings.
+  // The caption collection, the progress window and a copy of the box-line
+  // settings, which each worksheet starts from.
   p.Rows.BoxCaptionSet.assign(1, '*');
   p.Rows.BoxCaptionList.assign(1, '\n');
   ShowWorkbookProgress(p.Ports);
   boxLineCopy_ = values.BoxLineSettings;
 
-  // 2. Open the workbook. A workbook that cannot be read stops the run here:
+  // Open the workbook. A workbook that cannot be read stops the run here:
   // it is never taken for an empty inventory.
   try {
     workbook_.emplace(Workbook::Open(g.SourceFile));
@@ -404,10 +405,10 @@ bool SpreadsheetSource::Open(RunValues& values, ReaderParts p) {
   }
   const std::vector<WorksheetInfo>& sheets = workbook_->Sheets();
 
-  // 3. The columns of the theme's map.
+  // The columns of the theme's map.
   cols_ = SpreadsheetColumnsFromMap(values);
 
-  // 4. Export layout: the first worksheet in it decides.
+  // Export layout: the first worksheet in it decides.
   p.Source.AsExportWorkbook = false;
   try {
     for (size_t i = 0; i < sheets.size(); ++i) {
@@ -425,7 +426,8 @@ bool SpreadsheetSource::Open(RunValues& values, ReaderParts p) {
     return false;
   }
 
-  // 5. Derived columns (SpreadsheetColumnsFromMap took the title column).
+  // Worksheet names go into the output file names; the worksheets are taken
+  // from the first (SpreadsheetColumnsFromMap took the title column).
   p.Source.SheetInFileNames = true;
   next_ = 0;
   return true;
@@ -434,22 +436,23 @@ bool SpreadsheetSource::Open(RunValues& values, ReaderParts p) {
 SpreadsheetSource::Step SpreadsheetSource::NextWorksheet(RunContext& run) {
   const ThemeGeneralSettings& g = run.Theme.General;
   const std::vector<WorksheetInfo>& sheets = workbook_->Sheets();
-  // 6. Worksheet by worksheet.
+  // Worksheet by worksheet.
   while (next_ < sheets.size()) {
     const size_t i = next_++;
     run.Yield();
-    // 6.1
+    // Each worksheet starts with no container types, an empty caption
+    // collection and the box-line settings of the run.
     run.Rows.CurrentTopContainerType.clear();
     run.Rows.CurrentChildType.clear();
     run.Rows.BoxCaptionSet.assign(1, '*');
     run.Rows.BoxCaptionList.assign(1, '\n');
     run.Values.BoxLineSettings = boxLineCopy_;
-    // 6.2
+    // Its name as shown and as part of the file names.
     run.Source.WorksheetDisplayName = WorksheetDisplayName(sheets[i].Name);
     std::string_view trimmedName = TrimBlanks(sheets[i].Name);
     run.Source.SheetFilePart = trimmedName.empty() ? std::string("Sheet") : std::string(trimmedName);
 
-    // 6.3 Only the chosen worksheets; in an export workbook only its export
+    // Only the chosen worksheets; in an export workbook only its export
     // sheet, which is read in the export layout.
     bool chosen = g.SourceFileWorksheets.find(Starred(Norm(run.Source.WorksheetDisplayName))) != std::string::npos;
     if (run.Source.AsExportWorkbook && exportSheet_ != i) chosen = false;
@@ -476,13 +479,13 @@ SpreadsheetSource::Step SpreadsheetSource::NextWorksheet(RunContext& run) {
     cells_.emplace(sheet_);
     run.Source.Worksheet = &*cells_;
 
-    // 6.4 File part of the output names.
+    // The file part of the output names, made unique within the run.
     run.Source.SheetFilePart = namer_.Next(run.Source.SheetFilePart);
 
-    // 6.5, 6.6 Header row and pre-count.
+    // The header row and the pre-count.
     int64_t firstDataRow = 0;
     if (PrepareWorksheet(run, *cells_, cols_, firstDataRow)) {
-      // 6.7
+      // The page count, the first row and the file state of its labels.
       run.Output.PagesRemaining = FolderPageCount(run, static_cast<int32_t>(run.Source.FolderLabelCount));
       run.Source.CurrentRow = firstDataRow;
       run.Output.LabelsLeftInFile = 0;
@@ -490,7 +493,7 @@ SpreadsheetSource::Step SpreadsheetSource::NextWorksheet(RunContext& run) {
       if (run.Ui != nullptr) run.Ui->CancelButtonEnabled(true);
       Progress(run, run.Source.WorksheetDisplayName + ": Read ");
 
-      // 6.8 The labels of the worksheet come next; the rows of an export
+      // The labels of the worksheet come next; the rows of an export
       // sheet are collected and sorted first. A worksheet with nothing to
       // print stops the run before any of its label files is deleted.
       if (!run.CancelRequested()) {
@@ -524,11 +527,11 @@ SpreadsheetSource::Step SpreadsheetSource::NextWorksheet(RunContext& run) {
       TellNoPrintableRows(run, g.SourceFile, run.Source.WorksheetDisplayName, PassedOverHint(cols_));
       return Refuse(run.Values, run);
     }
-    // 6.9
+    // Cancelled: the worksheet's registers are cleared and the run ends.
     EndWorksheet(run.Values, run);
     if (run.CancelRequested()) return Step::End;
   }
-  // 7. The workbook closes with the reader.
+  // The workbook closes with the reader.
   run.Source.Worksheet = nullptr;
   if (!chosenFound_ && !run.CancelRequested()) {
     TellNoPrintableRows(run, g.SourceFile, {}, "None of its worksheets is one the theme has chosen.");

@@ -93,7 +93,8 @@ class MainWindow : public QWidget {
 
   // --- what other parts of the program plug in -----------------------------
   struct Hooks {
-    // Start-up step 14: reads the master INI and shows the current theme.
+    // At start-up, after the controls are built: reads the master INI and
+    // shows the current theme.
     // Unset: the window shows the catalog of the installation folder.
     std::function<void(MainWindow&)> LoadThemeCatalog;
     // Captures the window into gTheme and writes the current theme's file;
