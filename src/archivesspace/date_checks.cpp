@@ -55,12 +55,11 @@ void SpecialRoutines::DateCheck(bool redundant, CaptionLabel* step, CaptionLabel
     Run(kFourth, "SELECT id FROM enumeration WHERE name = ?", {name});
     if (!Fetch(kFourth)) continue;
     const std::string enumeration_id = Col(kFourth, 1);
-    Run(kFifth, "SELECT id, hex(value) FROM enumeration_value WHERE enumeration_id = ? ORDER BY id", {enumeration_id});
-    while (true) {
-      YieldToUi();
-      if (!Fetch(kFifth)) break;
-      out << "PRELIMINARY\t" << name << '\t' << Col(kFifth, 1) << '\t' << HexToText(Col(kFifth, 2)) << "\r\n";
-    }
+    ForEachRow(kFifth, "SELECT id, hex(value) FROM enumeration_value WHERE enumeration_id = ? ORDER BY id",
+               {enumeration_id}, {}, [&](int64_t) {
+                 out << "PRELIMINARY\t" << name << '\t' << Col(kFifth, 1) << '\t' << HexToText(Col(kFifth, 2))
+                     << "\r\n";
+               });
   }
 
   const std::string filter = redundant ? " WHERE (d.resource_id IS NOT NULL OR d.archival_object_id IS NOT NULL)"
@@ -68,20 +67,15 @@ void SpecialRoutines::DateCheck(bool redundant, CaptionLabel* step, CaptionLabel
                                        : " WHERE (d.resource_id IS NOT NULL OR d.archival_object_id IS NOT NULL)"
                                          " AND d.expression IS NOT NULL AND d.begin IS NULL AND d.end IS NULL";
   const int32_t total = CountOf(kFourth, "SELECT COUNT(d.id) FROM date d" + filter);
-  Run(kFourth,
+  Utf8MarcRecordClass& rec = Record();
+  const std::string sql =
       "SELECT d.id, d.resource_id, d.archival_object_id, hex(d.expression), d.date_type_id, d.begin, d.end, "
       "ao.id, ao.root_record_id, hex(ao.title), r.id, r.ead_id, hex(r.title), r.repo_id "
       "FROM date d LEFT JOIN archival_object ao ON ao.id = d.archival_object_id "
       "LEFT JOIN resource r ON r.id = CASE WHEN d.archival_object_id IS NULL THEN d.resource_id "
       "ELSE ao.root_record_id END" +
-          filter + " ORDER BY d.id");
-  Utf8MarcRecordClass& rec = Record();
-  int32_t count = 0;
-  while (true) {
-    YieldToUi();
-    if (!Fetch(kFourth)) break;
-    ++count;
-    if (count % 10 == 0) SetCaption(percent, std::to_string(WholePercent(count, total)));
+      filter + " ORDER BY d.id";
+  ForEachRow(kFourth, sql, {}, {.Percent = percent, .Total = total, .Every = 10}, [&](int64_t) {
     const std::string date_id = Col(kFourth, 1);
     std::string resource_id = Col(kFourth, 2);
     const std::string object_id = Col(kFourth, 3);
@@ -138,7 +132,7 @@ void SpecialRoutines::DateCheck(bool redundant, CaptionLabel* step, CaptionLabel
           << object_title << "\r\n";
       bad.flush();
     }
-  }
+  });
   for (Slot s : {kFourth, kFifth})
     if (sets_[s] > 0) reader_.ReleaseResultSet(sets_[s]);
   out.close();

@@ -32,19 +32,18 @@ void SpecialRoutines::ListDigitalObjects(CaptionLabel* step, CaptionLabel* perce
   const int32_t total =
       CountOf(kFirst, "SELECT COUNT(id) FROM archival_object WHERE root_record_id = ?", {resource_id});
   SetCaption(step, "Examine objects");
-  Run(kSecond,
+  Utf8MarcRecordClass& rec = Record();
+  std::string object_id;
+  int32_t objects = 0, lines = 0, shown = 0;
+  const char* const instances =
       "SELECT ao.id, ao.ref_id, d.id, d.digital_object_id, hex(d.title), d.publish FROM archival_object ao "
       "LEFT JOIN instance i ON i.archival_object_id = ao.id "
       "LEFT JOIN instance_do_link_rlshp l ON l.instance_id = i.id "
       "LEFT JOIN digital_object d ON d.id = l.digital_object_id "
-      "WHERE ao.root_record_id = ? ORDER BY ao.id, i.id, l.id",
-      {resource_id});
-  Utf8MarcRecordClass& rec = Record();
-  std::string object_id;
-  int32_t objects = 0, lines = 0, shown = 0;
-  while (true) {
-    YieldToUi();
-    if (!Fetch(kSecond)) break;
+      "WHERE ao.root_record_id = ? ORDER BY ao.id, i.id, l.id";
+  // The percentage counts objects, not rows: an object has a row per digital
+  // object of its instances.
+  ForEachRow(kSecond, instances, {resource_id}, {}, [&](int64_t) {
     std::string id = Col(kSecond, 1);
     if (id != object_id) {
       object_id = std::move(id);
@@ -53,7 +52,7 @@ void SpecialRoutines::ListDigitalObjects(CaptionLabel* step, CaptionLabel* perce
       if (now != shown) SetCaption(percent, std::to_string(now));
       shown = now;
     }
-    if (Col(kSecond, 3).empty()) continue;  // an object or instance without digital objects
+    if (Col(kSecond, 3).empty()) return;  // an object or instance without digital objects
     std::string title = HexToText(Col(kSecond, 5));
     for (char& c : title)
       if (c == '\t' || c == '\r' || c == '\n') c = ' ';
@@ -61,7 +60,7 @@ void SpecialRoutines::ListDigitalObjects(CaptionLabel* step, CaptionLabel* perce
         << (rec.IsTrue(Col(kSecond, 6)) ? "True" : "False") << "\r\n";
     ++lines;
     if (lines % 50 == 0) SetCaption(step, std::to_string(lines) + " written so far");
-  }
+  });
   for (Slot s : {kFirst, kSecond})
     if (sets_[s] > 0) reader_.ReleaseResultSet(sets_[s]);
   out.close();

@@ -131,23 +131,20 @@ void SpecialRoutines::SpecBrantholmAids(CaptionLabel* step, CaptionLabel* percen
          own_buildings);
   }
 
-  Run(kFirst,
+  std::vector<std::string> entries;
+  entries.reserve(50);
+  const char* const resources =
       "SELECT T1.id, T1.identifier, T1.ead_id, hex(T1.title), T1.publish, hex(T1.finding_aid_title), "
       "hex(T1.finding_aid_filing_title), hex(T1.finding_aid_date), COALESCE(A.n, 0) FROM resource T1 "
       "LEFT JOIN (SELECT resource_id, COUNT(id) AS n FROM linked_agents_rlshp WHERE resource_id IS NOT NULL "
-      "GROUP BY resource_id) A ON A.resource_id = T1.id WHERE T1.repo_id = ? ORDER BY T1.id",
-      {repo});
-  std::vector<std::string> entries;
-  entries.reserve(50);
-  while (true) {
-    YieldToUi();
-    if (!Fetch(kFirst)) break;
+      "GROUP BY resource_id) A ON A.resource_id = T1.id WHERE T1.repo_id = ? ORDER BY T1.id";
+  ForEachRow(kFirst, resources, {repo}, {}, [&](int64_t) {
     const std::string id = Col(kFirst, 1);
     const std::string ead = UpperAscii(TrimBlanks(Col(kFirst, 3)));
     const size_t hyphen = ead.find('-');
-    if (hyphen == std::string::npos) continue;
+    if (hyphen == std::string::npos) return;
     const std::string numeral = ead.substr(0, hyphen);
-    if (!IsRomanNumeral(numeral)) continue;
+    if (!IsRomanNumeral(numeral)) return;
     const std::string rest = ead.substr(hyphen + 1);
     const std::string title = HexToText(Col(kFirst, 4));
     if (identifiers_only) {
@@ -175,7 +172,7 @@ void SpecialRoutines::SpecBrantholmAids(CaptionLabel* step, CaptionLabel* percen
       generalReturn01_.append(id).append("\t").append(Col(kFirst, 3));
       out << ead << '\t' << FindingAidDumpKey(numeral, rest) << "\t\t" << title << "\r\n";
     }
-  }
+  });
   if (sets_[kFirst] > 0) reader_.ReleaseResultSet(sets_[kFirst]);
   // Whole entries in ascending order of their octets; equal entries keep
   // the order of the rows.
@@ -196,23 +193,17 @@ void SpecialRoutines::YYY_AllSpecBrantholmAids_TitlesOnly(CaptionLabel* step, Ca
   SetCaption(percent, "0");
   YieldToUi();
   const int32_t total = CountOf(kFifth, "SELECT COUNT(id) FROM resource WHERE repo_id = ?", {repo});
-  Run(kFifth,
+  const char* const resources =
       "SELECT id, identifier, ead_id, hex(title), hex(finding_aid_title), hex(finding_aid_filing_title) "
-      "FROM resource WHERE repo_id = ? ORDER BY id",
-      {repo});
-  int32_t count = 0;
-  while (true) {
-    YieldToUi();
-    if (!Fetch(kFifth)) break;
-    ++count;
-    const std::string shown = PercentWithDecimals(count, total, 2).Text();
-    if (percent != nullptr && percent->Caption() != shown) percent->Caption(shown);
+      "FROM resource WHERE repo_id = ? ORDER BY id";
+  const ListProgress progress{.Percent = percent, .Total = total, .Decimals = true, .OnlyChanges = true};
+  ForEachRow(kFifth, resources, {repo}, progress, [&](int64_t) {
     const std::string ead_id = Col(kFifth, 3);
     const size_t hyphen = ead_id.find('-');
-    if (hyphen == std::string::npos || !IsRomanNumeral(ead_id.substr(0, hyphen))) continue;
+    if (hyphen == std::string::npos || !IsRomanNumeral(ead_id.substr(0, hyphen))) return;
     out << CleanIdentifier(Col(kFifth, 2)) << '\t' << ead_id << '\t' << HexToText(Col(kFifth, 4)) << '\t'
         << HexToText(Col(kFifth, 5)) << '\t' << HexToText(Col(kFifth, 6)) << "\r\n";
-  }
+  });
   if (sets_[kFifth] > 0) reader_.ReleaseResultSet(sets_[kFifth]);
   out.close();
   if (!out) throw SpecialRoutineError("The finding-aid titles list could not be written whole.");

@@ -64,20 +64,19 @@ void SpecialRoutines::YYY_FindIdentifier(CaptionLabel* step, CaptionLabel* perce
   const int32_t total =
       CountOf(kFirst, "SELECT COUNT(id) FROM archival_object WHERE root_record_id = ?", {resource_id});
   SetCaption(step, "Submit main query");
-  Run(kFirst,
+  const char* const containers =
       "SELECT ao.id, ao.ref_id, tc.indicator, sc.indicator_2 FROM archival_object ao "
       "JOIN instance i ON i.archival_object_id = ao.id JOIN sub_container sc ON sc.instance_id = i.id "
       "JOIN top_container_link_rlshp l ON l.sub_container_id = sc.id JOIN top_container tc ON tc.id = "
       "l.top_container_id "
-      "WHERE ao.root_record_id = ? ORDER BY ao.id, i.id, sc.id",
-      {resource_id});
-  SetCaption(step, "Build dictionary");
+      "WHERE ao.root_record_id = ? ORDER BY ao.id, i.id, sc.id";
   std::unordered_map<std::string, std::string> objects;  // key -> ref_id of the first object
   std::string last_object;
   int32_t count = 0;
-  while (true) {
-    YieldToUi();
-    if (!Fetch(kFirst)) break;
+  SetCaption(step, "Build dictionary");
+  // The percentage counts objects, not rows: an object has a row per
+  // container.
+  ForEachRow(kFirst, containers, {resource_id}, {}, [&](int64_t) {
     const std::string object_id = Col(kFirst, 1);
     if (object_id != last_object) {
       last_object = object_id;
@@ -85,7 +84,7 @@ void SpecialRoutines::YYY_FindIdentifier(CaptionLabel* step, CaptionLabel* perce
       if (count % 10 == 0) SetCaption(percent, std::to_string(WholePercent(count, total)));
     }
     objects.emplace(BoxFolderKey(Col(kFirst, 3), Col(kFirst, 4)), Col(kFirst, 2));
-  }
+  });
   if (sets_[kFirst] > 0) reader_.ReleaseResultSet(sets_[kFirst]);
 
   SetCaption(step, "Process spreadsheet");

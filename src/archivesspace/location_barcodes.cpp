@@ -33,15 +33,12 @@ void SpecialRoutines::YYY_OutputTobbBarcodes() {
     out.open(path, std::ios::binary | std::ios::trunc);
     if (!out) throw SpecialRoutineError("The barcode list \"" + path + "\" cannot be written.");
   }
-  Run(kFourth,
-      "SELECT T1.barcode FROM top_container T1 JOIN top_container_housed_at_rlshp T2 "
-      "ON T2.top_container_id = T1.id WHERE T2.location_id = ? AND T1.barcode LIKE ? ESCAPE '!' ORDER BY T2.id",
-      {settings_.BarcodeLocationId, LikePrefix(settings_.ItemBarcodePrefix)});
-  while (true) {
-    YieldToUi();
-    if (!Fetch(kFourth)) break;
-    out << Col(kFourth, 1) << "\r\n";
-  }
+  ForEachRow(kFourth,
+             "SELECT T1.barcode FROM top_container T1 JOIN top_container_housed_at_rlshp T2 "
+             "ON T2.top_container_id = T1.id WHERE T2.location_id = ? AND T1.barcode LIKE ? ESCAPE '!' "
+             "ORDER BY T2.id",
+             {settings_.BarcodeLocationId, LikePrefix(settings_.ItemBarcodePrefix)}, {},
+             [&](int64_t) { out << Col(kFourth, 1) << "\r\n"; });
   if (sets_[kFourth] > 0) reader_.ReleaseResultSet(sets_[kFourth]);
   out.close();
   if (!out) throw SpecialRoutineError("The barcode list could not be written whole.");

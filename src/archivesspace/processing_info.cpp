@@ -147,28 +147,22 @@ void SpecialRoutines::YYY_ProcessingInfoNotes(CaptionLabel* step, CaptionLabel* 
   const int32_t total = CountOf(kThird, "SELECT COUNT(id) FROM resource WHERE repo_id = ?", {repository});
   // The processing-information notes of the repository's resources, by resource.
   std::unordered_map<std::string, std::vector<ParsedNote>> resource_notes;
-  Run(kFirst,
-      "SELECT n.resource_id, hex(n.notes) FROM note n JOIN resource r ON r.id = n.resource_id "
-      "WHERE r.repo_id = ? AND n.notes LIKE '%processinfo%' ORDER BY n.resource_id, n.id",
-      {repository});
-  while (Fetch(kFirst)) {
-    YieldToUi();
-    resource_notes[Col(kFirst, 1)].push_back(ParseNoteJson(HexToText(Col(kFirst, 2)), false));
-  }
+  ForEachRow(kFirst,
+             "SELECT n.resource_id, hex(n.notes) FROM note n JOIN resource r ON r.id = n.resource_id "
+             "WHERE r.repo_id = ? AND n.notes LIKE '%processinfo%' ORDER BY n.resource_id, n.id",
+             {repository}, {}, [&](int64_t) {
+               resource_notes[Col(kFirst, 1)].push_back(ParseNoteJson(HexToText(Col(kFirst, 2)), false));
+             });
 
   std::vector<Reference> entries;
   std::unordered_map<std::string, std::string> listed;  // resource id -> EAD identifier
-  Run(kThird, "SELECT id, identifier, ead_id, hex(title) FROM resource WHERE repo_id = ? ORDER BY id", {repository});
-  int32_t n = 0;
-  while (true) {
-    YieldToUi();
-    if (!Fetch(kThird)) break;
-    ++n;
+  const char* const resources = "SELECT id, identifier, ead_id, hex(title) FROM resource WHERE repo_id = ? ORDER BY id";
+  ForEachRow(kThird, resources, {repository}, {}, [&](int64_t n) {
     show_percent(PercentWithDecimals(n, total, 0).Text());
     const std::string id = Col(kThird, 1);
     const std::string ead = Col(kThird, 3);
     const size_t hyphen = ead.find('-');
-    if (hyphen == std::string::npos || !IsSeriesNumeral(std::string_view(ead).substr(0, hyphen))) continue;
+    if (hyphen == std::string::npos || !IsSeriesNumeral(std::string_view(ead).substr(0, hyphen))) return;
     const std::string caption = OneLine(HexToText(Col(kThird, 4)));
     Reference r;
     r.Value = RomanToNumber(std::string_view(ead).substr(0, hyphen));
@@ -185,7 +179,7 @@ void SpecialRoutines::YYY_ProcessingInfoNotes(CaptionLabel* step, CaptionLabel* 
         CollectProcessInfoReferences(note, entries, ead, id, "", caption);
       }
     listed.emplace(id, ead);
-  }
+  });
 
   // The archival objects of the listed resources, then their notes.
   struct Object {
@@ -194,24 +188,21 @@ void SpecialRoutines::YYY_ProcessingInfoNotes(CaptionLabel* step, CaptionLabel* 
   std::vector<Object> objects;
   std::unordered_map<std::string, std::vector<ParsedNote>> object_notes;
   if (!listed.empty()) {
-    Run(kFirst,
-        "SELECT ao.id, ao.root_record_id, hex(ao.title) FROM archival_object ao "
-        "JOIN resource r ON r.id = ao.root_record_id WHERE r.repo_id = ? ORDER BY ao.root_record_id, ao.id",
-        {repository});
-    while (Fetch(kFirst)) {
-      YieldToUi();
-      auto it = listed.find(Col(kFirst, 2));
-      if (it != listed.end()) objects.push_back({Col(kFirst, 1), it->second, OneLine(HexToText(Col(kFirst, 3)))});
-    }
-    Run(kFirst,
-        "SELECT n.archival_object_id, hex(n.notes) FROM note n JOIN archival_object ao ON ao.id = n.archival_object_id "
-        "JOIN resource r ON r.id = ao.root_record_id WHERE r.repo_id = ? AND n.notes LIKE '%processinfo%' "
-        "ORDER BY n.archival_object_id, n.id",
-        {repository});
-    while (Fetch(kFirst)) {
-      YieldToUi();
-      object_notes[Col(kFirst, 1)].push_back(ParseNoteJson(HexToText(Col(kFirst, 2)), false));
-    }
+    ForEachRow(kFirst,
+               "SELECT ao.id, ao.root_record_id, hex(ao.title) FROM archival_object ao "
+               "JOIN resource r ON r.id = ao.root_record_id WHERE r.repo_id = ? ORDER BY ao.root_record_id, ao.id",
+               {repository}, {}, [&](int64_t) {
+                 auto it = listed.find(Col(kFirst, 2));
+                 if (it != listed.end())
+                   objects.push_back({Col(kFirst, 1), it->second, OneLine(HexToText(Col(kFirst, 3)))});
+               });
+    ForEachRow(kFirst,
+               "SELECT n.archival_object_id, hex(n.notes) FROM note n JOIN archival_object ao ON ao.id = "
+               "n.archival_object_id JOIN resource r ON r.id = ao.root_record_id WHERE r.repo_id = ? AND n.notes "
+               "LIKE '%processinfo%' ORDER BY n.archival_object_id, n.id",
+               {repository}, {}, [&](int64_t) {
+                 object_notes[Col(kFirst, 1)].push_back(ParseNoteJson(HexToText(Col(kFirst, 2)), false));
+               });
   }
   SetCaption(step, "Examine " + std::to_string(objects.size()) + " associated archival objects");
   SetCaption(percent, "0");

@@ -21,23 +21,18 @@ void SpecialRoutines::YYY_PublishedAndNotPublished(CaptionLabel* step, CaptionLa
   const int32_t total = CountOf(kFourth, "SELECT COUNT(id) FROM resource");
   // Each resource with its two counts, and (in the same order) every
   // unpublished object: two statements for the whole database.
-  Run(kFourth,
-      "SELECT r.id, hex(r.title), r.repo_id, r.ead_id, rp.id, rp.repo_code, COUNT(ao.id), "
-      "COALESCE(SUM(COALESCE(ao.publish, 0) = 1), 0) FROM resource r "
-      "LEFT JOIN repository rp ON rp.id = r.repo_id LEFT JOIN archival_object ao ON ao.root_record_id = r.id "
-      "GROUP BY r.id, r.title, r.repo_id, r.ead_id, rp.id, rp.repo_code ORDER BY r.repo_id, r.id");
   Run(kThird,
       "SELECT ao.root_record_id, ao.id FROM archival_object ao JOIN resource r ON r.id = ao.root_record_id "
       "WHERE COALESCE(ao.publish, 0) <> 1 ORDER BY r.repo_id, r.id, ao.id");
   bool object_pending = Fetch(kThird);
   Utf8MarcRecordClass& rec = Record();
   bool written = false;
-  int32_t count = 0;
-  while (true) {
-    YieldToUi();
-    if (!Fetch(kFourth)) break;
-    ++count;
-    if (count % 10 == 0) SetCaption(percent, std::to_string(WholePercent(count, total)));
+  const char* const resources =
+      "SELECT r.id, hex(r.title), r.repo_id, r.ead_id, rp.id, rp.repo_code, COUNT(ao.id), "
+      "COALESCE(SUM(COALESCE(ao.publish, 0) = 1), 0) FROM resource r "
+      "LEFT JOIN repository rp ON rp.id = r.repo_id LEFT JOIN archival_object ao ON ao.root_record_id = r.id "
+      "GROUP BY r.id, r.title, r.repo_id, r.ead_id, rp.id, rp.repo_code ORDER BY r.repo_id, r.id";
+  ForEachRow(kFourth, resources, {}, {.Percent = percent, .Total = total, .Every = 10}, [&](int64_t) {
     const std::string id = Col(kFourth, 1);
     const std::string all = Col(kFourth, 7);
     const std::string published = Col(kFourth, 8);
@@ -63,7 +58,7 @@ void SpecialRoutines::YYY_PublishedAndNotPublished(CaptionLabel* step, CaptionLa
             << Col(kThird, 2) << "\r\n";
       object_pending = Fetch(kThird);
     }
-  }
+  });
   for (Slot s : {kThird, kFourth})
     if (sets_[s] > 0) reader_.ReleaseResultSet(sets_[s]);
   out.close();

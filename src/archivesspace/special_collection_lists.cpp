@@ -96,27 +96,25 @@ void SpecialRoutines::SpecBrantholmBoxFolder(CaptionLabel* step, CaptionLabel* p
   // The first date record (lowest id) of every resource of the repository,
   // of their objects and of those objects' parents.
   std::unordered_map<std::string, std::string> resource_dates, object_dates;
-  Run(kThird,
+  const char* const dates =
       "SELECT d.resource_id, d.archival_object_id, hex(d.expression), d.`begin`, d.`end` FROM date d "
       "WHERE d.resource_id IN (SELECT r.id FROM resource r WHERE r.repo_id = ?) "
       "OR d.archival_object_id IN (SELECT ao.id FROM archival_object ao JOIN resource r ON r.id = ao.root_record_id "
       "WHERE r.repo_id = ?) "
       "OR d.archival_object_id IN (SELECT ao.parent_id FROM archival_object ao JOIN resource r "
-      "ON r.id = ao.root_record_id WHERE r.repo_id = ?) ORDER BY d.id",
-      {repo, repo, repo});
-  while (Fetch(kThird)) {
-    YieldToUi();
+      "ON r.id = ao.root_record_id WHERE r.repo_id = ?) ORDER BY d.id";
+  ForEachRow(kThird, dates, {repo, repo, repo}, {}, [&](int64_t) {
     const std::string shown = DateDisplay(HexToText(Col(kThird, 3)), Col(kThird, 4), Col(kThird, 5));
     if (!Col(kThird, 1).empty()) resource_dates.emplace(Col(kThird, 1), shown);
     if (!Col(kThird, 2).empty()) object_dates.emplace(Col(kThird, 2), shown);
-  }
+  });
   if (sets_[kThird] > 0) reader_.ReleaseResultSet(sets_[kThird]);
 
   SetCaption(step, "Submit main query");
   // Each resource's own row (empty object columns) followed by every
   // container row of its objects, with the parent's title joined in: one
   // scan, so nothing depends on two statements seeing the same resources.
-  Run(kFirst,
+  const char* const rows =
       "SELECT R.id, R.identifier, R.ead_id, hex(R.title), NULL AS oid, NULL AS instance_type_id, NULL AS type_id, "
       "NULL AS indicator, NULL AS type_2_id, NULL AS indicator_2, NULL AS type_3_id, NULL AS indicator_3, "
       "NULL AS title_hex, NULL AS parent_id, NULL AS parent_title_hex, NULL AS iid, NULL AS sid, NULL AS lid "
@@ -128,8 +126,7 @@ void SpecialRoutines::SpecBrantholmBoxFolder(CaptionLabel* step, CaptionLabel* p
       "JOIN instance T2 ON T2.archival_object_id = T1.id JOIN sub_container T3 ON T3.instance_id = T2.id "
       "JOIN top_container_link_rlshp T4 ON T4.sub_container_id = T3.id "
       "JOIN top_container T5 ON T5.id = T4.top_container_id LEFT JOIN archival_object P ON P.id = T1.parent_id "
-      "WHERE R.repo_id = ? ORDER BY 3, 1, 5, 16, 17, 18",
-      {repo, repo});
+      "WHERE R.repo_id = ? ORDER BY 3, 1, 5, 16, 17, 18";
   SetCaption(step, "Process main query results");
   Utf8MarcRecordClass& rec = Record();
   // Tags go before the shown form is made, so that the marks of a TAB or a
@@ -145,9 +142,7 @@ void SpecialRoutines::SpecBrantholmBoxFolder(CaptionLabel* step, CaptionLabel* p
   int32_t count = 0;
   std::string line, resource_id, ead_id, identifier, title, date;
   bool unit = false;
-  while (true) {
-    YieldToUi();
-    if (!Fetch(kFirst)) break;
+  ForEachRow(kFirst, rows, {repo, repo}, {}, [&](int64_t) {
     if (count == 0 || Col(kFirst, 1) != resource_id) {
       // The first row of the next resource.
       ++count;
@@ -162,7 +157,7 @@ void SpecialRoutines::SpecBrantholmBoxFolder(CaptionLabel* step, CaptionLabel* p
       }
     }
     const std::string object_id = Col(kFirst, 5);
-    if (!unit || object_id.empty()) continue;
+    if (!unit || object_id.empty()) return;
     const std::string i1 = Col(kFirst, 8), i2 = Col(kFirst, 10), i3 = Col(kFirst, 12);
     const std::string parent_id = Col(kFirst, 14);
     std::string parent_title, parent_date;
@@ -179,7 +174,7 @@ void SpecialRoutines::SpecBrantholmBoxFolder(CaptionLabel* step, CaptionLabel* p
       line.append("\t").append(field);
     line += "\r\n";
     out << line;
-  }
+  });
   if (sets_[kFirst] > 0) reader_.ReleaseResultSet(sets_[kFirst]);
   out.close();
   if (!out) throw SpecialRoutineError("The box and folder list could not be written whole.");
@@ -199,21 +194,15 @@ void SpecialRoutines::YYY_SpecBrantholmCaptions(CaptionLabel* step, CaptionLabel
   SetCaption(step, "Submit count query");
   const int32_t total = CountOf(kFirst, "SELECT COUNT(id) FROM resource WHERE repo_id = ?", {repo});
   SetCaption(step, "Submit main query");
-  Run(kFirst,
+  const char* const resources =
       "SELECT id, identifier, ead_id, repo_id, publish, hex(title) FROM resource WHERE repo_id = ? "
-      "ORDER BY ead_id, id",
-      {repo});
-  int32_t count = 0;
-  while (true) {
-    YieldToUi();
-    if (!Fetch(kFirst)) break;
-    ++count;
-    if (count % 25 == 0) SetCaption(percent, std::to_string(WholePercent(count, total)));
+      "ORDER BY ead_id, id";
+  ForEachRow(kFirst, resources, {repo}, {.Percent = percent, .Total = total, .Every = 25}, [&](int64_t) {
     const std::string ead_id = Col(kFirst, 3);
-    if (!IsSeriesNumeralIdentifier(ead_id)) continue;
+    if (!IsSeriesNumeralIdentifier(ead_id)) return;
     out << (Col(kFirst, 5) == "1" ? "Published" : "NOT") << '\t' << ead_id << '\t' << HexToText(Col(kFirst, 6))
         << "\r\n";
-  }
+  });
   if (sets_[kFirst] > 0) reader_.ReleaseResultSet(sets_[kFirst]);
   out.close();
   if (!out) throw SpecialRoutineError("The published list could not be written whole.");

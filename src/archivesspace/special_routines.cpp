@@ -9,6 +9,7 @@
 #include "odbc/vger_reader_dll_class6.h"
 #include "platform/yield_hook.h"
 #include "text/module_utils.h"
+#include "text/percent.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {
@@ -161,6 +162,25 @@ void SpecialRoutines::Run(Slot slot, std::string_view sql, const std::vector<std
   ++statements_;
 }
 
+int64_t SpecialRoutines::ForEachRow(Slot slot, std::string_view sql, const std::vector<std::string>& params,
+                                    const ListProgress& progress, const std::function<void(int64_t)>& row) {
+  Run(slot, sql, params);
+  int64_t count = 0;
+  while (true) {
+    YieldToUi();
+    if (progress.Cancellable && Cancelled()) break;
+    if (!Fetch(slot)) break;
+    ++count;
+    if (progress.Percent != nullptr && progress.Every > 0 && count % progress.Every == 0) {
+      const std::string text = progress.Decimals ? PercentWithDecimals(count, progress.Total, 2).Text()
+                                                 : std::to_string(WholePercent(count, progress.Total));
+      if (!progress.OnlyChanges || progress.Percent->Caption() != text) progress.Percent->Caption(text);
+    }
+    row(count);
+  }
+  return count;
+}
+
 bool SpecialRoutines::Fetch(Slot slot) {
   reader_.ResultSet(sets_[slot]);
   reader_.GetNextRow();
@@ -280,14 +300,9 @@ void SpecialRoutines::DumpSql(const std::string& sSQL, int16_t iColumns, const s
   std::ofstream out = OpenDump(sFileRoot + ".txt");
   // Whatever the statement is, the server refuses to change anything in it.
   Run(kFirst, "SET SESSION TRANSACTION READ ONLY");
-  Run(kFirst, sSQL);
   int64_t identifier_column = 0;
-  int64_t row = 0;
   std::string line;
-  while (true) {
-    YieldToUi();
-    if (!Fetch(kFirst)) break;
-    ++row;
+  ForEachRow(kFirst, sSQL, {}, {}, [&](int64_t row) {
     if (row == 1) {
       std::string headers = reader_.ColumnHeaders(sets_[kFirst]);
       std::string head;
@@ -314,7 +329,7 @@ void SpecialRoutines::DumpSql(const std::string& sSQL, int16_t iColumns, const s
     }
     line += "\r\n";
     out << line;
-  }
+  });
   if (sets_[kFirst] > 0) reader_.ReleaseResultSet(sets_[kFirst]);
   out.close();
   if (!out) throw SpecialRoutineError("The dump file \"" + sFileRoot + ".txt\" could not be written whole.");

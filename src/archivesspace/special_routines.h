@@ -307,6 +307,25 @@ class SpecialRoutines {
   friend class SpecialRoutinesTestAccess;
   enum Slot { kFirst = 0, kSecond, kThird, kFourth, kFifth, kSixth };
 
+  // How a list shows its progress: the percentage of `Total` rows on
+  // `Percent` every `Every` rows (whole, or with two decimals; with
+  // `OnlyChanges` only a text that differs from the caption's), and whether
+  // a cancel request ends the list before its next row.
+  struct ListProgress {
+    CaptionLabel* Percent = nullptr;
+    int64_t Total = 0;
+    int64_t Every = 1;
+    bool Decimals = false;
+    bool OnlyChanges = false;
+    bool Cancellable = false;
+  };
+  // The row loop of every list: runs the statement on the slot, then, row by
+  // row, yields to the window, ends on a cancel where `progress` allows it,
+  // fetches the row, counts it, shows the percentage and hands the row's
+  // number (from 1) to `row`, until the rows end. Returns the rows handed on.
+  // The set stays the slot's (the routine releases it).
+  int64_t ForEachRow(Slot slot, std::string_view sql, const std::vector<std::string>& params,
+                     const ListProgress& progress, const std::function<void(int64_t)>& row);
   void Run(Slot slot, std::string_view sql, const std::vector<std::string>& params = {});
   bool Fetch(Slot slot);
   std::string Col(Slot slot, int64_t column);

@@ -120,25 +120,21 @@ void SpecialRoutines::OutputBrantholmSpeeches(CaptionLabel* step, CaptionLabel* 
     const std::string where =
         nested ? "p.root_record_id = ? AND p.parent_id IS NULL" : "ao.root_record_id = ? AND ao.parent_id IS NULL";
     std::unordered_map<std::string, SpeechDate> dates;
-    Run(kSecond,
+    ForEachRow(
+        kSecond,
         "SELECT d.archival_object_id, hex(d.begin), hex(d.end), hex(d.expression) FROM " + from +
             " JOIN date d ON d.archival_object_id = ao.id WHERE " + where + " ORDER BY d.id",
-        {resource_id});
-    while (Fetch(kSecond)) {
-      YieldToUi();
-      const std::string begin = HexToText(Col(kSecond, 2));
-      if (begin.empty()) continue;
-      dates.emplace(Col(kSecond, 1), SpeechDate{begin, HexToText(Col(kSecond, 3)), HexToText(Col(kSecond, 4))});
-    }
+        {resource_id}, {}, [&](int64_t) {
+          const std::string begin = HexToText(Col(kSecond, 2));
+          if (begin.empty()) return;
+          dates.emplace(Col(kSecond, 1), SpeechDate{begin, HexToText(Col(kSecond, 3)), HexToText(Col(kSecond, 4))});
+        });
     std::unordered_map<std::string, std::vector<ParsedNote>> notes;
-    Run(kSecond,
-        "SELECT n.archival_object_id, hex(n.notes) FROM " + from +
-            " JOIN note n ON n.archival_object_id = ao.id WHERE " + where + " ORDER BY n.id",
-        {resource_id});
-    while (Fetch(kSecond)) {
-      YieldToUi();
-      notes[Col(kSecond, 1)].push_back(ParseNoteJson(HexToText(Col(kSecond, 2)), false));
-    }
+    ForEachRow(kSecond,
+               "SELECT n.archival_object_id, hex(n.notes) FROM " + from +
+                   " JOIN note n ON n.archival_object_id = ao.id WHERE " + where + " ORDER BY n.id",
+               {resource_id}, {},
+               [&](int64_t) { notes[Col(kSecond, 1)].push_back(ParseNoteJson(HexToText(Col(kSecond, 2)), false)); });
     // The objects in their order (the nested ones by their parent's order).
     const std::string parent_columns = nested ? "hex(p.title)" : "''";
     const std::string order = nested ? "p.position, p.id, ao.position, ao.id" : "ao.position, ao.id";
@@ -146,13 +142,12 @@ void SpecialRoutines::OutputBrantholmSpeeches(CaptionLabel* step, CaptionLabel* 
       std::string Id, Title, ParentTitle;
     };
     std::vector<Row> rows;
-    Run(kSecond,
+    ForEachRow(
+        kSecond,
         "SELECT ao.id, hex(ao.title), " + parent_columns + " FROM " + from + " WHERE " + where + " ORDER BY " + order,
-        {resource_id});
-    while (Fetch(kSecond)) {
-      YieldToUi();
-      rows.push_back({Col(kSecond, 1), HexToText(Col(kSecond, 2)), HexToText(Col(kSecond, 3))});
-    }
+        {resource_id}, {}, [&](int64_t) {
+          rows.push_back({Col(kSecond, 1), HexToText(Col(kSecond, 2)), HexToText(Col(kSecond, 3))});
+        });
     SetCaption(percent, "0");
     int64_t v = 0;
     for (const Row& row : rows) {

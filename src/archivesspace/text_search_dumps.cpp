@@ -40,29 +40,23 @@ void SpecialRoutines::FindObjectCaptionText(CaptionLabel* step, CaptionLabel* pe
   const std::string& resource = settings_.ObjectCaptionResourceId;
   const int32_t total = CountOf(kFirst, "SELECT COUNT(id) FROM archival_object WHERE root_record_id = ?", {resource});
   SetCaption(step, caption + " (" + std::to_string(total) + " total)");
-  Run(kFirst,
-      "SELECT T1.id, hex(T1.title), T2.identifier, T2.ead_id, T2.repo_id, rp.repo_code "
-      "FROM archival_object T1 JOIN resource T2 ON T2.id = T1.root_record_id "
-      "LEFT JOIN repository rp ON rp.id = T2.repo_id WHERE T1.root_record_id = ? ORDER BY T1.id",
-      {resource});
   Utf8MarcRecordClass& rec = Record();
   std::string identifier, identifier_stored;
-  int32_t count = 0;
-  while (true) {
-    YieldToUi();
-    if (!Fetch(kFirst)) break;
-    if (Cancelled()) break;
-    ++count;
-    if (count % 10 == 0) SetCaption(percent, std::to_string(WholePercent(count, total)));
+  const char* const objects =
+      "SELECT T1.id, hex(T1.title), T2.identifier, T2.ead_id, T2.repo_id, rp.repo_code "
+      "FROM archival_object T1 JOIN resource T2 ON T2.id = T1.root_record_id "
+      "LEFT JOIN repository rp ON rp.id = T2.repo_id WHERE T1.root_record_id = ? ORDER BY T1.id";
+  const ListProgress progress{.Percent = percent, .Total = total, .Every = 10, .Cancellable = true};
+  ForEachRow(kFirst, objects, {resource}, progress, [&](int64_t) {
     const TextOddities title = AnalyseTextOddities(rec, HexToText(Col(kFirst, 2)));
-    if (!Holds(title.Shown, sTextToFind)) continue;
+    if (!Holds(title.Shown, sTextToFind)) return;
     if (Col(kFirst, 3) != identifier_stored || identifier.empty()) {
       identifier_stored = Col(kFirst, 3);
       identifier = CleanIdentifier(identifier_stored);
     }
     const std::string code = Col(kFirst, 6).empty() ? std::string("frammis") : Col(kFirst, 6);
     out << code << '\t' << identifier << '\t' << Col(kFirst, 4) << '\t' << title.Shown << "\r\n";
-  }
+  });
   if (sets_[kFirst] > 0) reader_.ReleaseResultSet(sets_[kFirst]);
   out.close();
   if (!out) throw SpecialRoutineError("The caption listing could not be written whole.");
@@ -89,20 +83,15 @@ void SpecialRoutines::FindFancyQuotes(CaptionLabel* step, CaptionLabel* percent,
           << type << '\t' << h.Row->CharacterName << '\t' << h.Context << '\t' << url << "\r\n";
   };
 
-  // Pass 1: resources.
+  // Resources first.
   SetCaption(step, "1 of 3. Resources with fancy quotes");
   SetCaption(percent, "0");
   YieldToUi();
   const int32_t resource_total = CountOf(kFirst, "SELECT COUNT(id) FROM resource");
-  Run(kFirst,
+  const char* const resource_rows =
       "SELECT r.id, r.identifier, r.ead_id, r.repo_id, hex(r.title), rp.repo_code FROM resource r "
-      "LEFT JOIN repository rp ON rp.id = r.repo_id ORDER BY r.id");
-  int32_t count = 0;
-  while (true) {
-    YieldToUi();
-    if (!Fetch(kFirst)) break;
-    ++count;
-    if (count % 25 == 0) SetCaption(percent, std::to_string(WholePercent(count, resource_total)));
+      "LEFT JOIN repository rp ON rp.id = r.repo_id ORDER BY r.id";
+  ForEachRow(kFirst, resource_rows, {}, {.Percent = percent, .Total = resource_total, .Every = 25}, [&](int64_t) {
     Resource r;
     r.Identifier = CleanIdentifier(Col(kFirst, 2));
     r.EadId = Col(kFirst, 3);
@@ -110,51 +99,40 @@ void SpecialRoutines::FindFancyQuotes(CaptionLabel* step, CaptionLabel* percent,
     const std::string id = Col(kFirst, 1);
     report(r, id, "", "resource", AnalyseTextOddities(rec, HexToText(Col(kFirst, 5))).Shown);
     resources.emplace(id, std::move(r));
-  }
+  });
 
-  // Pass 2: archival objects of the resources seen.
+  // Then the archival objects of the resources seen.
   SetCaption(step, "2 of 3. Objects with fancy quotes");
   SetCaption(percent, "0");
   YieldToUi();
   const int32_t object_total = CountOf(kFirst, "SELECT COUNT(id) FROM archival_object");
-  Run(kFirst, "SELECT id, root_record_id, hex(title) FROM archival_object ORDER BY root_record_id, id");
-  count = 0;
-  while (true) {
-    YieldToUi();
-    if (!Fetch(kFirst)) break;
-    ++count;
-    if (count % 25 == 0) SetCaption(percent, std::to_string(WholePercent(count, object_total)));
-    const std::string resource_id = Col(kFirst, 2);
-    auto it = resources.find(resource_id);
-    if (it == resources.end()) continue;
-    report(it->second, resource_id, Col(kFirst, 1), "resource",
-           AnalyseTextOddities(rec, HexToText(Col(kFirst, 3))).Shown);
-  }
+  ForEachRow(kFirst, "SELECT id, root_record_id, hex(title) FROM archival_object ORDER BY root_record_id, id", {},
+             {.Percent = percent, .Total = object_total, .Every = 25}, [&](int64_t) {
+               const std::string resource_id = Col(kFirst, 2);
+               auto it = resources.find(resource_id);
+               if (it == resources.end()) return;
+               report(it->second, resource_id, Col(kFirst, 1), "resource",
+                      AnalyseTextOddities(rec, HexToText(Col(kFirst, 3))).Shown);
+             });
 
-  // Pass 3: the notes of each resource.
+  // Then the notes of each resource.
   SetCaption(step, "3 of 3. Notes with fancy quotes");
   SetCaption(percent, "0");
   YieldToUi();
-  Run(kFirst, "SELECT id FROM resource ORDER BY id");
   SecondaryFetcher fetcher([this]() -> VgerReaderDllClass6& { return reader_; }, sets_,
                            [this](const std::string& id) { return EnumerationValue(id); });
   SecondaryList<NoteRecord> notes;
-  count = 0;
-  while (true) {
-    YieldToUi();
-    if (Cancelled()) break;
-    if (!Fetch(kFirst)) break;
-    ++count;
-    if (count % 10 == 0) SetCaption(percent, std::to_string(WholePercent(count, resource_total)));
+  const ListProgress note_progress{.Percent = percent, .Total = resource_total, .Every = 10, .Cancellable = true};
+  ForEachRow(kFirst, "SELECT id FROM resource ORDER BY id", {}, note_progress, [&](int64_t) {
     const std::string resource_id = Col(kFirst, 1);
     auto it = resources.find(resource_id);
-    if (it == resources.end()) continue;
+    if (it == resources.end()) return;
     fetcher.FetchNotes("resource_id", resource_id, notes);
     for (int64_t n = 1; n <= notes.Count(); ++n) {
       YieldToUi();
       report(it->second, resource_id, "", notes.At(n).NoteType, notes.At(n).NoteText);
     }
-  }
+  });
   if (sets_[kFirst] > 0) reader_.ReleaseResultSet(sets_[kFirst]);
   out.close();
   if (!out) throw SpecialRoutineError("The fancy punctuation listing could not be written whole.");
@@ -205,22 +183,17 @@ void SpecialRoutines::FindNoteText(CaptionLabel* step, CaptionLabel* percent, co
   SetCaption(percent, "0");
   std::ofstream out = OpenDump("AsThingsWithBadNoteText." + sFileNameExtension + ".txt");
   const int32_t total = CountOf(kFirst, "SELECT COUNT(id) FROM resource");
-  Run(kFirst,
-      "SELECT r.id, r.ead_id, hex(r.title), r.repo_id, rp.id, rp.repo_code FROM resource r "
-      "LEFT JOIN repository rp ON rp.id = r.repo_id ORDER BY r.id");
   SecondaryFetcher fetcher([this]() -> VgerReaderDllClass6& { return reader_; }, sets_,
                            [this](const std::string& id) { return EnumerationValue(id); });
   // Every resource's notes in one statement, looked up per resource below.
   fetcher.PrefetchResourceNotes();
   SecondaryList<NoteRecord> notes;
   Utf8MarcRecordClass& rec = Record();
-  int32_t count = 0;
-  while (true) {
-    YieldToUi();
-    if (!Fetch(kFirst)) break;
-    if (Cancelled()) break;
-    ++count;
-    if (count % 10 == 0) SetCaption(percent, std::to_string(WholePercent(count, total)));
+  const char* const resources =
+      "SELECT r.id, r.ead_id, hex(r.title), r.repo_id, rp.id, rp.repo_code FROM resource r "
+      "LEFT JOIN repository rp ON rp.id = r.repo_id ORDER BY r.id";
+  const ListProgress progress{.Percent = percent, .Total = total, .Every = 10, .Cancellable = true};
+  ForEachRow(kFirst, resources, {}, progress, [&](int64_t) {
     const std::string id = Col(kFirst, 1);
     const std::string ead_id = Col(kFirst, 2);
     const std::string title = AnalyseTextOddities(rec, HexToText(Col(kFirst, 3))).Shown;
@@ -234,7 +207,7 @@ void SpecialRoutines::FindNoteText(CaptionLabel* step, CaptionLabel* percent, co
       out << ead_id << '\t' << code << '\t' << BuildRecordUrl(id, "", "") << '\t' << note.NoteType << '\t'
           << Excerpt(note.NoteText, at) << '\t' << title << "\r\n";
     }
-  }
+  });
   if (sets_[kFirst] > 0) reader_.ReleaseResultSet(sets_[kFirst]);
   out.close();
   if (!out) throw SpecialRoutineError("The note text listing could not be written whole.");
@@ -248,21 +221,16 @@ void SpecialRoutines::FindCaptionText(CaptionLabel* step, CaptionLabel* percent,
   const int32_t total = CountOf(kFirst, "SELECT COUNT(id) FROM resource");
   // The resources and, in the same order, their archival objects: the two
   // scans advance together, one statement each.
-  Run(kFirst,
-      "SELECT r.id, r.ead_id, hex(r.title), r.repo_id, r.identifier, rp.id, rp.repo_code FROM resource r "
-      "LEFT JOIN repository rp ON rp.id = r.repo_id ORDER BY r.repo_id, r.id");
   Run(kSecond,
       "SELECT ao.root_record_id, ao.id, hex(ao.title) FROM archival_object ao JOIN resource r "
       "ON r.id = ao.root_record_id ORDER BY r.repo_id, r.id, ao.id");
   bool object_pending = Fetch(kSecond);
   Utf8MarcRecordClass& rec = Record();
-  int32_t count = 0;
-  while (true) {
-    YieldToUi();
-    if (!Fetch(kFirst)) break;
-    if (Cancelled()) break;
-    ++count;
-    if (count % 10 == 0) SetCaption(percent, std::to_string(WholePercent(count, total)));
+  const char* const resources =
+      "SELECT r.id, r.ead_id, hex(r.title), r.repo_id, r.identifier, rp.id, rp.repo_code FROM resource r "
+      "LEFT JOIN repository rp ON rp.id = r.repo_id ORDER BY r.repo_id, r.id";
+  const ListProgress progress{.Percent = percent, .Total = total, .Every = 10, .Cancellable = true};
+  ForEachRow(kFirst, resources, {}, progress, [&](int64_t) {
     const std::string id = Col(kFirst, 1);
     const std::string ead_id = Col(kFirst, 2);
     const std::string title = AnalyseTextOddities(rec, HexToText(Col(kFirst, 3))).Shown;
@@ -280,7 +248,7 @@ void SpecialRoutines::FindCaptionText(CaptionLabel* step, CaptionLabel* percent,
             << BuildRecordUrl(id, object_id, "") << '\t' << title << '\t' << object_title << "\r\n";
       object_pending = Fetch(kSecond);
     }
-  }
+  });
   for (Slot s : {kFirst, kSecond})
     if (sets_[s] > 0) reader_.ReleaseResultSet(sets_[s]);
   out.close();
@@ -313,25 +281,20 @@ void SpecialRoutines::TitleSearch(bool filing, CaptionLabel* step, CaptionLabel*
   std::ofstream out = OpenDump((filing ? "FindingAidFilingTitle." : "FindingAidTitle.") + sFileNameExtension + ".txt");
   const std::string search = bLiteralMatch ? sTextToFind : PrepareTitleSearch(sTextToFind);
   const int32_t total = CountOf(kFirst, "SELECT COUNT(id) FROM resource");
-  Run(kFirst, std::string("SELECT r.id, r.identifier, r.ead_id, hex(r.title), hex(r.") +
-                  (filing ? "finding_aid_filing_title" : "finding_aid_title") +
-                  "), r.repo_id, rp.id, rp.repo_code FROM resource r LEFT JOIN repository rp ON rp.id = r.repo_id "
-                  "ORDER BY r.id");
   Utf8MarcRecordClass& rec = Record();
-  int32_t count = 0;
-  while (true) {
-    YieldToUi();
-    if (Cancelled()) break;
-    if (!Fetch(kFirst)) break;
-    ++count;
-    if (count % 25 == 0) SetCaption(percent, std::to_string(WholePercent(count, total)));
+  const std::string resources =
+      std::string("SELECT r.id, r.identifier, r.ead_id, hex(r.title), hex(r.") +
+      (filing ? "finding_aid_filing_title" : "finding_aid_title") +
+      "), r.repo_id, rp.id, rp.repo_code FROM resource r LEFT JOIN repository rp ON rp.id = r.repo_id ORDER BY r.id";
+  const ListProgress progress{.Percent = percent, .Total = total, .Every = 25, .Cancellable = true};
+  ForEachRow(kFirst, resources, {}, progress, [&](int64_t) {
     const std::string shown = AnalyseTextOddities(rec, HexToText(Col(kFirst, 5))).Shown;
     const std::string searched = bLiteralMatch ? shown : rec.NormString(shown, true, "V");
-    if (searched.empty() || searched.find(search) == std::string::npos) continue;
+    if (searched.empty() || searched.find(search) == std::string::npos) return;
     const std::string code = Col(kFirst, 7).empty() || Col(kFirst, 8).empty() ? std::string("frammis") : Col(kFirst, 8);
     out << search << '\t' << code << '\t' << CleanIdentifier(Col(kFirst, 2)) << '\t' << Col(kFirst, 3) << '\t'
         << searched << '\t' << AnalyseTextOddities(rec, HexToText(Col(kFirst, 4))).Shown << "\r\n";
-  }
+  });
   if (sets_[kFirst] > 0) reader_.ReleaseResultSet(sets_[kFirst]);
   out.close();
   if (!out) throw SpecialRoutineError("The finding aid title listing could not be written whole.");
@@ -359,22 +322,15 @@ void SpecialRoutines::YYY_ProcessingNoteDump(CaptionLabel* step, CaptionLabel* p
   auto code_of = [](const std::string& found, const std::string& code) {
     return found.empty() || code.empty() ? std::string("frammis") : code;
   };
-  auto set_percent = [&](const std::string& text) {
-    if (percent != nullptr && percent->Caption() != text) percent->Caption(text);
-  };
 
   const int32_t resource_total = CountOf(kFirst, "SELECT COUNT(T1.id) FROM resource T1");
   SetCaption(step, "Resources (" + std::to_string(resource_total) + " total)");
-  Run(kFirst,
-      "SELECT T1.id, hex(T1.repository_processing_note), T1.repo_id, T1.ead_id, rp.id, rp.repo_code "
-      "FROM resource T1 LEFT JOIN repository rp ON rp.id = T1.repo_id ORDER BY T1.id");
   std::unordered_map<std::string, std::string> ead_ids;
-  int32_t count = 0;
-  while (true) {
-    YieldToUi();
-    if (!Fetch(kFirst)) break;
-    ++count;
-    if (count % 10 == 0) set_percent(std::to_string(WholePercent(count, resource_total)));
+  const char* const resources =
+      "SELECT T1.id, hex(T1.repository_processing_note), T1.repo_id, T1.ead_id, rp.id, rp.repo_code "
+      "FROM resource T1 LEFT JOIN repository rp ON rp.id = T1.repo_id ORDER BY T1.id";
+  const ListProgress resource_progress{.Percent = percent, .Total = resource_total, .Every = 10, .OnlyChanges = true};
+  ForEachRow(kFirst, resources, {}, resource_progress, [&](int64_t) {
     const std::string id = Col(kFirst, 1);
     const std::string ead_id = Col(kFirst, 4);
     const std::string code = code_of(Col(kFirst, 5), Col(kFirst, 6));
@@ -388,7 +344,7 @@ void SpecialRoutines::YYY_ProcessingNoteDump(CaptionLabel* step, CaptionLabel* p
       if (notes.At(n).NoteType == "processinfo")
         out << "NoteRes\t" << notes.At(n).NoteType << '\t' << code << '\t' << ead_id << '\t' << url << '\t'
             << AnalyseTextOddities(rec, notes.At(n).NoteText).Shown << "\r\n";
-  }
+  });
 
   SetCaption(step, "Objects");
   SetCaption(percent, "0");
@@ -398,21 +354,18 @@ void SpecialRoutines::YYY_ProcessingNoteDump(CaptionLabel* step, CaptionLabel* p
     const int32_t object_total =
         CountOf(kFirst, "SELECT COUNT(T1.id) FROM archival_object T1 JOIN resource T2 ON T2.id = T1.root_record_id");
     SetCaption(step, "Objects (" + std::to_string(object_total) + " total)");
-    Run(kFirst,
+    std::string prefetched;
+    const char* const objects =
         "SELECT T1.id, hex(T1.repository_processing_note), T1.repo_id, T1.root_record_id, rp.id, rp.repo_code "
         "FROM archival_object T1 JOIN resource T2 ON T2.id = T1.root_record_id "
-        "LEFT JOIN repository rp ON rp.id = T1.repo_id ORDER BY T1.root_record_id, T1.id");
-    std::string prefetched;
-    count = 0;
-    while (true) {
-      YieldToUi();
-      if (!Fetch(kFirst)) break;
-      ++count;
-      if (count % 10 == 0) set_percent(PercentWithDecimals(count, object_total, 2).Text());
+        "LEFT JOIN repository rp ON rp.id = T1.repo_id ORDER BY T1.root_record_id, T1.id";
+    const ListProgress object_progress{
+        .Percent = percent, .Total = object_total, .Every = 10, .Decimals = true, .OnlyChanges = true};
+    ForEachRow(kFirst, objects, {}, object_progress, [&](int64_t) {
       const std::string id = Col(kFirst, 1);
       const std::string resource_id = Col(kFirst, 4);
       auto it = ead_ids.find(resource_id);
-      if (it == ead_ids.end()) continue;
+      if (it == ead_ids.end()) return;
       if (resource_id != prefetched) {
         // Every object's notes of the resource in one statement.
         fetcher.PrefetchObjectsOf(resource_id);
@@ -429,7 +382,7 @@ void SpecialRoutines::YYY_ProcessingNoteDump(CaptionLabel* step, CaptionLabel* p
         if (notes.At(n).NoteType == "processinfo")
           out << "NoteObj\t" << notes.At(n).NoteType << '\t' << code << '\t' << it->second << '\t' << url << '\t'
               << AnalyseTextOddities(rec, notes.At(n).NoteText).Shown << "\r\n";
-    }
+    });
     fetcher.ForgetPrefetch();
   }
   if (sets_[kFirst] > 0) reader_.ReleaseResultSet(sets_[kFirst]);

@@ -52,18 +52,13 @@ void SpecialRoutines::FindResourcesWithBadTitles(CaptionLabel* step, CaptionLabe
   SetCaption(percent, "0");
   std::ofstream out = OpenDump("AsThingsWithBadTitles.txt");
   const int32_t total = CountOf(kFourth, "SELECT COUNT(id) FROM archival_object");
-  Run(kFourth,
-      "SELECT ao.id, ao.root_record_id, hex(ao.title), r.id, r.ead_id, hex(r.title), r.repo_id, rp.id, "
-      "rp.repo_code FROM archival_object ao LEFT JOIN resource r ON r.id = ao.root_record_id "
-      "LEFT JOIN repository rp ON rp.id = r.repo_id ORDER BY ao.id");
   Utf8MarcRecordClass& rec = Record();
   std::unordered_set<std::string> seen_resources;
-  int32_t count = 0;
-  while (true) {
-    YieldToUi();
-    if (!Fetch(kFourth)) break;
-    ++count;
-    if (count % 10 == 0) SetCaption(percent, std::to_string(WholePercent(count, total)));
+  const char* const objects =
+      "SELECT ao.id, ao.root_record_id, hex(ao.title), r.id, r.ead_id, hex(r.title), r.repo_id, rp.id, "
+      "rp.repo_code FROM archival_object ao LEFT JOIN resource r ON r.id = ao.root_record_id "
+      "LEFT JOIN repository rp ON rp.id = r.repo_id ORDER BY ao.id";
+  ForEachRow(kFourth, objects, {}, {.Percent = percent, .Total = total, .Every = 10}, [&](int64_t) {
     const std::string object_id = Col(kFourth, 1);
     std::string resource_id = Col(kFourth, 2);
     const TextOddities object = AnalyseTextOddities(rec, HexToText(Col(kFourth, 3)));
@@ -97,7 +92,7 @@ void SpecialRoutines::FindResourcesWithBadTitles(CaptionLabel* step, CaptionLabe
     if (!object_findings.empty())
       out << "OBJECT " << object_findings << '\t' << code << '\t' << BuildRecordUrl(resource_id, object_id, "") << '\t'
           << ead_id << '\t' << object.Shown << "\r\n";
-  }
+  });
   if (sets_[kFourth] > 0) reader_.ReleaseResultSet(sets_[kFourth]);
   out.close();
   if (!out) throw SpecialRoutineError("The title listing could not be written whole.");
@@ -107,21 +102,19 @@ void SpecialRoutines::ListResourcesWithEadLocation(CaptionLabel* step, CaptionLa
   SetCaption(step, "Resources with EAD location");
   SetCaption(percent, "0");
   std::ofstream out = OpenDump("AsThingsWithEadLocation.txt");
-  Run(kFourth,
+  Utf8MarcRecordClass& rec = Record();
+  const char* const resources =
       "SELECT r.id, r.ead_id, hex(r.title), r.repo_id, hex(r.ead_location), rp.id, rp.repo_code "
       "FROM resource r LEFT JOIN repository rp ON rp.id = r.repo_id "
-      "WHERE r.ead_location IS NOT NULL ORDER BY r.id");
-  Utf8MarcRecordClass& rec = Record();
-  while (true) {
-    YieldToUi();
-    if (!Fetch(kFourth)) break;
+      "WHERE r.ead_location IS NOT NULL ORDER BY r.id";
+  ForEachRow(kFourth, resources, {}, {}, [&](int64_t) {
     const std::string resource_id = Col(kFourth, 1);
     const std::string code =
         Col(kFourth, 6).empty() || Col(kFourth, 7).empty() ? std::string("frammis") : Col(kFourth, 7);
     const TextOddities title = AnalyseTextOddities(rec, CleanTitle(rec, HexToText(Col(kFourth, 3))));
     out << code << '\t' << HexToText(Col(kFourth, 5)) << '\t' << BuildRecordUrl(resource_id, "", "") << '\t'
         << Col(kFourth, 2) << '\t' << title.Shown << "\r\n";
-  }
+  });
   if (sets_[kFourth] > 0) reader_.ReleaseResultSet(sets_[kFourth]);
   out.close();
   if (!out) throw SpecialRoutineError("The EAD location listing could not be written whole.");
@@ -131,17 +124,12 @@ void SpecialRoutines::YYY_FilingTitleDiscrepancy(CaptionLabel* step, CaptionLabe
   SetCaption(step, "Filing title discrepancies");
   std::ofstream out = OpenDump("FilingTitleDiscrepancy.txt");
   const int32_t total = CountOf(kFirst, "SELECT COUNT(id) FROM resource");
-  Run(kFirst,
-      "SELECT r.id, r.identifier, r.ead_id, hex(r.title), hex(r.finding_aid_filing_title), r.repo_id, rp.id, "
-      "rp.repo_code FROM resource r LEFT JOIN repository rp ON rp.id = r.repo_id ORDER BY r.repo_id, r.id");
   Utf8MarcRecordClass& rec = Record();
-  int32_t count = 0;
-  while (true) {
-    YieldToUi();
-    if (Cancelled()) break;
-    if (!Fetch(kFirst)) break;
-    ++count;
-    if (count % 25 == 0) SetCaption(percent, std::to_string(WholePercent(count, total)));
+  const char* const resources =
+      "SELECT r.id, r.identifier, r.ead_id, hex(r.title), hex(r.finding_aid_filing_title), r.repo_id, rp.id, "
+      "rp.repo_code FROM resource r LEFT JOIN repository rp ON rp.id = r.repo_id ORDER BY r.repo_id, r.id";
+  const ListProgress progress{.Percent = percent, .Total = total, .Every = 25, .Cancellable = true};
+  ForEachRow(kFirst, resources, {}, progress, [&](int64_t) {
     const std::string identifier = CleanIdentifier(Col(kFirst, 2));
     const std::string ead_id = Col(kFirst, 3);
     const std::string shown_title = RemoveTags(AnalyseTextOddities(rec, HexToText(Col(kFirst, 4))).Shown);
@@ -171,10 +159,10 @@ void SpecialRoutines::YYY_FilingTitleDiscrepancy(CaptionLabel* step, CaptionLabe
       else
         joined += c;
     }
-    if (missing.empty() && joined.empty()) continue;
+    if (missing.empty() && joined.empty()) return;
     out << code << '\t' << identifier << '\t' << ead_id << '\t' << joined << '\t' << TextToHex(joined) << '\t'
         << shown_title << '\t' << missing << '\t' << shown_filing << "\r\n";
-  }
+  });
   if (sets_[kFirst] > 0) reader_.ReleaseResultSet(sets_[kFirst]);
   out.close();
   if (!out) throw SpecialRoutineError("The filing title listing could not be written whole.");
