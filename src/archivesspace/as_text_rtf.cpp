@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "labels/rtf_prototype.h"
 #include "platform/encoding.h"
+#include "text/rtf_escapes.h"
 
 namespace vellory {
 

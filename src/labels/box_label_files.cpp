@@ -20,6 +20,7 @@
 #include "labels/theme_settings.h"
 #include "platform/text_measurer.h"
 #include "text/module_utils.h"
+#include "text/rtf_escapes.h"
 
 namespace vellory {
 

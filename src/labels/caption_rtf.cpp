@@ -9,6 +9,7 @@
 #include "marc/marc_record_global.h"
 #include "platform/ascii.h"
 #include "platform/encoding.h"
+#include "text/rtf_escapes.h"
 
 namespace vellory {
 

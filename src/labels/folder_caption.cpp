@@ -10,6 +10,7 @@
 
 #include "labels/rtf_prototype.h"
 #include "platform/encoding.h"
+#include "text/rtf_escapes.h"
 
 namespace vellory {
 

@@ -13,6 +13,7 @@
 #include "labels/theme_settings.h"
 #include "platform/byte_copy.h"
 #include "platform/text_measurer.h"
+#include "text/rtf_escapes.h"
 
 namespace vellory {
 

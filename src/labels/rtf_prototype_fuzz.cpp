@@ -6,6 +6,7 @@
 #include <string>
 
 #include "labels/rtf_prototype.h"
+#include "text/rtf_escapes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vellory;

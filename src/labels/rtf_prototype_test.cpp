@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "testing/scripted_ui_port.h"
+#include "text/rtf_escapes.h"
 
 namespace vellory {
 namespace {

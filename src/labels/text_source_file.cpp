@@ -18,6 +18,7 @@
 
 #include "labels/rtf_prototype.h"
 #include "platform/encoding.h"
+#include "text/rtf_escapes.h"
 
 namespace vellory {
 

@@ -12,6 +12,7 @@
 #include "labels/rtf_prototype.h"
 #include "platform/encoding.h"
 #include "testing/label_run_fixture.h"
+#include "text/rtf_escapes.h"
 
 namespace vellory {
 namespace {
