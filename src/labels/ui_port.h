@@ -3,7 +3,8 @@
 // run dialogs (blank-number boxes, box review, starting label), progress text,
 // the cancel flag and yielding to the window's event processing. The Qt
 // window implements it; tests use ScriptedUiPort. Without a window, Yield
-// does nothing.
+// does nothing. Code that only talks to the user (the theme commands) takes
+// the MessagePort part of it, which a window can implement alone.
 #pragma once
 
 #include <cstdint>
@@ -35,9 +36,10 @@ struct BoxReviewSession {
   int32_t MaximumLineLength = 0;     // twips a box line may take; wider lines are marked
 };
 
-class UiPort {
+// Messages, questions and input boxes.
+class MessagePort {
  public:
-  virtual ~UiPort() = default;
+  virtual ~MessagePort() = default;
 
   // A message with one OK button.
   virtual void Tell(std::string_view text, std::string_view title, MessageIcon icon = MessageIcon::None) = 0;
@@ -46,7 +48,10 @@ class UiPort {
                             MessageIcon icon = MessageIcon::Question) = 0;
   // A modal input box. Returns the text typed; Cancel gives the empty text.
   virtual std::string Input(std::string_view prompt, std::string_view title, std::string_view defaultText) = 0;
+};
 
+class UiPort : public MessagePort {
+ public:
   // Blank-box dialog "Box labels with blank box numbers". `rows` are
   // "caption" TAB "n labels" (or "1 label"). Returns the dialog answer: the
   // rows as the user left them joined by LF, or "CANCEL".

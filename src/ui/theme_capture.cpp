@@ -206,7 +206,7 @@ void DeleteTemporarySource(ThemeState& state) {
   }
 }
 
-bool SaveTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, UiPort* ui, std::string* error,
+bool SaveTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, MessagePort* ui, std::string* error,
                bool freshFile) {
   Utf8MarcRecordClass& marc = gMarcRecord();
   ThemeGeneralSettings& g = state.Theme.General;

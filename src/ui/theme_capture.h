@@ -16,7 +16,7 @@
 namespace vellory {
 
 class ThemeWindow;
-class UiPort;
+class MessagePort;
 
 // Captures the window into state.theme and state.values and writes the theme
 // file `themeFile` (a bare name in the settings folder or a path) in one
@@ -27,7 +27,7 @@ class UiPort;
 // captured all the same. Returns whether both files were written.
 // With `freshFile`, the file is written anew instead of keeping its other
 // keys and sections.
-bool SaveTheme(ThemeState& state, ThemeWindow& window, std::string_view themeFile, UiPort* ui = nullptr,
+bool SaveTheme(ThemeState& state, ThemeWindow& window, std::string_view themeFile, MessagePort* ui = nullptr,
                std::string* error = nullptr, bool freshFile = false);
 
 // Most numbers one range of ExpandContainerList may stand for.

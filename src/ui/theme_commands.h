@@ -17,7 +17,7 @@ class ThemeWindow;
 
 class ThemeCatalog {
  public:
-  ThemeCatalog(ThemeState& state, ThemeWindow& window, UiPort& ui) : state_(state), window_(window), ui_(ui) {}
+  ThemeCatalog(ThemeState& state, ThemeWindow& window, MessagePort& ui) : state_(state), window_(window), ui_(ui) {}
 
   // The file dialog of the two file commands: `save` true for the Save
   // dialog. Returns false on Cancel; otherwise the chosen path.
@@ -55,7 +55,7 @@ class ThemeCatalog {
 
   ThemeState& state_;
   ThemeWindow& window_;
-  UiPort& ui_;
+  MessagePort& ui_;
   bool switching_ = false;  // the switch is running
   bool quiet_ = false;      // list changes made by code run no switch
 };

@@ -265,7 +265,7 @@ ThemeWiring::~ThemeWiring() {
   h.SetResourceFieldsEditable = nullptr;
 }
 
-std::unique_ptr<ThemeWiring> InstallThemeHooks(MainWindow& window, ThemeState& state, UiPort* ui) {
+std::unique_ptr<ThemeWiring> InstallThemeHooks(MainWindow& window, ThemeState& state, MessagePort* ui) {
   auto wiring = std::make_unique<ThemeWiring>();
   wiring->Window = &window;
   wiring->View = std::make_unique<QtThemeWindow>(window);

@@ -64,25 +64,13 @@ class QtThemeWindow : public ThemeWindow {
   MainWindow& window_;
 };
 
-// Message boxes and input boxes of the theme commands, over Qt. The run's
-// dialogs are not its business: they answer as if cancelled.
-class QtThemeMessages : public UiPort {
+// Message boxes and input boxes of the theme commands, over Qt.
+class QtThemeMessages : public MessagePort {
  public:
   explicit QtThemeMessages(QWidget* parent) : parent_(parent) {}
   void Tell(std::string_view text, std::string_view title, MessageIcon icon) override;
   MessageAnswer Ask(std::string_view text, std::string_view title, MessageButtons buttons, MessageIcon icon) override;
   std::string Input(std::string_view prompt, std::string_view title, std::string_view defaultText) override;
-  std::string BlankBoxLabels(const std::vector<std::string>&) override { return "CANCEL"; }
-  bool ReviewBoxLabels(BoxReviewSession&) override { return false; }
-  int32_t ChooseStartingLabel(const LabelPrototype&) override { return -1; }
-  void MainCaption(std::string_view) override {}
-  void MainWindowVisible(bool) override {}
-  void CancelButtonEnabled(bool) override {}
-  void ProgressWindowVisible(bool) override {}
-  void ProgressLabel(int, std::string_view) override {}
-  void ProgressLabelVisible(int, bool) override {}
-  void ProgressBarVisible(bool) override {}
-  void Yield() override {}
 
  private:
   QWidget* parent_;
@@ -102,12 +90,12 @@ struct ThemeWiring {
 
   MainWindow* Window = nullptr;
   std::unique_ptr<QtThemeWindow> View;
-  std::unique_ptr<UiPort> OwnPort;
+  std::unique_ptr<MessagePort> OwnPort;
   std::unique_ptr<ThemeCatalog> Catalog;
 };
 
 // Installs the theme hooks of `window` over `state`. `ui` answers the theme
 // commands' questions; without one, Qt message and input boxes do.
-std::unique_ptr<ThemeWiring> InstallThemeHooks(MainWindow& window, ThemeState& state, UiPort* ui = nullptr);
+std::unique_ptr<ThemeWiring> InstallThemeHooks(MainWindow& window, ThemeState& state, MessagePort* ui = nullptr);
 
 }  // namespace vellory
