@@ -13,7 +13,6 @@
 #include "archivesspace/fancy_quotes.h"
 #include "labels/caption_fitting.h"
 #include "labels/containers.h"
-#include "labels/produce_labels.h"
 #include "labels/sorted_rows.h"
 #include "marc/marc_record_global.h"
 #include "marc/utf8_marc_record_class.h"
@@ -773,7 +772,7 @@ void FetchAsLabelData(RunContext& run, AsLabelSource& as, bool& walk) {
   g.SourceFile = g.OutputFolder + "ArchivesSpaceData." + run.Source.AsResourceId + ".txt";
   run.Values.FolderFirstLabel = kept_first_label;
   if (run.CancelRequested()) return;
-  ProduceLabels(run);
+  run.Source.AsSortedRowsReady = true;
 }
 
 }  // namespace vellory

@@ -132,7 +132,13 @@ bool Dispatch(RunContext& run) {
       }
       int16_t keptFirstLabel = run.Values.FolderFirstLabel;
       bool walk = false;
+      run.Source.AsSortedRowsReady = false;
       if (run.As.FetchAsLabelData) run.As.FetchAsLabelData(run, walk);
+      if (run.Source.AsSortedRowsReady) {
+        // The object-tree walk left its rows sorted for production.
+        run.Source.AsSortedRowsReady = false;
+        ProduceFromSortedRows(run);
+      }
       run.Values.FolderFirstLabel = keptFirstLabel;
       if (run.Source.AsRunRefused) return false;
       if (walk) {

@@ -14,8 +14,8 @@ namespace vellory {
 struct RunContext;
 
 // True when a reader ran to its end (also after a cancel); false when the run
-// was refused. A second entry within the same run (hand-back from a reader
-// that collected its rows first) skips the set-up.
+// was refused. A second entry within the same run (no reader of this
+// program makes one: each returns its rows) skips the set-up.
 bool ProduceLabels(RunContext& run);
 
 // The box labels, or the test box labels in line-length test mode; nothing

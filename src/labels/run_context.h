@@ -49,7 +49,10 @@ struct ArchivesSpaceHooks {
   std::function<bool(RunContext&)> ResolveAsResourceId;
   // DescribeResource(id, false) followed by ResourceEadID; "" without a connection.
   std::function<std::string(RunContext&, const std::string& resourceId)> ResourceEadId;
-  // The fetch; may set the walk flag. May call ProduceLabels again (hand-back).
+  // The fetch. A walk of top containers leaves a data file and sets the walk
+  // flag; the object-tree walk leaves sorted rows and sets
+  // Source.AsSortedRowsReady. Either way ProduceLabels produces the labels
+  // once the fetch has returned.
   std::function<void(RunContext&, bool& walk)> FetchAsLabelData;
   std::function<void(RunContext&)> ApplyResourceToForm;
   // The upper-case switches of the ArchivesSpace class (top, child, grandchild).
@@ -74,8 +77,8 @@ struct ContainerSeriesList {
 };
 
 // What the window hands over for a run: the theme, the run values and the
-// chosen prototypes. The run changes some theme fields (the behaviour of a
-// hand-back, for one); nothing else of the run lives here.
+// chosen prototypes. The run changes some theme fields (the behaviour, once a
+// reader has sorted its rows, for one); nothing else of the run lives here.
 struct RunSettings {
   ThemeSettings Theme;                   // gTheme
   RunValues Values;                      // column map, styles, box lines, box records ...
@@ -127,6 +130,9 @@ struct SourceState {
   // file cannot be written): ProduceLabels then returns false, so the
   // window is usable again and the previous labels stay.
   bool AsRunRefused = false;
+  // Set by the ArchivesSpace object-tree walk when it has left its rows in
+  // SortedRows: ProduceLabels then hands them to the sorted-row producer.
+  bool AsSortedRowsReady = false;
 };
 
 // What the rows register: the run's dictionaries of boxes, restrictions,
