@@ -28,6 +28,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -201,7 +202,17 @@ class MainWindow : public QWidget {
     auto it = array.find(i);
     return it == array.end() ? nullptr : it->second;
   }
+  // The window's controls (main_window_build.cpp), made by the control
+  // factories one tab at a time.
+  class Factories;
   void Build();
+  void BuildBesideTabs(Factories& f);
+  void BuildThemesTab(Factories& f);
+  void BuildGetStartedTab(Factories& f);
+  void BuildDataMappingTab(Factories& f);
+  void BuildColumnMap(Factories& f, QHBoxLayout* columns);
+  void BuildFolderLabelsTab(Factories& f);
+  void BuildBoxLabelsTab(Factories& f);
   void Connect();
   void EndProgram();
   bool AskToSaveAndExit();
