@@ -5,6 +5,7 @@
 #include "labels/run_context.h"
 #include "platform/atomic_file.h"
 #include "platform/text_measurer.h"
+#include "testing/golden_file.h"
 #include "text/ini.h"
 #include "ui/master_ini.h"
 #include "ui/testing/theme_fixture.h"
@@ -319,6 +320,105 @@ TEST(SaveTheme, ACapturedThemeDrivesTheEngineAsItsEquivalentSettingsDo) {
   ASSERT_FALSE(names.empty());
   EXPECT_EQ(out.Names(".rtf"), names);
   for (const auto& n : names) EXPECT_TRUE(ReadAll(out.Path() / n) == reference.Output(n)) << n;
+}
+
+// Theme files as written: each test theme, set up in the window, is saved
+// into a golden file, and the golden file loaded into a fresh window saves
+// as the same file. A change to the capture or the load that alters a theme
+// file shows here. (The settings are ones a load shows again: blanks at the
+// ends of a value are trimmed when it is read, which is why the title marks
+// write blanks as "#".)
+struct GoldenTheme {
+  const char* Name;
+  void (*SetUp)(MemoryThemeWindow& w);
+};
+
+void EveryKindOfSetting(MemoryThemeWindow& w) {
+  w.SetText("txtGeneric", 0, "Smith &amp; Jones papers");
+  w.SetText("txtGeneric", 1, "MS 12");
+  w.SetText("txtGeneric", 2, "/data/inventory.txt");
+  w.SetText("txtGeneric", 5, "/data/labels");
+  w.SetText("txtGeneric", 7, "Carton");
+  w.SetText("txtGeneric", 8, "");
+  w.SetText("txtGeneric", 9, "Smith papers");
+  w.SetText("txtGeneric", 10, " - ");
+  w.SetText("txtGeneric", 11, "Box");
+  w.SetText("txtGeneric", 12, "[");
+  w.SetText("txtGeneric", 13, "]");
+  w.SetText("txtGeneric", 14, ";#");
+  w.SetText("txtGeneric", 15, ".");
+  w.SetText("txtGeneric", 16, "Piece");
+  w.SetText("txtGeneric", 17, "Oversize  flat file");
+  w.SetText("txtGeneric", 21, "1-3, 7");
+  w.SetText("txtGeneric", 22, "Ref.");
+  w.SetText("txtGeneric", 23, "Special Collections");
+  for (int k = 0; k < 14; ++k) {
+    w.SetChecked("chkBaseBold", k, k % 3 == 0);
+    w.SetChecked("chkBaseItalic", k, k % 4 == 1);
+  }
+  for (int i = 0; i < 3; ++i) {
+    w.SetChecked("chkLeaveBlank", i, i == 2);
+    w.SetChecked("chkUCaseLabel", i, i != 1);
+  }
+  for (int i : {0, 1, 4, 5, 6}) w.SetChecked("chkGeneric", i, i != 5);
+  w.SetChecked("chkBoldFolder", -1, false);
+  w.SetChecked("chkItalicFolder", -1, true);
+  w.SetChecked("optTruncateCaption", 0, true);
+  w.SetChecked("optSeparateFolder", 1, true);
+  w.SetChecked("optSeparateBox", 1, true);
+  w.SetChecked("optComponentID", 2, true);
+  w.SetChecked("optApplyWarningLine", 1, true);
+  for (int k : {2, 5, 9}) w.SetListIndex("cmbColumn", k, k + 1);
+  w.SetListIndex("cmbGeneric", 4, 2);
+  w.SetListIndex("cmbGeneric", 2, 1);
+  w.SetValue("updUpDown", 10, 5);
+  w.SetValue("updUpDown", 13, 2);
+  w.SetValue("updUpDown", 14, 3);
+  w.SetValue("updUpDown", 11, 4);
+  w.SetValue("updUpDown", 12, 9);
+  w.SetValue("updUpDown", 1, 7);
+  w.SetValue("updUpDown", 5, 3);
+  for (int i = 0; i < 15; ++i) {
+    w.SetText("txtBoxLabel", i, i == 1 ? "%1%" : i == 4 ? "Tom &amp; Jerry" : i == 6 ? "%T%" : "");
+    w.SetChecked("chkBold", i, i % 2 == 0);
+    w.SetChecked("chkItalic", i, i == 4);
+  }
+  w.SetText("txtBoxLabel", 14, "Restricted");
+  w.SetForeColor("txtBoxLabel", 14, 255);
+}
+
+TEST(SaveTheme, TestThemesAreWrittenAsTheirGoldenFilesAndLoadBackTheSame) {
+  const GoldenTheme themes[] = {
+      {"defaults", [](MemoryThemeWindow&) {}},
+      {"every_setting", EveryKindOfSetting},
+      {"sequential_boxes",
+       [](MemoryThemeWindow& w) {
+         EveryKindOfSetting(w);
+         w.SetChecked("optBehavior", 1, true);
+       }},
+      {"archivesspace",
+       [](MemoryThemeWindow& w) {
+         EveryKindOfSetting(w);
+         w.SetChecked("optBehavior", 2, true);
+         w.SetText("txtGeneric", 18, "/repositories/2/resources/77");
+         w.SetText("txtGeneric", 19, "ms012");
+         w.SetText("txtGeneric", 20, "4 5");
+       }},
+  };
+  for (const GoldenTheme& t : themes) {
+    SCOPED_TRACE(t.Name);
+    SettingsFolderScope settings;
+    std::string saved;
+    {
+      LoadedBench bench;
+      t.SetUp(bench.Window);
+      saved = bench.Capture();
+    }
+    testing::ExpectGolden(saved, std::string("ui/themes/") + t.Name + ".INI");
+    LoadedBench again;
+    LoadTheme(again.State, again.Window, "Vellory.AAA0001.INI", false);
+    EXPECT_EQ(again.Capture(), saved);
+  }
 }
 
 }  // namespace
