@@ -2,8 +2,10 @@
 
 #include <stdlib.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "labels/caption_rtf.h"
@@ -16,6 +18,7 @@
 #include "text/module_utils.h"
 #include "ui/master_ini.h"
 #include "ui/theme_file.h"
+#include "ui/theme_keys.h"
 #include "ui/theme_window.h"
 
 namespace vellory {
@@ -46,18 +49,20 @@ std::string FolderText(std::string_view typed) {
 
 int16_t RoundedFontSize(double size) { return static_cast<int16_t>(std::nearbyint(size)); }
 
-// The key writes of one file, in the order they are made.
+// The stored text of each key a capture writes, by key; written into the
+// file in the order of the key table.
 struct KeyWrites {
-  struct Write {
-    std::string Section, Key, Value;
-  };
-  std::vector<Write> Writes;
-  void Put(std::string_view section, std::string_view key, std::string value) {
-    Writes.push_back({std::string(section), std::string(key), std::move(value)});
-  }
-  void Flag(std::string_view section, std::string_view key, bool value) { Put(section, key, FlagText(value)); }
-  void Number(std::string_view section, std::string_view key, int64_t value) {
-    Put(section, key, std::to_string(value));
+  std::array<std::optional<std::string>, kThemeKeyCount> Values;
+  void Put(ThemeKey key, std::string value) { Values[static_cast<size_t>(key)] = std::move(value); }
+  void Flag(ThemeKey key, bool value) { Put(key, FlagText(value)); }
+  void Number(ThemeKey key, int64_t value) { Put(key, std::to_string(value)); }
+  // Sets every stored key in the document; false when one cannot be set.
+  bool WriteInto(IniDocument& doc) const {
+    for (const ThemeKeyRow& row : ThemeKeys()) {
+      const std::optional<std::string>& value = Values[static_cast<size_t>(row.Id)];
+      if (value && !doc.SetValue(row.Section, row.Key, *value)) return false;
+    }
+    return true;
   }
 };
 
@@ -206,38 +211,108 @@ void DeleteTemporarySource(ThemeState& state) {
   }
 }
 
-bool SaveTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, MessagePort* ui, std::string* error,
-               bool freshFile) {
-  Utf8MarcRecordClass& marc = gMarcRecord();
-  ThemeGeneralSettings& g = state.Theme.General;
-  FolderLabelSettings& f = state.Theme.FolderLabels;
-  BoxLabelSettings& b = state.Theme.BoxLabels;
-  RunValues& v = state.Values;
-  KeyWrites file;
-  state.CaptureProblems.clear();
+namespace {
 
-  // 1. Behaviour.
+// One capture of the window into the theme, its run values and the theme
+// file's keys: the steps of SaveTheme, each a member, taken in this order.
+struct ThemeCapture {
+  ThemeCapture(ThemeState& s, ThemeWindow& window)
+      : state(s),
+        w(window),
+        marc(gMarcRecord()),
+        g(s.Theme.General),
+        f(s.Theme.FolderLabels),
+        b(s.Theme.BoxLabels),
+        v(s.Values) {}
+
+  // The behaviour the options show.
+  void Behaviour();
+  // The run values are made anew: box records, box lines, the whole
+  // column map.
+  void FreshRunValues();
+  // The theme's name, from the theme list.
+  void StoreThemeName();
+  // The general settings: component option, base styles, series captions,
+  // blank numbers and upper case, truncation, the column map, the echo line
+  // and the folder-like top containers.
+  void GeneralSettings();
+  // The collection's title and series number (none in the ArchivesSpace
+  // behaviour).
+  void CollectionFields();
+  // The source file, the fonts and the ArchivesSpace resource fields.
+  void SourceFontsAndResource();
+  // The measuring window takes the folder font.
+  void MeasuringFont();
+  // The default captions, the folders and the spinners' numbers.
+  void CaptionsFoldersAndNumbers();
+  // The warning line's colour and its colour-table entry.
+  void WarningColour();
+  // The keys of [General] up to ComponentIdentifierCaption; the list of
+  // top containers is expanded only after it is stored as typed.
+  void StoreGeneralUpToCaption();
+  // The rest of [General], with the chosen worksheets.
+  void StoreRestOfGeneral();
+  // [FolderLabels]: date ranges, levels, separators and title marks (their
+  // "#" blanks once stored), fonts and numbers, the prototype, the areas.
+  void StoreFolderLabels();
+  // [BoxLabels] up to the box lines.
+  void StoreBoxLabels();
+  // The RTF styles of the data elements.
+  void DataFieldStyles();
+  // The box lines: their keys, the template record's lines and title
+  // markers, their RTF, and the warning condition.
+  void BoxLines();
+  // The template record's own fields.
+  void TemplateFields();
+  // The run-ready forms of what was stored: separators with blanks, RTF
+  // texts, the default folders.
+  void RunReadyForms();
+  // The temporary source of the sequential box labels or of the line-length
+  // test; false, with the reason, when it cannot be written.
+  bool TemporarySource(std::string& why);
+  // Validation, with what the capture itself could not use; the series
+  // captions are then followed by a blank.
+  void Finish();
+
+  ThemeState& state;
+  ThemeWindow& w;
+  Utf8MarcRecordClass& marc;
+  ThemeGeneralSettings& g;
+  FolderLabelSettings& f;
+  BoxLabelSettings& b;
+  RunValues& v;
+  KeyWrites file;
+  bool archivesSpace = false;
+  bool boxTitleMapped = false;  // a box title column is mapped: the boxes are reviewed
+  int32_t echoPosition = 0;     // the entry of the echo-line list, as stored
+  const LabelPrototype* folderPrototype = nullptr;
+  const LabelPrototype* boxPrototype = nullptr;
+};
+
+void ThemeCapture::Behaviour() {
   g.Behavior = w.Checked("optBehavior", 1)   ? BehaviorSequentialBoxes
                : w.Checked("optBehavior", 2) ? BehaviorArchivesSpace
                                              : BehaviorSourceFile;
-  const bool archivesSpace = g.Behavior == BehaviorArchivesSpace;
+  archivesSpace = g.Behavior == BehaviorArchivesSpace;
+}
 
-  // 3. The run values are made anew: box records, box lines, the whole
-  // column map.
+void ThemeCapture::FreshRunValues() {
   v.BoxLabels = std::vector<BoxLabelRecord>(26);
   v.BoxLabelCount = 0;
   v.BoxLineSettings = {};
   v.ColumnMap = {};
   v.ColumnMapLast = -1;
   v.BoxText1Used = false;
+}
 
-  // 4. The theme's name.
+void ThemeCapture::StoreThemeName() {
   g.ThemeName = state.CurrentTheme >= 0 && state.CurrentTheme < static_cast<int32_t>(state.Themes.size())
                     ? state.Themes[static_cast<size_t>(state.CurrentTheme)].Name
                     : std::string("Default");
-  file.Put("General", "ThemeName", g.ThemeName);
+  file.Put(ThemeKey::ThemeName, g.ThemeName);
+}
 
-  // 5. General settings.
+void ThemeCapture::GeneralSettings() {
   g.ComponentIdentifierOption = ComponentIdIgnore;
   if (w.Visible("Frame1", 3))
     for (int i = 1; i <= 3; ++i)
@@ -265,7 +340,7 @@ bool SaveTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, Me
   g.GrandchildLabelUCase = w.Checked("chkUCaseLabel", 2);
   f.TruncationOption = w.Checked("optTruncateCaption", 1) ? TruncateRight : TruncateLeft;
 
-  bool boxTitleMapped = false;
+  boxTitleMapped = false;
   g.SourceColumns.clear();
   for (int16_t k = 0; k < 16; ++k) {
     w.Yield();
@@ -288,7 +363,7 @@ bool SaveTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, Me
   }
   g.BoxLabelsOnlyCaption = Trim(w.Text("txtGeneric", 11));
   g.ComponentIdentifierCaption = Trim(w.Text("txtGeneric", 22));
-  int32_t echoPosition = w.ListIndex("cmbGeneric", 0);
+  echoPosition = w.ListIndex("cmbGeneric", 0);
   if (echoPosition < 0) {
     echoPosition = 16;
     g.CollectionEchoLine = 16;
@@ -303,8 +378,9 @@ bool SaveTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, Me
   g.TopContainerIsAFolderOption = w.Checked("chkGeneric", 4);
   g.TopContainerIsAFolderList = marc.NormString(w.Text("txtGeneric", 17), true, "V");
   w.SetText("txtGeneric", 17, g.TopContainerIsAFolderList);
+}
 
-  // 6. Collection fields.
+void ThemeCapture::CollectionFields() {
   if (archivesSpace) {
     g.CollectionTitle.clear();
     v.BoxResourceName.clear();
@@ -315,8 +391,9 @@ bool SaveTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, Me
     g.SeriesNumber = Trim(w.Text("txtGeneric", 1));
   }
   v.AsResourceIdentifier = g.SeriesNumber;
+}
 
-  // 7. Source, fonts, ArchivesSpace fields.
+void ThemeCapture::SourceFontsAndResource() {
   g.SourceFile = Trim(w.Text("txtGeneric", 2));
   f.FontName = w.FontName("txtGeneric", 3);
   f.FontSize = RoundedFontSize(w.FontSize("txtGeneric", 3));
@@ -335,16 +412,18 @@ bool SaveTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, Me
                                                                 : std::string();
   b.FontName = w.FontName("txtGeneric", 6);
   b.FontSize = RoundedFontSize(w.FontSize("txtGeneric", 6));
+}
 
-  // 8. The measuring window takes the folder font.
+void ThemeCapture::MeasuringFont() {
   if (TextMeasurer* m = w.Measurer()) {
     m->FontName(f.FontName);
     m->FontSize(f.FontSize);
     m->FontBold(false);
     m->FontItalic(false);
   }
+}
 
-  // 9. Captions, folders, numbers.
+void ThemeCapture::CaptionsFoldersAndNumbers() {
   g.DefaultBoxCaption = Trim(w.Text("txtGeneric", 7));
   if (g.DefaultBoxCaption.empty()) g.DefaultBoxCaption = "Box";
   g.DefaultFolderCaption = Trim(w.Text("txtGeneric", 8));
@@ -363,12 +442,13 @@ bool SaveTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, Me
   b.WindowSize = static_cast<int16_t>(w.Value("updUpDown", 7));
   f.IncludeFolderLength = w.Checked("chkGeneric", 0);
   b.ReviewBoxLabels = w.Checked("chkGeneric", 1);
-  const LabelPrototype* folderPrototype = w.FolderPrototype();
-  const LabelPrototype* boxPrototype = w.BoxPrototype();
+  folderPrototype = w.FolderPrototype();
+  boxPrototype = w.BoxPrototype();
   if (folderPrototype) f.FolderLabelsPerPage = folderPrototype->LabelsPerPage;
   if (boxPrototype) b.BoxLabelsPerPage = boxPrototype->LabelsPerPage;
+}
 
-  // 10. Warning colour.
+void ThemeCapture::WarningColour() {
   v.WarningColorUsed = false;
   b.WarningColor = w.ForeColor("txtBoxLabel", kWarningLine);
   if (b.WarningColor != 0) {
@@ -378,26 +458,27 @@ bool SaveTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, Me
     v.LineCodeBefore.clear();
     v.LineCodeAfter.clear();
   }
+}
 
-  // 11. [General] up to ComponentIdentifierCaption; the list of top
-  // containers is expanded only after it is written as typed.
-  file.Put("General", "CollectionTitle", g.CollectionTitle);
-  file.Put("General", "SeriesLabel", g.SeriesLabel);
-  file.Put("General", "SeriesLabelForBoxes", g.SeriesLabelForBoxes);
-  file.Put("General", "SeriesNumber", g.SeriesNumber);
-  file.Put("General", "SourceFile", g.SourceFile);
-  file.Put("General", "AsSourceURL", g.AsSourceURL);
-  file.Put("General", "AsSourceIdentifier", g.AsSourceIdentifier);
-  file.Put("General", "AsSourceEadIdentifier", g.AsSourceEadIdentifier);
-  file.Put("General", "AsOnlyTheseTopContainers", g.AsOnlyTheseTopContainers);
-  file.Put("General", "ComponentIdentifierCaption", g.ComponentIdentifierCaption);
+void ThemeCapture::StoreGeneralUpToCaption() {
+  file.Put(ThemeKey::CollectionTitle, g.CollectionTitle);
+  file.Put(ThemeKey::SeriesLabel, g.SeriesLabel);
+  file.Put(ThemeKey::SeriesLabelForBoxes, g.SeriesLabelForBoxes);
+  file.Put(ThemeKey::SeriesNumber, g.SeriesNumber);
+  file.Put(ThemeKey::SourceFile, g.SourceFile);
+  file.Put(ThemeKey::AsSourceURL, g.AsSourceURL);
+  file.Put(ThemeKey::AsSourceIdentifier, g.AsSourceIdentifier);
+  file.Put(ThemeKey::AsSourceEadIdentifier, g.AsSourceEadIdentifier);
+  file.Put(ThemeKey::AsOnlyTheseTopContainers, g.AsOnlyTheseTopContainers);
+  file.Put(ThemeKey::ComponentIdentifierCaption, g.ComponentIdentifierCaption);
   ExpandContainerList(g.AsOnlyTheseTopContainers, &state.CaptureProblems);
+}
 
-  // 12. The rest of [General].
-  file.Flag("General", "BoxLabelUCase", g.BoxLabelUCase);
-  file.Flag("General", "FolderLabelUCase", g.FolderLabelUCase);
-  file.Flag("General", "GrandchildLabelUCase", g.GrandchildLabelUCase);
-  file.Put("General", "BoxLabelsOnlyCaption", g.BoxLabelsOnlyCaption);
+void ThemeCapture::StoreRestOfGeneral() {
+  file.Flag(ThemeKey::BoxLabelUCase, g.BoxLabelUCase);
+  file.Flag(ThemeKey::FolderLabelUCase, g.FolderLabelUCase);
+  file.Flag(ThemeKey::GrandchildLabelUCase, g.GrandchildLabelUCase);
+  file.Put(ThemeKey::BoxLabelsOnlyCaption, g.BoxLabelsOnlyCaption);
   g.SourceFileWorksheets = "*";
   g.SourceFileWorksheetsAll = "*";
   if (g.SourceFile.size() >= 5 && g.SourceFile.compare(g.SourceFile.size() - 5, 5, ".xlsx") == 0) {
@@ -408,39 +489,40 @@ bool SaveTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, Me
       if (w.ListSelected("lstGeneric", 0, i)) g.SourceFileWorksheets += marc.NormString(sheet, true, "V") + "*";
     }
   }
-  file.Put("General", "SourceFileWorksheets", g.SourceFileWorksheets);
-  file.Put("General", "SourceFileWorksheetsAll", g.SourceFileWorksheetsAll);
-  file.Number("General", "SourceFileWorksheetStatus", g.SourceFileWorksheetStatus);
-  file.Put("General", "PrototypeFolder", g.PrototypeFolder);
-  file.Put("General", "OutputFolder", g.OutputFolder);
-  file.Put("General", "SourceColumns", g.SourceColumns);
-  file.Flag("General", "FolderNumberBlank", g.FolderNumberBlank);
-  file.Flag("General", "BoxNumberBlank", g.BoxNumberBlank);
-  file.Flag("General", "GrandchildNumberBlank", g.GrandchildNumberBlank);
-  file.Number("General", "BoxLabelBlankSpace", g.BoxLabelBlankSpace);
-  file.Put("General", "BaseDataBold", g.BaseDataBold);
-  file.Put("General", "BaseDataItalic", g.BaseDataItalic);
-  file.Put("General", "DefaultBoxCaption", g.DefaultBoxCaption);
-  file.Put("General", "DefaultFolderCaption", g.DefaultFolderCaption);
-  file.Put("General", "DefaultGrandchildCaption", g.DefaultGrandchildCaption);
-  file.Flag("General", "FolderBlankProduceOnlyBoxLabel", g.FolderBlankProduceOnlyBoxLabel);
-  file.Number("General", "UseThisOdbcConnection", g.UseThisOdbcConnection);
-  file.Number("General", "ComponentIdentifierOption", g.ComponentIdentifierOption);
-  file.Flag("General", "TopContainerIsAFolderOption", g.TopContainerIsAFolderOption);
-  file.Put("General", "TopContainerIsAFolderList", g.TopContainerIsAFolderList);
+  file.Put(ThemeKey::SourceFileWorksheets, g.SourceFileWorksheets);
+  file.Put(ThemeKey::SourceFileWorksheetsAll, g.SourceFileWorksheetsAll);
+  file.Number(ThemeKey::SourceFileWorksheetStatus, g.SourceFileWorksheetStatus);
+  file.Put(ThemeKey::PrototypeFolder, g.PrototypeFolder);
+  file.Put(ThemeKey::OutputFolder, g.OutputFolder);
+  file.Put(ThemeKey::SourceColumns, g.SourceColumns);
+  file.Flag(ThemeKey::FolderNumberBlank, g.FolderNumberBlank);
+  file.Flag(ThemeKey::BoxNumberBlank, g.BoxNumberBlank);
+  file.Flag(ThemeKey::GrandchildNumberBlank, g.GrandchildNumberBlank);
+  file.Number(ThemeKey::BoxLabelBlankSpace, g.BoxLabelBlankSpace);
+  file.Put(ThemeKey::BaseDataBold, g.BaseDataBold);
+  file.Put(ThemeKey::BaseDataItalic, g.BaseDataItalic);
+  file.Put(ThemeKey::DefaultBoxCaption, g.DefaultBoxCaption);
+  file.Put(ThemeKey::DefaultFolderCaption, g.DefaultFolderCaption);
+  file.Put(ThemeKey::DefaultGrandchildCaption, g.DefaultGrandchildCaption);
+  file.Flag(ThemeKey::FolderBlankProduceOnlyBoxLabel, g.FolderBlankProduceOnlyBoxLabel);
+  file.Number(ThemeKey::UseThisOdbcConnection, g.UseThisOdbcConnection);
+  file.Number(ThemeKey::ComponentIdentifierOption, g.ComponentIdentifierOption);
+  file.Flag(ThemeKey::TopContainerIsAFolderOption, g.TopContainerIsAFolderOption);
+  file.Put(ThemeKey::TopContainerIsAFolderList, g.TopContainerIsAFolderList);
   g.TopContainerIsAFolderList = " " + g.TopContainerIsAFolderList + " ";
   if (archivesSpace) {
-    file.Put("General", "GeneralCollectionName", "");
+    file.Put(ThemeKey::GeneralCollectionName, "");
   } else {
     g.GeneralCollectionName = Trim(w.Text("txtGeneric", 9));
-    file.Put("General", "GeneralCollectionName", g.GeneralCollectionName);
+    file.Put(ThemeKey::GeneralCollectionName, g.GeneralCollectionName);
   }
-  file.Number("General", "Behavior", g.Behavior);
-  file.Number("General", "BoxLabelsFrom", g.BoxLabelsFrom);
-  file.Number("General", "BoxLabelsTo", g.BoxLabelsTo);
-  file.Number("General", "GeneralCollectionBoxReflectionLine", echoPosition);
+  file.Number(ThemeKey::Behavior, g.Behavior);
+  file.Number(ThemeKey::BoxLabelsFrom, g.BoxLabelsFrom);
+  file.Number(ThemeKey::BoxLabelsTo, g.BoxLabelsTo);
+  file.Number(ThemeKey::GeneralCollectionBoxReflectionLine, echoPosition);
+}
 
-  // 13. [FolderLabels].
+void ThemeCapture::StoreFolderLabels() {
   {
     int32_t pos = w.ListIndex("cmbGeneric", 4);
     std::string text = pos >= 0 ? w.ListText("cmbGeneric", 4, pos) : std::string();
@@ -452,82 +534,85 @@ bool SaveTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, Me
                            : text == "From ... to ..."      ? DateRangeFromTo
                                                             : DateRangeTo;
   }
-  file.Number("FolderLabels", "DateRangeSeparator", f.DateRangeSeparator);
-  file.Number("FolderLabels", "TruncationOption", f.TruncationOption);
+  file.Number(ThemeKey::DateRangeSeparator, f.DateRangeSeparator);
+  file.Number(ThemeKey::TruncationOption, f.TruncationOption);
   f.NoMoreThanThisManyLevels = w.Visible("Frame2", 1) ? w.Value("updUpDown", 15) : w.Max("updUpDown", 15);
-  file.Number("FolderLabels", "NoMoreThanThisManyLevels", f.NoMoreThanThisManyLevels);
+  file.Number(ThemeKey::NoMoreThanThisManyLevels, f.NoMoreThanThisManyLevels);
   f.CaptionOmitSeries = w.Checked("chkGeneric", 5);
   f.CaptionOmitSubseries = w.Checked("chkGeneric", 6);
-  file.Flag("FolderLabels", "CaptionOmitSeries", f.CaptionOmitSeries);
-  file.Flag("FolderLabels", "CaptionOmitSubseries", f.CaptionOmitSubseries);
+  file.Flag(ThemeKey::CaptionOmitSeries, f.CaptionOmitSeries);
+  file.Flag(ThemeKey::CaptionOmitSubseries, f.CaptionOmitSubseries);
   g.RepositoryName = Trim(w.Text("txtGeneric", 23));
   if (archivesSpace && state.ResourceTexts.Known &&
       (g.RepositoryName == "Repository taken from ArchivesSpace" ||
        g.RepositoryName == "Repository taken from ArchnivesSpace"))  // as themes saved before held it
     g.RepositoryName = state.ResourceTexts.RepositoryName;  // the placeholder is no repository name
-  file.Put("General", "RepositoryName", g.RepositoryName);
+  file.Put(ThemeKey::RepositoryName, g.RepositoryName);
   if (w.Visible("txtGeneric", 23)) v.RepositoryCaption = g.RepositoryName;
   f.SpaceBetweenOptionFolder = w.Checked("optSeparateFolder", 1) ? SeparateWithTab : SeparateWithBlanks;
-  file.Number("FolderLabels", "SpaceBetweenOptionFolder", f.SpaceBetweenOptionFolder);
+  file.Number(ThemeKey::SpaceBetweenOptionFolder, f.SpaceBetweenOptionFolder);
   f.BoxFolderSeparator = Replace(w.Text("txtGeneric", 10), ' ', '#');
   if (f.BoxFolderSeparator.empty()) f.BoxFolderSeparator = "#";
-  file.Put("FolderLabels", "BoxFolderSeparator", f.BoxFolderSeparator);
+  file.Put(ThemeKey::BoxFolderSeparator, f.BoxFolderSeparator);
   f.TitleExtensionLead = Trim(w.Text("txtGeneric", 12));
   if (f.TitleExtensionLead.empty()) f.TitleExtensionLead = "#(";
   f.TitleExtensionFollow = Trim(w.Text("txtGeneric", 13));
   f.TitlePart2Lead = w.Text("txtGeneric", 14);
   if (f.TitlePart2Lead.empty()) f.TitlePart2Lead = ".#";
   f.TitlePart2Follow = w.Text("txtGeneric", 15);
-  file.Put("FolderLabels", "TitleExtensionLead", f.TitleExtensionLead);
-  file.Put("FolderLabels", "TitleExtensionFollow", f.TitleExtensionFollow);
-  file.Put("FolderLabels", "TitlePart2Lead", f.TitlePart2Lead);
-  file.Put("FolderLabels", "TitlePart2Follow", f.TitlePart2Follow);
+  file.Put(ThemeKey::TitleExtensionLead, f.TitleExtensionLead);
+  file.Put(ThemeKey::TitleExtensionFollow, f.TitleExtensionFollow);
+  file.Put(ThemeKey::TitlePart2Lead, f.TitlePart2Lead);
+  file.Put(ThemeKey::TitlePart2Follow, f.TitlePart2Follow);
   f.TitlePart2IsSentence = f.TitlePart2Lead == ".#";
   f.TitleExtensionLead = Replace(f.TitleExtensionLead, '#', ' ');
   f.TitleExtensionFollow = Replace(f.TitleExtensionFollow, '#', ' ');
   f.TitlePart2Lead = Replace(f.TitlePart2Lead, '#', ' ');
   f.TitlePart2Follow = Replace(f.TitlePart2Follow, '#', ' ');
-  file.Put("FolderLabels", "FontName", f.FontName);
-  file.Number("FolderLabels", "FontSize", f.FontSize);
-  file.Number("FolderLabels", "PagesPerFile", f.PagesPerFile);
-  file.Number("FolderLabels", "WindowSize", f.WindowSize);
-  file.Number("FolderLabels", "MaximumLineLength", f.MaximumLineLength);
-  file.Flag("FolderLabels", "IncludeFolderLength", f.IncludeFolderLength);
-  file.Flag("FolderLabels", "LabelFontBold", f.LabelFontBold);
-  file.Flag("FolderLabels", "LabelFontItalic", f.LabelFontItalic);
-  file.Number("FolderLabels", "FolderLabelsPerPage", f.FolderLabelsPerPage);
+  file.Put(ThemeKey::FolderFontName, f.FontName);
+  file.Number(ThemeKey::FolderFontSize, f.FontSize);
+  file.Number(ThemeKey::FolderPagesPerFile, f.PagesPerFile);
+  file.Number(ThemeKey::FolderWindowSize, f.WindowSize);
+  file.Number(ThemeKey::FolderMaximumLineLength, f.MaximumLineLength);
+  file.Flag(ThemeKey::IncludeFolderLength, f.IncludeFolderLength);
+  file.Flag(ThemeKey::LabelFontBold, f.LabelFontBold);
+  file.Flag(ThemeKey::LabelFontItalic, f.LabelFontItalic);
+  file.Number(ThemeKey::FolderLabelsPerPage, f.FolderLabelsPerPage);
   if (folderPrototype) {
     f.TemplateSelection = folderPrototype->DisplayName;
-    file.Put("FolderLabels", "TemplateSelection", f.TemplateSelection);
+    file.Put(ThemeKey::FolderTemplateSelection, f.TemplateSelection);
   }
   f.LabelContents.clear();
   for (int i = 1; i <= 3; ++i) f.LabelContents += std::to_string(w.ListIndex("cmbGeneric", i));
-  file.Put("FolderLabels", "LabelContents", f.LabelContents);
-  file.Number("FolderLabels", "SpacesBetween", f.SpacesBetween);
+  file.Put(ThemeKey::LabelContents, f.LabelContents);
+  file.Number(ThemeKey::FolderSpacesBetween, f.SpacesBetween);
+}
 
-  // 14. [BoxLabels].
+void ThemeCapture::StoreBoxLabels() {
   b.SpaceBetweenOptionBox = w.Checked("optSeparateBox", 1) ? SeparateWithTab : SeparateWithBlanks;
-  file.Number("BoxLabels", "SpaceBetweenOptionBox", b.SpaceBetweenOptionBox);
-  file.Put("BoxLabels", "FontName", b.FontName);
-  file.Number("BoxLabels", "FontSize", b.FontSize);
-  file.Put("BoxLabels", "VerticalSpace", "0");  // no control sets it; the run does not read it
-  file.Number("BoxLabels", "PagesPerFile", b.PagesPerFile);
-  file.Number("BoxLabels", "WindowSize", b.WindowSize);
-  file.Number("BoxLabels", "MaximumLineLength", b.MaximumLineLength);
-  file.Number("BoxLabels", "BoxLabelsPerPage", b.BoxLabelsPerPage);
-  file.Flag("BoxLabels", "ReviewBoxLabels", b.ReviewBoxLabels);
-  file.Number("BoxLabels", "WarningColor", b.WarningColor);
+  file.Number(ThemeKey::SpaceBetweenOptionBox, b.SpaceBetweenOptionBox);
+  file.Put(ThemeKey::BoxFontName, b.FontName);
+  file.Number(ThemeKey::BoxFontSize, b.FontSize);
+  file.Put(ThemeKey::VerticalSpace, "0");  // no control sets it; the run does not read it
+  file.Number(ThemeKey::BoxPagesPerFile, b.PagesPerFile);
+  file.Number(ThemeKey::BoxWindowSize, b.WindowSize);
+  file.Number(ThemeKey::BoxMaximumLineLength, b.MaximumLineLength);
+  file.Number(ThemeKey::BoxLabelsPerPage, b.BoxLabelsPerPage);
+  file.Flag(ThemeKey::ReviewBoxLabels, b.ReviewBoxLabels);
+  file.Number(ThemeKey::WarningColor, b.WarningColor);
   if (boxPrototype) {
     b.TemplateSelection = boxPrototype->DisplayName;
-    file.Put("BoxLabels", "TemplateSelection", b.TemplateSelection);
+    file.Put(ThemeKey::BoxTemplateSelection, b.TemplateSelection);
   }
-  file.Number("BoxLabels", "SpacesBetween", b.SpacesBetween);
+  file.Number(ThemeKey::BoxSpacesBetween, b.SpacesBetween);
+}
 
-  // 15. Styles of the data elements.
+void ThemeCapture::DataFieldStyles() {
   for (size_t k = 1; k <= 14; ++k)
     v.DataFieldStyles[k] = MakeDataFieldStyle(g.BaseDataBold[k - 1] == 'T', g.BaseDataItalic[k - 1] == 'T');
+}
 
-  // 16. Box lines.
+void ThemeCapture::BoxLines() {
   int16_t chosenCondition = WarningNever;
   for (int i = 0; i <= 2; ++i)
     if (w.Checked("optApplyWarningLine", i)) chosenCondition = static_cast<int16_t>(i);
@@ -550,7 +635,7 @@ bool SaveTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, Me
       tpl.BoxTitle3Line = n;
     }
     line.Text = text;
-    file.Put("BoxLabels", "BoxLabelLine" + std::to_string(n), text);
+    file.Put(BoxLabelLineKey(n), text);
     s.Text = EntitiesToRtf(text);
     line.Bold = s.Bold;
     if (s.Bold) s.Text = "\\b " + s.Text + "\\b0 ";
@@ -569,19 +654,22 @@ bool SaveTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, Me
       }
     }
   }
-  file.Number("BoxLabels", "WarningLineCondition", chosenCondition);
+  file.Number(ThemeKey::WarningLineCondition, chosenCondition);
   b.WarningLineCondition = runCondition;
-  file.Put("BoxLabels", "BoxLabelBold", boldFlags);
-  file.Put("BoxLabels", "BoxLabelItalic", italicFlags);
+  file.Put(ThemeKey::BoxLabelBold, boldFlags);
+  file.Put(ThemeKey::BoxLabelItalic, italicFlags);
+}
 
-  // 17. Template fields.
+void ThemeCapture::TemplateFields() {
+  BoxLabelRecord& tpl = v.BoxLabels[0];
   tpl.TopContainerType.clear();
   tpl.TopContainerIndicator.clear();
   tpl.SortKey.clear();
   tpl.Deleted = false;
   tpl.Identifier = g.SeriesNumber;
+}
 
-  // 18 - 22. Run-ready forms.
+void ThemeCapture::RunReadyForms() {
   if (boxTitleMapped) b.ReviewBoxLabels = true;
   f.BoxFolderSeparator = Replace(f.BoxFolderSeparator, '#', ' ');
   g.CollectionTitle = EntitiesToRtf(g.CollectionTitle);
@@ -590,31 +678,17 @@ bool SaveTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, Me
   if (g.OutputFolder.empty()) g.OutputFolder = FolderWithSlash(DocumentsFolder());
   if (f.LabelFontBold) g.CollectionTitle = "\\b " + g.CollectionTitle + "\\b0 ";
   if (f.LabelFontItalic) g.CollectionTitle = "\\i " + g.CollectionTitle + "\\i0 ";
+}
 
-  // The files: the theme file first, then the master INI's connections, each
-  // in one write.
-  std::string why;
-  bool written = IniFileEdit(
-      themeFile,
-      [&](IniDocument& doc) {
-        if (freshFile) doc = IniDocument{};
-        for (const auto& k : file.Writes)
-          if (!doc.SetValue(k.Section, k.Key, k.Value)) return false;
-        return true;
-      },
-      &why);
-  if (written) written = WriteOdbcConnections(state, &why);
-
-  // 23. Temporary source.
-  std::string sourceWhy;
-  bool sourceWritten = true;
+bool ThemeCapture::TemporarySource(std::string& why) {
+  bool written = true;
   if (g.Behavior == BehaviorSequentialBoxes) {
     std::vector<std::string> lines{g.BoxLabelsOnlyCaption + "\t" + g.DefaultFolderCaption + "\tCaption"};
     for (int32_t n = g.BoxLabelsFrom; n <= g.BoxLabelsTo; ++n) {
       w.Yield();
       lines.push_back(std::to_string(n) + "\tFrammis\t");
     }
-    sourceWritten = WriteTemporarySource(state, kBoxLabelsOnlySource, lines, &sourceWhy);
+    written = WriteTemporarySource(state, kBoxLabelsOnlySource, lines, &why);
     SetFixedColumnMap(v, 3, 2);
     g.FolderBlankProduceOnlyBoxLabel = true;
   } else if (g.Behavior == BehaviorSourceFile && f.IncludeFolderLength) {
@@ -638,22 +712,61 @@ bool SaveTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, Me
       int32_t upper = FirstCountWiderThan(m, static_cast<double>(upperWidth), w);
       lines = LineLengthTestLines(lower, upper);
     }
-    sourceWritten = WriteTemporarySource(state, kLineLengthTestSource, lines, &sourceWhy);
+    written = WriteTemporarySource(state, kLineLengthTestSource, lines, &why);
     SetFixedColumnMap(v, 2, 3);
     g.CollectionTitle = "LineWidthActual is";
     g.SeriesLabel = "Series";
     g.SeriesNumber = "Test";
   }
+  return written;
+}
 
-  // 24. Validation, with what the capture itself could not use.
+void ThemeCapture::Finish() {
   w.ValidateTheme();
   for (const auto& p : state.CaptureProblems) w.AddListItem("lstErrors", -1, p);
-
-  // 25. Series captions are followed by a blank.
   if (!g.SeriesLabel.empty()) g.SeriesLabel += ' ';
   if (!g.SeriesLabelForBoxes.empty()) g.SeriesLabelForBoxes += ' ';
+}
 
-  // 26. Saved.
+}  // namespace
+
+bool SaveTheme(ThemeState& state, ThemeWindow& w, std::string_view themeFile, MessagePort* ui, std::string* error,
+               bool freshFile) {
+  state.CaptureProblems.clear();
+  ThemeCapture c(state, w);
+  c.Behaviour();
+  c.FreshRunValues();
+  c.StoreThemeName();
+  c.GeneralSettings();
+  c.CollectionFields();
+  c.SourceFontsAndResource();
+  c.MeasuringFont();
+  c.CaptionsFoldersAndNumbers();
+  c.WarningColour();
+  c.StoreGeneralUpToCaption();
+  c.StoreRestOfGeneral();
+  c.StoreFolderLabels();
+  c.StoreBoxLabels();
+  c.DataFieldStyles();
+  c.BoxLines();
+  c.TemplateFields();
+  c.RunReadyForms();
+
+  // The files: the theme file first, then the master INI's connections, each
+  // in one write.
+  std::string why;
+  bool written = IniFileEdit(
+      themeFile,
+      [&](IniDocument& doc) {
+        if (freshFile) doc = IniDocument{};
+        return c.file.WriteInto(doc);
+      },
+      &why);
+  if (written) written = WriteOdbcConnections(state, &why);
+  std::string sourceWhy;
+  const bool sourceWritten = c.TemporarySource(sourceWhy);
+  c.Finish();
+
   if (written) state.ThemeChanged = false;
   if (!written || !sourceWritten) {
     std::string message =

@@ -25,6 +25,7 @@
 #include "ui/line_width.h"
 #include "ui/main_window.h"
 #include "ui/online_help.h"
+#include "ui/theme_keys.h"
 #include "ui/theme_state.h"
 #include "ui/theme_window_qt.h"
 #include "ui/up_down.h"
@@ -120,6 +121,16 @@ class MainWindowTest : public QObject {
     for (int i = 0; i < 15; ++i) {
       QVERIFY(w.findChild<QCheckBox*>(QString("chkBold_%1").arg(i)));
       QVERIFY(w.findChild<QCheckBox*>(QString("chkItalic_%1").arg(i)));
+    }
+    // Every control the theme key table names shows its key: a text box for
+    // a text, a check box for a flag.
+    for (const ThemeKeyRow& k : ThemeKeys()) {
+      if (std::string(k.Control).empty()) continue;
+      const QString name = k.Index < 0 ? QString(k.Control) : QString("%1_%2").arg(k.Control).arg(k.Index);
+      if (k.Kind == ThemeKeyKind::Flag)
+        QVERIFY2(w.findChild<QCheckBox*>(name), qPrintable(name));
+      else
+        QVERIFY2(w.findChild<QLineEdit*>(name), qPrintable(name));
     }
     for (const SpinnerRow& s : kSpinners) {
       UpDown* u = w.findChild<UpDown*>(QString("updUpDown_%1").arg(s.Index));

@@ -1,0 +1,60 @@
+// The keys of a theme file in one table (theme_keys.def): section, key, kind,
+// default, read size and the control that shows each. The capture stores
+// values by key and writes the file in the table's order; the load reads
+// each key with the table's default and size.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vellory {
+
+class ThemeFileReader;
+
+enum class ThemeKey {
+#define THEME_KEY(Id, Section, Key, Kind, Default, Size, Bits, Control, Index) Id,
+#include "ui/theme_keys.def"
+#undef THEME_KEY
+};
+
+// The number of keys.
+inline constexpr size_t kThemeKeyCount = 0
+#define THEME_KEY(Id, Section, Key, Kind, Default, Size, Bits, Control, Index) +1
+#include "ui/theme_keys.def"
+#undef THEME_KEY
+    ;
+
+enum class ThemeKeyKind { Text, Flag, Number };
+
+struct ThemeKeyRow {
+  ThemeKey Id;
+  const char* Section;
+  const char* Key;
+  ThemeKeyKind Kind;
+  const char* Default;  // nullptr: the empty text, or a default of the load's own
+  int64_t Size;
+  int Bits;
+  const char* Control;  // "" when no control shows the value as stored
+  int Index;
+};
+
+// Every key, in the order a written file holds them within their sections.
+std::span<const ThemeKeyRow> ThemeKeys();
+const ThemeKeyRow& ThemeKeyOf(ThemeKey key);
+// The key of box label line `line` (0 to 14).
+constexpr ThemeKey BoxLabelLineKey(int line) {
+  return static_cast<ThemeKey>(static_cast<int>(ThemeKey::BoxLabelLine0) + line);
+}
+
+// A key as the load reads it: with the table's default and size, or with
+// the default a rule of the load gives.
+std::string ReadThemeText(const ThemeFileReader& r, ThemeKey key);
+std::string ReadThemeText(const ThemeFileReader& r, ThemeKey key, std::string_view defaultValue);
+int32_t ReadThemeNumber(const ThemeFileReader& r, ThemeKey key);
+int32_t ReadThemeNumber(const ThemeFileReader& r, ThemeKey key, std::string_view defaultValue);
+bool ReadThemeFlag(const ThemeFileReader& r, ThemeKey key);
+
+}  // namespace vellory
