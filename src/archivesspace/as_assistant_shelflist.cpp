@@ -1,6 +1,7 @@
 // The shelf list: the locations of a building in shelf order, what each
 // holds, and the problems met on the way from a container to its owner.
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -62,6 +63,202 @@ std::string FileNamePart(const std::string& building) {
 std::string NoLineEnds(std::string s) {
   s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }), s.end());
   return s;
+}
+
+// The inventory and problems texts of a shelf list: the text layout, or a
+// spreadsheet layout (comma- or TAB-separated) with its problems.
+struct ShelfListWriter {
+  ShelfListWriter(AsAssistant& as, Utf8MarcRecordClass& rec, bool csv) : As(as), Rec(rec), Csv(csv) {}
+
+  static void Line(std::string& file, const std::string& text) { file += text + "\r\n"; }
+  // A row: CSV fields quoted as RFC 4180 says; TAB fields with any TAB inside
+  // them turned into a blank.
+  std::string Row(const std::vector<std::string>& fields) const {
+    std::string out;
+    for (size_t i = 0; i < fields.size(); ++i) {
+      if (i > 0) out += Csv ? "," : "\t";
+      if (Csv) {
+        out += CsvField(fields[i]);
+      } else {
+        std::string f = fields[i];
+        std::replace(f.begin(), f.end(), '\t', ' ');
+        out += f;
+      }
+    }
+    return out;
+  }
+  static std::string ContainerText(const ShelfContainer& c) { return c.TypeName + " " + c.Indicator; }
+  void Problem(const ShelfLocation& l, const std::string& message) {
+    Line(Problems, l.DisplayName);
+    Line(Problems, "\t" + message);
+  }
+  static std::string RepoCode(const ShelfContainer& c) {
+    if (!c.OwnerRepoCode.empty()) return c.OwnerRepoCode;
+    return "Unknown " + c.OwnerRepoID;
+  }
+  void Holdings(const std::vector<HoldingsEntry>& list) {
+    for (const HoldingsEntry& h : list) {
+      if (h.Identifier == "Empty" && h.Holdings.empty() && h.Title.empty())
+        Line(Inventory, Row({h.LocationName, "Empty", "", "", h.LocationSortKey + "  ", "", ""}));
+      else
+        Line(Inventory, NoLineEnds(Row({h.LocationName, h.Identifier, h.Holdings, h.Title,
+                                        h.LocationSortKey + " " + h.ContinuationMark + " " + h.IdentifierSortKey,
+                                        h.RepoCode, h.IdentifierSortKey})));
+    }
+  }
+
+  // The text layout: each location, then what it holds, one line each.
+  void TextLayout(const std::vector<ShelfLocation>& locations,
+                  std::unordered_map<std::string, std::vector<ShelfContainer>>& byLocation);
+  // The spreadsheet layouts, location by location in shelf order until the
+  // access class is cancelled; true when it was.
+  bool SpreadsheetLayout(std::vector<ShelfLocation>& locations,
+                         std::unordered_map<std::string, std::vector<ShelfContainer>>& byLocation, bool compressed,
+                         const std::function<void(const std::string&)>& step,
+                         const std::function<void(const std::string&)>& percent);
+
+  AsAssistant& As;
+  Utf8MarcRecordClass& Rec;
+  const bool Csv;
+  std::string Inventory, Problems;
+};
+
+void Tell(const std::function<void(const std::string&)>& f, const std::string& text) {
+  if (f) f(text);
+}
+
+void ShelfListWriter::TextLayout(const std::vector<ShelfLocation>& locations,
+                                 std::unordered_map<std::string, std::vector<ShelfContainer>>& byLocation) {
+  for (const ShelfLocation& l : locations) {
+    YieldToUi();
+    Line(Inventory, l.DisplayName);
+    bool content = false;
+    for (const ShelfContainer& c : byLocation[l.LocationID]) {
+      if (!c.Linked) continue;
+      const std::string text = ContainerText(c);
+      if (!c.AccessionID.empty()) {
+        content = true;
+        if (!c.AccessionFound) {
+          Line(Inventory, "\tAccession? " + c.AccessionID + ": " + text);
+          continue;
+        }
+      } else if (!c.ObjectID.empty() && !c.ObjectFound) {
+        Line(Inventory, "\t" + text + " for object " + c.ObjectID);
+        continue;
+      } else if (c.ObjectID.empty() && c.ResourceID.empty()) {
+        content = true;
+        Line(Inventory, "\t" + text + " NOT LINKED");
+        continue;
+      } else {
+        content = true;
+        if (!c.ResourceFound) {
+          Line(Inventory, "\tResource? " + c.ResourceID + ": " + text);
+          continue;
+        }
+      }
+      std::string adjusted;
+      Line(Inventory, "\t" + As.CleanUpResourceIdentifier(c.OwnerIdentifier, "\"", false, adjusted) + " " +
+                          c.OwnerTitle + ": " + text);
+    }
+    if (!content) Line(Inventory, "\tEmpty");
+  }
+}
+
+bool ShelfListWriter::SpreadsheetLayout(std::vector<ShelfLocation>& locations,
+                                        std::unordered_map<std::string, std::vector<ShelfContainer>>& byLocation,
+                                        bool compressed, const std::function<void(const std::string&)>& step,
+                                        const std::function<void(const std::string&)>& percent) {
+  Line(Inventory, Row({"Location", "Identifier", "Top container", "Title", "Sort by location", "Repository",
+                       "Sort by identifier"}));
+  std::vector<HoldingsEntry> previous, current;
+  const ShelfLocation* previousLocation = nullptr;
+  const int64_t count = static_cast<int64_t>(locations.size());
+  bool cancelled = false;
+  for (int64_t m = 1; m <= count; ++m) {
+    if (As.Cancelled()) {
+      cancelled = true;
+      break;
+    }
+    ShelfLocation& l = locations[static_cast<size_t>(m - 1)];
+    if (m % 5 == 0) Tell(step, "Prepare inventory for location #" + std::to_string(m) + " of " + std::to_string(count));
+    Tell(percent, std::to_string(WholePercent(m, count)));
+    YieldToUi();
+    bool content = false;
+    current.clear();
+    for (const ShelfContainer& c : byLocation[l.LocationID]) {
+      if (!c.Linked) continue;
+      const std::string text = ContainerText(c);
+      if (!c.AccessionID.empty()) {
+        content = true;
+        if (!c.AccessionFound) {
+          Problem(l, "Accession? " + c.AccessionID + ": " + text);
+          continue;
+        }
+      } else if (!c.ObjectID.empty() && !c.ObjectFound) {
+        Problem(l, text + " for object " + c.ObjectID);
+        continue;
+      } else if (c.ObjectID.empty() && c.ResourceID.empty()) {
+        content = true;
+        Problem(l, text + " NOT LINKED");
+        continue;
+      } else {
+        content = true;
+        if (!c.ResourceFound) {
+          Problem(l, "Resource? " + c.ResourceID + ": " + text);
+          continue;
+        }
+      }
+      std::string adjusted;
+      const std::string identifier =
+          As.CleanUpResourceIdentifier(c.OwnerIdentifier, "\"", c.OwnerIsAccession, adjusted);
+      const std::string identifierSortKey =
+          adjusted + " " +
+          Trim(c.TypeName + " " + Rec.LeftPad(c.Indicator, std::max<int64_t>(4, c.Indicator.size()), "0"));
+      if (!compressed) {
+        Line(Inventory, NoLineEnds(Row({l.DisplayName, identifier, Trim(text), c.OwnerTitle,
+                                        l.SortKey + " " + identifierSortKey, RepoCode(c), identifierSortKey})));
+        continue;
+      }
+      l.IdentifiersSeen.insert(identifier);
+      auto same = std::find_if(current.begin(), current.end(),
+                               [&](const HoldingsEntry& h) { return h.Identifier == identifier; });
+      if (same != current.end()) {
+        same->Holdings = CompressContainers(same->Holdings, c.TypeName, c.Indicator);
+        continue;
+      }
+      HoldingsEntry h{l.DisplayName, identifier, Trim(text),        c.OwnerTitle,
+                      RepoCode(c),   l.SortKey,  identifierSortKey, ""};
+      if (m == 1 || previousLocation == nullptr || previousLocation->IdentifiersSeen.count(identifier) == 0) {
+        h.ContinuationMark = "%1%";
+      } else {
+        auto before = std::find_if(previous.begin(), previous.end(),
+                                   [&](const HoldingsEntry& p) { return p.Identifier == identifier; });
+        if (before != previous.end() && before->ContinuationMark.rfind("%1%", 0) == 0) {
+          before->ContinuationMark = "%2%";
+          h.ContinuationMark = "%0%";
+        } else if (before != previous.end() && before->ContinuationMark.rfind("%0%", 0) == 0 && previous.size() == 1) {
+          h.ContinuationMark = "%0%";
+        } else {
+          h.ContinuationMark = "%1%";
+        }
+      }
+      current.push_back(std::move(h));
+    }
+    if (compressed) {
+      Holdings(previous);
+      previous.clear();
+    }
+    if (content) {
+      if (compressed) previous = current;
+    } else if (!compressed) {
+      Line(Inventory, Row({l.DisplayName, "EMPTY", "", "", l.SortKey, ""}));
+    } else {
+      previous = {HoldingsEntry{l.DisplayName, "Empty", "", "", "", l.SortKey, "", ""}};
+    }
+    previousLocation = &l;
+  }
+  if (compressed) Holdings(previous);
+  return cancelled;
 }
 
 }  // namespace
@@ -179,185 +376,24 @@ bool AsAssistant::Shelflist(const std::string& sBuildingName, int32_t lSpreadshe
   if (!DumpFilePath(name + (lSpreadsheetFormat == 1 ? ".Inventory.csv" : ".Inventory.txt"), inventoryPath, error))
     return false;
   if (lSpreadsheetFormat != 0 && !DumpFilePath(name + ".Inventory.Problems.txt", problemsPath, error)) return false;
-  std::string inventory, problems;
-  auto line = [](std::string& file, const std::string& text) { file += text + "\r\n"; };
-  const bool csv = lSpreadsheetFormat == 1;
-  // A row: CSV fields quoted as RFC 4180 says; TAB fields with any TAB inside
-  // them turned into a blank.
-  auto row = [&](const std::vector<std::string>& fields) {
-    std::string out;
-    for (size_t i = 0; i < fields.size(); ++i) {
-      if (i > 0) out += csv ? "," : "\t";
-      if (csv) {
-        out += CsvField(fields[i]);
-      } else {
-        std::string f = fields[i];
-        std::replace(f.begin(), f.end(), '\t', ' ');
-        out += f;
-      }
-    }
-    return out;
-  };
-  auto containerText = [](const ShelfContainer& c) { return c.TypeName + " " + c.Indicator; };
-  auto problem = [&](const ShelfLocation& l, const std::string& message) {
-    line(problems, l.DisplayName);
-    line(problems, "\t" + message);
-  };
-  std::unordered_map<std::string, std::string> repoCodes;
-  auto repoCode = [&](const ShelfContainer& c) {
-    if (!c.OwnerRepoCode.empty()) return c.OwnerRepoCode;
-    return "Unknown " + c.OwnerRepoID;
-  };
-
+  ShelfListWriter out(*this, Marc(), lSpreadsheetFormat == 1);
   if (lSpreadsheetFormat == 0) {
-    for (const ShelfLocation& l : locations) {
-      YieldToUi();
-      line(inventory, l.DisplayName);
-      bool content = false;
-      for (const ShelfContainer& c : byLocation[l.LocationID]) {
-        if (!c.Linked) continue;
-        const std::string text = containerText(c);
-        if (!c.AccessionID.empty()) {
-          content = true;
-          if (!c.AccessionFound) {
-            line(inventory, "\tAccession? " + c.AccessionID + ": " + text);
-            continue;
-          }
-        } else if (!c.ObjectID.empty() && !c.ObjectFound) {
-          line(inventory, "\t" + text + " for object " + c.ObjectID);
-          continue;
-        } else if (c.ObjectID.empty() && c.ResourceID.empty()) {
-          content = true;
-          line(inventory, "\t" + text + " NOT LINKED");
-          continue;
-        } else {
-          content = true;
-          if (!c.ResourceFound) {
-            line(inventory, "\tResource? " + c.ResourceID + ": " + text);
-            continue;
-          }
-        }
-        std::string adjusted;
-        line(inventory, "\t" + CleanUpResourceIdentifier(c.OwnerIdentifier, "\"", false, adjusted) + " " +
-                            c.OwnerTitle + ": " + text);
-      }
-      if (!content) line(inventory, "\tEmpty");
-    }
+    out.TextLayout(locations, byLocation);
     std::string writeError;
-    if (!AtomicWriteFile(inventoryPath, inventory, kOutputFileMode, &writeError, LinkPolicy::ReplaceName)) {
+    if (!AtomicWriteFile(inventoryPath, out.Inventory, kOutputFileMode, &writeError, LinkPolicy::ReplaceName)) {
       error = writeError;
       return false;
     }
     return true;
   }
-
-  line(inventory, row({"Location", "Identifier", "Top container", "Title", "Sort by location", "Repository",
-                       "Sort by identifier"}));
   tell(step, "Prepare inventory");
-  std::vector<HoldingsEntry> previous, current;
-  const ShelfLocation* previousLocation = nullptr;
-  const int64_t count = static_cast<int64_t>(locations.size());
-  auto writeHoldings = [&](const std::vector<HoldingsEntry>& list) {
-    for (const HoldingsEntry& h : list) {
-      if (h.Identifier == "Empty" && h.Holdings.empty() && h.Title.empty())
-        line(inventory, row({h.LocationName, "Empty", "", "", h.LocationSortKey + "  ", "", ""}));
-      else
-        line(inventory, NoLineEnds(row({h.LocationName, h.Identifier, h.Holdings, h.Title,
-                                        h.LocationSortKey + " " + h.ContinuationMark + " " + h.IdentifierSortKey,
-                                        h.RepoCode, h.IdentifierSortKey})));
-    }
-  };
-  bool cancelled = false;
-  for (int64_t m = 1; m <= count; ++m) {
-    if (cancel_) {
-      cancelled = true;
-      break;
-    }
-    ShelfLocation& l = locations[static_cast<size_t>(m - 1)];
-    if (m % 5 == 0) tell(step, "Prepare inventory for location #" + std::to_string(m) + " of " + std::to_string(count));
-    tell(percent, std::to_string(WholePercent(m, count)));
-    YieldToUi();
-    bool content = false;
-    current.clear();
-    for (const ShelfContainer& c : byLocation[l.LocationID]) {
-      if (!c.Linked) continue;
-      const std::string text = containerText(c);
-      if (!c.AccessionID.empty()) {
-        content = true;
-        if (!c.AccessionFound) {
-          problem(l, "Accession? " + c.AccessionID + ": " + text);
-          continue;
-        }
-      } else if (!c.ObjectID.empty() && !c.ObjectFound) {
-        problem(l, text + " for object " + c.ObjectID);
-        continue;
-      } else if (c.ObjectID.empty() && c.ResourceID.empty()) {
-        content = true;
-        problem(l, text + " NOT LINKED");
-        continue;
-      } else {
-        content = true;
-        if (!c.ResourceFound) {
-          problem(l, "Resource? " + c.ResourceID + ": " + text);
-          continue;
-        }
-      }
-      std::string adjusted;
-      const std::string identifier = CleanUpResourceIdentifier(c.OwnerIdentifier, "\"", c.OwnerIsAccession, adjusted);
-      const std::string identifierSortKey =
-          adjusted + " " +
-          Trim(c.TypeName + " " + rec.LeftPad(c.Indicator, std::max<int64_t>(4, c.Indicator.size()), "0"));
-      if (!bCompressedHoldings) {
-        line(inventory, NoLineEnds(row({l.DisplayName, identifier, Trim(text), c.OwnerTitle,
-                                        l.SortKey + " " + identifierSortKey, repoCode(c), identifierSortKey})));
-        continue;
-      }
-      l.IdentifiersSeen.insert(identifier);
-      auto same = std::find_if(current.begin(), current.end(),
-                               [&](const HoldingsEntry& h) { return h.Identifier == identifier; });
-      if (same != current.end()) {
-        same->Holdings = CompressContainers(same->Holdings, c.TypeName, c.Indicator);
-        continue;
-      }
-      HoldingsEntry h{l.DisplayName, identifier, Trim(text),        c.OwnerTitle,
-                      repoCode(c),   l.SortKey,  identifierSortKey, ""};
-      if (m == 1 || previousLocation == nullptr || previousLocation->IdentifiersSeen.count(identifier) == 0) {
-        h.ContinuationMark = "%1%";
-      } else {
-        auto before = std::find_if(previous.begin(), previous.end(),
-                                   [&](const HoldingsEntry& p) { return p.Identifier == identifier; });
-        if (before != previous.end() && before->ContinuationMark.rfind("%1%", 0) == 0) {
-          before->ContinuationMark = "%2%";
-          h.ContinuationMark = "%0%";
-        } else if (before != previous.end() && before->ContinuationMark.rfind("%0%", 0) == 0 && previous.size() == 1) {
-          h.ContinuationMark = "%0%";
-        } else {
-          h.ContinuationMark = "%1%";
-        }
-      }
-      current.push_back(std::move(h));
-    }
-    if (bCompressedHoldings) {
-      writeHoldings(previous);
-      previous.clear();
-    }
-    if (content) {
-      if (bCompressedHoldings) previous = current;
-    } else if (!bCompressedHoldings) {
-      line(inventory, row({l.DisplayName, "EMPTY", "", "", l.SortKey, ""}));
-    } else {
-      previous = {HoldingsEntry{l.DisplayName, "Empty", "", "", "", l.SortKey, "", ""}};
-    }
-    previousLocation = &l;
-  }
-  if (bCompressedHoldings) writeHoldings(previous);
+  const bool cancelled = out.SpreadsheetLayout(locations, byLocation, bCompressedHoldings, step, percent);
   std::string writeError;
-  if (!AtomicWriteFile(inventoryPath, inventory, kOutputFileMode, &writeError, LinkPolicy::ReplaceName) ||
-      !AtomicWriteFile(problemsPath, problems, kOutputFileMode, &writeError, LinkPolicy::ReplaceName)) {
+  if (!AtomicWriteFile(inventoryPath, out.Inventory, kOutputFileMode, &writeError, LinkPolicy::ReplaceName) ||
+      !AtomicWriteFile(problemsPath, out.Problems, kOutputFileMode, &writeError, LinkPolicy::ReplaceName)) {
     error = writeError;
     return false;
   }
-  (void)repoCodes;
   if (cancelled) {
     error = "The shelf list was cancelled: its files hold the locations listed before the cancel.";
     return false;
