@@ -1,5 +1,4 @@
-#include "archivesspace/as_routine_table.h"
-
+// The table of the ArchivesSpace routines (declared in special_routines.h).
 #include <cstdlib>
 
 #include "archivesspace/as_assistant.h"

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "archivesspace/as_routine_table.h"
 #include "marc/utf8_marc_record_class.h"
 #include "odbc/vger_reader_dll_class6.h"
 #include "platform/yield_hook.h"

@@ -15,7 +15,6 @@
 #include <sstream>
 
 #include "archivesspace/as_assistant.h"
-#include "archivesspace/as_routine_table.h"
 #include "archivesspace/special_routines_host.h"
 #include "odbc/vger_reader_dll_class6.h"
 #include "platform/workbook.h"

@@ -30,7 +30,6 @@
 #include <vector>
 
 #include "archivesspace/as_assistant.h"
-#include "archivesspace/as_routine_table.h"
 #include "archivesspace/special_routines.h"
 #include "archivesspace/special_routines_host.h"
 #include "text/ini.h"
