@@ -1054,6 +1054,58 @@ class Utf8MarcRecordClass {
 
  public:
   // ---------------------------------------------------------------------
+  // Call numbers (record_call_numbers.cpp)
+
+  // The sorting form of a call number: sorting forms of one scheme compared
+  // octet by octet file their call numbers in shelf order. The type is the
+  // 852 first indicator or a letter, compared exactly: "1" or "D" Dewey,
+  // "0", "2", "L" or "N" Library of Congress and NLM, "3" or "S"
+  // documents; anything else the text upper-cased with its blanks
+  // collapsed. Each subfield delimiter and its code first become one blank.
+  // A documents form holds one delimiter, between its stem and suffix.
+  std::string NormalizeCallNumber(std::string_view sCallNumber, std::string_view sCallNumbertype);
+  // Whether an 852 (its indicators, its delimited text, the database the
+  // record comes from) holds a real call number rather than a placeholder
+  // such as "On order": a non-empty $i says yes, a missing or empty $h no;
+  // the placeholder words of $h are only looked for with first indicator
+  // "8" or blank in the database PlaceholderCallNumberDatabase().
+  bool TestForCallNumber(std::string_view sIndicators, std::string_view sField, std::string_view sTnp);
+  // The database whose placeholder call numbers TestForCallNumber knows
+  // ("KRVDB"); compared by comparison form.
+  const std::string& PlaceholderCallNumberDatabase() const { return placeholderCallNumberDatabase_; }
+  void PlaceholderCallNumberDatabase(std::string_view vNewValue) { placeholderCallNumberDatabase_.assign(vNewValue); }
+  // Building blocks of a letter-then-number sorting form. The first takes
+  // the leading letters off text (a "/" between letters as two blanks, a
+  // point before digits as one blank) and tells whether a digit follows a
+  // final "/"; the second turns the digit groups that follow into fields
+  // right-aligned in 4 places (5 when wide, and after the first "." "-" or
+  // "/"), joined by blanks, the last digits kept when a group is longer.
+  // digits is the work buffer of the group being collected.
+  void SortFormLetterPart(std::string& text, std::string& letters, bool& digitFollows);
+  void SortFormNumberPart(std::string& text, std::string& numbers, bool wide, const bool& closeWithBlank,
+                          std::string& digits);
+
+  // ---------------------------------------------------------------------
+  // Standard numbers (record_standard_numbers.cpp)
+
+  // The comparison form of the number in a standard-number field: 010 and
+  // 020 upper-cased letters, digits and single blanks; 022 the same with
+  // its hyphens as blanks; 035 upper-cased, without a leading "(...)"
+  // source; any other tag trimmed.
+  std::string NormalizeStandardNumber(std::string_view sStandardNumberTag, std::string_view sStandardNumberText);
+  // True when an ISBN-10 or ISBN-13 (any EAN-13), ISSN or ISMN ("M" and
+  // nine digits, or 979-0) has its right check digit; hyphens are ignored,
+  // any other character that is not a digit (a blank, a qualifier) makes it
+  // false, except a final "X" (either case) of an ISBN-10 or ISSN.
+  bool CheckISXN(std::string_view sIsbnOrIssn);
+  // A valid 978 ISBN-13 as its ISBN-10, qualifier kept (⟨978-0-306-40615-7
+  // (pbk.)⟩ gives ⟨0306406152 (pbk.)⟩); anything else comes back as given.
+  std::string ConvertISBN13To10(std::string_view s13CharacterISBN);
+  // A valid ISBN-10 (or an SBN of nine digits, valid with a leading "0") as
+  // its ISBN-13, qualifier kept; anything else comes back without hyphens.
+  std::string ConvertISBN10To13(std::string_view s10CharacterISBN);
+
+  // ---------------------------------------------------------------------
   // MARC-8 to UTF-8 translation of one field (record_translate.cpp)
 
   void TranslateMarc2Utf8OneField(std::string_view sMarcRecordFormat, std::string_view sTag, std::string& sIndicators,
@@ -1265,6 +1317,7 @@ class Utf8MarcRecordClass {
   std::string nucSubfield5Spaced_;
   std::string nationalAuthorityInstitutions_;
   std::vector<std::string> nationalAuthorityCodes_;
+  std::string placeholderCallNumberDatabase_ = "KRVDB";
 
   // Normalization settings.
   std::string fieldsToTestAuth_;

@@ -2,6 +2,7 @@
 // writes the records it accepts back as ISO 2709.
 //
 //   vellory-marc [-n] [-o OUTPUT] [-q] [-v] [--sort-keys] INPUT
+//   vellory-marc map MEMBER [--sort] [INPUT]   (see map_members.h)
 //
 // Each refused record is reported with its number and file offset, and the
 // run ends with a count and a summary of the defects found. Exit status: 0
@@ -16,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "map_members.h"
 #include "marc/record_file_reader.h"
 #include "marc/utf8_marc_record_class.h"
 
@@ -33,7 +35,10 @@ void Usage(std::FILE* to) {
       "  -v         also list what reading changed in each record\n"
       "  -q         no progress line\n"
       "  --sort-keys  list the sort key of each heading field: record number, tag,\n"
-      "             slot and key, TAB-separated\n",
+      "             slot and key, TAB-separated\n"
+      "usage: vellory-marc map MEMBER [--sort] [INPUT]\n"
+      "  Applies a member of the record class to each line of INPUT (arguments\n"
+      "  separated by TABs, \"$\" for the subfield delimiter); \"map --help\" lists them.\n",
       to);
 }
 
@@ -81,6 +86,7 @@ void PrintSortKeys(Utf8MarcRecordClass& record, long long number, std::FILE* to)
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "map") return vellory::RunMap(argc - 2, argv + 2, stdin, stdout, stderr);
   bool checkOnly = false;
   bool quiet = false;
   bool verbose = false;

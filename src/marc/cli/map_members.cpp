@@ -1,0 +1,166 @@
+#include "map_members.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <numeric>
+
+#include "marc/utf8_marc_record_class.h"
+
+namespace vellory {
+
+namespace {
+
+constexpr char kDelimiter = '\x1F';
+
+std::string Bool(bool b) { return b ? "True" : "False"; }
+
+const std::string& Arg(const std::vector<std::string>& a, size_t i) {
+  static const std::string empty;
+  return i < a.size() ? a[i] : empty;
+}
+
+std::vector<MapMember> BuildMembers() {
+  using Args = const std::vector<std::string>&;
+  std::vector<MapMember> m = {
+      {"CheckISXN", "number", [](Utf8MarcRecordClass& r, Args a) { return Bool(r.CheckISXN(Arg(a, 0))); }},
+      {"ConvertISBN10To13", "isbn", [](Utf8MarcRecordClass& r, Args a) { return r.ConvertISBN10To13(Arg(a, 0)); }},
+      {"ConvertISBN13To10", "isbn", [](Utf8MarcRecordClass& r, Args a) { return r.ConvertISBN13To10(Arg(a, 0)); }},
+      {"NormalizeCallNumber", "call number, type",
+       [](Utf8MarcRecordClass& r, Args a) { return r.NormalizeCallNumber(Arg(a, 0), Arg(a, 1)); }},
+      {"NormalizeStandardNumber", "tag, text",
+       [](Utf8MarcRecordClass& r, Args a) { return r.NormalizeStandardNumber(Arg(a, 0), Arg(a, 1)); }},
+      {"SortFormLetterPart", "text (prints letters, digitFollows, rest)",
+       [](Utf8MarcRecordClass& r, Args a) {
+         std::string text = Arg(a, 0), letters;
+         bool digitFollows = false;
+         r.SortFormLetterPart(text, letters, digitFollows);
+         return letters + "\t" + Bool(digitFollows) + "\t" + text;
+       }},
+      {"SortFormNumberPart", "text, wide, closeWithBlank (prints numbers, rest, digits)",
+       [](Utf8MarcRecordClass& r, Args a) {
+         std::string text = Arg(a, 0), numbers, digits;
+         const bool closeWithBlank = r.IsTrue(Arg(a, 2));
+         r.SortFormNumberPart(text, numbers, r.IsTrue(Arg(a, 1)), closeWithBlank, digits);
+         return numbers + "\t" + text + "\t" + digits;
+       }},
+      {"TestForCallNumber", "indicators, field, database",
+       [](Utf8MarcRecordClass& r, Args a) { return Bool(r.TestForCallNumber(Arg(a, 0), Arg(a, 1), Arg(a, 2))); }},
+  };
+  std::sort(m.begin(), m.end(), [](const MapMember& x, const MapMember& y) { return x.Name < y.Name; });
+  return m;
+}
+
+void Usage(std::FILE* to) {
+  std::fputs("usage: vellory-marc map MEMBER [--sort] [INPUT]\n  members:\n", to);
+  for (const MapMember& m : MapMembers())
+    std::fprintf(to, "    %.*s: %.*s\n", static_cast<int>(m.Name.size()), m.Name.data(),
+                 static_cast<int>(m.Arguments.size()), m.Arguments.data());
+}
+
+// One line without its line feed; false at the end of the input.
+bool ReadLine(std::FILE* in, std::string& line) {
+  char* buffer = nullptr;
+  size_t room = 0;
+  const ssize_t n = ::getline(&buffer, &room, in);
+  if (n >= 0) line.assign(buffer, static_cast<size_t>(n));
+  std::free(buffer);
+  if (n < 0) return false;
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  return true;
+}
+
+}  // namespace
+
+const std::vector<MapMember>& MapMembers() {
+  static const std::vector<MapMember> members = BuildMembers();
+  return members;
+}
+
+int RunMap(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
+  const MapMember* member = nullptr;
+  bool sort = false;
+  std::string inputPath;
+  for (int i = 0; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--sort") {
+      sort = true;
+    } else if (a == "-h" || a == "--help") {
+      Usage(out);
+      return 0;
+    } else if (member == nullptr) {
+      for (const MapMember& m : MapMembers())
+        if (m.Name == a) member = &m;
+      if (member == nullptr) {
+        std::fprintf(err, "vellory-marc: map: no member %s\n", argv[i]);
+        Usage(err);
+        return 2;
+      }
+    } else if (inputPath.empty() && !(a.size() > 1 && a[0] == '-')) {
+      inputPath = argv[i];
+    } else {
+      Usage(err);
+      return 2;
+    }
+  }
+  if (member == nullptr) {
+    Usage(err);
+    return 2;
+  }
+  std::FILE* source = in;
+  if (!inputPath.empty() && inputPath != "-") {
+    source = std::fopen(inputPath.c_str(), "rb");
+    if (source == nullptr) {
+      std::fprintf(err, "vellory-marc: cannot read %s: %s\n", inputPath.c_str(), std::strerror(errno));
+      return 2;
+    }
+  }
+  Utf8MarcRecordClass record;
+  std::vector<std::string> lines;
+  std::vector<std::string> results;
+  std::string line;
+  std::vector<std::string> args;
+  while (ReadLine(source, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    args.clear();
+    size_t start = 0;
+    while (true) {
+      const size_t tab = line.find('\t', start);
+      args.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+      std::replace(args.back().begin(), args.back().end(), '$', kDelimiter);
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
+    std::string result = member->Apply(record, args);
+    std::replace(result.begin(), result.end(), kDelimiter, '$');
+    if (sort) {
+      lines.push_back(line);
+      results.push_back(std::move(result));
+    } else {
+      std::fwrite(result.data(), 1, result.size(), out);
+      std::fputc('\n', out);
+    }
+  }
+  const bool readFailed = std::ferror(source) != 0;
+  if (source != in) std::fclose(source);
+  if (sort) {
+    std::vector<size_t> order(lines.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) { return results[x] < results[y]; });
+    for (const size_t i : order) {
+      std::fwrite(lines[i].data(), 1, lines[i].size(), out);
+      std::fputc('\n', out);
+    }
+  }
+  if (readFailed) {
+    std::fprintf(err, "vellory-marc: map: reading the input failed\n");
+    return 2;
+  }
+  if (std::fflush(out) != 0) {
+    std::fprintf(err, "vellory-marc: map: writing the results failed\n");
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace vellory

@@ -1,0 +1,715 @@
+// Call numbers: the sorting forms of Library of Congress and NLM, Dewey,
+// documents and other call numbers, the test whether an 852 holds a real
+// call number, and two building blocks of a letter-then-number form.
+//
+// A sorting form is compared octet by octet with other forms of its scheme.
+// The LC form puts class letters and class number into a fixed-width class
+// field (the integer part right-aligned in four places, the decimals after
+// it without the point), then writes cutters, dates, volumes and ranges as
+// tokens: a letter and the digits after it apart by one blank ("J38" keys
+// as "J 38"), three blanks for a blank of the call number, the numbers of a
+// range right-aligned in four places. The Dewey form zero-fills the integer
+// part of the class number to three digits and keeps every letter and digit
+// apart by a blank. The documents form right-aligns the numbers of the stem
+// in four places and puts the delimiter between stem and suffix.
+//
+// LC, NLM and Dewey forms read their text one UTF-8 character at a time in
+// every character set; a character's class (decimal digit "Nd", capital
+// letter "Lu") and its comparison form come from the record's character
+// object, with ASCII answered directly.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "marc/record_internal.h"
+#include "marc/utf8_marc_record_class.h"
+#include "platform/yield_hook.h"
+
+namespace vellory {
+
+namespace {
+
+using marc_internal::kDelimiter;
+
+inline bool IsAsciiDigitAt(std::string_view s, size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; }
+
+// The character of s at i (cut short by the end of s).
+inline std::string_view CharAt(std::string_view s, size_t i) {
+  if (i >= s.size()) return {};
+  const size_t n = Utf8LeadOctets(static_cast<unsigned char>(s[i]));
+  return s.substr(i, n < s.size() - i ? n : s.size() - i);
+}
+
+inline bool EndsWithBlank(const std::string& k) { return !k.empty() && k.back() == ' '; }
+
+inline void TrimRight(std::string& k) {
+  size_t n = k.size();
+  while (n > 0 && k[n - 1] == ' ') --n;
+  k.resize(n);
+}
+
+inline void TrimBoth(std::string& k) {
+  TrimRight(k);
+  size_t n = 0;
+  while (n < k.size() && k[n] == ' ') ++n;
+  k.erase(0, n);
+}
+
+// Runs of `what` reduced to one.
+std::string CollapseRuns(std::string_view text, char what) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    if (c == what && !out.empty() && out.back() == what) continue;
+    out.push_back(c);
+  }
+  return out;
+}
+
+// Code-order test of a character's text against two one-octet bounds.
+inline bool InRange(std::string_view c, char low, char high) {
+  return !c.empty() && c >= std::string_view(&low, 1) && c <= std::string_view(&high, 1);
+}
+
+// The class and comparison form of characters, from the record's character
+// object for anything beyond ASCII.
+class CharacterClasses {
+ public:
+  explicit CharacterClasses(Utf8MarcRecordClass& record) : record_(record) {}
+
+  bool IsDigit(std::string_view ch) {
+    if (ch.empty()) return false;
+    if (IsAscii(ch)) return ch[0] >= '0' && ch[0] <= '9';
+    return Category(ch) == "Nd";
+  }
+  bool IsCapital(std::string_view ch) {
+    if (ch.empty()) return false;
+    if (IsAscii(ch)) return ch[0] >= 'A' && ch[0] <= 'Z';
+    return Category(ch) == "Lu";
+  }
+  // The comparison form (scheme "V"): an ASCII capital or digit is itself.
+  void AppendNorm(std::string_view ch, std::string& out) {
+    if (IsAscii(ch) && ((ch[0] >= 'A' && ch[0] <= 'Z') || (ch[0] >= '0' && ch[0] <= '9'))) {
+      out.push_back(ch[0]);
+      return;
+    }
+    Utf8CharClass& cc = record_.CharClass();
+    cc.Utf8Char(ch);
+    out.append(cc.Utf8CharNorm("V"));
+  }
+  std::string Norm(std::string_view ch) {
+    std::string out;
+    AppendNorm(ch, out);
+    return out;
+  }
+
+ private:
+  static bool IsAscii(std::string_view ch) { return ch.size() == 1 && static_cast<unsigned char>(ch[0]) < 0x80; }
+  std::string Category(std::string_view ch) {
+    Utf8CharClass& cc = record_.CharClass();
+    cc.Utf8Char(ch);
+    return cc.Utf8CharCategory();
+  }
+  Utf8MarcRecordClass& record_;
+};
+
+// ---- Library of Congress and NLM -------------------------------------------
+
+// Right-aligns the number at the end of k in four places: the text after
+// the last blank (or, with orPoint, the last blank or "."), when it starts
+// with a digit or with "." and a digit (the number then starts after the
+// point). Positions are counted in k itself, trailing blanks left out.
+void RightAlignLastNumber(std::string& k, bool orPoint) {
+  size_t end = k.size();
+  while (end > 0 && k[end - 1] == ' ') --end;
+  size_t r = end;
+  while (r > 0) {
+    const char c = k[r - 1];
+    if (c == ' ' || (orPoint && c == '.')) break;
+    --r;
+  }
+  if (r == 0) return;
+  // k[r - 1] is the blank or point; the number starts at k[r].
+  if (IsAsciiDigitAt(std::string_view(k.data(), end), r)) {
+  } else if (r < end && k[r] == '.' && IsAsciiDigitAt(std::string_view(k.data(), end), r + 1)) {
+    ++r;
+  } else {
+    return;
+  }
+  const size_t length = end - r;
+  if (length >= 1 && length <= 3) k.insert(r, 4 - length, ' ');
+}
+
+std::string LcForm(Utf8MarcRecordClass& record, std::string_view callNumber) {
+  CharacterClasses cls(record);
+  // Preparation: blanks and hyphens collapsed, upper case, no final point.
+  std::string w = record.SafeUCase(CollapseRuns(CollapseRuns(TrimBlanks(callNumber), ' '), '-'));
+  while (!w.empty() && w.back() == '.') {
+    w.pop_back();
+    w.assign(TrimBlanks(w));
+  }
+  const std::string_view wv = w;
+  size_t pos = 0;
+  auto skipBlanks = [&] {
+    while (pos < wv.size() && wv[pos] == ' ') ++pos;
+  };
+
+  // Class letters: up to five capitals.
+  std::string k;
+  k.reserve(wv.size() * 3 + 32);
+  for (int letters = 0; letters < 5 && pos < wv.size(); ++letters) {
+    const std::string_view ch = CharAt(wv, pos);
+    if (!cls.IsCapital(ch)) break;
+    k.append(ch);
+    pos += ch.size();
+  }
+  size_t width = 20;
+  if (!k.empty()) {
+    width = k.size() + 17;
+    k.push_back(' ');
+  }
+
+  // Class number: up to ten characters, digits and the decimal point.
+  skipBlanks();
+  std::string n;
+  int64_t digitCount = 0;
+  int64_t pointAt = 0;  // digits before the point; 0: no point (or one before any digit)
+  for (int read = 0; read < 10 && pos < wv.size(); ++read) {
+    const std::string_view ch = CharAt(wv, pos);
+    if (cls.IsDigit(ch)) {
+      n.append(ch);
+      ++digitCount;
+    } else if (ch == "." && cls.IsDigit(CharAt(wv, pos + 1))) {
+      pointAt = digitCount;
+    } else {
+      break;
+    }
+    pos += ch.size();
+  }
+  const int64_t aligned = pointAt > 0 ? pointAt : digitCount;
+  if (aligned < 4) k.append(static_cast<size_t>(4 - aligned), ' ');
+  k.append(n);
+  // The class field is padded to its width. Only digits of more than one
+  // octet could make it longer; they are kept whole.
+  if (k.size() < width) k.append(width - k.size(), ' ');
+
+  // Digits after the class number: before more digits they stay in the
+  // remainder, otherwise they end one place before the end of the class
+  // field.
+  skipBlanks();
+  const size_t xStart = pos;
+  while (pos < wv.size()) {
+    const std::string_view ch = CharAt(wv, pos);
+    if (!cls.IsDigit(ch)) break;
+    pos += ch.size();
+  }
+  const std::string_view x = wv.substr(xStart, pos - xStart);
+  skipBlanks();
+  while (pos < wv.size() && wv[pos] == '-') ++pos;
+  std::string rest;
+  if (!x.empty()) {
+    if (cls.IsDigit(CharAt(wv, pos))) {
+      rest.reserve(x.size() + 1 + wv.size() - pos);
+      rest.append(x).push_back(' ');
+      rest.append(wv.substr(pos));
+    } else {
+      size_t blanks = 0;
+      while (blanks < k.size() && k[k.size() - 1 - blanks] == ' ') ++blanks;
+      if (blanks >= x.size() + 1) {
+        k.resize(k.size() - x.size() - 1);
+      } else {
+        // Too long for the room left in the class field: put after it
+        // rather than over the class number.
+        TrimRight(k);
+        k.push_back(' ');
+      }
+      k.append(x).push_back(' ');
+      rest.assign(wv.substr(pos));
+    }
+  } else {
+    rest.assign(wv.substr(pos));
+  }
+  std::string_view r = rest;
+  size_t at = 0;
+  if (at < r.size() && r[at] == '.') {
+    ++at;
+    while (at < r.size() && r[at] == ' ') ++at;
+  }
+
+  // The remainder, token by token.
+  enum class Marker { kBlank, kComma, kPoint, kDigit, kLetter };
+  Marker marker = Marker::kBlank;
+  int64_t ranges = 0;
+  bool hyphen = false;
+  bool tail = false;
+  std::string cNorm;
+  while (at < r.size()) {
+    const std::string_view ch = CharAt(r, at);
+    at += ch.size();
+    const bool exhausted = at >= r.size();
+    const std::string_view next = CharAt(r, at);
+    std::string_view c;
+    char upper = 0;
+    if (ch.size() == 1 && static_cast<unsigned char>(ch[0]) < 0x80) {
+      upper = ch[0] >= 'a' && ch[0] <= 'z' ? static_cast<char>(ch[0] - 'a' + 'A') : ch[0];
+      c = std::string_view(&upper, 1);
+    } else {
+      cNorm.clear();
+      cls.AppendNorm(ch, cNorm);
+      c = cNorm;
+    }
+    if (c.empty()) continue;
+    if (c == ",") {
+      hyphen = false;
+      if (ranges > 0 && !tail) {
+        tail = true;
+        if (!exhausted) {
+          if (next == " ") {
+            k.push_back(',');
+            marker = Marker::kComma;
+          } else {
+            k.append(", ");
+            marker = Marker::kBlank;
+          }
+          continue;
+        }
+      }
+      k.append(EndsWithBlank(k) ? "," : " ,");
+      marker = Marker::kComma;
+      if (!exhausted && next != " ") {
+        k.push_back(' ');
+        marker = Marker::kBlank;
+      }
+    } else if (c == ")" || c == "]") {
+      if (ranges == 0 && marker != Marker::kBlank) k.push_back(' ');
+      k.append(c).push_back(' ');
+      marker = Marker::kBlank;
+    } else if (c == "/") {
+      if (!hyphen && !EndsWithBlank(k)) {
+        k.push_back(' ');
+        marker = Marker::kBlank;
+      }
+    } else if (c == " ") {
+      hyphen = false;
+      if (k.size() >= 3 && k.compare(k.size() - 3, 3, "   ") == 0) {
+        k.append("  ");
+      } else {
+        TrimRight(k);
+        k.append("   ");
+      }
+      if (ranges > 0) {
+        if (!tail) k.pop_back();
+        tail = true;
+      }
+      marker = Marker::kBlank;
+    } else if (c == "\xFF") {
+      k.push_back(' ');
+      marker = Marker::kBlank;
+    } else if (c == ".") {
+      hyphen = false;
+      if (marker == Marker::kDigit && cls.IsDigit(next)) {
+        k.push_back('.');
+      } else if (cls.IsDigit(next)) {
+        k.append(EndsWithBlank(k) ? "." : " .");
+        marker = Marker::kPoint;
+      } else if (!EndsWithBlank(k)) {
+        k.push_back(' ');
+        marker = Marker::kBlank;
+      }
+    } else if (c == "-") {
+      hyphen = true;
+      if (exhausted || next == " ") {
+        RightAlignLastNumber(k, false);
+        if (!EndsWithBlank(k)) k.push_back(' ');
+        marker = Marker::kBlank;
+      } else if (tail) {
+        if (!EndsWithBlank(k)) {
+          k.push_back(' ');
+          marker = Marker::kBlank;
+        }
+      } else {
+        ++ranges;
+        if (ranges == 1) {
+          RightAlignLastNumber(k, true);
+          k.push_back(' ');
+          size_t d = 0;
+          while (IsAsciiDigitAt(r, at + d)) ++d;
+          if (d >= 1 && d <= 3) k.append(4 - d, ' ');
+          marker = Marker::kBlank;
+        } else if (ranges == 2) {
+          if (marker == Marker::kLetter) {
+            k.push_back(' ');
+            marker = Marker::kBlank;
+          }
+        } else if (!EndsWithBlank(k)) {
+          k.push_back(' ');
+          marker = Marker::kBlank;
+        }
+      }
+    } else if (InRange(c, '0', '9')) {
+      if (marker == Marker::kLetter) k.push_back(' ');
+      k.append(c);
+      marker = Marker::kDigit;
+    } else if (InRange(c, 'A', 'Z') || cls.IsCapital(ch)) {
+      if (!hyphen && marker == Marker::kDigit) k.push_back(' ');
+      cls.AppendNorm(ch, k);
+      marker = Marker::kLetter;
+    } else {
+      if (marker != Marker::kBlank) k.push_back(' ');
+      k.append(ch).push_back(' ');
+      marker = Marker::kBlank;
+    }
+  }
+  TrimBoth(k);
+  return k;
+}
+
+// ---- Dewey ----------------------------------------------------------------
+
+std::string DeweyForm(Utf8MarcRecordClass& record, std::string_view callNumber) {
+  CharacterClasses cls(record);
+  const std::string s = record.SafeUCase(callNumber);
+  const std::string_view sv = s;
+  std::string k;
+  k.reserve(s.size() * 2 + 8);
+  bool digitBefore = cls.IsDigit(CharAt(sv, 0));
+  for (size_t i = 0; i < sv.size();) {
+    const std::string_view ch = CharAt(sv, i);
+    i += ch.size();
+    if (cls.IsDigit(ch)) {
+      if (!digitBefore) k.push_back(' ');
+      k.append(ch);
+      digitBefore = true;
+    } else if (cls.IsCapital(ch)) {
+      if (digitBefore) k.push_back(' ');
+      cls.AppendNorm(ch, k);
+      digitBefore = false;
+    } else if (ch == " ") {
+      if (!EndsWithBlank(k)) k.push_back(' ');
+      digitBefore = false;
+    } else if (ch.size() == 1 && std::string_view("-/;,:[(])").find(ch[0]) != std::string_view::npos) {
+      k.push_back(' ');
+      k.append(ch).push_back(' ');
+      digitBefore = false;
+    } else if (ch == ".") {
+      if (!cls.IsDigit(CharAt(sv, i))) {
+        k.push_back(' ');
+        digitBefore = false;
+      } else {
+        k.append(digitBefore ? "." : " .");
+        digitBefore = true;
+      }
+    } else if (k.empty()) {
+      digitBefore = false;
+    }
+  }
+  std::string key = CollapseRuns(k, ' ');
+  TrimBoth(key);
+  // The integer part of the class number, from its first digit to the
+  // first character that is not one, is zero-filled to three digits, so
+  // that 92 and 16.1 file between 015 and 100.
+  const size_t p = key.find_first_of("0123456789");
+  if (p != std::string::npos) {
+    size_t run = 0;
+    while (IsAsciiDigitAt(key, p + run)) ++run;
+    if (run < 3) key.insert(p, 3 - run, '0');
+  }
+  return key;
+}
+
+// ---- Documents ------------------------------------------------------------
+
+// A run of ASCII digits: up to four right-aligned in four places.
+void AppendAlignedRun(std::string& k, std::string_view run) {
+  if (run.size() < 4) k.append(4 - run.size(), ' ');
+  k.append(run);
+}
+
+std::string DocumentsForm(Utf8MarcRecordClass& record, std::string_view callNumber) {
+  const std::string w = record.SafeUCase(callNumber);
+  const bool utf8 = record.Utf8Mode();
+  auto charAt = [utf8](std::string_view s, size_t i) { return utf8 ? CharAt(s, i) : s.substr(i, 1); };
+  const size_t colon = w.find(':');
+  const std::string_view stem = TrimBlanks(std::string_view(w).substr(0, colon));
+  const std::string_view suffixRaw =
+      colon == std::string::npos ? std::string_view() : TrimBlanks(std::string_view(w).substr(colon + 1));
+
+  enum class State { kBlank, kLetter, kDigit };
+  std::string k;
+  k.reserve(w.size() * 3 + 8);
+  State state = State::kBlank;
+  for (size_t i = 0; i < stem.size();) {
+    const std::string_view ch = charAt(stem, i);
+    i += ch.size();
+    const char c = ch.size() == 1 ? ch[0] : '\0';
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+      if (state == State::kDigit) k.push_back(' ');
+      k.push_back(c >= 'a' ? static_cast<char>(c - 'a' + 'A') : c);
+      state = State::kLetter;
+    } else if (c >= '0' && c <= '9') {
+      if (state == State::kLetter) k.push_back(' ');
+      const size_t start = i - 1;
+      while (IsAsciiDigitAt(stem, i)) ++i;
+      AppendAlignedRun(k, stem.substr(start, i - start));
+      state = State::kDigit;
+    } else if (c == ' ') {
+      if (!EndsWithBlank(k)) k.push_back(' ');
+      state = State::kBlank;
+    } else if (c == '.' || c == '/' || c == '-') {
+      TrimBoth(k);
+      k.append("  ");
+      state = State::kBlank;
+    }
+  }
+  TrimBoth(k);
+  k.append("  ");
+  k.push_back(kDelimiter);
+  k.push_back(' ');
+
+  // The suffix: blanks collapsed, and none left between two digits.
+  std::string suffix;
+  suffix.reserve(suffixRaw.size());
+  for (size_t i = 0; i < suffixRaw.size(); ++i) {
+    const char c = suffixRaw[i];
+    if (c == ' ') {
+      if (!suffix.empty() && suffix.back() == ' ') continue;
+      if (!suffix.empty() && suffix.back() >= '0' && suffix.back() <= '9') {
+        size_t j = i;
+        while (j < suffixRaw.size() && suffixRaw[j] == ' ') ++j;
+        if (IsAsciiDigitAt(suffixRaw, j)) continue;
+      }
+    }
+    suffix.push_back(c);
+  }
+  const std::string_view sf = suffix;
+  state = State::kBlank;
+  for (size_t i = 0; i < sf.size();) {
+    const std::string_view ch = charAt(sf, i);
+    i += ch.size();
+    const char c = ch.size() == 1 ? ch[0] : '\0';
+    const char next = i < sf.size() ? sf[i] : '\0';
+    if (c >= 'A' && c <= 'Z') {
+      if (state == State::kDigit) k.push_back(' ');
+      k.push_back(c);
+      state = State::kLetter;
+    } else if (c == 'v') {
+      if (EndsWithBlank(k) && next == '.') {
+        k.append("v .");
+        ++i;
+        while (i < sf.size() && sf[i] == ' ') ++i;
+      } else if (EndsWithBlank(k)) {
+        k.push_back('V');
+      } else {
+        k.append(state == State::kDigit ? " V" : "V");
+      }
+      state = State::kLetter;
+    } else if (c >= 'a' && c <= 'z') {
+      if (state == State::kDigit) k.push_back(' ');
+      k.push_back(static_cast<char>(c - 'a' + 'A'));
+      state = State::kLetter;
+    } else if (c >= '0' && c <= '9') {
+      if (state == State::kLetter) k.push_back(' ');
+      k.push_back(c);
+      state = State::kDigit;
+    } else if (c == ' ') {
+      if (!EndsWithBlank(k)) k.push_back(' ');
+      state = State::kBlank;
+    } else if (c == '/') {
+      if (i >= sf.size() || next == ' ') continue;
+      if (state == State::kDigit) {
+        if (next >= 'A' && next <= 'Z') {
+          state = State::kLetter;
+        } else {
+          k.push_back(' ');
+          state = State::kBlank;
+        }
+      } else if (state == State::kLetter && next >= '0' && next <= '9') {
+        k.push_back(' ');
+        state = State::kBlank;
+      }
+    } else if (c == '.') {
+      k.append(" .");
+      while (i < sf.size() && sf[i] == ' ') ++i;
+      if (i < sf.size()) {
+        const char n = sf[i];
+        if (n >= '0' && n <= '9') {
+          state = State::kDigit;
+        } else if ((n >= 'A' && n <= 'Z') || (n >= 'a' && n <= 'z')) {
+          state = State::kLetter;
+        } else {
+          state = State::kBlank;
+        }
+      }
+    } else if (c == '-') {
+      if (state == State::kDigit) {
+        const size_t lastBlank = k.rfind(' ');
+        const size_t tokenStart = lastBlank == std::string::npos ? 0 : lastBlank + 1;
+        const size_t token = k.size() - tokenStart;
+        if (token < 4) k.insert(tokenStart, 4 - token, ' ');
+      }
+      TrimBoth(k);
+      k.push_back(' ');
+      state = State::kBlank;
+      const size_t start = i;
+      while (IsAsciiDigitAt(sf, i)) ++i;
+      if (i > start) {
+        AppendAlignedRun(k, sf.substr(start, i - start));
+        state = State::kDigit;
+      }
+    }
+  }
+  return k;
+}
+
+}  // namespace
+
+std::string Utf8MarcRecordClass::NormalizeCallNumber(std::string_view sCallNumber, std::string_view sCallNumbertype) {
+  YieldToUi();
+  // A delimiter and its code become one blank: $aQA76.73$b.J38 keys as
+  // QA76.73 .J38.
+  // The code is one character, of one or more octets.
+  std::string cleared;
+  std::string_view text = sCallNumber;
+  if (text.find(kDelimiter) != std::string_view::npos) {
+    cleared.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+      if (text[i] != kDelimiter) {
+        cleared.push_back(text[i++]);
+        continue;
+      }
+      cleared.push_back(' ');
+      ++i;
+      if (i < text.size()) i += utf8Mode_ ? CharAt(text, i).size() : 1;
+    }
+    text = cleared;
+  }
+  const std::string_view t = sCallNumbertype;
+  if (t == "1" || t == "D") return DeweyForm(*this, text);
+  if (t == "0" || t == "2" || t == "L" || t == "N") return LcForm(*this, text);
+  if (t == "3" || t == "S") return DocumentsForm(*this, text);
+  std::string key = CollapseRuns(SafeUCase(text), ' ');
+  TrimBoth(key);
+  return key;
+}
+
+bool Utf8MarcRecordClass::TestForCallNumber(std::string_view sIndicators, std::string_view sField,
+                                            std::string_view sTnp) {
+  std::string sub;
+  ExtractSubfield(sField, "i", sub, 1);
+  if (!NormString(sub, true, "V").empty()) return true;
+  if (ExtractSubfield(sField, "h", sub, 1) == 0) return false;
+  const std::string h = NormString(sub, true, "V");
+  if (h.empty()) return false;
+  if (!sIndicators.empty() && sIndicators[0] != '8' && sIndicators[0] != ' ') return true;
+  if (NormString(sTnp, true, "V") != NormString(placeholderCallNumberDatabase_, true, "V")) return true;
+  for (const std::string_view word : {"INQUIRE", "IN PROCESS", "LANGUAGE MAT", "ON ORDER", "APPRO", "YANK"})
+    if (h.find(word) != std::string::npos) return false;
+  return true;
+}
+
+void Utf8MarcRecordClass::SortFormLetterPart(std::string& text, std::string& letters, bool& digitFollows) {
+  CharacterClasses cls(*this);
+  letters.clear();
+  digitFollows = false;
+  const std::string_view tv = text;
+  auto nextIsLetter = [&](size_t at) {
+    const std::string_view n = CharAt(tv, at);
+    return !n.empty() && upperAlphabet_.find(n) != std::string::npos;
+  };
+  size_t i = 0;
+  while (i < tv.size()) {
+    const std::string_view c = CharAt(tv, i);
+    i += c.size();
+    const bool more = i < tv.size();
+    if (InRange(c, 'A', 'Z')) {
+      cls.AppendNorm(c, letters);
+    } else if (InRange(c, '0', '9')) {
+      i -= c.size();  // the digit stays for the number part
+      break;
+    } else if (c == ".") {
+      if (more && !IsAsciiDigitAt(tv, i)) break;
+      letters.push_back(' ');
+      break;
+    } else if (c == " ") {
+      if (!more || !nextIsLetter(i)) break;
+    } else if (c == "/") {
+      if (!more) break;
+      if (nextIsLetter(i)) {
+        letters.append("  ");
+      } else {
+        digitFollows = IsAsciiDigitAt(tv, i);
+        break;
+      }
+    } else if (cls.IsCapital(c)) {
+      cls.AppendNorm(c, letters);
+    } else {
+      break;
+    }
+  }
+  text.erase(0, i);
+}
+
+void Utf8MarcRecordClass::SortFormNumberPart(std::string& text, std::string& numbers, bool wide,
+                                             const bool& closeWithBlank, std::string& digits) {
+  CharacterClasses cls(*this);
+  numbers.clear();
+  digits.clear();
+  size_t width = wide ? 5 : 4;
+  // A group: its last `width` digits right-aligned in `width` places.
+  auto closeGroup = [&] {
+    if (!numbers.empty()) numbers.push_back(' ');
+    if (digits.size() >= width) {
+      numbers.append(digits, digits.size() - width, width);
+    } else {
+      numbers.append(width - digits.size(), ' ');
+      numbers.append(digits);
+    }
+  };
+  const std::string_view tv = text;
+  size_t i = 0;
+  while (true) {
+    if (i >= tv.size()) {
+      if (!digits.empty()) {
+        closeGroup();
+        if (closeWithBlank) numbers.push_back(' ');
+      }
+      break;
+    }
+    const std::string_view c = CharAt(tv, i);
+    i += c.size();
+    if (InRange(c, '0', '9')) {
+      digits.append(c);
+    } else if (c == "." || c == "-" || c == "/") {
+      closeGroup();
+      digits.clear();
+      width = 5;
+      if (c == "-") {
+        if (i >= tv.size()) break;
+      } else if (c == "/") {
+        if (i >= tv.size()) {
+          numbers.push_back(' ');
+        } else if (tv[i] == ' ' && i + 1 < tv.size() && cls.IsCapital(CharAt(tv, i + 1))) {
+          numbers.push_back(' ');
+          break;
+        }
+      } else if (i < tv.size() && tv[i] == ' ') {
+        if (i + 1 >= tv.size()) {
+          i = tv.size();
+        } else if (IsAsciiDigitAt(tv, i + 1)) {
+          ++i;
+        } else {
+          if (cls.IsCapital(CharAt(tv, i + 1)) && !numbers.empty()) numbers.push_back(' ');
+          break;
+        }
+      }
+    } else if (c == " ") {
+    } else {
+      closeGroup();
+      i -= c.size();  // the character stays for the caller
+      break;
+    }
+  }
+  text.erase(0, i);
+}
+
+}  // namespace vellory
