@@ -463,28 +463,13 @@ std::string ObjectCaption(AsAssistant& a) {
   return CaptionWithDates(a.ObjectTitle(), has_dates, expression, begin, end, certainty);
 }
 
-}  // namespace
-
-void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string& resource_id, const std::string& ead_id,
-                          const std::string& resource_name) {
-  AsAssistant& a = as.Assistant;
-  ThemeGeneralSettings& g = run.Theme.General;
-  const FolderLabelSettings& f = run.Theme.FolderLabels;
+// The things of each top container of the resource, in the order listed:
+// an archival object with its instance in that container, or a resource
+// with its own instance there. Suppressed objects are left out (and noted).
+std::vector<ContainerEntry> CollectContainerEntries(RunContext& run, AsAssistant& a, const std::string& ead_id,
+                                                    std::unordered_set<std::string>& suppressed) {
   Utf8MarcRecordClass& m = gMarcRecord();
-  g.SeriesNumber = ead_id;
-  run.Values.BoxResourceName = resource_name;
-  run.Rows.ResourceCaptions.emplace(resource_id,
-                                    Styled(resource_name, f.LabelFontBold, f.LabelFontItalic) + "\t" + ead_id);
-  if (!run.Values.AsResourceIdentifier.empty()) g.SeriesNumber = run.Values.AsResourceIdentifier;
-  g.CollectionTitle = Styled(resource_name, f.LabelFontBold, f.LabelFontItalic);
-  if (run.Ui != nullptr) {
-    run.Ui->ProgressWindowVisible(true);
-    run.Ui->MainWindowVisible(false);
-  }
-  Progress(run, 2, "0");
-
   std::vector<ContainerEntry> entries;
-  std::unordered_set<std::string> suppressed;  // suppressed objects left out
   const int64_t n = a.ResourceTopContainerCount();
   for (int64_t e = 1; e <= n; ++e) {
     run.Yield();
@@ -575,6 +560,15 @@ void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string&
     }
   }
 
+  return entries;
+}
+
+// Each entry's resource title and EAD identifier, its restrictions (its
+// resource's and its ancestors') and the captions of its ancestors; an entry
+// held by a suppressed object is dropped.
+void BuildEntryCaptions(RunContext& run, AsLabelSource& as, const std::string& resource_id,
+                        std::vector<ContainerEntry>& entries, std::unordered_set<std::string>& suppressed) {
+  AsAssistant& a = as.Assistant;
   Progress(run, 0, "Building captions");
   Progress(run, 2, "0");
   std::unordered_map<std::string, Ancestor> ancestors;
@@ -632,8 +626,11 @@ void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string&
       id = up.Parent;
     }
   }
-  TraceSuppressed(run, static_cast<int64_t>(suppressed.size()));
+}
 
+// The rows of the data file, one per entry kept, with the box marks of
+// restricted things and the container-to-resource register.
+void MakeSortableRows(RunContext& run, AsLabelSource& as, std::vector<ContainerEntry>& entries) {
   Progress(run, 0, "Generate sortable list");
   Progress(run, 2, "0");
   as.Rows.clear();
@@ -659,6 +656,32 @@ void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string&
   }
   if (cleaned > 0)
     run.Trace("Control characters dropped from " + std::to_string(cleaned) + " rows (a TAB, CR or LF became a blank)");
+}
+
+}  // namespace
+
+void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string& resource_id, const std::string& ead_id,
+                          const std::string& resource_name) {
+  AsAssistant& a = as.Assistant;
+  ThemeGeneralSettings& g = run.Theme.General;
+  const FolderLabelSettings& f = run.Theme.FolderLabels;
+  g.SeriesNumber = ead_id;
+  run.Values.BoxResourceName = resource_name;
+  run.Rows.ResourceCaptions.emplace(resource_id,
+                                    Styled(resource_name, f.LabelFontBold, f.LabelFontItalic) + "\t" + ead_id);
+  if (!run.Values.AsResourceIdentifier.empty()) g.SeriesNumber = run.Values.AsResourceIdentifier;
+  g.CollectionTitle = Styled(resource_name, f.LabelFontBold, f.LabelFontItalic);
+  if (run.Ui != nullptr) {
+    run.Ui->ProgressWindowVisible(true);
+    run.Ui->MainWindowVisible(false);
+  }
+  Progress(run, 2, "0");
+
+  std::unordered_set<std::string> suppressed;  // suppressed objects left out
+  std::vector<ContainerEntry> entries = CollectContainerEntries(run, a, ead_id, suppressed);
+  BuildEntryCaptions(run, as, resource_id, entries, suppressed);
+  TraceSuppressed(run, static_cast<int64_t>(suppressed.size()));
+  MakeSortableRows(run, as, entries);
 }
 
 // The ArchivesSpace data file from the rows of the top-container walk,
