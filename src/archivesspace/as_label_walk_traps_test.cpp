@@ -135,7 +135,7 @@ TEST(AsLabelWalkTraps, SuppressedObjectsGetNoLabel) {
     ASSERT_TRUE(ProduceLabels(r.Run));
     for (const SourceRow& row : r.Run.Source.SortedRows)
       EXPECT_EQ(row.Title.find("Withdrawn"), std::string::npos) << row.SortKey;
-    EXPECT_EQ(r.Run.Source.SortedRows.size(), 5u);
+    EXPECT_EQ(r.Run.Source.SortedRows.size(), 7u);
     EXPECT_THAT(r.Trace(), HasSubstr("Suppressed archival objects left out, with what they hold: 1\r\n"));
   }
 }
@@ -149,7 +149,7 @@ TEST(AsLabelWalkTraps, FoldersOrderByTheirLeadingNumber) {
     std::vector<std::string> folders;
     for (const SourceRow& row : r.Run.Source.SortedRows)
       folders.push_back(row.TopContainerIndicator + "/" + row.ChildIndicator);
-    EXPECT_THAT(folders, ElementsAre("1/2a", "1/4-5", "1/8", "1/10", "2/1"));
+    EXPECT_THAT(folders, ElementsAre("1/2a", "1/4-5", "1/8", "1/10", "2/1", "2/2", "2/3"));
   }
   {
     TrapRun r("1 2 *");
@@ -166,7 +166,7 @@ TEST(AsLabelWalkTraps, FoldersOrderByTheirLeadingNumber) {
       ASSERT_EQ(f.size(), 8u) << line;
       folders.push_back(f[2] + "/" + f[4]);
     }
-    EXPECT_THAT(folders, ElementsAre("1/2a", "1/4-5", "1/8", "1/10", "2/1"));
+    EXPECT_THAT(folders, ElementsAre("1/2a", "1/4-5", "1/8", "1/10", "2/1", "2/2", "2/3"));
   }
 }
 
@@ -206,6 +206,27 @@ TEST(AsLabelWalkTraps, DatesThatTheParserWouldCutPrintAsTheyStand) {
     EXPECT_THAT(titles, HasSubstr("Sketches, ca. 1978-1982\n")) << list;
     EXPECT_THAT(titles, HasSubstr("Minutes, 1957-1958, 1961\n")) << list;
     EXPECT_THAT(titles, HasSubstr("Letters to her mother, 1905-1912\n")) << list;
+  }
+}
+
+// Two folders of a long-titled series that differ only in their dates: cut
+// to the label, each keeps its own title and date, in both walks.
+TEST(AsLabelWalkTraps, CutCaptionsKeepTheFoldersOwnTitleAndDate) {
+  REQUIRE_TEST_DB();
+  for (const char* list : {"", "1 2 *"}) {
+    TrapRun r(list);
+    r.Run.FolderPrototype.LineWidthActual = 2600;
+    r.Run.Theme.FolderLabels.NoMoreThanThisManyLevels = 5;
+    ASSERT_TRUE(ProduceLabels(r.Run)) << list;
+    const std::string rtf = r.Lr.Output("ArchivesSpaceData.7400.Folder.00001.rtf");
+    for (const char* dates : {"1905-1912", "1913-1920"}) {
+      const size_t at = rtf.find(std::string("Harriet Marsh, ") + dates);
+      ASSERT_NE(at, std::string::npos) << list << " " << dates << "\n" << rtf;
+      // The label's caption gave way in the series title.
+      const size_t start = rtf.rfind("YerLine", at) == std::string::npos ? 0 : rtf.rfind("YerLine", at);
+      EXPECT_NE(rtf.substr(start, at - start).find("... Letters to her mother"), std::string::npos)
+          << list << " " << dates;
+    }
   }
 }
 

@@ -378,6 +378,13 @@ void FetchObjectTree(RunContext& run, AsLabelSource& as, TreeWalk& w, const std:
          ++l)
       caption = caption.empty() ? w.Captions[l - 1] : AppendSentence(caption, w.Captions[l - 1]);
     const std::string title = Utf8TextToRtf(caption);
+    // The object's own caption at the end of a caption that joins its
+    // ancestors' before it.
+    std::string own_title;
+    if (caption.size() > w.Captions[level - 1].size()) {
+      own_title = Utf8TextToRtf(w.Captions[level - 1]);
+      if (!title.ends_with(own_title)) own_title.clear();
+    }
     const bool object_restricted = a.ObjectRestrictionsApply();
     for (int64_t i = 1; i <= a.ObjectInstanceCount(); ++i) {
       a.ObjectInstanceIndex(i);
@@ -415,6 +422,7 @@ void FetchObjectTree(RunContext& run, AsLabelSource& as, TreeWalk& w, const std:
       run.Trace("Ready to create new element for >" + key + "<");
       row.SortKey = key;
       row.Title = title;
+      row.OwnTitle = own_title;
       row.Restricted = object_restricted;
       row.ComponentId = a.ObjectComponentID();
       run.Source.SortedRows.push_back(std::move(row));
@@ -635,6 +643,7 @@ void MakeSortableRows(RunContext& run, AsLabelSource& as, std::vector<ContainerE
   Progress(run, 2, "0");
   as.Rows.clear();
   as.Rows.reserve(entries.size());
+  run.Rows.OwnTitles.clear();
   int64_t cleaned = 0;
   for (size_t l = 0; l < entries.size(); ++l) {
     Progress(run, 2, std::to_string(WholePercent(static_cast<int64_t>(l + 1), static_cast<int64_t>(entries.size()))));
@@ -649,6 +658,15 @@ void MakeSortableRows(RunContext& run, AsLabelSource& as, std::vector<ContainerE
     for (std::string* field : {&e.Type1, &e.Indicator1, &e.Type2, &e.Indicator2, &e.Type3, &e.Indicator3})
       any = CleanControlCharacters(*field) || any;
     if (any) ++cleaned;
+    if (!e.Hierarchy.empty() && !e.IsResource) {
+      // The reader of the data file learns which end of the caption is the
+      // object's own title.
+      std::string own = e.Caption;
+      CleanControlCharacters(own);
+      std::string written = Utf8TextToRtf(caption), own_written = Utf8TextToRtf(own);
+      if (written.size() > own_written.size() && written.ends_with(own_written))
+        run.Rows.OwnTitles.emplace(std::move(written), std::move(own_written));
+    }
     const std::string key = ContainerSortKey(e.Type1, e.Indicator1, e.Type2, e.Indicator2, e.Type3, e.Indicator3);
     run.Rows.ContainerResources.emplace(key, e.ResourceEadId + "\t" + e.ResourceTitle);
     as.Rows.push_back(key + "\t" + e.RootId + "\t" + e.Type1 + "\t" + e.Indicator1 + "\t" + e.Type2 + "\t" +

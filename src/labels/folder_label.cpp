@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "labels/caption_fitting.h"
 #include "labels/folder_caption.h"
@@ -333,6 +334,62 @@ void SetCaptionFont(const RunSettings& settings, TextMeasurer& m) {
 
 }  // namespace
 
+void WrapKeepingOwnTitle(TextMeasurer& measurer, const CaptionWrapSettings& settings, std::string_view ancestors,
+                         std::string_view own, bool fromSortedRows, std::string& caption, int32_t& lineCount,
+                         int32_t& captionWidth, int32_t linesAvailable, int32_t lineLimit, bool& truncated) {
+  // The ancestors' words, each with the blank before it.
+  std::vector<std::string_view> words;
+  for (size_t at = 0; at < ancestors.size();) {
+    size_t from = ancestors.find_first_not_of(' ', at);
+    if (from == std::string_view::npos) break;
+    size_t to = ancestors.find(' ', from);
+    if (to == std::string_view::npos) to = ancestors.size();
+    words.push_back(ancestors.substr(at, to - at));
+    at = to;
+  }
+  const std::string_view ownText = own.substr(std::min(own.find_first_not_of(' '), own.size()));
+  // The caption with the first k words of the ancestors, then "... " and the
+  // own title, wrapped.
+  struct Try {
+    std::string Caption;
+    int32_t Lines = 0, Width = 0;
+    bool Truncated = true;
+  };
+  auto attempt = [&](size_t k) {
+    std::string text;
+    for (size_t i = 0; i < k; ++i) text.append(words[i]);
+    // A word's closing punctuation gives way to the mark of omission.
+    while (!text.empty() && (text.back() == '.' || text.back() == ',' || text.back() == ';' || text.back() == ':'))
+      text.pop_back();
+    if (!text.empty() && text.front() == ' ') text.erase(0, text.find_first_not_of(' '));
+    text.append("... ").append(ownText);
+    Try t;
+    t.Caption = FolderCaptionToRtf(text, fromSortedRows);
+    WrapCaptionBalanced(measurer, settings, t.Caption, t.Lines, t.Width, linesAvailable, lineLimit, t.Truncated);
+    return t;
+  };
+  // Fewer words never make the caption wider: the most that fit are found
+  // by halving.
+  Try best = attempt(0);
+  if (!best.Truncated && !words.empty()) {
+    size_t lo = 0, hi = words.size() - 1;  // lo fits; the whole did not
+    while (lo < hi) {
+      const size_t mid = lo + (hi - lo + 1) / 2;
+      Try t = attempt(mid);
+      if (t.Truncated) {
+        hi = mid - 1;
+      } else {
+        lo = mid;
+        best = std::move(t);
+      }
+    }
+  }
+  caption = std::move(best.Caption);
+  lineCount = best.Lines;
+  captionWidth = best.Width;
+  truncated = best.Truncated;
+}
+
 std::string ComposeSeriesBoxFolderLine(const RunSettings& settings, int32_t separatorOption, bool componentIdInLine,
                                        std::string_view line, std::string_view marker, const SourceRow& row,
                                        std::string_view labelFontCode, std::string_view labelSizeCode,
@@ -470,6 +527,15 @@ void WriteFolderLabel(RunContext& run, std::string& text, FolderLabelState& st, 
         run.TraceJoined(
             {"One set of data bits: ", st.Row.BoxOnly ? std::string_view("True") : std::string_view("False"), " >",
              st.Row.ContainerLine, "< caption: >", st.Row.Title, "<"});
+      // The ancestors' text and the own title, kept as read for a caption
+      // that must be cut.
+      st.AncestorsText.clear();
+      st.OwnText.clear();
+      if (!st.Row.OwnTitle.empty() && st.Row.Title.size() > st.Row.OwnTitle.size() &&
+          st.Row.Title.ends_with(st.Row.OwnTitle)) {
+        st.AncestorsText.assign(st.Row.Title, 0, st.Row.Title.size() - st.Row.OwnTitle.size());
+        st.OwnText = st.Row.OwnTitle;
+      }
       // The title made RTF-safe in place or through the spare buffer: no
       // string is made per label. The wrapper's pieces are found on the way
       // where they can be.
@@ -493,6 +559,11 @@ void WriteFolderLabel(RunContext& run, std::string& text, FolderLabelState& st, 
         truncated = false;
         WrapCaptionGreedy(*run.Measurer, settings, st.Row.Title, st.CaptionLineCount, st.CaptionWidth,
                           st.CaptionLinesAllowed, st.LineLimit, truncated);
+      } else if (truncated && !st.OwnText.empty()) {
+        // Cut at the right: the ancestors give way before the folder's own
+        // title, so folders of one parent never read alike.
+        WrapKeepingOwnTitle(*run.Measurer, settings, st.AncestorsText, st.OwnText, st.FromSortedRows, st.Row.Title,
+                            st.CaptionLineCount, st.CaptionWidth, st.CaptionLinesAllowed, st.LineLimit, truncated);
       }
     }
 

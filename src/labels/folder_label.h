@@ -47,6 +47,9 @@ struct FolderLabelState {
   // Buffers reused from label to label: an area's text,
   // and the title being made RTF-safe.
   std::string AreaText, CaptionRtf;
+  // The row's title split into its ancestors' text and its own, as read
+  // (empty when the row has no own title apart).
+  std::string AncestorsText, OwnText;
   // The caption split for the wrapper when its RTF was made.
   SplitCaption CaptionSplit;
   // The series label and its RTF-safe form, kept from label
@@ -97,6 +100,20 @@ inline constexpr std::string_view kWrittenTrace = "Top line written\r\nLine 2 wr
 // What WriteFolderLabel does with a line that holds no marker (the trace up
 // to line 3 and the series number).
 void PassFolderLineWithoutMarker(RunContext& run, const FolderLabelState& state);
+
+// The folder caption of a row whose title is its ancestors' captions
+// (`ancestors`, the text before its own) and its own title and date (`own`),
+// both as the row gives them (before FolderCaptionToRtf), wrapped into the
+// label's lines as WrapCaptionBalanced does, for a caption it had to cut at
+// the right: the ancestors' text gives way first, word by word from its end
+// and marked "...", so the folder's own title and date stay whole as far as
+// the label holds them; only when "... " and the own title alone do not fit
+// is the own title cut at the right. The most of the ancestors' words that
+// let the rest fit are kept. `caption`, `lineCount`, `captionWidth` and
+// `truncated` as the wrapper gives them.
+void WrapKeepingOwnTitle(TextMeasurer& measurer, const CaptionWrapSettings& settings, std::string_view ancestors,
+                         std::string_view own, bool fromSortedRows, std::string& caption, int32_t& lineCount,
+                         int32_t& captionWidth, int32_t linesAvailable, int32_t lineLimit, bool& truncated);
 
 // The series/box/folder line of the row, appended to `text`.
 void AppendSeriesBoxFolderLine(const RunSettings& settings, int32_t separatorOption, bool componentIdInLine,

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "labels/caption_fitting.h"
+#include "labels/folder_caption.h"
 #include "labels/folder_label.h"
 #include "labels/produce_labels.h"
 #include "labels/rtf_prototype.h"
 #include "labels/text_source.h"
+#include "platform/text_measurer.h"
 #include "testing/label_run_fixture.h"
 
 namespace vellory {
@@ -461,6 +463,65 @@ TEST(FolderLabelFiles, ASeriesLineTooWideCutsItsSeriesCaptionNotItsContainers) {
       EXPECT_NE(line.find(std::string("Series  ") + c.Number), std::string::npos) << line;
     }
   }
+}
+
+// The caption rule of a cut at the right: the ancestors' text gives way
+// first, the folder's own title and date stay whole as far as the label
+// holds them. Titles of several depths, in two lines of 2,600 twips
+// (Calibri 10).
+TEST(FolderCaption, ACutFallsInTheAncestorsBeforeTheFoldersOwnTitle) {
+  TextMeasurer m;
+  m.FontName("Calibri");
+  m.FontSize(10);
+  CaptionWrapSettings s;
+  s.MaxWidth = 2600;
+  s.Adjustment = 1;
+  struct Case {
+    const char* Ancestors;  // "" for a folder at the top
+    const char* Own;
+    const char* Expected;  // the caption's lines, joined by " | "
+  } cases[] = {
+      // Nothing to cut: the caption as the wrapper gives it.
+      {"Correspondence. ", "Letters, 1905", "Correspondence. Letters, 1905"},
+      // Depth 2: the series title gives way whole; cut at the right, both
+      // folders read "Correspondence with the family and friends of the |
+      // household. Letters to her mother,...".
+      {"Correspondence with the family and friends of the household. ",
+       "Letters to her mother, Harriet Marsh, 1905-1912", "... Letters to her mother, | Harriet Marsh, 1905-1912"},
+      {"Correspondence with the family and friends of the household. ",
+       "Letters to her mother, Harriet Marsh, 1913-1920", "... Letters to her mother, | Harriet Marsh, 1913-1920"},
+      // Depth 4: the cut falls inside the ancestors, their first word kept.
+      {"Family papers. Correspondence. Letters from abroad. ", "Letters to her mother, Harriet Marsh, 1905-1912",
+       "Family... Letters to her mother, | Harriet Marsh, 1905-1912"},
+      // The own title alone is wider than the label: it is cut at the right
+      // after the mark of the ancestors left out.
+      {"Correspondence. ",
+       "Letters to her mother, Harriet Marsh, and to her sisters and cousins in Boston and New York, 1905-1912",
+       "... Letters to her mother, | Harriet Marsh, and to her..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Own);
+    const std::string whole = std::string(c.Ancestors) + c.Own;
+    std::string caption = FolderCaptionToRtf(whole, true);
+    int32_t count = 0, width = 0;
+    bool truncated = false;
+    WrapCaptionBalanced(m, s, caption, count, width, 2, 12, truncated);
+    if (truncated) WrapKeepingOwnTitle(m, s, c.Ancestors, c.Own, true, caption, count, width, 2, 12, truncated);
+    std::string lines = caption;
+    for (size_t at = lines.find("\\line "); at != std::string::npos; at = lines.find("\\line ", at))
+      lines.replace(at, 6, " | ");
+    EXPECT_EQ(lines, c.Expected);
+    EXPECT_LE(count, 2);
+  }
+  // Cut at the right alone, the two folders of depth 2 read alike.
+  std::string first = FolderCaptionToRtf(std::string(cases[1].Ancestors) + cases[1].Own, true);
+  std::string second = FolderCaptionToRtf(std::string(cases[2].Ancestors) + cases[2].Own, true);
+  int32_t count = 0, width = 0;
+  bool truncated = false;
+  WrapCaptionBalanced(m, s, first, count, width, 2, 12, truncated);
+  EXPECT_TRUE(truncated);
+  WrapCaptionBalanced(m, s, second, count, width, 2, 12, truncated);
+  EXPECT_EQ(first, second);
 }
 
 TEST(FolderCaption, BracesEscapedAndInventoryCodesRestored) {

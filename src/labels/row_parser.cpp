@@ -178,6 +178,7 @@ void ExitStep(RowsAndContainers& rows, const SourceRow& row) {
 // A text-source row starts without title, container line and resource.
 void ClearTextRow(SourceRow& row) {
   row.Title.clear();
+  row.OwnTitle.clear();
   row.ContainerLine.clear();
   row.ResourceIdentifier.clear();
   row.ResourceName.clear();
@@ -301,6 +302,9 @@ void TakeAsDataFields(RowsAndContainers& rows, bool componentIdInSeriesLine, std
   rows.CurrentGrandchildType = f[4];
   work.GrandchildIndicator = f[5];
   row.Title = f[6];
+  // The walk that wrote the line noted which end of its caption is the
+  // object's own title.
+  if (auto own = rows.OwnTitles.find(row.Title); own != rows.OwnTitles.end()) row.OwnTitle = own->second;
   // A component identifier in the ninth field; one already cut from the
   // end of the line stays when that field is empty.
   if (!f[8].empty() || !componentIdInSeriesLine) row.ComponentId = f[8];
@@ -533,11 +537,21 @@ bool HierarchyStep(ReaderParts p, const ArchivesSpaceHooks& as, SourceRow& row, 
   datesConsumed = true;
   if (st.CurrentLevel == 1) NoteSeriesRow(p.Rows, as, rowIsSeriesFlag, lv.Text);
   row.Title.clear();
+  int32_t shown = 0;
   for (int32_t k = FirstShownLevel(st, f.NoMoreThanThisManyLevels); k <= st.CurrentLevel; ++k) {
     const ExportLevel& e = st.ExportLevels[static_cast<size_t>(k)];
-    if (!e.Omit) JoinTitle(f, row.Title, e.Text);
+    if (!e.Omit) {
+      JoinTitle(f, row.Title, e.Text);
+      ++shown;
+    }
   }
   row.Title = MarkupToRtf(row.Title);
+  // The row's own level at the end, when levels above it are shown.
+  row.OwnTitle.clear();
+  if (shown > 1 && !lv.Omit) {
+    row.OwnTitle = MarkupToRtf(lv.Text);
+    if (!row.Title.ends_with(row.OwnTitle)) row.OwnTitle.clear();
+  }
   return true;
 }
 
@@ -757,6 +771,11 @@ void SortedRowStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
   row.Restricted = s.Restricted;
   row.ComponentId = s.ComponentId;
   row.Title = MarkupToRtf(s.Title);
+  row.OwnTitle.clear();
+  if (!s.OwnTitle.empty()) {
+    row.OwnTitle = MarkupToRtf(s.OwnTitle);
+    if (!row.Title.ends_with(row.OwnTitle)) row.OwnTitle.clear();
+  }
   run.Rows.CurrentTopContainerType = s.TopContainerType;
   run.Rows.CurrentChildType = s.ChildType;
   run.Rows.CurrentGrandchildType = s.GrandchildType;

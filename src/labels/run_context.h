@@ -145,6 +145,9 @@ struct RowsAndContainers {
   std::unordered_map<std::string, std::string> ContainerResources;  // gContainerResources
   std::unordered_map<std::string, int32_t> ContainerSeriesIndex;    // gContainerSeriesIndex (1-based)
   std::unordered_map<std::string, int32_t> RestrictedContainers;    // gRestrictedContainers
+  // Caption of a line of the ArchivesSpace data file -> the object's own
+  // title at its end (the top-container walk notes it for the reader).
+  std::unordered_map<std::string, std::string> OwnTitles;
   std::unordered_map<std::string, std::string> ResourceCaptions;    // gResourceCaptions
   std::vector<ContainerSeriesList> ContainerSeries;                 // gContainerSeries (entry i at [i - 1])
 

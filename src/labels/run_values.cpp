@@ -75,6 +75,7 @@ void ClearSourceRow(SourceRow& row) {
   row.BoxOnly = false;
   row.ContainerLine.clear();
   row.Title.clear();
+  row.OwnTitle.clear();
   row.ComponentId.clear();
   row.RowRef.clear();
   row.ContainerKey.clear();

@@ -47,6 +47,7 @@ SourceRow KeptRow(const SourceRow& parsed) {
   kept.GrandchildType = parsed.GrandchildType;
   kept.GrandchildIndicator = parsed.GrandchildIndicator;
   kept.Title = parsed.Title;
+  kept.OwnTitle = parsed.OwnTitle;
   kept.Restricted = parsed.Restricted;
   kept.ComponentId = parsed.ComponentId;
   return kept;
@@ -77,6 +78,7 @@ int64_t CleanSortedRows(std::vector<SourceRow>& rows) {
   int64_t changed = 0;
   for (SourceRow& r : rows) {
     bool any = CleanControlCharacters(r.Title);
+    if (CleanControlCharacters(r.OwnTitle) && !r.Title.ends_with(r.OwnTitle)) r.OwnTitle.clear();
     for (std::string* field : {&r.TopContainerType, &r.TopContainerIndicator, &r.ChildType, &r.ChildIndicator,
                                &r.GrandchildType, &r.GrandchildIndicator})
       any = CleanControlCharacters(*field) || any;

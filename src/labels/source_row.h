@@ -25,6 +25,10 @@ struct SourceRow {
   bool EndOfData = false;     // no label data: source exhausted or row not taken
   std::string ContainerLine;  // styled text naming box and folder
   std::string Title;          // folder caption, RTF-ready
+  // The row's own title and date at the end of Title, in Title's form, when
+  // Title joins the captions of its ancestors before it (empty otherwise): a
+  // caption that must be cut gives up its ancestors' text first.
+  std::string OwnTitle;
   std::string ComponentId;
   std::string RowRef;  // worksheet row number (worksheet source only)
   bool Restricted = false;
