@@ -2,6 +2,7 @@
 """Writes a file of well-formed MARC 21 bibliographic records in ISO 2709.
 
     make_marc_records.py COUNT OUTPUT [--non-ascii FRACTION] [--start N]
+                         [--thesis FRACTION] [--oclc FRACTION]
 
 Records are made from a fixed random sequence, so the same arguments give
 the same file. A FRACTION of them (0.6 by default) carry non-ASCII UTF-8
@@ -10,6 +11,12 @@ records hold it (base letters followed by combining marks). Fields come in
 tag order and subfields in the order the record class keeps, with no blanks
 around subfield texts, so a record read and written back unchanged comes
 back octet for octet.
+
+With --thesis a FRACTION of the records carry a free-text thesis note (502)
+of the forms the record class parses; with --oclc a FRACTION carry two 035
+fields with the same OCLC number in two forms. Both are drawn from a
+sequence of their own, so the rest of each record is the same with them or
+without them.
 """
 import random
 import sys
@@ -42,7 +49,16 @@ def data_field(ind, subfields):
     return body
 
 
-def record(rng, number, utf8):
+THESIS_NOTES = (
+    "Thesis (Ph. D.)--University of Chicago, %d.",
+    "Thesis (M.A.)--University of Missouri--Columbia, %d.",
+    "Thesis (Ph. D.)--Yale University, Sept. %d.",
+    "Ph. D. (Economics)--Tarrowmere University, %d.",
+    "Thesis (M.S.) - University of Kansas, %d",
+)
+
+
+def record(rng, number, utf8, extra=None, thesis=0.0, oclc=0.0):
     year = 1850 + rng.randrange(170)
     fields = []
     fields.append(("001", ("vel%08d" % number).encode()))
@@ -50,6 +66,11 @@ def record(rng, number, utf8):
     f008 = "240101s%d    xxu" % year + " " * 17 + "eng d"
     assert len(f008) == 40, len(f008)
     fields.append(("008", f008.encode()))
+    with_thesis = extra is not None and extra.random() < thesis
+    if extra is not None and extra.random() < oclc:
+        n = 1 + extra.randrange(99999999)
+        fields.append(("035", data_field("  ", [("a", "(OCoLC)%d" % n)])))
+        fields.append(("035", data_field("  ", [("a", "ocm%08d" % n)])))
     name = rng.choice(UTF8_NAMES if utf8 else NAMES)
     fields.append(("100", data_field("1 ", [("a", name + ","), ("d", "%d-%d." % (year - 40, year))])))
     fields.append(("245", data_field("10", [("a", words(rng, 3, utf8).capitalize() + " :"),
@@ -59,6 +80,9 @@ def record(rng, number, utf8):
     fields.append(("300", data_field("  ", [("a", "%d p. ;" % (50 + rng.randrange(500))), ("c", "24 cm.")])))
     for _ in range(rng.randrange(1, 4)):
         fields.append(("500", data_field("  ", [("a", words(rng, 5 + rng.randrange(20), utf8) + ".")])))
+    if with_thesis:
+        note = extra.choice(THESIS_NOTES) % year
+        fields.append(("502", data_field("  ", [("a", note)])))
     for _ in range(rng.randrange(1, 3)):
         fields.append(("650", data_field(" 0", [("a", words(rng, 2, utf8).capitalize()),
                                                 ("x", "History.")])))
@@ -90,11 +114,21 @@ def main():
         i = args.index("--start")
         start = int(args[i + 1])
         del args[i:i + 2]
+    thesis = oclc = 0.0
+    if "--thesis" in args:
+        i = args.index("--thesis")
+        thesis = float(args[i + 1])
+        del args[i:i + 2]
+    if "--oclc" in args:
+        i = args.index("--oclc")
+        oclc = float(args[i + 1])
+        del args[i:i + 2]
     count, output = int(args[0]), args[1]
     rng = random.Random(2709)
+    extra = random.Random(502) if thesis > 0 or oclc > 0 else None
     with open(output, "wb") as f:
         for n in range(start, start + count):
-            f.write(record(rng, n, rng.random() < fraction))
+            f.write(record(rng, n, rng.random() < fraction, extra, thesis, oclc))
 
 
 if __name__ == "__main__":

@@ -50,48 +50,6 @@ std::string_view Utf8MarcRecordClass::RemoveNonfilingForForms(std::string_view t
   return nonfilingForm_;
 }
 
-bool Utf8MarcRecordClass::NormalizeOclcNumberHook(std::string_view text, std::string& result) {
-  // Recognises the OCLC control numbers of 035 $a ("(OCoLC)" in any case,
-  // "ocm", "ocl", "ocn", or "oc" and a digit 1-9 or nothing) and gives their
-  // one normal form: "(OCoLC)", the prefix by size unless it is to be
-  // removed, the digits without leading zeros (eight in the ocm range when
-  // asked). A text without digits comes back unchanged.
-  auto lower = [](std::string_view t) {
-    std::string out(t);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-  };
-  const std::string low = lower(text.substr(0, 7));
-  bool oclc = low == "(ocolc)";
-  if (!oclc) {
-    oclc = text.substr(0, 3) == "ocm" || text.substr(0, 3) == "ocl" || text.substr(0, 3) == "ocn" ||
-           (text.substr(0, 2) == "oc" && (text.size() == 2 || (text[2] >= '1' && text[2] <= '9')));
-  }
-  if (!oclc) return false;
-  std::string_view rest = text;
-  if (low == "(ocolc)") rest = text.substr(7);
-  std::string digits;
-  for (char c : rest)
-    if (c >= '0' && c <= '9') digits.push_back(c);
-  if (digits.empty()) {
-    result.assign(text);
-    return true;
-  }
-  const size_t nz = digits.find_first_not_of('0');
-  digits = nz == std::string::npos ? "0" : digits.substr(nz);
-  std::string prefix;
-  if (digits.size() <= 8) {
-    if (oclcNumbersHaveLeadingZeroes_ && digits.size() < 8) digits.insert(0, 8 - digits.size(), '0');
-    prefix = "ocm";
-  } else if (digits.size() == 9) {
-    prefix = "ocn";
-  } else {
-    prefix = "on";
-  }
-  result = "(OCoLC)" + (removeOclcAlphabeticPrefix_ ? std::string() : prefix) + digits;
-  return true;
-}
-
 void Utf8MarcRecordClass::StoreSubfieldForms(SubfieldEntry& s, std::string_view tag, std::string_view formText,
                                              bool firstOfField, bool insertBefore) {
   s.FormsPending = false;
@@ -189,29 +147,28 @@ bool Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
   const std::string tag = store_.Field(fldPointer_)->Tag;
 
   // Duplicate OCLC numbers: the field receiving a number an earlier 035
-  // already holds is deleted (its $a is still stored in it).
+  // already holds is deleted (its $a is still stored in it). The first $a
+  // of every other 035 is compared; the caller's cursor and remembered
+  // searches stay as they were.
   std::string normal;
-  if (IsText(tag, "035") && IsText(code, "a") && removeDuplicateOclcNumbers_ && NormalizeOclcNumberHook(text, normal)) {
+  if (IsText(tag, "035") && IsText(code, "a") && removeDuplicateOclcNumbers_ && NormalizeOclcNumber(text, normal)) {
     text = normal;
     const int64_t remembered = fldPointer_;
-    findTag_ = "035";
-    // The first $a of each other 035 is compared.
     bool duplicate = false;
-    for (const MarcFieldView f : RecordView().Fields()) {
+    std::string other;
+    const MarcRecordView view = RecordView();
+    for (const MarcFieldView f : view.Fields()) {
       if (f.Slot() == remembered || f.Tag() != "035") continue;
       for (const MarcSubfieldView s : f.Subfields()) {
         if (s.Code() != "a") continue;
-        sfdFindCode_ = "a";
-        std::string other;
-        duplicate = NormalizeOclcNumberHook(s.Text(), other) && other == normal;
+        duplicate = NormalizeOclcNumber(s.Text(), other) && other == normal;
         break;
       }
       if (duplicate) break;
     }
-    FldPointer(remembered);
     if (duplicate) {
       FldDelete();
-      FldPointer(remembered);
+      ++duplicateOclcFieldsDropped_;
     }
   }
 

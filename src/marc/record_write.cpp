@@ -43,6 +43,9 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
 }
 
 bool Utf8MarcRecordClass::MarcRecordOutInto(std::string& out) {
+  // With RdaReCast502Fields on, the free-text thesis notes become
+  // subfields first.
+  thesisNotesRecast_ += RecastThesisNotes();
   Iso2709WriteOptions options;
   options.Utf8 = utf8Mode_;
   options.ExpectedSize = marcRecordIn_.size();

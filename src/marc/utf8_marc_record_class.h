@@ -271,9 +271,7 @@ class Utf8MarcRecordClass {
   // The held record, read where it lies, with the leader an output format
   // writes (Leader() when it is 24 octets, else DefaultLeader()). Every
   // output format takes this view (README.md).
-  MarcRecordView RecordView() const {
-    return MarcRecordView(store_, leader_.size() == 24 ? leader_ : defaultLeader_);
-  }
+  MarcRecordView RecordView() const { return MarcRecordView(store_, leader_.size() == 24 ? leader_ : defaultLeader_); }
   int64_t FieldCount() const { return store_.FieldCount(); }
   int64_t FirstFieldIndex() const { return store_.FirstFieldIndex(); }
   int64_t LastFieldIndex() const { return store_.LastFieldIndex(); }
@@ -1106,6 +1104,45 @@ class Utf8MarcRecordClass {
   std::string ConvertISBN10To13(std::string_view s10CharacterISBN);
 
   // ---------------------------------------------------------------------
+  // OCLC numbers (record_oclc_numbers.cpp)
+
+  // True for an OCLC control number of 035 $a: "(OCoLC)" in any letter
+  // case, "ocm", "ocl" or "ocn", or "oc" followed by 1-9 or by nothing;
+  // standardForm then gets "(OCoLC)", the prefix by size ("ocm" up to
+  // 99999999, "ocn" to 999999999, "on" above; none with
+  // RemoveOclcAlphabeticPrefix) and the number without leading zeros
+  // (eight digits in the ocm range with OclcNumbersHaveLeadingZeroes).
+  // standardForm is not touched when the answer is false.
+  bool NormalizeOclcNumber(std::string_view text, std::string& standardForm);
+  // 035 fields SfdAdd has marked deleted as duplicates of another 035's
+  // OCLC number (RemoveDuplicateOclcNumbers), since the object was made.
+  int64_t DuplicateOclcFieldsDropped() const { return duplicateOclcFieldsDropped_; }
+
+  // ---------------------------------------------------------------------
+  // Thesis notes (record_thesis_notes.cpp)
+
+  // Parses a free-text dissertation note (502) into degree type,
+  // institution, date and other information: 1 when parsed, 99 when the
+  // note is already subfielded, -1 to -12 for the reasons it is not a note
+  // this parser reads (see record_thesis_notes.cpp). sDateFrom008_07 is the
+  // year used when the note gives none. The four outputs are "" unless the
+  // answer is 1.
+  int32_t ParseThesisNote(std::string_view sIncomingWhole502Field, std::string_view sDateFrom008_07,
+                          std::string& sReturnedDegreeType, std::string& sReturnedInstitution,
+                          std::string& sReturnedDate, std::string& sReturnedMiscellaneous, bool bUppercaseDegreeType);
+  // The home institution, as its notes name it ("Tarrowmere Univ"): some
+  // note forms are accepted only in its notes.
+  const std::string& ThesisHomeInstitution() const { return thesisHomeInstitution_; }
+  void ThesisHomeInstitution(std::string_view vNewValue) { thesisHomeInstitution_.assign(vNewValue); }
+  // The campuses of multi-campus universities that may follow a second
+  // "--" ("COLUMBIA LINCOLN MADISON ROLLA"), kept in comparison form.
+  const std::string& ThesisCampusNames() const { return thesisCampusNames_; }
+  void ThesisCampusNames(std::string_view vNewValue);
+  // 502 fields recast into subfields by MarcRecordOut (with
+  // RdaReCast502Fields on), since the object was made.
+  int64_t ThesisNotesRecast() const { return thesisNotesRecast_; }
+
+  // ---------------------------------------------------------------------
   // MARC-8 to UTF-8 translation of one field (record_translate.cpp)
 
   void TranslateMarc2Utf8OneField(std::string_view sMarcRecordFormat, std::string_view sTag, std::string& sIndicators,
@@ -1223,8 +1260,24 @@ class Utf8MarcRecordClass {
   bool SubfieldMatches(const SubfieldEntry* s, std::string_view codes, std::string_view norm) const;
   // Nonfiling characters removed from a first $a before its forms are made.
   std::string_view RemoveNonfilingForForms(std::string_view tag, std::string_view indicators, std::string_view text);
-  // The normal form of an OCLC control number, or false.
-  bool NormalizeOclcNumberHook(std::string_view text, std::string& result);
+  // The parts of a thesis note, and the thesis statement they came from
+  // with the word before its "(" in comparison form.
+  struct ThesisNoteParts {
+    std::string Degree, Institution, Date, Miscellaneous, ThesisPart, ThesisWord;
+  };
+  int32_t ParseThesisNoteParts(std::string_view note, std::string_view date008, bool upperDegree, ThesisNoteParts& out);
+  static bool IsDegreeAbbreviation(std::string_view norm);
+  static bool ThesisNoteHasExclusionPhrase(std::string_view text);
+  bool IsThesisCampus(std::string_view norm) const;
+  // True when every word of the statement but its thesis word is kept by
+  // the degree or the other information.
+  bool ThesisNoteKeepsEveryWord(const ThesisNoteParts& parts);
+  // Recasts the current 502 when it is one $a that parses and loses no
+  // word; true when it did.
+  bool RecastThesisNoteField();
+  // Recasts every 502 (RdaReCast502Fields on); the count recast. The
+  // cursor and the remembered field search are put back.
+  int64_t RecastThesisNotes();
   bool StoreFieldTentatively(std::string_view tag, std::string_view ind, std::string_view text, bool after);
   // The NACO form stored with a subfield.
   void StoreNacoForm(std::string_view tag, std::string_view code, std::string_view text, std::string& out);
@@ -1318,6 +1371,10 @@ class Utf8MarcRecordClass {
   std::string nationalAuthorityInstitutions_;
   std::vector<std::string> nationalAuthorityCodes_;
   std::string placeholderCallNumberDatabase_ = "KRVDB";
+  std::string thesisHomeInstitution_ = "Tarrowmere Univ";
+  std::string thesisCampusNames_ = "COLUMBIA LINCOLN MADISON ROLLA";
+  int64_t thesisNotesRecast_ = 0;
+  int64_t duplicateOclcFieldsDropped_ = 0;
 
   // Normalization settings.
   std::string fieldsToTestAuth_;

@@ -1,7 +1,7 @@
 // vellory-marc: reads a file of ISO 2709 records, checks each one, and
 // writes the records it accepts back as ISO 2709.
 //
-//   vellory-marc [-n] [-o OUTPUT] [-q] [-v] [--sort-keys] INPUT
+//   vellory-marc [-n] [-o OUTPUT] [-q] [-v] [--sort-keys] [--set NAME=true|false]... INPUT
 //   vellory-marc map MEMBER [--sort] [INPUT]   (see map_members.h)
 //
 // Each refused record is reported with its number and file offset, and the
@@ -16,6 +16,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "map_members.h"
 #include "marc/record_file_reader.h"
@@ -28,7 +30,7 @@ using vellory::Utf8MarcRecordClass;
 
 void Usage(std::FILE* to) {
   std::fputs(
-      "usage: vellory-marc [-n] [-o OUTPUT] [-q] [-v] [--sort-keys] INPUT\n"
+      "usage: vellory-marc [-n] [-o OUTPUT] [-q] [-v] [--sort-keys] [--set NAME=true|false]... INPUT\n"
       "  Reads the ISO 2709 records of INPUT (\"-\": standard input) and checks each.\n"
       "  -o OUTPUT  write the records read back as ISO 2709 (\"-\": standard output)\n"
       "  -n         check only: the structure of each record, nothing loaded or written\n"
@@ -36,6 +38,10 @@ void Usage(std::FILE* to) {
       "  -q         no progress line\n"
       "  --sort-keys  list the sort key of each heading field: record number, tag,\n"
       "             slot and key, TAB-separated\n"
+      "  --set NAME=true|false\n"
+      "             set a switch of the record class for this run (the settings file\n"
+      "             is not written): RemoveDuplicateOclcNumbers, RemoveOclcAlphabeticPrefix,\n"
+      "             OclcNumbersHaveLeadingZeroes, RdaReCast502Fields\n"
       "usage: vellory-marc map MEMBER [--sort] [INPUT]\n"
       "  Applies a member of the record class to each line of INPUT (arguments\n"
       "  separated by TABs, \"$\" for the subfield delimiter); \"map --help\" lists them.\n",
@@ -63,13 +69,10 @@ bool IsHeadingTag(const std::string& tag, bool authority) {
     case '1':
     case '6':
     case '7':
-    case '8':
-      return true;
+    case '8': return true;
     case '4':
-    case '5':
-      return authority;
-    default:
-      return false;
+    case '5': return authority;
+    default: return false;
   }
 }
 
@@ -93,6 +96,7 @@ int main(int argc, char** argv) {
   bool sortKeys = false;
   std::string outputPath;
   std::string inputPath;
+  std::vector<std::pair<std::string, bool>> switches;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     if (a == "-n") {
@@ -105,6 +109,15 @@ int main(int argc, char** argv) {
       sortKeys = true;
     } else if (a == "-o" && i + 1 < argc) {
       outputPath = argv[++i];
+    } else if (a == "--set" && i + 1 < argc) {
+      const std::string_view setting = argv[++i];
+      const size_t equals = setting.find('=');
+      const std::string_view value = equals == std::string_view::npos ? "" : setting.substr(equals + 1);
+      if (value != "true" && value != "false") {
+        std::fprintf(stderr, "vellory-marc: --set needs NAME=true or NAME=false, not %s\n", argv[i]);
+        return 2;
+      }
+      switches.emplace_back(std::string(setting.substr(0, equals)), value == "true");
     } else if (a == "-h" || a == "--help") {
       Usage(stdout);
       return 0;
@@ -145,6 +158,22 @@ int main(int argc, char** argv) {
   const bool tty = isatty(fileno(stderr)) != 0;
 
   Utf8MarcRecordClass record;
+  // The switches hold for this run only: the object has no IniFilePath,
+  // so the setters write no settings file.
+  for (const auto& [name, value] : switches) {
+    if (name == "RemoveDuplicateOclcNumbers") {
+      record.RemoveDuplicateOclcNumbers(value);
+    } else if (name == "RemoveOclcAlphabeticPrefix") {
+      record.RemoveOclcAlphabeticPrefix(value);
+    } else if (name == "OclcNumbersHaveLeadingZeroes") {
+      record.OclcNumbersHaveLeadingZeroes(value);
+    } else if (name == "RdaReCast502Fields") {
+      record.RdaReCast502Fields(value);
+    } else {
+      std::fprintf(stderr, "vellory-marc: --set: no switch %s\n", name.c_str());
+      return 2;
+    }
+  }
   // A block is written once it reaches 1 MiB; the room past that takes the
   // record that passes the mark without moving the block.
   constexpr size_t kBlock = 1 << 20;
@@ -245,6 +274,12 @@ int main(int argc, char** argv) {
     std::fprintf(report, "  %lld x %s\n", static_cast<long long>(count), kind.c_str());
   for (const auto& [kind, count] : alterations)
     std::fprintf(report, "  %lld read with: %s\n", static_cast<long long>(count), kind.c_str());
+  if (record.RemoveDuplicateOclcNumbers())
+    std::fprintf(report, "  %lld 035 fields dropped as duplicate OCLC numbers\n",
+                 static_cast<long long>(record.DuplicateOclcFieldsDropped()));
+  if (record.RdaReCast502Fields())
+    std::fprintf(report, "  %lld 502 fields recast into subfields\n",
+                 static_cast<long long>(record.ThesisNotesRecast()));
   if (readFailed || writeFailed) return 2;
   return refused > 0 || notWritten > 0 ? 1 : 0;
 }

@@ -28,8 +28,19 @@ std::vector<MapMember> BuildMembers() {
       {"ConvertISBN13To10", "isbn", [](Utf8MarcRecordClass& r, Args a) { return r.ConvertISBN13To10(Arg(a, 0)); }},
       {"NormalizeCallNumber", "call number, type",
        [](Utf8MarcRecordClass& r, Args a) { return r.NormalizeCallNumber(Arg(a, 0), Arg(a, 1)); }},
+      {"NormalizeOclcNumber", "text (prints True and the standard form, or False)",
+       [](Utf8MarcRecordClass& r, Args a) {
+         std::string form;
+         return r.NormalizeOclcNumber(Arg(a, 0), form) ? "True\t" + form : std::string("False");
+       }},
       {"NormalizeStandardNumber", "tag, text",
        [](Utf8MarcRecordClass& r, Args a) { return r.NormalizeStandardNumber(Arg(a, 0), Arg(a, 1)); }},
+      {"ParseThesisNote", "note, Date 1 (prints the code, degree, institution, date, other information)",
+       [](Utf8MarcRecordClass& r, Args a) {
+         std::string degree, institution, date, misc;
+         const int32_t code = r.ParseThesisNote(Arg(a, 0), Arg(a, 1), degree, institution, date, misc, false);
+         return std::to_string(code) + "\t" + degree + "\t" + institution + "\t" + date + "\t" + misc;
+       }},
       {"SortFormLetterPart", "text (prints letters, digitFollows, rest)",
        [](Utf8MarcRecordClass& r, Args a) {
          std::string text = Arg(a, 0), letters;

@@ -1,0 +1,26 @@
+// OCLC control numbers of 035 $a: the recogniser that gives their one
+// standard form. SfdAdd uses it to store the standard form and to drop a
+// second 035 with the same number (RemoveDuplicateOclcNumbers).
+#include <string>
+#include <string_view>
+
+#include "marc/record_internal.h"
+#include "marc/utf8_marc_record_class.h"
+#include "text/module_utils.h"
+
+namespace vellory {
+
+bool Utf8MarcRecordClass::NormalizeOclcNumber(std::string_view text, std::string& standardForm) {
+  bool oclc = text.size() >= 7 && EqualsIgnoreAsciiCase(text.substr(0, 7), "(OCoLC)");
+  if (!oclc) {
+    const std::string_view prefix = text.substr(0, 3);
+    oclc = prefix == "ocm" || prefix == "ocl" || prefix == "ocn";
+  }
+  // "oc" and a digit 1-9, or "oc" alone.
+  if (!oclc) oclc = text.substr(0, 2) == "oc" && (text.size() == 2 || (text[2] >= '1' && text[2] <= '9'));
+  if (!oclc) return false;
+  standardForm = FormatOclcNumber(text, oclcNumbersHaveLeadingZeroes_, !removeOclcAlphabeticPrefix_, true);
+  return true;
+}
+
+}  // namespace vellory
