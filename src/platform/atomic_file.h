@@ -24,6 +24,12 @@ namespace vellory {
 constexpr mode_t kPrivateFileMode = 0600;
 // Mode for ordinary output files; the process umask is applied to it.
 constexpr mode_t kOutputFileMode = 0666;
+// Mode for files others may read but not change (a theme saved for
+// sharing); the process umask is applied to it.
+constexpr mode_t kSharedFileMode = 0644;
+
+// The process umask, read without changing it.
+mode_t ProcessUmask();
 
 // What a write does when the target name is a symbolic link.
 enum class LinkPolicy {

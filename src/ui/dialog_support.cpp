@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QScreen>
 
+#include "platform/folders.h"
 #include "platform/yield_hook.h"
 
 namespace vellory {
@@ -33,6 +36,29 @@ void SetBusyCursor(bool busy) {
     while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
   }
   QApplication::processEvents();
+}
+
+namespace {
+QString& LastDialogFolder() {
+  static QString folder;
+  return folder;
+}
+}  // namespace
+
+QString FileDialogFolder(const QString& current) {
+  if (!current.isEmpty()) {
+    const QFileInfo named(current);
+    if (named.isDir()) return named.absoluteFilePath();
+    if (named.absoluteDir().exists() && named.isAbsolute()) return named.absolutePath();
+  }
+  if (!LastDialogFolder().isEmpty() && QFileInfo(LastDialogFolder()).isDir()) return LastDialogFolder();
+  return QString::fromStdString(DocumentsFolder().string());
+}
+
+void RememberFileDialogChoice(const QString& chosen) {
+  if (chosen.isEmpty()) return;
+  const QFileInfo info(chosen);
+  LastDialogFolder() = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
 }
 
 }  // namespace vellory

@@ -38,4 +38,11 @@ void SetBusyCursor(bool busy);
 // The help button's caption and tool tip.
 inline constexpr const char* kHelpToolTip = " Go to online help ";
 
+// The folder a file dialog opens in: the folder of `current` (a file or a
+// folder a box names) when it exists, else the folder the last dialog
+// chose, else the user's documents folder; never the working folder.
+QString FileDialogFolder(const QString& current = QString());
+// Remembers the folder of a path a file dialog chose.
+void RememberFileDialogChoice(const QString& chosen);
+
 }  // namespace vellory

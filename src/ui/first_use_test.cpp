@@ -138,6 +138,43 @@ TEST(FirstUse, ANewThemeLeavesTheTopContainerListsEmpty) {
   EXPECT_EQ(w.txtGeneric(20)->text(), "");
 }
 
+// The file dialogs open in the documents folder, then where the last one
+// chose, and where the box's own file is; never in the working folder.
+TEST(FirstUse, FileDialogsOpenInTheDocumentsFolderOrTheLastOneUsed) {
+  testing::ScratchFolder documents, other;
+  const QByteArray saved = qgetenv("XDG_DOCUMENTS_DIR");
+  qputenv("XDG_DOCUMENTS_DIR", QByteArray::fromStdString(documents.Path().string()));
+  Program p;
+  MainWindow& w = *p.Window;
+  p.NewTheme("Smith labels");
+  w.txtGeneric(2)->setText("");
+  w.txtGeneric(4)->setText("");
+  std::vector<std::string> starts;
+  std::string answer;
+  w.WindowHooks.OpenFileDialog = [&](MainWindow&, const QString&, const QString&, QString& path) {
+    starts.push_back(path.toStdString());
+    path = QString::fromStdString(answer);
+    return true;
+  };
+  const std::string inventory = (other.Path() / "Inventory.txt").string();
+  testing::WriteAll(inventory, "1\t1\tLetters\r\n");
+  answer = inventory;
+  w.Command1_Click(0);  // the source file's Browse
+  EXPECT_EQ(w.txtGeneric(2)->text().toStdString(), inventory);
+  answer = (other.Path() / "Folder_4x1_20up.01.rtf").string();
+  w.Command1_Click(4);  // the prototype folder's Browse, its box empty
+  answer = "";
+  w.Command1_Click(0);  // again: where the source file is
+  ASSERT_EQ(starts.size(), 3u);
+  EXPECT_EQ(starts[0], documents.Path().string());
+  EXPECT_EQ(starts[1], other.Path().string());
+  EXPECT_EQ(starts[2], other.Path().string());
+  if (saved.isNull())
+    qunsetenv("XDG_DOCUMENTS_DIR");
+  else
+    qputenv("XDG_DOCUMENTS_DIR", saved);
+}
+
 // The labels, check boxes and buttons of a dialog whose text is wider than
 // the control.
 std::vector<std::string> CutTexts(QWidget* dialog) {

@@ -20,6 +20,7 @@
 #include "platform/folders.h"
 #include "platform/text_measurer.h"
 #include "platform/yield_hook.h"
+#include "ui/dialog_support.h"
 #include "ui/line_width.h"
 #include "ui/main_window.h"
 #include "ui/online_help.h"
@@ -140,15 +141,19 @@ void MainWindow::Form_Load() {
 void MainWindow::Command1_Click(int index) {
   switch (index) {
     case 0: {  // source file
-      QString path;
+      // The dialog opens where the source is, else in the last folder a
+      // dialog chose, else in the documents folder.
+      const QString start = FileDialogFolder(txtGeneric(2)->text());
+      QString path = start;
       const bool ok =
           WindowHooks.OpenFileDialog
               ? WindowHooks.OpenFileDialog(*this, "Find source file",
                                            "Text files (*.txt);;Spreadsheets (*.xlsx);;All files (*)", path)
-              : !(path = QFileDialog::getOpenFileName(this, "Find source file", QString(),
+              : !(path = QFileDialog::getOpenFileName(this, "Find source file", start,
                                                       "Text files (*.txt);;Spreadsheets (*.xlsx);;All files (*)"))
                      .isEmpty();
-      if (!ok || path.isEmpty()) return;
+      if (!ok || path.isEmpty() || path == start) return;
+      RememberFileDialogChoice(path);
       if (path != txtGeneric(2)->text()) {
         gTheme.General.SourceFileWorksheetsAll.clear();
         gTheme.General.SourceFileWorksheetStatus = InspectionNone;
@@ -218,13 +223,14 @@ void MainWindow::Command1_Click(int index) {
       return;
     }
     case 4: {  // prototype folder
-      QString path;
+      const QString start = FileDialogFolder(txtGeneric(4)->text());
+      QString path = start;
       const bool ok =
           WindowHooks.OpenFileDialog
               ? WindowHooks.OpenFileDialog(*this, "Find prototype files", "RTF (*.rtf)", path)
-              : !(path = QFileDialog::getOpenFileName(this, "Find prototype files", QString(), "RTF (*.rtf)"))
-                     .isEmpty();
-      if (!ok || path.isEmpty()) return;
+              : !(path = QFileDialog::getOpenFileName(this, "Find prototype files", start, "RTF (*.rtf)")).isEmpty();
+      if (!ok || path.isEmpty() || path == start) return;
+      RememberFileDialogChoice(path);
       const qsizetype slash = path.lastIndexOf('/');
       txtGeneric(4)->setText(slash >= 0 ? path.left(slash + 1) : path);
       return;

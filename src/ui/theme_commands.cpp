@@ -1,9 +1,17 @@
 #include "ui/theme_commands.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "marc/marc_record_global.h"
+#include "platform/atomic_file.h"
 #include "text/ini.h"
 #include "ui/master_ini.h"
 #include "ui/theme_capture.h"
@@ -234,6 +242,44 @@ void ThemeCatalog::DeleteTheme() {
   SelectTheme(0);
 }
 
+namespace {
+
+// Whether an INI text gives any key named like a password a value.
+bool HoldsPassword(const std::string& text) {
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    std::string key = line.substr(0, eq);
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string value = Trim(line.substr(eq + 1));
+    if (key.find("password") != std::string::npos && !value.empty() && value != "\"\"") return true;
+  }
+  return false;
+}
+
+// A theme file saved for sharing is readable by others (0644 less the
+// umask), unless it holds a password: then it keeps the 0600 of the
+// settings files it was written as. A name that is a link is left as the
+// write left it.
+void MakeShareable(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in.good() && !in.eof()) return;
+  if (HoldsPassword(text.str())) return;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fchmod(fd, kSharedFileMode & ~ProcessUmask());
+  ::close(fd);
+}
+
+}  // namespace
+
 void ThemeCatalog::SaveThemeToFile() {
   std::string path;
   if (!FileDialog || !FileDialog(true, path) || path.empty()) return;
@@ -244,7 +290,7 @@ void ThemeCatalog::SaveThemeToFile() {
                 MessageButtons::YesNo, MessageIcon::None) != MessageAnswer::Yes)
       return;
   }
-  SaveTheme(state_, window_, path, &ui_, nullptr, true);
+  if (SaveTheme(state_, window_, path, &ui_, nullptr, true)) MakeShareable(path);
 }
 
 void ThemeCatalog::AddThemeFromFile() {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/atomic_file.h"
 
 #include "text/ini.h"
 #include "ui/master_ini.h"
@@ -155,6 +158,11 @@ TEST(ThemeCommands, SaveToFileThenAddFromFileReproducesTheTheme) {
     DeleteTemporarySource(bench.State);
     own = ReadAll(exported);
     EXPECT_EQ(own.find("[Other]"), std::string::npos);
+    // Saved for sharing: others may read it (it holds no password).
+    struct stat st {};
+    ASSERT_EQ(::stat(exported.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, kSharedFileMode & ~ProcessUmask());
+    EXPECT_NE(st.st_mode & 0044, 0u);
   }
 
   SettingsFolderScope second;

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 
 #include "platform/yield_hook.h"
+#include "ui/dialog_support.h"
 #include "ui/main_window.h"
 #include "ui/theme_capture.h"
 #include "ui/theme_load.h"
@@ -277,10 +278,14 @@ std::unique_ptr<ThemeWiring> InstallThemeHooks(MainWindow& window, ThemeState& s
   ThemeCatalog* catalog = wiring->Catalog.get();
   QtThemeWindow* view = wiring->View.get();
   catalog->FileDialog = [&window](bool save, std::string& path) {
-    QString chosen = save ? QFileDialog::getSaveFileName(&window, QString(), QString(), "All files (*)", nullptr,
+    // A shared theme file is saved to, and read from, the documents folder
+    // or the last folder a dialog chose.
+    const QString start = FileDialogFolder();
+    QString chosen = save ? QFileDialog::getSaveFileName(&window, QString(), start, "All files (*)", nullptr,
                                                          QFileDialog::DontConfirmOverwrite)
-                          : QFileDialog::getOpenFileName(&window, QString(), QString(), "All files (*)");
+                          : QFileDialog::getOpenFileName(&window, QString(), start, "All files (*)");
     if (chosen.isEmpty()) return false;
+    RememberFileDialogChoice(chosen);
     path = chosen.toStdString();
     return true;
   };
