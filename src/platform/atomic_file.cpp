@@ -75,8 +75,6 @@ constexpr size_t kBufferSize = 1 << 16;
 
 }  // namespace
 
-mode_t ProcessUmask() { return CurrentUmask(); }
-
 void SetAtomicWriteHookForTesting(std::function<bool(const fs::path&)> hook) { Hook() = std::move(hook); }
 
 bool SyncFolder(const fs::path& folder) {

@@ -28,9 +28,6 @@ constexpr mode_t kOutputFileMode = 0666;
 // sharing); the process umask is applied to it.
 constexpr mode_t kSharedFileMode = 0644;
 
-// The process umask, read without changing it.
-mode_t ProcessUmask();
-
 // What a write does when the target name is a symbolic link.
 enum class LinkPolicy {
   // The file the link points to is replaced and the link stays (settings

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -262,6 +263,17 @@ bool HoldsPassword(const std::string& text) {
   return false;
 }
 
+// The process umask as it is now, read without changing it.
+mode_t UmaskNow() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.starts_with("Umask:")) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+  const mode_t old = ::umask(022);
+  ::umask(old);
+  return old;
+}
+
 // A theme file saved for sharing is readable by others (0644 less the
 // umask), unless it holds a password: then it keeps the 0600 of the
 // settings files it was written as. A name that is a link is left as the
@@ -274,7 +286,7 @@ void MakeShareable(const std::string& path) {
   if (HoldsPassword(text.str())) return;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return;
-  (void)::fchmod(fd, kSharedFileMode & ~ProcessUmask());
+  (void)::fchmod(fd, kSharedFileMode & ~UmaskNow());
   ::close(fd);
 }
 

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/atomic_file.h"
-
 #include "text/ini.h"
 #include "ui/master_ini.h"
 #include "ui/testing/theme_fixture.h"
@@ -152,7 +150,9 @@ TEST(ThemeCommands, SaveToFileThenAddFromFileReproducesTheTheme) {
       return true;
     };
     bench.Ui.AskAnswers = {MessageAnswer::Yes};  // replace the existing file
+    const mode_t umask = ::umask(022);             // as a desktop session has it
     bench.Catalog.cmdTheme_Click(3);
+    ::umask(umask);
     EXPECT_EQ(bench.Ui.Texts(Kind::Ask).size(), 1u);
     EXPECT_FALSE(bench.State.ThemeChanged);
     DeleteTemporarySource(bench.State);
@@ -161,8 +161,7 @@ TEST(ThemeCommands, SaveToFileThenAddFromFileReproducesTheTheme) {
     // Saved for sharing: others may read it (it holds no password).
     struct stat st {};
     ASSERT_EQ(::stat(exported.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, kSharedFileMode & ~ProcessUmask());
-    EXPECT_NE(st.st_mode & 0044, 0u);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
   }
 
   SettingsFolderScope second;

@@ -25,7 +25,8 @@ class UpDown : public QWidget {
   int Value() const { return value_; }
 
   // False, with the value unchanged, when v lies outside Min..Max.
-  bool SetValue(int v);
+  // Invokable by name, so that the end-to-end script can set it.
+  Q_INVOKABLE bool SetValue(int v);
   // Sets the range; a value outside the new range is brought to its nearer
   // end (and valueChanged fires). A minimum above the maximum is refused.
   bool SetRange(int min, int max);

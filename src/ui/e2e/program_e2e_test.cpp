@@ -49,8 +49,10 @@ const std::string kInventory = std::string(VELLORY_TESTDATA_DIR) + "/labels/tab_
   } while (0)
 
 // Runs the program under xvfb-run with the script plugin; `cancel` presses
-// Cancel during the review.
-testing::CommandResult RunProgram(const ScratchFolder& settings, const ScratchFolder& out, bool cancel) {
+// Cancel during the review; `scenario` is another run of the script
+// ("plain": no review, "sequential": sequential box labels).
+testing::CommandResult RunProgram(const ScratchFolder& settings, const ScratchFolder& out, bool cancel,
+                                  const std::string& scenario = "review", const std::string& inventory = kInventory) {
   // The program's own leak check must not fail it for caches of the font
   // and display libraries it starts.
   const fs::path suppressions = out.Path() / "leaks.supp";
@@ -60,8 +62,9 @@ testing::CommandResult RunProgram(const ScratchFolder& settings, const ScratchFo
   testing::CommandResult run = testing::RunCommand(
       {"xvfb-run", "-a", "-s", "-screen 0 1600x1200x24", "env", "-u", "QT_QPA_PLATFORM",
        "VELLORY_CONFIG_DIR=" + settings.Path().string(), "QT_PLUGIN_PATH=" + std::string(VELLORY_SCRIPT_PLUGINS),
-       "QT_QPA_GENERIC_PLUGINS=velloryscript", "VELLORY_E2E_INVENTORY=" + kInventory,
+       "QT_QPA_GENERIC_PLUGINS=velloryscript", "VELLORY_E2E_INVENTORY=" + inventory,
        "VELLORY_E2E_OUTPUT=" + out.Folder(), std::string("VELLORY_E2E_CANCEL=") + (cancel ? "1" : "0"),
+       "VELLORY_E2E_SCENARIO=" + scenario,
        "LSAN_OPTIONS=suppressions=" + suppressions.string(), VELLORY_PROGRAM},
       180);
   fs::remove(suppressions);
@@ -102,6 +105,39 @@ TEST(ProgramEndToEnd, CancelDuringTheReviewEndsTheProgramWithExitCodeZero) {
   EXPECT_NE(run.Output.find("e2e: Cancel reads &Cancel"), std::string::npos) << run.Output;
   // The folder labels, written whole before the review, are kept; no box labels follow.
   EXPECT_EQ(out.Names(".rtf"), std::vector<std::string>{"tab_header.Folder.00001.rtf"});
+}
+
+// An inventory of boxes only (box numbers, no folder numbers): the box
+// labels, one per box, and no folder labels.
+TEST(ProgramEndToEnd, BoxOnlyInventoryGivesItsBoxLabels) {
+  REQUIRE_TOOLS();
+  ScratchFolder settings, out, pdfs, profile;
+  const testing::CommandResult run =
+      RunProgram(settings, out, false, "plain", std::string(VELLORY_TESTDATA_DIR) + "/labels/box_only.txt");
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  const std::vector<std::string> rtf = out.Names(".rtf");
+  ASSERT_EQ(rtf, std::vector<std::string>{"box_only.Box.00001.rtf"}) << run.Output;
+  ASSERT_TRUE(testing::ConvertToPdf({(out.Path() / rtf[0]).string()}, pdfs.Path().string(), profile.Path().string()));
+  const std::string boxes = Squeezed(AllText((pdfs.Path() / "box_only.Box.00001.pdf").string()));
+  for (const char* text : {"Box 1", "Box 2", "Box 3", "Smith papers"})
+    EXPECT_NE(boxes.find(text), std::string::npos) << text << " in " << boxes;
+}
+
+// Sequential box labels with the caption "Carton": the window says so, and
+// the labels read "Carton 110" to "Carton 112".
+TEST(ProgramEndToEnd, SequentialCartonsReadCarton110) {
+  REQUIRE_TOOLS();
+  ScratchFolder settings, out, pdfs, profile;
+  const testing::CommandResult run = RunProgram(settings, out, false, "sequential");
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_NE(run.Output.find("e2e: the first number reads From carton #:"), std::string::npos) << run.Output;
+  const std::vector<std::string> rtf = out.Names(".rtf");
+  ASSERT_EQ(rtf, std::vector<std::string>{"BoxLabelsOnly.Box.00001.rtf"}) << run.Output;
+  ASSERT_TRUE(testing::ConvertToPdf({(out.Path() / rtf[0]).string()}, pdfs.Path().string(), profile.Path().string()));
+  const std::string boxes = Squeezed(AllText((pdfs.Path() / "BoxLabelsOnly.Box.00001.pdf").string()));
+  for (const char* text : {"Carton 110", "Carton 111", "Carton 112"})
+    EXPECT_NE(boxes.find(text), std::string::npos) << text << " in " << boxes;
+  EXPECT_EQ(boxes.find("Box 11"), std::string::npos) << boxes;
 }
 
 }  // namespace

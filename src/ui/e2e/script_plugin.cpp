@@ -9,7 +9,9 @@
 // Paths come from the environment: VELLORY_E2E_INVENTORY (the source file)
 // and VELLORY_E2E_OUTPUT (the output folder). With VELLORY_E2E_CANCEL=1 the
 // user presses the main window's "&Cancel" during the review instead of
-// choosing a starting label.
+// choosing a starting label. VELLORY_E2E_SCENARIO chooses another run:
+// "plain" produces the labels without a review, "sequential" produces the
+// sequential box labels 110 to 112 with the caption "Carton".
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,8 +19,11 @@
 #include <QGenericPlugin>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
+#include <QMetaObject>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -57,6 +62,9 @@ class Script : public QObject {
     const QString inventory = qEnvironmentVariable("VELLORY_E2E_INVENTORY");
     const QString output = qEnvironmentVariable("VELLORY_E2E_OUTPUT");
     const bool cancel = qEnvironmentVariable("VELLORY_E2E_CANCEL") == "1";
+    const QString scenario = qEnvironmentVariable("VELLORY_E2E_SCENARIO");
+    const bool review = scenario.isEmpty() || scenario == "review";
+    const bool sequential = scenario == "sequential";
     steps_ = {
         {"the main window is ready",
          [] {
@@ -83,7 +91,7 @@ class Script : public QObject {
                               rename->isEnabled() && !Shown("VelloryInputBox");
            return Steady(shown);
          },
-         [inventory, output] {
+         [inventory, output, review, sequential] {
            const char* main = "frmVelloryMain";
            In<QLineEdit>(main, "txtGeneric_9")->setText("Smith papers");
            In<QLineEdit>(main, "txtGeneric_1")->setText("MS 12");
@@ -92,7 +100,15 @@ class Script : public QObject {
            In<QComboBox>(main, "cmbColumn_4")->setCurrentIndex(1);  // box number: A
            In<QComboBox>(main, "cmbColumn_1")->setCurrentIndex(2);  // folder number: B
            In<QComboBox>(main, "cmbColumn_6")->setCurrentIndex(3);  // title: C
-           In<QCheckBox>(main, "chkGeneric_1")->setChecked(true);   // review box labels
+           In<QCheckBox>(main, "chkGeneric_1")->setChecked(review);  // review box labels
+           if (sequential) {
+             In<QRadioButton>(main, "optBehavior_1")->setChecked(true);  // only sequential box labels
+             In<QLineEdit>(main, "txtGeneric_11")->setText("Carton");
+             QMetaObject::invokeMethod(In<QWidget>(main, "updUpDown_12"), "SetValue", Q_ARG(int, 112));
+             QMetaObject::invokeMethod(In<QWidget>(main, "updUpDown_11"), "SetValue", Q_ARG(int, 110));
+             auto* from = In<QLabel>(main, "Label1_62");
+             std::printf("e2e: the first number reads %s\n", from ? from->text().toUtf8().constData() : "(none)");
+           }
          }},
         {"the theme has no problems",
          [] {
@@ -101,6 +117,13 @@ class Script : public QObject {
            return errors && errors->count() == 0 && produce && produce->isEnabled();
          },
          [] { ClickLater(In<QPushButton>("frmVelloryMain", "Command1_1")); }},
+    };
+    // Without a review the run ends the program by itself.
+    if (!review) {
+      Start();
+      return;
+    }
+    steps_.insert(steps_.end(), {
         {"the box labels are shown for review", [] { return Shown("frmBoxReview") != nullptr; },
          [cancel] {
            QLineEdit* line = In<QLineEdit>("frmBoxReview", "txtBoxLabel_0");
@@ -128,13 +151,17 @@ class Script : public QObject {
            return b && !Shown("frmChooseLabel") && b->text() == "First page start at label 2";
          },
          [] { ClickLater(In<QPushButton>("frmBoxReview", "Command1_0")); }},
-    };
+    });
+    Start();
+  }
+
+ private:
+  void Start() {
     clock_.start();
     connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
     timer_.start(50);
   }
 
- private:
   void Poll() {
     if (next_ >= steps_.size()) return;  // the program ends by itself
     const Step& s = steps_[next_];
