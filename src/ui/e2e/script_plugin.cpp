@@ -11,7 +11,9 @@
 // user presses the main window's "&Cancel" during the review instead of
 // choosing a starting label. VELLORY_E2E_SCENARIO chooses another run:
 // "plain" produces the labels without a review, "sequential" produces the
-// sequential box labels 110 to 112 with the caption "Carton".
+// sequential box labels 110 to 112 with the caption "Carton". With
+// VELLORY_E2E_SHOT set to a file name, the review shows a long warning line
+// and the dialog's picture is saved there (tools/make_review_screenshot.sh).
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -128,6 +130,13 @@ class Script : public QObject {
          [cancel] {
            QLineEdit* line = In<QLineEdit>("frmBoxReview", "txtBoxLabel_0");
            line->setText("Smith papers reviewed");
+           const QString shot = qEnvironmentVariable("VELLORY_E2E_SHOT");
+           if (!shot.isEmpty()) {
+             In<QLineEdit>("frmBoxReview", "txtBoxLabel_14")->setText("RESTRICTED: ask the archivist first");
+             QApplication::processEvents();
+             const bool saved = Shown("frmBoxReview")->grab().save(shot);
+             std::printf("e2e: the review's picture %s\n", saved ? "is saved" : "could not be saved");
+           }
            if (cancel) {
              // The main window's Exit reads "&Cancel" during the run.
              QPushButton* exit = nullptr;
