@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <filesystem>
 #include <system_error>
 
@@ -17,6 +18,17 @@
 #include "ui/window_state.h"
 
 namespace vellory {
+
+// The behaviour decides the data mapping tab and the warning choices: a
+// source file that a theme reading from ArchivesSpace still names (as one
+// made "New from" a text theme does) is kept for a switch back to it, and
+// arranges neither while the theme reads from ArchivesSpace.
+namespace {
+bool SourceArrangesTheMapping(const MainWindow& w) {
+  QRadioButton* archivesSpace = w.optBehavior(2);
+  return archivesSpace == nullptr || !archivesSpace->isChecked();
+}
+}  // namespace
 
 namespace {
 
@@ -80,7 +92,7 @@ bool Inspect(MainWindow& w, const std::string& path, bool first, bool& exportFou
         }
       }
       exportFound = true;
-      w.ShowAsDataMapping();
+      if (SourceArrangesTheMapping(w)) w.ShowAsDataMapping();
     }
     if (first) added->setSelected(true);
   }
@@ -168,7 +180,7 @@ void SourceFileChanged(MainWindow& w) {
       switch (g.SourceFileWorksheetStatus) {
         case InspectionNone: closing = Inspect(w, path, false, exportFound, keep); break;
         case InspectionAsExport:
-          w.ShowAsDataMapping();
+          if (SourceArrangesTheMapping(w)) w.ShowAsDataMapping();
           exportFound = true;
           keep = 0;
           break;
@@ -176,8 +188,10 @@ void SourceFileChanged(MainWindow& w) {
       }
     }
     if (!closing) return;
-    w.OfferRestrictionsOption(g.SourceFileWorksheetStatus == InspectionAsExport);
-    w.ArrangeDataMappingTab(exportFound, false, keep);
+    if (SourceArrangesTheMapping(w)) {
+      w.OfferRestrictionsOption(g.SourceFileWorksheetStatus == InspectionAsExport);
+      w.ArrangeDataMappingTab(exportFound, false, keep);
+    }
     list->setVisible(true);
     if (QLabel* caption = w.Label1(72)) caption->setVisible(true);
     SetBusyCursor(false);
@@ -185,8 +199,10 @@ void SourceFileChanged(MainWindow& w) {
     return;
   }
   if (path.empty()) return;
-  w.OfferRestrictionsOption(false);
-  w.ArrangeDataMappingTab(false, false, 0);
+  if (SourceArrangesTheMapping(w)) {
+    w.OfferRestrictionsOption(false);
+    w.ArrangeDataMappingTab(false, false, 0);
+  }
   list->setVisible(false);
   if (QLabel* caption = w.Label1(72)) caption->setVisible(false);
 }

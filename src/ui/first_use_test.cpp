@@ -175,6 +175,36 @@ TEST(FirstUse, FileDialogsOpenInTheDocumentsFolderOrTheLastOneUsed) {
     qputenv("XDG_DOCUMENTS_DIR", saved);
 }
 
+// An ArchivesSpace theme that still names a source file (as one made "New
+// from" a text theme does) loads with the ArchivesSpace names on the data
+// mapping tab and "If any restrictions" offered and chosen as stored.
+TEST(FirstUse, AnArchivesSpaceThemeNamingASourceFileLoadsInArchivesSpaceMode) {
+  Program p;
+  MainWindow& w = *p.Window;
+  p.NewTheme("Smith labels");
+  p.FillTheme(p.WriteInventory(3));
+  w.optBehavior(2)->setChecked(true);  // read directly from ArchivesSpace
+  ASSERT_TRUE(w.optApplyWarningLine(1)->isEnabled());
+  w.optApplyWarningLine(1)->setChecked(true);  // if any restrictions
+  w.Command1(7)->click();                      // save theme
+  // Another theme, then this one again: it loads from its file.
+  const int row = w.lstThemes()->currentRow();
+  w.lstThemes()->setCurrentRow(0);
+  ASSERT_EQ(w.txtGeneric(2)->text().toStdString(), "");
+  w.lstThemes()->setCurrentRow(row);
+  EXPECT_EQ(w.windowTitle(), "Print Vellory - Smith labels");
+  EXPECT_EQ(w.txtGeneric(2)->text().toStdString(), p.Out.Folder() + "Inventory.txt");
+  EXPECT_TRUE(w.optBehavior(2)->isChecked());
+  EXPECT_FALSE(w.lblColumn(0)->isHidden());  // the ArchivesSpace names
+  EXPECT_TRUE(w.cmbColumn(4)->isHidden());   // not the column letters
+  EXPECT_TRUE(w.optApplyWarningLine(1)->isEnabled());
+  EXPECT_TRUE(w.optApplyWarningLine(1)->isChecked());
+  // Back to the source file: its mapping and choices.
+  w.optBehavior(0)->setChecked(true);
+  EXPECT_FALSE(w.cmbColumn(4)->isHidden());
+  EXPECT_FALSE(w.optApplyWarningLine(1)->isEnabled());
+}
+
 // The labels, check boxes and buttons of a dialog whose text is wider than
 // the control.
 std::vector<std::string> CutTexts(QWidget* dialog) {

@@ -132,7 +132,7 @@ class Script : public QObject {
            line->setText("Smith papers reviewed");
            const QString shot = qEnvironmentVariable("VELLORY_E2E_SHOT");
            if (!shot.isEmpty()) {
-             In<QLineEdit>("frmBoxReview", "txtBoxLabel_14")->setText("RESTRICTED: ask the archivist first");
+             In<QLineEdit>("frmBoxReview", "txtBoxLabel_14")->setText("RESTRICTED: ask the archivist");
              QApplication::processEvents();
              const bool saved = Shown("frmBoxReview")->grab().save(shot);
              std::printf("e2e: the review's picture %s\n", saved ? "is saved" : "could not be saved");
