@@ -249,8 +249,8 @@ void CutSeriesCaption(const RunSettings& settings, TextMeasurer& m, FolderLabelS
     };
     text = codeText;
     if (!number.empty() || label.empty()) {
-      AppendPieces(text, {s6.StyleOn, label, s6.StyleOff, label.empty() ? "" : " ", s7.StyleOn, trimmed(number),
-                          "...", s7.StyleOff});
+      AppendPieces(text, {s6.StyleOn, label, s6.StyleOff, label.empty() ? "" : " ", s7.StyleOn, trimmed(number), "...",
+                          s7.StyleOff});
     } else {
       AppendPieces(text, {s6.StyleOn, trimmed(label), "...", s6.StyleOff});
     }
@@ -485,10 +485,7 @@ int32_t SoleFolderMarker(std::string_view line, size_t& at) {
 }
 
 void PassFolderLineWithoutMarker(RunContext& run, const FolderLabelState& st) {
-  if (run.Output.TraceOn) {
-    run.Trace("Top line written");
-    run.Trace("Line 2 written");
-  }
+  if (run.Output.TraceOn) run.TraceRepeated(kWrittenTrace);
   run.Theme.General.SeriesNumber = st.LabelSeriesNumber;
 }
 
@@ -500,7 +497,6 @@ void WriteFolderLabel(RunContext& run, std::string& text, FolderLabelState& st, 
   if (!line.HoldsStem()) {
     // Most lines hold no marker: only the trace and the series number.
     PassFolderLineWithoutMarker(run, st);
-    if (run.Output.TraceOn) run.Trace("Line 3 written");
     return;
   }
   if (!st.AreasKnown) {
@@ -609,7 +605,7 @@ void WriteFolderLabel(RunContext& run, std::string& text, FolderLabelState& st, 
     else
       FillArea(run, *run.Measurer, line, kFolderMarker3, st, st.Areas[2], false);
   }
-  if (run.Output.TraceOn) run.TraceLines(kWrittenTrace, 3);
+  if (run.Output.TraceOn) run.TraceRepeated(kWrittenTrace);
 }
 
 }  // namespace vellory

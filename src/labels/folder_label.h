@@ -88,17 +88,20 @@ struct FolderLabelState {
 
 // Fills the folder-label markers of one prototype line (called for every line
 // before it enters the held lines) and traces the line's "written" lines
-// (kWrittenTrace, or the end of it). What the file writer tells of the line
-// (state.SoleMarker) holds for this call only.
+// (kWrittenTrace, or "Line 3 written" for a blank label's first line). What
+// the file writer tells of the line (state.SoleMarker) holds for this call
+// only.
 void WriteFolderLabel(RunContext& run, std::string& line, FolderLabelState& state, HeldLines& held);
 // 1, 2 or 3 when the line holds one "Y" only and it begins folder marker 1,
 // 2 or 3 (its place then in `at`); else 0.
 int32_t SoleFolderMarker(std::string_view line, size_t& at);
-// What a prototype line leaves in the trace: "Top line written", "Line 2
-// written", "Line 3 written", each with its CR LF.
-inline constexpr std::string_view kWrittenTrace = "Top line written\r\nLine 2 written\r\nLine 3 written\r\n";
-// What WriteFolderLabel does with a line that holds no marker (the trace up
-// to line 3 and the series number).
+// What a prototype line leaves in the trace, its top line, line 2 and line 3
+// written, in one line traced through TraceRepeated: the lines of a run
+// without anything else traced between them make one line of the trace,
+// "... written (N times)".
+inline constexpr std::string_view kWrittenTrace = "Top line, line 2 and line 3 written";
+// What WriteFolderLabel does with a line that holds no marker (the trace and
+// the series number).
 void PassFolderLineWithoutMarker(RunContext& run, const FolderLabelState& state);
 
 // The folder caption of a row whose title is its ancestors' captions

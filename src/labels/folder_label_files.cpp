@@ -220,7 +220,7 @@ bool FillFolderFile(FolderFiles& files, PrototypeReader& reader, RtfOutputFile& 
         theme.General.SeriesNumber = st.LabelSeriesNumber;
         restoreSeries = false;
       }
-      if (run.Output.TraceOn) run.TraceLines(kWrittenTrace, 3);
+      if (run.Output.TraceOn) run.TraceRepeated(kWrittenTrace);
       held.ExchangeView(view, write);
       continue;
     }

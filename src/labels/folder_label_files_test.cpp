@@ -120,8 +120,9 @@ TEST(FolderLabelFiles, OutputIsCrLfWhateverThePrototypeLinesEndIn) {
 
 TEST(FolderLabelFiles, TheTraceTellsEachPrototypeLineAndLabelInOrder) {
   // Two labels a page, one row: the second label is blank. Each line of the
-  // prototype leaves its "written" lines in the trace (a blank label's first
-  // marker line only its last one), whether it holds a marker or not.
+  // prototype leaves its "written" line in the trace (a blank label's first
+  // marker line only "Line 3 written"), whether it holds a marker or not;
+  // the lines between two labels' lines make one line with their count.
   TinyRun t({1}, 2);
   t.WriteNumberedInventory(1);
   const std::string trace = (t.Out.Path() / "trace.txt").string();
@@ -132,23 +133,19 @@ TEST(FolderLabelFiles, TheTraceTellsEachPrototypeLineAndLabelInOrder) {
   std::string all = ReadAll(trace);
   for (size_t at = 0, end; (end = all.find("\r\n", at)) != std::string::npos; at = end + 2) {
     const std::string l = all.substr(at, end - at);
-    if (l.ends_with(" written") || l.starts_with("Blank label?") || l.starts_with("One set of data bits"))
+    if (l.find(" written") != std::string::npos || l.starts_with("Blank label?") ||
+        l.starts_with("One set of data bits"))
       got.push_back(l);
   }
-  const std::vector<std::string> plain = {"Top line written", "Line 2 written", "Line 3 written"};
-  std::vector<std::string> want;
-  auto add = [&want](const std::vector<std::string>& lines) { want.insert(want.end(), lines.begin(), lines.end()); };
-  for (int i = 0; i < 3; ++i) add(plain);  // the font table and the page count
-  add(plain);                              // "\pard"
-  add({"One set of data bits: False >Box 1 / Folder 1< caption: >Folder title 0001<", "Blank label? False"});
-  add(plain);  // YerLine1
-  add(plain);  // YerLine2
-  add(plain);  // YerLine3
-  add(plain);  // "\pard"
-  add({"One set of data bits: False >< caption: ><", "Blank label? True", "Line 3 written"});
-  add(plain);  // YerLine2 of the blank label
-  add(plain);  // YerLine3
-  add(plain);  // the closing brace
+  const std::vector<std::string> want = {
+      // The font table, the page count and "\pard".
+      "Top line, line 2 and line 3 written (4 times)",
+      "One set of data bits: False >Box 1 / Folder 1< caption: >Folder title 0001<", "Blank label? False",
+      // YerLine1, YerLine2, YerLine3 and "\pard".
+      "Top line, line 2 and line 3 written (4 times)", "One set of data bits: False >< caption: ><",
+      "Blank label? True", "Line 3 written",
+      // YerLine2 and YerLine3 of the blank label, the closing brace.
+      "Top line, line 2 and line 3 written (3 times)"};
   EXPECT_EQ(got, want);
 }
 

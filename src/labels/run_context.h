@@ -148,8 +148,8 @@ struct RowsAndContainers {
   // Caption of a line of the ArchivesSpace data file -> the object's own
   // title at its end (the top-container walk notes it for the reader).
   std::unordered_map<std::string, std::string> OwnTitles;
-  std::unordered_map<std::string, std::string> ResourceCaptions;    // gResourceCaptions
-  std::vector<ContainerSeriesList> ContainerSeries;                 // gContainerSeries (entry i at [i - 1])
+  std::unordered_map<std::string, std::string> ResourceCaptions;  // gResourceCaptions
+  std::vector<ContainerSeriesList> ContainerSeries;               // gContainerSeries (entry i at [i - 1])
 
   // Row types of the current row (read by the writers).
   std::string CurrentTopContainerType;  // gCurrentTopContainerType
@@ -221,6 +221,9 @@ class RunPorts {
   void TraceJoined(std::initializer_list<std::string_view> pieces) { trace_.Line(pieces); }
   // Appends `count` lines held in `lines`, each ending in CR LF already.
   void TraceLines(std::string_view lines, int count) { trace_.Lines(lines, count); }
+  // Appends a line (without CR LF) that comes many times in a row: a run of
+  // it with nothing else traced between is one line, "LINE (N times)".
+  void TraceRepeated(std::string_view line) { trace_.Repeat(line); }
   // Writes the traced lines out now (call before a modal question).
   void FlushTrace() { trace_.Flush(); }
   // True when a write to the trace failed (a full disk); the reason is in

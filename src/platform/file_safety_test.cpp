@@ -115,6 +115,33 @@ TEST_F(FileSafety, FilesInTheOutputFolderReplaceALinkAndNeverItsTarget) {
     }
     lines.Close();
     EXPECT_EQ(Slurp(path), want);
+
+    // A repeated line: a run of it is one line with its count, ended by any
+    // other line, by a different repeated line, by a flush and by the close;
+    // a trace created again forgets the run of the one before.
+    ASSERT_TRUE(lines.Create(path.string(), kOutputFileMode));
+    lines.Repeat("same");
+    lines.Line("other");
+    for (int i = 0; i < 3; ++i) lines.Repeat("same");
+    lines.Repeat("else");
+    lines.Repeat("else");
+    lines.Lines("two\r\n", 1);
+    for (int i = 0; i < 100000; ++i) lines.Repeat("same");
+    lines.Append("bytes\r\n");
+    lines.Repeat("same");
+    lines.Flush();
+    lines.Repeat("same");
+    lines.Repeat("same");
+    lines.Close();
+    EXPECT_EQ(Slurp(path),
+              "same\r\nother\r\nsame (3 times)\r\nelse (2 times)\r\ntwo\r\nsame (100000 times)\r\nbytes\r\n"
+              "same\r\nsame (2 times)\r\n");
+    ASSERT_TRUE(lines.Create(path.string(), kOutputFileMode));
+    lines.Repeat("same");
+    ASSERT_TRUE(lines.Create(path.string(), kOutputFileMode));
+    lines.Line("fresh");
+    lines.Close();
+    EXPECT_EQ(Slurp(path), "fresh\r\n");
   }
 
   // A hard link at the name: the other name keeps its bytes.

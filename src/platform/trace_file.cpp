@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/atomic_file.h"
@@ -31,6 +32,7 @@ bool TraceFile::Create(const std::string& path, mode_t mode, std::string* error)
   buffer_.Reserve(kFlushSize + 4096);
   flushedAtMs_ = CoarseMs();
   linesSinceClock_ = 0;
+  repeats_ = 0;
   return true;
 }
 
@@ -39,8 +41,22 @@ void TraceFile::LinesAdded() {
   if (buffer_.Size() >= kFlushSize || CoarseMs() - flushedAtMs_ >= kMaxHoldMs) Flush();
 }
 
+void TraceFile::EndRepeat() {
+  const int64_t n = repeats_;
+  repeats_ = 0;
+  if (n == 1) {
+    buffer_.AppendLine(repeated_);
+  } else {
+    char count[32];
+    const int len = std::snprintf(count, sizeof count, " (%lld times)", static_cast<long long>(n));
+    buffer_.AppendLine({repeated_, std::string_view(count, static_cast<size_t>(len))});
+  }
+  LineAdded();
+}
+
 bool TraceFile::Flush() {
   if (fd_ < 0) return !failed_;
+  if (repeats_ > 0) EndRepeat();
   size_t done = 0;
   while (!failed_ && done < buffer_.Size()) {
     ssize_t n = ::write(fd_, buffer_.Data() + done, buffer_.Size() - done);

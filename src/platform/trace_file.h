@@ -4,7 +4,8 @@
 // keeps the file complete up to the last line whenever someone may look.
 // The file replaces its name and never writes through a link. A write that
 // fails (a full disk) is remembered with its reason; the lines after it are
-// dropped.
+// dropped. A line traced many times in a row through Repeat is written once
+// with the count: "LINE (N times)".
 #pragma once
 
 #include <sys/types.h>
@@ -31,18 +32,21 @@ class TraceFile {
   // Appends the bytes as they are.
   void Append(std::string_view bytes) {
     if (fd_ < 0) return;
+    if (repeats_ > 0) EndRepeat();
     buffer_.Append(bytes);
     if (buffer_.Size() >= kFlushSize) Flush();
   }
   // Appends one line followed by CR LF.
   void Line(std::string_view line) {
     if (fd_ < 0) return;
+    if (repeats_ > 0) EndRepeat();
     buffer_.AppendLine(line);
     LineAdded();
   }
   // Appends one line made of the pieces, followed by CR LF.
   void Line(std::initializer_list<std::string_view> pieces) {
     if (fd_ < 0) return;
+    if (repeats_ > 0) EndRepeat();
     buffer_.AppendLine(pieces);
     LineAdded();
   }
@@ -50,9 +54,24 @@ class TraceFile {
   // LF (a run that traces the same few lines again and again).
   void Lines(std::string_view lines, int count) {
     if (fd_ < 0) return;
+    if (repeats_ > 0) EndRepeat();
     buffer_.Append(lines);
     linesSinceClock_ += count;
     if (buffer_.Size() >= kFlushSize || linesSinceClock_ >= kLinesPerClockCheck) LinesAdded();
+  }
+  // Appends one line (without its CR LF) that may come many times in a row:
+  // the same line traced again before anything else is counted, and the
+  // run is written as one line, "LINE" once, "LINE (N times)" for more,
+  // when anything else is traced, on Flush and on Close.
+  void Repeat(std::string_view line) {
+    if (fd_ < 0) return;
+    if (repeats_ > 0 && line == repeated_) {
+      ++repeats_;
+      return;
+    }
+    if (repeats_ > 0) EndRepeat();
+    repeated_.assign(line);
+    repeats_ = 1;
   }
   // Writes what is held. False once a write failed.
   bool Flush();
@@ -71,6 +90,8 @@ class TraceFile {
   static constexpr int kLinesPerClockCheck = 256;
   static constexpr int64_t kMaxHoldMs = 20;
   void LinesAdded();
+  // Writes the run of repeated lines held (see Repeat).
+  void EndRepeat();
   void LineAdded() {
     if (buffer_.Size() >= kFlushSize || ++linesSinceClock_ >= kLinesPerClockCheck) LinesAdded();
   }
@@ -79,7 +100,9 @@ class TraceFile {
   bool failed_ = false;
   int linesSinceClock_ = 0;
   int64_t flushedAtMs_ = 0;
-  ByteBuffer buffer_;  // the lines not yet written
+  ByteBuffer buffer_;     // the lines not yet written
+  std::string repeated_;  // the line Repeat counts, `repeats_` times so far
+  int64_t repeats_ = 0;
   std::string path_;
   std::string failure_;
 };
