@@ -13,6 +13,7 @@
 
 #include "marc/record_internal.h"
 #include "marc/utf8_marc_record_class.h"
+#include "platform/encoding.h"
 
 namespace vellory {
 
@@ -99,6 +100,28 @@ inline void ReadEntryNumbers(const char* entry, int64_t& length, int64_t& start)
   }
   length = ReadNumber(std::string_view(entry + 3, 4));
   start = ReadNumber(std::string_view(entry + 7, 5));
+}
+
+// True when the text is well-formed UTF-8: ASCII runs are passed eight
+// octets at a time, each other character read as a whole sequence.
+bool IsWellFormedUtf8(std::string_view text) {
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    if (i + 8 <= n) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    char32_t cp;
+    const size_t len = Utf8SequenceAt(text, i, cp);
+    if (len == 0) return false;
+    i += len;
+  }
+  return true;
 }
 
 bool IsThreeDigitTag(std::string_view tag) {
@@ -245,6 +268,7 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
   characterEncodingScheme_ = " ";
   fldsWithSfdsOutOfOrder_.clear();
   readAlterations_ = 0;
+  readKeptUnconverted_ = false;
   if (sMarcRecord.empty()) {
     isMarcErrorText_.clear();
     return;
@@ -290,11 +314,19 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
 
   // Character set of the record. Detection among the legacy sets waits for
   // the record-level conversions; until then a record not marked UTF-8 is
-  // read as UTF-8 too.
+  // read as UTF-8 when its data is well-formed UTF-8, and otherwise kept as
+  // it is: none of the UTF-8 steps below (the modifier letter, the
+  // decomposition with its Windows-1252 repairs, the double-width marks)
+  // may touch octets of another set.
   characterEncodingScheme_.assign(1, leader_[9]);
-  if (leader_[9] == 'a') currentCharacterSet_ = "U";
-
   const int64_t base = ReadNumber(text.substr(12, 5));
+  if (leader_[9] == 'a') {
+    currentCharacterSet_ = "U";
+  } else if (currentCharacterSet_ == "U") {
+    readKeptUnconverted_ = !IsWellFormedUtf8(text.substr(static_cast<size_t>(base)));
+  }
+  const bool utf8Steps = currentCharacterSet_ == "U" && !readKeptUnconverted_;
+
   const std::string wanted = ulcVariant_ ? std::string("ULC") : characterSetOut_;
   CharacterSetOut(CharacterSetIn());
 
@@ -302,7 +334,7 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
   // as texts of their own only when asked for.
   marcRecordIn_.assign(text);
   readBase_ = static_cast<size_t>(base);
-  if (currentCharacterSet_ == "U") {
+  if (utf8Steps) {
     // U+02BE (CA BE) is read as U+02BC (CA BC); both are two octets, so no
     // directory position moves.
     const std::string_view data = ReadDataArea();
@@ -317,14 +349,14 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
   // The numbers of the directory entries, as the check that passed read
   // them.
   LoadFieldsFromDirectory(checkedEntries_);
-  if (currentCharacterSet_ == "U" && !disableUtf8Decomposition_) {
+  if (utf8Steps && !disableUtf8Decomposition_) {
     AutoDecomposeUtf8Record();
     if (charactersDecomposed_) readAlterations_ |= kReadCharactersDecomposed;
   }
 
   if (wanted != (ulcVariant_ ? std::string("ULC") : characterSetOut_)) {
     CharacterSetOut(wanted);
-  } else if (utf8Mode_ && HoldsDoubleMarksToAdjust(ReadDataArea())) {
+  } else if (utf8Mode_ && !readKeptUnconverted_ && HoldsDoubleMarksToAdjust(ReadDataArea())) {
     // Double-width marks and pairs of half marks take the form the object
     // asks for. The marks are UTF-8: a record in a single-byte set is left
     // alone, and a record without any mark costs one scan.

@@ -182,6 +182,73 @@ TEST_F(RecordReadWriteTest, CorpusRoundTripsOctetForOctet) {
   EXPECT_EQ(output, "40\n");
 }
 
+TEST_F(RecordReadWriteTest, Marc8RecordsUnderABlankLeader09AreKeptAsTheyAre) {
+  // MARC-8 records (Latin with marks, the degree sign, Greek, Cyrillic, a
+  // comma below, and one with a UTF-8 field among MARC-8 ones), made by
+  // tools/make_marc8_records.py: not well-formed UTF-8, so nothing of the
+  // UTF-8 reading touches them.
+  const std::string file = ReadFile(kMarcData / "marc8.mrc");
+  const std::vector<std::string> records = SplitFile(file);
+  ASSERT_EQ(records.size(), 7u);
+  Utf8MarcRecordClass r;
+  std::string written;
+  for (size_t i = 0; i < records.size(); ++i) {
+    r.MarcRecordIn(records[i]);
+    ASSERT_EQ(r.IsMarcErrorText(), "") << i;
+    EXPECT_EQ(r.CharacterEncodingScheme(), " ") << i;
+    EXPECT_TRUE(r.ReadKeptUnconverted()) << i;
+    EXPECT_EQ(r.ReadAlterationsText(), "") << i;
+    EXPECT_FALSE(r.CharactersDecomposed()) << i;
+    EXPECT_EQ(r.CharacterSetOut(), "U") << i;
+    const std::string out = r.MarcRecordOut();
+    EXPECT_EQ(out, records[i]) << i;
+    written += out;
+  }
+  EXPECT_EQ(written, file);
+
+  // A well-formed UTF-8 record under a blank leader/09 is still read as
+  // UTF-8 (decomposed), and a record marked UTF-8 still has a stray
+  // Windows-1252 octet repaired.
+  const std::string precomposed = "  " + D + "aCaf\xC3\xA9";
+  r.MarcRecordIn(BuildRecord({{"001", "u1"}, {"500", precomposed}}, "00000nam  2200000 a 4500"));
+  EXPECT_FALSE(r.ReadKeptUnconverted());
+  EXPECT_TRUE(r.CharactersDecomposed());
+  ASSERT_TRUE(r.FldFindFirst("500", ""));
+  EXPECT_EQ(r.FldText(), D + "aCafe\xCC\x81");
+  r.MarcRecordIn(BuildRecord({{"001", "u2"}, {"500", "  " + D + "aCaf\xE9"}}, "00000nam a2200000 a 4500"));
+  EXPECT_FALSE(r.ReadKeptUnconverted());
+  EXPECT_TRUE(r.CharactersDecomposed());
+  // The same octets under a blank leader/09 stay as they are.
+  const std::string stray = BuildRecord({{"001", "u3"}, {"500", "  " + D + "aCaf\xE9"}}, "00000nam  2200000 a 4500");
+  r.MarcRecordIn(stray);
+  EXPECT_TRUE(r.ReadKeptUnconverted());
+  EXPECT_EQ(r.MarcRecordOut(), stray);
+  // A record of another set may hold the octets of U+02BE: they stay too.
+  const std::string cabe = BuildRecord({{"001", "u4"}, {"500", "  " + D + "a\xCA\xBE\xE2"}}, "00000nam  2200000 a 4500");
+  r.MarcRecordIn(cabe);
+  EXPECT_EQ(r.ReadAlterations(), 0u);
+  EXPECT_EQ(r.MarcRecordOut(), cabe);
+  r.NewRecord("a", "m");
+  EXPECT_FALSE(r.ReadKeptUnconverted());
+
+  // The tool writes them back unchanged and says so with -v.
+  const std::string tool = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc";
+  const fs::path out = root_ / "out.mrc";
+  std::string output;
+  EXPECT_EQ(RunCommand(tool + " -q -v -o '" + out.string() + "' '" + (kMarcData / "marc8.mrc").string() + "'", output),
+            0);
+  EXPECT_EQ(ReadFile(out), file);
+  std::ostringstream expected;
+  const std::string what = "not well-formed UTF-8, not marked UTF-8: kept as read, not converted";
+  size_t offset = 0;
+  for (size_t i = 0; i < records.size(); ++i) {
+    expected << "record " << i + 1 << " at offset " << offset << ": " << what << "\n";
+    offset += records[i].size();
+  }
+  expected << "7 records read: 7 accepted, 0 refused, 7 written\n  7 read with: " << what << "\n";
+  EXPECT_EQ(output, expected.str());
+}
+
 TEST_F(RecordReadWriteTest, ReadPathAlterations) {
   Utf8MarcRecordClass r;
   const std::string rec = BuildRecord({{"001", "ocm123"},

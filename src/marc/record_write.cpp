@@ -47,7 +47,8 @@ bool Utf8MarcRecordClass::MarcRecordOutInto(std::string& out) {
   // subfields first.
   thesisNotesRecast_ += RecastThesisNotes();
   Iso2709WriteOptions options;
-  options.Utf8 = utf8Mode_;
+  // A record of another set, kept as read, may hold the octets of U+02BE.
+  options.Utf8 = utf8Mode_ && !readKeptUnconverted_;
   options.ExpectedSize = marcRecordIn_.size();
   if (!WriteIso2709(RecordView(), options, out, marcRecordOutErrorText_)) return false;
   // The current field stays current; its first subfield becomes current.
@@ -67,6 +68,7 @@ void Utf8MarcRecordClass::NewRecord(std::string_view sRecordType, std::string_vi
   ForgetDirectoryAndData();
   isMarcErrorText_.clear();
   readAlterations_ = 0;
+  readKeptUnconverted_ = false;
   marcRecordModified_ = false;
   fldsOutOfOrder_ = false;
   subfieldsOutOfOrder_ = false;

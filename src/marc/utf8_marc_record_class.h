@@ -803,6 +803,13 @@ class Utf8MarcRecordClass {
     kReadLastAlteration = kReadCharactersDecomposed,
   };
   uint32_t ReadAlterations() const { return readAlterations_; }
+  // True when the record last read is not marked UTF-8 (leader/09 other
+  // than "a"), the input set asks for detection, and its data is not
+  // well-formed UTF-8 (MARC-8, or MARC-8 mixed with UTF-8): until the
+  // legacy sets are detected such a record is not converted. Its fields
+  // hold its octets as read, neither cleaned nor decomposed, and it is
+  // written back as it came; CharacterSetOut is left as it was.
+  bool ReadKeptUnconverted() const { return readKeptUnconverted_; }
   // The alterations of the last read in words, one line each, joined by LF.
   std::string ReadAlterationsText() const;
   static std::string_view ReadAlterationText(ReadAlteration a);
@@ -901,6 +908,7 @@ class Utf8MarcRecordClass {
   std::string characterEncodingScheme_ = " ";
   int64_t fld008Length_ = 0;
   uint32_t readAlterations_ = 0;
+  bool readKeptUnconverted_ = false;
   std::string marcRecordOutErrorText_;
   LocalClock newRecordClock_ = nullptr;
 

@@ -205,6 +205,13 @@ int main(int argc, char** argv) {
         message = record.IsMarcErrorText();
       } else {
         if (sortKeys) PrintSortKeys(record, static_cast<long long>(reader.RecordNumber()), report);
+        if (record.ReadKeptUnconverted()) {
+          const std::string what = "not well-formed UTF-8, not marked UTF-8: kept as read, not converted";
+          ++alterations[what];
+          if (verbose)
+            std::fprintf(report, "record %lld at offset %lld: %s\n", static_cast<long long>(reader.RecordNumber()),
+                         static_cast<long long>(reader.RecordOffset()), what.c_str());
+        }
         const uint32_t changed = record.ReadAlterations();
         if (changed != 0) {
           for (uint32_t bit = 1; bit <= Utf8MarcRecordClass::kReadLastAlteration; bit <<= 1) {
