@@ -15,6 +15,7 @@
 #include "marc/utf8_marc_record_class.h"
 #include "platform/encoding.h"
 #include "testing/allocation_counter.h"
+#include "testing/iso2709_record.h"
 
 namespace vellory {
 namespace {
@@ -76,6 +77,46 @@ TEST_F(NormalizeTest, NormStringNacoTable) {
   for (const NacoCase& c : cases)
     EXPECT_EQ(r.NormStringNaco(c.Text, c.Trim, c.Scheme, c.Format, c.Tag, c.Code), c.Want)
         << c.Text << " " << c.Scheme << c.Format << c.Tag << c.Code;
+}
+
+TEST_F(NormalizeTest, NacoFormsOfPrecomposedAndCompatibilityLettersAreThoseOfTheirDecomposition) {
+  // A field given precomposed to FldAdd and the same field read (and so
+  // decomposed) have one NACO form: precomposed letters the folding tables
+  // do not hold go through their decomposition, ligatures and digraphs
+  // through their compatibility decomposition.
+  const struct {
+    const char* Text;
+    const char* Naco;
+  } cases[] = {
+      {"\xE1\xB9\xAC" "abar\xC4\xAB", "TABARI"},                 // U+1E6C, U+012B
+      {"Nguy\xE1\xBB\x85n", "NGUYEN"},                            // U+1EC5
+      {"\xC7\x85uro", "DZURO"},                                     // U+01C5
+      {"\xC7\x84URO \xC7\x86uro", "DZURO DZURO"},                   // U+01C4, U+01C6
+      {"\xEF\xAC\x81nance", "FINANCE"},                             // U+FB01
+      {"\xC4\xB2ssel \xC4\xB3ssel", "IJSSEL IJSSEL"},               // U+0132, U+0133
+      {"Dvo\xC5\x99\xC3\xA1k", "DVORAK"},                          // in the tables already
+      {"\xE1\xB8\x80ngstr\xC3\xB6m \xC8\x8F", "ANGSTROM O"},        // U+1E00, U+020F
+      {"\xEF\xAC\x80 \xEF\xAC\x83", "FF FFI"},                       // U+FB00, U+FB03
+  };
+  const std::string leader = "00000nam a2200000 a 4500";
+  for (const auto& c : cases) {
+    Utf8MarcRecordClass added;
+    added.NewRecord("a", "m");
+    added.FldAdd("100", "1 ", D + "a" + c.Text, false);
+    ASSERT_TRUE(added.FldFindFirst("100", ""));
+    ASSERT_TRUE(added.SfdMoveFirst(true));
+    EXPECT_EQ(added.SfdNormNaco(), c.Naco) << c.Text << " through FldAdd";
+
+    // The same field read from ISO 2709.
+    const std::string record = testing::BuildRecord({{"001", "x1"}, {"100", "1 " + D + "a" + c.Text}}, leader);
+    Utf8MarcRecordClass read;
+    read.MarcRecordIn(record);
+    ASSERT_EQ(read.IsMarcErrorText(), "") << c.Text;
+    ASSERT_TRUE(read.FldFindFirst("100", ""));
+    ASSERT_TRUE(read.SfdMoveFirst(true));
+    EXPECT_EQ(read.SfdNormNaco(), c.Naco) << c.Text << " through a read";
+    EXPECT_EQ(read.NormStringNaco(c.Text, true, "P", "B", "245", "a"), c.Naco) << c.Text;
+  }
 }
 
 TEST_F(NormalizeTest, NormStringNacoAllocatesNothingPerCharacter) {

@@ -3,7 +3,9 @@
 // cache), with the letter folding of the small-letter and capital tables.
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/encoding.h"
 #include "text/unicode_tables.h"
 #include "text/utf8_char_class.h"
 
@@ -102,17 +104,79 @@ std::string NormZZ(int64_t v) {
 
 constexpr int Code(char a, char b) { return (static_cast<unsigned char>(a) << 8) | static_cast<unsigned char>(b); }
 
-}  // namespace
+std::string NormOf(int64_t v, std::string_view category, std::string_view own, std::string_view sScheme,
+                   char classScheme, int depth);
 
-std::string Utf8CharClass::Utf8CharNorm(std::string_view sScheme) const {
-  EnsureCategory();
-  if (category_.size() != 2) return std::string();
-  const int64_t v = value_;
-  const std::string& own = utf8_;
+// The form of a letter that the folding tables remove (a precomposed letter
+// such as U+1E6C, which the tables expect decomposed) or of a ligature or
+// digraph (U+01C5, U+FB01): the forms of the characters it decomposes into,
+// by the decomposition reading uses, or for a letter with a compatibility
+// decomposition by that one. Only a decomposition into a
+// letter followed by letters or marks is taken (a compatibility one of two
+// characters at least), so the other characters the tables remove (a
+// fullwidth letter, an ellipsis, a no-break space) stay removed. "" when
+// there is none. The decompositions are short: nothing is allocated for
+// them.
+std::string ThroughDecomposition(int64_t v, std::string_view own, bool compatibility, std::string_view sScheme,
+                                 char classScheme, int depth) {
+  if (depth > 4) return std::string();
+  std::string substituted;
+  std::string_view parts;
+  char32_t cp = 0;
+  const bool decoded = !own.empty() && Utf8SequenceAt(own, 0, cp) == own.size();
+  if (decoded && Utf8CharClass::SubstitutionOfCodePoint(static_cast<uint32_t>(cp), substituted)) {
+    parts = substituted;
+  } else if (compatibility && decoded && (cp < 0x2000 || cp >= 0xFB00)) {
+    // Ligatures and digraphs of the alphabets, not the letterlike symbols,
+    // numerals, enclosed and squared forms of U+2000 to U+33FF.
+    parts = unicode::CompatibilityDecomposition(v);
+  } else {
+    return std::string();
+  }
+  // The characters of the decomposition, with their values and categories.
+  struct Part {
+    std::string_view Octets;
+    int64_t Value = 0;
+    std::string_view Category;
+  };
+  constexpr size_t kMostParts = 8;
+  Part pieces[kMostParts];
+  size_t count = 0;
+  for (size_t i = 0; i < parts.size();) {
+    char32_t c = 0;
+    const size_t len = Utf8SequenceAt(parts, i, c);
+    if (len == 0 || count == kMostParts) return std::string();
+    Part& p = pieces[count++];
+    p.Octets = parts.substr(i, len);
+    p.Value = unicode::CharacterValue(p.Octets);
+    p.Category = unicode::CategoryName(unicode::GeneralCategory(p.Value));
+    i += len;
+  }
+  if (count == 0 || pieces[0].Category.empty() || pieces[0].Category[0] != 'L') return std::string();
+  if (compatibility && count < 2) return std::string();
+  for (size_t i = 0; i < count; ++i) {
+    const std::string_view c = pieces[i].Category;
+    // A part that decomposes again (U+01C5 gives U+017E) counts as a letter.
+    if (c.empty() || (c[0] != 'L' && c[0] != 'M' && c != "ZZ")) return std::string();
+  }
+  std::string out;
+  for (size_t i = 0; i < count; ++i)
+    out += NormOf(pieces[i].Value, pieces[i].Category, pieces[i].Octets, sScheme, classScheme, depth + 1);
+  return out;
+}
+
+std::string NormOf(int64_t v, std::string_view category, std::string_view ownOctets, std::string_view sScheme,
+                   char classScheme, int depth) {
+  if (category.size() != 2) return std::string();
+  const std::string own(ownOctets);  // one character: held in place
   std::string_view folded;
-  switch (Code(category_[0], category_[1])) {
-    case Code('L', 'u'): return unicode::FoldCapitalLetter(v, folded) ? std::string(folded) : own;
-    case Code('L', 'l'): return unicode::FoldSmallLetter(v, folded) ? std::string(folded) : std::string();
+  switch (Code(category[0], category[1])) {
+    case Code('L', 'u'):
+      if (!unicode::FoldCapitalLetter(v, folded)) return own;
+      return folded.empty() ? ThroughDecomposition(v, own, false, sScheme, classScheme, depth) : std::string(folded);
+    case Code('L', 'l'):
+      if (unicode::FoldSmallLetter(v, folded) && !folded.empty()) return std::string(folded);
+      return ThroughDecomposition(v, own, false, sScheme, classScheme, depth);
     case Code('L', 't'):
     case Code('L', 'o'):
     case Code('M', 'c'):
@@ -148,10 +212,20 @@ std::string Utf8CharClass::Utf8CharNorm(std::string_view sScheme) const {
     case Code('S', 'o'):
       if (v == kCopyright || v == kRegistered || v == kSoundCopyright) return Blank();
       return v == kDegree ? std::string("0") : own;
-    case Code('C', 'c'): return (v == kUnitSeparator && scheme_ == 'P') ? own : std::string();
-    case Code('Z', 'Z'): return NormZZ(v);
+    case Code('C', 'c'): return (v == kUnitSeparator && classScheme == 'P') ? own : std::string();
+    case Code('Z', 'Z'): {
+      std::string form = NormZZ(v);
+      return form.empty() ? ThroughDecomposition(v, own, true, sScheme, classScheme, depth) : form;
+    }
     default: return std::string();
   }
+}
+
+}  // namespace
+
+std::string Utf8CharClass::Utf8CharNorm(std::string_view sScheme) const {
+  EnsureCategory();
+  return NormOf(value_, category_, utf8_, sScheme, scheme_, 0);
 }
 
 }  // namespace vellory

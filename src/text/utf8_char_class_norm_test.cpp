@@ -151,8 +151,8 @@ TEST(Utf8CharNorm, RuleOfEachCategory) {
       {"\xC2\xA0", ""},
       {"\xC2\xAA", ""},
       {"\xC2\xBA", ""},
-      {"\xC4\xB3", ""},
-      {"\xEF\xAC\x81", ""},
+      {"\xC4\xB3", "IJ"},  // a digraph: its compatibility decomposition
+      {"\xEF\xAC\x81", "FI"},  // a ligature too
       {"\xE2\x80\x82", ""},
       {"\xE3\x80\x80", ""},
       {"\xE2\x80\xA6", ""},
@@ -173,9 +173,9 @@ TEST(Utf8CharNorm, RuleOfEachCategory) {
       {"\xC6\x95", "HV"},
       {"\xC7\xB6", ""},
       {"\xC8\x8E", "O"},
-      {"\xC8\x8F", ""},
+      {"\xC8\x8F", "O"},  // precomposed: through its decomposition
       {"\xC9\x94", ""},
-      {"\xE1\xB8\x80", ""},
+      {"\xE1\xB8\x80", "A"},
       {"\xE1\xBC\x80", ""},
       {"\xCF\x83", "\xCE\xA3"},
       {"\xCF\x82", "\xCE\xA3"},

@@ -27,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (c.Utf8CharLCase().empty() || c.Utf8CharUCase().empty()) __builtin_trap();
     const std::string category = c.Utf8CharCategory();
     if (category.size() != 0 && category.size() != 2) __builtin_trap();
-    if (c.Utf8CharNorm("V").size() > 4 || c.Utf8CharNorm("P").size() > 4) __builtin_trap();
+    // At most four octets, or the eight of a four-letter Arabic ligature
+    // (U+FDF2) taken through its decomposition.
+    if (c.Utf8CharNorm("V").size() > 8 || c.Utf8CharNorm("P").size() > 8) __builtin_trap();
     if (vellory::unicode::DecomposeUtf8Char(ch).empty()) __builtin_trap();
     const int16_t digit = c.Utf8CharVal(ch);
     if (digit < 0 || digit > 9 || c.Utf8Char() != ch) __builtin_trap();
