@@ -189,6 +189,7 @@ bool Utf8MarcRecordClass::MayDecompose(std::string_view text) {
 
 std::string Utf8MarcRecordClass::DecomposeUnicodeCharactersInString(std::string_view sField, bool& bChanged) {
   bChanged = false;
+  decomposeChanges_ = 0;
   std::string text(sField);
   if (text.empty()) return text;
   Utf8CharClass& cc = CharClass();
@@ -209,6 +210,7 @@ std::string Utf8MarcRecordClass::DecomposeUnicodeCharactersInString(std::string_
         // A Windows-1252 letter that cannot start a UTF-8 sequence.
         text.replace(s, 1, MsoftLetterToRecordText(lead));
         bChanged = true;
+        decomposeChanges_ |= kReadWindows1252Replaced;
       } else {
         cc.Utf8Char(std::string_view(text).substr(s));
         const std::string hex = cc.UcsHex();
@@ -224,18 +226,24 @@ std::string Utf8MarcRecordClass::DecomposeUnicodeCharactersInString(std::string_
           text.insert(at, right);
           text.replace(s, std::min(n, text.size() - s), left);
           bChanged = true;
+          decomposeChanges_ |= kReadCharactersDecomposed;
         } else {
           const size_t take = std::min(n, text.size() - s);
           if (cc.SubstituteUtf8Char(std::string_view(text).substr(s, take), replacement)) {
             text.replace(s, take, replacement);
             bChanged = true;
+            decomposeChanges_ |= kReadCharactersDecomposed;
           }
         }
       }
     }
     p = s;
   }
-  if (bChanged) text = RemoveRepeatedCharacters(text, " ");
+  if (bChanged) {
+    const size_t before = text.size();
+    text = RemoveRepeatedCharacters(text, " ");
+    if (text.size() != before) decomposeChanges_ |= kReadBlanksCollapsed;
+  }
   return text;
 }
 
@@ -277,6 +285,12 @@ void Utf8MarcRecordClass::AutoDecomposeUtf8Record() {
     const std::string text = DecomposeUnicodeCharactersInString(FldText(), changed);
     if (changed) {
       charactersDecomposed_ = true;
+      const uint32_t kinds = decomposeChanges_;
+      if (noteDecomposition_) {
+        const std::string tag = f->Tag;
+        for (const ReadAlteration kind : {kReadCharactersDecomposed, kReadWindows1252Replaced, kReadBlanksCollapsed})
+          if ((kinds & kind) != 0) NoteReadAlteration(kind, tag);
+      }
       FldText(text);
     }
   }

@@ -268,6 +268,7 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
   characterEncodingScheme_ = " ";
   fldsWithSfdsOutOfOrder_.clear();
   readAlterations_ = 0;
+  readAlterationNotes_.clear();
   readKeptUnconverted_ = false;
   if (sMarcRecord.empty()) {
     isMarcErrorText_.clear();
@@ -297,12 +298,12 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
       return;
     }
     text = repaired;
-    readAlterations_ |= kReadLeaderPadded;
+    NoteReadAlteration(kReadLeaderPadded, "");
   }
   const int64_t length = ReadNumber(text.substr(0, 5));
   if (static_cast<int64_t>(text.size()) > length) {
     text = text.substr(0, static_cast<size_t>(length));
-    readAlterations_ |= kReadTextCut;
+    NoteReadAlteration(kReadTextCut, "");
   }
 
   findTag_.clear();
@@ -341,8 +342,20 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     if (size_t at = data.find("\xCA\xBE"); at != std::string_view::npos) {
       dataArea_.assign(data);
       dataAreaMade_ = true;
-      for (; at != std::string::npos; at = dataArea_.find("\xCA\xBE", at + 2)) dataArea_[at + 1] = '\xBC';
-      readAlterations_ |= kReadModifierLetterChanged;
+      for (; at != std::string::npos; at = dataArea_.find("\xCA\xBE", at + 2)) {
+        dataArea_[at + 1] = '\xBC';
+        // The field that holds it, by the directory the check read.
+        std::string_view tag;
+        const std::string_view directory = ReadDirectory();
+        for (size_t n = 0; n < checkedEntries_.size() && (n + 1) * kEntrySize <= directory.size(); ++n) {
+          const EntryNumbers& e = checkedEntries_[n];
+          if (static_cast<int64_t>(at) >= e.Start && static_cast<int64_t>(at) < e.Start + e.Length) {
+            tag = directory.substr(n * kEntrySize, 3);
+            break;
+          }
+        }
+        NoteReadAlteration(kReadModifierLetterChanged, tag);
+      }
     }
   }
 
@@ -350,8 +363,9 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
   // them.
   LoadFieldsFromDirectory(checkedEntries_);
   if (utf8Steps && !disableUtf8Decomposition_) {
+    noteDecomposition_ = true;
     AutoDecomposeUtf8Record();
-    if (charactersDecomposed_) readAlterations_ |= kReadCharactersDecomposed;
+    noteDecomposition_ = false;
   }
 
   if (wanted != (ulcVariant_ ? std::string("ULC") : characterSetOut_)) {
@@ -360,11 +374,11 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     // Double-width marks and pairs of half marks take the form the object
     // asks for. The marks are UTF-8: a record in a single-byte set is left
     // alone, and a record without any mark costs one scan.
-    if (AdjustDoubleHalfDiacriticsInAllFields()) readAlterations_ |= kReadDoubleWidthAdjusted;
+    if (AdjustDoubleHalfDiacriticsInAllFields()) NoteReadAlteration(kReadDoubleWidthAdjusted, "");
   }
   MarkModifiedIfChainsOutOfOrder();
   if (fldOrderChanged_ || fldsOutOfOrder_ || subfieldsOutOfOrder_ || !fldsWithSfdsOutOfOrder_.empty())
-    readAlterations_ |= kReadFieldsReordered;
+    NoteReadAlteration(kReadFieldsReordered, "");
   FldChangedClearAll();
   FldMoveFirst(true);
 }
@@ -397,7 +411,7 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory(const std::vector<EntryNumbers
     const int64_t length = numbersRead ? numbers[n].Length : ReadNumber(entry.substr(3, 4));
     const int64_t start = numbersRead ? numbers[n].Start : ReadNumber(entry.substr(7, 5));
     if (length < 2) {
-      readAlterations_ |= kReadShortEntrySkipped;
+      NoteReadAlteration(kReadShortEntrySkipped, tag);
       continue;
     }
     // Checked by IsMarc; a directory edited after the read still gives no
@@ -406,7 +420,7 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory(const std::vector<EntryNumbers
     if (start < static_cast<int64_t>(data.size()))
       text = data.substr(static_cast<size_t>(start), static_cast<size_t>(length - 1));
     if (!IsThreeDigitTag(tag)) {
-      readAlterations_ |= kReadBadTagDropped;
+      NoteReadAlteration(kReadBadTagDropped, tag);
       continue;
     }
     const int64_t before = store_.FieldCount();
@@ -414,16 +428,17 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory(const std::vector<EntryNumbers
     const int tagNumber = (tag[0] - '0') * 100 + (tag[1] - '0') * 10 + (tag[2] - '0');
     if (tagNumber >= 10) {
       if (removeDuplicative035Fields_ && tagNumber == 35 && text.size() >= 4 && text.substr(4) == remembered001) {
-        readAlterations_ |= kReadDuplicate035Dropped;
+        NoteReadAlteration(kReadDuplicate035Dropped, tag);
         continue;
       }
       const std::string_view indicators = text.substr(0, 2);
       const std::string_view body = text.substr(std::min<size_t>(2, text.size()));
+      NoteDataFieldAlterations(tag, indicators, body);
       if (readThroughFldAdd_) {
-        if (!body.empty() && body[0] != kDelimiter) readAlterations_ |= kReadLeadingTextTakenAsA;
+        if (!body.empty() && body[0] != kDelimiter) NoteReadAlteration(kReadLeadingTextTakenAsA, tag);
         for (size_t d = body.find(kDelimiter); d != std::string_view::npos; d = body.find(kDelimiter, d + 1)) {
           if (d + 2 >= body.size() || body[d + 2] == kDelimiter) {
-            readAlterations_ |= kReadEmptySubfieldDropped;
+            NoteReadAlteration(kReadEmptySubfieldDropped, tag);
             break;
           }
         }
@@ -433,20 +448,26 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory(const std::vector<EntryNumbers
         // order reports of it.
         FieldTextScan& scan = fieldTextScan_;
         ScanDataFieldText(body, scan);
-        if (scan.LeadingText) readAlterations_ |= kReadLeadingTextTakenAsA;
-        if (scan.EmptySubfield) readAlterations_ |= kReadEmptySubfieldDropped;
+        if (scan.LeadingText) NoteReadAlteration(kReadLeadingTextTakenAsA, tag);
+        if (scan.EmptySubfield) NoteReadAlteration(kReadEmptySubfieldDropped, tag);
         if (!StoreDataFieldInOrder(tag, indicators, body, scan, entry)) FldAdd(tag, indicators, body, false);
       }
     } else if (text.find(kDelimiter) == std::string_view::npos) {
       if (tagNumber == 1) remembered001.assign(text);
-      if (tagNumber == 8 && store_.Field008Index() >= 0) readAlterations_ |= kReadSecond008Merged;
+      if (tagNumber == 8 && store_.Field008Index() >= 0) {
+        NoteReadAlteration(kReadSecond008Merged, tag);
+      } else if (tagNumber == 8 && text.size() != Fld008LengthOfFormat()) {
+        NoteReadAlteration(kRead008Resized, tag);
+      }
       if (readThroughFldAdd_ || !StoreControlFieldInOrder(tag, text, entry)) FldAdd(tag, "", text, false);
     } else if (tagNumber != 7) {
-      readAlterations_ |= kReadControlDelimiterDropped;
+      NoteReadAlteration(kReadControlDelimiterDropped, tag);
+      if (tagNumber == 8 && store_.Field008Index() < 0 && text.size() - std::min<size_t>(2, text.size()) != Fld008LengthOfFormat())
+        NoteReadAlteration(kRead008Resized, tag);
       FldAdd(tag, "", text, false);
     } else {
       converted = Convert007(text);
-      readAlterations_ |= kReadSubfielded007Converted;
+      NoteReadAlteration(kReadSubfielded007Converted, tag);
       FldAdd(tag, "", converted, false);
     }
     if (tagNumber == 8) fld008Length_ = static_cast<int64_t>(text.size());
@@ -454,6 +475,57 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory(const std::vector<EntryNumbers
       if (FieldEntry* f = store_.Field(store_.FieldCount() - 1)) marc_internal::SetShortText(f->DirectoryEntry, entry);
     }
   }
+}
+
+void Utf8MarcRecordClass::NoteReadAlteration(ReadAlteration kind, std::string_view tag) {
+  readAlterations_ |= kind;
+  for (const ReadAlterationNote& n : readAlterationNotes_)
+    if (n.Kind == kind && n.Tag == tag) return;
+  readAlterationNotes_.push_back(ReadAlterationNote{kind, std::string(tag)});
+}
+
+void Utf8MarcRecordClass::NoteDataFieldAlterations(std::string_view tag, std::string_view indicators,
+                                                   std::string_view body) {
+  // Indicators as PrepareIndicators stores them: a missing one, a
+  // structural octet, or (when asked) anything but a digit or a blank
+  // becomes a blank.
+  bool blanked = indicators.size() < 2;
+  for (char c : indicators) {
+    const bool valid = (c >= '0' && c <= '9') || c == ' ';
+    if ((forceInvalidIndicatorValues_ && !valid) || c == kEndOfRecord || c == kEndOfField || c == kDelimiter)
+      blanked = true;
+  }
+  if (blanked) NoteReadAlteration(kReadIndicatorsBlanked, tag);
+  // Subfields as the storing splits them: from tag 011 on each text is
+  // trimmed of blanks (the text before the first delimiter too, as the $a
+  // it becomes); a blank code becomes "9".
+  const bool trims = tag >= "011";
+  const size_t n = body.size();
+  bool trimmed = false, nine = false;
+  // Whether the text from `from` to `to` loses blanks, and whether anything
+  // is left of it.
+  const auto judge = [&](size_t from, size_t to) {
+    if (!trims) return to > from;
+    if (to > from && (body[from] == ' ' || body[to - 1] == ' ')) trimmed = true;
+    while (from < to && body[from] == ' ') ++from;
+    return to > from;
+  };
+  const void* hit = n == 0 ? nullptr : std::memchr(body.data(), kDelimiter, n);
+  const size_t first = hit == nullptr ? n : static_cast<size_t>(static_cast<const char*>(hit) - body.data());
+  judge(0, first);
+  for (size_t d = first; d < n;) {
+    const void* next = d + 1 < n ? std::memchr(body.data() + d + 1, kDelimiter, n - d - 1) : nullptr;
+    const size_t end = next == nullptr ? n : static_cast<size_t>(static_cast<const char*>(next) - body.data());
+    // A code with text after it is stored (the field's first subfield even
+    // with none): a blank one as "9".
+    if (d + 1 < end) {
+      const bool kept = judge(d + 2, end) || d == 0;
+      if (body[d + 1] == ' ' && kept) nine = true;
+    }
+    d = end;
+  }
+  if (trimmed) NoteReadAlteration(kReadSubfieldTextsTrimmed, tag);
+  if (nine) NoteReadAlteration(kReadBlankCodeSetTo9, tag);
 }
 
 std::string_view Utf8MarcRecordClass::ReadDirectory() const {
@@ -543,8 +615,27 @@ std::string_view Utf8MarcRecordClass::ReadAlterationText(ReadAlteration a) {
     case kReadFieldsReordered: return "fields or subfields moved into rule order";
     case kReadDoubleWidthAdjusted: return "double-width marks and half marks adjusted";
     case kReadCharactersDecomposed: return "precomposed characters decomposed";
+    case kReadIndicatorsBlanked: return "indicator missing or not a digit or blank, made a blank";
+    case kReadSubfieldTextsTrimmed: return "blanks around a subfield text trimmed";
+    case kReadBlankCodeSetTo9: return "blank subfield code set to 9";
+    case kRead008Resized: return "008 padded or cut to the length of its format";
+    case kReadBlanksCollapsed: return "runs of blanks collapsed to one";
+    case kReadWindows1252Replaced: return "Windows-1252 octets replaced by the characters they stand for";
   }
   return "";
+}
+
+std::string Utf8MarcRecordClass::ReadAlterationNoteText(const ReadAlterationNote& note) {
+  const std::string_view what = ReadAlterationText(note.Kind);
+  std::string out;
+  // A text that names its tag already ("035 equal to the 001 dropped")
+  // stands alone.
+  if (!note.Tag.empty() && what.find(note.Tag) == std::string_view::npos) {
+    out = note.Tag;
+    out += ": ";
+  }
+  out += what;
+  return out;
 }
 
 std::string Utf8MarcRecordClass::ReadAlterationsText() const {

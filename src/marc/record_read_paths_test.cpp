@@ -378,8 +378,11 @@ std::string WrittenPlainly(const Utf8MarcRecordClass& r) {
     std::snprintf(entry, sizeof entry, "%.3s%04zu%05zu", f->Tag.c_str(), data.size() - start, start);
     directory += entry;
   }
-  for (size_t at = data.find("\xCA\xBE"); at != std::string::npos; at = data.find("\xCA\xBE", at + 2))
-    data[at + 1] = '\xBC';
+  // In UTF-8 text U+02BE is written as U+02BC; a record of another set,
+  // kept as read, keeps those octets.
+  if (!r.ReadKeptUnconverted())
+    for (size_t at = data.find("\xCA\xBE"); at != std::string::npos; at = data.find("\xCA\xBE", at + 2))
+      data[at + 1] = '\xBC';
   std::string leader = r.Leader().size() == 24 ? r.Leader() : r.DefaultLeader();
   leader.replace(22, 2, "00");
   char digits[8];

@@ -298,6 +298,80 @@ TEST_F(RecordReadWriteTest, ReadPathAlterations) {
   EXPECT_EQ(r.ReadAlterations() & Utf8MarcRecordClass::kReadDuplicate035Dropped, 0u);
 }
 
+TEST_F(RecordReadWriteTest, EveryAlterationOfAReadIsNotedWithItsTagAndListedByTheTool) {
+  // One small record for each kind of alteration, with the lines that say
+  // what the read changed.
+  const std::string f008 = Fixed008();
+  const std::string utf8 = "00000nam a2200000 a 4500";
+  struct Row {
+    std::string Record;
+    std::vector<std::string> Lines;
+  };
+  const auto rec = [&](std::vector<std::pair<std::string, std::string>> fields) {
+    fields.insert(fields.begin(), {{"001", "r1"}, {"008", f008}});
+    return BuildRecord(fields, utf8);
+  };
+  const std::vector<Row> rows = {
+      {ReadFile(kMarcData / "damaged" / "leader_lost_octets.mrc"),
+       {"leader padded with blanks before its entry map"}},
+      {rec({{"245", "1\x1D" + D + "aTitle"}}), {"245: indicator missing or not a digit or blank, made a blank"}},
+      {rec({{"500", "  " + D + "a  padded text "}}), {"500: blanks around a subfield text trimmed"}},
+      {rec({{"500", "  " + D + "anote" + D + " coded blank"}}), {"500: blank subfield code set to 9"}},
+      {BuildRecord({{"001", "r1"}, {"008", f008.substr(0, 38)}}, utf8),
+       {"008 padded or cut to the length of its format"}},
+      {BuildRecord({{"001", "r1"}, {"008", f008 + "xx"}}, utf8), {"008 padded or cut to the length of its format"}},
+      {rec({{"500", "  " + D + "aCaf\xC3\xA9  au lait"}}),
+       {"500: precomposed characters decomposed", "500: runs of blanks collapsed to one"}},
+      {rec({{"500", "  " + D + "aCaf\xE9"}}), {"500: Windows-1252 octets replaced by the characters they stand for"}},
+      {rec({{"500", "  " + D + "ahamza \xCA\xBE"}}), {"500: U+02BE read as U+02BC"}},
+      {rec({{"007", D + "aa" + D + "bj"}}), {"subfielded 007 converted to positions"}},
+      {BuildRecord({{"001", "ocm1"}, {"008", f008}, {"035", "  " + D + "aocm1"}}, utf8),
+       {"035 equal to the 001 dropped"}},
+      {rec({{"1X0", "1 " + D + "aBad"}}), {"1X0: field with a tag that is not three digits dropped"}},
+      {rec({{"245", "10" + D + "aTitle" + D + "b"}}), {"245: empty subfield dropped"}},
+      {rec({{"500", "  plain text"}}), {"500: data field text before its first delimiter taken as $a"}},
+      {rec({{"006", D + "am|||||"}}), {"006: control field's leading delimiter and code dropped"}},
+      {rec({{"008", f008}}), {"second 008 written over the first"}},
+      {rec({{"500", ""}, {"501", "  " + D + "ax"}}), {"500: directory entry of length below 2 skipped"}},
+      {rec({{"245", "10" + D + "aTitle"}}), {}},
+  };
+  Utf8MarcRecordClass r;
+  std::string file;
+  std::ostringstream expected;
+  int64_t changed = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    r.MarcRecordIn(rows[i].Record);
+    ASSERT_EQ(r.IsMarcErrorText(), "") << i;
+    std::vector<std::string> lines;
+    for (const auto& note : r.ReadAlterationNotes()) lines.push_back(Utf8MarcRecordClass::ReadAlterationNoteText(note));
+    EXPECT_EQ(lines, rows[i].Lines) << i;
+    // Every note has its flag, and every flag a note.
+    uint32_t flags = 0;
+    for (const auto& note : r.ReadAlterationNotes()) flags |= note.Kind;
+    EXPECT_EQ(flags, r.ReadAlterations()) << i;
+    // A record written back differs from the one read exactly when the
+    // read altered it.
+    EXPECT_EQ(r.MarcRecordOut() != rows[i].Record, !rows[i].Lines.empty()) << i;
+    for (const std::string& line : rows[i].Lines)
+      expected << "record " << i + 1 << " at offset " << file.size() << ": " << line << "\n";
+    if (!rows[i].Lines.empty()) ++changed;
+    file += rows[i].Record;
+  }
+  // The tool lists the same lines and counts the records written changed.
+  const std::string tool = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc";
+  std::ofstream(root_ / "in.mrc", std::ios::binary) << file;
+  std::string output;
+  EXPECT_EQ(RunCommand(tool + " -q -v -o '" + (root_ / "out.mrc").string() + "' '" + (root_ / "in.mrc").string() + "'",
+                       output),
+            0);
+  const std::string summary = std::to_string(rows.size()) + " records read: " + std::to_string(rows.size()) +
+                              " accepted, 0 refused, " + std::to_string(rows.size()) + " written (" +
+                              std::to_string(changed) + " changed)\n";
+  EXPECT_EQ(output.substr(0, output.find(summary)), expected.str());
+  EXPECT_NE(output.find(summary), std::string::npos) << output;
+  EXPECT_NE(output.find("  2 read with: 008 padded or cut to the length of its format\n"), std::string::npos) << output;
+}
+
 TEST_F(RecordReadWriteTest, FldDirectoryGivesTheEntryReadFrom) {
   Utf8MarcRecordClass r;
   const std::string rec = BuildRecord({{"001", "x1"}, {"245", "10" + D + "aTitle"}});

@@ -800,9 +800,27 @@ class Utf8MarcRecordClass {
     kReadFieldsReordered = 1u << 11,        // fields or subfields moved into rule order
     kReadDoubleWidthAdjusted = 1u << 12,    // double-width marks split or half marks joined
     kReadCharactersDecomposed = 1u << 13,   // precomposed characters decomposed
-    kReadLastAlteration = kReadCharactersDecomposed,
+    kReadIndicatorsBlanked = 1u << 14,      // an indicator that cannot stand, or a missing one, a blank
+    kReadSubfieldTextsTrimmed = 1u << 15,   // blanks around a subfield text
+    kReadBlankCodeSetTo9 = 1u << 16,        // a blank subfield code
+    kRead008Resized = 1u << 17,             // an 008 padded or cut to its format's length
+    kReadBlanksCollapsed = 1u << 18,        // runs of blanks made one by the decomposition
+    kReadWindows1252Replaced = 1u << 19,    // stray Windows-1252 letters in UTF-8 text
+    kReadLastAlteration = kReadWindows1252Replaced,
   };
   uint32_t ReadAlterations() const { return readAlterations_; }
+  // Each alteration of the last read with the tag of the field it changed
+  // ("" for what concerns the whole record: the leader, the text's length,
+  // the order of the fields), one per kind and tag, in the order found.
+  struct ReadAlterationNote {
+    ReadAlteration Kind;
+    std::string Tag;
+  };
+  const std::vector<ReadAlterationNote>& ReadAlterationNotes() const { return readAlterationNotes_; }
+  // A note in words: the tag, a colon and the alteration ("245: blanks
+  // around a subfield text trimmed"), or the alteration alone when it has
+  // no tag or names it ("035 equal to the 001 dropped").
+  static std::string ReadAlterationNoteText(const ReadAlterationNote& note);
   // True when the record last read is not marked UTF-8 (leader/09 other
   // than "a"), the input set asks for detection, and its data is not
   // well-formed UTF-8 (MARC-8, or MARC-8 mixed with UTF-8): until the
@@ -848,6 +866,12 @@ class Utf8MarcRecordClass {
   // entries' numbers as the check read them (read again when it does not
   // cover the directory).
   void LoadFieldsFromDirectory(const std::vector<EntryNumbers>& numbers);
+  // Sets the alteration's flag and notes it with its tag.
+  void NoteReadAlteration(ReadAlteration kind, std::string_view tag);
+  // Notes what storing a data field's text will change in it: an indicator
+  // blanked, a blank subfield code set to "9", blanks around a subfield text
+  // trimmed (by tags from 011 on). The same for every way a read stores it.
+  void NoteDataFieldAlterations(std::string_view tag, std::string_view indicators, std::string_view body);
   // What one pass over a data field's text (after its indicators) finds:
   // the subfields the splitting of a field text would offer SfdAdd, each a
   // code octet and its untrimmed text (text before the first delimiter
@@ -908,6 +932,14 @@ class Utf8MarcRecordClass {
   std::string characterEncodingScheme_ = " ";
   int64_t fld008Length_ = 0;
   uint32_t readAlterations_ = 0;
+  std::vector<ReadAlterationNote> readAlterationNotes_;
+  // What the last DecomposeUnicodeCharactersInString changed, as
+  // kReadCharactersDecomposed, kReadWindows1252Replaced and
+  // kReadBlanksCollapsed bits.
+  uint32_t decomposeChanges_ = 0;
+  // Set while a read runs AutoDecomposeUtf8Record: it notes what it changed
+  // in each field.
+  bool noteDecomposition_ = false;
   bool readKeptUnconverted_ = false;
   std::string marcRecordOutErrorText_;
   LocalClock newRecordClock_ = nullptr;

@@ -5,7 +5,9 @@
 //   vellory-marc map MEMBER [--sort] [INPUT]   (see map_members.h)
 //
 // Each refused record is reported with its number and file offset, and the
-// run ends with a count and a summary of the defects found. Exit status: 0
+// run ends with a count (of the records written, how many differ from what
+// was read) and a summary of the defects found and of what reading changed;
+// -v lists each change with the tag of its field. Exit status: 0
 // when every record was accepted, 1 when some were refused, 2 when the
 // input or output could not be used.
 #include <unistd.h>
@@ -181,7 +183,7 @@ int main(int argc, char** argv) {
   pending.reserve(kBlock + 4 * MarcFileReader::kMaxRecord);
   std::map<std::string, int64_t> defects;
   std::map<std::string, int64_t> alterations;
-  int64_t accepted = 0, refused = 0, written = 0, notWritten = 0;
+  int64_t accepted = 0, refused = 0, written = 0, writtenChanged = 0, notWritten = 0;
   bool writeFailed = false;
   auto lastProgress = std::chrono::steady_clock::now();
   bool progressShown = false;
@@ -216,17 +218,22 @@ int main(int argc, char** argv) {
         if (changed != 0) {
           for (uint32_t bit = 1; bit <= Utf8MarcRecordClass::kReadLastAlteration; bit <<= 1) {
             if ((changed & bit) == 0) continue;
-            const std::string what(
-                Utf8MarcRecordClass::ReadAlterationText(static_cast<Utf8MarcRecordClass::ReadAlteration>(bit)));
-            ++alterations[what];
-            if (verbose)
-              std::fprintf(report, "record %lld at offset %lld: %s\n", static_cast<long long>(reader.RecordNumber()),
-                           static_cast<long long>(reader.RecordOffset()), what.c_str());
+            ++alterations[std::string(
+                Utf8MarcRecordClass::ReadAlterationText(static_cast<Utf8MarcRecordClass::ReadAlteration>(bit)))];
           }
+          // Each alteration with the tag of the field it changed.
+          if (verbose)
+            for (const Utf8MarcRecordClass::ReadAlterationNote& note : record.ReadAlterationNotes())
+              std::fprintf(report, "record %lld at offset %lld: %s\n", static_cast<long long>(reader.RecordNumber()),
+                           static_cast<long long>(reader.RecordOffset()),
+                           Utf8MarcRecordClass::ReadAlterationNoteText(note).c_str());
         }
         if (out != nullptr) {
+          const size_t at = pending.size();
           if (record.MarcRecordOutInto(pending)) {
             ++written;
+            // Written changed: its octets differ from those read.
+            if (std::string_view(pending).substr(at) != text) ++writtenChanged;
           } else {
             ++notWritten;
             const std::string& why = record.MarcRecordOutErrorText();
@@ -275,6 +282,7 @@ int main(int argc, char** argv) {
   std::fprintf(report, "%lld records read: %lld accepted, %lld refused", static_cast<long long>(reader.RecordNumber()),
                static_cast<long long>(accepted), static_cast<long long>(refused));
   if (out != nullptr) std::fprintf(report, ", %lld written", static_cast<long long>(written));
+  if (writtenChanged > 0) std::fprintf(report, " (%lld changed)", static_cast<long long>(writtenChanged));
   if (notWritten > 0) std::fprintf(report, ", %lld not written", static_cast<long long>(notWritten));
   std::fputs("\n", report);
   for (const auto& [kind, count] : defects)
