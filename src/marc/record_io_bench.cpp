@@ -10,6 +10,12 @@
 // process (max_rss_kb); the 50,000-record runs of vellory-marc show that
 // memory does not grow with the number of records. The in-process
 // benchmark reads and writes one record at a time through the class.
+//
+//   ReadDetecting/0  the 200,000 records, every leader/09 "a": no detection
+//   ReadDetecting/1  the same with leader/09 blank on every other record, so
+//                    the read detects their set (and, being UTF-8, reads
+//                    them as UTF-8); the two side by side give the cost of
+//                    detection, to stay within 10%
 // Build in Release (build/release) for meaningful numbers.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -119,10 +125,36 @@ void BM_InProcess_ReadWrite(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+void BM_ReadDetecting(benchmark::State& state) {
+  const std::string file = RecordFile(200000);
+  std::ifstream in(file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  vellory::MarcFileReader reader;
+  reader.OpenText(text);
+  std::vector<std::string_view> records;
+  std::string_view r;
+  while (reader.Next(r)) records.push_back(r);
+  // The leaders are set in place: the views point into `text`.
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (records[i].size() < 24) continue;
+    char* leader = text.data() + (records[i].data() - text.data());
+    leader[9] = (state.range(0) == 1 && i % 2 == 1) ? ' ' : 'a';
+  }
+  vellory::Utf8MarcRecordClass record;
+  for (auto _ : state) {
+    for (const std::string_view one : records) {
+      record.MarcRecordIn(one);
+      benchmark::DoNotOptimize(record.FieldCount());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(records.size()));
+}
+
 BENCHMARK(BM_ReadWrite_Vellory)->Arg(50000)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadWrite_Yaz)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Check_Vellory)->Arg(50000)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Check_Yaz)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InProcess_ReadWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadDetecting)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -102,28 +102,6 @@ inline void ReadEntryNumbers(const char* entry, int64_t& length, int64_t& start)
   start = ReadNumber(std::string_view(entry + 7, 5));
 }
 
-// True when the text is well-formed UTF-8: ASCII runs are passed eight
-// octets at a time, each other character read as a whole sequence.
-bool IsWellFormedUtf8(std::string_view text) {
-  const size_t n = text.size();
-  size_t i = 0;
-  while (i < n) {
-    if (i + 8 <= n) {
-      uint64_t word;
-      std::memcpy(&word, text.data() + i, 8);
-      if ((word & 0x8080808080808080ull) == 0) {
-        i += 8;
-        continue;
-      }
-    }
-    char32_t cp;
-    const size_t len = Utf8SequenceAt(text, i, cp);
-    if (len == 0) return false;
-    i += len;
-  }
-  return true;
-}
-
 bool IsThreeDigitTag(std::string_view tag) {
   if (tag.size() != 3) return false;
   for (char c : tag)
@@ -313,22 +291,29 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
   marcRecordFormat_ = SetFormatCode("");
   PrepareOrderTablesForRead(marcRecordFormat_);
 
-  // Character set of the record. Detection among the legacy sets waits for
-  // the record-level conversions; until then a record not marked UTF-8 is
-  // read as UTF-8 when its data is well-formed UTF-8, and otherwise kept as
-  // it is: none of the UTF-8 steps below (the modifier letter, the
-  // decomposition with its Windows-1252 repairs, the double-width marks)
-  // may touch octets of another set.
+  // Character set of the record.
   characterEncodingScheme_.assign(1, leader_[9]);
+  bool plain = false;
   const int64_t base = ReadNumber(text.substr(12, 5));
   if (leader_[9] == 'a') {
     currentCharacterSet_ = "U";
   } else if (currentCharacterSet_ == "U") {
-    readKeptUnconverted_ = !IsWellFormedUtf8(text.substr(static_cast<size_t>(base)));
+    // The input set "U" asks for the record's own set, detected from its
+    // octets. ASCII without escapes is the same text in every set, so such
+    // a record reaches any set unchanged.
+    currentCharacterSet_.assign(1, RecordCharacterSet(text, plain));
   }
-  const bool utf8Steps = currentCharacterSet_ == "U" && !readKeptUnconverted_;
-
   const std::string wanted = ulcVariant_ ? std::string("ULC") : characterSetOut_;
+  // A record that cannot be brought into the wanted set (its conversion is
+  // not built, or the Windows code page is asked of another set) is kept as
+  // read: none of the UTF-8 steps below (the modifier letter, the
+  // decomposition with its Windows-1252 repairs, the double-width marks)
+  // may touch it, and it is written back octet for octet.
+  const char from = currentCharacterSet_[0], to = wanted[0];
+  readKeptUnconverted_ = from != to && !plain && (to == 'L' || !CharacterSetConversionBuilt(from, to));
+  // Plain text takes the wanted set without a conversion.
+  const bool relabel = readKeptUnconverted_ || (plain && from != to);
+  const bool utf8Steps = currentCharacterSet_ == "U" && !readKeptUnconverted_;
   CharacterSetOut(CharacterSetIn());
 
   // The text is kept once; directory and data are read in place and made
@@ -369,7 +354,15 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
   }
 
   if (wanted != (ulcVariant_ ? std::string("ULC") : characterSetOut_)) {
-    CharacterSetOut(wanted);
+    if (relabel) {
+      // The object keeps the set it was asked for; the record's octets stay
+      // as read.
+      characterSetOut_.assign(1, to);
+      utf8Mode_ = to == 'U';
+      if (to == 'U') ulcVariant_ = wanted == "ULC";
+    } else {
+      CharacterSetOut(wanted);
+    }
   } else if (utf8Mode_ && !readKeptUnconverted_ && HoldsDoubleMarksToAdjust(ReadDataArea())) {
     // Double-width marks and pairs of half marks take the form the object
     // asks for. The marks are UTF-8: a record in a single-byte set is left

@@ -239,7 +239,7 @@ TEST_F(RecordReadWriteTest, Marc8RecordsUnderABlankLeader09AreKeptAsTheyAre) {
             0);
   EXPECT_EQ(ReadFile(out), file);
   std::ostringstream expected;
-  const std::string what = "not well-formed UTF-8, not marked UTF-8: kept as read, not converted";
+  const std::string what = "kept as read: its character set cannot be converted to the one asked for";
   size_t offset = 0;
   for (size_t i = 0; i < records.size(); ++i) {
     expected << "record " << i + 1 << " at offset " << offset << ": " << what << "\n";

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "marc/marc_class_error.h"
 #include "platform/ascii.h"
 
 namespace vellory {
@@ -22,28 +23,35 @@ Utf8CharClass& Utf8MarcRecordClass::CharClass() {
 }
 
 void Utf8MarcRecordClass::CharacterSetOut(std::string_view vNewValue) {
-  // The record model converts a held record into the new set here; a record
-  // object without a record has nothing to convert.
   const std::string_view trimmed = TrimBlanks(vNewValue);
   const char first = trimmed.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(trimmed[0])));
+  char set = first;
   switch (first) {
     case 'V':
     case 'O':
     case 'L':
-      characterSetOut_.assign(1, first);
-      utf8Mode_ = false;
-      break;
+    case 'U': break;
     case 'Y':
-    case 'M':
-      characterSetOut_.assign(1, 'M');
-      utf8Mode_ = false;
-      break;
-    case 'U':
-      characterSetOut_.assign(1, 'U');
-      utf8Mode_ = true;
-      ulcVariant_ = (vNewValue == "ULC");
-      break;
-    default: throw std::invalid_argument("Invalid value for CharacterSetOut property: " + std::string(vNewValue));
+    case 'M': set = 'M'; break;
+    default:
+      throw MarcClassError(kMarcErrInvalidPropertyValue,
+                           "Invalid value for CharacterSetOut property: " + std::string(vNewValue));
+  }
+  const bool held = !marcRecordIn_.empty() || newRecordCreated_;
+  // No conversion writes Windows code-page records: a record held in another
+  // set would only be labelled with a set its octets are not in.
+  if (set == 'L' && held && characterSetOut_ != "L")
+    throw MarcClassError(kMarcErrInvalidPropertyValue,
+                         "Invalid value for CharacterSetOut property: " + std::string(vNewValue));
+  const std::string old = characterSetOut_;
+  characterSetOut_.assign(1, set);
+  utf8Mode_ = set == 'U';
+  if (set == 'U') ulcVariant_ = (vNewValue == "ULC");
+  if (held && characterSetOut_ != old) {
+    const std::string remembered = currentCharacterSet_;
+    currentCharacterSet_ = old;
+    ConvertRecordCharacterSet();
+    currentCharacterSet_ = remembered;
   }
 }
 
@@ -59,7 +67,7 @@ void Utf8MarcRecordClass::CharacterSetIn(std::string_view vNewValue) {
     case 'M':
     case 'U':
     case 'L': characterSetInDefault_.assign(1, first); break;
-    default: throw std::invalid_argument("Invalid value for CharacterSetIn property");
+    default: throw MarcClassError(kMarcErrInvalidPropertyValue, "Invalid value for CharacterSetIn property");
   }
 }
 

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "marc/marc_class_error.h"
 #include "marc/record_store.h"
 #include "marc/record_view.h"
 #include "text/utf8_char_class.h"
@@ -48,8 +49,10 @@ class Utf8MarcRecordClass {
   std::string CharacterSetOut() const { return characterSetOut_; }
   // The first character of the trimmed, upper-cased value chooses the set:
   // "V", "O", "M" (also "Y", stored as "M"), "L" or "U" ("ULC" exactly also
-  // sets UlcVariant). Anything else throws std::invalid_argument with
-  // "Invalid value for CharacterSetOut property: " + value and changes
+  // sets UlcVariant; another set keeps it). A record read or created is
+  // converted from the old set to the new one (record_charset.cpp). Anything
+  // else, and "L" for a record held in another set, throws MarcClassError
+  // 380 "Invalid value for CharacterSetOut property: " + value and changes
   // nothing.
   void CharacterSetOut(std::string_view vNewValue);
   bool UlcVariant() const { return ulcVariant_; }
@@ -74,7 +77,7 @@ class Utf8MarcRecordClass {
   // The input character set: CurrentCharacterSet() when a read set it, else
   // CharacterSetInDefault(). The let takes the first character unchanged;
   // "V", "O", "M", "U" or "L" becomes the default input set, anything else
-  // throws std::invalid_argument("Invalid value for CharacterSetIn property").
+  // throws MarcClassError 380 "Invalid value for CharacterSetIn property".
   std::string CharacterSetIn() const;
   void CharacterSetIn(std::string_view vNewValue);
   const std::string& CharacterSetInDefault() const { return characterSetInDefault_; }
@@ -82,6 +85,28 @@ class Utf8MarcRecordClass {
   const std::string& CurrentCharacterSet() const { return currentCharacterSet_; }
   // The set a leader/09 other than "a" selects ("V").
   const std::string& LegacyCharacterSet() const { return legacyCharacterSet_; }
+  // True when the last conversion of the whole record changed a field.
+  bool MarcRecordTranslated() const { return marcRecordTranslated_; }
+  // The set of a raw record (sMarcRecord, or MarcRecordIn() when empty), from
+  // its leader/09, its escapes and its octet values, one pass: "U", "M", "O",
+  // "V", "X" (read as "V") or "Y" (read as "M"), then, when the data holds
+  // octets no MARC set has, " Illegal character(s): " and their decimal
+  // values. Changes nothing.
+  std::string CharacterizeCharacterSet(std::string_view sMarcRecord) const;
+  // True when a conversion of whole records from one set to the other is
+  // built (the same set is no conversion, and true).
+  static bool CharacterSetConversionBuilt(char from, char to);
+
+  // The bidirectional controls in the record's working set: their UTF-8
+  // octets in UTF-8 mode, "" in the single-byte sets, which have no code
+  // for them.
+  std::string MarcRightToLeftMarker() const;
+  std::string MarcLeftToRightMarker() const;
+  std::string MarcLeftToRightEmbedding() const;
+  std::string MarcRightToLeftEmbedding() const;
+  std::string MarcPopDirectionalFormatting() const;
+  std::string MarcLeftToRightOverride() const;
+  std::string MarcRightToLeftOverride() const;
   // The scheme letter of the comparison forms, "V" or "P": the let keeps the
   // trimmed, upper-cased first letter and hands it to CharClass(); any other
   // letter throws std::invalid_argument("Invalid value for
@@ -821,12 +846,11 @@ class Utf8MarcRecordClass {
   // around a subfield text trimmed"), or the alteration alone when it has
   // no tag or names it ("035 equal to the 001 dropped").
   static std::string ReadAlterationNoteText(const ReadAlterationNote& note);
-  // True when the record last read is not marked UTF-8 (leader/09 other
-  // than "a"), the input set asks for detection, and its data is not
-  // well-formed UTF-8 (MARC-8, or MARC-8 mixed with UTF-8): until the
-  // legacy sets are detected such a record is not converted. Its fields
-  // hold its octets as read, neither cleaned nor decomposed, and it is
-  // written back as it came; CharacterSetOut is left as it was.
+  // True when the record last read could not be brought into the output set
+  // asked for: no conversion from its set to that one is built, or the
+  // Windows code page was asked of a record in another set. Its fields hold
+  // its octets as read, neither cleaned nor decomposed, and it is written
+  // back as it came; CharacterSetOut is left as it was.
   bool ReadKeptUnconverted() const { return readKeptUnconverted_; }
   // The alterations of the last read in words, one line each, joined by LF.
   std::string ReadAlterationsText() const;
@@ -1255,6 +1279,14 @@ class Utf8MarcRecordClass {
   void AddSubfieldsFromText(int64_t slot, std::string_view text);
   // The subfield insertion both SfdInsertBefore and SfdInsertAfter make.
   bool SfdInsert(std::string_view code, std::string_view text, bool after);
+  // The set a read takes a record of blank leader/09 in when the input set
+  // asks for detection ("X" read as "V", "Y" as "M"); plain is set when the
+  // data is ASCII without an escape, the same text in every set.
+  static char RecordCharacterSet(std::string_view text, bool& plain);
+  // Converts the record from CurrentCharacterSet() to CharacterSetOut()
+  // through the conversion built for that pair, if any; MarcRecordTranslated
+  // says whether a field changed.
+  void ConvertRecordCharacterSet();
   // AdjustDoubleHalfDiacritics over every variable field not deleted; a
   // field is written back only when its text changes. No field is current
   // afterwards.
@@ -1345,6 +1377,7 @@ class Utf8MarcRecordClass {
   std::string characterSetOut_ = "U";
   bool utf8Mode_ = true;
   bool ulcVariant_ = false;
+  bool marcRecordTranslated_ = false;
 
   std::string lowerAlphabet_;
   std::string upperAlphabet_;

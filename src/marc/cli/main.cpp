@@ -1,7 +1,8 @@
 // vellory-marc: reads a file of ISO 2709 records, checks each one, and
 // writes the records it accepts back as ISO 2709.
 //
-//   vellory-marc [-n] [-o OUTPUT] [-q] [-v] [--sort-keys] [--set NAME=true|false]... INPUT
+//   vellory-marc [-n] [-o OUTPUT] [-q] [-v] [--sort-keys] [--set NAME=true|false]... [--in SET] [--out SET]
+//                [--detect] INPUT
 //   vellory-marc map MEMBER [--sort] [INPUT]   (see map_members.h)
 //
 // Each refused record is reported with its number and file offset, and the
@@ -32,7 +33,8 @@ using vellory::Utf8MarcRecordClass;
 
 void Usage(std::FILE* to) {
   std::fputs(
-      "usage: vellory-marc [-n] [-o OUTPUT] [-q] [-v] [--sort-keys] [--set NAME=true|false]... INPUT\n"
+      "usage: vellory-marc [-n] [-o OUTPUT] [-q] [-v] [--sort-keys] [--set NAME=true|false]... [--in SET]\n"
+      "                    [--out SET] [--detect] INPUT\n"
       "  Reads the ISO 2709 records of INPUT (\"-\": standard input) and checks each.\n"
       "  -o OUTPUT  write the records read back as ISO 2709 (\"-\": standard output)\n"
       "  -n         check only: the structure of each record, nothing loaded or written\n"
@@ -40,6 +42,12 @@ void Usage(std::FILE* to) {
       "  -q         no progress line\n"
       "  --sort-keys  list the sort key of each heading field: record number, tag,\n"
       "             slot and key, TAB-separated\n"
+      "  --in SET   read the records as SET: U (the default: leader/09 \"a\" is UTF-8,\n"
+      "             any other is detected), M (MARC-8), O, V (the legacy single-byte\n"
+      "             sets) or L (Windows code page)\n"
+      "  --out SET  hold and write the records in SET: U (the default), M, O or V; a\n"
+      "             record whose set has no conversion to SET is kept as read\n"
+      "  --detect   list the character set each record's octets show, with its number\n"
       "  --set NAME=true|false\n"
       "             set a switch of the record class for this run (the settings file\n"
       "             is not written): RemoveDuplicateOclcNumbers, RemoveOclcAlphabeticPrefix,\n"
@@ -96,6 +104,8 @@ int main(int argc, char** argv) {
   bool quiet = false;
   bool verbose = false;
   bool sortKeys = false;
+  bool detect = false;
+  std::string setIn, setOut;
   std::string outputPath;
   std::string inputPath;
   std::vector<std::pair<std::string, bool>> switches;
@@ -109,6 +119,12 @@ int main(int argc, char** argv) {
       verbose = true;
     } else if (a == "--sort-keys") {
       sortKeys = true;
+    } else if (a == "--detect") {
+      detect = true;
+    } else if (a == "--in" && i + 1 < argc) {
+      setIn = argv[++i];
+    } else if (a == "--out" && i + 1 < argc) {
+      setOut = argv[++i];
     } else if (a == "-o" && i + 1 < argc) {
       outputPath = argv[++i];
     } else if (a == "--set" && i + 1 < argc) {
@@ -139,6 +155,22 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  Utf8MarcRecordClass record;
+  try {
+    if (!setIn.empty()) record.CharacterSetIn(setIn);
+    if (!setOut.empty()) {
+      // No conversion writes Windows code-page records.
+      if (setOut.find_first_not_of(' ') != std::string::npos &&
+          (setOut[setOut.find_first_not_of(' ')] == 'L' || setOut[setOut.find_first_not_of(' ')] == 'l'))
+        throw vellory::MarcClassError(vellory::kMarcErrInvalidPropertyValue,
+                                      "Invalid value for CharacterSetOut property: " + setOut);
+      record.CharacterSetOut(setOut);
+    }
+  } catch (const vellory::MarcClassError& e) {
+    std::fprintf(stderr, "vellory-marc: %s\n", e.Description().c_str());
+    return 2;
+  }
+
   MarcFileReader reader;
   if (!reader.Open(inputPath)) {
     std::fprintf(stderr, "vellory-marc: %s\n", reader.ErrorText().c_str());
@@ -159,7 +191,6 @@ int main(int argc, char** argv) {
   std::FILE* report = out == stdout ? stderr : stdout;
   const bool tty = isatty(fileno(stderr)) != 0;
 
-  Utf8MarcRecordClass record;
   // The switches hold for this run only: the object has no IniFilePath,
   // so the setters write no settings file.
   for (const auto& [name, value] : switches) {
@@ -191,6 +222,9 @@ int main(int argc, char** argv) {
   std::string_view text;
   while (reader.Next(text)) {
     std::string message;
+    if (detect && !reader.Oversize())
+      std::fprintf(report, "record %lld: %s\n", static_cast<long long>(reader.RecordNumber()),
+                   record.CharacterizeCharacterSet(text).c_str());
     if (reader.Oversize()) {
       // Only its first octets were kept: the record is refused whole.
       message = "Record is too long for the format: " + std::to_string(reader.RecordLength()) + " octets (at most " +
@@ -208,7 +242,7 @@ int main(int argc, char** argv) {
       } else {
         if (sortKeys) PrintSortKeys(record, static_cast<long long>(reader.RecordNumber()), report);
         if (record.ReadKeptUnconverted()) {
-          const std::string what = "not well-formed UTF-8, not marked UTF-8: kept as read, not converted";
+          const std::string what = "kept as read: its character set cannot be converted to the one asked for";
           ++alterations[what];
           if (verbose)
             std::fprintf(report, "record %lld at offset %lld: %s\n", static_cast<long long>(reader.RecordNumber()),
