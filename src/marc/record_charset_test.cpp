@@ -3,6 +3,12 @@
 // controls.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -182,6 +188,39 @@ TEST(BidirectionalControls, FollowTheMode) {
     r.CharacterSetOut(set);
     for (const auto& c : controls) EXPECT_EQ((r.*c.Get)(), r.Utf8Mode() ? c.Octets : "") << set;
   }
+}
+
+// Runs a command; its exit status, with standard output and error together
+// in `output`.
+int RunTool(const std::string& command, std::string& output) {
+  output.clear();
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (p == nullptr) return -1;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
+  const int status = pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(CharacterSetTool, DetectInAndOut) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("vellory-charset-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path file = dir / "three.mrc";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << RecordWith("plain") << RecordWith("a\xC2x\x1Bp2\x1Bs") << RecordWith("Kj\xC3\xB8" "benhavn", 'a');
+  }
+  const std::string tool = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc -q ";
+  std::string output;
+  EXPECT_EQ(RunTool(tool + "-n --detect '" + file.string() + "'", output), 0);
+  EXPECT_EQ(output, "record 1: M\nrecord 2: O\nrecord 3: U\n3 records read: 3 accepted, 0 refused\n");
+  EXPECT_EQ(RunTool(tool + "--in m '" + file.string() + "'", output), 2);
+  EXPECT_EQ(output, "vellory-marc: Invalid value for CharacterSetIn property\n");
+  EXPECT_EQ(RunTool(tool + "--out L '" + file.string() + "'", output), 2);
+  EXPECT_EQ(output, "vellory-marc: Invalid value for CharacterSetOut property: L\n");
+  fs::remove_all(dir);
 }
 
 }  // namespace
