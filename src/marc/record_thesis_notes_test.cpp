@@ -247,7 +247,7 @@ TEST(ThesisNotes, ToolRecastsOnlyWhenSet) {
             0)
       << output;
   EXPECT_EQ(output,
-            "3 records read: 3 accepted, 0 refused, 3 written\n"
+            "3 records read: 3 accepted, 0 refused, 3 written (2 changed)\n"
             "  1 035 fields dropped as duplicate OCLC numbers\n"
             "  2 502 fields recast into subfields\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "config" / "MarcRecordClass.INI"));
