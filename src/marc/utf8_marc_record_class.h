@@ -1207,6 +1207,58 @@ class Utf8MarcRecordClass {
   int64_t ThesisNotesRecast() const { return thesisNotesRecast_; }
 
   // ---------------------------------------------------------------------
+  // Reproduction fixed data (record_reproduction.cpp)
+
+  // The 539 subfields $a-$g of the elements a 533 $7 string holds whole
+  // (the argument may begin with the delimiter and code); "" for none.
+  std::string Convert533Sfd7To539(std::string_view s533Subfield7) const;
+  // The 15-octet 533 $7 string of a 539 field text: each element its
+  // subfield's value, right-trimmed and filled with "|" to its width; blank
+  // where the field has no such subfield.
+  std::string Convert539To533Sfd7(std::string_view sWhole539Field) const;
+
+  // ---------------------------------------------------------------------
+  // Place names (record_place_names.cpp)
+
+  // A place heading as an indirect geographic subdivision:
+  // "Chicago (Ill.)" gives "$zIllinois$zChicago"; a qualifier that names a
+  // jurisdiction ("Democratic Republic") leaves the heading as it is.
+  // Subfields after the heading's own follow the result unchanged.
+  std::string IndirectSubdivisionForm(std::string_view sHeading);
+  // sZ2, a qualifier, becomes the full name it abbreviates; where the
+  // qualifier is dropped ("D.C.", Australian places unless
+  // AustralianSubdivisionPractice) sField becomes sOldField. Unchanged
+  // when no row matches or the qualifier does not begin with a letter.
+  void ExpandPlaceAbbreviation(std::string& sZ2, std::string_view sOldField, std::string& sField);
+  // A comparison form that names a kind of jurisdiction ("STATE", "...
+  // KINGDOM").
+  static bool IndirectSubdivisionFormIsJurisdiction(std::string_view sIn);
+  // The qualifier abbreviation of a place ("New Jersey" gives "N.J."); the
+  // text unchanged when there is none. With bOnlyReturnAbbreviations the
+  // two Congos keep their names.
+  std::string AbbreviatePlaceName(std::string_view sIn, bool bOnlyReturnAbbreviations);
+
+  // ---------------------------------------------------------------------
+  // Final full stop and case forms (record_full_stop_case.cpp)
+
+  // 1 when a heading's final full stop belongs to its last word (or there
+  // is none), 2 when it is punctuation that may go, 3 when undecided. The
+  // last word is looked for, as written, in the record's other fields. The
+  // cursors stay where they are.
+  int32_t IsTheFullStopAtTheEndProbablyIntegral(std::string_view sHeadingOrWordToTest);
+  // Every word's first letter up, except the words whose comparison form
+  // the list holds between asterisks ("*A*AN*THE*OF*"); delimiters and
+  // codes stay. A list shorter than 2 returns the text unchanged.
+  std::string SafeTitleCase(std::string_view sSourceString, std::string_view sWordsNotToBeUppercased);
+  // Lower case with the first letter of each sentence up.
+  std::string SafeSentenceCase(std::string_view sSourceString);
+
+ private:
+  // "Québec" with its acute after the "e" in UTF-8, before it otherwise.
+  std::string QuebecInWorkingEncoding();
+
+ public:
+  // ---------------------------------------------------------------------
   // MARC-8 to UTF-8 translation of one field (record_translate.cpp)
 
   void TranslateMarc2Utf8OneField(std::string_view sMarcRecordFormat, std::string_view sTag, std::string& sIndicators,
