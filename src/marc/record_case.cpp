@@ -25,7 +25,12 @@ bool Contains(const std::string& set, char c) { return set.find(c) != std::strin
 
 // The character of `text` at i, as the cursor keeps it (cut at the end).
 std::string_view CharAt(std::string_view text, size_t i) {
-  return text.substr(i, Utf8LeadOctets(static_cast<unsigned char>(text[i])));
+  // A sequence ends at the first octet that does not continue it, so that a
+  // broken one never takes in a delimiter and its code after it.
+  const size_t n = Utf8LeadOctets(static_cast<unsigned char>(text[i]));
+  size_t k = 1;
+  while (k < n && i + k < text.size() && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80) ++k;
+  return text.substr(i, k);
 }
 
 // ---- Comparison form of the single-byte sets -----------------------------

@@ -36,6 +36,31 @@ size_t FirstCharacterOctets(std::string_view s, bool utf8) {
   return n < s.size() ? n : s.size();
 }
 
+// In UTF-8 mode, UCaseFirstWord of a word that begins in ASCII, appended
+// to out: the scan passes punctuation, stops at a capital, a digit or the
+// first small letter (made capital). False, with nothing appended, where
+// the scan meets anything else first (a character outside ASCII, a
+// delimiter, a symbol), which the record-class routine is left to read.
+bool UpperFirstAsciiLetterUtf8(std::string_view part, std::string& out) {
+  static constexpr std::string_view kPassed = "!\"#%&'()*,-./:;?@[\\]_{} ";
+  for (size_t i = 0; i < part.size(); ++i) {
+    const char c = part[i];
+    if (c >= 'a' && c <= 'z') {
+      out.append(part.substr(0, i));
+      out.push_back(static_cast<char>(c - 'a' + 'A'));
+      out.append(part.substr(i + 1));
+      return true;
+    }
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+      out.append(part);
+      return true;
+    }
+    if (kPassed.find(c) == std::string_view::npos) return false;
+  }
+  out.append(part);
+  return true;
+}
+
 // What follows a word used elsewhere without a full stop.
 constexpr std::string_view kWordEnds = "])/:;,- ";
 
@@ -105,9 +130,10 @@ int32_t Utf8MarcRecordClass::IsTheFullStopAtTheEndProbablyIntegral(std::string_v
 std::string Utf8MarcRecordClass::SafeTitleCase(std::string_view sSourceString,
                                                std::string_view sWordsNotToBeUppercased) {
   if (sWordsNotToBeUppercased.size() < 2) return std::string(sSourceString);
-  std::string spaced = AddSpacesAroundDelimiters(sSourceString);
-  const bool delimitersSpaced = spaced != sSourceString;
-  std::string s = SafeLCase(spaced);
+  // Blanks around the delimiters make each delimiter and code a word.
+  const bool delimitersSpaced = sSourceString.find(kDelimiter) != std::string_view::npos &&
+                                AddSpacesAroundDelimiters(sSourceString) != sSourceString;
+  std::string s = delimitersSpaced ? SafeLCase(AddSpacesAroundDelimiters(sSourceString)) : SafeLCase(sSourceString);
   const bool blankAddedBefore = s.empty() || s.front() != ' ';
   const bool blankAddedAfter = s.empty() || s.back() != ' ';
 
@@ -115,15 +141,37 @@ std::string Utf8MarcRecordClass::SafeTitleCase(std::string_view sSourceString,
   std::string out;
   out.reserve(s.size() + 2);
   if (blankAddedBefore) out.push_back(' ');
-  std::string probe;
+  std::string probe, form;
+  const auto UpperFirstAsciiLetter = [&](std::string_view part, std::string& to) {
+    return utf8Mode_ && UpperFirstAsciiLetterUtf8(part, to);
+  };
   const auto capitalize = [&](std::string_view part) {
-    NormStringInto(part, true, "V", probe);
-    probe.insert(0, 1, '*');
+    // A word of ASCII letters is its own comparison form in upper case and
+    // has its first letter up by itself; any other goes through the
+    // record-class routines.
+    probe.assign(1, '*');
+    bool letters = !part.empty();
+    for (const char c : part) {
+      if (c >= 'a' && c <= 'z') {
+        probe.push_back(static_cast<char>(c - 'a' + 'A'));
+      } else if (c >= 'A' && c <= 'Z') {
+        probe.push_back(c);
+      } else {
+        letters = false;
+        break;
+      }
+    }
+    if (!letters) {
+      probe.assign(1, '*');
+      NormStringInto(part, true, "V", form);
+      probe += form;
+    }
     probe.push_back('*');
-    if (sWordsNotToBeUppercased.find(probe) == std::string_view::npos)
-      out += UCaseFirstWord(part, false);
-    else
+    if (sWordsNotToBeUppercased.find(probe) != std::string_view::npos) {
       out.append(part);
+    } else if (!UpperFirstAsciiLetter(part, out)) {
+      out += UCaseFirstWord(part, false);
+    }
   };
   std::string_view rest = s;
   while (!rest.empty()) {

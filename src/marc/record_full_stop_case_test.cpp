@@ -115,5 +115,20 @@ TEST_F(FullStopCaseTest, TitleAndSentenceCase) {
             "\xC3\x89t\xC3\xA9 \xC3\xA0 Paris");  // ÉTÉ à PARIS: "à" is "A"
 }
 
+// Each word's first letter comes up as UCaseFirstWord puts it, whatever
+// ASCII character the word begins with.
+TEST_F(FullStopCaseTest, TitleCaseWordsAgreeWithUCaseFirstWord) {
+  for (const std::string set : {"U", "M"}) {
+    r_.CharacterSetOut(set);
+    for (int c = 0x21; c < 0x7F; ++c) {
+      for (const std::string tail : {"abc", "-abc", "1abc", "\xC3\xA9t\xC3\xA9"}) {
+        const std::string word = std::string(1, static_cast<char>(c)) + tail;
+        const std::string want = r_.UCaseFirstWord(r_.SafeLCase(word), false);
+        EXPECT_EQ(r_.SafeTitleCase(word, "*ZZ*"), want) << set << " " << word;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vellory

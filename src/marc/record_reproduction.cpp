@@ -100,7 +100,10 @@ std::string Utf8MarcRecordClass::Convert539To533Sfd7(std::string_view sWhole539F
       size_t take = 0;
       if (utf8Mode_) {
         for (size_t i = 0; i < text.size() && i < e.Width;) {
-          const size_t n = IsContinuation(text[i]) ? 1 : SequenceLength(text[i]);
+          // A sequence ends where its octets stop continuing it.
+          size_t n = 1;
+          const size_t announced = IsContinuation(text[i]) ? 1 : SequenceLength(text[i]);
+          while (n < announced && i + n < text.size() && IsContinuation(text[i + n])) ++n;
           if (i + n > e.Width) break;
           i += n;
           take = i;
