@@ -33,6 +33,20 @@ class DateSortTest : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
+// Runs vellory-marc with the lines given as its input file; its output.
+std::string RunMap(const std::filesystem::path& dir, const std::string& arguments, const std::string& input) {
+  const std::filesystem::path file = dir / "map_input.txt";
+  std::ofstream(file, std::ios::binary) << input;
+  const std::string command = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc map " + arguments + " '" +
+                              file.string() + "' 2>&1";
+  FILE* p = ::popen(command.c_str(), "r");
+  std::string out;
+  char buffer[4096];
+  for (size_t n; p != nullptr && (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+  if (p == nullptr || ::pclose(p) != 0) out += "(failed)";
+  return out;
+}
+
 struct KeyCase {
   const char* Text;
   const char* Want;
@@ -143,6 +157,17 @@ TEST_F(DateSortTest, FirstYearInText) {
       {"a5", "a5"},             {"", ""},              {"1999", "1999"},   {"no digits", "no digits"},
   };
   for (const KeyCase& c : cases) EXPECT_EQ(Utf8MarcRecordClass::FindDateInString(c.Text), c.Want) << c.Text;
+}
+
+// The keys reach vellory-marc map, and its --sort orders the lines by them.
+TEST_F(DateSortTest, MapServesTheDateKeys) {
+  EXPECT_EQ(RunMap(dir_, "SfdSortingFormY", "1945 (May 8)\nTo 1500\n221 B.C.-220 A.D.\n"),
+            "1945E0508D8054\n00000000C8499\n00009778C9779\n");
+  EXPECT_EQ(RunMap(dir_, "SfdSortingFormD", "1900-1980\n500 B.C.\n"), "190000D801900\n00009949900D0000050000\n");
+  EXPECT_EQ(RunMap(dir_, "SfdSortingFormD --sort", "1900-\n1900\n19th cent.\n500 B.C.\n1899\n"),
+            "500 B.C.\n19th cent.\n1899\n1900\n1900-\n");
+  EXPECT_EQ(RunMap(dir_, "SfdSortingFormDExtension", "JAN. 15\n"), "0115\n");
+  EXPECT_EQ(RunMap(dir_, "FindDateInString", "abc 1999 x\n"), "1999 x\n");
 }
 
 // Dates generated with their intended start and end (tools/gen_date_order

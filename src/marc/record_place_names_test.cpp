@@ -4,7 +4,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -18,6 +20,20 @@ std::string Delimited(std::string s) {
   for (char& c : s)
     if (c == '$') c = '\x1F';
   return s;
+}
+
+// Runs vellory-marc with the lines given as its input file; its output.
+std::string RunMap(const std::filesystem::path& dir, const std::string& arguments, const std::string& input) {
+  const std::filesystem::path file = dir / "map_input.txt";
+  std::ofstream(file, std::ios::binary) << input;
+  const std::string command = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc map " + arguments + " '" +
+                              file.string() + "' 2>&1";
+  FILE* p = ::popen(command.c_str(), "r");
+  std::string out;
+  char buffer[4096];
+  for (size_t n; p != nullptr && (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+  if (p == nullptr || ::pclose(p) != 0) out += "(failed)";
+  return out;
 }
 
 const std::string kAcute = "\xCC\x81";  // U+0301 in UTF-8
@@ -107,6 +123,21 @@ TEST_F(PlaceNamesTest, ExpandAndAbbreviate) {
     EXPECT_TRUE(Utf8MarcRecordClass::IndirectSubdivisionFormIsJurisdiction(word)) << word;
   for (const char* word : {"STATES", "State", "LAND", ""})
     EXPECT_FALSE(Utf8MarcRecordClass::IndirectSubdivisionFormIsJurisdiction(word)) << word;
+}
+
+// The place, reproduction and case members reach vellory-marc map, "$"
+// standing for the delimiter both ways.
+TEST_F(PlaceNamesTest, MapServesTheMembers) {
+  EXPECT_EQ(RunMap(dir_, "IndirectSubdivisionForm", "$aChicago (Ill.)$xHistory\nSydney (N.S.W.)\tTrue\n"),
+            "$zIllinois$zChicago$xHistory\n$zNew South Wales$zSydney\n");
+  EXPECT_EQ(RunMap(dir_, "ExpandPlaceAbbreviation", "D.C.\tWashington (D.C.)\tWashington\n"),
+            "\tWashington (D.C.)\n");
+  EXPECT_EQ(RunMap(dir_, "AbbreviatePlaceName", "new jersey\nCongo (Brazzaville)\tTrue\n"),
+            "N.J.\nCongo (Brazzaville)\n");
+  EXPECT_EQ(RunMap(dir_, "Convert533Sfd7To539", "s1999    nyu  a\n"), "$as$b1999$dnyu$ga\n");
+  EXPECT_EQ(RunMap(dir_, "Convert539To533Sfd7", "$am$b1950$c1960$dnyu$ea$fa$gr\n"), "m19501960nyuaar\n");
+  EXPECT_EQ(RunMap(dir_, "SafeTitleCase", "l'histoire de france\t*DE*\n"), "L'Histoire de France\n");
+  EXPECT_EQ(RunMap(dir_, "SafeSentenceCase", "one.  two\n"), "One. Two\n");
 }
 
 // For every key of an expansion row, the abbreviation of the row's full

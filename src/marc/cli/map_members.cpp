@@ -23,6 +23,31 @@ const std::string& Arg(const std::vector<std::string>& a, size_t i) {
 std::vector<MapMember> BuildMembers() {
   using Args = const std::vector<std::string>&;
   std::vector<MapMember> m = {
+      {"AbbreviatePlaceName", "place, onlyAbbreviations",
+       [](Utf8MarcRecordClass& r, Args a) { return r.AbbreviatePlaceName(Arg(a, 0), r.IsTrue(Arg(a, 1))); }},
+      {"Convert533Sfd7To539", "533 $7", [](Utf8MarcRecordClass& r, Args a) { return r.Convert533Sfd7To539(Arg(a, 0)); }},
+      {"Convert539To533Sfd7", "539 field", [](Utf8MarcRecordClass& r, Args a) { return r.Convert539To533Sfd7(Arg(a, 0)); }},
+      {"ExpandPlaceAbbreviation", "qualifier, heading, place, australian (prints qualifier, place)",
+       [](Utf8MarcRecordClass& r, Args a) {
+         std::string qualifier = Arg(a, 0), place = Arg(a, 2);
+         r.AustralianSubdivisionPractice(r.IsTrue(Arg(a, 3)));
+         r.ExpandPlaceAbbreviation(qualifier, Arg(a, 1), place);
+         return qualifier + "\t" + place;
+       }},
+      {"FindDateInString", "text", [](Utf8MarcRecordClass&, Args a) { return Utf8MarcRecordClass::FindDateInString(Arg(a, 0)); }},
+      {"IndirectSubdivisionForm", "heading, australian",
+       [](Utf8MarcRecordClass& r, Args a) {
+         r.AustralianSubdivisionPractice(r.IsTrue(Arg(a, 1)));
+         return r.IndirectSubdivisionForm(Arg(a, 0));
+       }},
+      {"SafeSentenceCase", "text", [](Utf8MarcRecordClass& r, Args a) { return r.SafeSentenceCase(Arg(a, 0)); }},
+      {"SafeTitleCase", "text, words not to be upper-cased",
+       [](Utf8MarcRecordClass& r, Args a) { return r.SafeTitleCase(Arg(a, 0), Arg(a, 1)); }},
+      {"SfdSortingFormD", "name dates", [](Utf8MarcRecordClass& r, Args a) { return r.SfdSortingFormD(Arg(a, 0)); }},
+      {"SfdSortingFormDExtension", "month and day",
+       [](Utf8MarcRecordClass& r, Args a) { return r.SfdSortingFormDExtension(Arg(a, 0)); }},
+      {"SfdSortingFormY", "chronological subdivision",
+       [](Utf8MarcRecordClass& r, Args a) { return r.SfdSortingFormY(Arg(a, 0)); }},
       {"CheckISXN", "number", [](Utf8MarcRecordClass& r, Args a) { return Bool(r.CheckISXN(Arg(a, 0))); }},
       {"ConvertISBN10To13", "isbn", [](Utf8MarcRecordClass& r, Args a) { return r.ConvertISBN10To13(Arg(a, 0)); }},
       {"ConvertISBN13To10", "isbn", [](Utf8MarcRecordClass& r, Args a) { return r.ConvertISBN13To10(Arg(a, 0)); }},
