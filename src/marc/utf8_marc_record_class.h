@@ -1259,6 +1259,18 @@ class Utf8MarcRecordClass {
 
  public:
   // ---------------------------------------------------------------------
+  // Series numbering (series_*.cpp, the workers in series_numbering.h)
+
+  // The sorting form of a series numbering ($v) by NormalizationMode: 1 its
+  // comparison form, 2 every number padded to eight digits, 3 the same from
+  // the first number on, 4 the caption form (captions dropped or
+  // standardized, leading words that repeat the series title removed;
+  // sHeading is the heading's comparison form, sOriginalHeading the heading
+  // as written). Any other mode gives "".
+  std::string NormalizeSeriesNumberForSorting(int32_t NormalizationMode, std::string_view sOriginalHeading,
+                                              std::string_view sHeading, std::string_view sSeriesSubfieldV);
+
+  // ---------------------------------------------------------------------
   // MARC-8 to UTF-8 translation of one field (record_translate.cpp)
 
   void TranslateMarc2Utf8OneField(std::string_view sMarcRecordFormat, std::string_view sTag, std::string& sIndicators,

@@ -58,6 +58,10 @@ std::vector<MapMember> BuildMembers() {
          std::string form;
          return r.NormalizeOclcNumber(Arg(a, 0), form) ? "True\t" + form : std::string("False");
        }},
+      {"NormalizeSeriesNumberForSorting", "mode, original heading, heading, numbering",
+       [](Utf8MarcRecordClass& r, Args a) {
+         return r.NormalizeSeriesNumberForSorting(std::atoi(Arg(a, 0).c_str()), Arg(a, 1), Arg(a, 2), Arg(a, 3));
+       }},
       {"NormalizeStandardNumber", "tag, text",
        [](Utf8MarcRecordClass& r, Args a) { return r.NormalizeStandardNumber(Arg(a, 0), Arg(a, 1)); }},
       {"ParseThesisNote", "note, Date 1 (prints the code, degree, institution, date, other information)",

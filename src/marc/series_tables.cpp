@@ -1,0 +1,328 @@
+// The word lists of the series numbering sorting forms, built once per
+// process, and the encoding-dependent tables of one call.
+#include <algorithm>
+#include <array>
+
+#include "marc/series_numbering.h"
+#include "marc/utf8_marc_record_class.h"
+
+namespace vellory {
+
+namespace {
+
+struct CaptionGroup {
+  std::string_view standard;
+  std::string_view variants;
+};
+
+inline constexpr std::string_view kCaptionWordParts[] = {
+    "V ",
+    "AARSSKRIFT AASTAK AASTAKAIK ABD ABDR ABDRUCK ABH ABHAND ABHANDLUNG ABHANDLUNGEN ABSCHN ABSCHNITT "
+    "ABSTRACT ABT ABTEIL ABTEILUNG ABTH ABTHEIL ABTHEILUNG ADAD ADD ADDENDUM AFD AFDELING AFL AFLEVERING "
+    "ALADAD ALBUM ALKITAB ALQISM ALSIFR AN AND ANEJO ANEXO ANN ANNEE ANNEX ANNO ANO ANY ARBEITSPAPIER "
+    "ARG ARGANG ARGGRAFFIAD ARSSKRIFT ART ARTICLE AUSSTELLUNG AVD AVDELNING AVHANDLINGER AVIV BAND "
+    "BANDCHEN BANDE BD BDE BDCHEN BDCHN BEIHEFT BEIHEFTE BEILAG BEILAGEN BEITRAG BERICHT BHFT BIL "
+    "BILANGAN BILDHEFT BIND BK BKS BLATT BLOCK BOOK BOOKLET BOOKS BROCHURE BUCH BUCHER BUL BULL BULLETIN "
+    "CAHIER CAHIERS CASSETTE CAT CATALOG CATALOGUE CH CHAP CHAPBOOK CHAPITRE CHAPTER CHIH CIS CISLO "
+    "COMUNICACAO CONFERENCE CONTRIBUTION CORPUS COURSE CUADERNO ",
+    "DAI DEEL DEL DEELEN DELEN DIL DISC DOC DOCUMENT DOCUMENTO DOKUMENT DOSSIER DRUCK DZEL EINZELAUSG "
+    "ERGANZUNGSBAND ERGANZUNGSBD ERGANZUNGSHEFT ESTUDIO ESTUDIOS ETUDE ETUDES EXTRA FASC FASCICOLO FASE "
+    "FASCICLE FASCICULE FASZ FASZIKEL FG FICHE FICHES FILM FOL FOLJD FOLJDEN FOLGE FORUM FS GRADE GRADES "
+    "GRANTHANKAH GROUP GRUNNA GUIDE GUIDE-BOOK GUIDES GUIDEBOOK ",
+    "HAFT HALB HALB-BD HALBBAND HALBBD HANDBOOK HANDLIST HAO HAUPTABTH HDBK HEFT HEFTE HELEK HF HFT HFTE "
+    "HOV HOVERET IMLEABHAR ISSUE ITEM ITEMS IWE JAARG JAARGANG JAHR JAHRESREIHE JAHRG JAHRGAG JAHRGANG "
+    "JG JHRG KAN KAP KAPITEL KEREK KEREKH KITAB KN KNJ KNIGA KNIHA KOMPLEKT LEAFLET LECTURE LEHRHEFT "
+    "LEVEL LEVELS LEVNADSTECKNINGAR LFG LIBER LIBR LIBROS LIEFERUNG LIST LIVR LIVRAISON LIVRE MANUAL MAP "
+    "MAPPE MEMOIRE MEMORIA MICROCOPY MIS MODULE MONOGRAFIA MONOGRAFIE MONOGRAPH MONOGRAPHS MONOGRAPHY "
+    "MUJALLAD ",
+    "NIDE NIDE-T NIDOS NIVEL NIZ NO NOMBOR NOMOR NOS NOTE NR NRS NUM NUMBER NUMERO NUMERUS NUMMER OBRA "
+    "OEUVRE OPUS OSA PAGE PAGES PAM PAMPHLET PAPER PAPERS PARATEMA PARS PART PARTE PARTES PARTIE PARTIES "
+    "PARTS PERIODICAL PHASE PIRSUM POS POSITION PRAPARANDENHEFT PROGRAM PT PTE PTIE PTS PTES PUB "
+    "PUBBLICAZIONE PUBBLICAZIONI PUBLICACI PUBLICACIO PUBLICACION PUBLICATION PUBLICATIONS PT QISM "
+    "QUADERNI QUADERNO RADA RAEKKE RAPPORT RECUEIL REDA REEK REEKS REEL REELS REG REIHE REIRE REKKE "
+    "RELATORIO RELEASE REP REPORT REPT RESEARCH ROC ROCNIK ROCZ ROCZNIK ROK RPT ",
+    "SA SAGGI SARJA SATSU SAYI SAYISI SB SBORNIK SCHRIFT SEC SECT SECTIO SECTION SECTIONS SECTS SEFER "
+    "SEGMENT SELECTIONS SER SERIE SERIES SERIIA SERIJA SESS SESSION SET SEZ SEZIONE SHEET SIFR SKRIFTER "
+    "SKUPINA SONDERBAND SONDERBD SPECIAL STAGE STUCK STUDIA STUDIE STUDIEN STUDIES STUDIESTUK STUDY STUK "
+    "SV SVAZEK SVAZOK SZ TAGUNGSBD TAPE TEIL TEILBAND TEILBD TEXT TESTI TEXTE TEXTBAND TEXTS TH THEIL "
+    "THEME THROUGH TI TITLE TITRE TITULO TL TOM TOME TOMO TOMOS TOMUS TOPIC TRACT TSUKAN UNIT UNITS VED "
+    "VEREINSJAHR VERHANDELING VEROFFENTLICHUNG VEROFFENTLICHUNGEN VERSLAG VIP VO VOL VOLS VOLUME VOLUMEN "
+    "VOLUMES VOLYM VORTRAG VORTRAGE VYP WHOLE WORK WORKING WORKSHOP YEAR ZAHL ZEHNT ZESZ ZESZYT ZV ",
+    "D F H J N P R S T ",
+};
+
+inline constexpr CaptionGroup kCaptionGroups[] = {
+    {"AASTAK", "AASTAKAIK"},
+    {"ABD", "ABDR ABDRUCK"},
+    {"ABH", "ABHAND ABHANDLUNG ABHANDLUNGEN"},
+    {"ABT", "ABTEIL ABTEILUNG ABTH ABTHEIL ABTHEILUNG"},
+    {"ADD", "ADDENDUM"},
+    {"AFD", "AFDELING"},
+    {"AFL", "AFLEVERING"},
+    {"AN", "ANEJO ANN ANNEE ANNO ANO"},
+    {"ANNEX", "ANEXO"},
+    {"ARG", "ARGANG ARGGRAFFIAD"},
+    {"ART", "ARTICLE"},
+    {"BD", "BAND BANDCHEN BANDE BDE BDCHEN BDCHN"},
+    {"BHFT", "BEIHEFT BEIHEFTE"},
+    {"BEILAG", "BEILAGEN"},
+    {"BIL", "BILANGAN"},
+    {"BK", "BOOK BOOKLET BOOKS"},
+    {"BUL", "BULL BULLETIN"},
+    {"CAT", "CATALOG CATALOGUE"},
+    {"CONG", "CONGRESS"},
+    {"D", "DEEL DEL"},
+    {"DOC", "DOCUMENT DOCUMENTO DOKUMENT"},
+    {"ERGANZUNGSBD", "ERGANZUNGSBAND"},
+    {"FASC", "FASCICOLO FASCICLE FASCICULE FASZ FASZIKEL"},
+    {"FICHE", "FICHES"},
+    {"F", "FOLGE"},
+    {"HFT", "HAFT HEFT"},
+    {"HALBBD", "HALBBAND HALBBANDE HALBBDE"},
+    {"ITEM", "ITEMS"},
+    {"JHRG", "JAARGANG JAHRESREIHE JAHRG JAHRGAG JAHRGANG JAHR"},
+    {"KN", "KNJ KNIGA KNIHA"},
+    {"LEVEL", "LEVELS"},
+    {"LFG", "LIEFERUNG"},
+    {"LIVR", "LIVRE LIVRAISON"},
+    {"MAP", "MAPPE MAPS"},
+    {"MONOGRAPH", "MONOGRAFIA MONOGRAFIE"},
+    {"NO", "NOMBOR NOMOR NOS NR NRS NUM NUMBER NUMERO NUMMER"},
+    {"PAGE", "PAGES"},
+    {"PAPER", "PAPERS"},
+    {"PT", "PARS PART PARTE PARTES PARTIE PARTIES PARTS PTS PTES"},
+    {"POS", "POSITION"},
+    {"PUB", "PUBLICACI PUBLICACION PUBLICATION"},
+    {"QUADERNO", "QUADERNI"},
+    {"REEK", "RAEKKE REEKS"},
+    {"REEL", "REELS"},
+    {"REIHE", "REIRE"},
+    {"REPT", "REPORT RAPPORT REP RPT"},
+    {"ROC", "ROCNIK ROCZ ROCZNIK ROK"},
+    {"SECT", "SEC SECTION SECTIONS SECTS"},
+    {"SER", "SERIE SERIES SERIIA"},
+    {"SESS", "SESSION ZESZ"},
+    {"SONDERBD", "SONDERBAND"},
+    {"SUP", "ERGANZUNGSHEFT ERGANZUNGSHEFTE ERGANZUNGSHFT SUPLEMENTO SUPP SUPPL SUPPLEMENT SUPPLEMENTA SUPPLEMENTBAND SUPPLEMENTBD SUPPLEMENTO SUPPLEMENTARY SUPPLEMENTS SUPPLEMENTUM"},
+    {"T", "TEIL TEILBAND TEILBD THEIL TOM TOME TOMO TOMUS"},
+    {"TEXT", "TEXTBAND TEXTS"},
+    {"VEROFFENTLICHUNG", "VEROFFENTLICHUNGEN"},
+    {"V", "VOLS VOLUME VOLUMEN VOLUMES VOL"},
+};
+
+// The ASCII characters that may open or punctuate a numbering, after the
+// brackets: the double quote and twenty more.
+constexpr std::string_view kBracketCharacters = "[](){}<>=:";
+constexpr std::string_view kAsciiPunctuation = "\"!#$%&'*+-.:;?@\\^_`|~";
+// Fifteen MARC-8 octets (soft sign, middle dot, flat, inverted question
+// mark, plus-minus, alif, ayn, hard sign, dotless i, pound, degree, sound
+// recording, sharp, inverted question mark again, inverted exclamation
+// mark) and the characters they stand for.
+constexpr std::array<unsigned char, 15> kMarc8Punctuation = {0xA7, 0xA8, 0xA9, 0xC5, 0xAB, 0xAE, 0xB0, 0xB7,
+                                                            0xB8, 0xB9, 0xC0, 0xC2, 0xC4, 0xC5, 0xC6};
+constexpr std::array<char32_t, 15> kMarc8PunctuationUnicode = {0x02B9, 0x00B7, 0x266D, 0x00BF, 0x00B1,
+                                                               0x02BC, 0x02BB, 0x02BA, 0x0131, 0x00A3,
+                                                               0x00B0, 0x2117, 0x266F, 0x00BF, 0x00A1};
+
+std::string Utf8Of(char32_t c) {
+  std::string s;
+  if (c < 0x80) {
+    s.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    s.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    s.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+  return s;
+}
+
+SeriesWordTables BuildTables() {
+  SeriesWordTables t;
+  t.captionWordsText = " ";
+  for (std::string_view part : kCaptionWordParts) t.captionWordsText.append(part);
+  t.alphabeticalPartsText = " ";
+  for (size_t i = 1; i + 1 < std::size(kCaptionWordParts); ++i) t.alphabeticalPartsText.append(kCaptionWordParts[i]);
+  t.captionWords = SeriesWordList(t.captionWordsText);
+  for (const CaptionGroup& g : kCaptionGroups) {
+    ++t.captionGroups;
+    const SeriesWordList variants(g.variants);
+    for (std::string_view v : variants.Words()) {
+      ++t.captionVariants;
+      t.captionAbbreviations.emplace(v, g.standard);
+    }
+  }
+  t.seriesWords = SeriesWordList(
+      " COLLANA DIVISION DIZI DIZISI F FG FOL FOLDJDEN FOLJD FOLJDEN FOLGE KOLO P PERIODE RADA REDA REEKS REIHE "
+      "REKKE S SARJA SER SERI SERIA SERIE SERIES SERIIA SERIJA SKUPINA ");
+  t.newSeriesWords = SeriesWordList(
+      " ALTER ALTERA N NEW NEUE NUEVA NIEUWE NOU NOUV NOUVA NOUVELLE NOVA NOVAIA NUOV NUOVA NUWE NY ");
+  t.horsSerieWords = SeriesWordList(" H HORS ");
+  t.newSeriesAbbreviations = SeriesWordList(" NFBD NS ");
+  t.cjkOrdinalPrefixWords = SeriesWordList(" DAI TI DI ");
+  t.cjkCaptionWords = SeriesWordList(
+      " BU BUNSATSU CHI CHUNG FEN GO HAO HEN KAN KOZA NEN PIEN SATSU SEIJI SETSU SHU SOSHO TSE ZHONG ");
+  t.chapterCaptionWords = SeriesWordList(" CHAPTER CHAP KAPITEL KAP ");
+  t.singleLetterCaptions = SeriesWordList(" D F H J N P R S T ");
+  t.titleStopWords = SeriesWordList(" & AN AND AT DE E FOR IN OF THE TO ");
+  t.titleArticles = SeriesWordList(" A AN THE ");
+  t.captionStandardForms =
+      " BOOKS *BOOK COMMAND CMND CMD *CD COLLOQUE CONGRESS *CONG SUPPLEMENTO SUPPLEMENTA SUPLEMENTO SUPP SUPPL "
+      "SUPPLEMENT SUPPLEMENTBD SUPPLEMENTBAND SUPPLEMENTARY SUPPLEMENTS SUPPLEMENTUM *SUP";
+  for (char c : kBracketCharacters) {
+    t.leadingOctets.emplace_back(1, c);
+    t.leadingUtf8.emplace_back(1, c);
+  }
+  for (char c : kAsciiPunctuation) {
+    t.leadingOctets.emplace_back(1, c);
+    t.leadingUtf8.emplace_back(1, c);
+  }
+  for (size_t i = 0; i < kMarc8Punctuation.size(); ++i) {
+    t.leadingOctets.emplace_back(1, static_cast<char>(kMarc8Punctuation[i]));
+    t.leadingUtf8.push_back(Utf8Of(kMarc8PunctuationUnicode[i]));
+  }
+  return t;
+}
+
+}  // namespace
+
+SeriesWordList::SeriesWordList(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    size_t j = i;
+    while (j < text.size() && text[j] != ' ') ++j;
+    if (j > i) {
+      order_.push_back(text.substr(i, j - i));
+      words_.insert(text.substr(i, j - i));
+    }
+    i = j;
+  }
+}
+
+const SeriesWordTables& SharedSeriesWordTables() {
+  static const SeriesWordTables tables = BuildTables();
+  return tables;
+}
+
+SeriesNumbering::SeriesNumbering(Utf8MarcRecordClass& record)
+    : r_(record), utf8_(record.Utf8Mode()), separatorToken_(" " + record.MarcDelimiter() + " ") {}
+
+const std::vector<std::string>& SeriesNumbering::SuperscriptDigits() {
+  if (!digitsBuilt_) {
+    superscripts_ = {r_.MarcSuperscript0(), r_.MarcSuperscript1(), r_.MarcSuperscript2(), r_.MarcSuperscript3(),
+                     r_.MarcSuperscript4(), r_.MarcSuperscript5(), r_.MarcSuperscript6(), r_.MarcSuperscript7(),
+                     r_.MarcSuperscript8(), r_.MarcSuperscript9()};
+    subscripts_ = {r_.MarcSubscript0(), r_.MarcSubscript1(), r_.MarcSubscript2(), r_.MarcSubscript3(),
+                   r_.MarcSubscript4(), r_.MarcSubscript5(), r_.MarcSubscript6(), r_.MarcSubscript7(),
+                   r_.MarcSubscript8(), r_.MarcSubscript9()};
+    digitsBuilt_ = true;
+  }
+  return superscripts_;
+}
+
+const std::vector<std::string>& SeriesNumbering::SubscriptDigits() {
+  SuperscriptDigits();
+  return subscripts_;
+}
+
+size_t SeriesNumbering::LeadingCharacterLength(std::string_view text) const {
+  const SeriesWordTables& t = SharedSeriesWordTables();
+  for (const std::string& c : utf8_ ? t.leadingUtf8 : t.leadingOctets)
+    if (text.substr(0, c.size()) == c) return c.size();
+  return 0;
+}
+
+std::string SeriesNumbering::Norm(std::string_view text) {
+  return std::string(series_text::Trim(r_.NormString(text, true, "V")));
+}
+
+std::string SeriesNumbering::FirstNormWord(std::string_view text) {
+  // Raw words are normalized one at a time until one gives a word: the
+  // comparison form keeps a blank a blank, so no word of it runs across a
+  // blank of the text.
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    size_t j = i;
+    while (j < text.size() && text[j] != ' ') ++j;
+    if (j > i) {
+      r_.NormStringInto(text.substr(i, j - i), true, "V", normBuffer_);
+      const std::string_view word = series_text::FirstWord(normBuffer_);
+      if (!word.empty()) return std::string(word);
+    }
+    i = j;
+  }
+  return {};
+}
+
+std::vector<std::string> SeriesNumbering::LastNormWords(std::string_view text, size_t count) {
+  std::vector<std::string> words;
+  size_t j = text.size();
+  while (j > 0 && words.size() < count) {
+    while (j > 0 && text[j - 1] == ' ') --j;
+    size_t i = j;
+    while (i > 0 && text[i - 1] != ' ') --i;
+    if (j > i) {
+      r_.NormStringInto(text.substr(i, j - i), true, "V", normBuffer_);
+      std::string_view form = series_text::Trim(normBuffer_);
+      while (!form.empty() && words.size() < count) {
+        const size_t k = form.rfind(' ');
+        words.emplace_back(k == std::string_view::npos ? form : form.substr(k + 1));
+        form = k == std::string_view::npos ? std::string_view() : series_text::Trim(form.substr(0, k));
+      }
+    }
+    j = i;
+  }
+  std::reverse(words.begin(), words.end());
+  return words;
+}
+
+namespace series_text {
+
+std::string_view Trim(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && s[b] == ' ') ++b;
+  while (e > b && s[e - 1] == ' ') --e;
+  return s.substr(b, e - b);
+}
+
+bool HasDigit(std::string_view s) {
+  for (char c : s)
+    if (IsDigit(c)) return true;
+  return false;
+}
+
+std::string_view FirstWord(std::string_view s) {
+  s = Trim(s);
+  const size_t k = s.find(' ');
+  return k == std::string_view::npos ? s : s.substr(0, k);
+}
+
+std::string_view LastWord(std::string_view s) {
+  s = Trim(s);
+  const size_t k = s.rfind(' ');
+  return k == std::string_view::npos ? s : s.substr(k + 1);
+}
+
+void AppendTrimmed(std::string& form, std::string_view piece) {
+  form.push_back(' ');
+  form.append(piece);
+  const std::string_view t = Trim(form);
+  if (t.size() != form.size()) form = std::string(t);
+}
+
+void CollapseBlanks(std::string& s) {
+  size_t w = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == ' ' && w > 0 && s[w - 1] == ' ') continue;
+    s[w++] = s[i];
+  }
+  s.resize(w);
+}
+
+}  // namespace series_text
+
+}  // namespace vellory
