@@ -19,16 +19,16 @@ std::string SeriesNumbering::StandardizeSeriesCaptions(std::string_view text, bo
     const std::string_view w = blank == std::string_view::npos ? rest : rest.substr(0, blank);
     rest = blank == std::string_view::npos ? std::string_view() : series_text::Trim(rest.substr(blank + 1));
     if (w.empty()) continue;
-    if (t.newSeriesAbbreviations.Has(w)) {
+    if (t.NewSeriesAbbreviations.Has(w)) {
       AppendTrimmed(out, "NEW SER");
       continue;
     }
     const SeriesWordList* partner = nullptr;
-    if (t.newSeriesWords.Has(w)) {
-      partner = &t.seriesWords;
-    } else if (t.seriesWords.Has(w)) {
-      partner = &t.newSeriesWords;
-    } else if (t.chapterCaptionWords.Has(w)) {
+    if (t.NewSeriesWords.Has(w)) {
+      partner = &t.SeriesWords;
+    } else if (t.SeriesWords.Has(w)) {
+      partner = &t.NewSeriesWords;
+    } else if (t.ChapterCaptionWords.Has(w)) {
       continue;
     }
     if (partner != nullptr) {
@@ -45,8 +45,8 @@ std::string SeriesNumbering::StandardizeSeriesCaptions(std::string_view text, bo
         continue;
       }
     }
-    const auto found = t.captionAbbreviations.find(w);
-    AppendTrimmed(out, found == t.captionAbbreviations.end() ? w : found->second);
+    const auto found = t.CaptionAbbreviations.find(w);
+    AppendTrimmed(out, found == t.CaptionAbbreviations.end() ? w : found->second);
   } while (!rest.empty());
   series_text::CollapseBlanks(out);
   return std::string(series_text::Trim(out));

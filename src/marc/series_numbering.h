@@ -42,24 +42,24 @@ class SeriesWordList {
 struct SeriesWordTables {
   // The caption words, as one text " V ... T " (423 words, PT twice) and
   // as a set.
-  std::string captionWordsText;
+  std::string CaptionWordsText;
   // The five alphabetical parts alone (" AARSSKRIFT ... ZV "), searched as
   // text: the looked-up piece can hold several words.
-  std::string alphabeticalPartsText;
-  SeriesWordList captionWords;
+  std::string AlphabeticalPartsText;
+  SeriesWordList CaptionWords;
   // Variant of a caption word to its standard form.
-  std::unordered_map<std::string_view, std::string_view> captionAbbreviations;
-  size_t captionGroups = 0;
-  size_t captionVariants = 0;
-  SeriesWordList seriesWords, newSeriesWords, horsSerieWords, newSeriesAbbreviations, cjkOrdinalPrefixWords,
-      cjkCaptionWords, chapterCaptionWords, singleLetterCaptions, titleStopWords, titleArticles;
+  std::unordered_map<std::string_view, std::string_view> CaptionAbbreviations;
+  size_t CaptionGroups = 0;
+  size_t CaptionVariants = 0;
+  SeriesWordList SeriesWords, NewSeriesWords, HorsSerieWords, NewSeriesAbbreviations, CjkOrdinalPrefixWords,
+      CjkCaptionWords, ChapterCaptionWords, SingleLetterCaptions, TitleStopWords, TitleArticles;
   // Each word without an asterisk stands for the next asterisk-marked form.
-  std::string_view captionStandardForms;
+  std::string_view CaptionStandardForms;
   // The characters stripped from the front of a numbering without digits,
   // in order (46, one twice): as octets for the single-byte sets, as UTF-8
   // characters in UTF-8 mode.
-  std::vector<std::string> leadingOctets;
-  std::vector<std::string> leadingUtf8;
+  std::vector<std::string> LeadingOctets;
+  std::vector<std::string> LeadingUtf8;
 };
 
 const SeriesWordTables& SharedSeriesWordTables();

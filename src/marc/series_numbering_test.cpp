@@ -31,24 +31,24 @@ class SeriesNumberingTest : public ::testing::Test {
 
 TEST_F(SeriesNumberingTest, TablesHoldTheirCounts) {
   const SeriesWordTables& t = SharedSeriesWordTables();
-  EXPECT_EQ(t.captionWords.Size(), 423u);
-  EXPECT_EQ(t.captionGroups, 56u);
-  EXPECT_EQ(t.captionVariants, 154u);
-  EXPECT_EQ(t.captionAbbreviations.size(), 154u) << "a variant occurs twice";
-  for (const auto& [variant, standard] : t.captionAbbreviations)
-    EXPECT_EQ(t.captionAbbreviations.count(standard), 0u) << standard << " is a variant too";
-  EXPECT_EQ(t.seriesWords.Size(), 29u);
-  EXPECT_EQ(t.newSeriesWords.Size(), 17u);
-  EXPECT_EQ(t.cjkCaptionWords.Size(), 19u);
-  EXPECT_EQ(t.leadingOctets.size(), 46u);
-  EXPECT_EQ(t.leadingUtf8.size(), 46u);
-  for (std::string_view w : {"VOL", "HEFT", "TOME", "PT", "DAI", "TI", "V"}) EXPECT_TRUE(t.captionWords.Has(w)) << w;
-  for (std::string_view w : {"VOLUMINA", "DI", "CONG", "vol"}) EXPECT_FALSE(t.captionWords.Has(w)) << w;
-  EXPECT_TRUE(t.seriesWords.Has("SERIES"));
-  EXPECT_TRUE(t.seriesWords.Has("F"));
-  EXPECT_FALSE(t.seriesWords.Has("SERIAL"));
-  EXPECT_EQ(t.captionWordsText.substr(0, 3), " V ");
-  EXPECT_EQ(t.captionWordsText.substr(t.captionWordsText.size() - 19), " D F H J N P R S T ");
+  EXPECT_EQ(t.CaptionWords.Size(), 423u);
+  EXPECT_EQ(t.CaptionGroups, 56u);
+  EXPECT_EQ(t.CaptionVariants, 154u);
+  EXPECT_EQ(t.CaptionAbbreviations.size(), 154u) << "a variant occurs twice";
+  for (const auto& [variant, standard] : t.CaptionAbbreviations)
+    EXPECT_EQ(t.CaptionAbbreviations.count(standard), 0u) << standard << " is a variant too";
+  EXPECT_EQ(t.SeriesWords.Size(), 29u);
+  EXPECT_EQ(t.NewSeriesWords.Size(), 17u);
+  EXPECT_EQ(t.CjkCaptionWords.Size(), 19u);
+  EXPECT_EQ(t.LeadingOctets.size(), 46u);
+  EXPECT_EQ(t.LeadingUtf8.size(), 46u);
+  for (std::string_view w : {"VOL", "HEFT", "TOME", "PT", "DAI", "TI", "V"}) EXPECT_TRUE(t.CaptionWords.Has(w)) << w;
+  for (std::string_view w : {"VOLUMINA", "DI", "CONG", "vol"}) EXPECT_FALSE(t.CaptionWords.Has(w)) << w;
+  EXPECT_TRUE(t.SeriesWords.Has("SERIES"));
+  EXPECT_TRUE(t.SeriesWords.Has("F"));
+  EXPECT_FALSE(t.SeriesWords.Has("SERIAL"));
+  EXPECT_EQ(t.CaptionWordsText.substr(0, 3), " V ");
+  EXPECT_EQ(t.CaptionWordsText.substr(t.CaptionWordsText.size() - 19), " D F H J N P R S T ");
 }
 
 TEST_F(SeriesNumberingTest, DigitTablesFollowTheCurrentEncoding) {
@@ -206,9 +206,9 @@ TEST_F(SeriesNumberingTest, SingleLetters) {
   for (const auto& [in, out] : letters)
     EXPECT_EQ(s.ExpandSingleLetterCaptions("dfhjnprst", in, true), D(out)) << in;
   const SeriesWordTables& t = SharedSeriesWordTables();
-  EXPECT_FALSE(s.AdjacentWordIsInList(4, "NEW N SER", t.seriesWords, t.horsSerieWords) &&
-               s.AdjacentWordIsInList(4, "SER N SER", t.seriesWords, t.horsSerieWords));
-  EXPECT_FALSE(s.AdjacentWordIsInList(4, "SER N SER", t.seriesWords, t.horsSerieWords));
+  EXPECT_FALSE(s.AdjacentWordIsInList(4, "NEW N SER", t.SeriesWords, t.HorsSerieWords) &&
+               s.AdjacentWordIsInList(4, "SER N SER", t.SeriesWords, t.HorsSerieWords));
+  EXPECT_FALSE(s.AdjacentWordIsInList(4, "SER N SER", t.SeriesWords, t.HorsSerieWords));
 }
 
 TEST_F(SeriesNumberingTest, TitleWords) {

@@ -57,7 +57,7 @@ bool SeriesNumbering::IsSeriesOrSessionCaption(std::string_view sBefore, std::st
   const SeriesWordTables& t = SharedSeriesWordTables();
   auto caption = [&](std::string_view w) {
     if (w.size() < 2) return false;
-    if (t.seriesWords.Has(w)) return true;
+    if (t.SeriesWords.Has(w)) return true;
     for (std::string_view s : kSession)
       if (w == s) return true;
     return false;
@@ -130,7 +130,7 @@ void SeriesNumbering::AppendSeriesCaption(std::string& sSortForm, std::string& s
     AppendTrimmed(sSortForm, StandardizeSeriesCaptions(w, bSlashAdjacent));
     return;
   }
-  if (w.find(' ') == std::string_view::npos && !bNumberSeen && t.seriesWords.Has(w) && w.size() > 3) {
+  if (w.find(' ') == std::string_view::npos && !bNumberSeen && t.SeriesWords.Has(w) && w.size() > 3) {
     const size_t k = sSortForm.rfind(' ');
     if (k == std::string::npos) {
       sSortForm.insert(0, "SER ");
@@ -153,22 +153,22 @@ void SeriesNumbering::AppendSeriesCaption(std::string& sSortForm, std::string& s
     const SeriesWordList* partner = nullptr;
     std::string_view replacement;
     bool pairing = false;
-    if (t.newSeriesWords.Has(tok)) {
+    if (t.NewSeriesWords.Has(tok)) {
       pending = Pending::kNew;
-      partner = &t.seriesWords;
+      partner = &t.SeriesWords;
       replacement = "NEW SER";
       pairing = true;
-    } else if (t.horsSerieWords.Has(tok)) {
+    } else if (t.HorsSerieWords.Has(tok)) {
       pending = Pending::kHors;
-      partner = &t.seriesWords;
+      partner = &t.SeriesWords;
       replacement = "HORS SER";
       pairing = true;
-    } else if (t.newSeriesAbbreviations.Has(tok)) {
+    } else if (t.NewSeriesAbbreviations.Has(tok)) {
       AppendTrimmed(sSortForm, "NEW SER");
       return;
-    } else if (t.seriesWords.Has(tok)) {
+    } else if (t.SeriesWords.Has(tok)) {
       pending = Pending::kSeries;
-      partner = &t.newSeriesWords;
+      partner = &t.NewSeriesWords;
       replacement = "NEW SER";
       pairing = true;
       if (!sSortForm.empty()) {
@@ -182,19 +182,19 @@ void SeriesNumbering::AppendSeriesCaption(std::string& sSortForm, std::string& s
           continue;
         }
       }
-    } else if (t.captionWords.Has(tok)) {
-      if (t.cjkOrdinalPrefixWords.Has(tok) && rest.empty()) bCjkPrefixPending = true;
+    } else if (t.CaptionWords.Has(tok)) {
+      if (t.CjkOrdinalPrefixWords.Has(tok) && rest.empty()) bCjkPrefixPending = true;
       continue;
     } else {
-      if (t.cjkOrdinalPrefixWords.Has(tok) && rest.empty()) {
+      if (t.CjkOrdinalPrefixWords.Has(tok) && rest.empty()) {
         bCjkPrefixPending = true;
         continue;
       }
       if (bCjkPrefixPending) {
         bCjkPrefixPending = false;
-        if (t.cjkCaptionWords.Has(Norm(tok))) continue;
+        if (t.CjkCaptionWords.Has(Norm(tok))) continue;
       }
-      const std::string_view standard = bSlashAdjacent ? std::string_view() : NextStarredForm(t.captionStandardForms, tok);
+      const std::string_view standard = bSlashAdjacent ? std::string_view() : NextStarredForm(t.CaptionStandardForms, tok);
       AppendTrimmed(sSortForm, standard.empty() ? Norm(tok) : std::string(standard));
       continue;
     }
@@ -242,8 +242,9 @@ void SeriesNumbering::NormalizeSeriesNumberSegment(std::string& sSortForm, std::
                                                    std::string_view /*sNumbering*/, std::string_view sSeparatorAfter,
                                                    std::string_view sSeparatorBefore, bool bLastSegment) {
   const SeriesWordTables& t = SharedSeriesWordTables();
-  const std::string prefix = sSortForm;
-  const size_t l = prefix.size();
+  // The form as it was on entry is its first l octets throughout: every
+  // change below is made after them.
+  const size_t l = sSortForm.size();
   const bool slashAdjacent = sSeparatorAfter == "/" || sSeparatorBefore == "/";
   bool numberState = !sSegment.empty() && IsDigit(sSegment[0]);
   const size_t walkLength = sSegment.size();
@@ -296,9 +297,15 @@ void SeriesNumbering::NormalizeSeriesNumberSegment(std::string& sSortForm, std::
       sSortForm.append(" SER");
     }
   }
-  std::string out = prefix.empty() ? sSortForm : std::string(Trim(std::string_view(sSortForm).substr(std::min(l, sSortForm.size()))));
+  std::string out = l == 0 ? sSortForm : std::string(Trim(std::string_view(sSortForm).substr(std::min(l, sSortForm.size()))));
+  auto withPrefix = [&](std::string piece) {
+    sSortForm.resize(l);
+    sSortForm.append(" SER ");
+    sSortForm.append(piece);
+    if (Trim(sSortForm).size() != sSortForm.size()) sSortForm = std::string(Trim(sSortForm));
+  };
   const size_t k = out.rfind(' ');
-  if (k != std::string::npos && k > 1 && t.seriesWords.Has(std::string_view(out).substr(k + 1))) {
+  if (k != std::string::npos && k > 1 && t.SeriesWords.Has(std::string_view(out).substr(k + 1))) {
     out.resize(k + 1);
     out.append("SER");
   } else if (out.size() < 4 || out.compare(out.size() - 4, 4, " SER") != 0) {
@@ -307,14 +314,14 @@ void SeriesNumbering::NormalizeSeriesNumberSegment(std::string& sSortForm, std::
   const std::string p(Trim(std::string_view(out).substr(0, out.size() - 4)));
   const size_t k2 = p.rfind(' ');
   if (k2 == std::string::npos) {
-    if (!p.empty() && IsDigit(p[0]) && p.size() > 2 && p[2] == '0') sSortForm = std::string(Trim(prefix + " SER " + p));
+    if (!p.empty() && IsDigit(p[0]) && p.size() > 2 && p[2] == '0') withPrefix(p);
     return;
   }
   const std::string_view w = std::string_view(p).substr(k2 + 1);
   const std::string_view before = Trim(std::string_view(p).substr(0, k2));
   if (before.find(' ') == std::string_view::npos && !before.empty() && IsDigit(before[0]) && before.size() > 2 &&
       before[2] == '0' && (w == "A" || w == "D" || w == "E"))
-    sSortForm = std::string(Trim(prefix + " SER " + std::string(before)));
+    withPrefix(std::string(before));
 }
 
 }  // namespace vellory

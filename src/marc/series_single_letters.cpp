@@ -71,7 +71,7 @@ bool SeriesNumbering::ReplaceVolumeLetterPass(std::string& t, char letter) {
       if (IsDigit(after) || after == '.') {
         replace = true;
       } else if (const std::string w = FirstNormWord(std::string_view(t).substr(q + 2));
-                 !w.empty() && tables.captionWords.Has(w)) {
+                 !w.empty() && tables.CaptionWords.Has(w)) {
         atOnce = true;
       }
     } else if (x == '.' && letter == 'V') {
@@ -80,13 +80,13 @@ bool SeriesNumbering::ReplaceVolumeLetterPass(std::string& t, char letter) {
         replace = true;
       } else {
         const std::string_view r = Trim(std::string_view(t).substr(q + 2));
-        const bool caption = tables.captionWords.Has(FirstNormWord(r));
+        const bool caption = tables.CaptionWords.Has(FirstNormWord(r));
         if (q == 0) {
           replace = caption;
         } else {
           const std::string_view b = Trim(std::string_view(t).substr(0, q));
           const std::vector<std::string> last = LastNormWords(b, 1);
-          if (!last.empty() && tables.captionWords.Has(last.back())) continue;
+          if (!last.empty() && tables.CaptionWords.Has(last.back())) continue;
           if (b.empty() || b.back() != '.' || b.size() < 2 || !IsDigit(b[b.size() - 2])) {
             replace = true;
           } else {
@@ -99,7 +99,7 @@ bool SeriesNumbering::ReplaceVolumeLetterPass(std::string& t, char letter) {
       std::string q2 = " ";
       q2.append(Trim(normBuffer_));
       q2.push_back(' ');
-      replace = !(q2 == " V " || (q2.size() > 1 && q2[1] == 'V' && tables.alphabeticalPartsText.find(q2) != std::string::npos));
+      replace = !(q2 == " V " || (q2.size() > 1 && q2[1] == 'V' && tables.AlphabeticalPartsText.find(q2) != std::string::npos));
     }
     if (atOnce) {
       t.replace(q, 1, SeparatorToken());
@@ -140,12 +140,12 @@ int SeriesNumbering::ExamineSingleLetter(std::string& t, size_t p, bool upperPas
   char up = t[p];
   if (up >= 'a' && up <= 'z') up = static_cast<char>(up - 'a' + 'A');
   if (up == 'F' || up == 'P' || up == 'S') {
-    if (AdjacentWordIsInList(p, t, tables.newSeriesWords, tables.seriesWords)) return 0;
-    if (up == 'S' && AdjacentWordIsInList(p, t, tables.horsSerieWords, tables.seriesWords)) return 0;
+    if (AdjacentWordIsInList(p, t, tables.NewSeriesWords, tables.SeriesWords)) return 0;
+    if (up == 'S' && AdjacentWordIsInList(p, t, tables.HorsSerieWords, tables.SeriesWords)) return 0;
   } else if (up == 'H') {
-    if (AdjacentWordIsInList(p, t, tables.seriesWords, tables.horsSerieWords)) return 0;
+    if (AdjacentWordIsInList(p, t, tables.SeriesWords, tables.HorsSerieWords)) return 0;
   } else if (up == 'N') {
-    if (AdjacentWordIsInList(p, t, tables.seriesWords, tables.newSeriesWords)) return 0;
+    if (AdjacentWordIsInList(p, t, tables.SeriesWords, tables.NewSeriesWords)) return 0;
   }
   if (p > 0) {
     const char before = t[p - 1];
@@ -162,9 +162,9 @@ int SeriesNumbering::ExamineSingleLetter(std::string& t, size_t p, bool upperPas
   };
   auto wordTest = [&]() {
     const std::string w = FirstNormWord(std::string_view(t).substr(p + 2));
-    if (p == 0) return (tables.singleLetterCaptions.Has(w) || tables.captionWords.Has(w)) ? replace() : 0;
+    if (p == 0) return (tables.SingleLetterCaptions.Has(w) || tables.CaptionWords.Has(w)) ? replace() : 0;
     const std::vector<std::string> last = LastNormWords(std::string_view(t).substr(0, p), 1);
-    if (!last.empty() && tables.captionWords.Has(last.back())) return 0;
+    if (!last.empty() && tables.CaptionWords.Has(last.back())) return 0;
     return replace();
   };
   if (x == ' ') return upperPass ? 0 : replace();

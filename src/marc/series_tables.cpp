@@ -141,47 +141,47 @@ std::string Utf8Of(char32_t c) {
 
 SeriesWordTables BuildTables() {
   SeriesWordTables t;
-  t.captionWordsText = " ";
-  for (std::string_view part : kCaptionWordParts) t.captionWordsText.append(part);
-  t.alphabeticalPartsText = " ";
-  for (size_t i = 1; i + 1 < std::size(kCaptionWordParts); ++i) t.alphabeticalPartsText.append(kCaptionWordParts[i]);
-  t.captionWords = SeriesWordList(t.captionWordsText);
+  t.CaptionWordsText = " ";
+  for (std::string_view part : kCaptionWordParts) t.CaptionWordsText.append(part);
+  t.AlphabeticalPartsText = " ";
+  for (size_t i = 1; i + 1 < std::size(kCaptionWordParts); ++i) t.AlphabeticalPartsText.append(kCaptionWordParts[i]);
+  t.CaptionWords = SeriesWordList(t.CaptionWordsText);
   for (const CaptionGroup& g : kCaptionGroups) {
-    ++t.captionGroups;
+    ++t.CaptionGroups;
     const SeriesWordList variants(g.variants);
     for (std::string_view v : variants.Words()) {
-      ++t.captionVariants;
-      t.captionAbbreviations.emplace(v, g.standard);
+      ++t.CaptionVariants;
+      t.CaptionAbbreviations.emplace(v, g.standard);
     }
   }
-  t.seriesWords = SeriesWordList(
+  t.SeriesWords = SeriesWordList(
       " COLLANA DIVISION DIZI DIZISI F FG FOL FOLDJDEN FOLJD FOLJDEN FOLGE KOLO P PERIODE RADA REDA REEKS REIHE "
       "REKKE S SARJA SER SERI SERIA SERIE SERIES SERIIA SERIJA SKUPINA ");
-  t.newSeriesWords = SeriesWordList(
+  t.NewSeriesWords = SeriesWordList(
       " ALTER ALTERA N NEW NEUE NUEVA NIEUWE NOU NOUV NOUVA NOUVELLE NOVA NOVAIA NUOV NUOVA NUWE NY ");
-  t.horsSerieWords = SeriesWordList(" H HORS ");
-  t.newSeriesAbbreviations = SeriesWordList(" NFBD NS ");
-  t.cjkOrdinalPrefixWords = SeriesWordList(" DAI TI DI ");
-  t.cjkCaptionWords = SeriesWordList(
+  t.HorsSerieWords = SeriesWordList(" H HORS ");
+  t.NewSeriesAbbreviations = SeriesWordList(" NFBD NS ");
+  t.CjkOrdinalPrefixWords = SeriesWordList(" DAI TI DI ");
+  t.CjkCaptionWords = SeriesWordList(
       " BU BUNSATSU CHI CHUNG FEN GO HAO HEN KAN KOZA NEN PIEN SATSU SEIJI SETSU SHU SOSHO TSE ZHONG ");
-  t.chapterCaptionWords = SeriesWordList(" CHAPTER CHAP KAPITEL KAP ");
-  t.singleLetterCaptions = SeriesWordList(" D F H J N P R S T ");
-  t.titleStopWords = SeriesWordList(" & AN AND AT DE E FOR IN OF THE TO ");
-  t.titleArticles = SeriesWordList(" A AN THE ");
-  t.captionStandardForms =
+  t.ChapterCaptionWords = SeriesWordList(" CHAPTER CHAP KAPITEL KAP ");
+  t.SingleLetterCaptions = SeriesWordList(" D F H J N P R S T ");
+  t.TitleStopWords = SeriesWordList(" & AN AND AT DE E FOR IN OF THE TO ");
+  t.TitleArticles = SeriesWordList(" A AN THE ");
+  t.CaptionStandardForms =
       " BOOKS *BOOK COMMAND CMND CMD *CD COLLOQUE CONGRESS *CONG SUPPLEMENTO SUPPLEMENTA SUPLEMENTO SUPP SUPPL "
       "SUPPLEMENT SUPPLEMENTBD SUPPLEMENTBAND SUPPLEMENTARY SUPPLEMENTS SUPPLEMENTUM *SUP";
   for (char c : kBracketCharacters) {
-    t.leadingOctets.emplace_back(1, c);
-    t.leadingUtf8.emplace_back(1, c);
+    t.LeadingOctets.emplace_back(1, c);
+    t.LeadingUtf8.emplace_back(1, c);
   }
   for (char c : kAsciiPunctuation) {
-    t.leadingOctets.emplace_back(1, c);
-    t.leadingUtf8.emplace_back(1, c);
+    t.LeadingOctets.emplace_back(1, c);
+    t.LeadingUtf8.emplace_back(1, c);
   }
   for (size_t i = 0; i < kMarc8Punctuation.size(); ++i) {
-    t.leadingOctets.emplace_back(1, static_cast<char>(kMarc8Punctuation[i]));
-    t.leadingUtf8.push_back(Utf8Of(kMarc8PunctuationUnicode[i]));
+    t.LeadingOctets.emplace_back(1, static_cast<char>(kMarc8Punctuation[i]));
+    t.LeadingUtf8.push_back(Utf8Of(kMarc8PunctuationUnicode[i]));
   }
   return t;
 }
@@ -230,7 +230,7 @@ const std::vector<std::string>& SeriesNumbering::SubscriptDigits() {
 
 size_t SeriesNumbering::LeadingCharacterLength(std::string_view text) const {
   const SeriesWordTables& t = SharedSeriesWordTables();
-  for (const std::string& c : utf8_ ? t.leadingUtf8 : t.leadingOctets)
+  for (const std::string& c : utf8_ ? t.LeadingUtf8 : t.LeadingOctets)
     if (text.substr(0, c.size()) == c) return c.size();
   return 0;
 }

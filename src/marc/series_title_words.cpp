@@ -107,9 +107,9 @@ void SeriesNumbering::RemoveSeriesTitleInitials(std::string_view sOriginalHeadin
   const LeadSplit first = SplitLead(s);
   const std::string lead = Joined(first.lead, "");
   const bool hadLead = !lead.empty();
-  Initials ih = InitialsOf(h, tables.titleStopWords);
+  Initials ih = InitialsOf(h, tables.TitleStopWords);
   Initials io;
-  if (Contains(o, "-")) io = InitialsOf(Norm(HyphensAsBlanks(o)), tables.titleStopWords);
+  if (Contains(o, "-")) io = InitialsOf(Norm(HyphensAsBlanks(o)), tables.TitleStopWords);
   auto leadMatches = [&]() {
     return lead.size() > 1 && lead != "SER" &&
            (Contains(io.all, lead) || Contains(ih.all, lead) || Contains(io.sig, lead) || Contains(ih.sig, lead));
@@ -121,8 +121,8 @@ void SeriesNumbering::RemoveSeriesTitleInitials(std::string_view sOriginalHeadin
     turned.push_back(' ');
     turned.append(o.substr(0, k));
     turned = r_.RemoveDelimiters(turned, "", "");
-    ih = InitialsOf(Norm(turned), tables.titleStopWords);
-    io = Contains(turned, "-") ? InitialsOf(Norm(HyphensAsBlanks(turned)), tables.titleStopWords) : Initials{};
+    ih = InitialsOf(Norm(turned), tables.TitleStopWords);
+    io = Contains(turned, "-") ? InitialsOf(Norm(HyphensAsBlanks(turned)), tables.TitleStopWords) : Initials{};
     if (leadMatches()) s = first.rest;
   }
 
@@ -159,7 +159,7 @@ void SeriesNumbering::RemoveSeriesTitleInitials(std::string_view sOriginalHeadin
   std::string ini;
   bool hasArticle = false;
   for (std::string_view w : Words(h)) {
-    if (tables.titleArticles.Has(w)) {
+    if (tables.TitleArticles.Has(w)) {
       hasArticle = true;
     } else {
       ini.push_back(w[0]);
