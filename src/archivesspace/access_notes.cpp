@@ -15,7 +15,7 @@ namespace vellory {
 void SpecialRoutines::YYY_SpecialListsForPilko() {
   const std::string repo =
       Ask("Is this for Corvandel?") ? settings_.AccessNoteRepositoryYes : settings_.AccessNoteRepositoryNo;
-  std::ofstream out = OpenDump("ResourcesWithAccessNotes." + repo + ".txt");
+  AtomicOutputStream out = OpenDump("ResourcesWithAccessNotes." + repo + ".txt");
   ForEachRow(kFirst,
              "SELECT r.id, n.id, (SELECT MIN(p.persistent_id) FROM note_persistent_id p WHERE p.note_id = n.id), "
              "hex(n.notes) FROM resource r JOIN note n ON n.resource_id = r.id WHERE r.repo_id = ? "

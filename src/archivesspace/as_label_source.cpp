@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include <cmath>
+#include <exception>
 #include "archivesspace/fancy_quotes.h"
 
 #include "marc/marc_record_global.h"
@@ -207,14 +208,74 @@ bool LoadArchivesSpaceOptions(const std::string& theme_file, ArchivesSpaceOption
   return true;
 }
 
+namespace {
+
+// A fault of the database (or of anything else the ArchivesSpace side
+// throws) during one step of a run: the user is told which step failed and
+// what the server said, the trace gets the same, and the run is refused, so
+// that nothing is written, the earlier labels stay and the window is usable
+// again. The reader keeps passwords out of its texts; the run's own
+// password is taken out here once more.
+void RefuseAfterFault(RunContext& run, const AsLabelSource& as, const std::string& step, const std::string& what) {
+  std::string said = what;
+  if (!as.Password.empty())
+    for (size_t at = said.find(as.Password); at != std::string::npos; at = said.find(as.Password, at))
+      said.replace(at, as.Password.size(), "********");
+  const std::string text =
+      "The ArchivesSpace database gave an error while " + step + ", so no labels were made:\n\n" + said;
+  Tell(run, text);
+  run.Trace(text);
+  run.Source.AsRunRefused = true;
+}
+
+// After a fault the connections may be dead (a server that was killed or
+// restarted): both are given up, and the next run connects anew.
+void DropConnections(AsLabelSource& as) noexcept {
+  try {
+    as.Assistant.Disconnect();
+    DisconnectFromArchivesSpace(as);
+  } catch (...) {
+  }
+  as.Connected = false;
+}
+
+template <typename Step>
+auto Guarded(RunContext& run, AsLabelSource& as, const std::string& step, Step&& body) -> decltype(body()) {
+  try {
+    return body();
+  } catch (const VgerReadError& e) {
+    RefuseAfterFault(run, as, step, e.Description());
+  } catch (const std::exception& e) {
+    RefuseAfterFault(run, as, step, e.what());
+  }
+  DropConnections(as);
+  return decltype(body())();
+}
+
+}  // namespace
+
 void AsLabelSource::Install(RunContext& run) {
-  run.As.ConnectToArchivesSpace = [this](RunContext& r) { return vellory::ConnectToArchivesSpace(r, *this); };
-  run.As.ResolveAsResourceId = [this](RunContext& r) { return vellory::ResolveAsResourceId(r, *this); };
-  run.As.ResourceEadId = [this](RunContext&, const std::string& id) {
-    if (Assistant.DescribeResource(id, false)) return std::string();
-    return Assistant.ResourceEadID();
+  run.As.ConnectToArchivesSpace = [this](RunContext& r) {
+    return Guarded(r, *this, "connecting to it", [&] { return vellory::ConnectToArchivesSpace(r, *this); });
   };
-  run.As.FetchAsLabelData = [this](RunContext& r, bool& walk) { vellory::FetchAsLabelData(r, *this, walk); };
+  run.As.ResolveAsResourceId = [this](RunContext& r) {
+    return Guarded(r, *this, "looking up the resource", [&] { return vellory::ResolveAsResourceId(r, *this); });
+  };
+  run.As.ResourceEadId = [this](RunContext& r, const std::string& id) {
+    return Guarded(r, *this, "reading the EAD identifier of resource " + id, [&] {
+      if (Assistant.DescribeResource(id, false)) return std::string();
+      return Assistant.ResourceEadID();
+    });
+  };
+  run.As.FetchAsLabelData = [this](RunContext& r, bool& walk) {
+    if (r.Source.AsRunRefused) {
+      walk = false;
+      return;
+    }
+    Guarded(r, *this, "reading the containers and folders of resource " + r.Source.AsResourceId,
+            [&] { vellory::FetchAsLabelData(r, *this, walk); });
+    if (r.Source.AsRunRefused) walk = false;
+  };
   run.As.CleanTitle = [](std::string_view title) {
     static const FancyQuoteTable table = [] {
       FancyQuoteTable t;

@@ -714,7 +714,7 @@ bool WriteAsDataFile(RunContext& run, AsLabelSource& as, const std::string& path
     bytes += "\r\n";
   }
   std::string error;
-  if (!AtomicWriteFile(path, bytes, 0644, &error)) {
+  if (!AtomicWriteFile(path, bytes, 0644, &error, LinkPolicy::ReplaceName)) {
     Refuse(run, "The ArchivesSpace data file " + path + " could not be written: " + error);
     return false;
   }

@@ -35,11 +35,16 @@ TEST(Utf8TextToRtf, Table) {
       {"\xF0\x9F\x98\x80", "\\u-10179?\\u-8704?"},  // emoji: surrogate pair
       {"\xE4\xB8\xAD", "\\u20013?"},
       {"\xEF\xBC\xA1", "\\u-223?"},  // above 32767: signed
-      {"x\x80y", "x\\'80y"},         // lone continuation octet
-      {"end\xC3", "end\\'c3"},       // lead octet at the end
-      {"\xC3(", "\\'c3("},           // lead without continuation
+      // An octet that is no UTF-8 is the replacement character U+FFFD.
+      {"x\x80y", "x\\u-3?y"},  // lone continuation octet
+      {"end\xC3", "end\\u-3?"},  // lead octet at the end
+      {"\xC3(", "\\u-3?("},      // lead without continuation
+      // Line ends part words; the other control codes but TAB go.
+      {"one\ntwo\r\nthree", "one two  three"},
+      {"a\x01" "b\x1B" "c\x7F" "d", "abcd"},
   };
   for (const RtfCase& c : cases) EXPECT_EQ(Utf8TextToRtf(c.In), c.Out) << c.In;
+  EXPECT_EQ(Utf8TextToRtf(std::string_view("a\0b", 3)), "ab");  // NUL
 }
 
 TEST(Utf8TextToRtf, NoOctetAboveAsciiReachesTheRtf) {

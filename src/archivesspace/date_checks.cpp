@@ -46,8 +46,8 @@ void SpecialRoutines::YYY_DatesWithRedundantExpressions(CaptionLabel* step, Capt
 void SpecialRoutines::DateCheck(bool redundant, CaptionLabel* step, CaptionLabel* percent) {
   SetCaption(step, "Resources with funny dates");
   SetCaption(percent, "0");
-  std::ofstream out = OpenDump("AsThingsWithFunnyDates.txt");
-  std::ofstream bad = OpenDump("AsThingsWithBadExpressions.txt");
+  AtomicOutputStream out = OpenDump("AsThingsWithFunnyDates.txt");
+  AtomicOutputStream bad = OpenDump("AsThingsWithBadExpressions.txt");
 
   // Legend: the values of the two enumerations the listing names by id.
   for (const char* name : {"date_certainty", "date_type"}) {

@@ -15,9 +15,15 @@ bool AllDigits(std::string_view s) {
   return true;
 }
 
+// The value of a run of digits, saturating at 100,000,000 (more than any
+// year, month or day can be); -1 when the text holds anything but digits.
 int Number(std::string_view digits) {
+  constexpr int kCeiling = 100000000;
   int n = 0;
-  for (char c : digits) n = n * 10 + (c - '0');
+  for (char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    n = n >= kCeiling / 10 ? kCeiling : n * 10 + (c - '0');
+  }
   return n;
 }
 
@@ -106,8 +112,15 @@ constexpr MonthWords kMonths[] = {
 }  // namespace
 
 bool IsFourDigitYear(Utf8MarcRecordClass& rec, std::string_view text) {
-  const std::string form = Norm(rec, text);
-  return form.size() == 4 && AllDigits(form);
+  std::string year;
+  return FourDigitYear(rec, text, year);
+}
+
+bool FourDigitYear(Utf8MarcRecordClass& rec, std::string_view text, std::string& year) {
+  std::string form = Norm(rec, text);
+  if (form.size() != 4 || !AllDigits(form)) return false;
+  year = std::move(form);
+  return true;
 }
 
 bool MonthNumber(Utf8MarcRecordClass& rec, std::string_view text, std::string& month) {
@@ -171,7 +184,9 @@ std::string ParseDatePoint(Utf8MarcRecordClass& rec, std::string_view textIn, st
                            std::string& display) {
   display.clear();
   const std::string text = Collapse(textIn);
-  std::string month, season, day;
+  // A year is given on as its comparison form, the four digits that were
+  // checked, never as the token it was read from ("1950." or "(1950)").
+  std::string month, season, day, year;
   const size_t first = text.find(' ');
   if (first == std::string::npos) {
     if (MonthNumber(rec, text, month)) {
@@ -180,35 +195,35 @@ std::string ParseDatePoint(Utf8MarcRecordClass& rec, std::string_view textIn, st
       return "";
     }
     if (SeasonName(rec, text, season)) {
-      if (IsFourDigitYear(rec, other)) {
-        display = season + " " + std::string(other);
-        return std::string(other);
+      if (FourDigitYear(rec, other, year)) {
+        display = season + " " + year;
+        return year;
       }
       return "";
     }
-    if (IsFourDigitYear(rec, text)) return text;
+    if (FourDigitYear(rec, text, year)) return year;
     return "";
   }
   const size_t last = text.rfind(' ');
   const std::string a = text.substr(0, first);
   const std::string c = text.substr(last + 1);
   if (first == last) {
-    if (MonthNumber(rec, a, month) && IsFourDigitYear(rec, c)) return c + "-" + month;
-    if (SeasonName(rec, a, season) && IsFourDigitYear(rec, c)) {
-      display = season + " " + c;
-      return c;
+    if (MonthNumber(rec, a, month) && FourDigitYear(rec, c, year)) return year + "-" + month;
+    if (SeasonName(rec, a, season) && FourDigitYear(rec, c, year)) {
+      display = season + " " + year;
+      return year;
     }
-    if (IsFourDigitYear(rec, a) && MonthNumber(rec, c, month)) return a + "-" + month;
+    if (FourDigitYear(rec, a, year) && MonthNumber(rec, c, month)) return year + "-" + month;
     return "";
   }
   const std::string b = text.substr(first + 1, last - first - 1);
-  if (IsFourDigitYear(rec, c)) {
-    if (MonthNumber(rec, a, month) && DayNumber(rec, b, day)) return FullDate(c, month, day);
-    if (DayNumber(rec, a, day) && MonthNumber(rec, b, month)) return FullDate(c, month, day);
+  if (FourDigitYear(rec, c, year)) {
+    if (MonthNumber(rec, a, month) && DayNumber(rec, b, day)) return FullDate(year, month, day);
+    if (DayNumber(rec, a, day) && MonthNumber(rec, b, month)) return FullDate(year, month, day);
   }
-  if (IsFourDigitYear(rec, a)) {
-    if (MonthNumber(rec, b, month) && DayNumber(rec, c, day)) return FullDate(a, month, day);
-    if (DayNumber(rec, b, day) && MonthNumber(rec, c, month)) return FullDate(a, month, day);
+  if (FourDigitYear(rec, a, year)) {
+    if (MonthNumber(rec, b, month) && DayNumber(rec, c, day)) return FullDate(year, month, day);
+    if (DayNumber(rec, b, day) && MonthNumber(rec, c, month)) return FullDate(year, month, day);
   }
   return "";
 }

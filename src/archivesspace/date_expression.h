@@ -30,6 +30,9 @@ std::string ParseDatePoint(Utf8MarcRecordClass& rec, std::string_view text, std:
 
 // Four digits.
 bool IsFourDigitYear(Utf8MarcRecordClass& rec, std::string_view text);
+// Four digits in the comparison form of text ("1950." and "(1950)" read as
+// "1950"); year receives those four digits.
+bool FourDigitYear(Utf8MarcRecordClass& rec, std::string_view text, std::string& year);
 // A month word or number; month receives "01" to "12".
 bool MonthNumber(Utf8MarcRecordClass& rec, std::string_view text, std::string& month);
 // "Winter", "Spring", "Summer" or "Autumn" for a season word.

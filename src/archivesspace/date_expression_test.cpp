@@ -75,6 +75,18 @@ const DateCase kCases[] = {
     {"1950-03-05", true, "single", "", "1950-03-05", "", "", true},
     {"1950-03/1950-05", true, "inclusive", "", "1950-03", "1950-05", "", true},
     {"1950-02-30", false, "", "", "", "", kKept, true},
+    // Punctuation around a token: the point holds the digits that were
+    // checked, never the token as written.
+    {"5 March 1950.", true, "single", "", "1950-03-05", "", "", true},
+    {"(1950)", true, "single", "", "1950", "", "", true},
+    {"[1950]", true, "single", "", "1950", "", "", true},
+    {"March 1950.", true, "single", "", "1950-03", "", "", true},
+    {"1950.-1955.", true, "inclusive", "", "1950", "1955", "", true},
+    {"Winter [1950]", true, "single", "", "1950", "", "Winter 1950", true},
+    {"5 March 1950,,,,,,,,,,,,", true, "single", "", "1950-03-05", "", "", true},
+    {"5 March 1950,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,", true, "single", "", "1950-03-05", "", "", true},
+    {"March 99999999999999999999 1950", false, "", "", "", "", kKept, true},
+    {"99999999999999999999 March 5", false, "", "", "", "", kKept, true},
 };
 
 TEST(ParseDateExpression, Table) {

@@ -28,7 +28,7 @@ void SpecialRoutines::ListDigitalObjects(CaptionLabel* step, CaptionLabel* perce
       return;
     }
   }
-  std::ofstream out = OpenInFolder(sOutputFolder, "ArchivesSpace.DigitalObjects." + resource_id + ".txt");
+  AtomicOutputStream out = OpenInFolder(sOutputFolder, "ArchivesSpace.DigitalObjects." + resource_id + ".txt");
   const int32_t total =
       CountOf(kFirst, "SELECT COUNT(id) FROM archival_object WHERE root_record_id = ?", {resource_id});
   SetCaption(step, "Examine objects");

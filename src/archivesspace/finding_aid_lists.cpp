@@ -82,7 +82,7 @@ void SpecialRoutines::SpecBrantholmAids(CaptionLabel* step, CaptionLabel* percen
   // Without the repository there is nothing to list, and no file is made.
   const std::string repo = SpecialCollectionsRepositoryID(kFirst);
   if (repo.empty()) return NoSpecialCollections();
-  std::ofstream out;
+  AtomicOutputStream out;
   if (!sOutputFolder.empty()) out = OpenInFolder(sOutputFolder, "AllSpecBrantholmAids.txt");
   if (bBooleanParm) {
     out.close();
@@ -188,7 +188,7 @@ void SpecialRoutines::SpecBrantholmAids(CaptionLabel* step, CaptionLabel* percen
 void SpecialRoutines::YYY_AllSpecBrantholmAids_TitlesOnly(CaptionLabel* step, CaptionLabel* percent) {
   const std::string repo = SpecialCollectionsRepositoryID(kFifth);
   if (repo.empty()) return NoSpecialCollections();
-  std::ofstream out = OpenDump("Brantholm.TitleInformation.txt");
+  AtomicOutputStream out = OpenDump("Brantholm.TitleInformation.txt");
   SetCaption(step, "All Brantholm finding aids (titles)");
   SetCaption(percent, "0");
   YieldToUi();

@@ -25,13 +25,12 @@ std::string LikePrefix(std::string_view prefix) {
 }  // namespace
 
 void SpecialRoutines::YYY_OutputTobbBarcodes() {
-  std::ofstream out;
+  AtomicOutputStream out;
   std::string path = settings_.BarcodeListPath;
   if (path.empty()) {
     out = OpenDump("TobbBarcodes.txt");
   } else {
-    out.open(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw SpecialRoutineError("The barcode list \"" + path + "\" cannot be written.");
+    out = OpenOutput(path, false);
   }
   ForEachRow(kFourth,
              "SELECT T1.barcode FROM top_container T1 JOIN top_container_housed_at_rlshp T2 "

@@ -109,13 +109,11 @@ std::string ProcessInfoKey(int32_t numeral_value, std::string_view number_part, 
          ZeroPadded(number_part, std::max<size_t>(number_width, 3));
 }
 
-std::ofstream SpecialRoutines::OpenInFolder(const std::string& folder, std::string_view file_name) {
+AtomicOutputStream SpecialRoutines::OpenInFolder(const std::string& folder, std::string_view file_name) {
   std::string path, error;
   if (!CheckedDumpPath(folder.empty() ? settings_.DumpFolder : folder, file_name, path, error))
     throw SpecialRoutineError(error);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw SpecialRoutineError("The file \"" + path + "\" cannot be written.");
-  return out;
+  return OpenOutput(path, false);
 }
 
 std::string SpecialRoutines::SpecialCollectionsRepositoryID(Slot slot) {
@@ -237,7 +235,7 @@ void SpecialRoutines::YYY_ProcessingInfoNotes(CaptionLabel* step, CaptionLabel* 
   YieldToUi();
   std::stable_sort(lines.begin(), lines.end());
 
-  std::ofstream out = OpenInFolder(sOutputFolder, "ProcessingInfoNotes.txt");
+  AtomicOutputStream out = OpenInFolder(sOutputFolder, "ProcessingInfoNotes.txt");
   for (const std::string& line : lines) {
     YieldToUi();
     out << line << "\r\n";

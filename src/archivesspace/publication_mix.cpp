@@ -17,7 +17,7 @@ namespace vellory {
 void SpecialRoutines::YYY_PublishedAndNotPublished(CaptionLabel* step, CaptionLabel* percent) {
   SetCaption(step, "Published and not published");
   SetCaption(percent, "0");
-  std::ofstream out = OpenDump("ResourcesWithPublishedAndNotPublished.txt");
+  AtomicOutputStream out = OpenDump("ResourcesWithPublishedAndNotPublished.txt");
   const int32_t total = CountOf(kFourth, "SELECT COUNT(id) FROM resource");
   // Each resource with its two counts, and (in the same order) every
   // unpublished object: two statements for the whole database.

@@ -87,7 +87,7 @@ std::string ContainerSortKey(std::string_view ead_id, std::string_view i1, std::
 void SpecialRoutines::SpecBrantholmBoxFolder(CaptionLabel* step, CaptionLabel* percent,
                                              const std::string& sOutputFileName) {
   SetCaption(step, "Preparation");
-  std::ofstream out =
+  AtomicOutputStream out =
       OpenDump((sOutputFileName.empty() ? std::string("SpecBrantholmBoxFolder") : sOutputFileName) + ".txt");
   const std::string& repo = settings_.SpecialCollectionRepositoryId;
   SetCaption(step, "Submit count query");
@@ -185,11 +185,11 @@ void SpecialRoutines::YYY_SpecBrantholmCaptions(CaptionLabel* step, CaptionLabel
   // Six companion files are made empty beside the published list.
   for (const char* suffix :
        {".PersonalNames.txt", ".NotPersonalNames.txt", ".Dates.txt", ".Tags.txt", ".Ampersand.txt", ".FullStop.txt"}) {
-    std::ofstream empty = OpenDump(sOutputFileRoot + suffix);
+    AtomicOutputStream empty = OpenDump(sOutputFileRoot + suffix);
     empty.close();
     if (!empty) throw SpecialRoutineError("The file \"" + sOutputFileRoot + suffix + "\" could not be written.");
   }
-  std::ofstream out = OpenDump(sOutputFileRoot + "Published.txt");
+  AtomicOutputStream out = OpenDump(sOutputFileRoot + "Published.txt");
   const std::string& repo = settings_.SpecialCollectionRepositoryId;
   SetCaption(step, "Submit count query");
   const int32_t total = CountOf(kFirst, "SELECT COUNT(id) FROM resource WHERE repo_id = ?", {repo});

@@ -198,11 +198,19 @@ int32_t SpecialRoutines::CountOf(Slot slot, std::string_view sql, const std::vec
   return static_cast<int32_t>(std::llround(std::strtod(v.c_str(), nullptr)));
 }
 
-std::ofstream SpecialRoutines::OpenDump(std::string_view file_name, bool append) {
+AtomicOutputStream SpecialRoutines::OpenDump(std::string_view file_name, bool append) {
   std::string path, error;
   if (!CheckedDumpPath(settings_.DumpFolder, file_name, path, error)) throw SpecialRoutineError(error);
-  std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-  if (!out) throw SpecialRoutineError("The file \"" + path + "\" cannot be written.");
+  return OpenOutput(path, append);
+}
+
+AtomicOutputStream SpecialRoutines::OpenOutput(const std::string& path, bool append) {
+  AtomicOutputStream out;
+  if (!out.Open(path, kOutputFileMode, LinkPolicy::ReplaceName, append))
+    throw SpecialRoutineError("The file \"" + path + "\" cannot be written: " + out.Error());
+  out.CommitOnClose([this, path](const std::string& why) {
+    if (dumpFailure_.empty()) dumpFailure_ = "The file \"" + path + "\" could not be written whole: " + why;
+  });
   return out;
 }
 
@@ -296,7 +304,7 @@ void SpecialRoutines::DumpSql(const std::string& sSQL, int16_t iColumns, const s
   std::string why;
   if (!IsReadOnlyStatement(sSQL, why)) throw SpecialRoutineError(why);
   if (iColumns < 0) throw SpecialRoutineError("The number of columns to dump cannot be negative.");
-  std::ofstream out = OpenDump(sFileRoot + ".txt");
+  AtomicOutputStream out = OpenDump(sFileRoot + ".txt");
   // Whatever the statement is, the server refuses to change anything in it.
   Run(kFirst, "SET SESSION TRANSACTION READ ONLY");
   int64_t identifier_column = 0;

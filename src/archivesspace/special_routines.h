@@ -12,8 +12,9 @@
 // rows. Files are written only into the dump folder under names checked to
 // stay there. A routine returns to its caller when it is done, also when no
 // row matches; reader failures and file failures reach the caller as
-// exceptions (VgerReadError, SpecialRoutineError), with the lines written
-// before them left in the file.
+// exceptions (VgerReadError, SpecialRoutineError). A file is written to a
+// temporary file and renamed over the earlier one when complete, so a
+// routine that fails leaves the earlier file as it was.
 #pragma once
 
 #include <array>
@@ -28,6 +29,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/atomic_stream.h"
 
 namespace vellory {
 
@@ -173,6 +176,9 @@ class SpecialRoutines {
   SpecialRoutineSettings& Settings() { return settings_; }
   // The last message given to the user (also when a hook showed it).
   const std::string& LastMessage() const { return lastMessage_; }
+  // Why a dump file of the routines could not be put in place ("" when every
+  // one was); the earlier file of that name is then kept.
+  const std::string& DumpFailure() const { return dumpFailure_; }
   // Statements run by the routines since construction.
   int64_t StatementCount() const { return statements_; }
 
@@ -331,9 +337,13 @@ class SpecialRoutines {
   bool Fetch(Slot slot);
   std::string Col(Slot slot, int64_t column);
   int32_t CountOf(Slot slot, std::string_view sql, const std::vector<std::string>& params = {});
-  std::ofstream OpenDump(std::string_view file_name, bool append = false);
+  // A dump file, written to a temporary file and put in place when it goes
+  // out of scope (never through a link); a routine that throws leaves the
+  // earlier file as it was.
+  AtomicOutputStream OpenDump(std::string_view file_name, bool append = false);
   // A file of a fixed name in the caller's folder (empty: the dump folder).
-  std::ofstream OpenInFolder(const std::string& folder, std::string_view file_name);
+  AtomicOutputStream OpenInFolder(const std::string& folder, std::string_view file_name);
+  AtomicOutputStream OpenOutput(const std::string& path, bool append);
   // The id of the special-collections repository, "" when there is none.
   std::string SpecialCollectionsRepositoryID(Slot slot);
   // The message of a finding-aid list without the special-collections repository.
@@ -354,6 +364,9 @@ class SpecialRoutines {
   std::array<int64_t, 6> sets_{};
   int64_t statements_ = 0;
   std::string lastMessage_;
+  // Why a dump file could not be put in place when it was closed; the
+  // routine that wrote it then fails with it.
+  std::string dumpFailure_;
   std::string generalReturn01_;
   bool enumerationLoaded_ = false;
   std::unordered_map<std::string, std::string> enumerationValues_;

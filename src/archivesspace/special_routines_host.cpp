@@ -53,6 +53,8 @@ bool RunSpecialRoutine(const SpecialRoutineRequest& request, AsAssistant& as,
   reader.DSN(request.Dsn);
   reader.uID(request.User);
   reader.PWD(request.Password);
+  reader.LoginTimeout(request.LoginTimeout);
+  reader.QueryTimeout(request.QueryTimeout);
   SpecialRoutineSettings settings;
   settings.DumpFolder = request.DumpFolder;
   settings.StaffInterfaceBaseUrl = request.StaffUrl;
@@ -99,6 +101,10 @@ bool RunSpecialRoutine(const SpecialRoutineRequest& request, AsAssistant& as,
       routines.ProgrammerDefinedRoutine("", 0, request.Keyword, &step, &pct, p(0), p(1), p(2), request.Flag);
   } catch (const std::exception& e) {
     error = e.what();
+    return false;
+  }
+  if (!routines.DumpFailure().empty()) {
+    error = routines.DumpFailure();
     return false;
   }
   if (!connected) {

@@ -2,6 +2,7 @@
 // its own reader on the given connection, captions written as lines.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ struct SpecialRoutineRequest {
   // Set when the user asked the running routine to stop (polled by the
   // routines that stop on a cancel); none: never.
   std::function<bool()> CancelRequested;
+  // Seconds the connection and each statement may take (0: no limit).
+  int64_t LoginTimeout = 5;
+  int64_t QueryTimeout = 60;
 };
 
 // Sets the routine setting of that name (a field of SpecialRoutineSettings,

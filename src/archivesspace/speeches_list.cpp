@@ -109,7 +109,7 @@ void SpecialRoutines::OutputBrantholmSpeeches(CaptionLabel* step, CaptionLabel* 
   const std::vector<std::string> top_series = Words(settings_.SpeechesSeries);
   const std::vector<std::string> nested_series = Words(settings_.SpeechesNestedSeries);
   const size_t series_count = top_series.size() + nested_series.size();
-  std::ofstream out = OpenInFolder(sTextToFind, "BrantholmSpeeches (tab-delimited).txt");
+  AtomicOutputStream out = OpenInFolder(sTextToFind, "BrantholmSpeeches (tab-delimited).txt");
   out << "Start\tEnd\tExpression\tSeries\tIdentifier\tTitle\tScope/contents\r\n";
 
   // The listed objects of one series: `from` names archival_object ao (and

@@ -36,7 +36,7 @@ void SpecialRoutines::FindObjectCaptionText(CaptionLabel* step, CaptionLabel* pe
   const std::string caption = "Resources with certain caption text";
   SetCaption(step, caption);
   SetCaption(percent, "0");
-  std::ofstream out = OpenDump("AsThingsWithCaptionText." + sFileNameExtension + ".txt");
+  AtomicOutputStream out = OpenDump("AsThingsWithCaptionText." + sFileNameExtension + ".txt");
   const std::string& resource = settings_.ObjectCaptionResourceId;
   const int32_t total = CountOf(kFirst, "SELECT COUNT(id) FROM archival_object WHERE root_record_id = ?", {resource});
   SetCaption(step, caption + " (" + std::to_string(total) + " total)");
@@ -63,7 +63,7 @@ void SpecialRoutines::FindObjectCaptionText(CaptionLabel* step, CaptionLabel* pe
 }
 
 void SpecialRoutines::FindFancyQuotes(CaptionLabel* step, CaptionLabel* percent, const std::string& sTextToFind) {
-  std::ofstream out = OpenDump(sTextToFind.empty() ? std::string("AsThingsWithFancyQuotes.txt")
+  AtomicOutputStream out = OpenDump(sTextToFind.empty() ? std::string("AsThingsWithFancyQuotes.txt")
                                                    : "AsThingsWithFancyQuotes." + sTextToFind + ".txt");
   FancyQuoteTable table;
   table.Build();
@@ -181,7 +181,7 @@ void SpecialRoutines::FindNoteText(CaptionLabel* step, CaptionLabel* percent, co
                                    const std::string& sFileNameExtension, bool bIgnoreCase) {
   SetCaption(step, "Resources with certain note text");
   SetCaption(percent, "0");
-  std::ofstream out = OpenDump("AsThingsWithBadNoteText." + sFileNameExtension + ".txt");
+  AtomicOutputStream out = OpenDump("AsThingsWithBadNoteText." + sFileNameExtension + ".txt");
   const int32_t total = CountOf(kFirst, "SELECT COUNT(id) FROM resource");
   SecondaryFetcher fetcher([this]() -> VgerReaderDllClass6& { return reader_; }, sets_,
                            [this](const std::string& id) { return EnumerationValue(id); });
@@ -217,7 +217,7 @@ void SpecialRoutines::FindCaptionText(CaptionLabel* step, CaptionLabel* percent,
                                       const std::string& sFileNameExtension, bool bIgnoreCase) {
   SetCaption(step, "Resources with certain caption text");
   SetCaption(percent, "0");
-  std::ofstream out = OpenDump("AsThingsWithBadCaptionText." + sFileNameExtension + ".txt");
+  AtomicOutputStream out = OpenDump("AsThingsWithBadCaptionText." + sFileNameExtension + ".txt");
   const int32_t total = CountOf(kFirst, "SELECT COUNT(id) FROM resource");
   // The resources and, in the same order, their archival objects: the two
   // scans advance together, one statement each.
@@ -278,7 +278,7 @@ void SpecialRoutines::TitleSearch(bool filing, CaptionLabel* step, CaptionLabel*
                                   const std::string& sTextToFind, const std::string& sFileNameExtension,
                                   bool bLiteralMatch) {
   SetCaption(step, filing ? "Finding aid filing title" : "Finding aid title");
-  std::ofstream out = OpenDump((filing ? "FindingAidFilingTitle." : "FindingAidTitle.") + sFileNameExtension + ".txt");
+  AtomicOutputStream out = OpenDump((filing ? "FindingAidFilingTitle." : "FindingAidTitle.") + sFileNameExtension + ".txt");
   const std::string search = bLiteralMatch ? sTextToFind : PrepareTitleSearch(sTextToFind);
   const int32_t total = CountOf(kFirst, "SELECT COUNT(id) FROM resource");
   Utf8MarcRecordClass& rec = Record();
@@ -314,7 +314,7 @@ void SpecialRoutines::DumpFindingAidFilingTitles(CaptionLabel* step, CaptionLabe
 void SpecialRoutines::YYY_ProcessingNoteDump(CaptionLabel* step, CaptionLabel* percent) {
   SetCaption(step, "Resources");
   SetCaption(percent, "0");
-  std::ofstream out = OpenDump("AsProcessingNotes.txt");
+  AtomicOutputStream out = OpenDump("AsProcessingNotes.txt");
   Utf8MarcRecordClass& rec = Record();
   SecondaryFetcher fetcher([this]() -> VgerReaderDllClass6& { return reader_; }, sets_,
                            [this](const std::string& id) { return EnumerationValue(id); });

@@ -50,7 +50,7 @@ std::string Trim(const std::string& s) {
 void SpecialRoutines::FindResourcesWithBadTitles(CaptionLabel* step, CaptionLabel* percent) {
   SetCaption(step, "Resources with bad characters in titles");
   SetCaption(percent, "0");
-  std::ofstream out = OpenDump("AsThingsWithBadTitles.txt");
+  AtomicOutputStream out = OpenDump("AsThingsWithBadTitles.txt");
   const int32_t total = CountOf(kFourth, "SELECT COUNT(id) FROM archival_object");
   Utf8MarcRecordClass& rec = Record();
   std::unordered_set<std::string> seen_resources;
@@ -101,7 +101,7 @@ void SpecialRoutines::FindResourcesWithBadTitles(CaptionLabel* step, CaptionLabe
 void SpecialRoutines::ListResourcesWithEadLocation(CaptionLabel* step, CaptionLabel* percent) {
   SetCaption(step, "Resources with EAD location");
   SetCaption(percent, "0");
-  std::ofstream out = OpenDump("AsThingsWithEadLocation.txt");
+  AtomicOutputStream out = OpenDump("AsThingsWithEadLocation.txt");
   Utf8MarcRecordClass& rec = Record();
   const char* const resources =
       "SELECT r.id, r.ead_id, hex(r.title), r.repo_id, hex(r.ead_location), rp.id, rp.repo_code "
@@ -122,7 +122,7 @@ void SpecialRoutines::ListResourcesWithEadLocation(CaptionLabel* step, CaptionLa
 
 void SpecialRoutines::YYY_FilingTitleDiscrepancy(CaptionLabel* step, CaptionLabel* percent) {
   SetCaption(step, "Filing title discrepancies");
-  std::ofstream out = OpenDump("FilingTitleDiscrepancy.txt");
+  AtomicOutputStream out = OpenDump("FilingTitleDiscrepancy.txt");
   const int32_t total = CountOf(kFirst, "SELECT COUNT(id) FROM resource");
   Utf8MarcRecordClass& rec = Record();
   const char* const resources =

@@ -16,11 +16,13 @@ namespace vellory {
 
 namespace {
 
-// The octets a plain run of a caption stops at: "\\", "{", "}" and the
-// subfield delimiter, and for sorted rows every octet from 0x80 too.
+// The octets a plain run of a caption stops at: "\\", "{", "}", the
+// subfield delimiter and the other control codes, and for sorted rows every
+// octet from 0x80 too.
 constexpr std::array<bool, 256> Stops(bool sorted) {
   std::array<bool, 256> t{};
-  t['\\'] = t['{'] = t['}'] = t[0x1F] = true;
+  t['\\'] = t['{'] = t['}'] = true;
+  for (size_t c = 0; c < 0x20; ++c) t[c] = true;
   if (sorted)
     for (size_t c = 0x80; c < 256; ++c) t[c] = true;
   return t;
@@ -37,8 +39,10 @@ size_t NextStop(std::string_view title, size_t from, size_t to, bool sorted) {
                 delimiter = _mm_set1_epi8(0x1F);
   while (i + 16 <= to) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(title.data() + i));
-    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, open)),
-                                     _mm_or_si128(_mm_cmpeq_epi8(v, close), _mm_cmpeq_epi8(v, delimiter)));
+    // An octet up to 0x1F is its own minimum with 0x1F: the control codes.
+    const __m128i hit =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, open)),
+                     _mm_or_si128(_mm_cmpeq_epi8(v, close), _mm_cmpeq_epi8(_mm_min_epu8(v, delimiter), v)));
     unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit));
     if (sorted) bits |= static_cast<unsigned>(_mm_movemask_epi8(v));  // the octets from 0x80
     if (bits != 0) return i + static_cast<size_t>(__builtin_ctz(bits));
@@ -246,25 +250,13 @@ Made Split(std::string_view title, bool fromSortedRows, std::string& rtf, SplitC
         escape(at, 0x2021);
         break;
       default: {
-        // From 0x80, sorted rows: a character of UTF-8 as its escape, any
-        // other octet as a hexadecimal escape (plain text to the wrapper).
+        // From 0x80, sorted rows: a character of UTF-8 as its escape. An
+        // octet that is no UTF-8 (U+FFFD) and the control codes are left to
+        // the wrapper, as they are rare.
+        if (static_cast<unsigned char>(title[stop]) < 0x80) return Made::None;
         char32_t cp = 0;
         const size_t n = Utf8SequenceAt(title, stop, cp);
-        if (n == 0) {
-          char written[4];
-          PutRtfHexEscape(static_cast<unsigned char>(title[stop]), written);
-          const size_t from = static_cast<size_t>(r - begin);
-          std::memcpy(r, written, 4);
-          // Taken as a run of plain octets, as the wrapper reads it.
-          r += 4;
-          std::memcpy(m, written, 4);
-          m += 4;
-          if (!stretches.empty() && stretches.back().What == CaptionStretch::Kind::Run)
-            stretches.back().MeasureEnd = static_cast<size_t>(m - measure0);
-          else
-            stretches.push_back(CaptionStretch{static_cast<size_t>(m - measure0), from, CaptionStretch::Kind::Run});
-          break;
-        }
+        if (n == 0) return Made::None;
         // Characters from U+8000 are written as negative numbers, those
         // beyond U+FFFF as surrogate pairs: left to the wrapper.
         if (cp > 0x7FFF || !PlainCharacter(cp)) return Made::None;
@@ -321,7 +313,15 @@ void FolderCaptionToRtf(std::string_view title, bool fromSortedRows, std::string
       case '{': out.append("\\u123?"); break;
       case '}': out.append("\\u125?"); break;
       case '\x1F': out.append("\\u8225?"); break;  // a subfield delimiter shows as a double dagger
-      default: i = stop + AppendRtfNonAsciiAt(out, title, stop); break;  // from 0x80, sorted rows
+      // The other control codes have no place in a caption: TAB, LF and CR
+      // (a cell of several lines) part words as a blank, the others go.
+      case '\t':
+      case '\n':
+      case '\r': out.push_back(' '); break;
+      default:
+        if (static_cast<unsigned char>(title[stop]) >= 0x80)
+          i = stop + AppendRtfNonAsciiAt(out, title, stop);  // from 0x80, sorted rows
+        break;
     }
   }
 }

@@ -542,7 +542,11 @@ TEST(FolderCaption, StopsFoundAnywhereInALongTitle) {
     EXPECT_EQ(FolderCaptionToRtf(run + "\\i1" + run + "\\par", false), run + "\\i1" + run + "\\u92?par");
     EXPECT_EQ(FolderCaptionToRtf(run + "Caf\xC3\xA9" + run, false), run + "Caf\xC3\xA9" + run);
     EXPECT_EQ(FolderCaptionToRtf(run + "Caf\xC3\xA9" + run, true), run + "Caf\\u233?" + run);
-    EXPECT_EQ(FolderCaptionToRtf(run + "\xFF", true), run + "\\'ff");
+    // An octet that is no UTF-8 is the replacement character, never a
+    // Windows-1252 letter; control codes part words or go.
+    EXPECT_EQ(FolderCaptionToRtf(run + "\xFF", true), run + "\\u-3?");
+    EXPECT_EQ(FolderCaptionToRtf(run + "a\tb\nc\rd" + std::string(1, '\0') + "e\x01f", true), run + "a b c de" + "f");
+    EXPECT_EQ(FolderCaptionToRtf(run + "a\tb\nc" + std::string(1, '\0') + "d", false), run + "a b cd");
   }
 }
 

@@ -428,11 +428,12 @@ TEST(EscapeRtfData, BracesAndBackslashesCannotBreakTheDocument) {
   EXPECT_EQ(EscapeRtfData("\\u160?x\\u-4?"), "\\u160?x\\u-4?");
   EXPECT_EQ(EscapeRtfData("\\ul on"), "\\u92?ul on");
   EXPECT_EQ(EscapeRtfData("\\u"), "\\u92?u");
-  // UTF-8 becomes escapes (signed 16-bit, surrogate pairs); other octets are cp1252.
+  // UTF-8 becomes escapes (signed 16-bit, surrogate pairs); an octet that is
+  // no UTF-8 is the replacement character.
   EXPECT_EQ(EscapeRtfData("caf\xC3\xA9"), "caf\\u233?");
   EXPECT_EQ(EscapeRtfData("\xEF\xBC\xA1"), "\\u-223?");
   EXPECT_EQ(EscapeRtfData("\xF0\x9F\x98\x80"), "\\u-10179?\\u-8704?");
-  EXPECT_EQ(EscapeRtfData("\xE9t\xE9"), "\\'e9t\\'e9");
+  EXPECT_EQ(EscapeRtfData("\xE9t\xE9"), "\\u-3?t\\u-3?");
   EXPECT_EQ(EscapeRtfData("a\r\nb"), "ab");
 }
 

@@ -183,13 +183,6 @@ bool VgerReaderDllClass6::ConnectToVoyager() {
     }
     dbc_ = OdbcHandle(SQL_HANDLE_DBC, dbc, true);
 
-    // The driver manager's trace is a connection attribute in ODBC 3, so it is
-    // set on the new connection, before connecting.
-    if (traceOn_ && !traceFileName_.empty() && OpenTraceFile()) {
-      SQLSetConnectAttr(dbc, SQL_ATTR_TRACEFILE, Chars(traceFileName_), SQL_NTS);
-      SQLSetConnectAttr(dbc, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_ON), 0);
-    }
-
     YieldToUi();
 
     if (loginTimeout_ > 0)
@@ -217,7 +210,15 @@ bool VgerReaderDllClass6::ConnectToVoyager() {
       env_.Reset();
       return false;
     }
-    if (!traceOn_) SQLSetConnectAttr(dbc, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_OFF), 0);
+    // The driver manager's trace is a connection attribute in ODBC 3. It is
+    // switched on once the connection is made, never before: the trace of the
+    // connect call would print the connection string with the password.
+    if (traceOn_ && !traceFileName_.empty() && OpenTraceFile()) {
+      SQLSetConnectAttr(dbc, SQL_ATTR_TRACEFILE, Chars(traceFileName_), SQL_NTS);
+      SQLSetConnectAttr(dbc, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_ON), 0);
+    } else if (!traceOn_) {
+      SQLSetConnectAttr(dbc, SQL_ATTR_TRACE, reinterpret_cast<SQLPOINTER>(SQL_OPT_TRACE_OFF), 0);
+    }
   } else {
     connected_ = true;
   }

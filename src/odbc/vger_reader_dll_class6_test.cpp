@@ -271,7 +271,9 @@ TEST(VgerReaderDllClass6Db, ResourceRowsMatchTheMariadbClient) {
 
 TEST(VgerReaderDllClass6Db, WrongPasswordIsReportedWithoutThePassword) {
   REQUIRE_TEST_DB();
-  const std::string wrong = "Wr0ng-" + Token();
+  // Letters that are no hex digit: a 4-octet piece of it cannot be part of a
+  // handle or an address the trace prints.
+  const std::string wrong = "WrongPwXyzQrsTuvKlmNop";
   auto dir = std::filesystem::temp_directory_path() / ("vellory-trace-" + Token());
   std::filesystem::create_directory(dir);
   const std::string trace = dir / "odbc.trace";
@@ -319,9 +321,17 @@ TEST(VgerReaderDllClass6Db, WrongPasswordIsReportedWithoutThePassword) {
   ASSERT_EQ(::stat(trace.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   std::string text = ReadFile(trace);
-  EXPECT_THAT(text, HasSubstr("SQLDriverConnect"));
-  EXPECT_THAT(text, Not(HasSubstr(wrong)));
-  EXPECT_THAT(text, Not(HasSubstr(Env("VELLORY_TEST_DB_PASSWORD"))));
+  // The statements after the connection are traced; the connection is not
+  // (its line carries the connection string). A long connection string cuts
+  // the trace line, and with it the password, anywhere: every 4-octet piece
+  // of each password is searched for.
+  EXPECT_THAT(text, HasSubstr("SQLExecute"));
+  EXPECT_THAT(text, Not(HasSubstr("PWD=")));
+  for (const std::string& password : {wrong, Env("VELLORY_TEST_DB_PASSWORD")}) {
+    ASSERT_GE(password.size(), 4u);
+    for (size_t at = 0; at + 4 <= password.size(); ++at)
+      EXPECT_THAT(text, Not(HasSubstr(password.substr(at, 4)))) << "piece " << at << " of a password";
+  }
   EXPECT_THAT(text, Not(HasSubstr(bound)));
   EXPECT_THAT(text, Not(HasSubstr(after)));
   std::filesystem::remove_all(dir);

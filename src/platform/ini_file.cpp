@@ -317,17 +317,41 @@ Loaded LoadLocked(const fs::path& path) {
     out.Reason = "it is a folder";
     return out;
   }
+  // Only a regular file of a settings file's size is read: a pipe would
+  // hang the read and a device (/dev/zero) would never end it.
+  if (!S_ISREG(st.st_mode)) {
+    gCache.erase(key);
+    out.State = FileState::Unreadable;
+    out.Reason = "it is not a regular file";
+    return out;
+  }
+  if (st.st_size > kMaxSettingsFileSize) {
+    gCache.erase(key);
+    out.State = FileState::Unreadable;
+    out.Reason = "it is larger than " + std::to_string(kMaxSettingsFileSize >> 20) + " MiB";
+    return out;
+  }
   auto hit = gCache.find(key);
   if (hit != gCache.end() && hit->second.Id == IdentityOf(st)) {
     out.State = FileState::Read;
     out.Doc = hit->second.Doc;
     return out;
   }
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a pipe put in the file's place after the check
+  // above does not hang the open; the descriptor is checked again.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0 || ::fstat(fd, &st) != 0) {
+    gCache.erase(key);
     out.State = FileState::Unreadable;
     out.Reason = std::strerror(errno);
     if (fd >= 0) ::close(fd);
+    return out;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    gCache.erase(key);
+    out.State = FileState::Unreadable;
+    out.Reason = "it is not a regular file";
+    ::close(fd);
     return out;
   }
   std::string bytes;
@@ -344,6 +368,14 @@ Loaded LoadLocked(const fs::path& path) {
     }
     if (n == 0) break;
     bytes.append(buf, static_cast<size_t>(n));
+    if (static_cast<int64_t>(bytes.size()) > kMaxSettingsFileSize) {
+      // Grew while being read.
+      gCache.erase(key);
+      out.State = FileState::Unreadable;
+      out.Reason = "it is larger than " + std::to_string(kMaxSettingsFileSize >> 20) + " MiB";
+      ::close(fd);
+      return out;
+    }
   }
   ::close(fd);
   auto doc = std::make_shared<const IniDocument>(IniDocument::FromBytes(bytes));
@@ -361,6 +393,19 @@ std::shared_ptr<const IniDocument> ReadDoc(std::string_view file) {
   Loaded l = LoadLocked(path);
   return l.State == FileState::Read ? l.Doc : nullptr;
 }
+
+}  // namespace
+
+std::string IniFileReadProblem(std::string_view file) {
+  fs::path path = ResolveSettingsPath(file);
+  if (path.empty()) return "";
+  std::lock_guard lock(gCacheMutex);
+  Loaded l = LoadLocked(path);
+  if (l.State != FileState::Unreadable) return "";
+  return "The settings file " + path.string() + " could not be read (" + l.Reason + ").";
+}
+
+namespace {
 
 template <class Edit>
 bool EditFile(std::string_view file, std::string* error, Edit edit) {

@@ -21,6 +21,7 @@
 // read again when the file changes on disk.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -97,10 +98,18 @@ class IniDocument {
 // name is used as the path it is. An empty name, "." or ".." gives "".
 std::filesystem::path ResolveSettingsPath(std::string_view file);
 
-// Cached file access. A missing or unreadable file reads as empty.
+// Settings files larger than this are not read (they read as unreadable).
+inline constexpr int64_t kMaxSettingsFileSize = 16 << 20;
+
+// Cached file access. A missing or unreadable file reads as empty; only
+// regular files up to kMaxSettingsFileSize are read, never a pipe or a
+// device.
 std::optional<std::string> IniFileValue(std::string_view file, std::string_view section, std::string_view key);
 std::vector<IniEntry> IniFileSection(std::string_view file, std::string_view section);
 std::vector<std::string> IniFileSectionNames(std::string_view file);
+// "" when the file can be read or is missing; otherwise a sentence saying
+// which file could not be read and why, for the user.
+std::string IniFileReadProblem(std::string_view file);
 
 // Writes through to disk (creating the settings folder, the file, the section
 // as needed). False, with a reason in *error, when the value cannot be

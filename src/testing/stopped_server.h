@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +17,8 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <set>
+#include <sstream>
 #include <thread>
 
 namespace vellory::testing {
@@ -77,5 +80,39 @@ class StoppedServer {
   int lockFd_ = -1;
   bool stopped_ = false;
 };
+
+// Cuts every connection this process holds to the test server, as the
+// server's death would: each socket to its port is shut down, and the
+// client's next read finds the connection gone. (The server itself runs
+// on for the other tests.) Returns how many were cut.
+inline int DropServerConnections() {
+  const char* port_text = std::getenv("VELLORY_TEST_DB_PORT");
+  if (port_text == nullptr) return 0;
+  const unsigned long port = std::strtoul(port_text, nullptr, 10);
+  std::set<std::string> inodes;
+  for (const char* table : {"/proc/self/net/tcp", "/proc/self/net/tcp6"}) {
+    std::ifstream in(table);
+    std::string line;
+    std::getline(in, line);  // the heading
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+      fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+      const size_t colon = remote.rfind(':');
+      if (colon == std::string::npos) continue;
+      if (std::strtoul(remote.c_str() + colon + 1, nullptr, 16) == port) inodes.insert(inode);
+    }
+  }
+  int cut = 0;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+    std::error_code lec;
+    const std::string target = std::filesystem::read_symlink(e.path(), lec).string();
+    if (lec || target.rfind("socket:[", 0) != 0) continue;
+    if (inodes.count(target.substr(8, target.size() - 9)) == 0) continue;
+    if (::shutdown(std::stoi(e.path().filename().string()), SHUT_RDWR) == 0) ++cut;
+  }
+  return cut;
+}
 
 }  // namespace vellory::testing

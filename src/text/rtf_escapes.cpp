@@ -22,9 +22,9 @@ size_t AppendRtfNonAsciiAt(std::string& out, std::string_view text, size_t i) {
   char32_t cp = 0;
   const size_t n = Utf8SequenceAt(text, i, cp);
   if (n == 0) {
-    char escape[4];
-    PutRtfHexEscape(static_cast<unsigned char>(text[i]), escape);
-    out.append(escape, sizeof escape);
+    // Text here is UTF-8: an octet that is none shows as the replacement
+    // character, never as the Windows-1252 letter it would be.
+    AppendRtfUnicodeEscape(out, 0xFFFD);
     return 1;
   }
   AppendRtfUnicodeEscape(out, cp);

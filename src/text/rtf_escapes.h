@@ -51,7 +51,7 @@ inline void PutRtfHexEscape(unsigned char octet, char* out) {
 void AppendRtfUnicodeEscape(std::string& out, char32_t codePoint);
 // Appends the non-ASCII character at text[i] and returns its octet count: a
 // well-formed UTF-8 character as Unicode escapes, any other octet as the
-// Windows-1252 character "\'xx".
+// replacement character U+FFFD ("\u-3?").
 size_t AppendRtfNonAsciiAt(std::string& out, std::string_view text, size_t i);
 
 }  // namespace vellory

@@ -17,6 +17,7 @@
 #include "archivesspace/as_label_source.h"
 #include "testing/golden_file.h"
 #include "testing/office_harness.h"
+#include "testing/stopped_server.h"
 #include "testing/test_database.h"
 #include "ui/dialog_progress.h"
 #include "ui/qt_ui_port.h"
@@ -86,6 +87,85 @@ TEST(ArchivesSpaceInTheWindow, AResourceWithNoContainersGivesTheWindowBack) {
   EXPECT_TRUE(w.Command1(1)->isEnabled());
   EXPECT_EQ(w.Command1(2)->text(), "E&xit");
   EXPECT_TRUE(p.Out.Names(".rtf").empty());
+}
+
+// The server stopped (it takes connections and never answers) or its
+// connections cut (as when it is killed) once the run has connected and is
+// about to read the resource's containers.
+enum class ServerFault { Stopped, Killed };
+
+void DatabaseFaultDuringARun(ServerFault fault) {
+  REQUIRE_TEST_DB();
+  Program p;
+  MainWindow& w = *p.Window;
+  ArchivesSpaceTheme(p, "10");
+  ASSERT_EQ(p.Errors(), std::vector<std::string>{});
+  // The labels and data file of an earlier run.
+  const std::vector<std::pair<std::string, std::string>> earlier = {
+      {"ArchivesSpaceData.10.Folder.00001.rtf", "{\\rtf1 earlier folder labels}\r\n"},
+      {"ArchivesSpaceData.10.Box.00001.rtf", "{\\rtf1 earlier box labels}\r\n"},
+      {"ArchivesSpaceData.10.txt", "earlier rows\r\n"}};
+  for (const auto& [name, bytes] : earlier) testing::WriteAll(p.Out.Path() / name, bytes);
+
+  AsLabelSource& side = ArchivesSpaceSide();
+  const int64_t keptTimeout = side.QueryTimeout;
+  side.QueryTimeout = 2;
+  bool faulted = false;
+  p.Dialogs->PrepareRun = [&](RunContext& run) {
+    auto fetch = run.As.FetchAsLabelData;
+    run.As.FetchAsLabelData = [&, fetch](RunContext& r, bool& walk) {
+      if (fault == ServerFault::Stopped) {
+        testing::StoppedServer stop;
+        faulted = stop.stopped();
+        fetch(r, walk);
+      } else {
+        faulted = testing::DropServerConnections() > 0;
+        fetch(r, walk);
+      }
+    };
+  };
+  std::vector<std::string> told;
+  std::function<void(QWidget*)> answer = [&](QWidget* box) {
+    told.push_back(static_cast<QMessageBox*>(box)->text().toStdString());
+    static_cast<QMessageBox*>(box)->buttons().front()->click();
+  };
+  WhenShown(kMessageBoxName, answer, 60000);
+  w.Command1(1)->click();
+  side.QueryTimeout = keptTimeout;
+  p.Dialogs->PrepareRun = nullptr;
+  ASSERT_TRUE(faulted);
+
+  // One message naming the step and what the server said, without the
+  // password.
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_THAT(told[0], ::testing::StartsWith("The ArchivesSpace database gave an error while reading the containers "
+                                             "and folders of resource 10"));
+  EXPECT_THAT(told[0], ::testing::HasSubstr(fault == ServerFault::Stopped ? "did not answer within 2 seconds"
+                                                                          : "Native error: 20"));
+  EXPECT_THAT(told[0], ::testing::Not(::testing::HasSubstr(Env("VELLORY_TEST_DB_PASSWORD"))));
+  // The window is usable again, the run ended nothing, and the earlier
+  // files are as they were.
+  EXPECT_EQ(p.Ended, 0);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_FALSE(p.Dialogs->Port->Progress().isVisible());
+  EXPECT_TRUE(w.Command1(1)->isEnabled());
+  EXPECT_EQ(w.Command1(2)->text(), "E&xit");
+  for (const auto& [name, bytes] : earlier) EXPECT_EQ(testing::ReadAll(p.Out.Path() / name), bytes) << name;
+  EXPECT_THAT(p.Out.Names(".rtf"), ::testing::UnorderedElementsAre("ArchivesSpaceData.10.Folder.00001.rtf",
+                                                                   "ArchivesSpaceData.10.Box.00001.rtf"));
+
+  // The next run connects anew and makes the labels.
+  w.Command1(1)->click();
+  EXPECT_EQ(p.Ended, 1);
+  EXPECT_NE(testing::ReadAll(p.Out.Path() / "ArchivesSpaceData.10.Folder.00001.rtf"), earlier[0].second);
+}
+
+TEST(ArchivesSpaceInTheWindow, AStoppedServerDuringARunGivesAMessageAndKeepsTheLabels) {
+  DatabaseFaultDuringARun(ServerFault::Stopped);
+}
+
+TEST(ArchivesSpaceInTheWindow, AKilledServerDuringARunGivesAMessageAndKeepsTheLabels) {
+  DatabaseFaultDuringARun(ServerFault::Killed);
 }
 
 std::string AllText(const std::string& pdf) {

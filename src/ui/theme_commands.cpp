@@ -13,6 +13,7 @@
 
 #include "marc/marc_record_global.h"
 #include "platform/atomic_file.h"
+#include "platform/ini_file.h"
 #include "text/ini.h"
 #include "ui/master_ini.h"
 #include "ui/theme_capture.h"
@@ -37,6 +38,22 @@ std::string Trim(std::string_view s) {
 }
 
 std::string ComparisonForm(std::string_view name) { return gMarcRecord().NormString(name, true, "V"); }
+
+// Why a settings file that exists gives no settings ("" when it gives
+// them or does not exist yet): one that cannot be read (a pipe, a device, a
+// file too large or without permission), or a theme file with no theme in
+// it. Either reads as the defaults, which the user is told.
+std::string SettingsFileProblem(const std::string& file, bool theme) {
+  std::string problem = IniFileReadProblem(file);
+  if (!problem.empty()) return problem;
+  if (!theme) return "";
+  std::error_code ec;
+  const fs::path path = ResolveSettingsPath(file);
+  if (path.empty() || fs::file_size(path, ec) == 0 || ec) return "";
+  for (const std::string& section : IniFileSectionNames(file))
+    if (ComparisonForm(section) == "GENERAL") return "";
+  return "The theme file " + path.string() + " holds no theme settings.";
+}
 }  // namespace
 
 MessageAnswer ThemeCatalog::AskUnsavedChanges() {
@@ -82,6 +99,9 @@ void ThemeCatalog::AppendTheme(ThemeEntry entry) {
 
 void ThemeCatalog::LoadThemeCatalog() {
   ReadOdbcConnections(state_);
+  if (const std::string problem = SettingsFileProblem(kMasterIni, false); !problem.empty())
+    ui_.Tell(problem + "\n\nThe program starts with no themes or connections from it.", kProgramTitle,
+             MessageIcon::Exclamation);
   quiet_ = true;
   window_.ClearList(kList, -1);
   ReadThemeList(state_);
@@ -137,6 +157,10 @@ void ThemeCatalog::lstThemes_Click() {
   LoadTheme(state_, window_, state_.Themes[static_cast<size_t>(s)].FileName, false);
   state_.ThemeChanged = false;
   state_.LoadingWindow = false;
+  if (const std::string problem = SettingsFileProblem(state_.Themes[static_cast<size_t>(s)].FileName, true);
+      !problem.empty())
+    ui_.Tell(problem + "\n\nThe theme " + state_.Themes[static_cast<size_t>(s)].Name + " shows the default settings.",
+             kProgramTitle, MessageIcon::Exclamation);
   window_.SetEnabled("Command1", 7, false);
   window_.ValidateTheme();
 }

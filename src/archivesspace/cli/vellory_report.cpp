@@ -12,6 +12,8 @@
 //          --setting NAME=VALUE (a setting of the special routines, repeatable).
 //          --answers YN... (the answers to a special routine's Yes/No
 //          questions, in order; a question past them is answered No).
+//          --timeout SECONDS (how long each statement may wait for the
+//          server, 60 unless given; 0: no limit).
 // Routines: the commands of the routine table (as_routine_table.cpp), which
 // the usage text lists, and
 //           Special KEYWORD [PARAMETER...] [--flag] (a keyword of the table)
@@ -32,6 +34,7 @@
 #include "archivesspace/as_assistant.h"
 #include "archivesspace/special_routines.h"
 #include "archivesspace/special_routines_host.h"
+#include "odbc/vger_reader_dll_class6.h"
 #include "text/ini.h"
 #include "text/password.h"
 
@@ -41,6 +44,7 @@ int Usage() {
   using vellory::AsRoutines;
   std::cerr << "usage: vellory-report (--slot N | --dsn NAME --user NAME) --dump-folder DIR\n"
                "                     [--staff-url URL] [--public-url URL] [--setting NAME=VALUE]...\n"
+               "                     [--timeout SECONDS]\n"
                "                     ROUTINE [PARAMETER...]\n"
                "routines:\n";
   for (const auto& r : AsRoutines())
@@ -102,7 +106,7 @@ std::string AskPassword() {
 
 int main(int argc, char** argv) {
   using namespace vellory;
-  std::string slot, dsn, user, dumpFolder, staffUrl, publicUrl, answers;
+  std::string slot, dsn, user, dumpFolder, staffUrl, publicUrl, answers, timeout;
   std::vector<std::string> rest;
   std::vector<std::pair<std::string, std::string>> settings;
   bool flag = false;
@@ -133,6 +137,10 @@ int main(int argc, char** argv) {
       flag = true;
     } else if (a == "--answers") {
       if (!value(answers)) return Usage();
+    } else if (a == "--timeout") {
+      if (!value(timeout) || timeout.empty() || timeout.size() > 6 ||
+          timeout.find_first_not_of("0123456789") != std::string::npos)
+        return Usage();
     } else if (a == "--password" || a.rfind("--password=", 0) == 0) {
       std::cerr << "vellory-report: a password is never taken from the command line; "
                    "set VELLORY_REPORT_PASSWORD or type it when asked\n";
@@ -167,6 +175,8 @@ int main(int argc, char** argv) {
   as.OdbcDsn(dsn);
   as.OdbcUserID(user);
   as.OdbcUserPassword(password);
+  const int64_t queryTimeout = timeout.empty() ? as.QueryTimeout() : std::stoll(timeout);
+  as.QueryTimeout(queryTimeout);
   if (!staffUrl.empty()) as.StaffInterfaceBaseUrl(staffUrl);
   if (!publicUrl.empty()) as.PublicInterfaceBaseUrl(publicUrl);
 
@@ -190,6 +200,7 @@ int main(int argc, char** argv) {
       request.Settings = settings;
       request.Answers = answers;
       request.CancelRequested = [] { return gInterrupted != 0; };
+      request.QueryTimeout = queryTimeout;
       if (routine == "Sql") {
         if (rest.size() < 3) return Usage();
         request.Keyword = "Sql";
@@ -220,6 +231,9 @@ int main(int argc, char** argv) {
       call.Print = [](const std::string& text) { std::cout << text << "\n"; };
       ok = command->Run(call, error);
     }
+  } catch (const VgerReadError& e) {
+    error = "the database gave an error: " + e.Description();
+    ok = false;
   } catch (const std::exception& e) {
     error = e.what();
     ok = false;

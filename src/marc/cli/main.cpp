@@ -11,6 +11,11 @@
 // -v lists each change with the tag of its field. Exit status: 0
 // when every record was accepted, 1 when some were refused, 2 when the
 // input or output could not be used.
+//
+// OUTPUT is written to a temporary file in its folder and renamed over the
+// old one when every record is written, so a kill or a full disk leaves the
+// old output as it was; an OUTPUT that is INPUT itself is refused.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,6 +30,7 @@
 #include "map_members.h"
 #include "marc/record_file_reader.h"
 #include "marc/utf8_marc_record_class.h"
+#include "platform/atomic_file.h"
 
 namespace {
 
@@ -171,24 +177,38 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  const bool writing = !outputPath.empty() && !checkOnly;
+  const bool toStdout = writing && outputPath == "-";
+  if (writing && !toStdout && inputPath != "-") {
+    // The input itself (by another name, a hard link or a link to it) as the
+    // output would be lost: refused.
+    struct stat in {}, out {};
+    if (::stat(inputPath.c_str(), &in) == 0 && ::stat(outputPath.c_str(), &out) == 0 && in.st_dev == out.st_dev &&
+        in.st_ino == out.st_ino) {
+      std::fprintf(stderr, "vellory-marc: the output %s is the input %s; name another output file\n",
+                   outputPath.c_str(), inputPath.c_str());
+      return 2;
+    }
+  }
   MarcFileReader reader;
   if (!reader.Open(inputPath)) {
     std::fprintf(stderr, "vellory-marc: %s\n", reader.ErrorText().c_str());
     return 2;
   }
-  std::FILE* out = nullptr;
-  if (!outputPath.empty() && !checkOnly) {
-    out = outputPath == "-" ? stdout : std::fopen(outputPath.c_str(), "wb");
-    if (out == nullptr) {
-      std::fprintf(stderr, "vellory-marc: cannot write %s: %s\n", outputPath.c_str(), std::strerror(errno));
-      return 2;
-    }
+  vellory::AtomicFileWriter file;
+  if (writing && !toStdout && !file.Open(outputPath, vellory::kOutputFileMode, vellory::LinkPolicy::ReplaceName)) {
+    std::fprintf(stderr, "vellory-marc: cannot write %s: %s\n", outputPath.c_str(), file.Error().c_str());
+    return 2;
   }
   // The records are written in blocks of about 1 MiB straight from the
   // program's own buffer: one system call a block, no second copy.
-  if (out != nullptr) std::setvbuf(out, nullptr, _IONBF, 0);
+  if (toStdout) std::setvbuf(stdout, nullptr, _IONBF, 0);
+  auto emit = [&](std::string_view bytes) {
+    if (toStdout) return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+    return file.WriteUnbuffered(bytes);
+  };
   // Messages go to standard output unless the records do.
-  std::FILE* report = out == stdout ? stderr : stdout;
+  std::FILE* report = toStdout ? stderr : stdout;
   const bool tty = isatty(fileno(stderr)) != 0;
 
   // The switches hold for this run only: the object has no IniFilePath,
@@ -262,7 +282,7 @@ int main(int argc, char** argv) {
                            static_cast<long long>(reader.RecordOffset()),
                            Utf8MarcRecordClass::ReadAlterationNoteText(note).c_str());
         }
-        if (out != nullptr) {
+        if (writing) {
           const size_t at = pending.size();
           if (record.MarcRecordOutInto(pending)) {
             ++written;
@@ -277,7 +297,7 @@ int main(int argc, char** argv) {
             ++defects[DefectKind(why)];
           }
           if (pending.size() >= kBlock) {
-            if (std::fwrite(pending.data(), 1, pending.size(), out) != pending.size()) writeFailed = true;
+            if (!emit(pending)) writeFailed = true;
             pending.clear();
           }
         }
@@ -304,18 +324,26 @@ int main(int argc, char** argv) {
     }
   }
   if (progressShown && tty) std::fputs("\n", stderr);
-  if (out != nullptr) {
-    if (!pending.empty() && std::fwrite(pending.data(), 1, pending.size(), out) != pending.size()) writeFailed = true;
-    if (std::fflush(out) != 0) writeFailed = true;
-    if (out != stdout && std::fclose(out) != 0) writeFailed = true;
-  }
   bool readFailed = !reader.ErrorText().empty();
+  if (writing) {
+    if (!pending.empty() && !emit(pending)) writeFailed = true;
+    if (toStdout) {
+      if (std::fflush(stdout) != 0) writeFailed = true;
+    } else if (writeFailed || readFailed) {
+      // The old output stays as it was.
+      file.Abort();
+    } else if (!file.Commit()) {
+      writeFailed = true;
+    }
+  }
   if (readFailed) std::fprintf(stderr, "vellory-marc: %s\n", reader.ErrorText().c_str());
-  if (writeFailed) std::fprintf(stderr, "vellory-marc: writing %s failed\n", outputPath.c_str());
+  if (writeFailed)
+    std::fprintf(stderr, "vellory-marc: writing %s failed%s%s; the old file is kept\n", outputPath.c_str(),
+                 file.Error().empty() ? "" : ": ", file.Error().c_str());
 
   std::fprintf(report, "%lld records read: %lld accepted, %lld refused", static_cast<long long>(reader.RecordNumber()),
                static_cast<long long>(accepted), static_cast<long long>(refused));
-  if (out != nullptr) std::fprintf(report, ", %lld written", static_cast<long long>(written));
+  if (writing) std::fprintf(report, ", %lld written", static_cast<long long>(written));
   if (writtenChanged > 0) std::fprintf(report, " (%lld changed)", static_cast<long long>(writtenChanged));
   if (notWritten > 0) std::fprintf(report, ", %lld not written", static_cast<long long>(notWritten));
   std::fputs("\n", report);
