@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -170,7 +171,10 @@ TEST(OutputFaultsDb, ACutConnectionDuringTheWalkIsAMessageAndTheEarlierLabelsSta
     cut = testing::DropServerConnections();
     fetch(run, walk);
   };
-  EXPECT_FALSE(ProduceLabels(r.Run));
+  {
+    testing::StoppedServer turn(false);  // no other test stops the server meanwhile
+    EXPECT_FALSE(ProduceLabels(r.Run));
+  }
   EXPECT_GT(cut, 0);
   const auto told = r.Lr.Ui.Texts(ScriptedUiPort::Kind::Tell);
   ASSERT_EQ(told.size(), 1u);
@@ -215,6 +219,9 @@ void ReportDuringAServerFault(ServerFault fault) {
   const std::string token = "tok" + Token();
   WriteFile(dumps.Path / "statement.sql", "SELECT SLEEP(3), '" + token + "'");
   const fs::path log = dumps.Path / "report.log";
+  // The kill must not meet a server that another test stopped.
+  std::optional<testing::StoppedServer> turn;
+  if (fault == ServerFault::Killed) turn.emplace(false);
 
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
@@ -253,8 +260,9 @@ void ReportDuringAServerFault(ServerFault fault) {
   const std::string said = ReadFile(log);
   ASSERT_TRUE(WIFEXITED(status)) << said;
   EXPECT_EQ(WEXITSTATUS(status), 1) << said;
-  EXPECT_THAT(said, HasSubstr("vellory-report: the database gave an error: "));
-  if (fault == ServerFault::Stopped) EXPECT_THAT(said, HasSubstr("did not answer within 5 seconds"));
+  EXPECT_THAT(said, HasSubstr("vellory-report: The database gave an error: "));
+  EXPECT_THAT(said, HasSubstr(fault == ServerFault::Stopped ? "did not answer within 5 seconds"
+                                                            : "Lost connection to server during query"));
   EXPECT_THAT(said, Not(HasSubstr(Env("VELLORY_TEST_DB_PASSWORD"))));
   EXPECT_LT(seconds, 30.0);
   EXPECT_EQ(ReadFile(dumps.Path / "slow.txt"), earlier);

@@ -99,6 +99,9 @@ bool RunSpecialRoutine(const SpecialRoutineRequest& request, AsAssistant& as,
                                         "", request.Flag);
     else
       routines.ProgrammerDefinedRoutine("", 0, request.Keyword, &step, &pct, p(0), p(1), p(2), request.Flag);
+  } catch (const VgerReadError& e) {
+    error = "The database gave an error: " + e.Description();
+    return false;
   } catch (const std::exception& e) {
     error = e.what();
     return false;

@@ -81,8 +81,6 @@ std::string RandomTitle(uint32_t& lcg) {
                                  "\xE2\x80\x94",
                                  "\xE4\xB8\xAD",
                                  "\xC2\xA0",
-                                 "\xFF",
-                                 "\xE9",
                                  "M\xC3\xBCller",
                                  "  ",
                                  " "};
@@ -111,6 +109,10 @@ std::string RandomTitle(uint32_t& lcg) {
                                "\xF0\x9F\x98\x80",
                                "\xC2\x85",
                                "\xC3",
+                               // Octets that are no UTF-8: the replacement
+                               // character, left to the wrapper.
+                               "\xFF",
+                               "\xE9",
                                "??"};
   constexpr uint32_t kCommon = sizeof common / sizeof common[0];
   constexpr uint32_t kRare = sizeof rare / sizeof rare[0];
@@ -190,7 +192,7 @@ TEST(FolderCaptionTest, CommonFormsAreSplitAndRareOnesLeftToTheWrapper) {
       {"  blanks at both ends  ", false, true},
       {"", false, true},
       {"Caf\xC3\xA9 \xE2\x80\x94 \xE4\xB8\xAD", true, true},
-      {"\xFF and \xE9", true, true},
+      {"\xFF and \xE9", true, false},  // no UTF-8: U+FFFD, a negative number
       {"Caf\xC3\xA9 \xFF", false, true},  // text sources keep their octets
       {"Minutes \\i1draft\\i0", false, false},
       {"x \\b1 y", false, false},

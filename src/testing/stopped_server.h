@@ -35,14 +35,17 @@ inline pid_t TestServerPid() {
 
 class StoppedServer {
  public:
-  StoppedServer() : pid_(TestServerPid()) {
+  // With stop false the object only takes its turn: no other test stops
+  // the server while it lives (a test that cuts connections and must not
+  // find the server stopped by another).
+  explicit StoppedServer(bool stop = true) : pid_(TestServerPid()) {
     const char* socket = std::getenv("VELLORY_TEST_DB_SOCKET");
     if (socket != nullptr) {
       const std::filesystem::path lock = std::filesystem::path(socket).parent_path() / "server-stop.lock";
       lockFd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
       if (lockFd_ >= 0) ::flock(lockFd_, LOCK_EX);
     }
-    stopped_ = pid_ > 0 && ::kill(pid_, SIGSTOP) == 0;
+    stopped_ = stop && pid_ > 0 && ::kill(pid_, SIGSTOP) == 0;
     // The stop reaches every thread of the server a little later.
     for (int i = 0; stopped_ && i < 300 && !AllThreadsStopped(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -232,7 +232,7 @@ int main(int argc, char** argv) {
       ok = command->Run(call, error);
     }
   } catch (const VgerReadError& e) {
-    error = "the database gave an error: " + e.Description();
+    error = "The database gave an error: " + e.Description();
     ok = false;
   } catch (const std::exception& e) {
     error = e.what();
