@@ -108,21 +108,7 @@ std::string Utf8TextToRtf(std::string_view in) {
           continue;
         }
         break;
-      case '\n':
-      case '\r':
-        // A line end inside a text parts words; it would end the row of a
-        // data file.
-        out.push_back(' ');
-        ++i;
-        continue;
-      default:
-        // The other control codes (TAB, which separates the fields of the
-        // rows this writes, apart) are left out, as text sources leave them.
-        if ((c < 0x20 && c != '\t') || c == 0x7F) {
-          ++i;
-          continue;
-        }
-        break;
+      default: break;
     }
     out.push_back(t[i++]);
   }

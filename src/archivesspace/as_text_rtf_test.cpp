@@ -39,12 +39,8 @@ TEST(Utf8TextToRtf, Table) {
       {"x\x80y", "x\\u-3?y"},  // lone continuation octet
       {"end\xC3", "end\\u-3?"},  // lead octet at the end
       {"\xC3(", "\\u-3?("},      // lead without continuation
-      // Line ends part words; the other control codes but TAB go.
-      {"one\ntwo\r\nthree", "one two  three"},
-      {"a\x01" "b\x1B" "c\x7F" "d", "abcd"},
   };
   for (const RtfCase& c : cases) EXPECT_EQ(Utf8TextToRtf(c.In), c.Out) << c.In;
-  EXPECT_EQ(Utf8TextToRtf(std::string_view("a\0b", 3)), "ab");  // NUL
 }
 
 TEST(Utf8TextToRtf, NoOctetAboveAsciiReachesTheRtf) {

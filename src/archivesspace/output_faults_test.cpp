@@ -28,6 +28,7 @@
 #include "archivesspace/special_routines.h"
 #include "labels/folder_caption.h"
 #include "labels/produce_labels.h"
+#include "labels/sorted_rows.h"
 #include "odbc/vger_reader_dll_class6.h"
 #include "testing/label_run_fixture.h"
 #include "testing/scripted_ui_port.h"
@@ -219,9 +220,9 @@ void ReportDuringAServerFault(ServerFault fault) {
   const std::string token = "tok" + Token();
   WriteFile(dumps.Path / "statement.sql", "SELECT SLEEP(3), '" + token + "'");
   const fs::path log = dumps.Path / "report.log";
-  // The kill must not meet a server that another test stopped.
-  std::optional<testing::StoppedServer> turn;
-  if (fault == ServerFault::Killed) turn.emplace(false);
+  // No other test stops the server while this one runs (it stops it
+  // itself, at the moment it chooses).
+  testing::StoppedServer turn(false);
 
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
@@ -249,9 +250,10 @@ void ReportDuringAServerFault(ServerFault fault) {
   const auto started = std::chrono::steady_clock::now();
   int status = 0;
   if (fault == ServerFault::Stopped) {
-    testing::StoppedServer stop;
-    EXPECT_TRUE(stop.stopped());
+    turn.Stop();
+    EXPECT_TRUE(turn.stopped());
     ::waitpid(child, &status, 0);
+    turn.Resume();
   } else {
     ClientRows("KILL CONNECTION " + id);
     ::waitpid(child, &status, 0);
@@ -288,6 +290,20 @@ TEST(OutputFaults, TextThatIsNoUtf8ReachesTheLabelsAsTheReplacementCharacter) {
   // Control codes of a title never reach the RTF.
   const std::string caption = FolderCaptionToRtf(Utf8TextToRtf(std::string("a\nb\rc\0d\x01" "e", 9)), false);
   EXPECT_EQ(caption, "a b cde");
+}
+
+TEST(OutputFaults, ATitleSplitsNeitherItsRowNorItsField) {
+  // The rows of the sorted-row copy and of the data file are TAB-separated,
+  // one a line: a title's own TABs and line ends become blanks, its other
+  // control codes go (the subfield delimiter stays for the caption).
+  std::string field;
+  AppendRowField(field, std::string("Letters\tand\r\npostcards\0\x01, 1950\x1F" "b", 32));
+  EXPECT_EQ(field, "Letters and  postcards, 1950\x1F" "b");
+  SourceRow row;
+  row.TopContainerType = "Box";
+  row.TopContainerIndicator = "1";
+  row.Title = "One\ttwo\nthree";
+  EXPECT_EQ(SortedRowDumpText({row}), "Box\t1\t\t\t\t\tOne two three\r\n");
 }
 
 }  // namespace

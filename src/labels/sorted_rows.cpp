@@ -111,6 +111,19 @@ void SortRowsByKey(std::vector<SourceRow>& rows) {
                    [](const SourceRow& a, const SourceRow& b) { return a.SortKey < b.SortKey; });
 }
 
+void AppendRowField(std::string& out, std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) >= 0x20) ++i;
+  out.append(text.data(), i);
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\t' || c == '\r' || c == '\n')
+      out.push_back(' ');
+    else if (static_cast<unsigned char>(c) >= 0x20 || c == '\x1F')
+      out.push_back(c);
+  }
+}
+
 std::string SortedRowDumpText(const std::vector<SourceRow>& rows) {
   std::string out;
   size_t size = 0;
@@ -131,7 +144,7 @@ std::string SortedRowDumpText(const std::vector<SourceRow>& rows) {
     out += '\t';
     out += r.GrandchildIndicator;
     out += '\t';
-    out += r.Title;
+    AppendRowField(out, r.Title);
     out += "\r\n";
   }
   return out;

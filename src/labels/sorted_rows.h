@@ -52,6 +52,11 @@ void SortRowsByKey(std::vector<SourceRow>& rows);
 // separated by TAB, each line ending in CR LF.
 std::string SortedRowDumpText(const std::vector<SourceRow>& rows);
 
+// Appends text as one field of a TAB-separated row: TAB, CR and LF become a
+// blank and the other control codes (but the subfield delimiter 0x1F) are
+// left out, so that a title can split neither its row nor its field.
+void AppendRowField(std::string& out, std::string_view text);
+
 // The output base name of a source file name: up to and including its last
 // ".", without the folder (after the last "/" or "\"), trimmed
 // ("/inv/Smith papers.xlsx" gives "Smith papers."). Empty when the name has

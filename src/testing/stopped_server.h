@@ -45,10 +45,7 @@ class StoppedServer {
       lockFd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
       if (lockFd_ >= 0) ::flock(lockFd_, LOCK_EX);
     }
-    stopped_ = stop && pid_ > 0 && ::kill(pid_, SIGSTOP) == 0;
-    // The stop reaches every thread of the server a little later.
-    for (int i = 0; stopped_ && i < 300 && !AllThreadsStopped(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (stop) Stop();
   }
   ~StoppedServer() {
     Resume();
@@ -58,6 +55,14 @@ class StoppedServer {
   StoppedServer& operator=(const StoppedServer&) = delete;
 
   bool stopped() const { return stopped_; }
+  // Stops the server (again, after Resume) while the turn is held.
+  void Stop() {
+    if (stopped_) return;
+    stopped_ = pid_ > 0 && ::kill(pid_, SIGSTOP) == 0;
+    // The stop reaches every thread of the server a little later.
+    for (int i = 0; stopped_ && i < 300 && !AllThreadsStopped(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   // Lets the server run again; the lock stays until the object goes.
   void Resume() {
     if (stopped_) ::kill(pid_, SIGCONT);

@@ -112,13 +112,17 @@ void DatabaseFaultDuringARun(ServerFault fault) {
   const int64_t keptTimeout = side.QueryTimeout;
   side.QueryTimeout = 2;
   bool faulted = false;
+  // No other test stops the server during the run but this one, at the
+  // moment it chooses.
+  std::optional<testing::StoppedServer> turn;
   p.Dialogs->PrepareRun = [&](RunContext& run) {
     auto fetch = run.As.FetchAsLabelData;
     run.As.FetchAsLabelData = [&, fetch](RunContext& r, bool& walk) {
       if (fault == ServerFault::Stopped) {
-        testing::StoppedServer stop;
-        faulted = stop.stopped();
+        turn->Stop();
+        faulted = turn->stopped();
         fetch(r, walk);
+        turn->Resume();
       } else {
         faulted = testing::DropServerConnections() > 0;
         fetch(r, walk);
@@ -131,13 +135,9 @@ void DatabaseFaultDuringARun(ServerFault fault) {
     static_cast<QMessageBox*>(box)->buttons().front()->click();
   };
   WhenShown(kMessageBoxName, answer, 60000);
-  {
-    // A run with its connections cut must not meet a server that another
-    // test stopped; the stopped run takes its turn inside the fetch.
-    std::optional<testing::StoppedServer> turn;
-    if (fault == ServerFault::Killed) turn.emplace(false);
-    w.Command1(1)->click();
-  }
+  turn.emplace(false);
+  w.Command1(1)->click();
+  turn.reset();
   side.QueryTimeout = keptTimeout;
   p.Dialogs->PrepareRun = nullptr;
   ASSERT_TRUE(faulted);
@@ -163,7 +163,7 @@ void DatabaseFaultDuringARun(ServerFault fault) {
 
   // The next run connects anew and makes the labels.
   {
-    testing::StoppedServer turn(false);
+    testing::StoppedServer again(false);
     w.Command1(1)->click();
   }
   EXPECT_EQ(p.Ended, 1);
