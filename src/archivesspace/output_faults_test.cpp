@@ -189,9 +189,10 @@ TEST(OutputFaultsDb, ACutConnectionDuringTheWalkIsAMessageAndTheEarlierLabelsSta
   EXPECT_FALSE(r.As.Assistant.Connected());
 }
 
-// vellory-report on a raw-SQL dump whose statement (three seconds long,
-// within the timeout of five) the server is still working on when it is
-// stopped or its connection killed.
+// vellory-report on a raw-SQL dump whose statement (a second and a half
+// long, within the timeout of two) the server is still working on when it
+// is stopped or its connection killed. The stop is kept short: other tests
+// share the server.
 enum class ServerFault { Stopped, Killed };
 
 std::vector<std::string> ClientRows(const std::string& sql) {
@@ -218,7 +219,7 @@ void ReportDuringAServerFault(ServerFault fault) {
   const std::string earlier = "the dump of an earlier run\r\n";
   WriteFile(dumps.Path / "slow.txt", earlier);
   const std::string token = "tok" + Token();
-  WriteFile(dumps.Path / "statement.sql", "SELECT SLEEP(3), '" + token + "'");
+  WriteFile(dumps.Path / "statement.sql", "SELECT SLEEP(1.5), '" + token + "'");
   const fs::path log = dumps.Path / "report.log";
   // No other test stops the server while this one runs (it stops it
   // itself, at the moment it chooses).
@@ -235,13 +236,13 @@ void ReportDuringAServerFault(ServerFault fault) {
     ::setenv("VELLORY_REPORT_PASSWORD", Env("VELLORY_TEST_DB_PASSWORD").c_str(), 1);
     const std::string dsn = Env("VELLORY_TEST_DSN"), user = Env("VELLORY_TEST_DB_USER"), folder = dumps.Path.string();
     ::execl(exe.c_str(), exe.c_str(), "--dsn", dsn.c_str(), "--user", user.c_str(), "--dump-folder", folder.c_str(),
-            "--timeout", "5", "Sql", "2", "slow", static_cast<char*>(nullptr));
+            "--timeout", "2", "Sql", "2", "slow", static_cast<char*>(nullptr));
     ::_exit(127);
   }
   // The statement under way on the server.
   std::string id;
   for (int i = 0; i < 400 && id.empty(); ++i) {
-    const auto rows = ClientRows("SELECT ID FROM information_schema.PROCESSLIST WHERE INFO LIKE '%SLEEP(3), _" +
+    const auto rows = ClientRows("SELECT ID FROM information_schema.PROCESSLIST WHERE INFO LIKE '%SLEEP(1.5), _" +
                                  token + "%' AND ID <> CONNECTION_ID()");
     if (!rows.empty()) id = rows.front();
     if (id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -263,7 +264,7 @@ void ReportDuringAServerFault(ServerFault fault) {
   ASSERT_TRUE(WIFEXITED(status)) << said;
   EXPECT_EQ(WEXITSTATUS(status), 1) << said;
   EXPECT_THAT(said, HasSubstr("vellory-report: The database gave an error: "));
-  EXPECT_THAT(said, HasSubstr(fault == ServerFault::Stopped ? "did not answer within 5 seconds"
+  EXPECT_THAT(said, HasSubstr(fault == ServerFault::Stopped ? "did not answer within 2 seconds"
                                                             : "Lost connection to server during query"));
   EXPECT_THAT(said, Not(HasSubstr(Env("VELLORY_TEST_DB_PASSWORD"))));
   EXPECT_LT(seconds, 30.0);
