@@ -707,22 +707,9 @@ void FetchByTopContainers(RunContext& run, AsLabelSource& as, const std::string&
 bool WriteAsDataFile(RunContext& run, AsLabelSource& as, const std::string& path) {
   std::stable_sort(as.Rows.begin(), as.Rows.end());
   std::string bytes;
-  std::string cleaned;
   for (const std::string& row : as.Rows) {
     std::string rest = row, head;
     SplitOffHead(rest, head, "\t");
-    // The caption is the last of the row's eight fields: its own TABs and
-    // line ends must not split it or the row.
-    size_t caption = 0;
-    for (int tabs = 0; tabs < 7 && caption != std::string::npos; ++tabs) {
-      caption = rest.find('\t', caption);
-      if (caption != std::string::npos) ++caption;
-    }
-    if (caption != std::string::npos) {
-      cleaned.assign(rest, 0, caption);
-      AppendRowField(cleaned, std::string_view(rest).substr(caption));
-      rest.swap(cleaned);
-    }
     bytes += Utf8TextToRtf(rest);
     bytes += "\r\n";
   }
