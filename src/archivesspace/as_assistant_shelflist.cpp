@@ -8,6 +8,7 @@
 #include "archivesspace/as_assistant.h"
 #include "archivesspace/report_text.h"
 #include "marc/utf8_marc_record_class.h"
+#include "platform/ascii.h"
 #include "platform/atomic_file.h"
 #include "platform/yield_hook.h"
 #include "text/percent.h"
@@ -16,12 +17,7 @@ namespace vellory {
 
 namespace {
 
-std::string Trim(std::string_view s) {
-  size_t a = 0, b = s.size();
-  while (a < b && s[a] == ' ') ++a;
-  while (b > a && s[b - 1] == ' ') --b;
-  return std::string(s.substr(a, b - a));
-}
+std::string Trim(std::string_view s) { return std::string(TrimBlanks(s)); }
 
 // Left-padded with "0" to four characters; a longer text is kept whole, so
 // that indicators never sort by their last digits only.

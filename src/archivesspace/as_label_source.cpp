@@ -11,6 +11,7 @@
 #include "marc/utf8_marc_record_class.h"
 #include "odbc/vger_reader_dll_class6.h"
 #include "text/ini.h"
+#include "text/module_utils.h"
 
 namespace vellory {
 
@@ -183,18 +184,7 @@ namespace {
 // The value of the leading number of a text (0 when there is none), rounded
 // to the nearest integer with halves to even; 0 outside the 16-bit range.
 int16_t LeadingNumber(const std::string& text) {
-  size_t at = text.find_first_not_of(' ');
-  if (at == std::string::npos) return 0;
-  size_t end = at;
-  if (end < text.size() && (text[end] == '-' || text[end] == '+')) ++end;
-  bool digits = false;
-  while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end, digits = true;
-  if (end < text.size() && text[end] == '.') {
-    ++end;
-    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end, digits = true;
-  }
-  if (!digits) return 0;
-  double v = std::strtod(text.substr(at, end - at).c_str(), nullptr);
+  double v = LeadingNumberValue(text, false);
   v = std::nearbyint(v);  // the default rounding: halves to even
   return v < -32768 || v > 32767 ? 0 : static_cast<int16_t>(v);
 }

@@ -12,17 +12,14 @@
 
 #include "archivesspace/as_assistant.h"
 #include "labels/run_context.h"
+#include "odbc/odbc_connection.h"
 
 namespace vellory {
 
 class VgerReaderDllClass6;
 
 // One stored ODBC connection (slots 1 to 3; slot 0 stays empty).
-struct OdbcConnectionSlot {
-  std::string ConnectionName;  // the data source name
-  std::string Signon;          // the read-only user id
-  std::string Password;        // the read-only password (memory only)
-};
+using OdbcConnectionSlot = OdbcConnection;
 
 // State of the ArchivesSpace side for the life of the program.
 struct AsLabelSource {

@@ -11,6 +11,7 @@
 #include "archivesspace/special_routines.h"
 #include "marc/utf8_marc_record_class.h"
 #include "odbc/vger_reader_dll_class6.h"
+#include "platform/ascii.h"
 #include "platform/yield_hook.h"
 #include "text/percent.h"
 #include "text/utf8_char_class.h"
@@ -27,11 +28,7 @@ std::string CleanTitle(Utf8MarcRecordClass& rec, const std::string& text) {
   return rec.RemoveRepeatedCharacters(t, " ");
 }
 
-std::string Trim(const std::string& s) {
-  const size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
+std::string Trim(const std::string& s) { return std::string(TrimBlanks(s)); }
 
 }  // namespace
 

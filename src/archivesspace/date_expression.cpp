@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/ascii.h"
+
 namespace vellory {
 
 namespace {
@@ -34,12 +36,7 @@ std::string TwoDigits(int n) {
   return s;
 }
 
-std::string Trim(std::string_view s) {
-  size_t a = 0, b = s.size();
-  while (a < b && s[a] == ' ') ++a;
-  while (b > a && s[b - 1] == ' ') --b;
-  return std::string(s.substr(a, b - a));
-}
+std::string Trim(std::string_view s) { return std::string(TrimBlanks(s)); }
 
 // Runs of blanks collapsed to one, trimmed.
 std::string Collapse(std::string_view s) {

@@ -3,18 +3,14 @@
 #include <array>
 #include <cmath>
 
+#include "platform/ascii.h"
 #include "platform/yield_hook.h"
 
 namespace vellory {
 
 namespace {
 
-std::string Trim(std::string_view s) {
-  size_t a = 0, b = s.size();
-  while (a < b && s[a] == ' ') ++a;
-  while (b > a && s[b - 1] == ' ') --b;
-  return std::string(s.substr(a, b - a));
-}
+std::string Trim(std::string_view s) { return std::string(TrimBlanks(s)); }
 
 size_t Count(std::string_view s, char c) {
   size_t n = 0;

@@ -15,12 +15,7 @@ namespace {
 using marc_internal::IsText;
 using marc_internal::kDelimiter;
 
-bool IsThreeDigitTag(std::string_view tag) {
-  if (tag.size() != 3) return false;
-  for (char c : tag)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
+using marc_internal::IsThreeDigitTag;
 
 // tag < "011" as strings compare, octet by octet without a library call.
 bool TagBefore011(std::string_view tag) {

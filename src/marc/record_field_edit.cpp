@@ -9,14 +9,8 @@
 namespace vellory {
 
 namespace {
+using marc_internal::IsThreeDigitTag;
 using marc_internal::kDelimiter;
-
-bool IsThreeDigitTag(std::string_view tag) {
-  if (tag.size() != 3) return false;
-  for (char c : tag)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
 }  // namespace
 
 void Utf8MarcRecordClass::FldAddGeneric(std::string_view sNewTag, std::string_view sNewIndicators,

@@ -81,10 +81,7 @@ size_t FldTableIndex(std::string_view f) {
   return 3;
 }
 
-bool IsThreeDigits(std::string_view tag) {
-  return tag.size() == 3 && tag[0] >= '0' && tag[0] <= '9' && tag[1] >= '0' && tag[1] <= '9' && tag[2] >= '0' &&
-         tag[2] <= '9';
-}
+using marc_internal::IsThreeDigitTag;
 
 // The value of the first subfield $code of a delimited text (up to the next
 // delimiter); false when the text holds none.
@@ -165,7 +162,7 @@ std::string Utf8MarcRecordClass::ComputeFieldSortKey(std::string_view tag, std::
   std::string part;
   if (!table.empty()) {
     int64_t number = 0;
-    if (IsThreeDigits(keyTag)) {
+    if (IsThreeDigitTag(keyTag)) {
       std::vector<int32_t>& cache = fldRuleCache_[which];
       if (!fldRuleCacheValid_[which]) {
         cache.assign(1000, 0);
@@ -203,7 +200,7 @@ size_t Utf8MarcRecordClass::FormatTableIndex() const { return FldTableIndex(marc
 bool Utf8MarcRecordClass::ReadFieldSortKey(std::string_view tag, std::string_view indicators, std::string_view text,
                                            std::string& key) {
   const size_t which = readTableIndex_;
-  if (which >= kNoReadTable || !IsThreeDigits(tag)) return false;
+  if (which >= kNoReadTable || !IsThreeDigitTag(tag)) return false;
   const size_t tagNumber = static_cast<size_t>((tag[0] - '0') * 100 + (tag[1] - '0') * 10 + (tag[2] - '0'));
   // The subfield-order rule SelectSfdOrderForTag would pick, when its memo
   // holds it for the table as it stands.

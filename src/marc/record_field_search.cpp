@@ -125,52 +125,30 @@ bool Utf8MarcRecordClass::FldFindLast(std::string_view sTagToFind, std::string_v
   return false;
 }
 
+bool Utf8MarcRecordClass::FldTestWith(bool (Utf8MarcRecordClass::*find)(std::string_view, std::string_view),
+                                      std::string_view sTag) {
+  const int64_t ptr = fldPointer_;
+  const std::string tags = findTag_;
+  const bool found = fldWasFound_;
+  (this->*find)(sTag, "");
+  const bool result = fldWasFound_;
+  FldPointer(ptr);
+  findTag_ = tags;
+  fldWasFound_ = found;
+  return result;
+}
+
 bool Utf8MarcRecordClass::FldTestFirst(std::string_view sTag) {
-  const int64_t ptr = fldPointer_;
-  const std::string tags = findTag_;
-  const bool found = fldWasFound_;
-  FldFindFirst(sTag, "");
-  const bool result = fldWasFound_;
-  FldPointer(ptr);
-  findTag_ = tags;
-  fldWasFound_ = found;
-  return result;
+  return FldTestWith(&Utf8MarcRecordClass::FldFindFirst, sTag);
 }
-
 bool Utf8MarcRecordClass::FldTestNext(std::string_view sTag) {
-  const int64_t ptr = fldPointer_;
-  const std::string tags = findTag_;
-  const bool found = fldWasFound_;
-  FldFindNext(sTag, "");
-  const bool result = fldWasFound_;
-  FldPointer(ptr);
-  findTag_ = tags;
-  fldWasFound_ = found;
-  return result;
+  return FldTestWith(&Utf8MarcRecordClass::FldFindNext, sTag);
 }
-
 bool Utf8MarcRecordClass::FldTestPrev(std::string_view sTag) {
-  const int64_t ptr = fldPointer_;
-  const std::string tags = findTag_;
-  const bool found = fldWasFound_;
-  FldFindPrev(sTag, "");
-  const bool result = fldWasFound_;
-  FldPointer(ptr);
-  findTag_ = tags;
-  fldWasFound_ = found;
-  return result;
+  return FldTestWith(&Utf8MarcRecordClass::FldFindPrev, sTag);
 }
-
 bool Utf8MarcRecordClass::FldTestLast(std::string_view sTag) {
-  const int64_t ptr = fldPointer_;
-  const std::string tags = findTag_;
-  const bool found = fldWasFound_;
-  FldFindLast(sTag, "");
-  const bool result = fldWasFound_;
-  FldPointer(ptr);
-  findTag_ = tags;
-  fldWasFound_ = found;
-  return result;
+  return FldTestWith(&Utf8MarcRecordClass::FldFindLast, sTag);
 }
 
 std::string Utf8MarcRecordClass::FldNextTag() const {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "marc/iso2709.h"
 #include "marc/utf8_marc_record_class.h"
 #include "platform/ascii.h"
 #include "platform/encoding.h"
@@ -54,7 +55,13 @@ inline bool IsBibliographicFormat(std::string_view f) {
   }
 }
 
-constexpr char kDelimiter = '\x1F';
+// A tag of three digits, the only tags a record stores.
+inline bool IsThreeDigitTag(std::string_view tag) {
+  return tag.size() == 3 && tag[0] >= '0' && tag[0] <= '9' && tag[1] >= '0' && tag[1] <= '9' && tag[2] >= '0' &&
+         tag[2] <= '9';
+}
+
+constexpr char kDelimiter = iso2709::kSubfieldDelimiter;
 constexpr char kEscape = '\x1B';
 
 // The checks of the record text last read (an ISO 2709 record), on any text:

@@ -11,13 +11,6 @@ using marc_internal::kDelimiter;
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return s.substr(b, e - b);
-}
-
 // Collapses blank runs to one blank and trims, in place.
 void CollapseAndTrim(std::string& s) {
   size_t w = 0;
@@ -209,13 +202,13 @@ std::string Utf8MarcRecordClass::NormalizeWholeField(std::string_view sNormaliza
   const size_t first_a = rest.find(
       "\x1F"
       "a");
-  if (first_a != std::string_view::npos) rest = Trim(rest.substr(first_a + 2));
+  if (first_a != std::string_view::npos) rest = TrimBlanks(rest.substr(first_a + 2));
   char code = 'a';
   bool have_code = true;
   while (!rest.empty()) {
     const size_t d = rest.find(kDelimiter);
     if (d == std::string_view::npos) {
-      if (have_code) process(code, Trim(rest));
+      if (have_code) process(code, TrimBlanks(rest));
       rest = {};
       break;
     }
@@ -223,10 +216,10 @@ std::string Utf8MarcRecordClass::NormalizeWholeField(std::string_view sNormaliza
       // A delimiter right away: the current code has no text.
       have_code = rest.size() > 1;
       if (have_code) code = rest[1];
-      rest = Trim(rest.substr(rest.size() > 1 ? 2 : 1));
+      rest = TrimBlanks(rest.substr(rest.size() > 1 ? 2 : 1));
       continue;
     }
-    if (have_code) process(code, Trim(rest.substr(0, d)));
+    if (have_code) process(code, TrimBlanks(rest.substr(0, d)));
     have_code = d + 1 < rest.size();
     if (have_code) code = rest[d + 1];
     rest = rest.substr(have_code ? d + 2 : d + 1);
@@ -292,7 +285,7 @@ std::string Utf8MarcRecordClass::GenerateNacoFormFromRaw(std::string_view sTag, 
     const size_t d = rest.find(kDelimiter);
     const std::string_view text = d == std::string_view::npos ? rest : rest.substr(0, d);
     if (code == 'a') {
-      const std::string_view t = Trim(text);
+      const std::string_view t = TrimBlanks(text);
       result.assign(1, kDelimiter);
       result.push_back('a');
       const size_t comma = t.find(',');

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "marc/iso2709.h"
 #include "marc/record_internal.h"
 #include "marc/utf8_marc_record_class.h"
 #include "platform/encoding.h"
@@ -19,12 +20,12 @@ namespace vellory {
 
 namespace {
 
+using iso2709::kEndOfField;
+using iso2709::kEndOfRecord;
+using iso2709::kEntrySize;
+using iso2709::kLeaderSize;
+using marc_internal::IsThreeDigitTag;
 using marc_internal::kDelimiter;
-
-constexpr char kEndOfField = '\x1E';
-constexpr char kEndOfRecord = '\x1D';
-constexpr size_t kLeaderSize = 24;
-constexpr size_t kEntrySize = 12;
 
 // A number of the leader or directory: blanks are skipped, reading stops at
 // the first octet that is neither a digit nor a blank, no digits read as 0.
@@ -100,13 +101,6 @@ inline void ReadEntryNumbers(const char* entry, int64_t& length, int64_t& start)
   }
   length = ReadNumber(std::string_view(entry + 3, 4));
   start = ReadNumber(std::string_view(entry + 7, 5));
-}
-
-bool IsThreeDigitTag(std::string_view tag) {
-  if (tag.size() != 3) return false;
-  for (char c : tag)
-    if (c < '0' || c > '9') return false;
-  return true;
 }
 
 // The 0-based position of each old 007 subfield code by category, -1 when

@@ -4,23 +4,11 @@
 #include <string_view>
 
 #include "marc/utf8_marc_record_class.h"
+#include "text/module_utils.h"
 
 namespace vellory {
 
 namespace {
-
-int32_t DigitValue(char c) {
-  switch (c) {
-    case 'I': return 1;
-    case 'V': return 5;
-    case 'X': return 10;
-    case 'L': return 50;
-    case 'C': return 100;
-    case 'D': return 500;
-    case 'M': return 1000;
-    default: return 0;
-  }
-}
 
 // One place, subtractive: 4 and 9 as "one" before "five" or "ten", 5 to 8
 // as "five" and "one"s, 0 to 3 as "one"s.
@@ -50,7 +38,7 @@ int32_t Utf8MarcRecordClass::RomanNumberValue(std::string_view s) {
   int32_t highest = 0;
   for (size_t i = s.size(); i-- > 0;) {
     if (s[i] == ' ') continue;
-    const int32_t v = DigitValue(s[i]);
+    const int32_t v = RomanLetterValue(s[i]);
     if (v == 0) return 0;
     if (v < highest) {
       total -= v;

@@ -1432,6 +1432,9 @@ class Utf8MarcRecordClass {
   // refuse changes nothing.
   void ReplaceCurrentField(std::string_view sTag, std::string_view sIndicators, std::string_view sText);
   bool SkipDeleted(bool forward);
+  // Whether a search for the tags finds a field, with the current field,
+  // the tags last searched for and the found flag as they were before.
+  bool FldTestWith(bool (Utf8MarcRecordClass::*find)(std::string_view, std::string_view), std::string_view sTag);
   std::string NormStringSingleByte(std::string_view text, bool bTrim, bool setV) const;
   bool IsCharacterNormBlankOrEmpty(std::string_view ch);
 

@@ -1,6 +1,7 @@
 #include "text/module_utils.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -11,41 +12,8 @@ namespace vellory {
 
 namespace {
 
-int RomanValue(char c) {
-  switch (UpperAscii(c)) {
-    case 'I': return 1;
-    case 'V': return 5;
-    case 'X': return 10;
-    case 'L': return 50;
-    case 'C': return 100;
-    case 'D': return 500;
-    case 'M': return 1000;
-    default: return 0;
-  }
-}
+int RomanValue(char c) { return RomanLetterValue(UpperAscii(c)); }
 
-// The numeric value of the text's leading number: blanks skipped, an
-// optional sign, digits with an optional "." and fraction.
-double LeadingNumber(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-    negative = s[i] == '-';
-    ++i;
-  }
-  double value = 0;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') value = value * 10 + (s[i++] - '0');
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    double scale = 0.1;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-      value += (s[i++] - '0') * scale;
-      scale /= 10;
-    }
-  }
-  return negative ? -value : value;
-}
 
 int32_t ClampToInt32(double v) {
   if (!(v == v)) return 0;
@@ -57,6 +25,58 @@ int32_t ClampToInt32(double v) {
 bool ContainsText(std::string_view hay, std::string_view needle) { return hay.find(needle) != std::string_view::npos; }
 
 }  // namespace
+
+double LeadingNumberValue(std::string_view text, bool skipTabs, bool exponent) {
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n && (text[i] == ' ' || (skipTabs && text[i] == '\t'))) ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const size_t start = i;
+  size_t whole = 0;  // digits before the point, leading zeros left out
+  size_t zerosAfterPoint = 0;
+  bool digits = false;
+  bool point = false;
+  bool nonZero = false;
+  for (; i < n; ++i) {
+    const char c = text[i];
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    digits = true;
+    if (c != '0') nonZero = true;
+    if (!point && nonZero) ++whole;
+    if (point && !nonZero) ++zerosAfterPoint;
+  }
+  if (!digits) return 0.0;
+  std::string number(text.substr(start, i - start));
+  int64_t power = 0;
+  if (exponent && i < n && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+    size_t j = i + 1;
+    std::string written = "e";
+    if (j < n && (text[j] == '+' || text[j] == '-')) written.push_back(text[j++]);
+    bool expDigits = false;
+    while (j < n && text[j] >= '0' && text[j] <= '9' && written.size() < 8) {
+      written.push_back(text[j++]);
+      expDigits = true;
+    }
+    if (expDigits) {
+      number += written;
+      power = std::stoll(written.substr(1));
+    }
+  }
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  (void)end;
+  if (error == std::errc::result_out_of_range) {
+    // Too large (an infinity, as strtod gives) or too small (zero).
+    const int64_t magnitude = power + (whole > 0 ? static_cast<int64_t>(whole) : -static_cast<int64_t>(zerosAfterPoint));
+    value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  }
+  return negative ? -value : value;
+}
 
 void SplitOffHead(std::string& text, std::string& head, std::string_view delimiter) {
   if (delimiter.empty()) {
@@ -154,7 +174,7 @@ int32_t RomanToNumber(std::string_view text) {
     sum = std::clamp<int64_t>(sum, -(int64_t{1} << 40), int64_t{1} << 40);
   }
   if (sum != 0) return ClampToInt32(static_cast<double>(sum));
-  return ClampToInt32(std::nearbyint(LeadingNumber(text)));
+  return ClampToInt32(std::nearbyint(LeadingNumberValue(text, true)));
 }
 
 std::string FormatOclcNumber(std::string_view number, bool padTo8, bool addPrefix, bool addOclcTag) {

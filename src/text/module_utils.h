@@ -30,6 +30,29 @@ void NextCsvField(std::string& line, std::string& field);
 // bracket or closing tag of `text` before the full stop.
 std::string AppendSentence(std::string_view text, std::string_view more);
 
+// The value of the decimal number a text begins with: after leading blanks
+// (and TABs, with skipTabs), an optional sign and digits with at most one
+// "." among them; with exponent, also an "e", "E", "d" or "D" exponent of
+// up to six digits. 0 when there are no digits. Read the same in every
+// locale (a "." is always the decimal point); a number too large for a
+// double is an infinity.
+double LeadingNumberValue(std::string_view text, bool skipTabs, bool exponent = false);
+
+// The value of a capital Roman numeral letter (I 1, V 5, X 10, L 50,
+// C 100, D 500, M 1000); 0 for any other octet.
+inline int32_t RomanLetterValue(char c) {
+  switch (c) {
+    case 'I': return 1;
+    case 'V': return 5;
+    case 'X': return 10;
+    case 'L': return 50;
+    case 'C': return 100;
+    case 'D': return 500;
+    case 'M': return 1000;
+    default: return 0;
+  }
+}
+
 // Value of a Roman numeral (either case; other characters skipped); when
 // that is 0, the text's leading decimal number rounded to a whole number.
 int32_t RomanToNumber(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace vellory {
@@ -99,6 +100,29 @@ TEST(RomanNumerals, ValuesAndTests) {
   EXPECT_FALSE(IsRomanNumeral("X V"));
   EXPECT_FALSE(IsRomanNumeral(""));
   EXPECT_FALSE(IsRomanNumeral("XIVa"));
+}
+
+TEST(LeadingNumberValue, TheNumberATextBeginsWith) {
+  struct Case {
+    const char* Text;
+    bool SkipTabs;
+    bool Exponent;
+    double Value;
+  };
+  const Case cases[] = {
+      {"  12.5abc", true, false, 12.5}, {"\t-3", true, false, -3},  {"\t7", false, false, 0},
+      {"+.25", true, false, 0.25},      {"5.", true, false, 5},      {"1.2.3", true, false, 1.2},
+      {".", true, false, 0},            {"-", true, false, 0},       {"", true, false, 0},
+      {"x1", true, false, 0},           {"2e3", true, false, 2},     {"2e3", true, true, 2000},
+      {"2D-2", true, true, 0.02},       {"2e", true, true, 2},       {"2e+", true, true, 2},
+      {"0.1", true, false, 0.1},        {"1e999", true, true, HUGE_VAL}, {"-1e999", true, true, -HUGE_VAL},
+      {"1e-999", true, true, 0},        {"000.000", true, false, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LeadingNumberValue(c.Text, c.SkipTabs, c.Exponent), c.Value) << '"' << c.Text << '"';
+  // Digits beyond a double's range read as an infinity, as strtod reads them.
+  EXPECT_EQ(LeadingNumberValue(std::string(400, '9'), true), HUGE_VAL);
+  EXPECT_EQ(LeadingNumberValue("0." + std::string(400, '0') + "1", true), 0);
 }
 
 TEST(FormatOclcNumber, Cases) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "text/module_utils.h"
 #include "ui/dialog_message_boxes.h"
 #include "ui/dialog_support.h"
 
@@ -17,20 +18,7 @@ constexpr int kSpinnerMaximum = 500;
 // The leading number of a text, as a number typed at the start of it reads:
 // blanks skipped, an optional sign, digits and one decimal point; 0 when
 // there is none.
-double LeadingNumber(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  size_t start = i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  bool point = false;
-  while (i < text.size() && ((text[i] >= '0' && text[i] <= '9') || (text[i] == '.' && !point))) {
-    if (text[i] == '.') point = true;
-    ++i;
-  }
-  std::string number = text.substr(start, i - start);
-  if (number.empty() || number == "+" || number == "-" || number == ".") return 0;
-  return std::strtod(number.c_str(), nullptr);
-}
+double LeadingNumber(const std::string& text) { return LeadingNumberValue(text, true); }
 
 // The list draws a TAB as nothing ("Oversize box6 labels"): a row is shown
 // as its caption, a colon and its count ("Oversize box: 6 labels"), and

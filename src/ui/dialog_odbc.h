@@ -16,15 +16,12 @@
 #include <functional>
 #include <string>
 
+#include "odbc/odbc_connection.h"
 #include "ui/dialog_connection_check.h"
 
 namespace vellory {
 
-struct OdbcSlotTexts {
-  std::string ConnectionName;
-  std::string Signon;
-  std::string Password;
-};
+using OdbcSlotTexts = OdbcConnection;
 
 class OdbcConnectionsDialog : public QDialog {
   Q_OBJECT

@@ -9,6 +9,7 @@
 #include "platform/folders.h"
 #include "platform/yield_hook.h"
 #include "text/ini.h"
+#include "text/module_utils.h"
 #include "ui/window_state.h"
 
 namespace vellory {
@@ -47,34 +48,7 @@ double LeadingNumber(std::string_view text) {
   std::string s;
   for (char c : text)
     if (c != ' ' && c != '\t' && c != '\r' && c != '\n') s.push_back(c);
-  size_t i = 0;
-  std::string number;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) number.push_back(s[i++]);
-  bool digits = false;
-  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
-    number.push_back(s[i++]);
-    digits = true;
-  }
-  if (i < s.size() && s[i] == '.') {
-    number.push_back(s[i++]);
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
-      number.push_back(s[i++]);
-      digits = true;
-    }
-  }
-  if (!digits) return 0.0;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
-    size_t j = i + 1;
-    std::string exponent = "e";
-    if (j < s.size() && (s[j] == '+' || s[j] == '-')) exponent.push_back(s[j++]);
-    bool expDigits = false;
-    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])) && exponent.size() < 8) {
-      exponent.push_back(s[j++]);
-      expDigits = true;
-    }
-    if (expDigits) number += exponent;
-  }
-  return std::strtod(number.c_str(), nullptr);
+  return LeadingNumberValue(s, false, true);
 }
 
 int16_t RoundedInt16(double v) { return Clamped<int16_t>(RoundHalfEven(v)); }

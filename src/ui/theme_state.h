@@ -12,6 +12,7 @@
 
 #include "labels/run_values.h"
 #include "labels/theme_settings.h"
+#include "odbc/odbc_connection.h"
 #include "ui/window_state.h"
 
 namespace vellory {
@@ -21,13 +22,6 @@ struct ThemeEntry {
   std::string Name;
   std::string FileName;
   friend bool operator==(const ThemeEntry&, const ThemeEntry&) = default;
-};
-
-// One stored ODBC connection; the password is plain text in memory only.
-struct OdbcConnection {
-  std::string ConnectionName;
-  std::string Signon;
-  std::string Password;
 };
 
 // The texts the resource boxes held before the ArchivesSpace behaviour put

@@ -1,5 +1,6 @@
 #include "ui/theme_validation.h"
 
+#include "platform/ascii.h"
 #include "platform/yield_hook.h"
 
 namespace vellory {
@@ -8,12 +9,7 @@ namespace {
 
 bool Mapped(int selected) { return selected > 0 && selected < 27; }
 
-std::string Trimmed(const std::string& s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  size_t e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
-}
+std::string Trimmed(const std::string& s) { return std::string(TrimBlanks(s)); }
 
 }  // namespace
 
