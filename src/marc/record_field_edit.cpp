@@ -168,7 +168,7 @@ void Utf8MarcRecordClass::FldChanged(bool vNewValue) {
 }
 
 void Utf8MarcRecordClass::FldChangedClearAll() {
-  for (const MarcFieldView f : RecordView().Fields()) store_.Field(f.Slot())->Changed = false;
+  store_.MarkLiveFieldsUnchanged();
   FldPointer(-1);
 }
 

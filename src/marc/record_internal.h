@@ -56,9 +56,13 @@ inline bool IsBibliographicFormat(std::string_view f) {
 }
 
 // A tag of three digits, the only tags a record stores.
+// (A loop: the reader tests every directory entry's tag, and compilers
+// make tighter code of it than of the six comparisons written out.)
 inline bool IsThreeDigitTag(std::string_view tag) {
-  return tag.size() == 3 && tag[0] >= '0' && tag[0] <= '9' && tag[1] >= '0' && tag[1] <= '9' && tag[2] >= '0' &&
-         tag[2] <= '9';
+  if (tag.size() != 3) return false;
+  for (char c : tag)
+    if (c < '0' || c > '9') return false;
+  return true;
 }
 
 constexpr char kDelimiter = iso2709::kSubfieldDelimiter;

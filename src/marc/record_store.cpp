@@ -160,6 +160,14 @@ bool MarcRecordStore::SubfieldIsLinked(int64_t field, int64_t slot) const {
   return f != nullptr && SubfieldChain(const_cast<FieldEntry&>(*f)).Linked(slot);
 }
 
+void MarcRecordStore::MarkLiveFieldsUnchanged() {
+  int64_t left = fieldCount_;  // a chain longer than the slots is broken
+  for (int64_t i = first_; i >= 0 && i < fieldCount_ && left-- > 0; i = fields_[static_cast<size_t>(i)].NextIndex) {
+    FieldEntry& f = fields_[static_cast<size_t>(i)];
+    if (!f.Deleted) f.Changed = false;
+  }
+}
+
 bool MarcRecordStore::ChainsInSlotOrder() const {
   for (int64_t i = 0; i < fieldCount_; ++i) {
     const FieldEntry& f = fields_[static_cast<size_t>(i)];

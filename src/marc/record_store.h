@@ -166,6 +166,9 @@ class MarcRecordStore {
     return s == nullptr ? -1 : s->PrevIndex;
   }
 
+  // Clears the Changed mark of every live field of the chain.
+  void MarkLiveFieldsUnchanged();
+
   // False when a field's link, or a subfield's, points elsewhere than to the
   // slot after it, as once a field or subfield has been placed out of the
   // order it arrived in. Slots are looked at in slot order up to the first

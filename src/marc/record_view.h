@@ -58,13 +58,12 @@ class Chain {
     using difference_type = std::ptrdiff_t;
 
     Iterator() = default;
-    Iterator(const Entry* slots, int64_t count, int64_t first) : slots_(slots), count_(count), slot_(first) {
-      Settle();
+    Iterator(const Entry* slots, int64_t count, int64_t first) : slots_(slots), count_(count), left_(count) {
+      Settle(first);
     }
-    View operator*() const { return View(slots_[slot_], slot_); }
+    View operator*() const { return View(*at_, at_ - slots_); }
     Iterator& operator++() {
-      slot_ = slots_[slot_].NextIndex;
-      Settle();
+      Settle(at_->NextIndex);
       return *this;
     }
     Iterator operator++(int) {
@@ -72,37 +71,40 @@ class Chain {
       ++*this;
       return before;
     }
-    bool operator==(std::default_sentinel_t) const { return slot_ < 0; }
-    bool operator==(const Iterator& other) const { return slot_ == other.slot_; }
+    bool operator==(std::default_sentinel_t) const { return at_ == nullptr; }
+    bool operator==(const Iterator& other) const { return at_ == other.at_; }
     // At the end: true when the chain ended where it broke, not at its end.
     bool Broken() const { return broken_; }
 
    private:
-    // Stays on slot_ when it is one to show; otherwise follows the chain to
-    // the next one, or ends (slot_ -1) at the chain's end or where it
-    // breaks. Every slot visited counts against the slots in use.
-    void Settle() {
-      for (;;) {
-        if (slot_ < 0 || slot_ >= count_ || visited_ == count_) {
-          broken_ = slot_ != -1;
-          slot_ = -1;
-          return;
-        }
-        ++visited_;
+    // Stops at `slot` when it is one to show; otherwise follows the chain to
+    // the next one, or ends (at_ nullptr) at the chain's end or where it
+    // breaks. Every slot visited counts against the slots in use. The
+    // iterator keeps a pointer, not a slot number: a step then costs no
+    // multiplication, and the number is worked out only when asked for.
+    void Settle(int64_t slot) {
+      // One unsigned compare refuses both a negative slot and one past the
+      // slots in use.
+      while (static_cast<uint64_t>(slot) < static_cast<uint64_t>(count_) && left_ > 0) {
+        --left_;
+        const Entry* e = slots_ + slot;
         if constexpr (LiveOnly) {
-          if (slots_[slot_].Deleted) {
-            slot_ = slots_[slot_].NextIndex;
+          if (e->Deleted) {
+            slot = e->NextIndex;
             continue;
           }
         }
+        at_ = e;
         return;
       }
+      broken_ = slot != -1;
+      at_ = nullptr;
     }
 
     const Entry* slots_ = nullptr;
+    const Entry* at_ = nullptr;
     int64_t count_ = 0;
-    int64_t slot_ = -1;
-    int64_t visited_ = 0;
+    int64_t left_ = 0;  // slots that may still be visited
     bool broken_ = false;
   };
 
