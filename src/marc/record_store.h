@@ -169,6 +169,16 @@ class MarcRecordStore {
   // Clears the Changed mark of every live field of the chain.
   void MarkLiveFieldsUnchanged();
 
+  // The subfield before or after subfield s of field f in f's chain:
+  // nullptr at either end. (For the placement tests, which ask for both
+  // neighbours of every subfield placed.)
+  static const SubfieldEntry* SubfieldBefore(const FieldEntry& f, const SubfieldEntry& s) {
+    return SubfieldSlot(f, s.PrevIndex);
+  }
+  static const SubfieldEntry* SubfieldAfter(const FieldEntry& f, const SubfieldEntry& s) {
+    return SubfieldSlot(f, s.NextIndex);
+  }
+
   // False when a field's link, or a subfield's, points elsewhere than to the
   // slot after it, as once a field or subfield has been placed out of the
   // order it arrived in. Slots are looked at in slot order up to the first
@@ -187,7 +197,11 @@ class MarcRecordStore {
   std::string CheckInvariants() const;
 
  private:
-  friend class MarcRecordView;  // reads the slots where they lie
+  friend class MarcRecordView;
+
+  static const SubfieldEntry* SubfieldSlot(const FieldEntry& f, int64_t slot) {
+    return slot < 0 || slot > f.SubfieldCount ? nullptr : &f.Subfields[static_cast<size_t>(slot)];
+  }  // reads the slots where they lie
 
   std::vector<FieldEntry> fields_;  // physical slots; fields_.size() >= fieldCount_
   int64_t fieldCount_ = 0;

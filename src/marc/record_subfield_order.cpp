@@ -345,14 +345,15 @@ int64_t Utf8MarcRecordClass::SfdPlacementDirection(int64_t s) const {
   const SubfieldEntry* cur = store_.Subfield(fldPointer_, s);
   if (cur == nullptr || rule.GroupCount < 0) return 0;
   const bool tFlag = Contains(rule.RepeatedLetters, cur->Code) && SubfieldBeforeHasCodeT(s);
-  return PlacementDirection(rule, s, *cur, tFlag);
+  return PlacementDirection(rule, *cur, tFlag);
 }
 
-int64_t Utf8MarcRecordClass::PlacementDirection(const SubfieldOrderRule& rule, int64_t slot, const SubfieldEntry& s,
+int64_t Utf8MarcRecordClass::PlacementDirection(const SubfieldOrderRule& rule, const SubfieldEntry& s,
                                                 bool tFlag) const {
   const SubfieldEntry* cur = &s;
-  const SubfieldEntry* prev = store_.Subfield(fldPointer_, store_.PrevSubfield(fldPointer_, slot));
-  const SubfieldEntry* next = store_.Subfield(fldPointer_, store_.NextSubfield(fldPointer_, slot));
+  const FieldEntry* f = store_.Field(fldPointer_);
+  const SubfieldEntry* prev = f == nullptr ? nullptr : MarcRecordStore::SubfieldBefore(*f, s);
+  const SubfieldEntry* next = f == nullptr ? nullptr : MarcRecordStore::SubfieldAfter(*f, s);
   const int64_t gCur = GroupOfCodeForPlacement(cur->Code, tFlag);
   const SubfieldOrderGroup& group = rule.Groups[static_cast<size_t>(gCur)];
   auto position = [&](const std::string& code) -> int64_t {
@@ -393,9 +394,8 @@ void Utf8MarcRecordClass::PlaceNewSubfield(int64_t slot, bool afterInsertion) {
     const int64_t d = SfdPlacementDirection(slot);
     if (d == 0) return;
     const SubfieldEntry* s = store_.Subfield(fldPointer_, slot);
-    if (s == nullptr || (d < 0 && store_.PrevSubfield(fldPointer_, slot) == -1) ||
-        (d > 0 && store_.NextSubfield(fldPointer_, slot) == -1))
-      return;
+    // This member relinks the subfield, and reads its links itself.
+    if (s == nullptr || (d < 0 && s->PrevIndex == -1) || (d > 0 && s->NextIndex == -1)) return;
     const bool counts = s->Code != "w";
     const std::string tag = store_.Field(fldPointer_)->Tag;
     if (makeNoChange_ || !testSubfieldOrder_) {
@@ -408,12 +408,12 @@ void Utf8MarcRecordClass::PlaceNewSubfield(int64_t slot, bool afterInsertion) {
     if (d < 0) {
       // Shift left and settle: on past every neighbour it belongs before.
       do {
-        const int64_t p = store_.PrevSubfield(fldPointer_, slot);
+        const int64_t p = store_.Subfield(fldPointer_, slot)->PrevIndex;
         store_.UnlinkSubfield(fldPointer_, slot);
         store_.LinkSubfieldBefore(fldPointer_, slot, p);
-      } while (store_.PrevSubfield(fldPointer_, slot) != -1 && SfdPlacementDirection(slot) < 0);
+      } while (store_.Subfield(fldPointer_, slot)->PrevIndex != -1 && SfdPlacementDirection(slot) < 0);
     } else {
-      const int64_t n = store_.NextSubfield(fldPointer_, slot);
+      const int64_t n = s->NextIndex;
       store_.UnlinkSubfield(fldPointer_, slot);
       store_.LinkSubfieldAfter(fldPointer_, slot, n);
       if (SfdPlacementDirection(slot) < 0) {

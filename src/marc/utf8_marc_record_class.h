@@ -1336,7 +1336,7 @@ class Utf8MarcRecordClass {
   bool SubfieldBeforeHasCodeT(int64_t slot) const;
   // SfdPlacementDirection of a subfield of the current field, given whether
   // it is a repeated letter of the rule with a $t before it.
-  int64_t PlacementDirection(const SubfieldOrderRule& rule, int64_t slot, const SubfieldEntry& cur, bool tFlag) const;
+  int64_t PlacementDirection(const SubfieldOrderRule& rule, const SubfieldEntry& cur, bool tFlag) const;
   int64_t GroupOfCodeForPlacement(std::string_view code, bool tFlag) const;
   void NoteTagWithSubfieldsOutOfOrder(std::string_view tag, bool trim);
   // Replaces the subfields of the field in slot by those of its text.
