@@ -14,7 +14,7 @@ Centuries are the years the headings mean by them: the Nth century A.D.
 runs from (N-1)00 to (N-1)99 (the first from 1), the Nth century B.C.
 from (N-1)99 B.C. down to (N-1)00 B.C. (the first down to 1 B.C.).
 
-Only the standard library; the same --seed gives the same lines.
+Only the standard library; the same --stream gives the same lines.
 """
 import argparse
 import random
@@ -162,9 +162,9 @@ def subdivision(rng):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--count", type=int, default=10000)
-    parser.add_argument("--seed", type=int, default=51)
+    parser.add_argument("--stream", type=int, default=51)
     args = parser.parse_args()
-    rng = random.Random(args.seed)
+    rng = random.Random(args.stream)
     for i in range(args.count):
         if i % 2 == 0:
             text, start, end = name_date(rng)

@@ -30,16 +30,16 @@ constexpr std::array<OctetClass, 256> MakeOctetClasses() {
   for (int v = 0; v <= 26; ++v) c[v] = kIllegal;
   c[27] = kEscape;
   c[28] = kIllegal;
-  // 127 to 143, but 136 and 137 (non-sort marks) and 141 and 142 (joiners),
-  // which MARC-8 defines.
+  // The octets from 127 to 143, but the non-sort marks (136, 137) and the
+  // joiners (141, 142), which MARC-8 defines.
   for (int v = 127; v <= 143; ++v) c[v] = (v == 136 || v == 137 || v == 141 || v == 142) ? kLegal : kIllegal;
   c[145] = kIllegal;
   for (int v = 151; v <= 159; ++v) c[v] = kIllegal;
   for (int v : {206, 207, 222, 223, 252, 253, 255}) c[v] = kIllegal;
   c[190] = kScriptL;
   for (int v = 192; v <= 198; ++v) c[v] = kSuperscript;
-  // 199 and 200 are the sharp s and the euro sign in MARC-8: they say
-  // nothing of "V".
+  // The sharp s (199) and the euro sign (200) of MARC-8 say nothing of
+  // "V".
   for (int v : {144, 146, 147, 148, 149, 150, 160, 175, 187, 191, 201, 202, 203, 204, 205}) c[v] = kLegacyOnly;
   for (int v = 208; v <= 221; ++v) c[v] = kLegacyOnly;
   return c;

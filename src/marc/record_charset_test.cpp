@@ -45,7 +45,7 @@ TEST(CharacterizeCharacterSet, Table) {
       {"plain ASCII", "The harbour", ' ', "M"},
       {"carriage return and line feed", "line\r\nnext", ' ', "M Illegal character(s): 10 13"},
       {"octets 29 to 31 are MARC's own", "x\x1Dy\x1Ez", ' ', "M"},
-      // 199 and 200 are the sharp s and the euro sign in MARC-8.
+      // The sharp s (199) and the euro sign (200) of MARC-8.
       {"sharp s", "Stra\xC7" "e", ' ', "M"},
       {"euro sign", "\xC8" "5", ' ', "M"},
       {"non-sort marks and joiners", "\x88The\x89 x\x8D\x8E", ' ', "M"},

@@ -16,8 +16,8 @@ namespace vellory::number_samples {
 // the point). Each such stem comes with several tails (nothing, a date, a
 // volume with and without a blank after "v.", a date and a volume, a date
 // range), so that the tails meet in the shelf order.
-inline std::vector<std::string> LcCallNumbers(size_t count, uint32_t seed) {
-  std::mt19937 rng(seed);
+inline std::vector<std::string> LcCallNumbers(size_t count, uint32_t stream) {
+  std::mt19937 rng(stream);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   auto letter = [&] { return static_cast<char>('A' + pick(0, 25)); };
   std::vector<std::string> out;
@@ -76,8 +76,8 @@ struct StandardNumber {
 // numbers, each also with hyphens and with blanks after every fourth
 // character, and every single-digit corruption and adjacent transposition
 // of it.
-inline std::vector<StandardNumber> StandardNumberSweep(int perKind, uint32_t seed) {
-  std::mt19937 rng(seed);
+inline std::vector<StandardNumber> StandardNumberSweep(int perKind, uint32_t stream) {
+  std::mt19937 rng(stream);
   auto digits = [&](int n) {
     std::string s;
     for (int i = 0; i < n; ++i) s.push_back(static_cast<char>('0' + rng() % 10));

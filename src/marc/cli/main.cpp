@@ -166,8 +166,8 @@ int main(int argc, char** argv) {
     if (!setIn.empty()) record.CharacterSetIn(setIn);
     if (!setOut.empty()) {
       // No conversion writes Windows code-page records.
-      if (setOut.find_first_not_of(' ') != std::string::npos &&
-          (setOut[setOut.find_first_not_of(' ')] == 'L' || setOut[setOut.find_first_not_of(' ')] == 'l'))
+      const size_t first = setOut.find_first_not_of(' ');
+      if (first != std::string::npos && (setOut[first] == 'L' || setOut[first] == 'l'))
         throw vellory::MarcClassError(vellory::kMarcErrInvalidPropertyValue,
                                       "Invalid value for CharacterSetOut property: " + setOut);
       record.CharacterSetOut(setOut);
