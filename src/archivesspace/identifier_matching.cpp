@@ -12,6 +12,7 @@
 
 #include "archivesspace/special_routines.h"
 #include "odbc/vger_reader_dll_class6.h"
+#include "platform/atomic_stream.h"
 #include "platform/workbook.h"
 #include "platform/workbook_writer.h"
 #include "platform/yield_hook.h"
@@ -49,8 +50,11 @@ void SpecialRoutines::YYY_FindIdentifier(CaptionLabel* step, CaptionLabel* perce
   if (!CheckedDumpPath(folder, sEadID + ".xlsx", output_path, error) ||
       !CheckedDumpPath(folder, sEadID + ".Scratch.txt", scratch_path, error))
     throw SpecialRoutineError(error);
-  std::ofstream scratch(scratch_path, std::ios::binary | std::ios::trunc);
-  if (!scratch) throw SpecialRoutineError("The file \"" + scratch_path + "\" cannot be written.");
+  // The scratch file replaces its name (never writing through a link) and
+  // takes its place only once it is written whole.
+  AtomicOutputStream scratch;
+  if (!scratch.Open(scratch_path, kOutputFileMode, LinkPolicy::ReplaceName))
+    throw SpecialRoutineError("The file \"" + scratch_path + "\" cannot be written.");
 
   SetCaption(step, "Find resource ID from EAD ID");
   Run(kFirst, "SELECT id FROM resource WHERE ead_id = ?", {sEadID});
@@ -145,8 +149,7 @@ void SpecialRoutines::YYY_FindIdentifier(CaptionLabel* step, CaptionLabel* perce
     cells.push_back({"I" + r, f, CellType::Text});
     cells.push_back({"J" + r, f, CellType::Text});
   }
-  scratch.close();
-  if (!scratch) throw SpecialRoutineError("The file \"" + scratch_path + "\" could not be written whole.");
+  if (!scratch.Commit()) throw SpecialRoutineError("The file \"" + scratch_path + "\" could not be written whole.");
   WriteWorkbookFromTemplate(sSpreadsheetTemplate, output_path, "Data", cells);
 }
 
