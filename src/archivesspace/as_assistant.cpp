@@ -3,6 +3,7 @@
 #include "marc/utf8_marc_record_class.h"
 #include "odbc/vger_reader_dll_class6.h"
 #include "platform/ascii.h"
+#include "platform/yield_hook.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {
@@ -85,6 +86,35 @@ bool AsAssistant::Next(int64_t set_number) {
 
 std::string AsAssistant::Col(int64_t set_number, int64_t c) { return reader_->CurrentRow(set_number, c); }
 
+int64_t AsAssistant::ForEachRowWhile(int64_t& set_number, std::string_view sql, const std::vector<std::string>& params,
+                                     const std::function<bool(int64_t row)>& row, const RowLoop& loop) {
+  Run(set_number, sql, params);
+  int64_t count = 0;
+  while (Next(set_number)) {
+    if (loop.Yield) YieldToUi();
+    ++count;
+    if (loop.Show && *loop.Show && loop.Caption) (*loop.Show)(loop.Caption(count));
+    if (!row(count)) break;
+  }
+  return count;
+}
+
+int64_t AsAssistant::ForEachRow(int64_t& set_number, std::string_view sql, const std::vector<std::string>& params,
+                                const std::function<void(int64_t row)>& row, const RowLoop& loop) {
+  return ForEachRowWhile(
+      set_number, sql, params,
+      [&](int64_t n) {
+        row(n);
+        return true;
+      },
+      loop);
+}
+
+int64_t AsAssistant::CountOf(int64_t& set_number, std::string_view sql, const std::vector<std::string>& params) {
+  Run(set_number, sql, params);
+  return Next(set_number) ? ListNumber(Col(set_number, 1)) : 0;
+}
+
 // ---------------------------------------------------------------------------
 // Enumeration values
 
@@ -93,16 +123,18 @@ void AsAssistant::LoadEnumerations() {
   // getter of the object's life.
   enumerationsLoaded_ = true;
   const int64_t keep = reader_->ResultSet();
-  Run(rs_[4],
-      "SELECT V.id, hex(V.value), hex(E.name) FROM enumeration_value V "
-      "JOIN enumeration E ON E.id = V.enumeration_id");
-  while (Next(rs_[4])) {
-    std::string id = Col(rs_[4], 1);
-    std::string value = HexToText(Col(rs_[4], 2));
-    std::string name = HexToText(Col(rs_[4], 3));
-    if (!enumerationCache_.Exists(id)) enumerationCache_.Add(id, value);
-    enumerationIds_.emplace(name + '\t' + value, id);
-  }
+  ForEachRow(rs_[4],
+             "SELECT V.id, hex(V.value), hex(E.name) FROM enumeration_value V "
+             "JOIN enumeration E ON E.id = V.enumeration_id",
+             {},
+             [&](int64_t) {
+               std::string id = Col(rs_[4], 1);
+               std::string value = HexToText(Col(rs_[4], 2));
+               std::string name = HexToText(Col(rs_[4], 3));
+               if (!enumerationCache_.Exists(id)) enumerationCache_.Add(id, value);
+               enumerationIds_.emplace(name + '\t' + value, id);
+             },
+             {.Yield = false});
   enumerationIdsLoaded_ = true;
   reader_->ResultSet(keep);
 }

@@ -93,21 +93,19 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
 
   // The objects.
   const std::vector<AsPrefetchStatement>& sql = AsPrefetchStatements();
-  Run(set, sql[kObjects].Sql, {sResourceID});
   struct ChildRef {
     int64_t Position;
     std::string Id;
   };
   std::unordered_map<std::string, std::vector<ChildRef>> children;
-  while (Next(set)) {
-    YieldToUi();
+  ForEachRow(set, sql[kObjects].Sql, {sResourceID}, [&](int64_t) {
     ObjectFields o;
     ReadObjectRow(set, 2, o);
     o.ID = Col(set, 1);
     children[o.ParentID].push_back(ChildRef{PositionValue(o.Position), o.ID});
     std::string id = o.ID;
     p->Objects.emplace(std::move(id), std::move(o));
-  }
+  });
   for (auto& [parent, refs] : children) {
     // As ORDER BY position; equal positions keep the order of the ids.
     std::stable_sort(refs.begin(), refs.end(), [](const ChildRef& a, const ChildRef& b) {
@@ -122,24 +120,23 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
   // The locations of the top containers the resource uses, through the
   // housed-at cache (the first housed-at row of each container) and the
   // location cache, in one statement.
-  Run(set, sql[kHousedAt].Sql, {sResourceID});
   std::unordered_map<std::string, std::string> housed;
-  while (Next(set)) {
-    std::string tc = Col(set, 1);
-    if (!housed.count(tc)) housed.emplace(tc, Col(set, 2));  // the first housed-at row counts
-    std::string id = Col(set, 3);
-    if (id.empty() || locationCache_.Exists(id)) continue;
-    std::string col[11], sort;
-    for (int c = 1; c <= 10; ++c) col[c] = HexToText(Col(set, c + 3));
-    std::string display = AsComposeLocation(Marc(), col, sort);
-    locationCache_.Add(id, display + "\t" + sort);
-  }
+  ForEachRow(set, sql[kHousedAt].Sql, {sResourceID},
+             [&](int64_t) {
+               std::string tc = Col(set, 1);
+               if (!housed.count(tc)) housed.emplace(tc, Col(set, 2));  // the first housed-at row counts
+               std::string id = Col(set, 3);
+               if (id.empty() || locationCache_.Exists(id)) return;
+               std::string col[11], sort;
+               for (int c = 1; c <= 10; ++c) col[c] = HexToText(Col(set, c + 3));
+               std::string display = AsComposeLocation(Marc(), col, sort);
+               locationCache_.Add(id, display + "\t" + sort);
+             },
+             {.Yield = false});
   for (auto& [tc, location] : housed) housedAtCache_[tc] = location;
 
   // The container pass of every object.
-  Run(set, sql[kContainers].Sql, {sResourceID});
-  while (Next(set)) {
-    YieldToUi();
+  ForEachRow(set, sql[kContainers].Sql, {sResourceID}, [&](int64_t) {
     InstanceRecord r;
     r.InstanceTypeID = Col(set, 2);
     r.ChildTypeID = Col(set, 3);
@@ -155,34 +152,36 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
     housedAtCache_.emplace(r.TopContainerID, std::string());
     FillLocation(r);
     p->Instances[Col(set, 1)].push_back(std::move(r));
-  }
+  });
 
   // The digital objects of every object's instances.
-  Run(set, sql[kDigitalObjects].Sql, {sResourceID});
   std::string last_instance;
-  while (Next(set)) {
-    std::vector<InstanceRecord>& list = p->DigitalInstances[Col(set, 1)];
-    std::string instance = Col(set, 2);
-    if (list.empty() || instance != last_instance) list.emplace_back();
-    last_instance = instance;
-    DigitalObjectRecord& d = list.back().DigitalObjects.Append();
-    d.ID = Col(set, 3);
-    d.Publish = Marc().IsTrue(Col(set, 4));
-    d.Title = HexToText(Col(set, 5));
-    d.TextualIdentifier = Col(set, 6);
-  }
+  ForEachRow(set, sql[kDigitalObjects].Sql, {sResourceID},
+             [&](int64_t) {
+               std::vector<InstanceRecord>& list = p->DigitalInstances[Col(set, 1)];
+               std::string instance = Col(set, 2);
+               if (list.empty() || instance != last_instance) list.emplace_back();
+               last_instance = instance;
+               DigitalObjectRecord& d = list.back().DigitalObjects.Append();
+               d.ID = Col(set, 3);
+               d.Publish = Marc().IsTrue(Col(set, 4));
+               d.Title = HexToText(Col(set, 5));
+               d.TextualIdentifier = Col(set, 6);
+             },
+             {.Yield = false});
 
   // Everything in the top containers the resource uses (objects of other
   // resources and resource-level instances included).
-  Run(set, sql[kContainerLinks].Sql, {sResourceID});
-  while (Next(set)) {
-    PrefetchedContainerLink l;
-    l.ArchivalObjectID = Col(set, 2);
-    l.ResourceID = Col(set, 3);
-    l.ChildTypeID = Col(set, 4);
-    l.ChildIndicator = Col(set, 5);
-    p->ContainerLinks[Col(set, 1)].push_back(std::move(l));
-  }
+  ForEachRow(set, sql[kContainerLinks].Sql, {sResourceID},
+             [&](int64_t) {
+               PrefetchedContainerLink l;
+               l.ArchivalObjectID = Col(set, 2);
+               l.ResourceID = Col(set, 3);
+               l.ChildTypeID = Col(set, 4);
+               l.ChildIndicator = Col(set, 5);
+               p->ContainerLinks[Col(set, 1)].push_back(std::move(l));
+             },
+             {.Yield = false});
 
   // The enumeration values, all at once, unless already read.
   if (!enumerationsLoaded_) LoadEnumerations();

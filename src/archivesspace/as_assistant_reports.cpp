@@ -126,19 +126,18 @@ bool AsAssistant::YYY_NonharmonicAgents(const std::function<void(const std::stri
   ReportFile& filing = files[3];
   ReportFile& eadProblems = files[4];
 
-  Run(rs_[0], "SELECT COUNT(id) FROM resource");
-  const int64_t total = Next(rs_[0]) ? ListNumber(Col(rs_[0], 1)) : 0;
+  const int64_t total = CountOf(rs_[0], "SELECT COUNT(id) FROM resource");
   // Every resource with its repository code and its linked persons' display
   // names, in one statement: one row per resource and person (a resource
   // without persons gives one row with an empty person).
-  Run(rs_[0],
+  const char* const resourcesAndPersons =
       "SELECT R.id, R.identifier, R.ead_id, hex(R.title), hex(R.finding_aid_filing_title), R.repo_id, "
       "P.repo_code, L.agent_person_id, hex(N.sort_name) FROM resource R "
       "LEFT JOIN repository P ON P.id = R.repo_id "
       "LEFT JOIN (SELECT DISTINCT resource_id, agent_person_id FROM linked_agents_rlshp "
       "WHERE agent_person_id IS NOT NULL AND resource_id IS NOT NULL) L ON L.resource_id = R.id "
       "LEFT JOIN name_person N ON N.agent_person_id = L.agent_person_id AND N.is_display_name = 1 "
-      "ORDER BY R.id, L.agent_person_id, N.id");
+      "ORDER BY R.id, L.agent_person_id, N.id";
   Utf8MarcRecordClass& rec = Marc();
   std::string current;
   int64_t done = 0;
@@ -158,15 +157,14 @@ bool AsAssistant::YYY_NonharmonicAgents(const std::function<void(const std::stri
     for (const std::string& l : non) nonMatches.Line(marker + l);
   };
   bool cancelled = false;
-  while (Next(rs_[0])) {
-    YieldToUi();
+  ForEachRowWhile(rs_[0], resourcesAndPersons, {}, [&](int64_t) {
     const std::string id = Col(rs_[0], 1);
     if (id != current) {
       finishResource();
       if (cancel_) {
         cancelled = true;
         current.clear();
-        break;
+        return false;
       }
       current = id;
       full.clear();
@@ -187,15 +185,16 @@ bool AsAssistant::YYY_NonharmonicAgents(const std::function<void(const std::stri
                          BuildRecordUrl(id, "", repoId));
       titleShown = title.Shown;
     }
-    if (Col(rs_[0], 8).empty()) continue;
+    if (Col(rs_[0], 8).empty()) return true;
     const PersonFinding f = ClassifyPerson(rec, HexToText(Col(rs_[0], 9)), titleForm, filingForm, filingShown);
     for (const std::string& l : f.Oddities) oddities.Line(l);
     if (!f.FilingProblem.empty())
       filing.Line(identifierShown + "\t" + eadId + "\t" + f.FilingProblem + "\t" + filingShown);
-    if (f.Where == PersonFinding::List::None) continue;
+    if (f.Where == PersonFinding::List::None) return true;
     const std::string line = f.Tag + "\t" + identifierShown + "\t" + eadId + "\t" + titleShown + "\t" + f.Name;
     (f.Where == PersonFinding::List::Full ? full : f.Where == PersonFinding::List::Near ? near : non).push_back(line);
-  }
+    return true;
+  });
   finishResource();
   bool ok = true;
   for (ReportFile& file : files) ok = file.Commit(error) && ok;
@@ -262,10 +261,9 @@ bool AsAssistant::ListAgentsForPublishedResources(const std::function<void(const
   const std::string published = "l.resource_id IN (SELECT id FROM resource WHERE publish = 1)";
   secondary_.PrefetchAgentNotes(published);
 
-  Run(rs_[0],
-      "SELECT COUNT(T1.id) FROM linked_agents_rlshp T1, resource T2 WHERE T1.resource_id IS NOT NULL AND "
-      "T2.id = T1.resource_id AND T2.publish = 1");
-  const int64_t total = Next(rs_[0]) ? ListNumber(Col(rs_[0], 1)) : 0;
+  const int64_t total = CountOf(rs_[0],
+                                "SELECT COUNT(T1.id) FROM linked_agents_rlshp T1, resource T2 WHERE T1.resource_id IS "
+                                "NOT NULL AND T2.id = T1.resource_id AND T2.publish = 1");
   // The links to published resources with the agents' display names, the
   // resources and their repositories, in one statement.
   std::string sql =
@@ -278,62 +276,63 @@ bool AsAssistant::ListAgentsForPublishedResources(const std::function<void(const
       " FROM linked_agents_rlshp l JOIN resource R ON R.id = l.resource_id AND R.publish = 1 "
       "LEFT JOIN repository P ON P.id = R.repo_id "
       "ORDER BY l.agent_corporate_entity_id, l.agent_family_id, l.agent_person_id, l.agent_software_id, l.id";
-  Run(rs_[0], sql);
 
   Utf8MarcRecordClass& rec = Marc();
   std::vector<AgentReportEntry> agents;
   std::unordered_map<std::string, size_t> index;
   std::ostringstream rawText;
-  int64_t count = 0;
-  while (Next(rs_[0])) {
-    YieldToUi();
-    ++count;
-    Tell(title, "Agent: " + std::to_string(count) + " of " + std::to_string(total));
-    int kind = -1;
-    for (int k = 0; k < 4 && kind < 0; ++k)
-      if (!Col(rs_[0], k + 2).empty()) kind = k;
-    if (kind < 0) continue;  // a link that names no agent
-    const std::string agentId = Col(rs_[0], kind + 2);
-    const std::string key = std::string(kKinds[kind]) + agentId;
-    auto it = index.find(key);
-    if (it == index.end()) {
-      AgentReportEntry e;
-      e.AgentID = agentId;
-      e.RelatorID = Col(rs_[0], 6);
-      e.RoleID = Col(rs_[0], 7);
-      e.SortName = HexToText(Col(rs_[0], 14 + kind));
-      e.ComparisonForm = rec.NormString(e.SortName, true, "V");
-      e.Kind = kKinds[kind];
-      SecondaryList<NoteRecord> notes;
-      secondary_.NotesOfAgent(e.Kind, agentId, notes, &rawText, agentId, e.SortName);
-      for (int64_t n = 1; n <= notes.Count(); ++n) e.Notes.push_back(notes.At(n));
-      it = index.emplace(key, agents.size()).first;
-      agents.push_back(std::move(e));
-    }
-    AgentReportEntry& e = agents[it->second];
-    const std::string eadId = Col(rs_[0], 9);
-    if (eadId.empty()) continue;  // a published resource without an EAD identifier is not shown
-    const std::string identifier = Col(rs_[0], 10);
-    const std::string role = EnumerationValue(Col(rs_[0], 7));
-    bool found = false;
-    for (AgentResourceLine& r : e.Resources) {
-      if (r.Identifier == identifier) {
-        r.Roles += " and " + role;
-        found = true;
-        break;
-      }
-    }
-    if (found) continue;
-    ++e.ResourceCount;
-    if (e.ResourceCount >= 15) {
-      e.Truncated = true;
-      continue;
-    }
-    const std::string repoId = Col(rs_[0], 12);
-    std::string code = Col(rs_[0], 13);
-    if (code.empty()) code = "Unknown";
-    e.Resources.push_back({identifier, eadId, HexToText(Col(rs_[0], 11)), code, role});
-  }
+  const AsRowLoop agentCaption{.Show = &title, .Caption = [&](int64_t row) {
+                                 return "Agent: " + std::to_string(row) + " of " + std::to_string(total);
+                               }};
+  ForEachRow(
+      rs_[0], sql, {},
+      [&](int64_t) {
+        int kind = -1;
+        for (int k = 0; k < 4 && kind < 0; ++k)
+          if (!Col(rs_[0], k + 2).empty()) kind = k;
+        if (kind < 0) return;  // a link that names no agent
+        const std::string agentId = Col(rs_[0], kind + 2);
+        const std::string key = std::string(kKinds[kind]) + agentId;
+        auto it = index.find(key);
+        if (it == index.end()) {
+          AgentReportEntry e;
+          e.AgentID = agentId;
+          e.RelatorID = Col(rs_[0], 6);
+          e.RoleID = Col(rs_[0], 7);
+          e.SortName = HexToText(Col(rs_[0], 14 + kind));
+          e.ComparisonForm = rec.NormString(e.SortName, true, "V");
+          e.Kind = kKinds[kind];
+          SecondaryList<NoteRecord> notes;
+          secondary_.NotesOfAgent(e.Kind, agentId, notes, &rawText, agentId, e.SortName);
+          for (int64_t n = 1; n <= notes.Count(); ++n) e.Notes.push_back(notes.At(n));
+          it = index.emplace(key, agents.size()).first;
+          agents.push_back(std::move(e));
+        }
+        AgentReportEntry& e = agents[it->second];
+        const std::string eadId = Col(rs_[0], 9);
+        if (eadId.empty()) return;  // a published resource without an EAD identifier is not shown
+        const std::string identifier = Col(rs_[0], 10);
+        const std::string role = EnumerationValue(Col(rs_[0], 7));
+        bool found = false;
+        for (AgentResourceLine& r : e.Resources) {
+          if (r.Identifier == identifier) {
+            r.Roles += " and " + role;
+            found = true;
+            break;
+          }
+        }
+        if (found) return;
+        ++e.ResourceCount;
+        if (e.ResourceCount >= 15) {
+          e.Truncated = true;
+          return;
+        }
+        const std::string repoId = Col(rs_[0], 12);
+        std::string code = Col(rs_[0], 13);
+        if (code.empty()) code = "Unknown";
+        e.Resources.push_back({identifier, eadId, HexToText(Col(rs_[0], 11)), code, role});
+      },
+      agentCaption);
   raw.Append(rawText.str());
   if (!raw.Commit(error)) return false;
 
@@ -397,9 +396,7 @@ bool AsAssistant::ListUnattachedContainers(const std::function<void(const std::s
     YieldToUi();
     std::string barcode;
     SplitOffHead(rest, barcode, " ");
-    Run(rs_[0], "SELECT id FROM top_container WHERE barcode = ?", {barcode});
-    while (Next(rs_[0])) {
-    }
+    ForEachRow(rs_[0], "SELECT id FROM top_container WHERE barcode = ?", {barcode}, [](int64_t) {}, {.Yield = false});
   }
   return true;
 }
@@ -414,18 +411,17 @@ bool AsAssistant::FindResourcesWithInstances(std::string& error) {
   ReportFile out;
   if (!DumpFilePath("ResourcesWithInstances.txt", path, error) || !out.Open(path, error)) return false;
   // The repository codes come with the rows (one statement for all).
-  Run(rs_[3],
+  const char* const containersOfResources =
       "SELECT T6.id, T6.ead_id, T6.title, T6.suppressed, T5.indicator, T5.type_id, T5.barcode, T6.repo_id, "
       "T9.repo_code FROM instance T2 JOIN sub_container T3 ON T3.instance_id = T2.id "
       "JOIN top_container_link_rlshp T4 ON T4.sub_container_id = T3.id "
       "JOIN top_container T5 ON T5.id = T4.top_container_id JOIN resource T6 ON T6.id = T2.resource_id "
       "LEFT JOIN repository T9 ON T9.id = T6.repo_id "
-      "ORDER BY T6.id, CAST(T5.indicator AS UNSIGNED), T5.indicator, T5.id");
+      "ORDER BY T6.id, CAST(T5.indicator AS UNSIGNED), T5.indicator, T5.id";
   std::string current, line;
   std::vector<std::array<std::string, 3>> containers;
   std::vector<std::string> rows;
-  while (Next(rs_[3])) {
-    YieldToUi();
+  ForEachRow(rs_[3], containersOfResources, {}, [&](int64_t) {
     const std::string id = Col(rs_[3], 1);
     if (id != current) {
       if (!current.empty()) rows.push_back(line);
@@ -447,7 +443,7 @@ bool AsAssistant::FindResourcesWithInstances(std::string& error) {
     if (!c[2].empty()) text += " (" + c[2] + ")";
     if (containers.size() > 1) line += "; ";
     line += text;
-  }
+  });
   if (!current.empty()) rows.push_back(line);
   for (const std::string& l : rows) out.Line(l);
   return out.Commit(error);
@@ -465,34 +461,35 @@ bool AsAssistant::FindPublishedWithNoObjectOrContainer(const std::function<void(
   const std::string condition =
       "WHERE T1.publish = 1 AND (SELECT COUNT(T2.id) FROM archival_object T2 WHERE T2.root_record_id = T1.id) = 0 "
       "AND (SELECT COUNT(T3.id) FROM instance T3 WHERE T3.resource_id = T1.id) = 0";
-  Run(rs_[3], "SELECT COUNT(T1.id) FROM resource T1 " + condition);
-  const int64_t total = Next(rs_[3]) ? ListNumber(Col(rs_[3], 1)) : 0;
+  const int64_t total = CountOf(rs_[3], "SELECT COUNT(T1.id) FROM resource T1 " + condition);
   std::string path;
   ReportFile out;
   if (!DumpFilePath("PublishedWithNoObjectOrContainer.txt", path, error) || !out.Open(path, error)) return false;
-  Run(rs_[3],
-      "SELECT T1.id, T1.ead_id, T1.title, T9.repo_code FROM resource T1 JOIN repository T9 ON T9.id = "
-      "T1.repo_id " +
-          condition + " ORDER BY T1.id");
   Utf8MarcRecordClass& rec = Marc();
-  int64_t done = 0;
-  while (Next(rs_[3])) {
-    YieldToUi();
-    Tell(percent, std::to_string(WholePercent(++done, total)));
-    out.Line(Col(rs_[3], 4) + "\t" + Col(rs_[3], 2) + "\t" + BuildRecordUrl(Col(rs_[3], 1), "", "") + "\t" +
-             AnalyseTextOddities(rec, Col(rs_[3], 3)).Shown);
-  }
+  ForEachRow(
+      rs_[3],
+      "SELECT T1.id, T1.ead_id, T1.title, T9.repo_code FROM resource T1 JOIN repository T9 ON T9.id = T1.repo_id " +
+          condition + " ORDER BY T1.id",
+      {},
+      [&](int64_t) {
+        out.Line(Col(rs_[3], 4) + "\t" + Col(rs_[3], 2) + "\t" + BuildRecordUrl(Col(rs_[3], 1), "", "") + "\t" +
+                 AnalyseTextOddities(rec, Col(rs_[3], 3)).Shown);
+      },
+      {.Show = &percent, .Caption = [&](int64_t row) { return std::to_string(WholePercent(row, total)); }});
   return out.Commit(error);
 }
 
 std::string AsAssistant::ListBuildings() {
   if (!EnsureConnected()) return "";
-  Run(rs_[0], "SELECT DISTINCT building FROM location WHERE building IS NOT NULL AND building <> '' ORDER BY building");
   std::string out;
-  while (Next(rs_[0])) {
-    if (!out.empty()) out.push_back('\t');
-    out += Col(rs_[0], 1);
-  }
+  ForEachRow(rs_[0],
+             "SELECT DISTINCT building FROM location WHERE building IS NOT NULL AND building <> '' ORDER BY building",
+             {},
+             [&](int64_t) {
+               if (!out.empty()) out.push_back('\t');
+               out += Col(rs_[0], 1);
+             },
+             {.Yield = false});
   return out;
 }
 

@@ -275,33 +275,31 @@ bool AsAssistant::Shelflist(const std::string& sBuildingName, int32_t lSpreadshe
   Utf8MarcRecordClass& rec = Marc();
 
   // The locations of the building.
-  Run(rs_[0],
-      "SELECT id, coordinate_1_label, coordinate_1_indicator, coordinate_2_label, coordinate_2_indicator, "
-      "coordinate_3_label, coordinate_3_indicator, room, area FROM location WHERE building = ? ORDER BY id",
-      {sBuildingName});
   std::vector<ShelfLocation> locations;
-  while (Next(rs_[0])) {
-    YieldToUi();
-    std::string c[10];
-    for (int k = 1; k <= 9; ++k) c[k] = Col(rs_[0], k);
-    std::string prefix;
-    if (!c[8].empty()) prefix = c[8] + " ";
-    if (!c[9].empty()) prefix += c[9] + " ";
-    ShelfLocation l;
-    l.DisplayName = prefix + Trim(c[2] + " " + c[3]);
-    l.SortKey = rec.NormString(prefix + c[2], true, "V") + " " + Pad4(c[3]);
-    if (!c[4].empty()) {
-      l.DisplayName += ", " + Trim(c[4] + " " + c[5]);
-      l.SortKey += " " + rec.NormString(c[4], true, "V") + " " + Pad4(c[5]);
-      if (!c[6].empty()) {
-        l.DisplayName += ", " + Trim(c[6] + " " + c[7]);
-        l.SortKey += " " + rec.NormString(c[6], true, "V") + " " + Pad4(c[7]);
-      }
-    }
-    if (Trim(l.DisplayName).empty()) l.DisplayName = "No display name for location " + c[1];
-    l.LocationID = c[1];
-    locations.push_back(std::move(l));
-  }
+  ForEachRow(rs_[0],
+             "SELECT id, coordinate_1_label, coordinate_1_indicator, coordinate_2_label, coordinate_2_indicator, "
+             "coordinate_3_label, coordinate_3_indicator, room, area FROM location WHERE building = ? ORDER BY id",
+             {sBuildingName}, [&](int64_t) {
+               std::string c[10];
+               for (int k = 1; k <= 9; ++k) c[k] = Col(rs_[0], k);
+               std::string prefix;
+               if (!c[8].empty()) prefix = c[8] + " ";
+               if (!c[9].empty()) prefix += c[9] + " ";
+               ShelfLocation l;
+               l.DisplayName = prefix + Trim(c[2] + " " + c[3]);
+               l.SortKey = rec.NormString(prefix + c[2], true, "V") + " " + Pad4(c[3]);
+               if (!c[4].empty()) {
+                 l.DisplayName += ", " + Trim(c[4] + " " + c[5]);
+                 l.SortKey += " " + rec.NormString(c[4], true, "V") + " " + Pad4(c[5]);
+                 if (!c[6].empty()) {
+                   l.DisplayName += ", " + Trim(c[6] + " " + c[7]);
+                   l.SortKey += " " + rec.NormString(c[6], true, "V") + " " + Pad4(c[7]);
+                 }
+               }
+               if (Trim(l.DisplayName).empty()) l.DisplayName = "No display name for location " + c[1];
+               l.LocationID = c[1];
+               locations.push_back(std::move(l));
+             });
   tell(step, "Sorting locations");
   std::stable_sort(locations.begin(), locations.end(),
                    [](const ShelfLocation& a, const ShelfLocation& b) { return a.SortKey < b.SortKey; });
@@ -309,7 +307,7 @@ bool AsAssistant::Shelflist(const std::string& sBuildingName, int32_t lSpreadshe
 
   // Every container of the building with its first link, its instance and
   // the instance's owner, in one statement.
-  Run(rs_[0],
+  const char* const containersOfBuilding =
       "SELECT H.location_id, T.id, T.type_id, T.indicator, FL.id, I.id, I.accession_id, I.archival_object_id, "
       "I.resource_id, ACC.id, ACC.identifier, ACC.title, ACC.repo_id, AO.id, AO.root_record_id, R.id, R.identifier, "
       "R.title, R.repo_id, PA.repo_code, PR.repo_code "
@@ -323,12 +321,10 @@ bool AsAssistant::Shelflist(const std::string& sBuildingName, int32_t lSpreadshe
       "LEFT JOIN archival_object AO ON AO.id = I.archival_object_id "
       "LEFT JOIN resource R ON R.id = IF(I.archival_object_id IS NOT NULL, AO.root_record_id, I.resource_id) "
       "LEFT JOIN repository PA ON PA.id = ACC.repo_id LEFT JOIN repository PR ON PR.id = R.repo_id "
-      "ORDER BY H.location_id, H.id",
-      {sBuildingName});
+      "ORDER BY H.location_id, H.id";
   std::unordered_map<std::string, std::vector<ShelfContainer>> byLocation;
   std::vector<std::pair<std::string, std::string>> typeIds;  // filled after the rows are read
-  while (Next(rs_[0])) {
-    YieldToUi();
+  ForEachRow(rs_[0], containersOfBuilding, {sBuildingName}, [&](int64_t) {
     ShelfContainer c;
     c.TopContainerID = Col(rs_[0], 2);
     c.TypeName = Col(rs_[0], 3);  // the id for now
@@ -355,7 +351,7 @@ bool AsAssistant::Shelflist(const std::string& sBuildingName, int32_t lSpreadshe
       c.OwnerRepoCode = Col(rs_[0], 21);
     }
     byLocation[Col(rs_[0], 1)].push_back(std::move(c));
-  }
+  });
   for (auto& [loc, list] : byLocation) {
     for (ShelfContainer& c : list) {
       c.TypeName = EnumerationValue(c.TypeName);

@@ -215,7 +215,23 @@ class MainWindow : public QWidget {
   void BuildBoxLabelsTab(Factories& f);
   void Connect();
   void EndProgram();
+  // The steps of the command buttons (Command1_Click).
+  void BrowseSourceFile();
+  void BrowsePrototypeFolder();
+  void SaveCurrentTheme();
+  void ProduceLabelsCommand();
+  void RequestCancelOfRun();
+  // Asks whether to save a changed theme, then ends the program; false when
+  // the user cancels.
   bool AskToSaveAndExit();
+  void ChooseWarningColour();
+  void OpenHelpForShownTab();
+  // The starting label of the first page of box (true) or folder labels.
+  void ChooseFirstLabel(bool box);
+  // A message with an OK button and a title (the Tell hook, else a box).
+  void TellUser(const QString& text, const QString& title);
+  // The open-file dialog from `start`; false when nothing new was chosen.
+  bool AskForFile(const QString& title, const QString& filter, const QString& start, QString& path);
   void BoxPrototypeRows(const LabelPrototype& p);
   void ApplyCatalogLists(bool keepSelection);
 

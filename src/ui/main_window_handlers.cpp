@@ -140,149 +140,20 @@ void MainWindow::Form_Load() {
 
 void MainWindow::Command1_Click(int index) {
   switch (index) {
-    case 0: {  // source file
-      // The dialog opens where the source is, else in the last folder a
-      // dialog chose, else in the documents folder.
-      const QString start = FileDialogFolder(txtGeneric(2)->text());
-      QString path = start;
-      const bool ok =
-          WindowHooks.OpenFileDialog
-              ? WindowHooks.OpenFileDialog(*this, "Find source file",
-                                           "Text files (*.txt);;Spreadsheets (*.xlsx);;All files (*)", path)
-              : !(path = QFileDialog::getOpenFileName(this, "Find source file", start,
-                                                      "Text files (*.txt);;Spreadsheets (*.xlsx);;All files (*)"))
-                     .isEmpty();
-      if (!ok || path.isEmpty() || path == start) return;
-      RememberFileDialogChoice(path);
-      if (path != txtGeneric(2)->text()) {
-        gTheme.General.SourceFileWorksheetsAll.clear();
-        gTheme.General.SourceFileWorksheetStatus = InspectionNone;
-        txtGeneric(2)->setText(path);
-      }
-      return;
-    }
-    case 1: {  // produce labels
-      if (WindowHooks.SaveTheme)
-        WindowHooks.SaveTheme(*this);
+    case 0: BrowseSourceFile(); return;
+    case 1: ProduceLabelsCommand(); return;
+    case 2:  // exit, or cancel during a run
+      if (Command1(2)->text() == "&Cancel")
+        RequestCancelOfRun();
       else
-        ValidateTheme();
-      gThemeChanged = false;
-      Command1(7)->setEnabled(false);
-      if (lstErrors()->count() > 0) {
-        const QString text =
-            "You cannot produce labels with this theme, until you clear up the problems the "
-            "program has identified";
-        if (WindowHooks.Tell)
-          WindowHooks.Tell(*this, text, "Print labels");
-        else
-          QMessageBox::information(this, "Print labels", text);
-        return;
-      }
-      setWindowTitle("Getting ready ...");
-      Command1(1)->setEnabled(false);
-      Command1(2)->setText("&Cancel");
-      Command1(2)->setEnabled(false);
-      const bool over = WindowHooks.ProduceLabels ? WindowHooks.ProduceLabels(*this) : false;
-      if (over) {
-        EndProgram();
-        return;
-      }
-      // A refused run gives the window back under its theme's name, not
-      // the run's last progress caption.
-      setWindowTitle(ThemeCaption());
-      Command1(1)->setEnabled(true);
-      Command1(2)->setText("E&xit");
-      Command1(2)->setEnabled(true);
+        AskToSaveAndExit();
       return;
-    }
-    case 2: {  // exit, or cancel during a run
-      if (Command1(2)->text() == "&Cancel") {
-        gCancelRequested = true;
-        if (WindowHooks.RequestCancel) WindowHooks.RequestCancel(*this);
-        return;
-      }
-      // A workbook inspection counts as a change: asked about, never saved
-      // behind the user's back.
-      if (gThemeChanged || gWorkbookInspected) {
-        const std::string name = WindowHooks.CurrentThemeName ? WindowHooks.CurrentThemeName() : std::string("Default");
-        const QString text =
-            Q("You have made changes to the " + name + " theme.\n\nDo you wish to save those changes?");
-        int answer;
-        if (WindowHooks.AskYesNoCancel) {
-          answer = WindowHooks.AskYesNoCancel(*this, text);
-        } else {
-          auto b =
-              QMessageBox::question(this, "Vellory", text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-          answer = b == QMessageBox::Yes ? 1 : b == QMessageBox::No ? 0 : -1;
-        }
-        if (answer < 0) return;
-        if (answer > 0 && WindowHooks.SaveTheme) WindowHooks.SaveTheme(*this);
-      }
-      if (WindowHooks.DisconnectFromArchivesSpace) WindowHooks.DisconnectFromArchivesSpace();
-      EndProgram();
-      return;
-    }
-    case 4: {  // prototype folder
-      const QString start = FileDialogFolder(txtGeneric(4)->text());
-      QString path = start;
-      const bool ok =
-          WindowHooks.OpenFileDialog
-              ? WindowHooks.OpenFileDialog(*this, "Find prototype files", "RTF (*.rtf)", path)
-              : !(path = QFileDialog::getOpenFileName(this, "Find prototype files", start, "RTF (*.rtf)")).isEmpty();
-      if (!ok || path.isEmpty() || path == start) return;
-      RememberFileDialogChoice(path);
-      const qsizetype slash = path.lastIndexOf('/');
-      txtGeneric(4)->setText(slash >= 0 ? path.left(slash + 1) : path);
-      return;
-    }
-    case 6: {  // warning colour
-      uint32_t ole = ToOleColor(TextColor(txtBoxLabel(14)));
-      bool ok;
-      if (WindowHooks.ColorDialog) {
-        ok = WindowHooks.ColorDialog(*this, ole);
-      } else {
-        const QColor c = QColorDialog::getColor(TextColor(txtBoxLabel(14)), this, "Set foreground color");
-        ok = c.isValid();
-        if (ok) ole = ToOleColor(c);
-      }
-      if (!ok) return;
-      SetTextColor(txtBoxLabel(14), FromOleColor(ole));
-      MarkThemeChanged();
-      return;
-    }
-    case 7:  // save theme
-      if (WindowHooks.SaveTheme)
-        WindowHooks.SaveTheme(*this);
-      else
-        ValidateTheme();
-      gThemeChanged = false;
-      Command1(7)->setEnabled(false);
-      return;
-    case 8: {  // help for the tab shown
-      const int tab = SSTab1()->currentIndex();
-      if (tab >= 0 && tab <= 4) OpenHelpPage(MainWindowHelpAnchor(tab));
-      return;
-    }
-    case 9:
-    case 10: {  // starting label of the first page
-      const bool box = index == 9;
-      const LabelPrototype* p = box ? ChosenBoxPrototype() : ChosenFolderPrototype();
-      if (!p || p->ColumnsPerPage < 1 || p->LabelsPerPage < 1) {
-        const QString text =
-            box ? "Choose a label type for box labels first." : "Choose a label type for folder labels first.";
-        if (WindowHooks.Tell)
-          WindowHooks.Tell(*this, text, "Vellory");
-        else
-          QMessageBox::information(this, "Vellory", text);
-        return;
-      }
-      int16_t& offset = box ? gBoxFirstLabel : gFolderFirstLabel;
-      if (WindowHooks.ChooseStartingLabel)
-        WindowHooks.ChooseStartingLabel(*this, box ? "boxlabelstab" : "reviewfolder", *p, offset);
-      Command1(index)->setText(offset == -1 ? QString("First page start at label 1")
-                                            : QString("First page start at label %1").arg(offset + 1));
-      return;
-    }
+    case 4: BrowsePrototypeFolder(); return;
+    case 6: ChooseWarningColour(); return;
+    case 7: SaveCurrentTheme(); return;
+    case 8: OpenHelpForShownTab(); return;
+    case 9: ChooseFirstLabel(true); return;
+    case 10: ChooseFirstLabel(false); return;
     case 11:  // connections
       if (WindowHooks.OdbcConnections) WindowHooks.OdbcConnections(*this);
       ShowConnectionCaption();
@@ -296,6 +167,141 @@ void MainWindow::Command1_Click(int index) {
     default:  // 3 and 5: the sample-font buttons sit in frames never shown
       return;
   }
+}
+
+void MainWindow::TellUser(const QString& text, const QString& title) {
+  if (WindowHooks.Tell)
+    WindowHooks.Tell(*this, text, title);
+  else
+    QMessageBox::information(this, title, text);
+}
+
+bool MainWindow::AskForFile(const QString& title, const QString& filter, const QString& start, QString& path) {
+  path = start;
+  const bool ok = WindowHooks.OpenFileDialog
+                      ? WindowHooks.OpenFileDialog(*this, title, filter, path)
+                      : !(path = QFileDialog::getOpenFileName(this, title, start, filter)).isEmpty();
+  // The same path as the start is no choice: the dialog was left as it opened.
+  if (!ok || path.isEmpty() || path == start) return false;
+  RememberFileDialogChoice(path);
+  return true;
+}
+
+void MainWindow::BrowseSourceFile() {
+  // The dialog opens where the source is, else in the last folder a dialog
+  // chose, else in the documents folder.
+  QString path;
+  if (!AskForFile("Find source file", "Text files (*.txt);;Spreadsheets (*.xlsx);;All files (*)",
+                  FileDialogFolder(txtGeneric(2)->text()), path))
+    return;
+  if (path != txtGeneric(2)->text()) {
+    gTheme.General.SourceFileWorksheetsAll.clear();
+    gTheme.General.SourceFileWorksheetStatus = InspectionNone;
+    txtGeneric(2)->setText(path);
+  }
+}
+
+void MainWindow::BrowsePrototypeFolder() {
+  QString path;
+  if (!AskForFile("Find prototype files", "RTF (*.rtf)", FileDialogFolder(txtGeneric(4)->text()), path)) return;
+  const qsizetype slash = path.lastIndexOf('/');
+  txtGeneric(4)->setText(slash >= 0 ? path.left(slash + 1) : path);
+}
+
+void MainWindow::SaveCurrentTheme() {
+  if (WindowHooks.SaveTheme)
+    WindowHooks.SaveTheme(*this);
+  else
+    ValidateTheme();
+  gThemeChanged = false;
+  Command1(7)->setEnabled(false);
+}
+
+void MainWindow::ProduceLabelsCommand() {
+  SaveCurrentTheme();
+  if (lstErrors()->count() > 0) {
+    TellUser(
+        "You cannot produce labels with this theme, until you clear up the problems the "
+        "program has identified",
+        "Print labels");
+    return;
+  }
+  setWindowTitle("Getting ready ...");
+  Command1(1)->setEnabled(false);
+  Command1(2)->setText("&Cancel");
+  Command1(2)->setEnabled(false);
+  const bool over = WindowHooks.ProduceLabels ? WindowHooks.ProduceLabels(*this) : false;
+  if (over) {
+    EndProgram();
+    return;
+  }
+  // A refused run gives the window back under its theme's name, not the
+  // run's last progress caption.
+  setWindowTitle(ThemeCaption());
+  Command1(1)->setEnabled(true);
+  Command1(2)->setText("E&xit");
+  Command1(2)->setEnabled(true);
+}
+
+void MainWindow::RequestCancelOfRun() {
+  gCancelRequested = true;
+  if (WindowHooks.RequestCancel) WindowHooks.RequestCancel(*this);
+}
+
+bool MainWindow::AskToSaveAndExit() {
+  // A workbook inspection counts as a change: asked about, never saved
+  // behind the user's back.
+  if (gThemeChanged || gWorkbookInspected) {
+    const std::string name = WindowHooks.CurrentThemeName ? WindowHooks.CurrentThemeName() : std::string("Default");
+    const QString text = Q("You have made changes to the " + name + " theme.\n\nDo you wish to save those changes?");
+    int answer;
+    if (WindowHooks.AskYesNoCancel) {
+      answer = WindowHooks.AskYesNoCancel(*this, text);
+    } else {
+      auto b = QMessageBox::question(this, "Vellory", text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      answer = b == QMessageBox::Yes ? 1 : b == QMessageBox::No ? 0 : -1;
+    }
+    if (answer < 0) return false;
+    if (answer > 0 && WindowHooks.SaveTheme) WindowHooks.SaveTheme(*this);
+  }
+  if (WindowHooks.DisconnectFromArchivesSpace) WindowHooks.DisconnectFromArchivesSpace();
+  EndProgram();
+  return true;
+}
+
+void MainWindow::ChooseWarningColour() {
+  uint32_t ole = ToOleColor(TextColor(txtBoxLabel(14)));
+  bool ok;
+  if (WindowHooks.ColorDialog) {
+    ok = WindowHooks.ColorDialog(*this, ole);
+  } else {
+    const QColor c = QColorDialog::getColor(TextColor(txtBoxLabel(14)), this, "Set foreground color");
+    ok = c.isValid();
+    if (ok) ole = ToOleColor(c);
+  }
+  if (!ok) return;
+  SetTextColor(txtBoxLabel(14), FromOleColor(ole));
+  MarkThemeChanged();
+}
+
+void MainWindow::OpenHelpForShownTab() {
+  const int tab = SSTab1()->currentIndex();
+  if (tab >= 0 && tab <= 4) OpenHelpPage(MainWindowHelpAnchor(tab));
+}
+
+void MainWindow::ChooseFirstLabel(bool box) {
+  const LabelPrototype* p = box ? ChosenBoxPrototype() : ChosenFolderPrototype();
+  if (!p || p->ColumnsPerPage < 1 || p->LabelsPerPage < 1) {
+    TellUser(box ? "Choose a label type for box labels first." : "Choose a label type for folder labels first.",
+             "Vellory");
+    return;
+  }
+  int16_t& offset = box ? gBoxFirstLabel : gFolderFirstLabel;
+  if (WindowHooks.ChooseStartingLabel)
+    WindowHooks.ChooseStartingLabel(*this, box ? "boxlabelstab" : "reviewfolder", *p, offset);
+  Command1(box ? 9 : 10)
+      ->setText(offset == -1 ? QString("First page start at label 1")
+                             : QString("First page start at label %1").arg(offset + 1));
 }
 
 void MainWindow::CopySampleFontToBoxLines() {
