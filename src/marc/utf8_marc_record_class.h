@@ -1013,6 +1013,80 @@ class Utf8MarcRecordClass {
   std::string XmlUnconditionText(std::string_view sText, bool bTranslateUnknownAmpsersandNotations);
 
   // ---------------------------------------------------------------------
+  // XML output and MARCXML input (xml_text.cpp, xml_output.cpp,
+  // xml_marcxml_writer.cpp, xml_marcxml_reader.cpp, xml_rtf_references.cpp;
+  // README.md, "XML output formats", says how a form plugs in)
+
+  // One XML document of the record: XmlOutMarcXml (0), XmlOutMods (1),
+  // XmlOutDublinCoreRdf (2), XmlOutMads (3), XmlOutOaiDublinCore (4),
+  // XmlOutModsDigital (5) (xml_output.h). "" for any other form, for a
+  // record the form's writer refuses and for a form not built yet. The
+  // record and the object's settings are not changed; the field and
+  // subfield cursor are those of entry again on every path, an error
+  // included.
+  std::string XMLRecordOut(int32_t sForm);
+  // Characters the last XMLRecordOut (or the XML text members since)
+  // replaced by U+FFFD because XML 1.0 cannot hold them.
+  int64_t XmlReplacedCharacters() const { return xmlReplacedCharacters_; }
+  void XmlReplacedCharactersReset() { xmlReplacedCharacters_ = 0; }
+  // QuoteChar() + sInputString + QuoteChar(); nothing inside is escaped
+  // (values from record data pass XmlAttributeText first).
+  std::string AddQuotes(std::string_view sInputString) const;
+  // "<" sTag ">" sText "</" name ">", name being sTag up to its first
+  // blank. Nothing is escaped.
+  std::string XmlTags(std::string_view sTag, std::string_view sText) const;
+  // Record text (in the record's own character set) as UTF-8 XML element
+  // text: "<", ">", "&", the quote and "'" as entity references, anything
+  // XML 1.0 cannot hold as U+FFFD (counted in XmlReplacedCharacters).
+  std::string XmlConditionText(std::string_view sText);
+  // The same for an attribute value: "&", "<" and the quote as entity
+  // references, TAB, CR and LF as character references.
+  std::string XmlAttributeText(std::string_view sText);
+  // One element from subfields of the current field, starting at the
+  // current subfield (or the field's top): sElementPath a name, a name and
+  // attributes, or steps joined by "><" ("" for the escaped text alone);
+  // iNonSortLength characters of the first taken subfield go into a
+  // "nonSort" element before it; sSubfieldCodes the codes taken;
+  // sStopCodes the codes the walk stops before; sSeparators one separator
+  // or a list of codes each followed by its separator. A tab in a taken
+  // subfield starts its display label. Leaves the subfield cursor on the
+  // last subfield before a stop code, or with none when the walk ran off
+  // the field. "" when nothing was taken.
+  std::string XmlElementFromSubfields(std::string_view sElementPath, int64_t iNonSortLength,
+                                      std::string_view sSubfieldCodes, std::string_view sStopCodes,
+                                      std::string_view sSeparators, bool bTrimTitlePunctuation,
+                                      bool bOmitDisplayLabel);
+  // The character set the record's texts are held in: CharacterSetOut(),
+  // or the set of a record kept as read.
+  char RecordTextCharacterSet() const;
+
+  // Replaces the record held by the first record of a MARCXML text (the
+  // elements leader, controlfield, datafield and subfield, with the prefix
+  // "marc:" when the text holds "<marc:", else "marcxml:" when it holds
+  // "<marcxml:", else none). Reading stops at the end of the first record;
+  // comments, processing instructions and declarations are passed over.
+  // A new record is made from leader/06 and /07 (NewRecord); leader/05,
+  // /08 and, by format, /17 to /19 are copied; the 005 and 008 of the text
+  // replace the new ones; every other control field and every data field
+  // with a subfield is added in text order. Control-field texts have XML's
+  // references decoded; subfield texts (CDATA taken as it is) lose their
+  // line breaks, have character and entity references decoded
+  // (XmlUnconditionText, numeric ones too, in UTF-8 mode; XML's own five in
+  // the single-byte sets) and are then decomposed. A text without a leader
+  // leaves the record empty. Nothing is reported.
+  void XmlRecordIn(std::string_view vNewValue);
+  // lScrewyStyle 1: the Windows-1252 spacing tilde, diaeresis, acute and
+  // cedilla (152, 168, 180, 184) that are not part of a well-formed UTF-8
+  // character become the combining marks; 2: every octet of 128 or more
+  // that is not part of a well-formed UTF-8 character is read as the
+  // legacy set "O"; any other style changes nothing. Then XmlRecordIn.
+  void XmlRecordInWithScrewyDiacritics(std::string_view sRecord, int32_t lScrewyStyle);
+
+ private:
+  int64_t xmlReplacedCharacters_ = 0;
+
+ public:
+  // ---------------------------------------------------------------------
   // MARC text to RTF (record_rtf.cpp)
 
   // Escapes backslashes ("\u92?"), braces (when asked) and every character

@@ -2,7 +2,7 @@
 // writes the records it accepts back as ISO 2709.
 //
 //   vellory-marc [-n] [-o OUTPUT] [-q] [-v] [--sort-keys] [--set NAME=true|false]... [--in SET] [--out SET]
-//                [--detect] INPUT
+//                [--detect] [--to FORM] [--from FORM] INPUT
 //   vellory-marc map MEMBER [--sort] [INPUT]   (see map_members.h)
 //
 // Each refused record is reported with its number and file offset, and the
@@ -28,8 +28,10 @@
 #include <vector>
 
 #include "map_members.h"
+#include "xml_modes.h"
 #include "marc/record_file_reader.h"
 #include "marc/utf8_marc_record_class.h"
+#include "marc/xml_marcxml_writer.h"
 #include "platform/atomic_file.h"
 
 namespace {
@@ -54,6 +56,10 @@ void Usage(std::FILE* to) {
       "  --out SET  hold and write the records in SET: U (the default), M, O or V; a\n"
       "             record whose set has no conversion to SET is kept as read\n"
       "  --detect   list the character set each record's octets show, with its number\n"
+      "  --to FORM  write the records as FORM: iso2709 (the default) or marcxml (one\n"
+      "             collection)\n"
+      "  --from FORM  read INPUT as FORM: iso2709 or marcxml (a file whose first octet\n"
+      "             other than a blank is \"<\" is read as marcxml)\n"
       "  --set NAME=true|false\n"
       "             set a switch of the record class for this run (the settings file\n"
       "             is not written): RemoveDuplicateOclcNumbers, RemoveOclcAlphabeticPrefix,\n"
@@ -112,6 +118,8 @@ int main(int argc, char** argv) {
   bool sortKeys = false;
   bool detect = false;
   std::string setIn, setOut;
+  vellory::ToolOutputForm toForm = vellory::ToolOutputForm::kIso2709;
+  std::string fromForm;
   std::string outputPath;
   std::string inputPath;
   std::vector<std::pair<std::string, bool>> switches;
@@ -131,6 +139,18 @@ int main(int argc, char** argv) {
       setIn = argv[++i];
     } else if (a == "--out" && i + 1 < argc) {
       setOut = argv[++i];
+    } else if (a == "--to" && i + 1 < argc) {
+      if (!vellory::ParseToolOutputForm(argv[++i], toForm)) {
+        std::fprintf(stderr, "vellory-marc: --to takes one of %s, not %s\n", vellory::ToolOutputFormNames().c_str(),
+                     argv[i]);
+        return 2;
+      }
+    } else if (a == "--from" && i + 1 < argc) {
+      fromForm = argv[++i];
+      if (fromForm != "iso2709" && fromForm != "marcxml") {
+        std::fprintf(stderr, "vellory-marc: --from takes iso2709 or marcxml, not %s\n", argv[i]);
+        return 2;
+      }
     } else if (a == "-o" && i + 1 < argc) {
       outputPath = argv[++i];
     } else if (a == "--set" && i + 1 < argc) {
@@ -190,6 +210,31 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // The switches hold for this run only: the object has no IniFilePath,
+  // so the setters write no settings file.
+  for (const auto& [name, value] : switches) {
+    if (name == "RemoveDuplicateOclcNumbers") {
+      record.RemoveDuplicateOclcNumbers(value);
+    } else if (name == "RemoveOclcAlphabeticPrefix") {
+      record.RemoveOclcAlphabeticPrefix(value);
+    } else if (name == "OclcNumbersHaveLeadingZeroes") {
+      record.OclcNumbersHaveLeadingZeroes(value);
+    } else if (name == "RdaReCast502Fields") {
+      record.RdaReCast502Fields(value);
+    } else {
+      std::fprintf(stderr, "vellory-marc: --set: no switch %s\n", name.c_str());
+      return 2;
+    }
+  }
+  if (fromForm == "marcxml" || (fromForm.empty() && inputPath != "-" && vellory::LooksLikeXml(inputPath))) {
+    vellory::XmlInputRun run;
+    run.InputPath = inputPath;
+    run.OutputPath = writing ? outputPath : std::string();
+    run.To = toForm;
+    run.Quiet = quiet;
+    return vellory::RunMarcXmlInput(run, record);
+  }
+  const bool xmlOut = toForm == vellory::ToolOutputForm::kMarcXml;
   MarcFileReader reader;
   if (!reader.Open(inputPath)) {
     std::fprintf(stderr, "vellory-marc: %s\n", reader.ErrorText().c_str());
@@ -211,27 +256,15 @@ int main(int argc, char** argv) {
   std::FILE* report = toStdout ? stderr : stdout;
   const bool tty = isatty(fileno(stderr)) != 0;
 
-  // The switches hold for this run only: the object has no IniFilePath,
-  // so the setters write no settings file.
-  for (const auto& [name, value] : switches) {
-    if (name == "RemoveDuplicateOclcNumbers") {
-      record.RemoveDuplicateOclcNumbers(value);
-    } else if (name == "RemoveOclcAlphabeticPrefix") {
-      record.RemoveOclcAlphabeticPrefix(value);
-    } else if (name == "OclcNumbersHaveLeadingZeroes") {
-      record.OclcNumbersHaveLeadingZeroes(value);
-    } else if (name == "RdaReCast502Fields") {
-      record.RdaReCast502Fields(value);
-    } else {
-      std::fprintf(stderr, "vellory-marc: --set: no switch %s\n", name.c_str());
-      return 2;
-    }
-  }
   // A block is written once it reaches 1 MiB; the room past that takes the
   // record that passes the mark without moving the block.
   constexpr size_t kBlock = 1 << 20;
   std::string pending;
   pending.reserve(kBlock + 4 * MarcFileReader::kMaxRecord);
+  // MARCXML out: the collection's head once, a body per record, the tail.
+  std::string xmlScratch;
+  int64_t xmlReplaced = 0;
+  if (writing && xmlOut) vellory::AppendMarcXmlHead(pending);
   std::map<std::string, int64_t> defects;
   std::map<std::string, int64_t> alterations;
   int64_t accepted = 0, refused = 0, written = 0, writtenChanged = 0, notWritten = 0;
@@ -282,7 +315,15 @@ int main(int argc, char** argv) {
                            static_cast<long long>(reader.RecordOffset()),
                            Utf8MarcRecordClass::ReadAlterationNoteText(note).c_str());
         }
-        if (writing) {
+        if (writing && xmlOut) {
+          vellory::AppendMarcXmlRecord(record.RecordView(), record.RecordTextCharacterSet(), pending, xmlScratch,
+                                       xmlReplaced);
+          ++written;
+          if (pending.size() >= kBlock) {
+            if (!emit(pending)) writeFailed = true;
+            pending.clear();
+          }
+        } else if (writing) {
           const size_t at = pending.size();
           if (record.MarcRecordOutInto(pending)) {
             ++written;
@@ -326,6 +367,7 @@ int main(int argc, char** argv) {
   if (progressShown && tty) std::fputs("\n", stderr);
   bool readFailed = !reader.ErrorText().empty();
   if (writing) {
+    if (xmlOut) vellory::AppendMarcXmlTail(pending);
     if (!pending.empty() && !emit(pending)) writeFailed = true;
     if (toStdout) {
       if (std::fflush(stdout) != 0) writeFailed = true;
@@ -351,6 +393,8 @@ int main(int argc, char** argv) {
     std::fprintf(report, "  %lld x %s\n", static_cast<long long>(count), kind.c_str());
   for (const auto& [kind, count] : alterations)
     std::fprintf(report, "  %lld read with: %s\n", static_cast<long long>(count), kind.c_str());
+  if (xmlReplaced > 0)
+    std::fprintf(report, "  %lld characters XML cannot hold written as U+FFFD\n", static_cast<long long>(xmlReplaced));
   if (record.RemoveDuplicateOclcNumbers())
     std::fprintf(report, "  %lld 035 fields dropped as duplicate OCLC numbers\n",
                  static_cast<long long>(record.DuplicateOclcFieldsDropped()));

@@ -1,0 +1,167 @@
+// MARCXML input: the reader table, and the round trip through form 0.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "marc/utf8_marc_record_class.h"
+#include "marc/xml_output.h"
+
+namespace vellory {
+namespace {
+
+const std::string D(1, '\x1F');
+
+// The record as lines "tag [ind] $a text", control fields as "tag text";
+// the 005 shown only as "005".
+std::string Show(const Utf8MarcRecordClass& r) {
+  std::string out;
+  for (const MarcFieldView f : r.RecordView().Fields()) {
+    if (f.HasControlTag()) {
+      const SubfieldEntry* s = f.FirstSubfield();
+      out += f.Tag() == "005" ? std::string("005") : f.Tag() + " " + (s == nullptr ? "" : s->Text);
+    } else {
+      out += f.Tag() + " [" + f.Indicators() + "]";
+      for (const MarcSubfieldView s : f.Subfields()) out += " $" + s.Code() + s.Text();
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+const std::string kLeader = "01234cam a2200313 i 4500";
+const std::string k008 = "240517s2024    xx            000 0 eng d";
+
+std::string Doc(const std::string& prefix, const std::string& body) {
+  return "<?xml version=\"1.0\"?>\n<" + prefix + "collection><" + prefix + "record><" + prefix + "leader>" + kLeader +
+         "</" + prefix + "leader>" + body + "</" + prefix + "record></" + prefix + "collection>";
+}
+
+struct ReaderCase {
+  const char* Name;
+  std::string Text;
+  std::string Fields;  // Show() after XmlRecordIn
+};
+
+TEST(XmlRecordIn, ReaderTable) {
+  const std::string c008 = "<marc:controlfield tag=\"008\">" + k008 + "</marc:controlfield>";
+  const std::string shown008 = "008 " + k008 + "\n";
+  const ReaderCase cases[] = {
+      {"marc prefix",
+       Doc("marc:", c008 + "<marc:datafield tag=\"245\" ind1=\"1\" ind2=\"0\"><marc:subfield code=\"a\">Title</marc:subfield></marc:datafield>"),
+       "005\n" + shown008 + "245 [10] $aTitle\n"},
+      {"marcxml prefix",
+       Doc("marcxml:", "<marcxml:datafield tag=\"245\" ind1=\"0\" ind2=\"0\"><marcxml:subfield code=\"a\">T</marcxml:subfield></marcxml:datafield>"),
+       "245 [00] $aT\n"},
+      {"no prefix",
+       Doc("", "<controlfield tag=\"001\">id1</controlfield><datafield tag=\"500\" ind1=\" \" ind2=\" \"><subfield code=\"a\">Note</subfield></datafield>"),
+       "001 id1\n500 [  ] $aNote\n"},
+      {"marc prefix wins over unprefixed elements",
+       Doc("marc:", "<datafield tag=\"500\"><subfield code=\"a\">plain</subfield></datafield><marc:datafield tag=\"520\"><marc:subfield code=\"a\">marc</marc:subfield></marc:datafield>"),
+       "520 [  ] $amarc\n"},
+      {"FMT skipped with its subfields",
+       Doc("marc:", "<marc:datafield tag=\"100\" ind1=\"1\" ind2=\" \"><marc:subfield code=\"a\">Before</marc:subfield></marc:datafield><marc:datafield tag=\"FMT\" ind1=\" \" ind2=\" \"><marc:subfield code=\"a\">BK</marc:subfield></marc:datafield><marc:datafield tag=\"245\" ind1=\"0\" ind2=\"0\"><marc:subfield code=\"a\">After</marc:subfield></marc:datafield>"),
+       "100 [1 ] $aBefore\n245 [00] $aAfter\n"},
+      {"line breaks removed from subfields",
+       Doc("marc:", "<marc:datafield tag=\"500\" ind1=\" \" ind2=\" \"><marc:subfield code=\"a\">Part one\nPart two\r\n</marc:subfield></marc:datafield>"),
+       "500 [  ] $aPart onePart two\n"},
+      {"a comment is passed over",
+       Doc("marc:", "<!-- <marc:datafield tag=\"999\"><marc:subfield code=\"a\">no</marc:subfield></marc:datafield> --><marc:datafield tag=\"500\" ind1=\" \" ind2=\" \"><marc:subfield code=\"a\">yes</marc:subfield></marc:datafield>"),
+       "500 [  ] $ayes\n"},
+      {"CDATA is text",
+       Doc("marc:", "<marc:datafield tag=\"500\" ind1=\" \" ind2=\" \"><marc:subfield code=\"a\">x <![CDATA[A&amp;<b>]]> y</marc:subfield></marc:datafield>"),
+       "500 [  ] $ax A&amp;<b> y\n"},
+      {"empty subfield element",
+       Doc("marc:", "<marc:datafield tag=\"500\" ind1=\" \" ind2=\" \"><marc:subfield code=\"a\"/><marc:subfield code=\"b\">after</marc:subfield></marc:datafield>"),
+       "500 [  ] $a $bafter\n"},
+      {"blanks around = and single quotes",
+       Doc("marc:", "<marc:datafield tag = '650' ind1 =' ' ind2= \"0\" ><marc:subfield  code = 'a' >Cats</marc:subfield></marc:datafield>"),
+       "650 [ 0] $aCats\n"},
+      {"A&amp;B in a 001 and references in a subfield",
+       Doc("marc:", "<marc:controlfield tag=\"001\">A&amp;B</marc:controlfield><marc:datafield tag=\"245\" ind1=\"0\" ind2=\"0\"><marc:subfield code=\"a\">Smith &amp; Jones &#xE9;t&#233; &eacute;</marc:subfield></marc:datafield>"),
+       "001 A&B\n245 [00] $aSmith & Jones e\xCC\x81te\xCC\x81 e\xCC\x81\n"},
+      {"two records: only the first is read",
+       "<collection><record><leader>" + kLeader + "</leader><datafield tag=\"245\" ind1=\"0\" ind2=\"0\"><subfield code=\"a\">First</subfield></datafield></record>"
+       "<record><leader>00000nz  a2200000n  4500</leader><controlfield tag=\"008\">second</controlfield><datafield tag=\"100\" ind1=\"1\" ind2=\" \"><subfield code=\"a\">Second</subfield></datafield></record></collection>",
+       "245 [00] $aFirst\n"},
+      {"data field without subfields not added",
+       Doc("marc:", "<marc:datafield tag=\"500\" ind1=\" \" ind2=\" \"></marc:datafield><marc:datafield tag=\"520\" ind1=\" \" ind2=\" \"><marc:subfield code=\"a\">kept</marc:subfield></marc:datafield>"),
+       "520 [  ] $akept\n"},
+      {"a reference to a delimiter does not become one",
+       Doc("marc:", "<marc:datafield tag=\"500\" ind1=\" \" ind2=\" \"><marc:subfield code=\"a\">a&#31;bno</marc:subfield></marc:datafield>"),
+       "500 [  ] $aa\xEF\xBF\xBD" "bno\n"},
+      {"no leader: empty record",
+       "<record><datafield tag=\"245\"><subfield code=\"a\">x</subfield></datafield></record>",
+       ""},
+  };
+  Utf8MarcRecordClass r;
+  size_t i = 0;
+  for (const ReaderCase& c : cases) {
+    r.XmlRecordIn(c.Text);
+    std::string shown = Show(r);
+    // The 005 and the new 008 are the reader's own unless the text has
+    // them; they are left out of the comparison.
+    std::string fields;
+    size_t from = 0;
+    while (from < shown.size()) {
+      const size_t end = shown.find('\n', from);
+      const std::string line = shown.substr(from, end - from + 1);
+      from = end + 1;
+      if (line == "005\n" && i != 0) continue;
+      if (line.rfind("008 ", 0) == 0 && i != 0) continue;
+      fields += line;
+    }
+    EXPECT_EQ(fields, c.Fields) << c.Name;
+    ++i;
+  }
+}
+
+TEST(XmlRecordIn, LeaderPositionsByFormat) {
+  Utf8MarcRecordClass r;
+  r.XmlRecordIn("<record><leader>01234dam a2200313Ii 4500</leader></record>");
+  EXPECT_EQ(r.Leader().substr(5, 4), "dam ");
+  EXPECT_EQ(r.Leader().substr(17, 3), "Ii ");
+  r.XmlRecordIn("<record><leader>01234cz  a2200313n  4500</leader></record>");
+  EXPECT_EQ(r.MarcRecordFormat(), "A");
+  EXPECT_EQ(r.Leader().substr(17, 3), "n  ");
+  r.XmlRecordIn("<record><leader>01234cmm a2200313Iab4500</leader></record>");
+  EXPECT_EQ(r.Leader().substr(17, 3), "Iab");
+  r.XmlRecordIn("<record><leader>01234cam a22003133i 4500</leader></record>");
+  EXPECT_EQ(r.Leader().substr(9, 1), "a");  // UTF-8 mode
+}
+
+TEST(XmlRecordIn, ScrewyStyles) {
+  Utf8MarcRecordClass r;
+  auto first500 = [&r](const std::string& text, int style) {
+    r.XmlRecordInWithScrewyDiacritics(
+        "<record><leader>" + kLeader + "</leader><datafield tag=\"500\" ind1=\" \" ind2=\" \"><subfield code=\"a\">" +
+            text + "</subfield></datafield></record>",
+        style);
+    if (!r.FldFindFirst("500", "")) return std::string("(none)");
+    r.SfdMoveFirst(true);
+    return r.SfdText();
+  };
+  // Windows-1252 spacing acute after "e"; UTF-8 "ô" (C3 B4) and "ø" (C3 B8)
+  // hold the octets 180 and 184 and stay as they are.
+  EXPECT_EQ(first500("e\xB4 t\xC3\xB4t \xC3\xB8", 1), "e\xCC\x81 to\xCC\x82t \xC3\xB8");
+  EXPECT_EQ(first500("n\x98 u\xA8 c\xB8", 1), "n\xCC\x83 u\xCC\x88 c\xCC\xA7");
+  EXPECT_EQ(first500("t\xC3\xB4t", 2), "to\xCC\x82t");
+  EXPECT_EQ(first500("e\xB4", 3), "e\xB4");
+  EXPECT_EQ(first500("e\xB4", 0), "e\xB4");
+}
+
+TEST(XmlRecordIn, FormZeroReadsBack) {
+  Utf8MarcRecordClass w;
+  w.NewRecord("a", "m");
+  w.FldAdd("001", "", "A&B <1>");
+  w.FldAdd("245", "14", D + "aThe <best> & \"worst\" it's" + D + "bcafe\xCC\x81\tlabel");
+  w.FldAdd("650", " 0", D + "aCats" + D + "xHistory");
+  const std::string doc = w.XMLRecordOut(XmlOutMarcXml);
+  Utf8MarcRecordClass r;
+  r.XmlRecordIn(doc);
+  // A tab in a subfield text survives the round trip.
+  EXPECT_EQ(Show(r), Show(w));
+  EXPECT_EQ(r.Leader().substr(6, 2), w.Leader().substr(6, 2));
+}
+
+}  // namespace
+}  // namespace vellory

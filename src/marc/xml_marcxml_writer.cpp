@@ -1,0 +1,101 @@
+// The MARCXML writer.
+#include "marc/xml_marcxml_writer.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "marc/utf8_marc_record_class.h"
+#include "marc/xml_namespaces.h"
+#include "marc/xml_output.h"
+#include "marc/xml_text.h"
+
+namespace vellory {
+
+void AppendMarcXmlHead(std::string& out) {
+  out.append(kXmlDeclaration);
+  out.append("\r\n<marc:collection xmlns:marc=\"");
+  out.append(xml_ns::kMarc21Slim);
+  out.append("\"\r\n     xmlns:xsi=\"");
+  out.append(xml_ns::kXmlSchemaInstance);
+  out.append("\"\r\n     xsi:schemaLocation=\"");
+  out.append(xml_ns::kMarc21Slim);
+  out.push_back(' ');
+  out.append(xml_ns::kMarc21SlimSchema);
+  out.append("\">");
+}
+
+void AppendMarcXmlTail(std::string& out) { out.append("\r\n</marc:collection>"); }
+
+size_t MarcXmlRecordSizeEstimate(const MarcRecordView& record) {
+  // Markup of the record and the leader line, then per field and subfield
+  // their markup and text with a little room for references.
+  size_t n = 96;
+  for (const MarcFieldView f : record.Fields()) {
+    n += 64;
+    for (const MarcSubfieldView s : f.LinkedSubfields()) n += 48 + s.Text().size() + s.Text().size() / 8;
+  }
+  return n;
+}
+
+void AppendMarcXmlRecord(const MarcRecordView& record, char set, std::string& out, std::string& scratch,
+                         int64_t& replaced) {
+  out.append("\r\n\t<marc:record>\r\n\t\t<marc:leader>");
+  const std::string_view leader = record.Leader();
+  if (set != 'U' && leader.size() > 9) {
+    // The texts become UTF-8 as they are written; the leader says so.
+    scratch.assign(leader);
+    scratch[9] = 'a';
+    AppendXmlEscapedText(out, scratch, replaced);
+  } else {
+    AppendXmlEscapedText(out, leader, replaced);
+  }
+  out.append("</marc:leader>");
+  for (const MarcFieldView f : record.Fields()) {
+    if (f.HasControlTag()) {
+      out.append("\r\n\t\t<marc:controlfield tag=\"");
+      AppendXmlEscapedAttribute(out, f.Tag(), replaced);
+      out.append("\">");
+      if (const SubfieldEntry* text = f.FirstSubfield()) AppendXmlRecordText(out, text->Text, set, scratch, replaced);
+      out.append("</marc:controlfield>");
+      continue;
+    }
+    bool any = false;
+    for (const MarcSubfieldView s : f.Subfields()) {
+      if (!any) {
+        any = true;
+        const std::string& ind = f.Indicators();
+        const std::string_view ind1 = ind.size() > 0 ? std::string_view(ind).substr(0, 1) : " ";
+        const std::string_view ind2 = ind.size() > 1 ? std::string_view(ind).substr(1, 1) : " ";
+        out.append("\r\n\t\t<marc:datafield tag=\"");
+        AppendXmlEscapedAttribute(out, f.Tag(), replaced);
+        out.append("\" ind1=\"");
+        AppendXmlEscapedAttribute(out, ind1, replaced);
+        out.append("\" ind2=\"");
+        AppendXmlEscapedAttribute(out, ind2, replaced);
+        out.append("\">");
+      }
+      out.append("\r\n\t\t\t<marc:subfield code=\"");
+      AppendXmlRecordAttribute(out, s.Code(), set, scratch, replaced);
+      out.append("\">");
+      AppendXmlRecordText(out, s.Text(), set, scratch, replaced);
+      out.append("</marc:subfield>");
+    }
+    if (any) out.append("</marc:datafield>");
+  }
+  out.append("\r\n\t</marc:record>");
+}
+
+bool WriteMarcXmlDocument(XmlWriterContext& c) {
+  const MarcRecordView view = c.Record.RecordView();
+  c.Out.reserve(c.Out.size() + 400 + MarcXmlRecordSizeEstimate(view));
+  std::string scratch;
+  int64_t replaced = 0;
+  AppendMarcXmlHead(c.Out);
+  AppendMarcXmlRecord(view, c.Record.RecordTextCharacterSet(), c.Out, scratch, replaced);
+  AppendMarcXmlTail(c.Out);
+  c.Replaced += replaced;
+  return true;
+}
+
+}  // namespace vellory

@@ -1,0 +1,157 @@
+// XML escaping of element and attribute text, and record text to UTF-8.
+#include "marc/xml_text.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/encoding.h"
+#include "text/utf8_char_class.h"
+
+namespace vellory {
+
+namespace {
+
+// What an escaper does with one octet: copy it, write a reference for it,
+// write U+FFFD for it, or read the UTF-8 sequence it begins.
+enum class Act : uint8_t { kCopy, kReference, kForbidden, kMultiOctet };
+
+struct EscapeTable {
+  std::array<Act, 256> Acts{};
+  std::array<std::string_view, 128> References{};
+};
+
+constexpr EscapeTable MakeTable(bool attribute) {
+  EscapeTable t;
+  for (int c = 0; c < 256; ++c) {
+    if (c >= 0x80) {
+      t.Acts[c] = Act::kMultiOctet;
+    } else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+      t.Acts[c] = Act::kForbidden;
+    } else {
+      t.Acts[c] = Act::kCopy;
+    }
+  }
+  auto ref = [&t](char c, std::string_view text) {
+    t.Acts[static_cast<unsigned char>(c)] = Act::kReference;
+    t.References[static_cast<unsigned char>(c)] = text;
+  };
+  ref('&', "&amp;");
+  ref('<', "&lt;");
+  ref('"', "&quot;");
+  if (attribute) {
+    ref('\t', "&#9;");
+    ref('\n', "&#10;");
+    ref('\r', "&#13;");
+  } else {
+    ref('>', "&gt;");
+    ref('\'', "&apos;");
+  }
+  return t;
+}
+
+constexpr EscapeTable kTextTable = MakeTable(false);
+constexpr EscapeTable kAttributeTable = MakeTable(true);
+
+void Escape(const EscapeTable& table, std::string& out, std::string_view in, int64_t& replaced) {
+  const size_t n = in.size();
+  size_t run = 0;  // start of the octets copied as they are
+  size_t i = 0;
+  while (i < n) {
+    const unsigned char c = static_cast<unsigned char>(in[i]);
+    const Act act = table.Acts[c];
+    if (act == Act::kCopy) {
+      ++i;
+      continue;
+    }
+    if (act == Act::kMultiOctet) {
+      char32_t cp = 0;
+      const size_t len = Utf8SequenceAt(in, i, cp);
+      if (len != 0 && cp != 0xFFFE && cp != 0xFFFF) {
+        i += len;
+        continue;
+      }
+      out.append(in.data() + run, i - run);
+      out.append(kXmlReplacementCharacter);
+      ++replaced;
+      i += len == 0 ? 1 : len;
+      run = i;
+      continue;
+    }
+    out.append(in.data() + run, i - run);
+    if (act == Act::kReference) {
+      out.append(table.References[c]);
+    } else {
+      out.append(kXmlReplacementCharacter);
+      ++replaced;
+    }
+    run = ++i;
+  }
+  out.append(in.data() + run, n - run);
+}
+
+}  // namespace
+
+void AppendXmlEscapedText(std::string& out, std::string_view utf8, int64_t& replaced) {
+  Escape(kTextTable, out, utf8, replaced);
+}
+
+void AppendXmlEscapedAttribute(std::string& out, std::string_view utf8, int64_t& replaced) {
+  Escape(kAttributeTable, out, utf8, replaced);
+}
+
+void AppendRecordTextAsUtf8(std::string& out, std::string_view text, char set) {
+  switch (set) {
+    case 'M':
+    case 'O':
+    case 'V': out += Utf8CharClass::Marc82Utf8(text, std::string_view(&set, 1)); return;
+    case 'L':
+      for (const char c : text) AppendUtf8(out, Windows1252ToUnicode(static_cast<unsigned char>(c)));
+      return;
+    default: out.append(text); return;
+  }
+}
+
+void AppendXmlRecordText(std::string& out, std::string_view text, char set, std::string& scratch,
+                         int64_t& replaced) {
+  if (set == 'U') {
+    AppendXmlEscapedText(out, text, replaced);
+    return;
+  }
+  scratch.clear();
+  AppendRecordTextAsUtf8(scratch, text, set);
+  AppendXmlEscapedText(out, scratch, replaced);
+}
+
+void AppendXmlRecordAttribute(std::string& out, std::string_view text, char set, std::string& scratch,
+                              int64_t& replaced) {
+  if (set == 'U') {
+    AppendXmlEscapedAttribute(out, text, replaced);
+    return;
+  }
+  scratch.clear();
+  AppendRecordTextAsUtf8(scratch, text, set);
+  AppendXmlEscapedAttribute(out, scratch, replaced);
+}
+
+void ReplaceSuperscriptZeroByDegree(std::string& text) {
+  constexpr std::string_view kSuperscriptZero = "\xE2\x81\xB0";
+  size_t at = text.find(kSuperscriptZero);
+  if (at == std::string::npos) return;
+  // One pass, writing over the text as it shrinks.
+  size_t w = at;
+  size_t r = at;
+  while (r < text.size()) {
+    if (text.compare(r, kSuperscriptZero.size(), kSuperscriptZero) == 0) {
+      text[w++] = '\xC2';
+      text[w++] = '\xB0';
+      r += kSuperscriptZero.size();
+    } else {
+      text[w++] = text[r++];
+    }
+  }
+  text.resize(w);
+}
+
+}  // namespace vellory
