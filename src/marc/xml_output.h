@@ -29,10 +29,10 @@ struct XmlWriterContext {
   // The document, empty on entry; the writer appends all of it, from the
   // XML declaration to the end tag of its root element.
   std::string& Out;
-  std::string_view sTabTab = "\t\t";
-  std::string_view sCrlfTabTab = "\r\n\t\t";
-  std::string_view sTabTabTab = "\t\t\t";
-  std::string_view sCrlfTabTabTab = "\r\n\t\t\t";
+  std::string_view TabTab = "\t\t";
+  std::string_view CrlfTabTab = "\r\n\t\t";
+  std::string_view TabTabTab = "\t\t\t";
+  std::string_view CrlfTabTabTab = "\r\n\t\t\t";
   // True for XmlOutModsDigital only; read by the MODS writer.
   bool DigitalCollection = false;
   // Characters a writer wrote as U+FFFD through the functions of
