@@ -14,8 +14,10 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <string_view>
 
 #include "ui/main_window.h"
+#include "ui/theme_keys.h"
 #include "ui/up_down.h"
 #include "ui/widget_colors.h"
 
@@ -136,7 +138,56 @@ class MainWindow::Factories {
   }
   QButtonGroup* Exclusive() { return new QButtonGroup(&w_); }
 
+  // The control that shows a theme setting, made from the setting's row of
+  // the key table (theme_keys.def), where its array, index, caption and tip
+  // are written; the compiler refuses a key that no text box or check box
+  // of the window shows.
+  template <ThemeKey K>
+  QLineEdit* TextSetting() {
+    static_assert(ThemeKeyOf(K).Kind == ThemeKeyKind::Text && IsTextArray(ThemeKeyOf(K).Control),
+                  "the key is no text setting of the window");
+    return TextSetting(K);
+  }
+  template <ThemeKey K>
+  QCheckBox* FlagSetting() {
+    static_assert(ThemeKeyOf(K).Kind == ThemeKeyKind::Flag && IsCheckControl(ThemeKeyOf(K).Control),
+                  "the key is no check-box setting of the window");
+    return FlagSetting(K);
+  }
+  QLineEdit* TextSetting(ThemeKey key) {
+    const ThemeKeyRow& k = ThemeKeyOf(key);
+    auto* t = Named(new QLineEdit("Text1"), SettingName(k), Tip(k));
+    (std::string_view(k.Control) == "txtBoxLabel" ? w_.txtBoxLabel_ : w_.txtGeneric_)[k.Index] = t;
+    return t;
+  }
+  QCheckBox* FlagSetting(ThemeKey key) {
+    const ThemeKeyRow& k = ThemeKeyOf(key);
+    auto* c = Named(new QCheckBox(k.Caption ? QString::fromUtf8(k.Caption) : QString()), SettingName(k), Tip(k));
+    const std::string_view control = k.Control;
+    if (control == "chkBoldFolder")
+      w_.chkBoldFolder_ = c;
+    else if (control == "chkItalicFolder")
+      w_.chkItalicFolder_ = c;
+    else
+      (control == "chkGeneric"      ? w_.chkGeneric_
+       : control == "chkLeaveBlank" ? w_.chkLeaveBlank_
+                                    : w_.chkUCaseLabel_)[k.Index] = c;
+    return c;
+  }
+
  private:
+  static constexpr bool IsTextArray(std::string_view control) {
+    return control == "txtGeneric" || control == "txtBoxLabel";
+  }
+  static constexpr bool IsCheckControl(std::string_view control) {
+    return control == "chkGeneric" || control == "chkLeaveBlank" || control == "chkUCaseLabel" ||
+           control == "chkBoldFolder" || control == "chkItalicFolder";
+  }
+  static QString SettingName(const ThemeKeyRow& k) {
+    return k.Index < 0 ? QString(k.Control) : Name(k.Control, k.Index);
+  }
+  static QString Tip(const ThemeKeyRow& k) { return k.Tip ? QString::fromUtf8(k.Tip) : QString(); }
+
   MainWindow& w_;
 };
 
@@ -178,7 +229,7 @@ void MainWindow::BuildBesideTabs(Factories& f) {
 }
 
 // Tab 0, "Themes": the theme list, its moves and commands.
-void MainWindow::BuildThemesTab(Factories& f) {
+void MainWindow::BuildThemesTab(Factories&) {
   auto* tab = new QWidget;
   tab->setObjectName("SSTab1_tab_0");
   auto* h = new QHBoxLayout(tab);
@@ -216,16 +267,13 @@ void MainWindow::BuildGetStartedTab(Factories& f) {
   auto* tab = new QWidget;
   tab->setObjectName("SSTab1_tab_1");
   Rows r(tab);
-  r.Add(
-      f.Label(4, "Folder containing template files"),
-      HBox({f.Text(4, " Folder that contains template files for box and folder labels "), f.Command(4, "&Browse ...")},
-           false));
+  r.Add(f.Label(4, "Folder containing template files"),
+        HBox({f.TextSetting<ThemeKey::PrototypeFolder>(), f.Command(4, "&Browse ...")}, false));
   r.Add(nullptr, f.Label(3, "If this box is empty, program will look in its own folder: "));
-  r.Add(f.Label(5, "Folder for output files:"),
-        f.Text(5, " Folder into which the program can write files of box and folder labels "));
+  r.Add(f.Label(5, "Folder for output files:"), f.TextSetting<ThemeKey::OutputFolder>());
   r.Add(nullptr, f.Label(38, "If this box is empty, program will write files into your 'MyDocuments' folder"));
-  r.Add(f.Label(57, "Collection name:"), f.Text(9, " The name of a resource "));
-  r.Add(f.Label(1, "Series number:"), f.Text(1, " The EAD identifier for a resource "));
+  r.Add(f.Label(57, "Collection name:"), f.TextSetting<ThemeKey::GeneralCollectionName>());
+  r.Add(f.Label(1, "Series number:"), f.TextSetting<ThemeKey::SeriesNumber>());
   r.Add(nullptr, HBox({f.Label(60, "Bold"), f.Label(61, "Italic")}));
   label1_[60]->hide();  // captions only, with nothing under them
   label1_[61]->hide();
@@ -249,7 +297,7 @@ void MainWindow::BuildGetStartedTab(Factories& f) {
   {
     Rows fr(f0);
     fr.Grid->setContentsMargins(0, 0, 0, 0);
-    auto* source = f.Text(2, " File containing data this program is to use ");
+    auto* source = f.TextSetting<ThemeKey::SourceFile>();
     source->setReadOnly(true);
     fr.Add(f.Label(2, "Source file:"), HBox({source, f.Command(0, "&Browse ...")}, false));
     auto* sheets = Named(new QListWidget, Name("lstGeneric", 0), " Worksheets contained in a spreadsheet ");
@@ -261,7 +309,7 @@ void MainWindow::BuildGetStartedTab(Factories& f) {
         f.Label(90, "Only these top containers (list separately, or as hyphenated ranges; use 'space' between each):");
     l90->setWordWrap(true);
     fr.Wide(l90);
-    fr.Wide(f.Text(21, " List of top containers of interest "));
+    fr.Wide(f.TextSetting<ThemeKey::AsOnlyTheseTopContainers>());
   }
   // frmBehavior(1): sequential box labels
   auto* f1 = Named(new QFrame, Name("frmBehavior", 1));
@@ -269,7 +317,7 @@ void MainWindow::BuildGetStartedTab(Factories& f) {
   {
     Rows fr(f1);
     fr.Grid->setContentsMargins(0, 0, 0, 0);
-    fr.Add(f.Label(75, "Caption:"), f.Text(11, " Caption to use with numbers (such as \"Box\" or \"Carton\") "));
+    fr.Add(f.Label(75, "Caption:"), f.TextSetting<ThemeKey::BoxLabelsOnlyCaption>());
     Factories::Spin from =
         f.Spinner(11, 1, 500, 1, " First box number to print ", " Change the \"from\" box number by 1 unit ");
     Factories::Spin fromTens =
@@ -302,9 +350,9 @@ void MainWindow::BuildGetStartedTab(Factories& f) {
     Rows fr(f2);
     fr.Grid->setContentsMargins(0, 0, 0, 0);
     fr.Wide(f.Label(87, "EITHER the full URL for the resource, or its AS numeric identifier:"));
-    fr.Wide(f.Text(18, " URL, or numeric ArchivesSpace identifier, for a resource "));
+    fr.Wide(f.TextSetting<ThemeKey::AsSourceIdentifier>());
     fr.Wide(f.Label(88, "OR the EAD identifier for the resource:"));
-    fr.Wide(f.Text(19, " EAD identifier for a resource"));
+    fr.Wide(f.TextSetting<ThemeKey::AsSourceEadIdentifier>());
     auto* l89 =
         f.Label(89, "Only these top containers (list separately, or as hyphenated ranges; use 'space' between each):");
     l89->setWordWrap(true);
@@ -351,11 +399,9 @@ void MainWindow::BuildDataMappingTab(Factories& f) {
                      "If the top container type is 'Box' and the child container identifier is blank or zero, produce "
                      "only a box label");
   below->addWidget(g3, 1, 0, 1, 2);
-  auto* g4 = f.Check(chkGeneric_, "chkGeneric", 4,
-                     "If the top container type is one of the following and if there is no child container "
-                     "information, produce a folder label instead of a box label");
+  auto* g4 = f.FlagSetting<ThemeKey::TopContainerIsAFolderOption>();
   below->addWidget(g4, 2, 0, 1, 2);
-  below->addWidget(f.Text(17, " List of top container types"), 3, 0, 1, 2);
+  below->addWidget(f.TextSetting<ThemeKey::TopContainerIsAFolderList>(), 3, 0, 1, 2);
   v->addLayout(below);
 
   auto* component = f.Group(frame1_, "Frame1", 3, "Component identifier in folder labels");
@@ -376,7 +422,7 @@ void MainWindow::BuildDataMappingTab(Factories& f) {
                  " Include the component identifier in the line that includes the series and container information "),
         1, 1);
     cg->addWidget(f.Label(94, "Caption"), 2, 0);
-    cg->addWidget(f.Text(22, " Text to display with the component identifier, when included on folder labels "), 2, 1);
+    cg->addWidget(f.TextSetting<ThemeKey::ComponentIdentifierCaption>(), 2, 1);
     auto* col = Named(new QLabel("FRAMMISCOLUMN"), Name("lblColumn", 6));
     QFont font = col->font();
     font.setBold(true);
@@ -437,38 +483,29 @@ void MainWindow::BuildColumnMap(Factories& f, QHBoxLayout* columns) {
   left->addWidget(f.Label(109, "Italic"), 1, 5);
   mapRow(left, 2, 12, "TOP LEVEL container type", 3,
          "The column containing the name of the type of top container (box, etc.) ", true, 0, 12, 0);
-  left->addLayout(
-      HBox({f.Label(51, "Default type"), f.Text(7, " Top container type to use, if not present in the data  ")}), 2, 6);
+  left->addLayout(HBox({f.Label(51, "Default type"), f.TextSetting<ThemeKey::DefaultBoxCaption>()}), 2, 6);
   mapRow(left, 3, 10, "Indicator", 4, " Column containing the top container identifier (box number, for example) ",
          false, 1, 13, 1);
-  left->addLayout(HBox({f.Check(chkLeaveBlank_, "chkLeaveBlank", 0, "Blank container number"),
-                        f.Check(chkUCaseLabel_, "chkUCaseLabel", 0, "  Uppercase 1st letter")}),
-                  3, 6);
+  left->addLayout(HBox({f.FlagSetting<ThemeKey::BoxNumberBlank>(), f.FlagSetting<ThemeKey::BoxLabelUCase>()}), 3, 6);
   mapRow(left, 4, 15, "Container caption plus number", 5,
          "The column containing the name of the type of top container combined with the top container identifier ",
          false, -1, -1, -1);
   mapRow(left, 5, 11, "CHILD container type", 0,
          "The column containing the name of the type of child container (folder, etc.) ", true, 2, -1, 2);
-  left->addLayout(
-      HBox({f.Label(50, "Default type"), f.Text(8, " Child container type to use, if not present in the data  ")}), 5,
-      6);
+  left->addLayout(HBox({f.Label(50, "Default type"), f.TextSetting<ThemeKey::DefaultFolderCaption>()}), 5, 6);
   mapRow(left, 6, 9, "Indicator", 1,
          "The column containing the child container identifier (such as the folder number) ", false, 3, -1, 3);
-  left->addLayout(HBox({f.Check(chkLeaveBlank_, "chkLeaveBlank", 1, "Blank child number"),
-                        f.Check(chkUCaseLabel_, "chkUCaseLabel", 1, "  Uppercase 1st letter")}),
-                  6, 6);
+  left->addLayout(HBox({f.FlagSetting<ThemeKey::FolderNumberBlank>(), f.FlagSetting<ThemeKey::FolderLabelUCase>()}), 6,
+                  6);
   mapRow(left, 7, 13, "Child caption plus number", 2,
          "The column containing the name of the type of child container combined with the child container identifier ",
          false, -1, -1, -1);
   mapRow(left, 8, 84, "GRANDCHILD container type", 14,
          "The column containing the name of the type of grandchild container ", true, 7, -1, 4);
-  left->addLayout(HBox({f.Label(86, "Default type"),
-                        f.Text(16, " Grandchild container type to use, if not present in the data  ")}),
-                  8, 6);
+  left->addLayout(HBox({f.Label(86, "Default type"), f.TextSetting<ThemeKey::DefaultGrandchildCaption>()}), 8, 6);
   mapRow(left, 9, 85, "Indicator", 13, " Column containing the grandchild container identifier ", false, 8, -1, 5);
-  left->addLayout(HBox({f.Check(chkLeaveBlank_, "chkLeaveBlank", 2, "Blank grandchild number"),
-                        f.Check(chkUCaseLabel_, "chkUCaseLabel", 2, "  Uppercase 1st letter")}),
-                  9, 6);
+  left->addLayout(
+      HBox({f.FlagSetting<ThemeKey::GrandchildNumberBlank>(), f.FlagSetting<ThemeKey::GrandchildLabelUCase>()}), 9, 6);
   const QString grandchildPlus =
       "The column containing the name of the type of grandchild container combined with the grandchild container "
       "identifier ";
@@ -507,10 +544,8 @@ void MainWindow::BuildFolderLabelsTab(Factories& f) {
   h->addWidget(rightW, 2);
   Rows r(leftW);
   r.Grid->setContentsMargins(0, 0, 0, 0);
-  chkBoldFolder_ = Named(new QCheckBox("Bold"), "chkBoldFolder");
-  chkItalicFolder_ = Named(new QCheckBox("Italic"), "chkItalicFolder");
-  r.Add(f.Label(0, "Collection name:"), f.Text(0, " Name of the resource "));
-  r.Add(nullptr, HBox({chkBoldFolder_, chkItalicFolder_}));
+  r.Add(f.Label(0, "Collection name:"), f.TextSetting<ThemeKey::CollectionTitle>());
+  r.Add(nullptr, HBox({f.FlagSetting<ThemeKey::LabelFontBold>(), f.FlagSetting<ThemeKey::LabelFontItalic>()}));
   r.Add(f.Label(65, "Label type:"),
         f.Combo(cmbLabelType_, "cmbLabelType", 0, " The prototype to use for folder labels "));
   r.Add(f.Label(69, "At the top:"),
@@ -519,11 +554,10 @@ void MainWindow::BuildFolderLabelsTab(Factories& f) {
         f.Combo(cmbGeneric_, "cmbGeneric", 2, " Information on the middle area of a folder label "));
   r.Add(f.Label(71, "At the bottom:"),
         f.Combo(cmbGeneric_, "cmbGeneric", 3, " Information on the bottom area of a folder label "));
-  r.Add(f.Label(74, "Repository name:"), f.Text(23, " Name of the repository responsible for the resource "));
+  r.Add(f.Label(74, "Repository name:"), f.TextSetting<ThemeKey::RepositoryName>());
   label1_[74]->hide();
   txtGeneric_[23]->hide();
-  r.Add(f.Label(73, "Box/folder separator (use '#' for space):"),
-        f.Text(10, " Character(s) to insert between the box identifier and the folder identifier"));
+  r.Add(f.Label(73, "Box/folder separator (use '#' for space):"), f.TextSetting<ThemeKey::BoxFolderSeparator>());
   r.Add(nullptr,
         HBox({f.Command(10, "First page start at ...",
                         " Start the first page of folder labels at some point other than the top left corner ")}));
@@ -535,12 +569,11 @@ void MainWindow::BuildFolderLabelsTab(Factories& f) {
                 " Adjustment for the program to use when dividing long captions ");
   r.Add(f.Label(14, "Window size:"), window.Row);
   r.Wide(f.Label(83, "Punctuation for folder title part 2 (use \"#\" for space):"));
-  r.Add(nullptr, HBox({f.Label(82, "Before:"), f.Text(14, "Punctuation between title parts 1 and 2 "),
-                       f.Label(81, "After:"), f.Text(15, " Punctuation following title part 2 ")}));
+  r.Add(nullptr, HBox({f.Label(82, "Before:"), f.TextSetting<ThemeKey::TitlePart2Lead>(), f.Label(81, "After:"),
+                       f.TextSetting<ThemeKey::TitlePart2Follow>()}));
   r.Wide(f.Label(78, "Punctuation for folder title extension (use \"#\" for space):"));
-  r.Add(nullptr,
-        HBox({f.Label(79, "Before:"), f.Text(12, " Punctuation between the folder title and the title extension "),
-              f.Label(80, "After:"), f.Text(13, " Punctuation at the end of the folder title extension ")}));
+  r.Add(nullptr, HBox({f.Label(79, "Before:"), f.TextSetting<ThemeKey::TitleExtensionLead>(), f.Label(80, "After:"),
+                       f.TextSetting<ThemeKey::TitleExtensionFollow>()}));
   r.Add(f.Label(76, "Date begin/end separator:"),
         f.Combo(cmbGeneric_, "cmbGeneric", 4, " Scheme to use to indicate a range of dates "));
   label1_[76]->hide();
@@ -551,7 +584,7 @@ void MainWindow::BuildFolderLabelsTab(Factories& f) {
                        f.Check(chkBaseItalic_, "chkBaseItalic", 5)}));
   r.Add(f.Label(104, "Series number:"),
         HBox({f.Check(chkBaseBold_, "chkBaseBold", 6, "Bold"), f.Check(chkBaseItalic_, "chkBaseItalic", 6, "Italic")}));
-  r.Wide(f.Check(chkGeneric_, "chkGeneric", 0, "Generate test files to determine maximum line length"));
+  r.Wide(f.FlagSetting<ThemeKey::IncludeFolderLength>());
   r.Stretch();
 
   auto* rv = new QVBoxLayout(rightW);
@@ -581,12 +614,8 @@ void MainWindow::BuildFolderLabelsTab(Factories& f) {
     Factories::Spin levels = f.Spinner(15, 1, 10, 1, " Insert this many spaces between series and box/folder ",
                                        " Number of hierarchy levels to include in a folder caption ");
     g->addLayout(levels.Row, 1, 0, 1, 2);
-    g->addWidget(f.Check(chkGeneric_, "chkGeneric", 5, "Omit Series",
-                         " Do not include \"series\" information in folder captions "),
-                 2, 0);
-    g->addWidget(f.Check(chkGeneric_, "chkGeneric", 6, "Omit Subseries",
-                         " Do not include \"sub-series\" information in folder captions "),
-                 2, 1);
+    g->addWidget(f.FlagSetting<ThemeKey::CaptionOmitSeries>(), 2, 0);
+    g->addWidget(f.FlagSetting<ThemeKey::CaptionOmitSubseries>(), 2, 1);
   }
   hierarchy->hide();
   rv->addWidget(hierarchy);
@@ -661,9 +690,8 @@ void MainWindow::BuildBoxLabelsTab(Factories& f) {
     for (int i = 0; i < 15; ++i) {
       QString caption = i == 14 ? QString("Warning:") : QString("Line %1:").arg(i + 1);
       lines->addWidget(f.Label(captionLabels[i], caption), i + 1, 0);
-      auto* box = Named(new QLineEdit("Text1"), Name("txtBoxLabel", i));
+      QLineEdit* box = f.TextSetting(BoxLabelLineKey(i));
       box->setAlignment(Qt::AlignHCenter);
-      txtBoxLabel_[i] = box;
       lines->addWidget(box, i + 1, 1);
       lines->addWidget(f.Check(chkBold_, "chkBold", i), i + 1, 2, Qt::AlignHCenter);
       lines->addWidget(f.Check(chkItalic_, "chkItalic", i), i + 1, 3, Qt::AlignHCenter);
@@ -712,8 +740,7 @@ void MainWindow::BuildBoxLabelsTab(Factories& f) {
       g->addLayout(row);
     }
     r.Wide(sep);
-    r.Wide(f.Check(chkGeneric_, "chkGeneric", 1, "Review box labels",
-                   " Present the box labels for review and modification "));
+    r.Wide(f.FlagSetting<ThemeKey::ReviewBoxLabels>());
     r.Add(f.Label(103, "Series caption:"),
           f.Combo(cmbSeriesLabel_, "cmbSeriesLabel", 1, " The caption (if any) to pair with the resource identifier "));
     r.Add(nullptr, HBox({f.Label(101, "Bold"), f.Check(chkBaseBold_, "chkBaseBold", 10), f.Label(102, "Italic"),

@@ -332,12 +332,12 @@ void ThemeCapture::GeneralSettings() {
   g.SeriesLabel = seriesCaption(0);
   g.SeriesLabelForBoxes = seriesCaption(1);
   g.BoxLabelBlankSpace = static_cast<int16_t>(w.Value("updUpDown", 10));
-  g.BoxNumberBlank = w.Checked("chkLeaveBlank", 0);
-  g.FolderNumberBlank = w.Checked("chkLeaveBlank", 1);
-  g.GrandchildNumberBlank = w.Checked("chkLeaveBlank", 2);
-  g.BoxLabelUCase = w.Checked("chkUCaseLabel", 0);
-  g.FolderLabelUCase = w.Checked("chkUCaseLabel", 1);
-  g.GrandchildLabelUCase = w.Checked("chkUCaseLabel", 2);
+  g.BoxNumberBlank = w.Checked(ThemeKey::BoxNumberBlank);
+  g.FolderNumberBlank = w.Checked(ThemeKey::FolderNumberBlank);
+  g.GrandchildNumberBlank = w.Checked(ThemeKey::GrandchildNumberBlank);
+  g.BoxLabelUCase = w.Checked(ThemeKey::BoxLabelUCase);
+  g.FolderLabelUCase = w.Checked(ThemeKey::FolderLabelUCase);
+  g.GrandchildLabelUCase = w.Checked(ThemeKey::GrandchildLabelUCase);
   f.TruncationOption = w.Checked("optTruncateCaption", 1) ? TruncateRight : TruncateLeft;
 
   boxTitleMapped = false;
@@ -361,8 +361,8 @@ void ThemeCapture::GeneralSettings() {
     if (!left) AddColumn(v, k, letter);
     if (k == FieldBoxTitle1 || k == FieldBoxTitle2) boxTitleMapped = true;
   }
-  g.BoxLabelsOnlyCaption = Trim(w.Text("txtGeneric", 11));
-  g.ComponentIdentifierCaption = Trim(w.Text("txtGeneric", 22));
+  g.BoxLabelsOnlyCaption = Trim(w.Text(ThemeKey::BoxLabelsOnlyCaption));
+  g.ComponentIdentifierCaption = Trim(w.Text(ThemeKey::ComponentIdentifierCaption));
   echoPosition = w.ListIndex("cmbGeneric", 0);
   if (echoPosition < 0) {
     echoPosition = 16;
@@ -375,9 +375,9 @@ void ThemeCapture::GeneralSettings() {
   f.SpacesBetween = static_cast<int16_t>(w.Value("updUpDown", 13));
   b.SpacesBetween = static_cast<int16_t>(w.Value("updUpDown", 14));
   g.FolderBlankProduceOnlyBoxLabel = w.Enabled("chkGeneric", 3) && w.Checked("chkGeneric", 3);
-  g.TopContainerIsAFolderOption = w.Checked("chkGeneric", 4);
-  g.TopContainerIsAFolderList = marc.NormString(w.Text("txtGeneric", 17), true, "V");
-  w.SetText("txtGeneric", 17, g.TopContainerIsAFolderList);
+  g.TopContainerIsAFolderOption = w.Checked(ThemeKey::TopContainerIsAFolderOption);
+  g.TopContainerIsAFolderList = marc.NormString(w.Text(ThemeKey::TopContainerIsAFolderList), true, "V");
+  w.SetText(ThemeKey::TopContainerIsAFolderList, g.TopContainerIsAFolderList);
 }
 
 void ThemeCapture::CollectionFields() {
@@ -386,28 +386,28 @@ void ThemeCapture::CollectionFields() {
     v.BoxResourceName.clear();
     g.SeriesNumber.clear();
   } else {
-    g.CollectionTitle = Trim(w.Text("txtGeneric", 0));
+    g.CollectionTitle = Trim(w.Text(ThemeKey::CollectionTitle));
     v.BoxResourceName = g.CollectionTitle;
-    g.SeriesNumber = Trim(w.Text("txtGeneric", 1));
+    g.SeriesNumber = Trim(w.Text(ThemeKey::SeriesNumber));
   }
   v.AsResourceIdentifier = g.SeriesNumber;
 }
 
 void ThemeCapture::SourceFontsAndResource() {
-  g.SourceFile = Trim(w.Text("txtGeneric", 2));
+  g.SourceFile = Trim(w.Text(ThemeKey::SourceFile));
   f.FontName = w.FontName("txtGeneric", 3);
   f.FontSize = RoundedFontSize(w.FontSize("txtGeneric", 3));
-  f.LabelFontBold = w.Checked("chkBoldFolder", -1);
-  f.LabelFontItalic = w.Checked("chkItalicFolder", -1);
+  f.LabelFontBold = w.Checked(ThemeKey::LabelFontBold);
+  f.LabelFontItalic = w.Checked(ThemeKey::LabelFontItalic);
   g.AsSourceURL.clear();
   if (archivesSpace) {
-    g.AsSourceIdentifier = w.Text("txtGeneric", 18);
-    g.AsSourceEadIdentifier = w.Text("txtGeneric", 19);
+    g.AsSourceIdentifier = w.Text(ThemeKey::AsSourceIdentifier);
+    g.AsSourceEadIdentifier = w.Text(ThemeKey::AsSourceEadIdentifier);
     if (g.AsSourceEadIdentifier.empty() || g.AsSourceEadIdentifier == "Text1") g.AsSourceEadIdentifier = g.SeriesNumber;
   } else {
     g.AsSourceEadIdentifier = g.SeriesNumber;
   }
-  g.AsOnlyTheseTopContainers = g.Behavior == BehaviorSourceFile ? Trim(w.Text("txtGeneric", 21))
+  g.AsOnlyTheseTopContainers = g.Behavior == BehaviorSourceFile ? Trim(w.Text(ThemeKey::AsOnlyTheseTopContainers))
                                : archivesSpace                  ? Trim(w.Text("txtGeneric", 20))
                                                                 : std::string();
   b.FontName = w.FontName("txtGeneric", 6);
@@ -424,14 +424,14 @@ void ThemeCapture::MeasuringFont() {
 }
 
 void ThemeCapture::CaptionsFoldersAndNumbers() {
-  g.DefaultBoxCaption = Trim(w.Text("txtGeneric", 7));
+  g.DefaultBoxCaption = Trim(w.Text(ThemeKey::DefaultBoxCaption));
   if (g.DefaultBoxCaption.empty()) g.DefaultBoxCaption = "Box";
-  g.DefaultFolderCaption = Trim(w.Text("txtGeneric", 8));
+  g.DefaultFolderCaption = Trim(w.Text(ThemeKey::DefaultFolderCaption));
   if (g.DefaultFolderCaption.empty()) g.DefaultFolderCaption = "Folder";
-  g.DefaultGrandchildCaption = Trim(w.Text("txtGeneric", 16));
+  g.DefaultGrandchildCaption = Trim(w.Text(ThemeKey::DefaultGrandchildCaption));
   if (g.DefaultGrandchildCaption.empty()) g.DefaultGrandchildCaption = "Item";
-  g.PrototypeFolder = FolderText(w.Text("txtGeneric", 4));
-  g.OutputFolder = FolderText(w.Text("txtGeneric", 5));
+  g.PrototypeFolder = FolderText(w.Text(ThemeKey::PrototypeFolder));
+  g.OutputFolder = FolderText(w.Text(ThemeKey::OutputFolder));
   g.BoxLabelsFrom = static_cast<int16_t>(w.Value("updUpDown", 11));
   g.BoxLabelsTo = static_cast<int16_t>(w.Value("updUpDown", 12));
   f.PagesPerFile = static_cast<int16_t>(w.Value("updUpDown", 1));
@@ -440,8 +440,8 @@ void ThemeCapture::CaptionsFoldersAndNumbers() {
   b.PagesPerFile = static_cast<int16_t>(w.Value("updUpDown", 5));
   b.MaximumLineLength = static_cast<int16_t>(w.Value("updUpDown", 6));
   b.WindowSize = static_cast<int16_t>(w.Value("updUpDown", 7));
-  f.IncludeFolderLength = w.Checked("chkGeneric", 0);
-  b.ReviewBoxLabels = w.Checked("chkGeneric", 1);
+  f.IncludeFolderLength = w.Checked(ThemeKey::IncludeFolderLength);
+  b.ReviewBoxLabels = w.Checked(ThemeKey::ReviewBoxLabels);
   folderPrototype = w.FolderPrototype();
   boxPrototype = w.BoxPrototype();
   if (folderPrototype) f.FolderLabelsPerPage = folderPrototype->LabelsPerPage;
@@ -513,7 +513,7 @@ void ThemeCapture::StoreRestOfGeneral() {
   if (archivesSpace) {
     file.Put(ThemeKey::GeneralCollectionName, "");
   } else {
-    g.GeneralCollectionName = Trim(w.Text("txtGeneric", 9));
+    g.GeneralCollectionName = Trim(w.Text(ThemeKey::GeneralCollectionName));
     file.Put(ThemeKey::GeneralCollectionName, g.GeneralCollectionName);
   }
   file.Number(ThemeKey::Behavior, g.Behavior);
@@ -538,28 +538,28 @@ void ThemeCapture::StoreFolderLabels() {
   file.Number(ThemeKey::TruncationOption, f.TruncationOption);
   f.NoMoreThanThisManyLevels = w.Visible("Frame2", 1) ? w.Value("updUpDown", 15) : w.Max("updUpDown", 15);
   file.Number(ThemeKey::NoMoreThanThisManyLevels, f.NoMoreThanThisManyLevels);
-  f.CaptionOmitSeries = w.Checked("chkGeneric", 5);
-  f.CaptionOmitSubseries = w.Checked("chkGeneric", 6);
+  f.CaptionOmitSeries = w.Checked(ThemeKey::CaptionOmitSeries);
+  f.CaptionOmitSubseries = w.Checked(ThemeKey::CaptionOmitSubseries);
   file.Flag(ThemeKey::CaptionOmitSeries, f.CaptionOmitSeries);
   file.Flag(ThemeKey::CaptionOmitSubseries, f.CaptionOmitSubseries);
-  g.RepositoryName = Trim(w.Text("txtGeneric", 23));
+  g.RepositoryName = Trim(w.Text(ThemeKey::RepositoryName));
   if (archivesSpace && state.ResourceTexts.Known &&
       (g.RepositoryName == "Repository taken from ArchivesSpace" ||
        g.RepositoryName == "Repository taken from ArchnivesSpace"))  // as themes saved before held it
-    g.RepositoryName = state.ResourceTexts.RepositoryName;  // the placeholder is no repository name
+    g.RepositoryName = state.ResourceTexts.RepositoryName;           // the placeholder is no repository name
   file.Put(ThemeKey::RepositoryName, g.RepositoryName);
   if (w.Visible("txtGeneric", 23)) v.RepositoryCaption = g.RepositoryName;
   f.SpaceBetweenOptionFolder = w.Checked("optSeparateFolder", 1) ? SeparateWithTab : SeparateWithBlanks;
   file.Number(ThemeKey::SpaceBetweenOptionFolder, f.SpaceBetweenOptionFolder);
-  f.BoxFolderSeparator = Replace(w.Text("txtGeneric", 10), ' ', '#');
+  f.BoxFolderSeparator = Replace(w.Text(ThemeKey::BoxFolderSeparator), ' ', '#');
   if (f.BoxFolderSeparator.empty()) f.BoxFolderSeparator = "#";
   file.Put(ThemeKey::BoxFolderSeparator, f.BoxFolderSeparator);
-  f.TitleExtensionLead = Trim(w.Text("txtGeneric", 12));
+  f.TitleExtensionLead = Trim(w.Text(ThemeKey::TitleExtensionLead));
   if (f.TitleExtensionLead.empty()) f.TitleExtensionLead = "#(";
-  f.TitleExtensionFollow = Trim(w.Text("txtGeneric", 13));
-  f.TitlePart2Lead = w.Text("txtGeneric", 14);
+  f.TitleExtensionFollow = Trim(w.Text(ThemeKey::TitleExtensionFollow));
+  f.TitlePart2Lead = w.Text(ThemeKey::TitlePart2Lead);
   if (f.TitlePart2Lead.empty()) f.TitlePart2Lead = ".#";
-  f.TitlePart2Follow = w.Text("txtGeneric", 15);
+  f.TitlePart2Follow = w.Text(ThemeKey::TitlePart2Follow);
   file.Put(ThemeKey::TitleExtensionLead, f.TitleExtensionLead);
   file.Put(ThemeKey::TitleExtensionFollow, f.TitleExtensionFollow);
   file.Put(ThemeKey::TitlePart2Lead, f.TitlePart2Lead);

@@ -1,6 +1,7 @@
 #include "ui/theme_keys.h"
 
 #include <iterator>
+#include <string_view>
 
 #include "ui/theme_file.h"
 
@@ -8,27 +9,28 @@ namespace vellory {
 
 namespace {
 
-constexpr ThemeKeyRow kThemeKeys[] = {
-#define THEME_KEY(Id, Section, Key, Kind, Default, Size, Bits, Control, Index) \
-  {ThemeKey::Id, #Section, Key, ThemeKeyKind::Kind, Default, Size, Bits, Control, Index},
-#include "ui/theme_keys.def"
-#undef THEME_KEY
-};
-
 // The rows stand in the order of the enumeration, so a key is its own index.
 constexpr bool RowsInKeyOrder() {
-  for (size_t i = 0; i < std::size(kThemeKeys); ++i)
-    if (static_cast<size_t>(kThemeKeys[i].Id) != i) return false;
+  for (size_t i = 0; i < std::size(kThemeKeyRows); ++i)
+    if (static_cast<size_t>(kThemeKeyRows[i].Id) != i) return false;
   return true;
 }
 static_assert(RowsInKeyOrder());
-static_assert(std::size(kThemeKeys) == kThemeKeyCount);
+
+// The fifteen box lines stand in a row, each in the box of its own line, so
+// BoxLabelLineKey(i) is the key of txtBoxLabel(i).
+constexpr bool BoxLinesInOrder() {
+  for (int i = 0; i < 15; ++i) {
+    const ThemeKeyRow& k = ThemeKeyOf(BoxLabelLineKey(i));
+    if (std::string_view(k.Control) != "txtBoxLabel" || k.Index != i) return false;
+  }
+  return true;
+}
+static_assert(BoxLinesInOrder());
 
 }  // namespace
 
-std::span<const ThemeKeyRow> ThemeKeys() { return kThemeKeys; }
-
-const ThemeKeyRow& ThemeKeyOf(ThemeKey key) { return kThemeKeys[static_cast<size_t>(key)]; }
+std::span<const ThemeKeyRow> ThemeKeys() { return kThemeKeyRows; }
 
 std::string ReadThemeText(const ThemeFileReader& r, ThemeKey key) {
   const ThemeKeyRow& k = ThemeKeyOf(key);

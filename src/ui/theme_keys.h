@@ -1,11 +1,13 @@
 // The keys of a theme file in one table (theme_keys.def): section, key, kind,
-// default, read size and the control that shows each. The capture stores
+// default, read size and the control that shows each, with its caption and
+// tool tip. The window's build makes those controls from the table. The capture stores
 // values by key and writes the file in the table's order; the load reads
 // each key with the table's default and size.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,17 +17,12 @@ namespace vellory {
 class ThemeFileReader;
 
 enum class ThemeKey {
-#define THEME_KEY(Id, Section, Key, Kind, Default, Size, Bits, Control, Index) Id,
+#define THEME_KEY(Id, Section, Key, Kind, Default, Size, Bits) Id,
+#define THEME_SETTING(Id, Section, Key, Kind, Default, Size, Bits, Control, Index, Caption, Tip) Id,
 #include "ui/theme_keys.def"
+#undef THEME_SETTING
 #undef THEME_KEY
 };
-
-// The number of keys.
-inline constexpr size_t kThemeKeyCount = 0
-#define THEME_KEY(Id, Section, Key, Kind, Default, Size, Bits, Control, Index) +1
-#include "ui/theme_keys.def"
-#undef THEME_KEY
-    ;
 
 enum class ThemeKeyKind { Text, Flag, Number };
 
@@ -39,11 +36,31 @@ struct ThemeKeyRow {
   int Bits;
   const char* Control;  // "" when no control shows the value as stored
   int Index;
+  const char* Caption;  // a check box's caption; nullptr for a text box or no control
+  const char* Tip;      // the control's tool tip; nullptr: none
 };
+
+// The rows of theme_keys.def, in the order of the enumeration.
+inline constexpr ThemeKeyRow kThemeKeyRows[] = {
+#define THEME_KEY(Id, Section, Key, Kind, Default, Size, Bits) \
+  {ThemeKey::Id, #Section, Key, ThemeKeyKind::Kind, Default, Size, Bits, "", -1, nullptr, nullptr},
+#define THEME_SETTING(Id, Section, Key, Kind, Default, Size, Bits, Control, Index, Caption, Tip) \
+  {ThemeKey::Id, #Section, Key, ThemeKeyKind::Kind, Default, Size, Bits, Control, Index, Caption, Tip},
+#include "ui/theme_keys.def"
+#undef THEME_SETTING
+#undef THEME_KEY
+};
+
+// The number of keys.
+inline constexpr size_t kThemeKeyCount = std::size(kThemeKeyRows);
+
+constexpr const ThemeKeyRow& ThemeKeyOf(ThemeKey key) { return kThemeKeyRows[static_cast<size_t>(key)]; }
+
+// Whether a control of the window shows the key exactly as stored.
+constexpr bool ShownByControl(ThemeKey key) { return ThemeKeyOf(key).Control[0] != '\0'; }
 
 // Every key, in the order a written file holds them within their sections.
 std::span<const ThemeKeyRow> ThemeKeys();
-const ThemeKeyRow& ThemeKeyOf(ThemeKey key);
 // The key of box label line `line` (0 to 14).
 constexpr ThemeKey BoxLabelLineKey(int line) {
   return static_cast<ThemeKey>(static_cast<int>(ThemeKey::BoxLabelLine0) + line);

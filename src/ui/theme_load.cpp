@@ -32,6 +32,14 @@ size_t CharacterCount(std::string_view s) {
   return n;
 }
 
+// Shows a setting in its control exactly as the file stores it.
+void ShowAsStored(ThemeWindow& w, const ThemeFileReader& r, ThemeKey key) {
+  if (ThemeKeyOf(key).Kind == ThemeKeyKind::Flag)
+    w.SetChecked(key, ReadThemeFlag(r, key));
+  else
+    w.SetText(key, ReadThemeText(r, key));
+}
+
 void SetFlagRow(ThemeWindow& w, std::string_view array, int count, std::string_view flags) {
   for (int i = 0; i < count; ++i) w.SetChecked(array, i, StoredFlagAt(flags, static_cast<size_t>(i)));
 }
@@ -100,10 +108,10 @@ void SetResourceFieldsEditable(ThemeState& state, ThemeWindow& w, bool editable)
   ResourceTexts& kept = state.ResourceTexts;
   if (!editable) {
     // Keep what the user typed before the placeholders cover it.
-    if (w.Enabled("txtGeneric", 9)) kept.CollectionName = w.Text("txtGeneric", 9);
-    if (w.Enabled("txtGeneric", 0)) kept.CollectionTitle = w.Text("txtGeneric", 0);
-    if (w.Enabled("txtGeneric", 1)) kept.SeriesNumber = w.Text("txtGeneric", 1);
-    if (w.Enabled("txtGeneric", 23)) kept.RepositoryName = w.Text("txtGeneric", 23);
+    if (w.Enabled(ThemeKey::GeneralCollectionName)) kept.CollectionName = w.Text(ThemeKey::GeneralCollectionName);
+    if (w.Enabled(ThemeKey::CollectionTitle)) kept.CollectionTitle = w.Text(ThemeKey::CollectionTitle);
+    if (w.Enabled(ThemeKey::SeriesNumber)) kept.SeriesNumber = w.Text(ThemeKey::SeriesNumber);
+    if (w.Enabled(ThemeKey::RepositoryName)) kept.RepositoryName = w.Text(ThemeKey::RepositoryName);
     kept.Known = true;
   }
   auto lockOrFree = [&](int index, const char* placeholder, const std::string& userText, bool alwaysPlaceholder) {
@@ -128,7 +136,7 @@ void ShowWarningLineOption(const ThemeState& state, ThemeWindow& w) {
   if (condition < -1 || condition > 2) condition = -1;  // names no option: as if none were stored
   int choice;
   if (w.Visible("Frame1", 6))
-    choice = condition == -1 ? (w.Text("txtBoxLabel", 14).empty() ? 2 : 0) : condition;
+    choice = condition == -1 ? (w.Text(ThemeKey::BoxLabelLine14).empty() ? 2 : 0) : condition;
   else
     choice = condition == -1 ? 2 : condition;
   w.SetChecked("optApplyWarningLine", choice, true);
@@ -151,7 +159,7 @@ int32_t ShowBehaviourAndName(ThemeState& state, ThemeWindow& w, const ThemeFileR
   if (b == 2) SetResourceFieldsEditable(state, w, false);
   w.SetText("frmVelloryMain", -1, "Print Vellory - " + name);
   w.SetText("cmdTheme", 0, "New from " + QuotedThemeName(name, 24));
-  w.SetText("txtGeneric", 4, ReadThemeText(r, ThemeKey::PrototypeFolder));
+  ShowAsStored(w, r, ThemeKey::PrototypeFolder);
   w.LoadPrototypeCatalog();
   if (w.ListCount("cmbColumn", 0) == 0) FillChoiceLists(state, w);
   return b;
@@ -172,17 +180,17 @@ void ShowCollectionTexts(ThemeState& state, ThemeWindow& w, const ThemeFileReade
     kept.SeriesNumber = ReadThemeText(r, ThemeKey::SeriesNumber);
     kept.RepositoryName = ReadThemeText(r, ThemeKey::RepositoryName);
     kept.Known = true;
-    w.SetText("txtGeneric", 9, kCaptionPlaceholder);
-    w.SetText("txtGeneric", 0, kCaptionPlaceholder);
-    w.SetText("txtGeneric", 1, kIdentifierPlaceholder);
-    w.SetText("txtGeneric", 23, kRepositoryPlaceholder);
+    w.SetText(ThemeKey::GeneralCollectionName, kCaptionPlaceholder);
+    w.SetText(ThemeKey::CollectionTitle, kCaptionPlaceholder);
+    w.SetText(ThemeKey::SeriesNumber, kIdentifierPlaceholder);
+    w.SetText(ThemeKey::RepositoryName, kRepositoryPlaceholder);
   } else {
-    w.SetText("txtGeneric", 9, ReadThemeText(r, ThemeKey::GeneralCollectionName));
-    w.SetText("txtGeneric", 0, ReadThemeText(r, ThemeKey::CollectionTitle));
-    w.SetText("txtGeneric", 1, ReadThemeText(r, ThemeKey::SeriesNumber));
-    w.SetText("txtGeneric", 23, ReadThemeText(r, ThemeKey::RepositoryName));
+    ShowAsStored(w, r, ThemeKey::GeneralCollectionName);
+    ShowAsStored(w, r, ThemeKey::CollectionTitle);
+    ShowAsStored(w, r, ThemeKey::SeriesNumber);
+    ShowAsStored(w, r, ThemeKey::RepositoryName);
   }
-  w.SetText("txtGeneric", 22, ReadThemeText(r, ThemeKey::ComponentIdentifierCaption));
+  ShowAsStored(w, r, ThemeKey::ComponentIdentifierCaption);
 }
 
 // The box line that echoes the collection name: the stored line when the
@@ -201,7 +209,7 @@ void ShowArchivesSpaceSource(ThemeState& state, ThemeWindow& w, const ThemeFileR
   g.AsSourceIdentifier = ReadThemeText(r, ThemeKey::AsSourceIdentifier);
   g.AsSourceEadIdentifier = ReadThemeText(r, ThemeKey::AsSourceEadIdentifier);
   if (g.AsSourceEadIdentifier.empty() || g.AsSourceEadIdentifier == "Text1")
-    g.AsSourceEadIdentifier = behavior == 2 ? std::string() : w.Text("txtGeneric", 1);
+    g.AsSourceEadIdentifier = behavior == 2 ? std::string() : w.Text(ThemeKey::SeriesNumber);
   g.SourceFileWorksheetsAll = ReadThemeText(r, ThemeKey::SourceFileWorksheetsAll);
   int32_t status = ReadThemeNumber(r, ThemeKey::SourceFileWorksheetStatus);
   g.SourceFileWorksheetStatus = status == 2 ? InspectionAsExport : status == 1 ? InspectionWorkbook : InspectionNone;
@@ -216,13 +224,13 @@ void ShowArchivesSpaceSource(ThemeState& state, ThemeWindow& w, const ThemeFileR
   }
   // The box of the other behaviour starts empty, never with the design's
   // "Text1" or another theme's list.
-  if (behavior != 0) w.SetText("txtGeneric", 21, "");
+  if (behavior != 0) w.SetText(ThemeKey::AsOnlyTheseTopContainers, "");
   if (behavior != 2) w.SetText("txtGeneric", 20, "");
   if (!g.AsSourceIdentifier.empty())
-    w.SetText("txtGeneric", 18, g.AsSourceIdentifier == "Text1" ? std::string() : g.AsSourceIdentifier);
+    w.SetText(ThemeKey::AsSourceIdentifier, g.AsSourceIdentifier == "Text1" ? std::string() : g.AsSourceIdentifier);
   else
-    w.SetText("txtGeneric", 18, g.AsSourceURL);
-  w.SetText("txtGeneric", 19, g.AsSourceEadIdentifier);
+    w.SetText(ThemeKey::AsSourceIdentifier, g.AsSourceURL);
+  w.SetText(ThemeKey::AsSourceEadIdentifier, g.AsSourceEadIdentifier);
 }
 
 // The source file (left empty when checked and missing) and, for a
@@ -234,8 +242,8 @@ void ShowSourceFile(ThemeState& state, ThemeWindow& w, const ThemeFileReader& r,
     std::error_code ec;
     if (!fs::exists(source, ec)) source.clear();
   }
-  w.SetText("txtGeneric", 2, source);
-  source = w.Text("txtGeneric", 2);
+  w.SetText(ThemeKey::SourceFile, source);
+  source = w.Text(ThemeKey::SourceFile);
   if (source.size() < 5 || source.compare(source.size() - 5, 5, ".xlsx") != 0) return;
   g.SourceFileWorksheets = ReadThemeText(r, ThemeKey::SourceFileWorksheets);
   if (g.SourceFileWorksheets.empty()) return;
@@ -250,21 +258,21 @@ void ShowSourceFile(ThemeState& state, ThemeWindow& w, const ThemeFileReader& r,
 // The output folder, the folder-like top containers, the range of
 // sequential box numbers and their caption.
 void ShowFoldersAndBoxRange(ThemeWindow& w, const ThemeFileReader& r) {
-  w.SetText("txtGeneric", 5, ReadThemeText(r, ThemeKey::OutputFolder));
-  w.SetText("txtGeneric", 17, ReadThemeText(r, ThemeKey::TopContainerIsAFolderList));
+  ShowAsStored(w, r, ThemeKey::OutputFolder);
+  ShowAsStored(w, r, ThemeKey::TopContainerIsAFolderList);
   int32_t from = ReadThemeNumber(r, ThemeKey::BoxLabelsFrom);
   Spin(w, 11, InRange(w, 11, from) ? from : w.Min("updUpDown", 11));
   int32_t to = ReadThemeNumber(r, ThemeKey::BoxLabelsTo);
   Spin(w, 12, InRange(w, 12, to) ? to : w.Min("updUpDown", 12));
   if (w.Value("updUpDown", 12) < w.Value("updUpDown", 11)) Spin(w, 12, w.Value("updUpDown", 11));
   std::string caption = ReadThemeText(r, ThemeKey::BoxLabelsOnlyCaption);
-  w.SetText("txtGeneric", 11, caption == "Text1" ? std::string() : caption);
+  w.SetText(ThemeKey::BoxLabelsOnlyCaption, caption == "Text1" ? std::string() : caption);
 }
 
 // The series captions of the prototype folder, the default container
 // captions and the column map.
 void ShowCaptionsAndColumns(ThemeWindow& w, const ThemeFileReader& r) {
-  w.LoadSeriesCaptions(w.Text("txtGeneric", 4));
+  w.LoadSeriesCaptions(w.Text(ThemeKey::PrototypeFolder));
   std::string series = ReadThemeText(r, ThemeKey::SeriesLabel);
   SelectEqualEntry(w, "cmbSeriesLabel", 0, series);
   SelectEqualEntry(w, "cmbSeriesLabel", 1, ReadThemeText(r, ThemeKey::SeriesLabelForBoxes, series));
@@ -292,13 +300,13 @@ void ShowGeneralFlags(ThemeWindow& w, const ThemeFileReader& r) {
     w.SetChecked("chkGeneric", 3, ReadThemeFlag(r, ThemeKey::FolderBlankProduceOnlyBoxLabel));
   else
     w.SetChecked("chkGeneric", 3, false);
-  w.SetChecked("chkGeneric", 4, ReadThemeFlag(r, ThemeKey::TopContainerIsAFolderOption));
-  w.SetChecked("chkLeaveBlank", 0, ReadThemeFlag(r, ThemeKey::BoxNumberBlank));
-  w.SetChecked("chkLeaveBlank", 1, ReadThemeFlag(r, ThemeKey::FolderNumberBlank));
-  w.SetChecked("chkLeaveBlank", 2, ReadThemeFlag(r, ThemeKey::GrandchildNumberBlank));
-  w.SetChecked("chkUCaseLabel", 0, ReadThemeFlag(r, ThemeKey::BoxLabelUCase));
-  w.SetChecked("chkUCaseLabel", 1, ReadThemeFlag(r, ThemeKey::FolderLabelUCase));
-  w.SetChecked("chkUCaseLabel", 2, ReadThemeFlag(r, ThemeKey::GrandchildLabelUCase));
+  ShowAsStored(w, r, ThemeKey::TopContainerIsAFolderOption);
+  ShowAsStored(w, r, ThemeKey::BoxNumberBlank);
+  ShowAsStored(w, r, ThemeKey::FolderNumberBlank);
+  ShowAsStored(w, r, ThemeKey::GrandchildNumberBlank);
+  ShowAsStored(w, r, ThemeKey::BoxLabelUCase);
+  ShowAsStored(w, r, ThemeKey::FolderLabelUCase);
+  ShowAsStored(w, r, ThemeKey::GrandchildLabelUCase);
 }
 
 // [FolderLabels]: the prototype, the caption's levels and date ranges, the
@@ -319,11 +327,11 @@ void ShowFolderLabels(ThemeWindow& w, const ThemeFileReader& r) {
   SelectEqualEntry(w, "cmbGeneric", 4, range);
   w.CheckRepositoryWidth();
   w.SetChecked("optSeparateFolder", ReadThemeNumber(r, ThemeKey::SpaceBetweenOptionFolder) == 1 ? 1 : 0, true);
-  w.SetText("txtGeneric", 10, ReadThemeText(r, ThemeKey::BoxFolderSeparator));
-  w.SetText("txtGeneric", 12, ReadThemeText(r, ThemeKey::TitleExtensionLead));
-  w.SetText("txtGeneric", 13, ReadThemeText(r, ThemeKey::TitleExtensionFollow));
-  w.SetText("txtGeneric", 14, ReadThemeText(r, ThemeKey::TitlePart2Lead));
-  w.SetText("txtGeneric", 15, ReadThemeText(r, ThemeKey::TitlePart2Follow));
+  ShowAsStored(w, r, ThemeKey::BoxFolderSeparator);
+  ShowAsStored(w, r, ThemeKey::TitleExtensionLead);
+  ShowAsStored(w, r, ThemeKey::TitleExtensionFollow);
+  ShowAsStored(w, r, ThemeKey::TitlePart2Lead);
+  ShowAsStored(w, r, ThemeKey::TitlePart2Follow);
   w.SetChecked("optTruncateCaption", ReadThemeNumber(r, ThemeKey::TruncationOption) != 0 ? 1 : 0, true);
   v = ReadThemeNumber(r, ThemeKey::FolderSpacesBetween);
   Spin(w, 13, v <= 0 ? 1 : v > w.Max("updUpDown", 13) ? w.Max("updUpDown", 13) : v);
@@ -342,11 +350,11 @@ void ShowFolderLabels(ThemeWindow& w, const ThemeFileReader& r) {
   Spin(w, 8, v >= 1 && v <= w.Max("updUpDown", 8) ? v : 20);
   v = ReadThemeNumber(r, ThemeKey::FolderWindowSize);
   Spin(w, 3, InRange(w, 3, v) ? v : 1000);
-  w.SetChecked("chkGeneric", 0, ReadThemeFlag(r, ThemeKey::IncludeFolderLength));
-  w.SetChecked("chkGeneric", 5, ReadThemeFlag(r, ThemeKey::CaptionOmitSeries));
-  w.SetChecked("chkGeneric", 6, ReadThemeFlag(r, ThemeKey::CaptionOmitSubseries));
-  w.SetChecked("chkBoldFolder", -1, ReadThemeFlag(r, ThemeKey::LabelFontBold));
-  w.SetChecked("chkItalicFolder", -1, ReadThemeFlag(r, ThemeKey::LabelFontItalic));
+  ShowAsStored(w, r, ThemeKey::IncludeFolderLength);
+  ShowAsStored(w, r, ThemeKey::CaptionOmitSeries);
+  ShowAsStored(w, r, ThemeKey::CaptionOmitSubseries);
+  ShowAsStored(w, r, ThemeKey::LabelFontBold);
+  ShowAsStored(w, r, ThemeKey::LabelFontItalic);
   std::string areas = ReadThemeText(r, ThemeKey::LabelContents) + "012";
   for (int i = 0; i < 3; ++i) {
     char c = areas[static_cast<size_t>(i)];
@@ -376,7 +384,7 @@ void ShowBoxLabels(ThemeState& state, ThemeWindow& w, const ThemeFileReader& r, 
     w.SetChecked("chkBold", i, StoredFlagAt(bold, static_cast<size_t>(i)));
   }
   if (!collectionMarker && echoLine >= 0 && echoLine <= 14) w.SetText("txtBoxLabel", echoLine, "%T%");
-  w.SetChecked("chkGeneric", 1, ReadThemeFlag(r, ThemeKey::ReviewBoxLabels));
+  ShowAsStored(w, r, ThemeKey::ReviewBoxLabels);
   w.SetForeColor("txtBoxLabel", 14, ReadThemeNumber(r, ThemeKey::WarningColor));
   bx.WarningColor = w.ForeColor("txtBoxLabel", 14);
   SetFlagRow(w, "chkItalic", 15, ReadThemeText(r, ThemeKey::BoxLabelItalic));

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "labels/label_prototype.h"
+#include "ui/theme_keys.h"
 
 namespace vellory {
 
@@ -38,6 +39,14 @@ class ThemeWindow {
   // clears the others of its array.
   virtual bool Checked(std::string_view name, int index) const = 0;
   virtual void SetChecked(std::string_view name, int index, bool checked) = 0;
+
+  // The control that shows a theme setting (a THEME_SETTING row of
+  // theme_keys.def), reached by the setting's key.
+  std::string Text(ThemeKey key) const { return Text(ThemeKeyOf(key).Control, ThemeKeyOf(key).Index); }
+  void SetText(ThemeKey key, std::string_view text) { SetText(ThemeKeyOf(key).Control, ThemeKeyOf(key).Index, text); }
+  bool Checked(ThemeKey key) const { return Checked(ThemeKeyOf(key).Control, ThemeKeyOf(key).Index); }
+  void SetChecked(ThemeKey key, bool checked) { SetChecked(ThemeKeyOf(key).Control, ThemeKeyOf(key).Index, checked); }
+  bool Enabled(ThemeKey key) const { return Enabled(ThemeKeyOf(key).Control, ThemeKeyOf(key).Index); }
 
   // Combo boxes and list boxes: entries and the selected entry (-1 none).
   virtual int32_t ListCount(std::string_view name, int index) const = 0;
@@ -97,6 +106,12 @@ class ThemeWindow {
 class MemoryThemeWindow : public ThemeWindow {
  public:
   MemoryThemeWindow();
+  // The settings' controls by key, as ThemeWindow reaches them.
+  using ThemeWindow::Checked;
+  using ThemeWindow::Enabled;
+  using ThemeWindow::SetChecked;
+  using ThemeWindow::SetText;
+  using ThemeWindow::Text;
 
   std::string Text(std::string_view name, int index) const override;
   void SetText(std::string_view name, int index, std::string_view text) override;

@@ -21,6 +21,12 @@ class MainWindow;
 class QtThemeWindow : public ThemeWindow {
  public:
   explicit QtThemeWindow(MainWindow& window) : window_(window) {}
+  // The settings' controls by key, as ThemeWindow reaches them.
+  using ThemeWindow::Checked;
+  using ThemeWindow::Enabled;
+  using ThemeWindow::SetChecked;
+  using ThemeWindow::SetText;
+  using ThemeWindow::Text;
 
   std::string Text(std::string_view name, int index) const override;
   void SetText(std::string_view name, int index, std::string_view text) override;

@@ -123,14 +123,26 @@ class MainWindowTest : public QObject {
       QVERIFY(w.findChild<QCheckBox*>(QString("chkItalic_%1").arg(i)));
     }
     // Every control the theme key table names shows its key: a text box for
-    // a text, a check box for a flag.
+    // a text ("Text1" at design), a check box for a flag, each with the
+    // caption and tip of its row.
     for (const ThemeKeyRow& k : ThemeKeys()) {
       if (std::string(k.Control).empty()) continue;
       const QString name = k.Index < 0 ? QString(k.Control) : QString("%1_%2").arg(k.Control).arg(k.Index);
-      if (k.Kind == ThemeKeyKind::Flag)
-        QVERIFY2(w.findChild<QCheckBox*>(name), qPrintable(name));
-      else
-        QVERIFY2(w.findChild<QLineEdit*>(name), qPrintable(name));
+      QWidget* c = nullptr;
+      if (k.Kind == ThemeKeyKind::Flag) {
+        auto* box = w.findChild<QCheckBox*>(name);
+        QVERIFY2(box, qPrintable(name));
+        QCOMPARE(box->text(), QString::fromUtf8(k.Caption ? k.Caption : ""));
+        c = box;
+      } else {
+        auto* text = w.findChild<QLineEdit*>(name);
+        QVERIFY2(text, qPrintable(name));
+        QVERIFY2(!k.Caption, qPrintable(name));
+        QCOMPARE(text->text(), QString("Text1"));
+        c = text;
+      }
+      const QString tip = k.Tip ? QString::fromUtf8(k.Tip) : QString();
+      QVERIFY2(c->toolTip() == tip, qPrintable(QString("%1: \"%2\"").arg(name, c->toolTip())));
     }
     for (const SpinnerRow& s : kSpinners) {
       UpDown* u = w.findChild<UpDown*>(QString("updUpDown_%1").arg(s.Index));
