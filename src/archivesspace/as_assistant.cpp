@@ -3,7 +3,6 @@
 #include "marc/utf8_marc_record_class.h"
 #include "odbc/vger_reader_dll_class6.h"
 #include "platform/ascii.h"
-#include "platform/yield_hook.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {
@@ -89,14 +88,8 @@ std::string AsAssistant::Col(int64_t set_number, int64_t c) { return reader_->Cu
 int64_t AsAssistant::ForEachRowWhile(int64_t& set_number, std::string_view sql, const std::vector<std::string>& params,
                                      const std::function<bool(int64_t row)>& row, const RowLoop& loop) {
   Run(set_number, sql, params);
-  int64_t count = 0;
-  while (Next(set_number)) {
-    if (loop.Yield) YieldToUi();
-    ++count;
-    if (loop.Show && *loop.Show && loop.Caption) (*loop.Show)(loop.Caption(count));
-    if (!row(count)) break;
-  }
-  return count;
+  const int64_t set = set_number;
+  return ForEachFetchedRow([&] { return Next(set); }, row, loop);
 }
 
 int64_t AsAssistant::ForEachRow(int64_t& set_number, std::string_view sql, const std::vector<std::string>& params,

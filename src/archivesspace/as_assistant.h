@@ -58,6 +58,7 @@
 #include "archivesspace/as_secondary_lists.h"
 #include "archivesspace/fancy_quotes.h"
 #include "archivesspace/indexed_list.h"
+#include "archivesspace/row_loop.h"
 #include "platform/ordered_dictionary.h"
 
 namespace vellory {
@@ -124,15 +125,6 @@ struct TopContainerObjectRecord {
 
 // Whose list a secondary fetch fills.
 enum class AsListOwner { Resource, Object };
-
-// How the access class's row loop (AsAssistant::ForEachRow) runs: whether
-// it yields to the window before each row, and the progress caption it shows
-// (Caption(row) handed to Show, when both are set).
-struct AsRowLoop {
-  bool Yield = true;
-  const std::function<void(const std::string&)>* Show = nullptr;
-  std::function<std::string(int64_t row)> Caption = {};
-};
 
 class AsAssistant {
  public:
@@ -598,10 +590,9 @@ class AsAssistant {
   // Column c of the set's current row ("" for NULL).
   std::string Col(int64_t set_number, int64_t c);
   // The row loop of the class's lists and reports: runs sql in the set as
-  // Run does, then row by row yields to the window (unless loop.Yield is
-  // false), shows loop.Caption(row) through loop.Show when both are set, and
-  // hands the row's number (from 1) to the handler. ForEachRowWhile stops
-  // when its handler returns false. Both give the number of rows handed over.
+  // Run does, then hands the set's rows to the handler through
+  // ForEachFetchedRow (row_loop.h). ForEachRowWhile stops when its handler
+  // returns false. Both give the number of rows handed over.
   using RowLoop = AsRowLoop;
   int64_t ForEachRow(int64_t& set_number, std::string_view sql, const std::vector<std::string>& params,
                      const std::function<void(int64_t row)>& row, const RowLoop& loop = {});

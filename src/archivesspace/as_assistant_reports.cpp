@@ -281,9 +281,8 @@ bool AsAssistant::ListAgentsForPublishedResources(const std::function<void(const
   std::vector<AgentReportEntry> agents;
   std::unordered_map<std::string, size_t> index;
   std::ostringstream rawText;
-  const AsRowLoop agentCaption{.Show = &title, .Caption = [&](int64_t row) {
-                                 return "Agent: " + std::to_string(row) + " of " + std::to_string(total);
-                               }};
+  const AsRowLoop agentCaption{
+      .Progress = [&](int64_t row) { Tell(title, "Agent: " + std::to_string(row) + " of " + std::to_string(total)); }};
   ForEachRow(
       rs_[0], sql, {},
       [&](int64_t) {
@@ -475,7 +474,7 @@ bool AsAssistant::FindPublishedWithNoObjectOrContainer(const std::function<void(
         out.Line(Col(rs_[3], 4) + "\t" + Col(rs_[3], 2) + "\t" + BuildRecordUrl(Col(rs_[3], 1), "", "") + "\t" +
                  AnalyseTextOddities(rec, Col(rs_[3], 3)).Shown);
       },
-      {.Show = &percent, .Caption = [&](int64_t row) { return std::to_string(WholePercent(row, total)); }});
+      {.Progress = [&](int64_t row) { Tell(percent, std::to_string(WholePercent(row, total))); }});
   return out.Commit(error);
 }
 

@@ -9,8 +9,8 @@
 
 #include "archivesspace/date_expression.h"
 #include "archivesspace/note_json.h"
+#include "archivesspace/row_loop.h"
 #include "odbc/vger_reader_dll_class6.h"
-#include "platform/yield_hook.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {
@@ -167,8 +167,7 @@ void SecondaryFetcher::ReadDates(const std::string& group, const std::string& wh
   VgerReaderDllClass6& r = reader_();
   const int64_t set = sets_[kFifth];
   std::vector<std::pair<std::string, DateRecord>> rows;
-  for (r.GetNextRow(set); !r.EndOfData(set); r.GetNextRow(set)) {
-    YieldToUi();
+  ForEachSetRow(r, set, [&](int64_t) {
     DateRecord d;
     d.ID = r.CurrentRow(set, 2);
     d.Begin = r.CurrentRow(set, 3);
@@ -180,7 +179,7 @@ void SecondaryFetcher::ReadDates(const std::string& group, const std::string& wh
     d.Expression = r.CurrentRow(set, 9);
     d.LabelID = r.CurrentRow(set, 10);
     rows.emplace_back(r.CurrentRow(set, 1), std::move(d));
-  }
+  });
   // The repairs look enumeration ids up in the same result set, so they run
   // after the rows are read.
   for (auto& [g, d] : rows) {
@@ -292,13 +291,12 @@ void SecondaryFetcher::ReadAgents(const std::string& group, const std::string& w
   Run(kFourth, sql, params);
   VgerReaderDllClass6& r = reader_();
   const int64_t set = sets_[kFourth];
-  for (r.GetNextRow(set); !r.EndOfData(set); r.GetNextRow(set)) {
-    YieldToUi();
+  ForEachSetRow(r, set, [&](int64_t) {
     int kind = -1;
     for (int k = 0; k < 4 && kind < 0; ++k)
       if (!r.CurrentRow(set, k + 2).empty()) kind = k;
     // A link that names no agent is passed over; the links after it are read.
-    if (kind < 0) continue;
+    if (kind < 0) return;
     AgentRow row;
     row.Agent.AgentKind = kAgentKinds[kind].Kind;
     row.Agent.AgentID = r.CurrentRow(set, kind + 2);
@@ -307,7 +305,7 @@ void SecondaryFetcher::ReadAgents(const std::string& group, const std::string& w
     row.Agent.SortName = r.CurrentRow(set, 8 + 2 * kind);
     row.SourceId = r.CurrentRow(set, 9 + 2 * kind);
     sink(r.CurrentRow(set, 1), std::move(row));
-  }
+  });
 }
 
 void SecondaryFetcher::ReadAgentNotes(const std::string& linkWhere, const std::string& keyValue,
@@ -327,13 +325,12 @@ void SecondaryFetcher::ReadAgentNotes(const std::string& linkWhere, const std::s
   Run(kFifth, sql, params);
   VgerReaderDllClass6& r = reader_();
   const int64_t set = sets_[kFifth];
-  for (r.GetNextRow(set); !r.EndOfData(set); r.GetNextRow(set)) {
-    YieldToUi();
+  ForEachSetRow(r, set, [&](int64_t) {
     std::array<std::string, 4> ids;
     for (int k = 0; k < 4; ++k) ids[static_cast<size_t>(k)] = r.CurrentRow(set, k + 1);
     out.emplace_back(std::move(ids), NoteRow{r.CurrentRow(set, 5), r.CurrentRow(set, 6), r.CurrentRow(set, 7),
                                              HexToText(r.CurrentRow(set, 8))});
-  }
+  });
 }
 
 void SecondaryFetcher::ReadSubjects(const std::string& group, const std::string& where,
@@ -350,8 +347,7 @@ void SecondaryFetcher::ReadSubjects(const std::string& group, const std::string&
       params);
   VgerReaderDllClass6& r = reader_();
   const int64_t set = sets_[kFourth];
-  for (r.GetNextRow(set); !r.EndOfData(set); r.GetNextRow(set)) {
-    YieldToUi();
+  ForEachSetRow(r, set, [&](int64_t) {
     SubjectRecord s;
     s.ID = r.CurrentRow(set, 2);
     s.SubjectID = r.CurrentRow(set, 3);
@@ -360,7 +356,7 @@ void SecondaryFetcher::ReadSubjects(const std::string& group, const std::string&
     s.SourceID = r.CurrentRow(set, 6);
     s.TypeID = r.CurrentRow(set, 7);
     sink(r.CurrentRow(set, 1), std::move(s));
-  }
+  });
 }
 
 void SecondaryFetcher::ReadExtents(const std::string& group, const std::string& where,
@@ -374,8 +370,7 @@ void SecondaryFetcher::ReadExtents(const std::string& group, const std::string& 
       params);
   VgerReaderDllClass6& r = reader_();
   const int64_t set = sets_[kFourth];
-  for (r.GetNextRow(set); !r.EndOfData(set); r.GetNextRow(set)) {
-    YieldToUi();
+  ForEachSetRow(r, set, [&](int64_t) {
     ExtentRecord e;
     e.ContainerSummary = r.CurrentRow(set, 3);
     e.Dimensions = r.CurrentRow(set, 4);
@@ -383,7 +378,7 @@ void SecondaryFetcher::ReadExtents(const std::string& group, const std::string& 
     e.Number = r.CurrentRow(set, 6);
     e.PhysicalDetails = r.CurrentRow(set, 7);
     sink(r.CurrentRow(set, 1), std::move(e), r.CurrentRow(set, 8));
-  }
+  });
 }
 
 void SecondaryFetcher::ReadNotes(const std::string& group, const std::string& where,
@@ -393,11 +388,10 @@ void SecondaryFetcher::ReadNotes(const std::string& group, const std::string& wh
   Run(kFifth, "SELECT " + group + ", " + kNoteColumns + " FROM note n WHERE " + where + " ORDER BY n.id", params);
   VgerReaderDllClass6& r = reader_();
   const int64_t set = sets_[kFifth];
-  for (r.GetNextRow(set); !r.EndOfData(set); r.GetNextRow(set)) {
-    YieldToUi();
+  ForEachSetRow(r, set, [&](int64_t) {
     sink(r.CurrentRow(set, 1),
          NoteRow{r.CurrentRow(set, 2), r.CurrentRow(set, 3), r.CurrentRow(set, 4), HexToText(r.CurrentRow(set, 5))});
-  }
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -408,8 +402,8 @@ void SecondaryFetcher::PrefetchObjectsOf(const std::string& resourceId) {
   p->ResourceId = resourceId;
   VgerReaderDllClass6& r = reader_();
   Run(kFourth, "SELECT id FROM archival_object WHERE root_record_id = ?", {resourceId});
-  for (r.GetNextRow(sets_[kFourth]); !r.EndOfData(sets_[kFourth]); r.GetNextRow(sets_[kFourth]))
-    p->Objects.insert(r.CurrentRow(sets_[kFourth], 1));
+  const int64_t set = sets_[kFourth];
+  ForEachSetRow(r, set, [&](int64_t) { p->Objects.insert(r.CurrentRow(set, 1)); }, {.Yield = false});
   const std::string inResource = " IN (SELECT ao.id FROM archival_object ao WHERE ao.root_record_id = ?)";
   ReadDates("d.archival_object_id", "d.archival_object_id" + inResource, {resourceId},
             [&](const std::string& g, DateRecord&& d) { p->Dates[g].push_back(std::move(d)); });

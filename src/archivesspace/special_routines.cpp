@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "archivesspace/row_loop.h"
 #include "marc/utf8_marc_record_class.h"
 #include "odbc/vger_reader_dll_class6.h"
-#include "platform/yield_hook.h"
 #include "text/module_utils.h"
 #include "text/percent.h"
 #include "text/utf8_char_class.h"
@@ -164,20 +164,21 @@ void SpecialRoutines::Run(Slot slot, std::string_view sql, const std::vector<std
 int64_t SpecialRoutines::ForEachRow(Slot slot, std::string_view sql, const std::vector<std::string>& params,
                                     const ListProgress& progress, const std::function<void(int64_t)>& row) {
   Run(slot, sql, params);
-  int64_t count = 0;
-  while (true) {
-    YieldToUi();
-    if (progress.Cancellable && Cancelled()) break;
-    if (!Fetch(slot)) break;
-    ++count;
-    if (progress.Percent != nullptr && progress.Every > 0 && count % progress.Every == 0) {
+  AsRowLoop loop;
+  if (progress.Cancellable) loop.Stop = [this] { return Cancelled(); };
+  if (progress.Percent != nullptr && progress.Every > 0)
+    loop.Progress = [&progress](int64_t count) {
+      if (count % progress.Every != 0) return;
       const std::string text = progress.Decimals ? PercentWithDecimals(count, progress.Total, 2).Text()
                                                  : std::to_string(WholePercent(count, progress.Total));
       if (!progress.OnlyChanges || progress.Percent->Caption() != text) progress.Percent->Caption(text);
-    }
-    row(count);
-  }
-  return count;
+    };
+  return ForEachFetchedRow([&] { return Fetch(slot); },
+                           [&](int64_t count) {
+                             row(count);
+                             return true;
+                           },
+                           loop);
 }
 
 bool SpecialRoutines::Fetch(Slot slot) {
