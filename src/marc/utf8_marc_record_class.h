@@ -1004,6 +1004,62 @@ class Utf8MarcRecordClass {
   std::string MarcFill();
 
   // ---------------------------------------------------------------------
+  // Display labels (record_labels.cpp; tables in record_label_tables.h)
+  //
+  // A display label is a character's name between "<-" and "->". The writer
+  // replaces every spacing mark, MARC special character, combining mark
+  // and, in UTF-8 mode, bidirectional control and named Hebrew or Arabic
+  // character by its label; the reader turns every label whose name it
+  // knows back into its character in the working encoding. Neither fails.
+
+  // In UTF-8 mode each well-formed character is looked up by its code
+  // point (octets that are not well-formed UTF-8 stay as they are); in the
+  // single-byte sets each octet is looked up in the 62 rows for the output
+  // set.
+  std::string TranslateDiacriticsIntoLabels(std::string_view sText);
+  // Scans from the end: a "<-" pairs with the first "->" after it, so inner
+  // labels are read first and a label that a removal brings together is
+  // read too. Outside UTF-8 mode a control's label is removed and a Hebrew
+  // or Arabic label stays as it is (its character has no single-byte
+  // form).
+  std::string TranslateLabelsIntoDiacritics(std::string_view sText);
+  // The label of the current character of LocalCharacterObject when it is a
+  // named Hebrew (U+0591 to U+05F4) or Arabic (U+0600 to U+06FF) character,
+  // else the character's own octets. The object is only read.
+  std::string TranslateDiacriticsIntoLabels_OneHebrewCharacter(const Utf8CharClass& LocalCharacterObject) const;
+  std::string TranslateDiacriticsIntoLabels_OneArabicCharacter(const Utf8CharClass& LocalCharacterObject) const;
+
+  // ---------------------------------------------------------------------
+  // Vernacular scripts (record_vernacular.cpp)
+  //
+  // A character of UTF-8 text is classified when it is at or above U+0370,
+  // except general punctuation, super- and subscripts and currency signs
+  // (U+2000 to U+20CF), U+2113, U+2117, U+266D, U+266F and the half marks
+  // U+FE20 to U+FE23. Its script letter: "G" Greek, "R" Cyrillic, "H"
+  // Hebrew, "A" Arabic, "K" Korean, "C" Chinese characters, "J" Japanese
+  // kana, "Z" any other. Octets that are not well-formed UTF-8 classify
+  // nothing. None of these members changes the record or its cursors.
+
+  // Appends to sCharacterSetsPresent the letter of each script met that it
+  // does not hold yet, in the order met; true when a character was
+  // classified. The character object is left on the last character looked
+  // at.
+  bool VernacularDataCharacterize(std::string_view sIn, std::string& sCharacterSetsPresent);
+  bool VernacularDataPresent(std::string_view sIn);
+  // The live subfields of the current field (the text of a control field);
+  // false without a current field.
+  bool FldContainsVernacularData();
+  // Sets sCharacterSetsContained to the letters of all live subfields of
+  // the current field ("" and false without one).
+  bool FldCharacterizeVernacularData(std::string& sCharacterSetsContained);
+  // The current subfield's text; false without one or right after
+  // SfdMoveTop.
+  bool SfdContainsVernacularData();
+  // True for a Hebrew (U+0590 to U+05FF) or Arabic (U+0600 to U+06FF)
+  // character or one of U+200E, U+200F, U+202A, U+202B, U+202D, U+202E.
+  bool ContainsRightToLeftCharacters(std::string_view sIn);
+
+  // ---------------------------------------------------------------------
   // Character references to text (record_references.cpp)
 
   // Decodes the character references of XML text through the record-class
