@@ -2,8 +2,13 @@
 // one-character members) and the reader (TranslateLabelsIntoDiacritics).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +16,7 @@
 #include "marc/record_label_tables.h"
 #include "marc/utf8_marc_record_class.h"
 #include "platform/encoding.h"
+#include "testing/command_output.h"
 
 namespace vellory {
 namespace {
@@ -137,21 +143,18 @@ TEST_F(LabelsTest, SetDependentRowsFollowTheOutputSet) {
 // stored labels rely on, and the table's own wordings.
 
 TEST_F(LabelsTest, HebrewAndArabicNamesAgainstUnicode) {
-  const std::string command = "python3 " + std::string(VELLORY_SOURCE_DIR) + "/tools/unicode_names.py 0591 06FF";
-  FILE* p = ::popen(command.c_str(), "r");
-  ASSERT_NE(p, nullptr);
+  const std::string names =
+      CommandOutput("python3 " + std::string(VELLORY_SOURCE_DIR) + "/tools/unicode_names.py 0591 06FF");
+  if (names.ends_with("(failed)")) GTEST_SKIP() << "python3 is missing";
   std::map<char32_t, std::string> unicode;
-  char line[512];
-  while (std::fgets(line, sizeof line, p) != nullptr) {
-    std::string s(line);
-    if (!s.empty() && s.back() == '\n') s.pop_back();
+  std::istringstream lines(names);
+  for (std::string s; std::getline(lines, s);) {
     const size_t tab = s.find('\t');
     if (tab != std::string::npos) unicode[static_cast<char32_t>(std::stoul(s.substr(0, tab), nullptr, 16))] = s.substr(tab + 1);
   }
-  if (::pclose(p) != 0 || unicode.empty()) GTEST_SKIP() << "python3 is missing";
 
   // Code point, the table's name: what differs from the Unicode name.
-  const std::map<char32_t, std::string> expected = {
+  std::map<char32_t, std::string> expected = {
       // Kept on purpose: stored labels are read with these spellings.
       {0x059D, "Hebrew geresh muqdam"},
       {0x05B6, "Hebrew point sergol"},
@@ -163,8 +166,8 @@ TEST_F(LabelsTest, HebrewAndArabicNamesAgainstUnicode) {
       {0x0692, "Arabic letter reh with small V"},
       {0x0695, "Arabic letter reh with small V below"},
       {0x06B5, "Arabic letter lam with small V"},
-      // The table's own wordings: proper names with a capital, digits as
-      // figures, shortened names.
+      // The table's own wordings: proper names with a capital, shortened
+      // names, and (below) the digits as figures.
       {0x05F0, "Hebrew ligature Yiddish double vav"},
       {0x05F1, "Hebrew ligature Yiddish vav yod"},
       {0x05F2, "Hebrew ligature Yiddish double yod"},
@@ -176,26 +179,11 @@ TEST_F(LabelsTest, HebrewAndArabicNamesAgainstUnicode) {
       {0x06CC, "Arabic letter Farsi yeh"},
       {0x06FD, "Arabic sign Sindhi ampersand"},
       {0x06FE, "Arabic sign Sindhi postposition men"},
-      {0x0660, "Arabic digit 0"},
-      {0x0661, "Arabic digit 1"},
-      {0x0662, "Arabic digit 2"},
-      {0x0663, "Arabic digit 3"},
-      {0x0664, "Arabic digit 4"},
-      {0x0665, "Arabic digit 5"},
-      {0x0666, "Arabic digit 6"},
-      {0x0667, "Arabic digit 7"},
-      {0x0668, "Arabic digit 8"},
-      {0x0669, "Arabic digit 9"},
-      {0x06F0, "Arabic digit 0 extended"},
-      {0x06F1, "Arabic digit 1 extended"},
-      {0x06F2, "Arabic digit 2 extended"},
-      {0x06F3, "Arabic digit 3 extended"},
-      {0x06F4, "Arabic digit 4 extended"},
-      {0x06F5, "Arabic digit 5 extended"},
-      {0x06F6, "Arabic digit 6 extended"},
-      {0x06F7, "Arabic digit 7 extended"},
-      {0x06F9, "Arabic digit 9 extended"},
   };
+  for (char32_t d = 0; d <= 9; ++d) {
+    expected[0x0660 + d] = "Arabic digit " + std::to_string(d);
+    if (d != 8) expected[0x06F0 + d] = "Arabic digit " + std::to_string(d) + " extended";
+  }
   std::map<char32_t, std::string> differences;
   for (const auto& n : HebrewArabicNames()) {
     const auto u = unicode.find(n.Code);
@@ -378,6 +366,19 @@ TEST_F(LabelsTest, LongTextReadsPieceByPiece) {
     out += "a<-\xCC\x81<-b" + U(0x200F) + "->";
   }
   EXPECT_EQ(r.TranslateLabelsIntoDiacritics(in), out);
+}
+
+// The writer, the reader and the script members reach vellory-marc map.
+TEST(LabelsReachTest, MapServesTheMembers) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vellory-labels-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto run = [&](const std::string& member, const std::string& input) { return RunMap(dir, member, input); };
+  EXPECT_EQ(run("TranslateDiacriticsIntoLabels", "Cafe\xCC\x81 \xD7\x90\n"), "Cafe<-acute-> <-Hebrew letter alef->\n");
+  EXPECT_EQ(run("TranslateLabelsIntoDiacritics", "<-x<-acute->y->\n"), "<-x\xCC\x81y->\n");
+  EXPECT_EQ(run("VernacularDataCharacterize", "\xD0\x96 \xCE\xB1\nLatin\n"), "True\tRG\nFalse\n");
+  EXPECT_EQ(run("ContainsRightToLeftCharacters", "a\xE2\x80\x8F\n\xE2\x80\xAC\n"), "True\nFalse\n");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

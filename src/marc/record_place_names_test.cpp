@@ -12,6 +12,7 @@
 
 #include "marc/record_place_tables.h"
 #include "marc/utf8_marc_record_class.h"
+#include "testing/command_output.h"
 
 namespace vellory {
 namespace {
@@ -20,20 +21,6 @@ std::string Delimited(std::string s) {
   for (char& c : s)
     if (c == '$') c = '\x1F';
   return s;
-}
-
-// Runs vellory-marc with the lines given as its input file; its output.
-std::string RunMap(const std::filesystem::path& dir, const std::string& arguments, const std::string& input) {
-  const std::filesystem::path file = dir / "map_input.txt";
-  std::ofstream(file, std::ios::binary) << input;
-  const std::string command = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc map " + arguments + " '" +
-                              file.string() + "' 2>&1";
-  FILE* p = ::popen(command.c_str(), "r");
-  std::string out;
-  char buffer[4096];
-  for (size_t n; p != nullptr && (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-  if (p == nullptr || ::pclose(p) != 0) out += "(failed)";
-  return out;
 }
 
 const std::string kAcute = "\xCC\x81";  // U+0301 in UTF-8

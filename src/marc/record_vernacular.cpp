@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "marc/record_script_ranges.h"
 #include "marc/utf8_marc_record_class.h"
 #include "platform/encoding.h"
 #include "platform/yield_hook.h"
@@ -19,24 +20,6 @@ namespace {
 // throttles itself, so this only saves a clock read per character.
 constexpr size_t kYieldSlice = 4096;
 
-struct ScriptRange {
-  char32_t First;
-  char32_t Last;
-  char Letter;
-};
-
-// Sorted by code point, without overlaps; a classified character in none of
-// them is "Z". The halfwidth Hangul letters (U+FFA0 to U+FFDC) are Korean,
-// beside the halfwidth katakana before them.
-constexpr std::array<ScriptRange, 22> kScriptRanges = {{
-    {0x0370, 0x03FF, 'G'},   {0x0400, 0x04FF, 'R'},   {0x0500, 0x052F, 'R'},   {0x0590, 0x05FF, 'H'},
-    {0x0600, 0x06FF, 'A'},   {0x1100, 0x11FF, 'K'},   {0x1F00, 0x1FFF, 'G'},   {0x2E80, 0x2FD5, 'C'},
-    {0x2FF0, 0x2FFB, 'C'},   {0x3040, 0x309F, 'J'},   {0x30A0, 0x30FF, 'J'},   {0x3130, 0x318F, 'K'},
-    {0x3190, 0x319F, 'C'},   {0x31F0, 0x31FF, 'J'},   {0x3400, 0x4DFF, 'C'},   {0x4E00, 0x9FFF, 'C'},
-    {0xAC00, 0xD7AE, 'K'},   {0xF900, 0xFAFF, 'C'},   {0xFF60, 0xFF9F, 'J'},   {0xFFA0, 0xFFDC, 'K'},
-    {0x20000, 0x2A6D6, 'C'}, {0x2F800, 0x2FA1D, 'C'},
-}};
-
 // Latin, combining diacritics and the symbols that Latin text carries are
 // no vernacular data.
 bool IsClassified(char32_t cp) {
@@ -47,10 +30,11 @@ bool IsClassified(char32_t cp) {
 }
 
 char ScriptLetter(char32_t cp) {
+  using marc_scripts::kScriptRanges;
   const auto it = std::upper_bound(kScriptRanges.begin(), kScriptRanges.end(), cp,
-                                   [](char32_t c, const ScriptRange& r) { return c < r.First; });
+                                   [](char32_t c, const marc_scripts::ScriptRange& r) { return c < r.First; });
   if (it == kScriptRanges.begin()) return 'Z';
-  const ScriptRange& r = *(it - 1);
+  const marc_scripts::ScriptRange& r = *(it - 1);
   return cp <= r.Last ? r.Letter : 'Z';
 }
 

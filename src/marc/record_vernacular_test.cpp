@@ -3,11 +3,14 @@
 
 #include <cstdio>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "marc/record_script_ranges.h"
 #include "marc/utf8_marc_record_class.h"
+#include "testing/command_output.h"
 #include "platform/encoding.h"
 
 namespace vellory {
@@ -223,18 +226,7 @@ TEST(VernacularTest, RightToLeftCharacters) {
 // letter. The exceptions are symbols and punctuation that the ranges take
 // with their block.
 TEST(VernacularTest, EveryAssignedCodePointOfTheRangesAgainstUnicodeNames) {
-  struct Range {
-    char32_t first, last;
-    char letter;
-  };
-  const Range ranges[] = {
-      {0x0370, 0x03FF, 'G'},   {0x0400, 0x04FF, 'R'},   {0x0500, 0x052F, 'R'}, {0x0590, 0x05FF, 'H'},
-      {0x0600, 0x06FF, 'A'},   {0x1100, 0x11FF, 'K'},   {0x1F00, 0x1FFF, 'G'}, {0x2E80, 0x2FD5, 'C'},
-      {0x2FF0, 0x2FFB, 'C'},   {0x3040, 0x309F, 'J'},   {0x30A0, 0x30FF, 'J'}, {0x3130, 0x318F, 'K'},
-      {0x3190, 0x319F, 'C'},   {0x31F0, 0x31FF, 'J'},   {0x3400, 0x4DFF, 'C'}, {0x4E00, 0x9FFF, 'C'},
-      {0xAC00, 0xD7AE, 'K'},   {0xF900, 0xFAFF, 'C'},   {0xFF60, 0xFF9F, 'J'}, {0xFFA0, 0xFFDC, 'K'},
-      {0x20000, 0x2A6D6, 'C'}, {0x2F800, 0x2FA1D, 'C'},
-  };
+  const auto& ranges = marc_scripts::kScriptRanges;
   const std::map<char, std::vector<std::string>> words = {
       {'G', {"GREEK", "COPTIC"}}, {'R', {"CYRILLIC"}},   {'H', {"HEBREW"}},
       {'A', {"ARABIC"}},          {'K', {"HANGUL"}},     {'C', {"CJK", "IDEOGRAPHIC", "KANGXI"}},
@@ -249,26 +241,24 @@ TEST(VernacularTest, EveryAssignedCodePointOfTheRangesAgainstUnicodeNames) {
 
   std::string command = "python3 " + std::string(VELLORY_SOURCE_DIR) + "/tools/unicode_names.py";
   char hex[32];
-  for (const Range& g : ranges) {
-    std::snprintf(hex, sizeof hex, " %04X %04X", static_cast<unsigned>(g.first), static_cast<unsigned>(g.last));
+  for (const auto& g : ranges) {
+    std::snprintf(hex, sizeof hex, " %04X %04X", static_cast<unsigned>(g.First), static_cast<unsigned>(g.Last));
     command += hex;
   }
-  FILE* p = ::popen(command.c_str(), "r");
-  ASSERT_NE(p, nullptr);
+  const std::string names = CommandOutput(command);
+  if (names.ends_with("(failed)")) GTEST_SKIP() << "python3 is missing";
   Utf8MarcRecordClass r;
   int64_t checked = 0;
   std::string wrong;
-  char line[512];
-  while (std::fgets(line, sizeof line, p) != nullptr) {
-    std::string s(line);
-    if (!s.empty() && s.back() == '\n') s.pop_back();
+  std::istringstream lines(names);
+  for (std::string s; std::getline(lines, s);) {
     const size_t tab = s.find('\t');
-    if (tab == std::string::npos) continue;
+    ASSERT_NE(tab, std::string::npos) << s;
     const char32_t cp = static_cast<char32_t>(std::stoul(s.substr(0, tab), nullptr, 16));
     const std::string name = s.substr(tab + 1);
     char letter = 0;
-    for (const Range& g : ranges)
-      if (cp >= g.first && cp <= g.last) letter = g.letter;
+    for (const auto& g : ranges)
+      if (cp >= g.First && cp <= g.Last) letter = g.Letter;
     ASSERT_NE(letter, 0) << name;
     const std::string got = Letters(r, U(cp));
     if (got != std::string(1, letter)) wrong += s + " gives " + got + "\n";
@@ -279,7 +269,6 @@ TEST(VernacularTest, EveryAssignedCodePointOfTheRangesAgainstUnicodeNames) {
     if (named == excepted) wrong += s + (named ? " is named for its script but listed" : " has no name of its script") + "\n";
     ++checked;
   }
-  if (::pclose(p) != 0 || checked == 0) GTEST_SKIP() << "python3 is missing";
   EXPECT_GT(checked, 80000);
   EXPECT_EQ(wrong, "");
 }

@@ -84,6 +84,17 @@ std::vector<MapMember> BuildMembers() {
          r.SortFormNumberPart(text, numbers, r.IsTrue(Arg(a, 1)), closeWithBlank, digits);
          return numbers + "\t" + text + "\t" + digits;
        }},
+      {"ContainsRightToLeftCharacters", "text",
+       [](Utf8MarcRecordClass& r, Args a) { return Bool(r.ContainsRightToLeftCharacters(Arg(a, 0))); }},
+      {"TranslateDiacriticsIntoLabels", "text",
+       [](Utf8MarcRecordClass& r, Args a) { return r.TranslateDiacriticsIntoLabels(Arg(a, 0)); }},
+      {"TranslateLabelsIntoDiacritics", "text",
+       [](Utf8MarcRecordClass& r, Args a) { return r.TranslateLabelsIntoDiacritics(Arg(a, 0)); }},
+      {"VernacularDataCharacterize", "text (prints True and the script letters, or False)",
+       [](Utf8MarcRecordClass& r, Args a) {
+         std::string letters;
+         return r.VernacularDataCharacterize(Arg(a, 0), letters) ? "True\t" + letters : std::string("False");
+       }},
       {"TestForCallNumber", "indicators, field, database",
        [](Utf8MarcRecordClass& r, Args a) { return Bool(r.TestForCallNumber(Arg(a, 0), Arg(a, 1), Arg(a, 2))); }},
   };

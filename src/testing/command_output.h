@@ -1,0 +1,32 @@
+// Running a command line from a test: its output, and vellory-marc's map
+// mode over lines of input.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace vellory {
+
+// What the command writes to its standard output, with "(failed)" appended
+// when it cannot be started or does not exit with status 0.
+inline std::string CommandOutput(const std::string& command) {
+  FILE* p = ::popen(command.c_str(), "r");
+  std::string out;
+  char buffer[4096];
+  for (size_t n; p != nullptr && (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+  if (p == nullptr || ::pclose(p) != 0) out += "(failed)";
+  return out;
+}
+
+// Runs vellory-marc map with the lines given as its input file (written in
+// dir); its output, error messages included.
+inline std::string RunMap(const std::filesystem::path& dir, const std::string& arguments, const std::string& input) {
+  const std::filesystem::path file = dir / "map_input.txt";
+  std::ofstream(file, std::ios::binary) << input;
+  return CommandOutput(std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc map " + arguments + " '" +
+                       file.string() + "' 2>&1");
+}
+
+}  // namespace vellory
