@@ -20,13 +20,16 @@ inline std::string CommandOutput(const std::string& command) {
   return out;
 }
 
+#ifdef VELLORY_BINARY_DIR
 // Runs vellory-marc map with the lines given as its input file (written in
-// dir); its output, error messages included.
+// dir); its output, error messages included. (Test programs know the build
+// folder; a parse of the header alone does not.)
 inline std::string RunMap(const std::filesystem::path& dir, const std::string& arguments, const std::string& input) {
   const std::filesystem::path file = dir / "map_input.txt";
   std::ofstream(file, std::ios::binary) << input;
   return CommandOutput(std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc map " + arguments + " '" +
                        file.string() + "' 2>&1");
 }
+#endif
 
 }  // namespace vellory
