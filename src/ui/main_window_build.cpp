@@ -154,6 +154,15 @@ class MainWindow::Factories {
                   "the key is no check-box setting of the window");
     return FlagSetting(K);
   }
+  // The spinner that holds a number setting, with its locked text box, made
+  // from the setting's THEME_SPINNER row.
+  template <ThemeKey K>
+  Spin SpinnerSetting() {
+    constexpr const ThemeSpinner& s = ThemeKeyOf(K).Spinner;
+    static_assert(s.Index >= 0, "the key is no spinner setting of the window");
+    return Spinner(s.Index, s.Min, s.Max, s.Value, s.TextTip ? QString::fromUtf8(s.TextTip) : QString(),
+                   s.SpinTip ? QString::fromUtf8(s.SpinTip) : QString());
+  }
   QLineEdit* TextSetting(ThemeKey key) {
     const ThemeKeyRow& k = ThemeKeyOf(key);
     auto* t = Named(new QLineEdit("Text1"), SettingName(k), Tip(k));
@@ -318,8 +327,7 @@ void MainWindow::BuildGetStartedTab(Factories& f) {
     Rows fr(f1);
     fr.Grid->setContentsMargins(0, 0, 0, 0);
     fr.Add(f.Label(75, "Caption:"), f.TextSetting<ThemeKey::BoxLabelsOnlyCaption>());
-    Factories::Spin from =
-        f.Spinner(11, 1, 500, 1, " First box number to print ", " Change the \"from\" box number by 1 unit ");
+    Factories::Spin from = f.SpinnerSetting<ThemeKey::BoxLabelsFrom>();
     Factories::Spin fromTens =
         f.Spinner(16, 0, 500, 1, QString(), " Change the \"from\" box number by 10 units ", false);
     auto* fromRow = new QHBoxLayout;
@@ -330,8 +338,7 @@ void MainWindow::BuildGetStartedTab(Factories& f) {
     fromRow->addWidget(f.Command(12, "Reset", " Change the \"From\" box to \"1\" "));
     fromRow->addStretch(1);
     fr.Add(f.Label(62, "From box #:"), fromRow);
-    Factories::Spin to =
-        f.Spinner(12, 1, 500, 2, " Last box number to print ", " Change the \"to\" box number by 1 unit ");
+    Factories::Spin to = f.SpinnerSetting<ThemeKey::BoxLabelsTo>();
     Factories::Spin toTens = f.Spinner(17, 0, 500, 2, QString(), " Change the \"to\" box number by 10 units ", false);
     auto* toRow = new QHBoxLayout;
     toRow->addLayout(to.Row);
@@ -388,8 +395,7 @@ void MainWindow::BuildDataMappingTab(Factories& f) {
 
   // Below the columns: blank space, the two options, the component frame.
   auto* below = new QGridLayout;
-  Factories::Spin blanks = f.Spinner(10, 3, 12, 3, " Number of blank spaces to insert when no top level identifier ",
-                                     " Number of blank spaces to insert when no top level identifier ");
+  Factories::Spin blanks = f.SpinnerSetting<ThemeKey::BoxLabelBlankSpace>();
   below->addWidget(f.Label(44, "Blank space for box numbers:"), 0, 0);
   below->addLayout(blanks.Row, 0, 1);
   label1_[44]->setEnabled(false);
@@ -561,12 +567,9 @@ void MainWindow::BuildFolderLabelsTab(Factories& f) {
   r.Add(nullptr,
         HBox({f.Command(10, "First page start at ...",
                         " Start the first page of folder labels at some point other than the top left corner ")}));
-  Factories::Spin pages = f.Spinner(1, 1, 10, 1, " Highest number of pages allowed in a file of folder labels ",
-                                    " Highest number of pages allowed in a file of folder labels ");
+  Factories::Spin pages = f.SpinnerSetting<ThemeKey::FolderPagesPerFile>();
   r.Add(f.Label(7, "Maximum pages per file of labels:"), pages.Row);
-  Factories::Spin window =
-      f.Spinner(3, 500, 1500, 1500, " Adjustment for the program to use when dividing long captions ",
-                " Adjustment for the program to use when dividing long captions ");
+  Factories::Spin window = f.SpinnerSetting<ThemeKey::FolderWindowSize>();
   r.Add(f.Label(14, "Window size:"), window.Row);
   r.Wide(f.Label(83, "Punctuation for folder title part 2 (use \"#\" for space):"));
   r.Add(nullptr, HBox({f.Label(82, "Before:"), f.TextSetting<ThemeKey::TitlePart2Lead>(), f.Label(81, "After:"),
@@ -596,8 +599,7 @@ void MainWindow::BuildFolderLabelsTab(Factories& f) {
     g->addWidget(f.Option(optSeparateFolder_, ex, "optSeparateFolder", 1,
                           "Tab (requires proper formatting in label files)",
                           " Insert a tab character between series and box/folder "));
-    Factories::Spin spaces = f.Spinner(13, 1, 20, 1, " Insert this many spaces between series and box/folder ",
-                                       " Insert this many spaces between series and box/folder ");
+    Factories::Spin spaces = f.SpinnerSetting<ThemeKey::FolderSpacesBetween>();
     auto* row = new QHBoxLayout;
     row->addWidget(f.Option(optSeparateFolder_, ex, "optSeparateFolder", 0,
                             "Blank spaces:", " Insert this many blank spaces between series and box/folder "));
@@ -611,8 +613,7 @@ void MainWindow::BuildFolderLabelsTab(Factories& f) {
     auto* l96 = f.Label(96, "Include no more than this many levels of hierarchy in the caption:");
     l96->setWordWrap(true);
     g->addWidget(l96, 0, 0, 1, 2);
-    Factories::Spin levels = f.Spinner(15, 1, 10, 1, " Insert this many spaces between series and box/folder ",
-                                       " Number of hierarchy levels to include in a folder caption ");
+    Factories::Spin levels = f.SpinnerSetting<ThemeKey::NoMoreThanThisManyLevels>();
     g->addLayout(levels.Row, 1, 0, 1, 2);
     g->addWidget(f.FlagSetting<ThemeKey::CaptionOmitSeries>(), 2, 0);
     g->addWidget(f.FlagSetting<ThemeKey::CaptionOmitSubseries>(), 2, 1);
@@ -654,18 +655,18 @@ void MainWindow::BuildFolderLabelsTab(Factories& f) {
     g->addLayout(s0.Row);
     s0.Text->setEnabled(false);
     label1_[6]->setEnabled(false);
-    Factories::Spin s2 = f.Spinner(2, 15, 15000, 4800, QString(), QString());
+    Factories::Spin s2 = f.SpinnerSetting<ThemeKey::FolderMaximumLineLength>();
     g->addWidget(f.Label(8, "Max line length:"));
     g->addLayout(s2.Row);
     s2.Text->setEnabled(false);
     label1_[8]->setEnabled(false);
-    Factories::Spin s4 = f.Spinner(4, 1, 100, 1, QString(), QString());
+    Factories::Spin s4 = f.SpinnerSetting<ThemeKey::VerticalSpace>();
     g->addWidget(f.Label(21, "Vertical space:"));
     g->addLayout(s4.Row);
-    Factories::Spin s7 = f.Spinner(7, 500, 1500, 1500, QString(), QString());
+    Factories::Spin s7 = f.SpinnerSetting<ThemeKey::BoxWindowSize>();
     g->addWidget(f.Label(18, "'Window' size:"));
     g->addLayout(s7.Row);
-    Factories::Spin s8 = f.Spinner(8, 1, 40, 1, QString(), QString());
+    Factories::Spin s8 = f.SpinnerSetting<ThemeKey::FolderLabelsPerPage>();
     g->addWidget(f.Label(42, "Labels per page:"));
     g->addLayout(s8.Row);
   }
@@ -719,8 +720,7 @@ void MainWindow::BuildBoxLabelsTab(Factories& f) {
     r.Grid->setContentsMargins(0, 0, 0, 0);
     r.Add(f.Label(64, "Label type:"),
           f.Combo(cmbLabelType_, "cmbLabelType", 1, " The prototype to use for box labels "));
-    Factories::Spin pages = f.Spinner(5, 1, 5, 1, " Highest number of pages allowed in a file of box labels ",
-                                      " Highest number of pages allowed in a file of box labels ");
+    Factories::Spin pages = f.SpinnerSetting<ThemeKey::BoxPagesPerFile>();
     r.Add(f.Label(22, "Maximum pages per file of labels:"), pages.Row);
     r.Add(nullptr,
           HBox({f.Command(9, "First page start at ...",
@@ -731,8 +731,7 @@ void MainWindow::BuildBoxLabelsTab(Factories& f) {
       auto* ex = f.Exclusive();
       g->addWidget(f.Option(optSeparateBox_, ex, "optSeparateBox", 1, "Tab (requires proper formatting in label files)",
                             " Insert a tab character between series and box/folder "));
-      Factories::Spin spaces = f.Spinner(14, 1, 20, 1, " Insert this many blank spaces between series and box/folder ",
-                                         " Insert this many blank spaces between series and box/folder ");
+      Factories::Spin spaces = f.SpinnerSetting<ThemeKey::BoxSpacesBetween>();
       auto* row = new QHBoxLayout;
       row->addWidget(f.Option(optSeparateBox_, ex, "optSeparateBox", 0,
                               "Blank spaces:", " Insert this many blank spaces between series and box/folder "));
@@ -767,10 +766,10 @@ void MainWindow::BuildBoxLabelsTab(Factories& f) {
                            "text lines in the box template files. The program needs to know this before it opens "
                            "the template file. The program does not change the font name or size when it "
                            "creates its output files."));
-      Factories::Spin s6 = f.Spinner(6, 15, 15000, 4800, QString(), QString());
+      Factories::Spin s6 = f.SpinnerSetting<ThemeKey::BoxMaximumLineLength>();
       g->addWidget(f.Label(19, "Max line length:"));
       g->addLayout(s6.Row);
-      Factories::Spin s9 = f.Spinner(9, 1, 20, 1, QString(), QString());
+      Factories::Spin s9 = f.SpinnerSetting<ThemeKey::BoxLabelsPerPage>();
       g->addWidget(f.Label(43, "Labels per page:"));
       g->addLayout(s9.Row);
       g->addWidget(f.Label(59, "Echo the collection name on this line:"));

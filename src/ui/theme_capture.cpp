@@ -331,7 +331,7 @@ void ThemeCapture::GeneralSettings() {
   };
   g.SeriesLabel = seriesCaption(0);
   g.SeriesLabelForBoxes = seriesCaption(1);
-  g.BoxLabelBlankSpace = static_cast<int16_t>(w.Value("updUpDown", 10));
+  g.BoxLabelBlankSpace = static_cast<int16_t>(w.Value(ThemeKey::BoxLabelBlankSpace));
   g.BoxNumberBlank = w.Checked(ThemeKey::BoxNumberBlank);
   g.FolderNumberBlank = w.Checked(ThemeKey::FolderNumberBlank);
   g.GrandchildNumberBlank = w.Checked(ThemeKey::GrandchildNumberBlank);
@@ -372,8 +372,8 @@ void ThemeCapture::GeneralSettings() {
   } else {
     g.CollectionEchoLine = StoredNumber(w.ListText("cmbGeneric", 0, echoPosition), 32) - 1;
   }
-  f.SpacesBetween = static_cast<int16_t>(w.Value("updUpDown", 13));
-  b.SpacesBetween = static_cast<int16_t>(w.Value("updUpDown", 14));
+  f.SpacesBetween = static_cast<int16_t>(w.Value(ThemeKey::FolderSpacesBetween));
+  b.SpacesBetween = static_cast<int16_t>(w.Value(ThemeKey::BoxSpacesBetween));
   g.FolderBlankProduceOnlyBoxLabel = w.Enabled("chkGeneric", 3) && w.Checked("chkGeneric", 3);
   g.TopContainerIsAFolderOption = w.Checked(ThemeKey::TopContainerIsAFolderOption);
   g.TopContainerIsAFolderList = marc.NormString(w.Text(ThemeKey::TopContainerIsAFolderList), true, "V");
@@ -432,14 +432,14 @@ void ThemeCapture::CaptionsFoldersAndNumbers() {
   if (g.DefaultGrandchildCaption.empty()) g.DefaultGrandchildCaption = "Item";
   g.PrototypeFolder = FolderText(w.Text(ThemeKey::PrototypeFolder));
   g.OutputFolder = FolderText(w.Text(ThemeKey::OutputFolder));
-  g.BoxLabelsFrom = static_cast<int16_t>(w.Value("updUpDown", 11));
-  g.BoxLabelsTo = static_cast<int16_t>(w.Value("updUpDown", 12));
-  f.PagesPerFile = static_cast<int16_t>(w.Value("updUpDown", 1));
-  f.MaximumLineLength = static_cast<int16_t>(w.Value("updUpDown", 2));
-  f.WindowSize = static_cast<int16_t>(w.Value("updUpDown", 3));
-  b.PagesPerFile = static_cast<int16_t>(w.Value("updUpDown", 5));
-  b.MaximumLineLength = static_cast<int16_t>(w.Value("updUpDown", 6));
-  b.WindowSize = static_cast<int16_t>(w.Value("updUpDown", 7));
+  g.BoxLabelsFrom = static_cast<int16_t>(w.Value(ThemeKey::BoxLabelsFrom));
+  g.BoxLabelsTo = static_cast<int16_t>(w.Value(ThemeKey::BoxLabelsTo));
+  f.PagesPerFile = static_cast<int16_t>(w.Value(ThemeKey::FolderPagesPerFile));
+  f.MaximumLineLength = static_cast<int16_t>(w.Value(ThemeKey::FolderMaximumLineLength));
+  f.WindowSize = static_cast<int16_t>(w.Value(ThemeKey::FolderWindowSize));
+  b.PagesPerFile = static_cast<int16_t>(w.Value(ThemeKey::BoxPagesPerFile));
+  b.MaximumLineLength = static_cast<int16_t>(w.Value(ThemeKey::BoxMaximumLineLength));
+  b.WindowSize = static_cast<int16_t>(w.Value(ThemeKey::BoxWindowSize));
   f.IncludeFolderLength = w.Checked(ThemeKey::IncludeFolderLength);
   b.ReviewBoxLabels = w.Checked(ThemeKey::ReviewBoxLabels);
   folderPrototype = w.FolderPrototype();
@@ -536,7 +536,8 @@ void ThemeCapture::StoreFolderLabels() {
   }
   file.Number(ThemeKey::DateRangeSeparator, f.DateRangeSeparator);
   file.Number(ThemeKey::TruncationOption, f.TruncationOption);
-  f.NoMoreThanThisManyLevels = w.Visible("Frame2", 1) ? w.Value("updUpDown", 15) : w.Max("updUpDown", 15);
+  f.NoMoreThanThisManyLevels =
+      w.Visible("Frame2", 1) ? w.Value(ThemeKey::NoMoreThanThisManyLevels) : w.Max(ThemeKey::NoMoreThanThisManyLevels);
   file.Number(ThemeKey::NoMoreThanThisManyLevels, f.NoMoreThanThisManyLevels);
   f.CaptionOmitSeries = w.Checked(ThemeKey::CaptionOmitSeries);
   f.CaptionOmitSubseries = w.Checked(ThemeKey::CaptionOmitSubseries);

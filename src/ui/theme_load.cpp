@@ -67,11 +67,25 @@ void SelectEqualEntry(ThemeWindow& w, std::string_view name, int index, std::str
   }
 }
 
-bool InRange(ThemeWindow& w, int index, int32_t v) {
-  return v >= w.Min("updUpDown", index) && v <= w.Max("updUpDown", index);
+// The spinner rules of the load. A setting's spinner takes a stored value
+// within its range, else the rule's fallback (SpinInRangeOr); from 1 to its
+// highest value, else the fallback (SpinUpToMaxOr); or the value brought into
+// 1 to its highest value (SpinClamped).
+void Spin(ThemeWindow& w, ThemeKey key, int32_t v) { w.SetValue(key, v); }
+
+bool InRange(ThemeWindow& w, ThemeKey key, int32_t v) { return v >= w.Min(key) && v <= w.Max(key); }
+
+void SpinInRangeOr(ThemeWindow& w, ThemeKey key, int32_t v, int32_t fallback) {
+  Spin(w, key, InRange(w, key, v) ? v : fallback);
 }
 
-void Spin(ThemeWindow& w, int index, int32_t v) { w.SetValue("updUpDown", index, v); }
+void SpinUpToMaxOr(ThemeWindow& w, ThemeKey key, int32_t v, int32_t fallback) {
+  Spin(w, key, v > 0 && v <= w.Max(key) ? v : fallback);
+}
+
+void SpinClamped(ThemeWindow& w, ThemeKey key, int32_t v) {
+  Spin(w, key, v <= 0 ? 1 : v > w.Max(key) ? w.Max(key) : v);
+}
 
 }  // namespace
 
@@ -170,7 +184,7 @@ int32_t ShowBehaviourAndName(ThemeState& state, ThemeWindow& w, const ThemeFileR
 // behaviour is left and the fields show their placeholders.
 void ShowCollectionTexts(ThemeState& state, ThemeWindow& w, const ThemeFileReader& r, int32_t behavior) {
   int32_t v = ReadThemeNumber(r, ThemeKey::BoxLabelBlankSpace);
-  Spin(w, 10, InRange(w, 10, v) ? v : 3);
+  SpinInRangeOr(w, ThemeKey::BoxLabelBlankSpace, v, 3);
   SetFlagRow(w, "chkBaseBold", 14, ReadThemeText(r, ThemeKey::BaseDataBold));
   SetFlagRow(w, "chkBaseItalic", 14, ReadThemeText(r, ThemeKey::BaseDataItalic));
   if (behavior == 2) {
@@ -261,10 +275,11 @@ void ShowFoldersAndBoxRange(ThemeWindow& w, const ThemeFileReader& r) {
   ShowAsStored(w, r, ThemeKey::OutputFolder);
   ShowAsStored(w, r, ThemeKey::TopContainerIsAFolderList);
   int32_t from = ReadThemeNumber(r, ThemeKey::BoxLabelsFrom);
-  Spin(w, 11, InRange(w, 11, from) ? from : w.Min("updUpDown", 11));
+  SpinInRangeOr(w, ThemeKey::BoxLabelsFrom, from, w.Min(ThemeKey::BoxLabelsFrom));
   int32_t to = ReadThemeNumber(r, ThemeKey::BoxLabelsTo);
-  Spin(w, 12, InRange(w, 12, to) ? to : w.Min("updUpDown", 12));
-  if (w.Value("updUpDown", 12) < w.Value("updUpDown", 11)) Spin(w, 12, w.Value("updUpDown", 11));
+  SpinInRangeOr(w, ThemeKey::BoxLabelsTo, to, w.Min(ThemeKey::BoxLabelsTo));
+  if (w.Value(ThemeKey::BoxLabelsTo) < w.Value(ThemeKey::BoxLabelsFrom))
+    Spin(w, ThemeKey::BoxLabelsTo, w.Value(ThemeKey::BoxLabelsFrom));
   std::string caption = ReadThemeText(r, ThemeKey::BoxLabelsOnlyCaption);
   w.SetText(ThemeKey::BoxLabelsOnlyCaption, caption == "Text1" ? std::string() : caption);
 }
@@ -316,7 +331,7 @@ void ShowGeneralFlags(ThemeWindow& w, const ThemeFileReader& r) {
 void ShowFolderLabels(ThemeWindow& w, const ThemeFileReader& r) {
   ChoosePrototype(w, 0, ReadThemeText(r, ThemeKey::FolderTemplateSelection));
   int32_t v = ReadThemeNumber(r, ThemeKey::NoMoreThanThisManyLevels);
-  Spin(w, 15, InRange(w, 15, v) ? v : 5);
+  SpinInRangeOr(w, ThemeKey::NoMoreThanThisManyLevels, v, 5);
   v = ReadThemeNumber(r, ThemeKey::DateRangeSeparator);
   const char* range = v == 1   ? "Hyphen"
                       : v == 2 ? "Space, hyphen, space"
@@ -334,22 +349,22 @@ void ShowFolderLabels(ThemeWindow& w, const ThemeFileReader& r) {
   ShowAsStored(w, r, ThemeKey::TitlePart2Follow);
   w.SetChecked("optTruncateCaption", ReadThemeNumber(r, ThemeKey::TruncationOption) != 0 ? 1 : 0, true);
   v = ReadThemeNumber(r, ThemeKey::FolderSpacesBetween);
-  Spin(w, 13, v <= 0 ? 1 : v > w.Max("updUpDown", 13) ? w.Max("updUpDown", 13) : v);
+  SpinClamped(w, ThemeKey::FolderSpacesBetween, v);
   v = ReadThemeNumber(r, ThemeKey::FolderPagesPerFile);
-  Spin(w, 1, v > 0 && v <= w.Max("updUpDown", 1) ? v : w.Max("updUpDown", 1));
+  SpinUpToMaxOr(w, ThemeKey::FolderPagesPerFile, v, w.Max(ThemeKey::FolderPagesPerFile));
   if (const LabelPrototype* p = w.FolderPrototype()) {
     v = ReadThemeNumber(r, ThemeKey::FolderMaximumLineLength, std::to_string(p->LineWidthDefault));
-    if (v < w.Min("updUpDown", 2)) {
-      Spin(w, 2, p->LineWidthDefault);
+    if (v < w.Min(ThemeKey::FolderMaximumLineLength)) {
+      Spin(w, ThemeKey::FolderMaximumLineLength, p->LineWidthDefault);
     } else {
-      if (v > w.Max("updUpDown", 2)) w.SetMax("updUpDown", 2, v);
-      Spin(w, 2, v);
+      if (v > w.Max(ThemeKey::FolderMaximumLineLength)) w.SetMax(ThemeKey::FolderMaximumLineLength, v);
+      Spin(w, ThemeKey::FolderMaximumLineLength, v);
     }
   }
   v = ReadThemeNumber(r, ThemeKey::FolderLabelsPerPage);
-  Spin(w, 8, v >= 1 && v <= w.Max("updUpDown", 8) ? v : 20);
+  SpinUpToMaxOr(w, ThemeKey::FolderLabelsPerPage, v, 20);
   v = ReadThemeNumber(r, ThemeKey::FolderWindowSize);
-  Spin(w, 3, InRange(w, 3, v) ? v : 1000);
+  SpinInRangeOr(w, ThemeKey::FolderWindowSize, v, 1000);
   ShowAsStored(w, r, ThemeKey::IncludeFolderLength);
   ShowAsStored(w, r, ThemeKey::CaptionOmitSeries);
   ShowAsStored(w, r, ThemeKey::CaptionOmitSubseries);
@@ -370,10 +385,10 @@ void ShowBoxLabels(ThemeState& state, ThemeWindow& w, const ThemeFileReader& r, 
   bx.WarningLineCondition = static_cast<int16_t>(ReadThemeNumber(r, ThemeKey::WarningLineCondition));
   w.SetChecked("optSeparateBox", ReadThemeNumber(r, ThemeKey::SpaceBetweenOptionBox) == 1 ? 1 : 0, true);
   int32_t v = ReadThemeNumber(r, ThemeKey::BoxSpacesBetween);
-  Spin(w, 14, v <= 0 ? 1 : v > w.Max("updUpDown", 14) ? w.Max("updUpDown", 14) : v);
+  SpinClamped(w, ThemeKey::BoxSpacesBetween, v);
   if (const LabelPrototype* p = w.BoxPrototype()) {
     v = ReadThemeNumber(r, ThemeKey::BoxMaximumLineLength, std::to_string(p->LineWidthDefault));
-    Spin(w, 6, InRange(w, 6, v) ? v : p->LineWidthDefault);
+    SpinInRangeOr(w, ThemeKey::BoxMaximumLineLength, v, p->LineWidthDefault);
   }
   std::string bold = ReadThemeText(r, ThemeKey::BoxLabelBold);
   bool collectionMarker = false;
@@ -389,13 +404,13 @@ void ShowBoxLabels(ThemeState& state, ThemeWindow& w, const ThemeFileReader& r, 
   bx.WarningColor = w.ForeColor("txtBoxLabel", 14);
   SetFlagRow(w, "chkItalic", 15, ReadThemeText(r, ThemeKey::BoxLabelItalic));
   v = ReadThemeNumber(r, ThemeKey::BoxLabelsPerPage);
-  Spin(w, 9, v >= 1 && v <= w.Max("updUpDown", 9) ? v : 20);
+  SpinUpToMaxOr(w, ThemeKey::BoxLabelsPerPage, v, 20);
   v = ReadThemeNumber(r, ThemeKey::VerticalSpace);
-  Spin(w, 4, v > 0 && v <= w.Max("updUpDown", 4) ? v : 30);
+  SpinUpToMaxOr(w, ThemeKey::VerticalSpace, v, 30);
   v = ReadThemeNumber(r, ThemeKey::BoxPagesPerFile);
-  Spin(w, 5, v > 0 && v <= w.Max("updUpDown", 5) ? v : w.Max("updUpDown", 5));
+  SpinUpToMaxOr(w, ThemeKey::BoxPagesPerFile, v, w.Max(ThemeKey::BoxPagesPerFile));
   v = ReadThemeNumber(r, ThemeKey::BoxWindowSize);
-  Spin(w, 7, InRange(w, 7, v) ? v : 1000);
+  SpinInRangeOr(w, ThemeKey::BoxWindowSize, v, 1000);
   ChoosePrototype(w, 1, ReadThemeText(r, ThemeKey::BoxTemplateSelection));
 }
 

@@ -47,6 +47,12 @@ class ThemeWindow {
   bool Checked(ThemeKey key) const { return Checked(ThemeKeyOf(key).Control, ThemeKeyOf(key).Index); }
   void SetChecked(ThemeKey key, bool checked) { SetChecked(ThemeKeyOf(key).Control, ThemeKeyOf(key).Index, checked); }
   bool Enabled(ThemeKey key) const { return Enabled(ThemeKeyOf(key).Control, ThemeKeyOf(key).Index); }
+  // The spinner that holds a number setting (a THEME_SPINNER row).
+  int32_t Value(ThemeKey key) const { return Value("updUpDown", ThemeKeyOf(key).Spinner.Index); }
+  bool SetValue(ThemeKey key, int32_t value) { return SetValue("updUpDown", ThemeKeyOf(key).Spinner.Index, value); }
+  int32_t Min(ThemeKey key) const { return Min("updUpDown", ThemeKeyOf(key).Spinner.Index); }
+  int32_t Max(ThemeKey key) const { return Max("updUpDown", ThemeKeyOf(key).Spinner.Index); }
+  void SetMax(ThemeKey key, int32_t max) { SetMax("updUpDown", ThemeKeyOf(key).Spinner.Index, max); }
 
   // Combo boxes and list boxes: entries and the selected entry (-1 none).
   virtual int32_t ListCount(std::string_view name, int index) const = 0;
@@ -109,9 +115,14 @@ class MemoryThemeWindow : public ThemeWindow {
   // The settings' controls by key, as ThemeWindow reaches them.
   using ThemeWindow::Checked;
   using ThemeWindow::Enabled;
+  using ThemeWindow::Max;
+  using ThemeWindow::Min;
   using ThemeWindow::SetChecked;
+  using ThemeWindow::SetMax;
   using ThemeWindow::SetText;
+  using ThemeWindow::SetValue;
   using ThemeWindow::Text;
+  using ThemeWindow::Value;
 
   std::string Text(std::string_view name, int index) const override;
   void SetText(std::string_view name, int index, std::string_view text) override;

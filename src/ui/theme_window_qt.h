@@ -24,9 +24,14 @@ class QtThemeWindow : public ThemeWindow {
   // The settings' controls by key, as ThemeWindow reaches them.
   using ThemeWindow::Checked;
   using ThemeWindow::Enabled;
+  using ThemeWindow::Max;
+  using ThemeWindow::Min;
   using ThemeWindow::SetChecked;
+  using ThemeWindow::SetMax;
   using ThemeWindow::SetText;
+  using ThemeWindow::SetValue;
   using ThemeWindow::Text;
+  using ThemeWindow::Value;
 
   std::string Text(std::string_view name, int index) const override;
   void SetText(std::string_view name, int index, std::string_view text) override;

@@ -151,6 +151,26 @@ class MainWindowTest : public QObject {
       QCOMPARE(u->Max(), s.Max);
       QCOMPARE(u->Value(), s.Value);
     }
+    // Every spinner the key table names holds its key: its range and value
+    // at design, its locked text box showing the value, and the two tips.
+    qsizetype spinners = static_cast<qsizetype>(std::size(kSpinners));
+    for (const ThemeKeyRow& k : ThemeKeys()) {
+      const ThemeSpinner& s = k.Spinner;
+      if (s.Index < 0) continue;
+      ++spinners;
+      QCOMPARE(k.Kind, ThemeKeyKind::Number);
+      UpDown* u = w.findChild<UpDown*>(QString("updUpDown_%1").arg(s.Index));
+      QLineEdit* t = w.findChild<QLineEdit*>(QString("txtUpDown_%1").arg(s.Index));
+      QVERIFY2(u && t, k.Key);
+      QCOMPARE(u->Min(), s.Min);
+      QCOMPARE(u->Max(), s.Max);
+      QCOMPARE(u->Value(), s.Value);
+      QCOMPARE(t->text(), QString::number(s.Value));
+      QVERIFY(t->isReadOnly());
+      QCOMPARE(t->toolTip(), s.TextTip ? QString::fromUtf8(s.TextTip) : QString());
+      QCOMPARE(u->toolTip(), s.SpinTip ? QString::fromUtf8(s.SpinTip) : QString());
+    }
+    QCOMPARE(w.findChildren<UpDown*>().size(), spinners);  // no spinner left unchecked
     // Text boxes carry their design text; combo boxes hold nothing yet.
     QCOMPARE(w.txtGeneric(9)->text(), QString("Text1"));
     QVERIFY(w.txtGeneric(2)->isReadOnly());
