@@ -1,6 +1,7 @@
 // The theme key table against the capture and the load: a saved theme holds
 // exactly the table's keys, each in its section and in the table's order,
-// and every key the table ties to a control is shown there by the load.
+// and every key the table ties to a control or a spinner is shown there by
+// the load.
 #include "ui/theme_keys.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,25 @@ TEST(ThemeKeys, TheLoadShowsEachKeyInItsControl) {
       EXPECT_EQ(bench.Window.Checked(k.Control, k.Index), StoredFlag(value));
     else
       EXPECT_EQ(bench.Window.Text(k.Control, k.Index), value);
+  }
+}
+
+// Every key a spinner holds: a file holding a value of its own within the
+// spinner's range for that key alone sets the spinner to it (the maximum
+// line lengths follow a rule of the chosen prototype instead).
+TEST(ThemeKeys, TheLoadSetsEachSpinnerOfTheTable) {
+  for (const ThemeKeyRow& k : ThemeKeys()) {
+    if (!HeldBySpinner(k.Id) || k.Id == ThemeKey::FolderMaximumLineLength || k.Id == ThemeKey::BoxMaximumLineLength)
+      continue;
+    SCOPED_TRACE(k.Key);
+    SettingsFolderScope settings;
+    const int32_t value = k.Spinner.Min + 1 <= k.Spinner.Max ? k.Spinner.Min + 1 : k.Spinner.Min;
+    std::string file = std::string("[") + k.Section + "]\n" + k.Key + "=" + std::to_string(value) + "\n";
+    ASSERT_TRUE(AtomicWriteFile(settings.Path() / "Vellory.AAA0001.INI", file, kPrivateFileMode, nullptr));
+    ClearIniCache();
+    ThemeBench bench;
+    LoadTheme(bench.State, bench.Window, "Vellory.AAA0001.INI", false);
+    EXPECT_EQ(bench.Window.Value(k.Id), value);
   }
 }
 
