@@ -336,6 +336,9 @@ class AsAssistant {
   const std::string& PrefetchedResourceID() const;
   // True when the object belongs to the prefetched resource.
   bool Prefetched(const std::string& sObjectID) const;
+  // The container-pass entries of the prefetched objects (0 without a
+  // prefetch): as many label rows as the walk can make from them.
+  int64_t PrefetchedInstanceCount() const;
 
   // ----- Dump folder and record addresses (as_assistant_dump.cpp) ---------
   const std::string& StaffInterfaceBaseUrl() const { return staffInterfaceBaseUrl_; }

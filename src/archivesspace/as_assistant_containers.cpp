@@ -113,20 +113,39 @@ int32_t AsAssistant::TopContainerListObjects(const std::string& sTopContainerID)
     r.ChildIndicator = indicator;
     r.SortKey = TypeAndIndicatorKey(r.ChildTypeName, r.ChildIndicator);
   };
-  const std::vector<PrefetchedContainerLink>* links = nullptr;
+  // The prefetched things of the container, as their rows came.
+  struct Thing {
+    std::string_view ArchivalObjectID, ResourceID, ChildTypeID, ChildIndicator;
+  };
+  std::vector<Thing> things;
+  bool prefetched = false;
   if (prefetch_) {
-    auto it = prefetch_->ContainerLinks.find(sTopContainerID);
-    if (it != prefetch_->ContainerLinks.end()) links = &it->second;
+    const int64_t tc = AsIdNumber(sTopContainerID);
+    auto range = std::equal_range(prefetch_->ContainerLinks.begin(), prefetch_->ContainerLinks.end(),
+                                  Prefetch::ContainerLink{tc, 0},
+                                  [](const Prefetch::ContainerLink& a, const Prefetch::ContainerLink& b) {
+                                    return a.TopContainer < b.TopContainer;
+                                  });
+    prefetched = tc >= 0 && range.first != range.second;
+    for (auto it = range.first; prefetched && it != range.second; ++it) {
+      PackedTexts::Reader r(prefetch_->Texts, it->Fields);
+      Thing t;
+      t.ArchivalObjectID = r.Next();
+      t.ResourceID = r.Next();
+      t.ChildTypeID = r.Next();
+      t.ChildIndicator = r.Next();
+      things.push_back(t);
+    }
   }
-  if (links) {
-    std::unordered_set<std::string> seen;
-    for (const PrefetchedContainerLink& l : *links)
+  if (prefetched) {
+    std::unordered_set<std::string_view> seen;
+    for (const Thing& l : things)
       if (!l.ArchivalObjectID.empty() && seen.insert(l.ArchivalObjectID).second)
-        add(true, l.ArchivalObjectID, l.ChildTypeID, l.ChildIndicator);
+        add(true, std::string(l.ArchivalObjectID), std::string(l.ChildTypeID), std::string(l.ChildIndicator));
     seen.clear();
-    for (const PrefetchedContainerLink& l : *links)
+    for (const Thing& l : things)
       if (!l.ResourceID.empty() && seen.insert(l.ResourceID).second)
-        add(false, l.ResourceID, l.ChildTypeID, l.ChildIndicator);
+        add(false, std::string(l.ResourceID), std::string(l.ChildTypeID), std::string(l.ChildIndicator));
   } else {
     for (bool object : {true, false}) {
       const std::string thing = object ? "archival_object" : "resource";

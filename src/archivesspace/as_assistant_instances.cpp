@@ -21,14 +21,13 @@ const char* KeyColumn(AsListOwner owner) {
 
 void AsAssistant::FetchInstances(AsListOwner owner, const std::string& key_value, IndexedList<InstanceRecord>& list) {
   list.Clear();
-  if (owner == AsListOwner::Object && prefetch_ && prefetch_->Objects.count(key_value)) {
-    if (!skipInstances_) {
-      auto it = prefetch_->Instances.find(key_value);
-      if (it != prefetch_->Instances.end())
-        for (const InstanceRecord& r : it->second) list.Append() = r;
-    }
+  const Prefetch::Object* prefetched = owner == AsListOwner::Object && prefetch_ ? prefetch_->Find(key_value) : nullptr;
+  if (prefetched != nullptr) {
+    if (!skipInstances_)
+      for (uint32_t k = prefetched->FirstInstance; k < prefetched->FirstInstance + prefetched->InstanceCount; ++k)
+        list.Append() = prefetch_->InstanceOf(prefetch_->Instances[k]);
     if (!skipDigitalObjects_) {
-      auto it = prefetch_->DigitalInstances.find(key_value);
+      auto it = prefetch_->DigitalInstances.find(static_cast<uint32_t>(prefetched - prefetch_->Objects.data()));
       if (it != prefetch_->DigitalInstances.end())
         for (const InstanceRecord& r : it->second) list.Append() = r;
     }

@@ -8,35 +8,78 @@
 #include <vector>
 
 #include "archivesspace/as_assistant.h"
+#include "archivesspace/packed_texts.h"
 #include "platform/ascii.h"
 
 namespace vellory {
 
-// One link of a top container to a thing in it, as the prefetch reads it.
-struct PrefetchedContainerLink {
-  std::string ArchivalObjectID;  // "" for a resource-level instance
-  std::string ResourceID;        // "" for an object-level instance
-  std::string ChildTypeID;
-  std::string ChildIndicator;
-};
-
+// The prefetched resource. Its texts live in one PackedTexts store, a few
+// octets beside each; a record names its texts by one position there and
+// the lists are plain arrays, so an object costs about its texts and some
+// forty octets, whatever its number of fields. Ids are kept as numbers: an
+// id the database gives is a number's decimal digits, and a text that is
+// not one in that form was never given by it.
 struct AsAssistant::Prefetch {
   std::string ResourceID;
-  // Object rows by id.
-  std::unordered_map<std::string, ObjectFields> Objects;
-  // Child ids by parent id, in the order of their position ("" holds the
-  // objects at the top of the tree).
-  std::unordered_map<std::string, std::vector<std::string>> Children;
-  // Container-pass entries by object id, locations filled.
-  std::unordered_map<std::string, std::vector<InstanceRecord>> Instances;
-  // Digital-object-pass entries by object id (instances with at least one
-  // digital object).
-  std::unordered_map<std::string, std::vector<InstanceRecord>> DigitalInstances;
-  // Things in each top container the resource uses, in link order.
-  std::unordered_map<std::string, std::vector<PrefetchedContainerLink>> ContainerLinks;
+  PackedTexts Texts;
+
+  // An object row: its 19 columns (kAsObjectColumns, the title decoded) at
+  // Fields; its children (ChildList[FirstChild ...]) and its container-pass
+  // instances (Instances[FirstInstance ...]).
+  struct Object {
+    int64_t Id = 0;
+    uint64_t Fields = 0;
+    uint32_t FirstChild = 0, ChildCount = 0;
+    uint32_t FirstInstance = 0, InstanceCount = 0;
+  };
+  // By id.
+  std::vector<Object> Objects;
+  // Object indexes: the children of each object, in the order of their
+  // position, one parent after another; the objects at the top of the tree
+  // are at TopFirst.
+  std::vector<uint32_t> ChildList;
+  uint32_t TopFirst = 0, TopCount = 0;
+
+  // A top container the resource's instances use: indicator, type id,
+  // barcode, id, location id, location name and its sorting form.
+  std::vector<uint64_t> Containers;
+  // A container-pass entry: instance type id, child type id and indicator,
+  // grandchild type id and indicator at Fields, its top container by index.
+  struct Instance {
+    uint32_t Object = 0;
+    uint32_t Container = 0;
+    uint64_t Fields = 0;
+  };
+  // Grouped by object, each object's in row order.
+  std::vector<Instance> Instances;
+  // Digital-object-pass entries by object index (instances with at least
+  // one digital object; few objects have them).
+  std::unordered_map<uint32_t, std::vector<InstanceRecord>> DigitalInstances;
+
+  // A thing in a top container the resource uses: archival object id (""
+  // for a resource-level instance), resource id ("" for an object-level
+  // one), child type id and indicator at Fields.
+  struct ContainerLink {
+    int64_t TopContainer = 0;
+    uint64_t Fields = 0;
+  };
+  // By top container, each container's in link order.
+  std::vector<ContainerLink> ContainerLinks;
+
   // Queries the prefetch ran.
   int64_t Queries = 0;
+
+  // The object of an id; nullptr for an id not in the resource.
+  const Object* Find(std::string_view id) const;
+  // The container-pass entry's fields, its top container's filled in.
+  InstanceRecord InstanceOf(const Instance& in) const;
+  // The object's 19 fields.
+  void ReadObject(const Object& o, ObjectFields& out) const;
 };
+
+// The number of a database id in its decimal form ("0" or digits without a
+// leading zero, at most 18 of them); -1 for any other text.
+int64_t AsIdNumber(std::string_view s);
 
 // The 19 columns of an object row, in the order ReadObjectRow reads them.
 extern const char kAsObjectColumns[];

@@ -23,11 +23,11 @@ namespace {
 // The top containers the resource's objects use, as a derived table C: the
 // server makes it from the resource's objects and the statements below start
 // from it, rather than from every top container or link of the database.
-#define RESOURCE_CONTAINERS                                                       \
-  "(SELECT DISTINCT L2.top_container_id FROM archival_object A2 "                 \
-  "STRAIGHT_JOIN instance I2 ON I2.archival_object_id = A2.id "                   \
-  "STRAIGHT_JOIN sub_container S2 ON S2.instance_id = I2.id "                     \
-  "STRAIGHT_JOIN top_container_link_rlshp L2 ON L2.sub_container_id = S2.id "     \
+#define RESOURCE_CONTAINERS                                                   \
+  "(SELECT DISTINCT L2.top_container_id FROM archival_object A2 "             \
+  "STRAIGHT_JOIN instance I2 ON I2.archival_object_id = A2.id "               \
+  "STRAIGHT_JOIN sub_container S2 ON S2.instance_id = I2.id "                 \
+  "STRAIGHT_JOIN top_container_link_rlshp L2 ON L2.sub_container_id = S2.id " \
   "WHERE A2.root_record_id = ?) C "
 
 enum PrefetchStep { kObjects, kHousedAt, kContainers, kDigitalObjects, kContainerLinks };
@@ -62,11 +62,70 @@ const std::vector<AsPrefetchStatement>& AsPrefetchStatements() {
        "JOIN digital_object T4 ON T4.id = T3.digital_object_id WHERE A.root_record_id = ? ORDER BY I.id, T3.id"},
       {"container links",
        "SELECT STRAIGHT_JOIN L.top_container_id, I.archival_object_id, I.resource_id, S.type_2_id, S.indicator_2 "
-       "FROM " RESOURCE_CONTAINERS
-       "JOIN top_container_link_rlshp L ON L.top_container_id = C.top_container_id "
+       "FROM " RESOURCE_CONTAINERS "JOIN top_container_link_rlshp L ON L.top_container_id = C.top_container_id "
        "JOIN sub_container S ON S.id = L.sub_container_id JOIN instance I ON I.id = S.instance_id ORDER BY L.id"},
   };
   return statements;
+}
+
+int64_t AsIdNumber(std::string_view s) {
+  if (s.empty() || s.size() > 18 || (s[0] == '0' && s.size() > 1)) return -1;
+  int64_t n = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+const AsAssistant::Prefetch::Object* AsAssistant::Prefetch::Find(std::string_view id) const {
+  const int64_t n = AsIdNumber(id);
+  if (n < 0) return nullptr;
+  auto it = std::lower_bound(Objects.begin(), Objects.end(), n, [](const Object& o, int64_t v) { return o.Id < v; });
+  return it != Objects.end() && it->Id == n ? &*it : nullptr;
+}
+
+void AsAssistant::Prefetch::ReadObject(const Object& o, ObjectFields& out) const {
+  PackedTexts::Reader r(Texts, o.Fields);
+  auto next = [&r](std::string& field) { field.assign(r.Next()); };
+  next(out.ComponentID);
+  next(out.CreateTime);
+  next(out.CreatedBy);
+  next(out.DisplayString);
+  next(out.LastModifiedBy);
+  next(out.LevelID);
+  next(out.OtherLevel);
+  next(out.ParentID);
+  next(out.ParentName);
+  next(out.Position);
+  out.Publish = r.Next() == "1";
+  next(out.RefID);
+  next(out.RepositoryProcessingNote);
+  next(out.RestrictionsApply);
+  next(out.RootRecordID);
+  next(out.Suppressed);
+  next(out.SystemMTime);
+  next(out.Title);
+  next(out.UserMTime);
+}
+
+InstanceRecord AsAssistant::Prefetch::InstanceOf(const Instance& in) const {
+  InstanceRecord r;
+  PackedTexts::Reader f(Texts, in.Fields);
+  r.InstanceTypeID = f.Next();
+  r.ChildTypeID = f.Next();
+  r.ChildIndicator = f.Next();
+  r.GrandchildTypeID = f.Next();
+  r.GrandchildIndicator = f.Next();
+  PackedTexts::Reader c(Texts, Containers[in.Container]);
+  r.TopContainerIndicator = c.Next();
+  r.TopContainerTypeID = c.Next();
+  r.TopContainerBarcode = c.Next();
+  r.TopContainerID = c.Next();
+  r.LocationID = c.Next();
+  r.LocationName = c.Next();
+  r.LocationNameSort = c.Next();
+  return r;
 }
 
 const std::string& AsAssistant::PrefetchedResourceID() const {
@@ -75,7 +134,11 @@ const std::string& AsAssistant::PrefetchedResourceID() const {
 }
 
 bool AsAssistant::Prefetched(const std::string& sObjectID) const {
-  return prefetch_ && prefetch_->Objects.count(sObjectID) > 0;
+  return prefetch_ && prefetch_->Find(sObjectID) != nullptr;
+}
+
+int64_t AsAssistant::PrefetchedInstanceCount() const {
+  return prefetch_ ? static_cast<int64_t>(prefetch_->Instances.size()) : 0;
 }
 
 void AsAssistant::ForgetPrefetch() {
@@ -90,32 +153,96 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
   p->ResourceID = sResourceID;
   const int64_t before = reader_->SqlStatementsSubmitted();
   int64_t& set = prefetchRs_;
-
-  // The objects.
   const std::vector<AsPrefetchStatement>& sql = AsPrefetchStatements();
-  struct ChildRef {
-    int64_t Position;
-    std::string Id;
+  PackedTexts& texts = p->Texts;
+  // Each statement's rows are released as soon as they are read, so that
+  // the driver's copy of one never stays beside the next.
+  auto release = [&] {
+    if (set > 0) reader_->ReleaseResultSet(set);
   };
-  std::unordered_map<std::string, std::vector<ChildRef>> children;
+
+  // The objects, each stored as its row arrives; its parent and position
+  // are kept aside until every object has its place.
+  struct Placing {
+    int64_t Parent;  // -1: at the top of the tree; -2: a parent that cannot be in the resource
+    int64_t Position;
+  };
+  std::vector<Placing> placing;
   ForEachRow(set, sql[kObjects].Sql, {sResourceID}, [&](int64_t) {
-    ObjectFields o;
-    ReadObjectRow(set, 2, o);
-    o.ID = Col(set, 1);
-    children[o.ParentID].push_back(ChildRef{PositionValue(o.Position), o.ID});
-    std::string id = o.ID;
-    p->Objects.emplace(std::move(id), std::move(o));
+    const std::string id = Col(set, 1);
+    const int64_t number = AsIdNumber(id);
+    std::string c[20];
+    for (int k = 1; k <= 19; ++k) c[k] = Col(set, k + 1);
+    c[18] = HexToText(c[18]);
+    if (number < 0) return;  // not an id the database gives: no caller could name it
+    Prefetch::Object o;
+    o.Id = number;
+    o.Fields = texts.Add({c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11], c[12], c[13], c[14],
+                          c[15], c[16], c[17], c[18], c[19]});
+    p->Objects.push_back(o);
+    placing.push_back(
+        Placing{c[8].empty() ? -1 : (AsIdNumber(c[8]) < 0 ? -2 : AsIdNumber(c[8])), PositionValue(c[10])});
   });
-  for (auto& [parent, refs] : children) {
-    // As ORDER BY position; equal positions keep the order of the ids.
-    std::stable_sort(refs.begin(), refs.end(), [](const ChildRef& a, const ChildRef& b) {
-      return a.Position != b.Position ? a.Position < b.Position
-                                      : (a.Id.size() != b.Id.size() ? a.Id.size() < b.Id.size() : a.Id < b.Id);
-    });
-    std::vector<std::string>& ids = p->Children[parent];
-    ids.reserve(refs.size());
-    for (ChildRef& r : refs) ids.push_back(std::move(r.Id));
+  release();
+  {
+    // By id, the placings following their objects.
+    std::vector<uint32_t> order(p->Objects.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return p->Objects[a].Id < p->Objects[b].Id; });
+    std::vector<Prefetch::Object> objects;
+    objects.reserve(order.size());
+    std::vector<Placing> placed;
+    placed.reserve(order.size());
+    for (uint32_t i : order) {
+      objects.push_back(p->Objects[i]);
+      placed.push_back(placing[i]);
+    }
+    p->Objects.swap(objects);
+    placing.swap(placed);
   }
+  {
+    // Children by parent (the top of the tree first), each parent's in the
+    // order of their position, equal positions in the order of their ids.
+    constexpr uint32_t kTop = UINT32_MAX;
+    struct Child {
+      uint32_t Parent;
+      int64_t Position;
+      uint32_t Index;  // objects are by id, so the index orders by id too
+    };
+    std::vector<Child> children;
+    children.reserve(p->Objects.size());
+    for (uint32_t i = 0; i < p->Objects.size(); ++i) {
+      const Placing& pl = placing[i];
+      uint32_t parent = kTop;
+      if (pl.Parent == -2) continue;
+      if (pl.Parent >= 0) {
+        const Prefetch::Object* up = p->Find(std::to_string(pl.Parent));
+        if (up == nullptr) continue;  // a parent outside the resource: never listed from here
+        parent = static_cast<uint32_t>(up - p->Objects.data());
+      }
+      children.push_back(Child{parent, pl.Position, i});
+    }
+    std::vector<Placing>().swap(placing);
+    std::sort(children.begin(), children.end(), [](const Child& a, const Child& b) {
+      if (a.Parent != b.Parent) return a.Parent == kTop || (b.Parent != kTop && a.Parent < b.Parent);
+      return a.Position != b.Position ? a.Position < b.Position : a.Index < b.Index;
+    });
+    p->ChildList.reserve(children.size());
+    for (const Child& c : children) {
+      const uint32_t at = static_cast<uint32_t>(p->ChildList.size());
+      if (c.Parent == kTop) {
+        if (p->TopCount++ == 0) p->TopFirst = at;
+      } else {
+        Prefetch::Object& up = p->Objects[c.Parent];
+        if (up.ChildCount++ == 0) up.FirstChild = at;
+      }
+      p->ChildList.push_back(c.Index);
+    }
+  }
+  auto objectIndex = [&p](const std::string& id) -> int64_t {
+    const Prefetch::Object* o = p->Find(id);
+    return o == nullptr ? -1 : o - p->Objects.data();
+  };
 
   // The locations of the top containers the resource uses, through the
   // housed-at cache (the first housed-at row of each container) and the
@@ -133,32 +260,52 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
                locationCache_.Add(id, display + "\t" + sort);
              },
              {.Yield = false});
+  release();
   for (auto& [tc, location] : housed) housedAtCache_[tc] = location;
+  std::unordered_map<std::string, std::string>().swap(housed);
 
-  // The container pass of every object.
+  // The container pass of every object: the top container's texts, its
+  // location found once, stored once per container.
+  std::unordered_map<std::string, uint32_t> containerIndex;
   ForEachRow(set, sql[kContainers].Sql, {sResourceID}, [&](int64_t) {
-    InstanceRecord r;
-    r.InstanceTypeID = Col(set, 2);
-    r.ChildTypeID = Col(set, 3);
-    r.ChildIndicator = Col(set, 4);
-    r.GrandchildTypeID = Col(set, 5);
-    r.GrandchildIndicator = Col(set, 6);
-    r.TopContainerIndicator = Col(set, 7);
-    r.TopContainerTypeID = Col(set, 8);
-    r.TopContainerBarcode = Col(set, 9);
-    r.TopContainerID = Col(set, 10);
-    // Every housed-at row of the resource's top containers was read above:
-    // a container without one has no location, and costs no query.
-    housedAtCache_.emplace(r.TopContainerID, std::string());
-    FillLocation(r);
-    p->Instances[Col(set, 1)].push_back(std::move(r));
+    const int64_t object = objectIndex(Col(set, 1));
+    if (object < 0) return;
+    std::string tc = Col(set, 10);
+    auto [it, added] = containerIndex.emplace(tc, static_cast<uint32_t>(p->Containers.size()));
+    if (added) {
+      InstanceRecord r;
+      r.TopContainerIndicator = Col(set, 7);
+      r.TopContainerTypeID = Col(set, 8);
+      r.TopContainerBarcode = Col(set, 9);
+      r.TopContainerID = tc;
+      // Every housed-at row of the resource's top containers was read above:
+      // a container without one has no location, and costs no query.
+      housedAtCache_.emplace(r.TopContainerID, std::string());
+      FillLocation(r);
+      p->Containers.push_back(texts.Add({r.TopContainerIndicator, r.TopContainerTypeID, r.TopContainerBarcode,
+                                         r.TopContainerID, r.LocationID, r.LocationName, r.LocationNameSort}));
+    }
+    Prefetch::Instance in;
+    in.Object = static_cast<uint32_t>(object);
+    in.Container = it->second;
+    in.Fields = texts.Add({Col(set, 2), Col(set, 3), Col(set, 4), Col(set, 5), Col(set, 6)});
+    p->Instances.push_back(in);
   });
+  release();
+  std::stable_sort(p->Instances.begin(), p->Instances.end(),
+                   [](const Prefetch::Instance& a, const Prefetch::Instance& b) { return a.Object < b.Object; });
+  for (uint32_t i = 0; i < p->Instances.size(); ++i) {
+    Prefetch::Object& o = p->Objects[p->Instances[i].Object];
+    if (o.InstanceCount++ == 0) o.FirstInstance = i;
+  }
 
   // The digital objects of every object's instances.
   std::string last_instance;
   ForEachRow(set, sql[kDigitalObjects].Sql, {sResourceID},
              [&](int64_t) {
-               std::vector<InstanceRecord>& list = p->DigitalInstances[Col(set, 1)];
+               const int64_t object = objectIndex(Col(set, 1));
+               if (object < 0) return;
+               std::vector<InstanceRecord>& list = p->DigitalInstances[static_cast<uint32_t>(object)];
                std::string instance = Col(set, 2);
                if (list.empty() || instance != last_instance) list.emplace_back();
                last_instance = instance;
@@ -169,19 +316,23 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
                d.TextualIdentifier = Col(set, 6);
              },
              {.Yield = false});
+  release();
 
   // Everything in the top containers the resource uses (objects of other
   // resources and resource-level instances included).
   ForEachRow(set, sql[kContainerLinks].Sql, {sResourceID},
              [&](int64_t) {
-               PrefetchedContainerLink l;
-               l.ArchivalObjectID = Col(set, 2);
-               l.ResourceID = Col(set, 3);
-               l.ChildTypeID = Col(set, 4);
-               l.ChildIndicator = Col(set, 5);
-               p->ContainerLinks[Col(set, 1)].push_back(std::move(l));
+               const int64_t tc = AsIdNumber(Col(set, 1));
+               if (tc < 0) return;
+               p->ContainerLinks.push_back(
+                   Prefetch::ContainerLink{tc, texts.Add({Col(set, 2), Col(set, 3), Col(set, 4), Col(set, 5)})});
              },
              {.Yield = false});
+  release();
+  std::stable_sort(p->ContainerLinks.begin(), p->ContainerLinks.end(),
+                   [](const Prefetch::ContainerLink& a, const Prefetch::ContainerLink& b) {
+                     return a.TopContainer < b.TopContainer;
+                   });
 
   // The enumeration values, all at once, unless already read.
   if (!enumerationsLoaded_) LoadEnumerations();

@@ -108,9 +108,8 @@ bool AsAssistant::DescribeObject(const std::string& sObjectID) {
   ObjectFields o;
   bool from_prefetch = false;
   if (prefetch_) {
-    auto it = prefetch_->Objects.find(sObjectID);
-    if (it != prefetch_->Objects.end()) {
-      o = it->second;
+    if (const Prefetch::Object* found = prefetch_->Find(sObjectID)) {
+      prefetch_->ReadObject(*found, o);
       from_prefetch = true;
     }
   }
@@ -133,10 +132,12 @@ bool AsAssistant::DescribeObject(const std::string& sObjectID) {
 bool AsAssistant::ListChildren(const std::string& sParentID, bool bTopLevel) {
   if (!EnsureConnected()) return true;
   children_.Clear();
-  if (prefetch_ && (bTopLevel ? prefetch_->ResourceID == sParentID : prefetch_->Objects.count(sParentID) > 0)) {
-    auto it = prefetch_->Children.find(bTopLevel ? std::string() : sParentID);
-    if (it != prefetch_->Children.end())
-      for (const std::string& id : it->second) children_.Append() = id;
+  const Prefetch::Object* parent = prefetch_ && !bTopLevel ? prefetch_->Find(sParentID) : nullptr;
+  if (prefetch_ && (bTopLevel ? prefetch_->ResourceID == sParentID : parent != nullptr)) {
+    const uint32_t first = parent ? parent->FirstChild : prefetch_->TopFirst;
+    const uint32_t count = parent ? parent->ChildCount : prefetch_->TopCount;
+    for (uint32_t k = first; k < first + count; ++k)
+      children_.Append() = std::to_string(prefetch_->Objects[prefetch_->ChildList[k]].Id);
     return false;
   }
   if (bTopLevel)

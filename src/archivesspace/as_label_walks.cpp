@@ -785,10 +785,17 @@ void FetchAsLabelData(RunContext& run, AsLabelSource& as, bool& walk) {
   // memory.
   as.Assistant.PrefetchResource(run.Source.AsResourceId);
   as.Assistant.DescribeResource(run.Source.AsResourceId, true);
+  // Room for a row per instance at once: a growing array of rows would
+  // hold its old copy beside the new one as it moves.
+  run.Source.SortedRows.reserve(run.Source.SortedRows.size() +
+                                static_cast<size_t>(as.Assistant.PrefetchedInstanceCount()));
   TreeWalk w;
   w.Total = child_objects + 1;
   FetchObjectTree(run, as, w, run.Source.AsResourceId, "", restricted);
   TraceSuppressed(run, w.Suppressed);
+  // The rows hold all the labels need: the prefetched resource is let go
+  // before they are produced, so the two are never in memory together.
+  as.Assistant.ForgetPrefetch();
   run.Trace("On return from _31_, we have 0 items in the box/folder file");
   if (run.Source.SortedRows.empty() && !run.CancelRequested()) {
     Refuse(run, "The ArchivesSpace resource " + run.Source.AsResourceId +

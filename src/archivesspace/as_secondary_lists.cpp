@@ -1,5 +1,6 @@
 #include "archivesspace/as_secondary_lists.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "archivesspace/as_assistant_internal.h"
 #include "archivesspace/date_expression.h"
 #include "archivesspace/note_json.h"
 #include "archivesspace/row_loop.h"
@@ -109,7 +111,8 @@ void NotesDump::Append(std::string_view text) {
 
 struct SecondaryFetcher::Prefetch {
   std::string ResourceId;
-  std::unordered_set<std::string> Objects;
+  // The resource's object ids, as numbers, ascending.
+  std::vector<int64_t> Objects;
   std::unordered_map<std::string, std::vector<DateRecord>> Dates;
   std::unordered_map<std::string, std::vector<AgentRow>> Agents;
   std::vector<std::pair<std::array<std::string, 4>, NoteRow>> AgentNotes;
@@ -403,7 +406,12 @@ void SecondaryFetcher::PrefetchObjectsOf(const std::string& resourceId) {
   VgerReaderDllClass6& r = reader_();
   Run(kFourth, "SELECT id FROM archival_object WHERE root_record_id = ?", {resourceId});
   const int64_t set = sets_[kFourth];
-  ForEachSetRow(r, set, [&](int64_t) { p->Objects.insert(r.CurrentRow(set, 1)); }, {.Yield = false});
+  ForEachSetRow(r, set,
+                [&](int64_t) {
+                  if (const int64_t id = AsIdNumber(r.CurrentRow(set, 1)); id >= 0) p->Objects.push_back(id);
+                },
+                {.Yield = false});
+  std::sort(p->Objects.begin(), p->Objects.end());
   const std::string inResource = " IN (SELECT ao.id FROM archival_object ao WHERE ao.root_record_id = ?)";
   ReadDates("d.archival_object_id", "d.archival_object_id" + inResource, {resourceId},
             [&](const std::string& g, DateRecord&& d) { p->Dates[g].push_back(std::move(d)); });
@@ -439,7 +447,9 @@ void SecondaryFetcher::NotesOfAgent(std::string_view kind, const std::string& ag
 }
 
 bool SecondaryFetcher::Prefetched(const std::string& objectId) const {
-  return prefetch_ != nullptr && prefetch_->Objects.count(objectId) != 0;
+  const int64_t id = AsIdNumber(objectId);
+  return prefetch_ != nullptr && id >= 0 &&
+         std::binary_search(prefetch_->Objects.begin(), prefetch_->Objects.end(), id);
 }
 
 namespace {
