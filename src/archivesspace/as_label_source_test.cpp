@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "labels/produce_labels.h"
@@ -362,6 +363,46 @@ TEST(AsLabelSourceDb, DataFilesMatchTheirGoldenCopies) {
     testing::ExpectGolden(testing::ReadAll(r.Lr.Out.Path() / "ArchivesSpaceData.10.txt"),
                           "archivesspace/golden/ArchivesSpaceData.10.tree.txt");
   }
+}
+
+// Every field of a sorted row, TAB-separated, with its flags.
+std::string RowText(const SourceRow& r) {
+  std::string line;
+  for (const std::string* f :
+       {&r.ContainerLine, &r.Title, &r.OwnTitle, &r.ComponentId, &r.RowRef, &r.ContainerKey, &r.SortKey,
+        &r.TopContainerType, &r.TopContainerIndicator, &r.ChildType, &r.ChildIndicator, &r.GrandchildType,
+        &r.GrandchildIndicator, &r.ResourceIdentifier, &r.ResourceName})
+    line += *f + "\t";
+  line += std::string(r.EndOfData ? "E" : "-") + (r.Restricted ? "R" : "-") + (r.BoxOnly ? "B" : "-") + "\n";
+  return line;
+}
+
+// The label rows of the tree walk of every fixture resource, each field of
+// each row, with what the run told the user: they stay the same whatever way
+// the resource is read into memory. The 20,000-folder resource is given by
+// its number of rows and a 64-bit FNV-1a hash of its rows' text.
+TEST(AsLabelSourceDb, TreeWalkRowsOfEveryFixtureResourceMatchTheirGoldenCopy) {
+  REQUIRE_TEST_DB();
+  std::string all;
+  for (const char* resource : {"1", "2", "3", "10", "11", "40", "41", "42", "43", "44", "60", "61", "62", "700",
+                               "701", "702", "750", "2310", "2320", "2330", "7100", "7400", "9000"}) {
+    DbRun r(resource);
+    ProduceLabels(r.Run);
+    std::string rows;
+    for (const SourceRow& row : r.Run.Source.SortedRows) rows += RowText(row);
+    all += std::string("resource ") + resource + ": " + std::to_string(r.Run.Source.SortedRows.size()) + " rows\n";
+    for (const std::string& t : r.Lr.Ui.Texts(ScriptedUiPort::Kind::Tell)) all += "told: " + t + "\n";
+    if (r.Run.Source.SortedRows.size() > 500) {
+      uint64_t h = 14695981039346656037ull;
+      for (unsigned char c : rows) h = (h ^ c) * 1099511628211ull;
+      char hex[32];
+      std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+      all += std::string("fnv1a64 ") + hex + "\n";
+    } else {
+      all += rows;
+    }
+  }
+  testing::ExpectGolden(all, "archivesspace/golden/TreeWalkRows.txt");
 }
 
 TEST(AsLabelSourceDb, TraceHoldsTheEntryLinesAndTheCounts) {
