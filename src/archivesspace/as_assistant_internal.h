@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archivesspace/as_assistant.h"
+#include "archivesspace/as_ids.h"
 #include "archivesspace/packed_texts.h"
 #include "platform/ascii.h"
 
@@ -76,10 +77,6 @@ struct AsAssistant::Prefetch {
   // The object's 19 fields.
   void ReadObject(const Object& o, ObjectFields& out) const;
 };
-
-// The number of a database id in its decimal form ("0" or digits without a
-// leading zero, at most 18 of them); -1 for any other text.
-int64_t AsIdNumber(std::string_view s);
 
 // The 19 columns of an object row, in the order ReadObjectRow reads them.
 extern const char kAsObjectColumns[];

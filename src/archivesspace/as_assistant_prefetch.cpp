@@ -68,16 +68,6 @@ const std::vector<AsPrefetchStatement>& AsPrefetchStatements() {
   return statements;
 }
 
-int64_t AsIdNumber(std::string_view s) {
-  if (s.empty() || s.size() > 18 || (s[0] == '0' && s.size() > 1)) return -1;
-  int64_t n = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return -1;
-    n = n * 10 + (c - '0');
-  }
-  return n;
-}
-
 const AsAssistant::Prefetch::Object* AsAssistant::Prefetch::Find(std::string_view id) const {
   const int64_t n = AsIdNumber(id);
   if (n < 0) return nullptr;

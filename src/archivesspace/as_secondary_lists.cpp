@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "archivesspace/as_assistant_internal.h"
+#include "archivesspace/as_ids.h"
 #include "archivesspace/date_expression.h"
 #include "archivesspace/note_json.h"
 #include "archivesspace/row_loop.h"
