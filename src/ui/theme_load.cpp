@@ -1,6 +1,7 @@
 #include "ui/theme_load.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <system_error>
 
 #include "marc/marc_record_global.h"
@@ -32,12 +33,15 @@ size_t CharacterCount(std::string_view s) {
   return n;
 }
 
-// Shows a setting in its control exactly as the file stores it.
-void ShowAsStored(ThemeWindow& w, const ThemeFileReader& r, ThemeKey key) {
-  if (ThemeKeyOf(key).Kind == ThemeKeyKind::Flag)
-    w.SetChecked(key, ReadThemeFlag(r, key));
-  else
-    w.SetText(key, ReadThemeText(r, key));
+// Shows settings in their controls exactly as the file stores them, in the
+// order given (a control's handler may read the ones shown before it).
+void ShowAsStored(ThemeWindow& w, const ThemeFileReader& r, std::initializer_list<ThemeKey> keys) {
+  for (ThemeKey key : keys) {
+    if (ThemeKeyOf(key).Kind == ThemeKeyKind::Flag)
+      w.SetChecked(key, ReadThemeFlag(r, key));
+    else
+      w.SetText(key, ReadThemeText(r, key));
+  }
 }
 
 void SetFlagRow(ThemeWindow& w, std::string_view array, int count, std::string_view flags) {
@@ -173,7 +177,7 @@ int32_t ShowBehaviourAndName(ThemeState& state, ThemeWindow& w, const ThemeFileR
   if (b == 2) SetResourceFieldsEditable(state, w, false);
   w.SetText("frmVelloryMain", -1, "Print Vellory - " + name);
   w.SetText("cmdTheme", 0, "New from " + QuotedThemeName(name, 24));
-  ShowAsStored(w, r, ThemeKey::PrototypeFolder);
+  ShowAsStored(w, r, {ThemeKey::PrototypeFolder});
   w.LoadPrototypeCatalog();
   if (w.ListCount("cmbColumn", 0) == 0) FillChoiceLists(state, w);
   return b;
@@ -199,12 +203,11 @@ void ShowCollectionTexts(ThemeState& state, ThemeWindow& w, const ThemeFileReade
     w.SetText(ThemeKey::SeriesNumber, kIdentifierPlaceholder);
     w.SetText(ThemeKey::RepositoryName, kRepositoryPlaceholder);
   } else {
-    ShowAsStored(w, r, ThemeKey::GeneralCollectionName);
-    ShowAsStored(w, r, ThemeKey::CollectionTitle);
-    ShowAsStored(w, r, ThemeKey::SeriesNumber);
-    ShowAsStored(w, r, ThemeKey::RepositoryName);
+    ShowAsStored(
+        w, r,
+        {ThemeKey::GeneralCollectionName, ThemeKey::CollectionTitle, ThemeKey::SeriesNumber, ThemeKey::RepositoryName});
   }
-  ShowAsStored(w, r, ThemeKey::ComponentIdentifierCaption);
+  ShowAsStored(w, r, {ThemeKey::ComponentIdentifierCaption});
 }
 
 // The box line that echoes the collection name: the stored line when the
@@ -272,8 +275,7 @@ void ShowSourceFile(ThemeState& state, ThemeWindow& w, const ThemeFileReader& r,
 // The output folder, the folder-like top containers, the range of
 // sequential box numbers and their caption.
 void ShowFoldersAndBoxRange(ThemeWindow& w, const ThemeFileReader& r) {
-  ShowAsStored(w, r, ThemeKey::OutputFolder);
-  ShowAsStored(w, r, ThemeKey::TopContainerIsAFolderList);
+  ShowAsStored(w, r, {ThemeKey::OutputFolder, ThemeKey::TopContainerIsAFolderList});
   int32_t from = ReadThemeNumber(r, ThemeKey::BoxLabelsFrom);
   SpinInRangeOr(w, ThemeKey::BoxLabelsFrom, from, w.Min(ThemeKey::BoxLabelsFrom));
   int32_t to = ReadThemeNumber(r, ThemeKey::BoxLabelsTo);
@@ -315,13 +317,10 @@ void ShowGeneralFlags(ThemeWindow& w, const ThemeFileReader& r) {
     w.SetChecked("chkGeneric", 3, ReadThemeFlag(r, ThemeKey::FolderBlankProduceOnlyBoxLabel));
   else
     w.SetChecked("chkGeneric", 3, false);
-  ShowAsStored(w, r, ThemeKey::TopContainerIsAFolderOption);
-  ShowAsStored(w, r, ThemeKey::BoxNumberBlank);
-  ShowAsStored(w, r, ThemeKey::FolderNumberBlank);
-  ShowAsStored(w, r, ThemeKey::GrandchildNumberBlank);
-  ShowAsStored(w, r, ThemeKey::BoxLabelUCase);
-  ShowAsStored(w, r, ThemeKey::FolderLabelUCase);
-  ShowAsStored(w, r, ThemeKey::GrandchildLabelUCase);
+  ShowAsStored(w, r,
+               {ThemeKey::TopContainerIsAFolderOption, ThemeKey::BoxNumberBlank, ThemeKey::FolderNumberBlank,
+                ThemeKey::GrandchildNumberBlank, ThemeKey::BoxLabelUCase, ThemeKey::FolderLabelUCase,
+                ThemeKey::GrandchildLabelUCase});
 }
 
 // [FolderLabels]: the prototype, the caption's levels and date ranges, the
@@ -342,11 +341,9 @@ void ShowFolderLabels(ThemeWindow& w, const ThemeFileReader& r) {
   SelectEqualEntry(w, "cmbGeneric", 4, range);
   w.CheckRepositoryWidth();
   w.SetChecked("optSeparateFolder", ReadThemeNumber(r, ThemeKey::SpaceBetweenOptionFolder) == 1 ? 1 : 0, true);
-  ShowAsStored(w, r, ThemeKey::BoxFolderSeparator);
-  ShowAsStored(w, r, ThemeKey::TitleExtensionLead);
-  ShowAsStored(w, r, ThemeKey::TitleExtensionFollow);
-  ShowAsStored(w, r, ThemeKey::TitlePart2Lead);
-  ShowAsStored(w, r, ThemeKey::TitlePart2Follow);
+  ShowAsStored(w, r,
+               {ThemeKey::BoxFolderSeparator, ThemeKey::TitleExtensionLead, ThemeKey::TitleExtensionFollow,
+                ThemeKey::TitlePart2Lead, ThemeKey::TitlePart2Follow});
   w.SetChecked("optTruncateCaption", ReadThemeNumber(r, ThemeKey::TruncationOption) != 0 ? 1 : 0, true);
   v = ReadThemeNumber(r, ThemeKey::FolderSpacesBetween);
   SpinClamped(w, ThemeKey::FolderSpacesBetween, v);
@@ -365,11 +362,9 @@ void ShowFolderLabels(ThemeWindow& w, const ThemeFileReader& r) {
   SpinUpToMaxOr(w, ThemeKey::FolderLabelsPerPage, v, 20);
   v = ReadThemeNumber(r, ThemeKey::FolderWindowSize);
   SpinInRangeOr(w, ThemeKey::FolderWindowSize, v, 1000);
-  ShowAsStored(w, r, ThemeKey::IncludeFolderLength);
-  ShowAsStored(w, r, ThemeKey::CaptionOmitSeries);
-  ShowAsStored(w, r, ThemeKey::CaptionOmitSubseries);
-  ShowAsStored(w, r, ThemeKey::LabelFontBold);
-  ShowAsStored(w, r, ThemeKey::LabelFontItalic);
+  ShowAsStored(w, r,
+               {ThemeKey::IncludeFolderLength, ThemeKey::CaptionOmitSeries, ThemeKey::CaptionOmitSubseries,
+                ThemeKey::LabelFontBold, ThemeKey::LabelFontItalic});
   std::string areas = ReadThemeText(r, ThemeKey::LabelContents) + "012";
   for (int i = 0; i < 3; ++i) {
     char c = areas[static_cast<size_t>(i)];
@@ -399,7 +394,7 @@ void ShowBoxLabels(ThemeState& state, ThemeWindow& w, const ThemeFileReader& r, 
     w.SetChecked("chkBold", i, StoredFlagAt(bold, static_cast<size_t>(i)));
   }
   if (!collectionMarker && echoLine >= 0 && echoLine <= 14) w.SetText("txtBoxLabel", echoLine, "%T%");
-  ShowAsStored(w, r, ThemeKey::ReviewBoxLabels);
+  ShowAsStored(w, r, {ThemeKey::ReviewBoxLabels});
   w.SetForeColor("txtBoxLabel", 14, ReadThemeNumber(r, ThemeKey::WarningColor));
   bx.WarningColor = w.ForeColor("txtBoxLabel", 14);
   SetFlagRow(w, "chkItalic", 15, ReadThemeText(r, ThemeKey::BoxLabelItalic));
