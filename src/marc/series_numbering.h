@@ -25,18 +25,33 @@ namespace series_text {
 bool HasDigit(std::string_view s);
 }
 
-// A list of words, each looked up whole.
+// A list of words, each looked up whole. The lists are small and asked
+// about for every word of every numbering, so the set is an open-addressed
+// table of views with a cheap hash.
 class SeriesWordList {
  public:
   SeriesWordList() = default;
   explicit SeriesWordList(std::string_view blankSeparated);
-  bool Has(std::string_view word) const { return words_.count(word) != 0; }
+  bool Has(std::string_view word) const {
+    if (word.empty() || word.size() > longest_ || slots_.empty()) return false;
+    for (size_t i = Hash(word) & mask_;; i = (i + 1) & mask_) {
+      if (slots_[i].empty()) return false;
+      if (slots_[i] == word) return true;
+    }
+  }
   size_t Size() const { return order_.size(); }
   const std::vector<std::string_view>& Words() const { return order_; }
 
  private:
+  static size_t Hash(std::string_view w) {
+    uint32_t h = 2166136261u;
+    for (const char c : w) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h ^ (h >> 15);
+  }
   std::vector<std::string_view> order_;
-  std::unordered_set<std::string_view> words_;
+  std::vector<std::string_view> slots_;
+  size_t mask_ = 0;
+  size_t longest_ = 0;
 };
 
 struct SeriesWordTables {
@@ -55,6 +70,8 @@ struct SeriesWordTables {
       CjkCaptionWords, ChapterCaptionWords, SingleLetterCaptions, TitleStopWords, TitleArticles;
   // Each word without an asterisk stands for the next asterisk-marked form.
   std::string_view CaptionStandardForms;
+  // The words of that text, to ask first whether a word is there at all.
+  SeriesWordList CaptionStandardFormWords;
   // The characters stripped from the front of a numbering without digits,
   // in order (46, one twice): as octets for the single-byte sets, as UTF-8
   // characters in UTF-8 mode.
@@ -63,6 +80,22 @@ struct SeriesWordTables {
 };
 
 const SeriesWordTables& SharedSeriesWordTables();
+
+// What depends on the encoding: the superscript and subscript digits and
+// the four numero signs (superscript zero, soft sign, ring above, degree
+// sign) as the record's special-character accessors give them for one
+// output character set. They are pure functions of the set, so each set's
+// tables are built once per process.
+struct SeriesEncodingTables {
+  std::vector<std::string> Superscripts, Subscripts;
+  // The digits of both tables joined (superscripts, a line feed, the
+  // subscripts): the single-byte sets look two octets up in it.
+  std::string DigitText;
+  std::string NumeroSigns[4];
+};
+
+// The tables of the set named by its letter ("U", "M", "O", "V", "L").
+const SeriesEncodingTables& SeriesTablesForCharacterSet(std::string_view characterSet);
 
 class SeriesNumbering {
  public:
@@ -116,10 +149,25 @@ class SeriesNumbering {
   std::string FirstNormWord(std::string_view text);
   std::vector<std::string> LastNormWords(std::string_view text, size_t count);
 
+  // What the right-to-left scans of the single-letter workers know about
+  // the text after their position. A scan changes its text only at the
+  // position it stands on, so the text after it, read once, stays read:
+  // asked again further left, only the new part is normalized, and each
+  // octet is read once per scan however long the text.
+  struct TailWords {
+    bool Valid = false;
+    size_t TailLength = 0;  // octets of the tail last asked about
+    std::string First;      // the first word of its comparison form
+    bool Leads = false;     // that form starts with a word, not a blank
+    std::string NextNotV;   // the first word after First that is not "V"
+    bool HasNextNotV = false;
+  };
+
   // The encoding-dependent tables as this call sees them.
-  const std::string& SeparatorToken() const { return separatorToken_; }
-  const std::vector<std::string>& SuperscriptDigits();
-  const std::vector<std::string>& SubscriptDigits();
+  static std::string_view SeparatorToken() { return " \x1F "; }
+  const std::vector<std::string>& SuperscriptDigits() const { return encoding_->Superscripts; }
+  const std::vector<std::string>& SubscriptDigits() const { return encoding_->Subscripts; }
+  const SeriesEncodingTables& Encoding() const { return *encoding_; }
   // Length of the leading character at the front of text, 0 when the
   // first character is none of them.
   size_t LeadingCharacterLength(std::string_view text) const;
@@ -127,16 +175,40 @@ class SeriesNumbering {
  private:
   std::string Norm(std::string_view text);
   bool ReplaceVolumeLetterPass(std::string& t, char letter);
+  void ReplaceVolumeLetterInPlace(std::string& t, bool bothCases);
+  void ExpandSingleLetterCaptionsInPlace(std::string_view letters, std::string& t, bool bothCases);
   void ExpandSingleLetterPass(std::string& t, std::string_view letters, bool upperPass);
   // 0 examined and left, 1 replaced, 2 the letter and its point made " SER ".
   int ExamineSingleLetter(std::string& t, size_t p, bool upperPass);
   std::string normBuffer_;
 
+  // Character-wise comparison forms (UTF-8 mode): the length of the
+  // character at i, and its form (a blank, nothing, or its letters).
+  size_t CharLength(std::string_view t, size_t i) const;
+  std::string_view CharForm(std::string_view ch);
+  std::string charForm_;
+  // The tail of t from `from` brought into memo.
+  void ReadTail(TailWords& memo, std::string_view t, size_t from);
+  // The first word of the form of t from `from`: through the scan's memo
+  // while one runs, else read afresh.
+  std::string_view WordAfter(std::string_view t, size_t from);
+  TailWords* scanTail_ = nullptr;
+  std::string wordAfter_;
+  // The volume-letter pass in UTF-8 mode: the comparison form of its text
+  // as the pass found it, with the form's length after each octet, and
+  // where in the form its first word other than "V" lies.
+  struct PrefixForms {
+    bool Built = false;
+    std::string Form;
+    std::vector<uint32_t> LengthAt;
+    size_t NotVStart = std::string::npos, NotVEnd = std::string::npos;
+  };
+  void BuildPrefixForms(PrefixForms& forms, std::string_view t);
+  bool NumberingWordIsRomanAt(PrefixForms& forms, TailWords& tail, std::string_view t, size_t q);
+
   Utf8MarcRecordClass& r_;
   bool utf8_;
-  std::string separatorToken_;
-  bool digitsBuilt_ = false;
-  std::vector<std::string> superscripts_, subscripts_;
+  const SeriesEncodingTables* encoding_;
 };
 
 // Small text helpers shared by the series files.

@@ -3,8 +3,13 @@
 //                 generated numberings of real shapes
 //   NormString    NormString(text, true, "V") over the same texts
 //   LongNumbering mode 4 of one 10,000-character numbering
+//   Shape/N       mode 4 of numberings of N characters built by repeating
+//                 one piece, for shapes that stress one stage each (volume
+//                 letters, hyphens, segments, leading punctuation, single
+//                 letters, hors-series pairs); the fitted complexity shows
+//                 whether the cost grows linearly with the length
 // Goals: CaptionForm at most 10 times NormString's time; LongNumbering under
-// one second.
+// one second; every Shape linear.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -62,5 +67,39 @@ void LongNumbering(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(r.NormalizeSeriesNumberForSorting(4, "", "", v));
 }
 BENCHMARK(LongNumbering)->Unit(benchmark::kMillisecond);
+
+// Repeats piece up to n octets (cut at a character boundary) and ends the
+// text with tail.
+std::string Repeated(std::string_view piece, size_t n, std::string_view tail) {
+  std::string v;
+  v.reserve(n + tail.size() + piece.size());
+  while (v.size() + piece.size() <= n) v.append(piece);
+  v.append(tail);
+  return v;
+}
+
+const char* const kShapes[] = {
+    "v. 1, ",        // lower-case volume letters before a full stop
+    " -",            // hyphens after blanks
+    "a,",            // segments whose rest holds a digit only at the end
+    "!",             // leading punctuation of a numbering without digits
+    "V. ",           // capital volume letters before a full stop
+    "n ",            // single letters followed by blanks
+    "n. s. ",        // single letters with series words beside them
+    "\u0301-",       // hyphens after characters without a comparison form
+    "H SER ",        // hors-series pairs
+    "- ",            // word runs without a comparison form
+};
+
+void Shape(benchmark::State& state) {
+  Utf8MarcRecordClass r;
+  const std::string_view piece = kShapes[state.range(0)];
+  const std::string v = Repeated(piece, static_cast<size_t>(state.range(1)), piece == "!" ? "" : "5");
+  for (auto _ : state) benchmark::DoNotOptimize(r.NormalizeSeriesNumberForSorting(4, "", "", v));
+  state.SetComplexityN(state.range(1));
+}
+BENCHMARK(Shape)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kShapes) - 1, 1), {5000, 10000, 20000, 40000}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

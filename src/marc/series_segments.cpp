@@ -20,9 +20,17 @@ bool LastTokenIsHors(const std::string& form) {
 }
 
 void RemoveLastToken(std::string& form) {
-  const std::string_view t = Trim(form);
-  const size_t k = t.rfind(' ');
-  form = k == std::string_view::npos ? std::string() : std::string(Trim(t.substr(0, k)));
+  while (!form.empty() && form.back() == ' ') form.pop_back();
+  const size_t k = form.rfind(' ');
+  if (k == std::string::npos) {
+    form.clear();
+    return;
+  }
+  form.resize(k);
+  while (!form.empty() && form.back() == ' ') form.pop_back();
+  size_t lead = 0;
+  while (lead < form.size() && form[lead] == ' ') ++lead;
+  if (lead > 0) form.erase(0, lead);
 }
 
 // The standard form of a word in a "WORD WORD *FORM" list: the word after
@@ -194,7 +202,9 @@ void SeriesNumbering::AppendSeriesCaption(std::string& sSortForm, std::string& s
         bCjkPrefixPending = false;
         if (t.CjkCaptionWords.Has(Norm(tok))) continue;
       }
-      const std::string_view standard = bSlashAdjacent ? std::string_view() : NextStarredForm(t.CaptionStandardForms, tok);
+      const std::string_view standard = bSlashAdjacent || !t.CaptionStandardFormWords.Has(tok)
+                                            ? std::string_view()
+                                            : NextStarredForm(t.CaptionStandardForms, tok);
       AppendTrimmed(sSortForm, standard.empty() ? Norm(tok) : std::string(standard));
       continue;
     }

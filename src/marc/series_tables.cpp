@@ -5,6 +5,7 @@
 
 #include "marc/series_numbering.h"
 #include "marc/utf8_marc_record_class.h"
+#include "text/utf8_char_class.h"
 
 namespace vellory {
 
@@ -171,6 +172,7 @@ SeriesWordTables BuildTables() {
   t.CaptionStandardForms =
       " BOOKS *BOOK COMMAND CMND CMD *CD COLLOQUE CONGRESS *CONG SUPPLEMENTO SUPPLEMENTA SUPLEMENTO SUPP SUPPL "
       "SUPPLEMENT SUPPLEMENTBD SUPPLEMENTBAND SUPPLEMENTARY SUPPLEMENTS SUPPLEMENTUM *SUP";
+  t.CaptionStandardFormWords = SeriesWordList(t.CaptionStandardForms);
   for (char c : kBracketCharacters) {
     t.LeadingOctets.emplace_back(1, c);
     t.LeadingUtf8.emplace_back(1, c);
@@ -194,11 +196,18 @@ SeriesWordList::SeriesWordList(std::string_view text) {
     while (i < text.size() && text[i] == ' ') ++i;
     size_t j = i;
     while (j < text.size() && text[j] != ' ') ++j;
-    if (j > i) {
-      order_.push_back(text.substr(i, j - i));
-      words_.insert(text.substr(i, j - i));
-    }
+    if (j > i) order_.push_back(text.substr(i, j - i));
     i = j;
+  }
+  size_t size = 8;
+  while (size < 4 * order_.size()) size *= 2;
+  slots_.assign(size, std::string_view());
+  mask_ = size - 1;
+  for (const std::string_view w : order_) {
+    longest_ = std::max(longest_, w.size());
+    size_t k = Hash(w) & mask_;
+    while (!slots_[k].empty() && slots_[k] != w) k = (k + 1) & mask_;
+    slots_[k] = w;
   }
 }
 
@@ -207,26 +216,57 @@ const SeriesWordTables& SharedSeriesWordTables() {
   return tables;
 }
 
-SeriesNumbering::SeriesNumbering(Utf8MarcRecordClass& record)
-    : r_(record), utf8_(record.Utf8Mode()), separatorToken_(" " + record.MarcDelimiter() + " ") {}
+namespace {
 
-const std::vector<std::string>& SeriesNumbering::SuperscriptDigits() {
-  if (!digitsBuilt_) {
-    superscripts_ = {r_.MarcSuperscript0(), r_.MarcSuperscript1(), r_.MarcSuperscript2(), r_.MarcSuperscript3(),
-                     r_.MarcSuperscript4(), r_.MarcSuperscript5(), r_.MarcSuperscript6(), r_.MarcSuperscript7(),
-                     r_.MarcSuperscript8(), r_.MarcSuperscript9()};
-    subscripts_ = {r_.MarcSubscript0(), r_.MarcSubscript1(), r_.MarcSubscript2(), r_.MarcSubscript3(),
-                   r_.MarcSubscript4(), r_.MarcSubscript5(), r_.MarcSubscript6(), r_.MarcSubscript7(),
-                   r_.MarcSubscript8(), r_.MarcSubscript9()};
-    digitsBuilt_ = true;
+SeriesEncodingTables BuildEncodingTables(std::string_view set) {
+  SeriesEncodingTables t;
+  const bool utf8 = set == "U";
+  using C = Utf8CharClass;
+  if (utf8) {
+    t.Superscripts = {C::Utf8Superscript0(), C::Utf8Superscript1(), C::Utf8Superscript2(), C::Utf8Superscript3(),
+                      C::Utf8Superscript4(), C::Utf8Superscript5(), C::Utf8Superscript6(), C::Utf8Superscript7(),
+                      C::Utf8Superscript8(), C::Utf8Superscript9()};
+    t.Subscripts = {C::Utf8Subscript0(), C::Utf8Subscript1(), C::Utf8Subscript2(), C::Utf8Subscript3(),
+                    C::Utf8Subscript4(), C::Utf8Subscript5(), C::Utf8Subscript6(), C::Utf8Subscript7(),
+                    C::Utf8Subscript8(), C::Utf8Subscript9()};
+    t.NumeroSigns[0] = C::Utf8Superscript0();
+    t.NumeroSigns[1] = C::Utf8MiagkiiZnak();
+    t.NumeroSigns[2] = C::Utf8Angstrom();
+    t.NumeroSigns[3] = C::Utf8Degree();
+  } else {
+    t.Superscripts = {C::Marc8Superscript0(set), C::Marc8Superscript1(set), C::Marc8Superscript2(set),
+                      C::Marc8Superscript3(set), C::Marc8Superscript4(set), C::Marc8Superscript5(set),
+                      C::Marc8Superscript6(set), C::Marc8Superscript7(set), C::Marc8Superscript8(set),
+                      C::Marc8Superscript9(set)};
+    t.Subscripts = {C::Marc8Subscript0(set), C::Marc8Subscript1(set), C::Marc8Subscript2(set),
+                    C::Marc8Subscript3(set), C::Marc8Subscript4(set), C::Marc8Subscript5(set),
+                    C::Marc8Subscript6(set), C::Marc8Subscript7(set), C::Marc8Subscript8(set),
+                    C::Marc8Subscript9(set)};
+    t.NumeroSigns[0] = C::Marc8Superscript0(set);
+    t.NumeroSigns[1] = C::Marc8MiagkiiZnak();
+    t.NumeroSigns[2] = C::Marc8Angstrom();
+    t.NumeroSigns[3] = C::Marc8Degree(set);
   }
-  return superscripts_;
+  for (const std::string& d : t.Superscripts) t.DigitText.append(d);
+  t.DigitText.push_back('\n');
+  for (const std::string& d : t.Subscripts) t.DigitText.append(d);
+  return t;
 }
 
-const std::vector<std::string>& SeriesNumbering::SubscriptDigits() {
-  SuperscriptDigits();
-  return subscripts_;
+}  // namespace
+
+const SeriesEncodingTables& SeriesTablesForCharacterSet(std::string_view characterSet) {
+  static const std::array<SeriesEncodingTables, 5> tables = {BuildEncodingTables("U"), BuildEncodingTables("M"),
+                                                             BuildEncodingTables("O"), BuildEncodingTables("V"),
+                                                             BuildEncodingTables("L")};
+  static constexpr std::string_view kSets[] = {"U", "M", "O", "V", "L"};
+  for (size_t i = 0; i < std::size(kSets); ++i)
+    if (characterSet == kSets[i]) return tables[i];
+  return tables[0];
 }
+
+SeriesNumbering::SeriesNumbering(Utf8MarcRecordClass& record)
+    : r_(record), utf8_(record.Utf8Mode()), encoding_(&SeriesTablesForCharacterSet(record.CharacterSetOut())) {}
 
 size_t SeriesNumbering::LeadingCharacterLength(std::string_view text) const {
   const SeriesWordTables& t = SharedSeriesWordTables();
@@ -260,6 +300,29 @@ std::string SeriesNumbering::FirstNormWord(std::string_view text) {
 
 std::vector<std::string> SeriesNumbering::LastNormWords(std::string_view text, size_t count) {
   std::vector<std::string> words;
+  if (utf8_) {
+    // Character by character from the end, so that a long word before the
+    // last ones is never normalized.
+    std::string word;  // reversed
+    size_t j = text.size();
+    while (j > 0 && words.size() < count) {
+      size_t i = j - 1;
+      while (i > 0 && j - i < 4 && (static_cast<unsigned char>(text[i]) & 0xC0u) == 0x80u) --i;
+      const std::string_view form = CharForm(text.substr(i, j - i));
+      j = i;
+      for (size_t k = form.size(); k-- > 0 && words.size() < count;) {
+        if (form[k] != ' ') {
+          word.push_back(form[k]);
+        } else if (!word.empty()) {
+          words.emplace_back(word.rbegin(), word.rend());
+          word.clear();
+        }
+      }
+    }
+    if (!word.empty() && words.size() < count) words.emplace_back(word.rbegin(), word.rend());
+    std::reverse(words.begin(), words.end());
+    return words;
+  }
   size_t j = text.size();
   while (j > 0 && words.size() < count) {
     while (j > 0 && text[j - 1] == ' ') --j;
@@ -308,10 +371,15 @@ std::string_view LastWord(std::string_view s) {
 }
 
 void AppendTrimmed(std::string& form, std::string_view piece) {
+  // In place: the form only grows at its end, and blanks at its front are
+  // there only while it is empty or blank, so erasing them costs nothing
+  // once it holds a word.
   form.push_back(' ');
   form.append(piece);
-  const std::string_view t = Trim(form);
-  if (t.size() != form.size()) form = std::string(t);
+  while (!form.empty() && form.back() == ' ') form.pop_back();
+  size_t lead = 0;
+  while (lead < form.size() && form[lead] == ' ') ++lead;
+  if (lead > 0) form.erase(0, lead);
 }
 
 void CollapseBlanks(std::string& s) {
