@@ -97,17 +97,24 @@ std::string SeriesNumbering::CleanNumbering(std::string_view t) {
         break;
       }
   }
-  std::vector<size_t> starts;
+  // Short texts keep their starts on the stack.
+  size_t shortStarts[64];
+  std::vector<size_t> longStarts;
+  size_t* starts = shortStarts;
+  size_t l0 = t.size();
   if (!singleOctets) {
-    starts.reserve(t.size());
+    if (t.size() > std::size(shortStarts)) {
+      longStarts.resize(t.size());
+      starts = longStarts.data();
+    }
+    l0 = 0;
     for (size_t i = 0; i < t.size();) {
-      starts.push_back(i);
+      starts[l0++] = i;
       size_t n = Utf8LeadOctets(static_cast<unsigned char>(t[i]));
       if (n == 0) n = 1;
       i += std::min(n, t.size() - i);
     }
   }
-  const size_t l0 = singleOctets ? t.size() : starts.size();
   auto startOf = [&](size_t p) { return singleOctets ? p : starts[p]; };
   auto charAt = [&](size_t p) {  // p 0-based character number
     if (singleOctets) return t.substr(p, 1);
@@ -119,7 +126,7 @@ std::string SeriesNumbering::CleanNumbering(std::string_view t) {
   // it that is not a blank (kept as the text grows, so that no hyphen scans
   // the blanks after it).
   std::string rev;
-  rev.reserve(t.size() + 16);
+  if (t.size() > 15) rev.reserve(t.size() + 16);
   char firstNonBlank = '\0';
   auto emit = [&](std::string_view piece) {
     for (size_t i = piece.size(); i-- > 0;) {
@@ -295,7 +302,8 @@ std::string SeriesNumbering::SeriesNumberCaptionSortForm(std::string_view sOrigi
   }
   t = CleanNumbering(t);
   series_text::CollapseBlanks(t);
-  t = std::string(Trim(t));
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  if (!t.empty() && t[0] == ' ') t.erase(0, 1);  // blanks are collapsed: one at most
   if (t.empty()) return {};
   if (!hasDigit) return StandardizeSeriesCaptions(t, false);
 

@@ -187,6 +187,11 @@ class SeriesNumbering {
   size_t CharLength(std::string_view t, size_t i) const;
   std::string_view CharForm(std::string_view ch);
   std::string charForm_;
+  // The forms of ASCII characters as first asked for: at most one octet
+  // each, kept with a bit that says the entry is known.
+  char asciiForm_[128];
+  uint8_t asciiFormLength_[128];
+  uint64_t asciiFormKnown_[2] = {0, 0};
   // The tail of t from `from` brought into memo.
   void ReadTail(TailWords& memo, std::string_view t, size_t from);
   // The first word of the form of t from `from`: through the scan's memo
@@ -200,7 +205,7 @@ class SeriesNumbering {
   struct PrefixForms {
     bool Built = false;
     std::string Form;
-    std::vector<uint32_t> LengthAt;
+    std::vector<size_t> LengthAt;
     size_t NotVStart = std::string::npos, NotVEnd = std::string::npos;
   };
   void BuildPrefixForms(PrefixForms& forms, std::string_view t);

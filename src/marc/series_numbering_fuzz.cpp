@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   r.CharacterSetOut((control & 0x10) != 0 ? "M" : "U");
   const int mode = 1 + (control & 3);
   const std::string out = r.NormalizeSeriesNumberForSorting(mode, heading, heading, numbering);
-  if (out.size() > 10 * (numbering.size() + heading.size()) + 16) std::abort();
+  if (out.size() > 10 * numbering.size() + 16) std::abort();
   if (r.Utf8Mode() && vellory::IsValidUtf8(numbering) && vellory::IsValidUtf8(heading) && !vellory::IsValidUtf8(out))
     std::abort();
   return 0;

@@ -2,12 +2,20 @@
 // segment stage, the numeric forms, the single-letter captions, the series
 // title words and the caption form as a whole.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "marc/series_numbering.h"
 #include "marc/utf8_marc_record_class.h"
+#include "platform/encoding.h"
+#include "testing/golden_file.h"
 
 namespace vellory {
 namespace {
@@ -306,10 +314,109 @@ TEST_F(SeriesNumberingTest, WalkHyphens) {
   for (const auto& [in, out] : cases) EXPECT_EQ(s.CleanNumbering(in), out) << in;
 }
 
+TEST_F(SeriesNumberingTest, LeadingCharactersLeaveWholeCharacters) {
+  // Č and Š begin with octets that the MARC-8 punctuation table holds.
+  EXPECT_EQ(Mode(4, "\u010C\u00E1st"), "CAST");
+  EXPECT_EQ(Mode(4, "\u0160est"), "SEST");
+  EXPECT_EQ(Mode(4, "\u00BFSerie?"), "SER");
+  EXPECT_EQ(Mode(4, "\u266D\u00B1[Neue Folge]"), "NEW SER");
+}
+
+// The superscript test of the walk on one object across changes of its
+// output set: a digit after a superscript digit is set off by a blank.
+TEST_F(SeriesNumberingTest, SuperscriptTestFollowsEachChangeOfTheOutputSet) {
+  EXPECT_EQ(Mode(4, "x\u00B23"), "X 00000002 00000003");
+  // U+1070 ends in the octets that end U+2070, superscript zero.
+  EXPECT_EQ(Mode(4, "x\u10703"), "X" + record_.NormString("\u1070", true, "V") + " 00000003");
+  EXPECT_EQ(Mode(4, "p23"), "P 00000023");
+  // In MARC-8 the two octets before the digit are looked up in the joined
+  // escape sequences of the digits, which hold "p2" (escape, "p", "2",
+  // escape, "s" is superscript two).
+  record_.CharacterSetOut("M");
+  EXPECT_EQ(Mode(4, "p23"), "P 00000002 00000003");
+  EXPECT_EQ(Mode(4, "x23"), "X 00000023");
+  record_.CharacterSetOut("U");
+  EXPECT_EQ(Mode(4, "x\u00B23"), "X 00000002 00000003");
+  EXPECT_EQ(Mode(4, "p23"), "P 00000023");
+}
+
 TEST_F(SeriesNumberingTest, LongNumberings) {
   std::string v;
   for (int i = 0; i < 5000; ++i) v += "v. " + std::to_string(i) + ", ";
   EXPECT_FALSE(Mode(4, v).empty());
+}
+
+// ---- Reach: vellory-marc map ----------------------------------------------
+
+std::string RunTool(const std::string& arguments, int& status) {
+  const std::string command = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc " + arguments + " 2>&1";
+  FILE* p = popen(command.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  size_t n;
+  while (p != nullptr && (n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  const int raw = p != nullptr ? pclose(p) : -1;
+  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return out;
+}
+
+const std::string kSeriesData = std::string(VELLORY_TESTDATA_DIR) + "/marc/series_numbering/";
+
+// The documented cases, one numbering a line with its mode and headings;
+// the keys file was checked against them case by case.
+TEST(SeriesNumberingTool, MapsTheCaseTable) {
+  int status = 0;
+  const std::string keys = RunTool("map NormalizeSeriesNumberForSorting '" + kSeriesData + "cases.tsv'", status);
+  EXPECT_EQ(status, 0);
+  testing::ExpectGolden(keys, "marc/series_numbering/cases.keys");
+  // The tool gives what the member gives.
+  std::ifstream cases(kSeriesData + "cases.tsv");
+  std::istringstream lines(keys);
+  Utf8MarcRecordClass r;
+  std::string line, key;
+  size_t count = 0;
+  while (std::getline(cases, line) && std::getline(lines, key)) {
+    std::vector<std::string> f;
+    std::istringstream row(line);
+    for (std::string cell; std::getline(row, cell, '\t');) f.push_back(cell);
+    f.resize(4);
+    EXPECT_EQ(key, r.NormalizeSeriesNumberForSorting(std::atoi(f[0].c_str()), f[1], f[2], f[3])) << line;
+    ++count;
+  }
+  EXPECT_EQ(count, 108u);
+}
+
+// Caption words of the list that pair with nothing, written in several
+// ways before numbers from 1 to 99999999 (tools/gen_series_caption_cases.py
+// writes them with the key it expects): the key is the bare number's, and
+// the keys sort by the numbers' values.
+TEST(SeriesNumberingEquivalence, CaptionWordsBeforeNumbersLeaveTheNumber) {
+  const std::string out = std::string(VELLORY_BINARY_DIR) + "/series_caption_cases.tsv";
+  const std::string command =
+      "python3 " + std::string(VELLORY_SOURCE_DIR) + "/tools/gen_series_caption_cases.py > " + out;
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream in(out);
+  Utf8MarcRecordClass r;
+  std::vector<std::pair<std::string, long>> keyed;
+  std::string line;
+  int failures = 0;
+  while (std::getline(in, line)) {
+    std::istringstream row(line);
+    std::string numbering, number, expected;
+    ASSERT_TRUE(std::getline(row, numbering, '\t') && std::getline(row, number, '\t') &&
+                std::getline(row, expected, '\t'))
+        << line;
+    const std::string key = r.NormalizeSeriesNumberForSorting(4, "", "", numbering);
+    if (key != expected || key != r.NormalizeSeriesNumberForSorting(4, "", "", number)) {
+      if (++failures <= 20) ADD_FAILURE() << numbering << " gives " << key << ", not " << expected;
+    }
+    keyed.emplace_back(key, std::stol(number));
+  }
+  EXPECT_EQ(failures, 0);
+  ASSERT_GT(keyed.size(), 30000u);
+  std::stable_sort(keyed.begin(), keyed.end());
+  for (size_t i = 1; i < keyed.size(); ++i)
+    ASSERT_LE(keyed[i - 1].second, keyed[i].second) << keyed[i - 1].first << " before " << keyed[i].first;
 }
 
 }  // namespace

@@ -50,13 +50,13 @@ std::string_view NextStarredForm(std::string_view list, std::string_view word) {
 }  // namespace
 
 void SeriesNumbering::AppendPaddedNumber(std::string& sSortForm, std::string& sDigits) {
-  if (sDigits.size() < 8) {
-    std::string padded(8 - sDigits.size(), '0');
-    padded.append(sDigits);
-    AppendTrimmed(sSortForm, padded);
-  } else {
-    AppendTrimmed(sSortForm, sDigits);
-  }
+  // The form := trim(form + " " + number), written straight into the form.
+  sSortForm.push_back(' ');
+  if (sDigits.size() < 8) sSortForm.append(8 - sDigits.size(), '0');
+  sSortForm.append(sDigits);
+  size_t lead = 0;
+  while (lead < sSortForm.size() && sSortForm[lead] == ' ') ++lead;
+  if (lead > 0) sSortForm.erase(0, lead);
   sDigits.clear();
 }
 
@@ -307,7 +307,10 @@ void SeriesNumbering::NormalizeSeriesNumberSegment(std::string& sSortForm, std::
       sSortForm.append(" SER");
     }
   }
-  std::string out = l == 0 ? sSortForm : std::string(Trim(std::string_view(sSortForm).substr(std::min(l, sSortForm.size()))));
+  // The segment's output, looked at in place; only a series word at its
+  // end leads to a copy.
+  const std::string_view out =
+      l == 0 ? std::string_view(sSortForm) : Trim(std::string_view(sSortForm).substr(std::min(l, sSortForm.size())));
   auto withPrefix = [&](std::string piece) {
     sSortForm.resize(l);
     sSortForm.append(" SER ");
@@ -315,13 +318,15 @@ void SeriesNumbering::NormalizeSeriesNumberSegment(std::string& sSortForm, std::
     if (Trim(sSortForm).size() != sSortForm.size()) sSortForm = std::string(Trim(sSortForm));
   };
   const size_t k = out.rfind(' ');
-  if (k != std::string::npos && k > 1 && t.SeriesWords.Has(std::string_view(out).substr(k + 1))) {
-    out.resize(k + 1);
-    out.append("SER");
-  } else if (out.size() < 4 || out.compare(out.size() - 4, 4, " SER") != 0) {
+  std::string_view body;  // the output without its final " SER"
+  if (k != std::string_view::npos && k > 1 && t.SeriesWords.Has(out.substr(k + 1))) {
+    body = out.substr(0, k);
+  } else if (out.size() >= 4 && out.substr(out.size() - 4) == " SER") {
+    body = out.substr(0, out.size() - 4);
+  } else {
     return;
   }
-  const std::string p(Trim(std::string_view(out).substr(0, out.size() - 4)));
+  const std::string p(Trim(body));
   const size_t k2 = p.rfind(' ');
   if (k2 == std::string::npos) {
     if (!p.empty() && IsDigit(p[0]) && p.size() > 2 && p[2] == '0') withPrefix(p);

@@ -57,13 +57,18 @@ size_t SeriesNumbering::CharLength(std::string_view t, size_t i) const {
 }
 
 std::string_view SeriesNumbering::CharForm(std::string_view ch) {
-  if (ch.size() == 1) {
-    const char c = ch[0];
-    if (IsUpper(c) || IsDigit(c) || c == ' ') return ch;
-    if (c >= 'a' && c <= 'z') {
-      charForm_.assign(1, static_cast<char>(c - 'a' + 'A'));
-      return charForm_;
+  if (ch.size() == 1 && static_cast<unsigned char>(ch[0]) < 0x80) {
+    const unsigned char c = static_cast<unsigned char>(ch[0]);
+    if (IsUpper(ch[0]) || IsDigit(ch[0]) || c == ' ') return ch;
+    const uint64_t bit = uint64_t{1} << (c & 63);
+    if ((asciiFormKnown_[c >> 6] & bit) == 0) {
+      r_.NormStringInto(ch, false, "V", charForm_);
+      if (charForm_.size() > 1) return charForm_;  // not kept: longer than one octet
+      asciiFormLength_[c] = static_cast<uint8_t>(charForm_.size());
+      asciiForm_[c] = charForm_.empty() ? '\0' : charForm_[0];
+      asciiFormKnown_[c >> 6] |= bit;
     }
+    return std::string_view(&asciiForm_[c], asciiFormLength_[c]);
   }
   r_.NormStringInto(ch, false, "V", charForm_);
   return charForm_;
@@ -177,12 +182,12 @@ void SeriesNumbering::BuildPrefixForms(PrefixForms& forms, std::string_view t) {
   forms.LengthAt.assign(t.size() + 1, 0);
   for (size_t i = 0; i < t.size();) {
     const size_t n = CharLength(t, i);
-    for (size_t k = 0; k < n; ++k) forms.LengthAt[i + k] = static_cast<uint32_t>(forms.Form.size());
+    for (size_t k = 0; k < n; ++k) forms.LengthAt[i + k] = forms.Form.size();
     for (const char c : CharForm(t.substr(i, n)))
       if (c != ' ' || (!forms.Form.empty() && forms.Form.back() != ' ')) forms.Form.push_back(c);
     i += n;
   }
-  forms.LengthAt[t.size()] = static_cast<uint32_t>(forms.Form.size());
+  forms.LengthAt[t.size()] = forms.Form.size();
   const std::string_view f = forms.Form;
   for (size_t i = 0; i < f.size();) {
     size_t j = f.find(' ', i);
@@ -361,14 +366,19 @@ int SeriesNumbering::ExamineSingleLetter(std::string& t, size_t p, bool upperPas
   const SeriesWordTables& tables = SharedSeriesWordTables();
   char up = t[p];
   if (up >= 'a' && up <= 'z') up = static_cast<char>(up - 'a' + 'A');
-  if (up == 'F' || up == 'P' || up == 'S') {
-    if (AdjacentWordIsInList(p, t, tables.NewSeriesWords, tables.SeriesWords)) return 0;
-    if (up == 'S' && AdjacentWordIsInList(p, t, tables.HorsSerieWords, tables.SeriesWords)) return 0;
-  } else if (up == 'H') {
-    if (AdjacentWordIsInList(p, t, tables.SeriesWords, tables.HorsSerieWords)) return 0;
-  } else if (up == 'N') {
-    if (AdjacentWordIsInList(p, t, tables.SeriesWords, tables.NewSeriesWords)) return 0;
-  }
+  // The letter's vetoes (a new-series, series or hors-series word beside
+  // it) can only keep it; they are asked only when the rest would change it.
+  auto vetoed = [&]() {
+    if (up == 'F' || up == 'P' || up == 'S') {
+      if (AdjacentWordIsInList(p, t, tables.NewSeriesWords, tables.SeriesWords)) return true;
+      if (up == 'S' && AdjacentWordIsInList(p, t, tables.HorsSerieWords, tables.SeriesWords)) return true;
+    } else if (up == 'H') {
+      if (AdjacentWordIsInList(p, t, tables.SeriesWords, tables.HorsSerieWords)) return true;
+    } else if (up == 'N') {
+      if (AdjacentWordIsInList(p, t, tables.SeriesWords, tables.NewSeriesWords)) return true;
+    }
+    return false;
+  };
   if (p > 0) {
     const char before = t[p - 1];
     const char next = At(t, p + 1);
@@ -380,6 +390,7 @@ int SeriesNumbering::ExamineSingleLetter(std::string& t, size_t p, bool upperPas
   }
   const char x = At(t, p + 1);
   auto replace = [&]() {
+    if (vetoed()) return 0;
     t.replace(p, 1, SeparatorToken());
     return 1;
   };
@@ -412,6 +423,7 @@ int SeriesNumbering::ExamineSingleLetter(std::string& t, size_t p, bool upperPas
     const char c = b[b.size() - 2];
     if (IsUpper(c)) return 0;
     if (IsDigit(c) && (up == 'F' || up == 'P' || up == 'S')) {
+      if (vetoed()) return 0;
       t.replace(p, 2, " SER ");
       return 2;
     }
@@ -425,15 +437,28 @@ void SeriesNumbering::ExpandSingleLetterPass(std::string& t, std::string_view le
   // scan for the same letter, when that scan changed nothing, would find
   // nothing either.
   if (!series_text::HasDigit(t)) return;  // no letter stands before a digit
-  bool isLetter[256] = {};
-  for (const char c : letters) isLetter[static_cast<unsigned char>(c)] = true;
+  // The version of the text at which a scan for each letter last found
+  // nothing to change.
+  uint64_t idleSmall[16];
+  std::vector<uint64_t> idleLarge;
+  uint64_t* idleAt = idleSmall;
+  if (letters.size() > std::size(idleSmall)) {
+    idleLarge.resize(letters.size());
+    idleAt = idleLarge.data();
+  }
+  std::fill(idleAt, idleAt + letters.size(), UINT64_MAX);
+  uint64_t member[4] = {0, 0, 0, 0};  // the letters as a set of octets
+  for (const char c : letters) member[static_cast<unsigned char>(c) >> 6] |= uint64_t{1} << (c & 63);
+  auto letterIndex = [&](char c) {
+    for (size_t k = 0; k < letters.size(); ++k)
+      if (letters[k] == c) return k;
+    return letters.size();
+  };
   uint64_t version = 0;
-  uint64_t idleAt[256];
-  std::fill(std::begin(idleAt), std::end(idleAt), UINT64_MAX);
   for (size_t i = 0; i < length && i < t.size(); ++i) {
     const char ch = t[i];
-    const unsigned char key = static_cast<unsigned char>(ch);
-    if (!isLetter[key]) continue;
+    if ((member[static_cast<unsigned char>(ch) >> 6] & (uint64_t{1} << (ch & 63))) == 0) continue;
+    const size_t key = letterIndex(ch);
     const size_t n = t.size();
     if (n <= 2) continue;  // one letter and one digit: never a caption
     if (idleAt[key] == version) continue;
