@@ -84,12 +84,39 @@ struct Detection {
 Detection Detect(std::string_view text) {
   Detection d;
   // One pass: every octet after the leader sets its flag.
+  // Octets from 0x20 to 0x7E say nothing of the set, so runs of them are
+  // passed eight at a time; a word holding any other octet is read octet by
+  // octet.
   std::array<bool, 256> seen{};
   bool high = false;
-  for (size_t i = 24; i < text.size(); ++i) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kTo20 = 0x6060606060606060ull;
+  const size_t n = text.size();
+  for (size_t i = 24; i < n;) {
+    if (i + 8 <= n) {
+      uint64_t w;
+      std::memcpy(&w, text.data() + i, 8);
+      const uint64_t low = w & kLow7;
+      // High bit set in each octet that is at least 0x20 below its top bit,
+      // and in each that is 0x7F or has its top bit: graphic ASCII is the
+      // first without the second.
+      const uint64_t atLeast20 = low + kTo20;
+      const uint64_t delOrHigh = (low + kOnes) | w;
+      if ((atLeast20 & ~delOrHigh & kHigh) == kHigh) {
+        i += 8;
+        continue;
+      }
+      for (const size_t end = i + 8; i < end; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        seen[c] = true;
+        high |= c >= 0x80;
+      }
+      continue;
+    }
     const unsigned char c = static_cast<unsigned char>(text[i]);
     seen[c] = true;
     high |= c >= 0x80;
+    ++i;
   }
   d.Plain = !high && !seen[27];
   // A UTF-8 record whose leader/09 was left blank: MARC-8 data, whose marks

@@ -4,10 +4,13 @@
 // combining mark after the first letter. UseDoubleWidthDiacritics chooses:
 // true joins pairs into double-width marks, false (the default) splits
 // double-width marks into pairs.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "marc/record_internal.h"
+#include "platform/yield_hook.h"
+#include "text/unicode_tables.h"
 #include "marc/utf8_marc_record_class.h"
 
 namespace vellory {
@@ -45,6 +48,110 @@ bool HoldsMarksToAdjust(std::string_view text, bool join) {
   return false;
 }
 
+// Each left half is joined with the first right half of its kind that
+// follows it, unless a delimiter or another left half of its kind comes
+// first; combining marks between the halves stay where they are. The output
+// is built in one pass: a joined pair writes its double-width mark where the
+// left half stood and remembers where its right half stands, so that the
+// copy skips it. A search for a right half ends at the next left half of its
+// kind, so the searches of one kind never overlap and at most one right half
+// of each kind waits to be skipped.
+std::string JoinHalfMarks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t skip[2] = {std::string_view::npos, std::string_view::npos};  // ligature, tilde
+  size_t copied = 0;  // text[copied, p) is still to be copied
+  for (size_t p = text.find('\xEF'); p != std::string_view::npos && p + 3 <= text.size();
+       p = text.find('\xEF', p + 1)) {
+    int kind;
+    if (p == skip[0] || p == skip[1]) {
+      // A right half already joined with its left half: drop it.
+      out.append(text, copied, p - copied);
+      copied = p + 3;
+      (p == skip[0] ? skip[0] : skip[1]) = std::string_view::npos;
+      continue;
+    }
+    if (At(text, p, kLigatureLeft)) {
+      kind = 0;
+    } else if (At(text, p, kTildeLeft)) {
+      kind = 1;
+    } else {
+      continue;
+    }
+    YieldToUi();
+    const std::string_view left = kind == 0 ? kLigatureLeft : kTildeLeft;
+    const std::string_view right = kind == 0 ? kLigatureRight : kTildeRight;
+    for (size_t q = p + left.size(); q + 3 <= text.size();) {
+      if (text[q] == kDelimiter || At(text, q, left)) break;
+      if (At(text, q, right)) {
+        out.append(text, copied, p - copied);
+        out.append(kind == 0 ? kDoubleLigature : kDoubleTilde);
+        copied = p + left.size();
+        skip[kind] = q;
+        break;
+      }
+      q += OctetsAnnounced(static_cast<unsigned char>(text[q]));
+    }
+  }
+  out.append(text, copied, std::string_view::npos);
+  return out;
+}
+
+// Each double-width mark becomes its left half, and its right half goes
+// right after the next letter, past the nonspacing marks of the first
+// letter; a delimiter or the end of the text before any letter leaves the
+// mark as it is. Double-width marks are nonspacing marks themselves, so all
+// the marks of one run reach the same letter: the letter is looked for once
+// per run, and their right halves follow it nearest mark first (the order in
+// which inserting each one right after the letter would leave them).
+std::string SplitDoubleWidthMarks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  size_t copied = 0;
+  size_t target = std::string_view::npos;  // end of the letter the pending marks reach
+  size_t runEnd = 0;  // marks before this position share the last search's answer
+  bool runFound = false;
+  std::string pending;  // right halves to write after that letter, farthest mark first
+  auto flushPending = [&]() {
+    if (pending.empty()) return;
+    out.append(text, copied, target - copied);
+    copied = target;
+    // The halves were collected in text order; the nearest mark's goes first.
+    for (size_t i = pending.size(); i >= 3; i -= 3) out.append(pending, i - 3, 3);
+    pending.clear();
+  };
+  for (size_t p = text.find('\xCD'); p != std::string_view::npos && p + 2 <= text.size();
+       p = text.find('\xCD', p + 1)) {
+    if (!pending.empty() && p >= target) flushPending();
+    const bool ligature = At(text, p, kDoubleLigature);
+    if (!ligature && !At(text, p, kDoubleTilde)) continue;
+    YieldToUi();
+    if (p >= runEnd) {
+      // Find the letter after the marks that follow p.
+      runFound = false;
+      size_t i = p + 2;
+      while (i < text.size() && text[i] != kDelimiter) {
+        const size_t octets = std::min(OctetsAnnounced(static_cast<unsigned char>(text[i])), text.size() - i);
+        if (unicode::GeneralCategory(Utf8CharClass::Utf8Asc(text.substr(i, octets))) != unicode::Cat::Mn) {
+          runFound = true;
+          target = i + octets;
+          break;
+        }
+        i += octets;
+      }
+      runEnd = i;
+    }
+    if (!runFound) continue;
+    out.append(text, copied, p - copied);
+    out.append(ligature ? kLigatureLeft : kTildeLeft);
+    copied = p + 2;
+    pending.append(ligature ? kLigatureRight : kTildeRight);
+  }
+  if (!pending.empty()) flushPending();
+  out.append(text, copied, std::string_view::npos);
+  return out;
+}
+
 }  // namespace
 
 bool Utf8MarcRecordClass::HoldsDoubleMarksToAdjust(std::string_view text) const {
@@ -66,70 +173,9 @@ void Utf8MarcRecordClass::UseDoubleWidthDiacritics(bool vNewValue) {
 }
 
 std::string Utf8MarcRecordClass::AdjustDoubleHalfDiacritics(std::string_view sIn) {
-  std::string text(sIn);
   const bool join = useDoubleWidthDiacritics_;
-  if (text.size() < 5 || !HoldsMarksToAdjust(text, join)) return text;
-
-  if (join) {
-    // Each left half is joined with the first right half of its kind that
-    // follows it, unless a delimiter or another left half of its kind comes
-    // first; combining marks between the halves stay where they are.
-    for (size_t p = 0; p + 3 <= text.size(); ++p) {
-      std::string_view left, right, whole;
-      if (At(text, p, kLigatureLeft)) {
-        left = kLigatureLeft;
-        right = kLigatureRight;
-        whole = kDoubleLigature;
-      } else if (At(text, p, kTildeLeft)) {
-        left = kTildeLeft;
-        right = kTildeRight;
-        whole = kDoubleTilde;
-      } else {
-        continue;
-      }
-      for (size_t q = p + left.size(); q + 3 <= text.size();) {
-        if (text[q] == kDelimiter || At(text, q, left)) break;
-        if (At(text, q, right)) {
-          text.erase(q, right.size());
-          text.replace(p, left.size(), whole);
-          break;
-        }
-        q += OctetsAnnounced(static_cast<unsigned char>(text[q]));
-      }
-    }
-    return text;
-  }
-
-  // Each double-width mark becomes its left half, and its right half goes
-  // right after the next letter, past the nonspacing marks of the first
-  // letter; a delimiter or the end of the text before any letter leaves the
-  // mark as it is.
-  Utf8CharClass& cc = CharClass();
-  for (size_t p = 0; p < text.size(); ++p) {
-    std::string_view left, right;
-    if (At(text, p, kDoubleLigature)) {
-      left = kLigatureLeft;
-      right = kLigatureRight;
-    } else if (At(text, p, kDoubleTilde)) {
-      left = kTildeLeft;
-      right = kTildeRight;
-    } else {
-      continue;
-    }
-    for (size_t i = p + 2; i < text.size();) {
-      if (text[i] == kDelimiter) break;
-      const size_t octets = OctetsAnnounced(static_cast<unsigned char>(text[i]));
-      cc.Utf8Char(std::string_view(text).substr(i));
-      if (cc.Utf8CharCategory() == "Mn") {
-        i += octets;
-        continue;
-      }
-      text.insert(std::min(text.size(), i + octets), right);
-      text.replace(p, 2, left);
-      break;
-    }
-  }
-  return text;
+  if (sIn.size() < 5 || !HoldsMarksToAdjust(sIn, join)) return std::string(sIn);
+  return join ? JoinHalfMarks(sIn) : SplitDoubleWidthMarks(sIn);
 }
 
 bool Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsInAllFields() {
@@ -137,6 +183,7 @@ bool Utf8MarcRecordClass::AdjustDoubleHalfDiacriticsInAllFields() {
   for (bool found = FldMoveFirst(true); found; found = FldMoveNext(true)) {
     const FieldEntry* f = store_.Field(fldPointer_);
     if (f == nullptr || f->Deleted || f->IsControl) continue;
+    YieldToUi();
     // Only a field that holds a mark to adjust is rewritten: writing back an
     // unchanged text would only store again what is stored.
     bool holds = false;

@@ -308,7 +308,16 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
   // Plain text takes the wanted set without a conversion.
   const bool relabel = readKeptUnconverted_ || (plain && from != to);
   const bool utf8Steps = currentCharacterSet_ == "U" && !readKeptUnconverted_;
-  CharacterSetOut(CharacterSetIn());
+  if (plain && from != to && !readKeptUnconverted_) {
+    // The fields' stored forms are made in the wanted set straight away:
+    // for plain ASCII they are the same in every set, and the forms of the
+    // set the record ends up in cost least to make.
+    characterSetOut_.assign(1, to);
+    utf8Mode_ = to == 'U';
+    if (to == 'U') ulcVariant_ = wanted == "ULC";
+  } else {
+    CharacterSetOut(CharacterSetIn());
+  }
 
   // The text is kept once; directory and data are read in place and made
   // as texts of their own only when asked for.

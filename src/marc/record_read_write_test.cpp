@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -584,6 +585,14 @@ TEST_F(RecordReadWriteTest, DoubleWidthMarksAndHalfMarksTurnIntoOneAnother) {
       {true, "t" + LL + "s" + D + "a" + LR, "t" + LL + "s" + D + "a" + LR},  // delimiter first
       {true, "t" + LL + "s" + TR, "t" + LL + "s" + TR},                      // other kind's right half
       {true, "a" + LL + "b" + LL + "c" + LR, "a" + LL + "b" + DL + "c"},     // the nearer left half
+      // Runs of marks: each double-width mark of a run reaches the same
+      // letter, and the nearest mark's right half comes first after it.
+      {false, "a" + DL + DT + "b", "a" + LL + TL + "b" + TR + LR},
+      {false, "a" + DL + acute + DT + "bc" + DL, "a" + LL + acute + TL + "b" + TR + LR + "c" + DL},
+      // Pairs of the two kinds inside one another, and a joined pair's right
+      // half dropped past the other kind's halves.
+      {true, "a" + LL + "b" + TL + "c" + LR + "d" + TR, "a" + DL + "b" + DT + "c" + "d"},
+      {true, "a" + LL + TL + "b" + TR + LR, "a" + DL + DT + "b"},
   };
   Utf8MarcRecordClass r;
   for (const Case& c : cases) {
@@ -621,6 +630,70 @@ TEST_F(RecordReadWriteTest, DoubleWidthMarksAndHalfMarksTurnIntoOneAnother) {
   EXPECT_EQ(reader.ReadAlterations() & Utf8MarcRecordClass::kReadDoubleWidthAdjusted, 0u);
   reader.CharacterSetOut("M");
   EXPECT_EQ(reader.MarcDoubleWidthTilde(), "");
+}
+
+// The adjustment builds its output in one pass; this reference applies the
+// rules literally, one splice per mark, scanning the working text again
+// after each. Both must agree on every text made of letters, marks, halves
+// and delimiters.
+namespace {
+
+std::string AdjustBySplicing(std::string text, bool join) {
+  const std::string LL = "\xEF\xB8\xA0", LR = "\xEF\xB8\xA1", TL = "\xEF\xB8\xA2", TR = "\xEF\xB8\xA3";
+  const std::string DL = "\xCD\xA1", DT = "\xCD\xA0";
+  auto at = [&](size_t p, const std::string& m) { return text.compare(p, m.size(), m) == 0; };
+  auto octets = [](unsigned char c) -> size_t { return c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4; };
+  if (text.size() < 5) return text;
+  for (size_t p = 0; p < text.size(); ++p) {
+    for (int kind = 0; kind < 2; ++kind) {
+      const std::string& left = join ? (kind == 0 ? LL : TL) : (kind == 0 ? DL : DT);
+      if (!at(p, left)) continue;
+      for (size_t q = p + left.size(); q < text.size();) {
+        if (text[q] == '\x1F') break;
+        if (join) {
+          if (at(q, left)) break;
+          const std::string& right = kind == 0 ? LR : TR;
+          if (at(q, right)) {
+            text.erase(q, 3);
+            text.replace(p, 3, kind == 0 ? DL : DT);
+            break;
+          }
+          q += octets(static_cast<unsigned char>(text[q]));
+        } else {
+          const bool mark = at(q, "\xCC\x81") || at(q, DL) || at(q, DT) || at(q, LL) || at(q, LR) || at(q, TL) ||
+                            at(q, TR);
+          if (mark) {
+            q += octets(static_cast<unsigned char>(text[q]));
+            continue;
+          }
+          text.insert(std::min(text.size(), q + octets(static_cast<unsigned char>(text[q]))), kind == 0 ? LR : TR);
+          text.replace(p, 2, kind == 0 ? LL : TL);
+          break;
+        }
+      }
+      break;
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+TEST_F(RecordReadWriteTest, DoubleWidthAdjustmentAgreesWithSplicingEachMark) {
+  const std::vector<std::string> pieces = {"a",          "b",          "\xC3\xA9",   "\xCC\x81",   "\xCD\xA1",
+                                           "\xCD\xA0", "\xEF\xB8\xA0", "\xEF\xB8\xA1", "\xEF\xB8\xA2", "\xEF\xB8\xA3",
+                                           D + "a",      " "};
+  std::mt19937 random(20261228);
+  Utf8MarcRecordClass r;
+  for (int round = 0; round < 4000; ++round) {
+    std::string text;
+    const int length = 2 + static_cast<int>(random() % 14);
+    for (int i = 0; i < length; ++i) text += pieces[random() % pieces.size()];
+    for (const bool join : {false, true}) {
+      r.UseDoubleWidthDiacritics(join);
+      ASSERT_EQ(r.AdjustDoubleHalfDiacritics(text), AdjustBySplicing(text, join)) << (join ? "join " : "split ") << text;
+    }
+  }
 }
 
 TEST_F(RecordReadWriteTest, DecomposingTexts) {
