@@ -83,63 +83,55 @@ struct Detection {
 
 Detection Detect(std::string_view text) {
   Detection d;
-  // One pass: every octet after the leader sets its flag.
-  // Octets from 0x20 to 0x7E say nothing of the set, so runs of them are
-  // passed eight at a time; a word holding any other octet is read octet by
-  // octet.
-  std::array<bool, 256> seen{};
-  bool high = false;
-  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
-  constexpr uint64_t kOnes = 0x0101010101010101ull, kTo20 = 0x6060606060606060ull;
-  const size_t n = text.size();
-  for (size_t i = 24; i < n;) {
-    if (i + 8 <= n) {
-      uint64_t w;
-      std::memcpy(&w, text.data() + i, 8);
-      const uint64_t low = w & kLow7;
-      // High bit set in each octet that is at least 0x20 below its top bit,
-      // and in each that is 0x7F or has its top bit: graphic ASCII is the
-      // first without the second.
-      const uint64_t atLeast20 = low + kTo20;
-      const uint64_t delOrHigh = (low + kOnes) | w;
-      if ((atLeast20 & ~delOrHigh & kHigh) == kHigh) {
-        i += 8;
-        continue;
-      }
-      for (const size_t end = i + 8; i < end; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        seen[c] = true;
-        high |= c >= 0x80;
-      }
-      continue;
-    }
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    seen[c] = true;
-    high |= c >= 0x80;
-    ++i;
-  }
-  d.Plain = !high && !seen[27];
+  const std::string_view data = text.size() > 24 ? text.substr(24) : std::string_view();
   // A UTF-8 record whose leader/09 was left blank: MARC-8 data, whose marks
-  // stand before ASCII letters, is almost never well-formed UTF-8.
-  if (high && text.size() > 9 && text[9] == ' ' && HoldsWellFormedUtf8(text.substr(24))) {
+  // stand before ASCII letters, is almost never well-formed UTF-8. Such a
+  // record is settled by that test alone.
+  if (text.size() > 9 && text[9] == ' ' && HoldsWellFormedUtf8(data)) {
     d.Letter = 'U';
+    d.Plain = false;
     return d;
   }
-  bool e = false, b = false, s = false, l = false;
-  for (int v = 0; v < 256; ++v) {
-    if (!seen[v]) continue;
-    switch (kOctetClasses[v]) {
-      case kLegal: break;
-      case kIllegal:
+  // One pass: every octet after the leader sets its flag and the flag of its
+  // class. Octets from 29 to 126 (the terminators, the delimiter and graphic
+  // ASCII) say nothing of the set, so runs of them are passed eight at a
+  // time; a word holding any other octet is read octet by octet.
+  std::array<bool, 256> seen{};
+  unsigned classes = 0;
+  auto note = [&](unsigned char c) {
+    seen[c] = true;
+    classes |= 1u << kOctetClasses[c];
+  };
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kTo29 = 0x6363636363636363ull;
+  const size_t n = data.size();
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, data.data() + i, 8);
+    const uint64_t low = w & kLow7;
+    // The top bit of each octet of atLeast29 is set when its low seven bits
+    // are 29 or more; that of delOrHigh when the octet is 127 or has its top
+    // bit set. An octet from 29 to 126 has the first and not the second.
+    const uint64_t atLeast29 = low + kTo29;
+    const uint64_t delOrHigh = (low + kOnes) | w;
+    if ((atLeast29 & ~delOrHigh & kHigh) == kHigh) continue;
+    for (size_t k = i; k < i + 8; ++k) note(static_cast<unsigned char>(data[k]));
+  }
+  for (; i < n; ++i) note(static_cast<unsigned char>(data[i]));
+  bool high = false;
+  for (int v = 0x80; v < 256 && !high; ++v) high = seen[v];
+  d.Plain = !high && !seen[27];
+  if (classes & (1u << kIllegal)) {
+    for (int v = 0; v < 256; ++v) {
+      if (seen[v] && kOctetClasses[v] == kIllegal) {
         d.Illegal += std::to_string(v);
         d.Illegal += ' ';
-        break;
-      case kEscape: e = true; break;
-      case kScriptL: b = true; break;
-      case kSuperscript: s = true; break;
-      case kLegacyOnly: l = true; break;
+      }
     }
   }
+  const bool e = classes & (1u << kEscape), b = classes & (1u << kScriptL);
+  const bool s = classes & (1u << kSuperscript), l = classes & (1u << kLegacyOnly);
   if (s)
     d.Letter = e ? 'O' : (l ? 'V' : 'Y');
   else if (b)
