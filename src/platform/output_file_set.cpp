@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -195,6 +196,19 @@ int SyncTogether(const std::vector<fs::path>& files, int folderFd) {
   return work.Failure.load();
 }
 
+// True when the folder (by its open descriptor) lives in memory only
+// (tmpfs, ramfs): there is no disk to make its files durable on, and every
+// sync there returns at once, so a commit leaves out its whole sync pass
+// (the syscalls and the threads that issue them).
+bool RamBacked(int folderFd) {
+  constexpr long kTmpfsMagic = 0x01021994;
+  constexpr long kRamfsMagic = 0x858458f6;
+  struct statfs st {};
+  if (folderFd < 0 || ::fstatfs(folderFd, &st) != 0) return false;
+  const long type = static_cast<long>(st.f_type);
+  return type == kTmpfsMagic || type == kRamfsMagic;
+}
+
 std::string ReadSmallFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -216,9 +230,12 @@ std::vector<std::string> RecoverLocked(const fs::path& folder) {
     replayed = true;
   }
   if (replayed) entries = Entries(folder);
-  std::erase_if(entries, [&folder](const std::string& e) {
+  const pid_t self = ::getpid();
+  std::erase_if(entries, [&folder, self](const std::string& e) {
     pid_t pid = 0;
-    if (!IsAnyTempName(e, &pid) || !ProcessIsGone(pid)) return false;
+    // This process's own temporary files (the set being committed) need no
+    // look at whether their writer is gone.
+    if (!IsAnyTempName(e, &pid) || pid == self || !ProcessIsGone(pid)) return false;
     ::unlink((folder / e).c_str());
     return true;
   });
@@ -339,11 +356,14 @@ bool OutputFileSet::Commit() {
   // together: none of them is needed before another, only all of them
   // before the first rename (a note found cut short is ignored, and nothing
   // was renamed yet).
+  const bool inMemory = RamBacked(lock.Descriptor());
   std::vector<fs::path> toSync;
-  toSync.reserve(staged_.size() + 1);
-  for (const auto& s : staged_) toSync.push_back(folder_ / s.Temp);
-  if (needNote) toSync.push_back(noteName);
-  const int syncError = SyncTogether(toSync, needNote ? lock.Descriptor() : -1);
+  if (!inMemory) {
+    toSync.reserve(staged_.size() + 1);
+    for (const auto& s : staged_) toSync.push_back(folder_ / s.Temp);
+    if (needNote) toSync.push_back(noteName);
+  }
+  const int syncError = inMemory ? 0 : SyncTogether(toSync, needNote ? lock.Descriptor() : -1);
   if (syncError != 0) {
     errno = syncError;
     std::string e = "Cannot write the files in " + folder_.string() + " to disk: " + ErrnoText();
@@ -367,7 +387,7 @@ bool OutputFileSet::Commit() {
   }
   for (size_t i = renamed; i < staged_.size(); ++i) ::unlink((folder_ / staged_[i].Temp).c_str());
   staged_.clear();
-  SyncFolder(folder_);
+  if (!inMemory) SyncFolder(folder_);
   if (needNote) ::unlink(noteName.c_str());
   return ok;
 }

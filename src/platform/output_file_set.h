@@ -7,7 +7,8 @@
 // cancel before the commit leaves the previous set as it was.
 //
 // The files are synced in one pass (each file, then the folder) just before
-// the renames.
+// the renames; in a folder that lives in memory only (tmpfs, ramfs), where
+// a sync has nothing to write, the pass is left out.
 //
 // The step from the old set to the new one is written down first in a
 // commit note in the folder (".vellory-commit-<pid>-<random>"), so that a
