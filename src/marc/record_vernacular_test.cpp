@@ -12,6 +12,7 @@
 #include "marc/utf8_marc_record_class.h"
 #include "testing/command_output.h"
 #include "platform/encoding.h"
+#include "platform/yield_hook.h"
 
 namespace vellory {
 namespace {
@@ -219,6 +220,27 @@ TEST(VernacularTest, RightToLeftCharacters) {
       {"\xE2\x80", false},
   };
   for (const Case& c : cases) EXPECT_EQ(r.ContainsRightToLeftCharacters(c.text), c.rtl) << c.text;
+}
+
+// The walks offer the window its turn through the yield hook.
+int yields = 0;
+void CountYield() { ++yields; }
+
+TEST(VernacularTest, TheWalksCallTheYieldHook) {
+  Utf8MarcRecordClass r;
+  const std::string text(1 << 16, 'a');
+  std::string letters;
+  for (int walk = 0; walk < 2; ++walk) {
+    yields = 0;
+    SetYieldHook(&CountYield);
+    if (walk == 0) {
+      EXPECT_FALSE(r.VernacularDataCharacterize(text, letters));
+    } else {
+      EXPECT_FALSE(r.ContainsRightToLeftCharacters(text));
+    }
+    SetYieldHook(nullptr);
+    EXPECT_GE(yields, 1) << walk;
+  }
 }
 
 // Every assigned code point of each script range has a Unicode name of its
