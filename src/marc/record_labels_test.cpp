@@ -356,6 +356,17 @@ TEST_F(LabelsTest, ReaderFollowsTheSetOfTheMoment) {
   EXPECT_EQ(Read("V", text), "\x90");
   EXPECT_EQ(Read("U", text), U(0x00B0));
   EXPECT_EQ(text, Label("degree"));
+  // Both directions create the character object that their accessors use.
+  for (int direction = 0; direction < 2; ++direction) {
+    Utf8MarcRecordClass fresh;
+    const bool before = fresh.CharClassCreated();
+    if (direction == 0) {
+      EXPECT_EQ(fresh.TranslateLabelsIntoDiacritics(""), "");
+    } else {
+      EXPECT_EQ(fresh.TranslateDiacriticsIntoLabels(""), "");
+    }
+    EXPECT_TRUE(fresh.CharClassCreated()) << direction << " " << before;
+  }
 }
 
 // A long run of labels and unpaired arrows reads the same as its pieces.
