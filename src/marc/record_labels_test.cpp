@@ -347,6 +347,43 @@ TEST_F(LabelsTest, ReaderCases) {
   for (const Case& c : cases) EXPECT_EQ(Hex(Read(c.set, c.in)), Hex(c.out)) << c.set << " " << c.in;
 }
 
+// The reader against the scan done literally: from the last octet to the
+// first, each "<-" paired by a search for the first "->" after it and the
+// label spliced in place, on texts made of arrows, names and letters.
+std::string LiteralReader(Utf8MarcRecordClass& r, std::string t) {
+  std::map<std::string, std::string> names;
+  for (const auto& row : SpecialLabelRows()) names[std::string(row.Name)] = row.Character(r);
+  if (r.Utf8Mode())
+    for (const auto& n : HebrewArabicNames()) names[std::string(n.Name)] = U(n.Code);
+  for (size_t i = t.size(); i-- > 0;) {
+    if (t.compare(i, 2, "<-") != 0) continue;
+    const size_t j = t.find("->", i + 1);
+    if (j == std::string::npos || j < i + 2) continue;
+    const auto it = names.find(t.substr(i + 2, j - i - 2));
+    if (it != names.end()) t = t.substr(0, i) + it->second + t.substr(j + 2);
+  }
+  return t;
+}
+
+TEST_F(LabelsTest, ReaderAgreesWithTheLiteralScan) {
+  const std::vector<std::string> tokens = {"<",     "-",   ">",     "<-",     "->",  "a",
+                                           "acute", "RTL", "grave", "degree", "PDF", "Hebrew letter alef"};
+  uint32_t seed = 12345;
+  const auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  for (const char* set : {"U", "M", "V"}) {
+    r.CharacterSetOut(set);
+    for (int k = 0; k < 3000; ++k) {
+      std::string text;
+      const int count = static_cast<int>(next() % 24);
+      for (int t = 0; t < count; ++t) text += tokens[next() % tokens.size()];
+      ASSERT_EQ(Hex(r.TranslateLabelsIntoDiacritics(text)), Hex(LiteralReader(r, text))) << set << " " << text;
+    }
+  }
+}
+
 // The reader changes neither its argument nor the settings, and follows a
 // change of the output set between two calls.
 TEST_F(LabelsTest, ReaderFollowsTheSetOfTheMoment) {
