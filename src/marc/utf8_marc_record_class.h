@@ -1401,6 +1401,72 @@ class Utf8MarcRecordClass {
                                               std::string_view sHeading, std::string_view sSeriesSubfieldV);
 
   // ---------------------------------------------------------------------
+  // Character tests, hex text and display forms (record_char_tests.cpp)
+  //
+  // In UTF-8 mode a character is a UTF-8 sequence and the answer comes from
+  // CharClass(), whose current character the member leaves set; in the
+  // single-byte sets a character is one octet and the answer comes from
+  // fixed tables. The branch follows Utf8Mode(), not the text.
+
+  // True when the first character is a decimal digit. Its value, 0 to 9, is
+  // written to iReturnValue unless that holds -99 on entry. In the
+  // single-byte sets the digits, the legacy superscript and subscript digits
+  // count, and an escape sequence followed by one of them.
+  bool CharIsNumeric(std::string_view sInChar, int16_t& iReturnValue);
+  // A letter; an upper-case (or title-case) letter; a lower-case letter.
+  bool CharIsAlpha(std::string_view sInChar);
+  bool CharIsUpper(std::string_view sInChar);
+  bool CharIsLower(std::string_view sInChar);
+  // The two-letter Unicode general category of the first character ("Cc"
+  // for ""). UTF-8 mode passes on Utf8CharCategory (with its "ZZ" and "").
+  std::string CharCategory(std::string_view sChar);
+  // Every character a digit or among sAdditionalAllowedCharacters.
+  bool StringIsNumeric(std::string_view sInString, std::string_view sAdditionalAllowedCharacters);
+  // Characters in UTF-8 mode (a cut or stray sequence counts as one),
+  // octets otherwise.
+  int64_t SafeLen(std::string_view sString);
+  // The last character that is not a combining mark ("" when none); the
+  // last octet in the single-byte sets.
+  std::string LastNondiacriticCharacter(std::string_view sMarcString);
+  // "\&H" and the two octets after it become the octet they spell, in one
+  // pass from the left (an octet so made is never read again), and every
+  // other "|" becomes the subfield delimiter.
+  std::string HexDisplay2Marc(std::string_view sField);
+  // The octets a text of hex digit pairs spells (an odd length is read with
+  // a leading "0").
+  std::string Hex2CharString(std::string_view sIn);
+  // The escape designation of a one-character MARC-8 set number ("1" "(B",
+  // "2" "g" ... ";" ")4"); anything else comes back unchanged.
+  static std::string TranslateUtf82MarcShortCodeToLong(std::string_view sShortCharacterSetCode);
+  // UTF-8 text without its modifier letters ("Lm") and nonspacing marks
+  // ("Mn"), in every mode.
+  std::string RemoveDiacritics(std::string_view sIn);
+  // The display form: ASCII as it is, delimiters as "|", other characters
+  // as "[U+" code "]" (UTF-8 mode) or "\&H" and two hex digits (single-byte
+  // sets, also for the controls 0 to 30).
+  std::string Marc2Utf16Display(std::string_view sIncomingSfdText);
+
+  // ---------------------------------------------------------------------
+  // Record text to Windows code-page text (record_msoft_ascii.cpp)
+
+  // Windows-1252 text (flavors 1 and 9, and every flavor in the single-byte
+  // sets) or precomposed UTF-8 (flavor 2 and any other value in UTF-8 mode)
+  // for ordinary programs: a letter and one of eight marks precomposed, the
+  // MARC special characters as their nearest character or a written-out
+  // form, a delimiter and its code set between blanks with the delimiter as
+  // "|". What has no counterpart is dropped (flavor 1) or becomes the bullet
+  // 0x95 (flavors 2 and 9). Flavor 9 combines no marks.
+  std::string Marc2MsoftAscii(std::string_view sIn, int32_t sFlavor);
+
+  // ---------------------------------------------------------------------
+  // Latin letter substitution (record_latin_substitution.cpp)
+
+  // UTF-8 text (in every mode) with the letters of Latin Extended-B, the IPA
+  // extensions and the eng replaced by one or two plain ASCII letters (one
+  // by a digit); everything else stays. Yields to the window as it walks.
+  std::string SubstituteRegularCharacters(std::string_view sIn);
+
+  // ---------------------------------------------------------------------
   // MARC-8 to UTF-8 translation of one field (record_translate.cpp)
 
   void TranslateMarc2Utf8OneField(std::string_view sMarcRecordFormat, std::string_view sTag, std::string& sIndicators,
