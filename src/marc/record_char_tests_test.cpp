@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "marc/utf8_marc_record_class.h"
+#include "testing/iso2709_record.h"
+#include "testing/octet_text.h"
 
 namespace vellory {
 namespace {
@@ -15,11 +17,7 @@ namespace {
 const std::string D = "\x1F";
 const std::string E = "\x1B";
 
-std::string O(std::initializer_list<int> octets) {
-  std::string s;
-  for (int o : octets) s.push_back(static_cast<char>(o));
-  return s;
-}
+std::string O(std::initializer_list<int> octets) { return testing::Octets(octets); }
 
 Utf8MarcRecordClass SingleByte(const char* set = "M") {
   Utf8MarcRecordClass r;
@@ -269,6 +267,35 @@ TEST(RecordCharTests, SingleByteDisplayRoundTrip) {
   for (int o = 0; o < 256; ++o)
     if (o != '|') all.push_back(static_cast<char>(o));
   EXPECT_EQ(m.HexDisplay2Marc(m.Marc2Utf16Display(all)), all);
+}
+
+// The decomposition switch and its flag: set by each read, true only for a
+// UTF-8 record read with the switch off whose fields changed.
+TEST(RecordCharTests, DecompositionSwitchAndFlag) {
+  const std::string utf8 =
+      testing::BuildRecord({{"001", "u1"}, {"500", "  " + D + "aCaf\xC3\xA9"}}, "00000nam a2200000 a 4500");
+  const std::string marc8 =
+      testing::BuildRecord({{"001", "m1"}, {"500", "  " + D + "aCaf\xE2" "e"}}, "00000nam  2200000 a 4500");
+  Utf8MarcRecordClass r;
+  EXPECT_FALSE(r.DisableUtf8Decomposition());
+  EXPECT_FALSE(r.CharactersDecomposed());
+  r.MarcRecordIn(utf8);
+  EXPECT_TRUE(r.CharactersDecomposed());
+  r.MarcRecordIn("");
+  EXPECT_FALSE(r.CharactersDecomposed());
+  r.MarcRecordIn(marc8);
+  EXPECT_FALSE(r.CharactersDecomposed());
+  r.DisableUtf8Decomposition(true);
+  r.MarcRecordIn(marc8);
+  EXPECT_FALSE(r.CharactersDecomposed());
+  r.MarcRecordIn(utf8);
+  EXPECT_FALSE(r.CharactersDecomposed());
+  ASSERT_TRUE(r.FldFindFirst("500", ""));
+  EXPECT_EQ(r.FldText(), D + "aCaf\xC3\xA9");
+  // Switched on again, the next read decomposes.
+  r.DisableUtf8Decomposition(false);
+  r.MarcRecordIn(utf8);
+  EXPECT_TRUE(r.CharactersDecomposed());
 }
 
 }  // namespace

@@ -11,17 +11,13 @@
 #include <vector>
 
 #include "marc/utf8_marc_record_class.h"
-#include "platform/encoding.h"
+#include "testing/octet_text.h"
 #include "platform/yield_hook.h"
 
 namespace vellory {
 namespace {
 
-std::string U(char32_t cp) {
-  std::string s;
-  AppendUtf8(s, cp);
-  return s;
-}
+std::string U(char32_t cp) { return testing::Utf8Of(cp); }
 
 TEST(LatinSubstitution, Cases) {
   Utf8MarcRecordClass r;

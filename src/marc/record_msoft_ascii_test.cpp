@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "marc/utf8_marc_record_class.h"
-#include "platform/encoding.h"
+#include "testing/octet_text.h"
 
 namespace vellory {
 namespace {
@@ -18,28 +18,9 @@ namespace {
 const std::string D = "\x1F";
 const std::string B = "\x95";  // the bullet of flavors 2 and 9
 
-std::string O(std::initializer_list<int> octets) {
-  std::string s;
-  for (int o : octets) s.push_back(static_cast<char>(o));
-  return s;
-}
-
-std::string U(char32_t cp) {
-  std::string s;
-  AppendUtf8(s, cp);
-  return s;
-}
-
-std::string Hex(const std::string& s) {
-  static const char* d = "0123456789ABCDEF";
-  std::string h;
-  for (unsigned char c : s) {
-    if (!h.empty()) h.push_back(' ');
-    h.push_back(d[c >> 4]);
-    h.push_back(d[c & 15]);
-  }
-  return h;
-}
+std::string O(std::initializer_list<int> octets) { return testing::Octets(octets); }
+std::string U(char32_t cp) { return testing::Utf8Of(cp); }
+std::string Hex(const std::string& s) { return testing::HexOf(s); }
 
 struct Case {
   std::string in;
@@ -284,6 +265,22 @@ TEST(Marc2MsoftAscii, AgreesWithIcuAndIconv) {
     }
   }
   EXPECT_EQ(converted, 53);  // every Latin-1 letter the eight marks make, ÿ included
+}
+
+// vellory-marc map serves the conversion and the other text members of
+// this group; "$" stands for the delimiter in its input and output.
+TEST(Marc2MsoftAscii, ServedByVelloryMarcMap) {
+  const std::string tool = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc";
+  auto map = [&](const std::string& member, const std::string& input) {
+    return Shell("\"" + tool + "\" map " + member, input);
+  };
+  EXPECT_EQ(Hex(map("Marc2MsoftAscii", "caf" + U(0xE9) + "$ab\t1\nx" + U(0x0301) + "\t2\n")),
+            Hex("caf" + O({0xE9}) + " |a b\nx" + B + "\n"));
+  EXPECT_EQ(map("Marc2Utf16Display", "a$b" + U(0xE9) + "\n"), "a|b[U+00E9]\n");
+  EXPECT_EQ(map("HexDisplay2Marc", "a|b\\&H41\n"), "a$bA\n");
+  EXPECT_EQ(map("CharCategory", "a\n:\n"), "Ll\nPo\n");
+  EXPECT_EQ(map("RemoveDiacritics", "e" + U(0x0301) + "\n"), "e\n");
+  EXPECT_EQ(map("SubstituteRegularCharacters", U(0x01C4) + "a\n"), "Dza\n");
 }
 
 }  // namespace

@@ -95,6 +95,15 @@ std::vector<MapMember> BuildMembers() {
          std::string letters;
          return r.VernacularDataCharacterize(Arg(a, 0), letters) ? "True\t" + letters : std::string("False");
        }},
+      {"CharCategory", "character", [](Utf8MarcRecordClass& r, Args a) { return r.CharCategory(Arg(a, 0)); }},
+      {"HexDisplay2Marc", "display form",
+       [](Utf8MarcRecordClass& r, Args a) { return r.HexDisplay2Marc(Arg(a, 0)); }},
+      {"Marc2MsoftAscii", "text, flavor (1 and 9 print Windows-1252, 2 UTF-8)",
+       [](Utf8MarcRecordClass& r, Args a) { return r.Marc2MsoftAscii(Arg(a, 0), std::atoi(Arg(a, 1).c_str())); }},
+      {"Marc2Utf16Display", "text", [](Utf8MarcRecordClass& r, Args a) { return r.Marc2Utf16Display(Arg(a, 0)); }},
+      {"RemoveDiacritics", "text", [](Utf8MarcRecordClass& r, Args a) { return r.RemoveDiacritics(Arg(a, 0)); }},
+      {"SubstituteRegularCharacters", "text",
+       [](Utf8MarcRecordClass& r, Args a) { return r.SubstituteRegularCharacters(Arg(a, 0)); }},
       {"TestForCallNumber", "indicators, field, database",
        [](Utf8MarcRecordClass& r, Args a) { return Bool(r.TestForCallNumber(Arg(a, 0), Arg(a, 1), Arg(a, 2))); }},
   };
