@@ -318,6 +318,10 @@ std::string SingleByteToWindows(std::string_view in, const ByteTable* bytes, std
   return out.Take();
 }
 
+// The bullet of flavor 2, whose text is UTF-8: U+2022, where the other
+// flavors write the Windows-1252 octet 0x95 (no character of UTF-8).
+constexpr std::string_view kUtf8Bullet = "\xE2\x80\xA2";
+
 class Utf8ToWindows {
  public:
   Utf8ToWindows(std::string_view in, int32_t flavor)
@@ -325,7 +329,7 @@ class Utf8ToWindows {
         out_(in.size() + in.size() / 2 + 8),
         windows_(flavor == 1 || flavor == 9),
         combine_(flavor != 9),
-        noMatch_(flavor == 2 || flavor == 9 ? "\x95" : ""),
+        noMatch_(flavor == 9 ? "\x95" : flavor == 2 ? kUtf8Bullet : ""),
         decompositions_(Decompositions()) {}
 
   std::string Run() {
@@ -420,8 +424,8 @@ class Utf8ToWindows {
 
 std::string Utf8MarcRecordClass::Marc2MsoftAscii(std::string_view sIn, int32_t sFlavor) {
   if (sIn.empty()) return std::string();
-  const std::string_view noMatch = sFlavor == 2 || sFlavor == 9 ? "\x95" : "";
   if (!utf8Mode_) {
+    const std::string_view noMatch = sFlavor == 2 || sFlavor == 9 ? "\x95" : "";
     const ByteTable* bytes = nullptr;
     switch (characterSetOut_.empty() ? 'M' : characterSetOut_[0]) {
       case 'V': bytes = &kBytesV; break;

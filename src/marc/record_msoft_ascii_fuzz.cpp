@@ -1,8 +1,7 @@
 // Fuzz target: Marc2MsoftAscii on arbitrary octets, in UTF-8 mode and in
 // the single-byte sets, flavors 1, 2 and 9. The first octet chooses the set.
-// Every result must hold no subfield delimiter (each became "|"), flavor 2
-// in UTF-8 mode must be well-formed UTF-8, and flavors 1 and 9 must give the
-// same text but for the bullets and the marks' letters.
+// Every result must hold no subfield delimiter (each became "|"), and
+// flavor 2 in UTF-8 mode must be well-formed UTF-8.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -16,7 +16,8 @@ namespace vellory {
 namespace {
 
 const std::string D = "\x1F";
-const std::string B = "\x95";  // the bullet of flavors 2 and 9
+const std::string B = "\x95";  // the bullet of Windows-1252 text
+const std::string B2 = "\xE2\x80\xA2";  // the bullet of UTF-8 text (flavor 2)
 
 std::string O(std::initializer_list<int> octets) { return testing::Octets(octets); }
 std::string U(char32_t cp) { return testing::Utf8Of(cp); }
@@ -108,12 +109,12 @@ TEST(Marc2MsoftAscii, Utf8Cases) {
             {"e" + acute, 2, U(0xE9)},
             {"e" + acute, 9, "e" + B},
             {acute + "e", 1, "e"},
-            {acute + "e", 2, B + "e"},
+            {acute + "e", 2, B2 + "e"},
             {"x" + dotBelow, 1, "x"},
-            {"x" + dotBelow, 2, "x" + B},
+            {"x" + dotBelow, 2, "x" + B2},
             {"e" + acute + dotBelow, 1, O({0xE9})},
             {"e" + dotBelow + acute, 1, "e"},
-            {"e" + dotBelow + acute, 2, "e" + B + B},
+            {"e" + dotBelow + acute, 2, "e" + B2 + B2},
             {"s" + U(0x030C), 1, O({0x9A})},
             {"s" + U(0x030C), 2, "s"},
             {"Y" + U(0x0308), 1, O({0x9F})},
@@ -130,7 +131,7 @@ TEST(Marc2MsoftAscii, Utf8Cases) {
             {U(0x1EA5), 1, O({0xE2})},  // a with circumflex and acute: the outer acute goes
             {U(0x1EDB), 1, "o"},  // o with horn and acute: the horn letter is plain "o"
             {U(0x0098) + "a" + U(0x009C) + U(0x200E) + U(0x200F), 1, "a"},
-            {U(0x0098) + "a" + U(0x009C) + U(0x200E) + U(0x200F), 2, B + "a" + B + B + B},
+            {U(0x0098) + "a" + U(0x009C) + U(0x200E) + U(0x200F), 2, B2 + "a" + B2 + B2 + B2},
             {U(0x0098) + "a" + U(0x009C), 9, B + "a" + B},
             {"a\x1E\x1D", 1, "a\x1E\x1D"},
             {U(0xA3) + U(0xAE), 1, O({0xA3, 0xAE})},
@@ -158,14 +159,14 @@ TEST(Marc2MsoftAscii, Utf8Cases) {
             {U(0x0301) + "e" + U(0x0301), 0, "" + U(0xE9)},
             {"x" + U(0x0323), 0, "x"},
             {U(0x20AC), 1, ""},  // no entry: dropped
-            {U(0x20AC), 2, B},
+            {U(0x20AC), 2, B2},
             // Malformed octets: each octet no sequence holds is one
             // character without a counterpart; nothing after it is lost.
             {"A\xC3" "B", 1, "AB"},
-            {"A\xC3" "B", 2, "A" + B + "B"},
-            {"\xA9x\xA9", 2, B + "x" + B},
-            {"\xF0\x9F\x98", 2, B + B + B},
-            {"\xED\xA0\x80", 2, B + B + B},  // a surrogate is no character
+            {"A\xC3" "B", 2, "A" + B2 + "B"},
+            {"\xA9x\xA9", 2, B2 + "x" + B2},
+            {"\xF0\x9F\x98", 2, B2 + B2 + B2},
+            {"\xED\xA0\x80", 2, B2 + B2 + B2},  // a surrogate is no character
         },
         "U");
   // A subfield code that is a precomposed letter keeps its octets together.
@@ -257,7 +258,7 @@ TEST(Marc2MsoftAscii, AgreesWithIcuAndIconv) {
       expected2 = base;  // Š, Ž, š, ž, Ÿ: the bare letter
       EXPECT_TRUE(mark == 0x030C || (letter == 'Y' && mark == 0x0308)) << base;
     } else {
-      expected2 = base + B;
+      expected2 = base + B2;
     }
     for (const std::string& form : forms) {
       EXPECT_EQ(Hex(r.Marc2MsoftAscii(form, 1)), Hex(expected1)) << Hex(form);
@@ -275,7 +276,7 @@ TEST(Marc2MsoftAscii, ServedByVelloryMarcMap) {
     return Shell("\"" + tool + "\" map " + member, input);
   };
   EXPECT_EQ(Hex(map("Marc2MsoftAscii", "caf" + U(0xE9) + "$ab\t1\nx" + U(0x0301) + "\t2\n")),
-            Hex("caf" + O({0xE9}) + " |a b\nx" + B + "\n"));
+            Hex("caf" + O({0xE9}) + " |a b\nx" + B2 + "\n"));
   EXPECT_EQ(map("Marc2Utf16Display", "a$b" + U(0xE9) + "\n"), "a|b[U+00E9]\n");
   EXPECT_EQ(map("HexDisplay2Marc", "a|b\\&H41\n"), "a$bA\n");
   EXPECT_EQ(map("CharCategory", "a\n:\n"), "Ll\nPo\n");

@@ -1454,8 +1454,9 @@ class Utf8MarcRecordClass {
   // for ordinary programs: a letter and one of eight marks precomposed, the
   // MARC special characters as their nearest character or a written-out
   // form, a delimiter and its code set between blanks with the delimiter as
-  // "|". What has no counterpart is dropped (flavor 1) or becomes the bullet
-  // 0x95 (flavors 2 and 9). Flavor 9 combines no marks.
+  // "|". What has no counterpart is dropped (flavor 1) or becomes a bullet
+  // (flavor 9 and the single-byte sets: 0x95; flavor 2 in UTF-8 mode:
+  // U+2022). Flavor 9 combines no marks.
   std::string Marc2MsoftAscii(std::string_view sIn, int32_t sFlavor);
 
   // ---------------------------------------------------------------------
