@@ -212,7 +212,7 @@ std::string FromHex(const std::string& hex) {
 // composes it, against ICU's composition converted by iconv: to
 // Windows-1252 for flavor 1, to Latin-1 for flavor 2. Where iconv has no
 // form the mark goes (flavor 1) or becomes the bullet (flavor 2); flavor 2
-// gives the bare letter where the Part's table names it: the hacek letters
+// gives the bare letter where its table has one: the hacek letters
 // and Y with umlaut, which Latin-1 lacks.
 TEST(Marc2MsoftAscii, AgreesWithIcuAndIconv) {
   if (std::system("command -v uconv >/dev/null && command -v iconv >/dev/null") != 0)
