@@ -3,14 +3,15 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "marc/utf8_marc_record_class.h"
+#include "testing/command_output.h"
 #include "testing/octet_text.h"
 #include "platform/yield_hook.h"
 
@@ -109,16 +110,11 @@ TEST(LatinSubstitution, ReplacementsAgreeWithUnicodeNames) {
       "    if rep[0] != letter: print(cp.upper().rjust(4, '0'))\n";
   const std::filesystem::path py = list.string() + ".py";
   std::ofstream(py) << script;
-  FILE* p = ::popen(("python3 " + py.string() + " " + list.string()).c_str(), "r");
-  ASSERT_NE(p, nullptr);
+  const std::string output = CommandOutput("python3 " + py.string() + " " + list.string());
+  ASSERT_EQ(output.find("(failed)"), std::string::npos) << output;
   std::set<std::string> differing;
-  char buf[64];
-  while (std::fgets(buf, sizeof buf, p) != nullptr) {
-    std::string s(buf);
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-    differing.insert(s);
-  }
-  ASSERT_EQ(::pclose(p), 0);
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) differing.insert(line);
   std::filesystem::remove(list);
   std::filesystem::remove(py);
 

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "marc/utf8_marc_record_class.h"
+#include "testing/command_output.h"
 #include "testing/octet_text.h"
 
 namespace vellory {
@@ -184,13 +184,7 @@ std::string Shell(const std::string& command, const std::string& input) {
   const std::filesystem::path in =
       std::filesystem::temp_directory_path() / ("vellory_msoft_" + std::to_string(::getpid()) + ".in");
   std::ofstream(in, std::ios::binary) << input;
-  FILE* p = ::popen(("bash -c '" + command + "' < " + in.string()).c_str(), "r");
-  std::string out;
-  if (p != nullptr) {
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    ::pclose(p);
-  }
+  std::string out = CommandOutput("bash -c '" + command + "' < " + in.string());
   std::filesystem::remove(in);
   return out;
 }
@@ -271,10 +265,10 @@ TEST(Marc2MsoftAscii, AgreesWithIcuAndIconv) {
 // vellory-marc map serves the conversion and the other text members of
 // this group; "$" stands for the delimiter in its input and output.
 TEST(Marc2MsoftAscii, ServedByVelloryMarcMap) {
-  const std::string tool = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc";
-  auto map = [&](const std::string& member, const std::string& input) {
-    return Shell("\"" + tool + "\" map " + member, input);
-  };
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vellory_msoft_map_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto map = [&](const std::string& member, const std::string& input) { return RunMap(dir, member, input); };
   EXPECT_EQ(Hex(map("Marc2MsoftAscii", "caf" + U(0xE9) + "$ab\t1\nx" + U(0x0301) + "\t2\n")),
             Hex("caf" + O({0xE9}) + " |a b\nx" + B2 + "\n"));
   EXPECT_EQ(map("Marc2Utf16Display", "a$b" + U(0xE9) + "\n"), "a|b[U+00E9]\n");
@@ -282,6 +276,7 @@ TEST(Marc2MsoftAscii, ServedByVelloryMarcMap) {
   EXPECT_EQ(map("CharCategory", "a\n:\n"), "Ll\nPo\n");
   EXPECT_EQ(map("RemoveDiacritics", "e" + U(0x0301) + "\n"), "e\n");
   EXPECT_EQ(map("SubstituteRegularCharacters", U(0x01C4) + "a\n"), "Dza\n");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
