@@ -105,10 +105,32 @@ std::string OutputBaseNameOf(std::string_view sourceFile) {
 }
 
 void SortRowsByKey(std::vector<SourceRow>& rows) {
-  // std::string compares by char_traits<char>, which orders octets as
-  // unsigned values: character code by character code.
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const SourceRow& a, const SourceRow& b) { return a.SortKey < b.SortKey; });
+  // The rows' positions are sorted, not the rows: a stable sort of the rows
+  // themselves would make a second array of them beside the first (tens of
+  // megabytes at 80,000 rows). Then each row moves once, cycle by cycle, to
+  // its place. std::string compares by char_traits<char>, which orders octets
+  // as unsigned values: character code by character code.
+  std::vector<size_t> order(rows.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&rows](size_t a, size_t b) { return rows[a].SortKey < rows[b].SortKey; });
+  // Place i takes the row at order[i]; a place whose row is in is marked by
+  // order[place] == place.
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (order[i] == i) continue;
+    SourceRow first = std::move(rows[i]);
+    size_t at = i;
+    for (;;) {
+      const size_t from = order[at];
+      order[at] = at;
+      if (from == i) {
+        rows[at] = std::move(first);
+        break;
+      }
+      rows[at] = std::move(rows[from]);
+      at = from;
+    }
+  }
 }
 
 void AppendRowField(std::string& out, std::string_view text) {
@@ -124,6 +146,53 @@ void AppendRowField(std::string& out, std::string_view text) {
   }
 }
 
+namespace {
+
+// The dump line of a row, appended to out.
+void AppendDumpLine(std::string& out, const SourceRow& r) {
+  out += r.TopContainerType;
+  out += '\t';
+  out += r.TopContainerIndicator;
+  out += '\t';
+  out += r.ChildType;
+  out += '\t';
+  out += r.ChildIndicator;
+  out += '\t';
+  out += r.GrandchildType;
+  out += '\t';
+  out += r.GrandchildIndicator;
+  out += '\t';
+  AppendRowField(out, r.Title);
+  out += "\r\n";
+}
+
+// The dump written as it is made, a piece at a time, so that its whole
+// text is never in memory beside the rows. False with the reason in error.
+bool WriteSortedRowDump(const std::filesystem::path& path, const std::vector<SourceRow>& rows, std::string& error) {
+  AtomicFileWriter w;
+  if (!w.Open(path, kOutputFileMode, LinkPolicy::ReplaceName)) {
+    error = w.Error();
+    return false;
+  }
+  constexpr size_t kPiece = 1 << 16;
+  std::string piece;
+  piece.reserve(2 * kPiece);
+  bool ok = true;
+  for (const SourceRow& r : rows) {
+    AppendDumpLine(piece, r);
+    if (piece.size() >= kPiece) {
+      ok = w.Write(piece);
+      piece.clear();
+      if (!ok) break;
+    }
+  }
+  if (ok) ok = w.Write(piece) && w.Commit();
+  if (!ok) error = w.Error();
+  return ok;
+}
+
+}  // namespace
+
 std::string SortedRowDumpText(const std::vector<SourceRow>& rows) {
   std::string out;
   size_t size = 0;
@@ -131,22 +200,7 @@ std::string SortedRowDumpText(const std::vector<SourceRow>& rows) {
     size += r.TopContainerType.size() + r.TopContainerIndicator.size() + r.ChildType.size() + r.ChildIndicator.size() +
             r.GrandchildType.size() + r.GrandchildIndicator.size() + r.Title.size() + 8;
   out.reserve(size);
-  for (const SourceRow& r : rows) {
-    out += r.TopContainerType;
-    out += '\t';
-    out += r.TopContainerIndicator;
-    out += '\t';
-    out += r.ChildType;
-    out += '\t';
-    out += r.ChildIndicator;
-    out += '\t';
-    out += r.GrandchildType;
-    out += '\t';
-    out += r.GrandchildIndicator;
-    out += '\t';
-    AppendRowField(out, r.Title);
-    out += "\r\n";
-  }
+  for (const SourceRow& r : rows) AppendDumpLine(out, r);
   return out;
 }
 
@@ -314,7 +368,7 @@ bool PrepareSortedRows(RunValues& values, CaptionState& captions, ReaderParts p)
   // The sorted-row dump, replacing an older one.
   std::filesystem::path dump = g.OutputFolder + p.Output.OutputBaseName + "txt";
   std::string error;
-  if (!AtomicWriteFile(dump, SortedRowDumpText(source.SortedRows), kOutputFileMode, &error, LinkPolicy::ReplaceName)) {
+  if (!WriteSortedRowDump(dump, source.SortedRows, error)) {
     ports.Trace("Sorted-row file not written: " + dump.string() + ": " + error);
     if (ports.Ui != nullptr)
       ports.Ui->Tell("The file of sorted rows \"" + dump.string() + "\" cannot be written (" + error +
