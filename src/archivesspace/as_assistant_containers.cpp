@@ -6,7 +6,6 @@
 #include "archivesspace/as_assistant_internal.h"
 #include "marc/utf8_marc_record_class.h"
 #include "odbc/vger_reader_dll_class6.h"
-#include "platform/yield_hook.h"
 
 namespace vellory {
 
@@ -84,17 +83,15 @@ int32_t AsAssistant::ResourceListTopContainers(const std::string& sArchivesSpace
   sql += " ORDER BY I.id, S.id, L.id";
   Run(rs_[0], sql, params);
   std::unordered_set<std::string> seen;
-  for (;;) {
-    YieldToUi();
-    if (!Next(rs_[0])) break;
+  ForEachSetRow(*reader_, rs_[0], [&](int64_t) {
     std::string id = Col(rs_[0], 1);
-    if (!seen.insert(id).second) continue;
+    if (!seen.insert(id).second) return;
     TopContainerRecord& r = topContainers_.Append();
     r.ID = std::move(id);
     r.Barcode = Col(rs_[0], 2);
     r.TypeID = Col(rs_[0], 3);
     r.Indicator = Col(rs_[0], 4);
-  }
+  });
   for (TopContainerRecord& r : topContainers_) {
     r.TypeName = EnumerationValue(r.TypeID);
     r.SortKey = TypeAndIndicatorKey(r.TypeName, r.Indicator);
@@ -156,13 +153,11 @@ int32_t AsAssistant::TopContainerListObjects(const std::string& sTopContainerID)
               thing + " X ON X.id = I." + thing + "_id WHERE L.top_container_id = ? ORDER BY L.id",
           {sTopContainerID});
       std::unordered_set<std::string> seen;
-      for (;;) {
-        YieldToUi();
-        if (!Next(rs_[0])) break;
+      ForEachSetRow(*reader_, rs_[0], [&](int64_t) {
         std::string id = Col(rs_[0], 1);
-        if (!seen.insert(id).second) continue;
+        if (!seen.insert(id).second) return;
         add(object, id, Col(rs_[0], 2), Col(rs_[0], 3));
-      }
+      });
     }
   }
   SortByKey(topContainerObjects_);
@@ -173,12 +168,10 @@ std::string AsAssistant::ListTopContainersForResource(const std::string& sResour
   if (!EnsureConnected()) return "";
   Run(rs_[0], std::string("SELECT DISTINCT T.indicator") + kResourceContainerChain, {sResourceID});
   std::string result = " ";
-  for (;;) {
-    YieldToUi();
-    if (!Next(rs_[0])) break;
+  ForEachSetRow(*reader_, rs_[0], [&](int64_t) {
     std::string indicator = Col(rs_[0], 1);
     if (result.find(" " + indicator + " ") == std::string::npos) result += indicator + " ";
-  }
+  });
   return AsTrim(result);
 }
 

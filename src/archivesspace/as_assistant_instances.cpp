@@ -4,7 +4,6 @@
 #include "archivesspace/as_assistant_internal.h"
 #include "marc/utf8_marc_record_class.h"
 #include "odbc/vger_reader_dll_class6.h"
-#include "platform/yield_hook.h"
 #include "text/module_utils.h"
 #include "text/utf8_char_class.h"
 
@@ -45,9 +44,7 @@ void AsAssistant::FetchInstances(AsListOwner owner, const std::string& key_value
         "WHERE I." +
             key + " = ? ORDER BY I.id, S.id, L.id",
         {key_value});
-    for (;;) {
-      YieldToUi();
-      if (!Next(rs_[3])) break;
+    ForEachSetRow(*reader_, rs_[3], [&](int64_t) {
       InstanceRecord& r = list.Append();
       r.InstanceTypeID = Col(rs_[3], 2);
       r.ChildTypeID = Col(rs_[3], 3);
@@ -59,32 +56,26 @@ void AsAssistant::FetchInstances(AsListOwner owner, const std::string& key_value
       r.TopContainerBarcode = Col(rs_[3], 9);
       r.TopContainerID = Col(rs_[3], 10);
       FillLocation(r);
-    }
+    });
   }
 
   if (!skipDigitalObjects_) {
     Run(rs_[2], "SELECT id FROM instance WHERE " + key + " = ? ORDER BY id", {key_value});
     std::vector<std::string> instance_ids;
-    for (;;) {
-      YieldToUi();
-      if (!Next(rs_[2])) break;
-      instance_ids.push_back(Col(rs_[2], 1));
-    }
+    ForEachSetRow(*reader_, rs_[2], [&](int64_t) { instance_ids.push_back(Col(rs_[2], 1)); });
     for (const std::string& instance_id : instance_ids) {
       InstanceRecord& r = list.Append();
       Run(rs_[3],
           "SELECT T4.id, T4.publish, hex(T4.title), T4.digital_object_id FROM instance_do_link_rlshp T3 "
           "JOIN digital_object T4 ON T4.id = T3.digital_object_id WHERE T3.instance_id = ? ORDER BY T3.id",
           {instance_id});
-      for (;;) {
-        YieldToUi();
-        if (!Next(rs_[3])) break;
+      ForEachSetRow(*reader_, rs_[3], [&](int64_t) {
         DigitalObjectRecord& d = r.DigitalObjects.Append();
         d.ID = Col(rs_[3], 1);
         d.Publish = Marc().IsTrue(Col(rs_[3], 2));
         d.Title = HexToText(Col(rs_[3], 3));
         d.TextualIdentifier = Col(rs_[3], 4);
-      }
+      });
       if (r.DigitalObjects.Count() == 0) list.DropLast();
     }
   }

@@ -7,7 +7,6 @@
 #include "archivesspace/as_assistant_internal.h"
 #include "marc/utf8_marc_record_class.h"
 #include "odbc/vger_reader_dll_class6.h"
-#include "platform/yield_hook.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {

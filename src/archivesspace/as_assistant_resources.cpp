@@ -4,7 +4,6 @@
 #include "archivesspace/as_assistant_internal.h"
 #include "marc/utf8_marc_record_class.h"
 #include "odbc/vger_reader_dll_class6.h"
-#include "platform/yield_hook.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {
@@ -147,11 +146,7 @@ bool AsAssistant::ListChildren(const std::string& sParentID, bool bTopLevel) {
         {sParentID});
   else
     Run(rs_[0], "SELECT id, position FROM archival_object WHERE parent_id = ? ORDER BY position", {sParentID});
-  for (;;) {
-    YieldToUi();
-    if (!Next(rs_[0])) break;
-    children_.Append() = Col(rs_[0], 1);
-  }
+  ForEachSetRow(*reader_, rs_[0], [&](int64_t) { children_.Append() = Col(rs_[0], 1); });
   return false;
 }
 
