@@ -303,6 +303,10 @@ TEST_F(RecordEditTest, SubfieldCursorAndSearch) {
   EXPECT_FALSE(r.SfdFindFirst("a", ""));  // the deleted $a never matches
   EXPECT_EQ(r.SfdPointer(), -1);
   EXPECT_FALSE(r.SfdMoveNext(true));
+  // A search from the top starts with the first live subfield.
+  EXPECT_TRUE(r.SfdMoveTop());
+  EXPECT_TRUE(r.SfdFindNext("x", ""));
+  EXPECT_EQ(r.SfdText(), "History");
   r.SfdPointer(1);
   EXPECT_FALSE(r.SfdTestFirst("q"));
   EXPECT_EQ(r.SfdPointer(), 1);

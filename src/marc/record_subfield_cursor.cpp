@@ -147,6 +147,8 @@ bool Utf8MarcRecordClass::SfdFindLast(std::string_view sSubfieldCode, std::strin
 }
 
 bool Utf8MarcRecordClass::SfdFindNext(std::string_view sSubfieldCode, std::string_view sNormalizedSubfieldText) {
+  // From the top (SfdMoveTop) the search starts with the first subfield.
+  const bool atTop = sfdAtTop_;
   sfdAtTop_ = sfdAtBottom_ = false;
   std::string norm;
   if (!sNormalizedSubfieldText.empty()) {
@@ -158,6 +160,7 @@ bool Utf8MarcRecordClass::SfdFindNext(std::string_view sSubfieldCode, std::strin
   } else if (!fldWasFound_ || sfdFindCode_.empty()) {
     return false;
   }
+  sfdAtTop_ = atTop;
   while (SfdMoveNext(true)) {
     if (SubfieldMatches(store_.Subfield(fldPointer_, sfdPointer_), sfdFindCode_, norm)) return true;
   }

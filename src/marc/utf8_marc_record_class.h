@@ -1112,6 +1112,12 @@ class Utf8MarcRecordClass {
                                       std::string_view sSubfieldCodes, std::string_view sStopCodes,
                                       std::string_view sSeparators, bool bTrimTitlePunctuation,
                                       bool bOmitDisplayLabel);
+  // The MADS heading elements of the current field (its name, title,
+  // topic, temporal, genre or geographic element, the titleInfo of its
+  // title and parts, then its subdivisions), the main element carrying
+  // sAuthority as its authority when that is not empty; "" for a tag whose
+  // last two characters name no heading family. Moves the subfield cursor.
+  std::string XmlMadsAssembleHeading(std::string_view sAuthority);
   // The character set the record's texts are held in: CharacterSetOut(),
   // or the set of a record kept as read.
   char RecordTextCharacterSet() const;

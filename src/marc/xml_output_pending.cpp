@@ -6,8 +6,5 @@
 namespace vellory {
 
 bool WriteModsDocument(XmlWriterContext& /*c*/) { return false; }
-bool WriteMadsDocument(XmlWriterContext& /*c*/) { return false; }
-bool WriteDublinCoreRdfDocument(XmlWriterContext& /*c*/) { return false; }
-bool WriteOaiDublinCoreDocument(XmlWriterContext& /*c*/) { return false; }
 
 }  // namespace vellory
