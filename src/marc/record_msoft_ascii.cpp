@@ -289,9 +289,19 @@ void ApplyDelimiterRule(BackwardText& out, size_t codeOctets, int before) {
   if (before >= 0 && before != ' ') out.Prepend(' ');
 }
 
+// An octet below 0x80 other than the subfield delimiter: it stays.
+inline bool IsPlainAscii(char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\x1F'; }
+
 std::string SingleByteToWindows(std::string_view in, const ByteTable* bytes, std::string_view noMatch) {
   BackwardText out(in.size() * 2 + 8);
   for (size_t p = in.size(); p-- > 0;) {
+    if (IsPlainAscii(in[p])) {
+      size_t run = p;
+      while (run > 0 && IsPlainAscii(in[run - 1])) --run;
+      out.Prepend(in.substr(run, p + 1 - run));
+      p = run;
+      continue;
+    }
     const auto o = static_cast<unsigned char>(in[p]);
     const int before = p > 0 ? static_cast<unsigned char>(in[p - 1]) : -1;
     if (o == 0x1F) {
@@ -335,6 +345,14 @@ class Utf8ToWindows {
   std::string Run() {
     size_t e = in_.size();
     while (e > 0) {
+      // A run of ASCII other than the delimiter stays as it is: copied whole.
+      size_t run = e;
+      while (run > 0 && IsPlainAscii(in_[run - 1])) --run;
+      if (run < e) {
+        out_.Prepend(in_.substr(run, e - run));
+        e = run;
+        continue;
+      }
       // The character that ends at e: a well-formed sequence, else the
       // last octet alone, which no table knows.
       size_t k = e - 1;
@@ -424,6 +442,11 @@ class Utf8ToWindows {
 
 std::string Utf8MarcRecordClass::Marc2MsoftAscii(std::string_view sIn, int32_t sFlavor) {
   if (sIn.empty()) return std::string();
+  if (std::all_of(sIn.begin(), sIn.end(), IsPlainAscii)) {
+    // Nothing to convert: the text as it is (the first character current).
+    if (utf8Mode_) CharClass().Utf8Char(sIn);
+    return std::string(sIn);
+  }
   if (!utf8Mode_) {
     const std::string_view noMatch = sFlavor == 2 || sFlavor == 9 ? "\x95" : "";
     const ByteTable* bytes = nullptr;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -176,6 +177,122 @@ TEST(Marc2MsoftAscii, Utf8Cases) {
   // The scan ends on the first character.
   r.Marc2MsoftAscii("q" + acute, 1);
   EXPECT_EQ(r.CharClass().Utf8Char(), "q");
+}
+
+// The conversion written the long way: the text is changed in place from
+// its last character to its first, each replacement spliced into it, as the
+// single-octet and letter-and-mark answers of the member say. Random texts
+// must come out alike: this checks the one-buffer scan (what a MARC-8 mark
+// reads after it, a Unicode mark before it, the blanks of the delimiter
+// rule) against the plain reading.
+class SplicingReference {
+ public:
+  SplicingReference(Utf8MarcRecordClass& r, int32_t flavor) : r_(r), flavor_(flavor) {}
+
+  std::string SingleByte(std::string t) {
+    const std::string noMatch = flavor_ == 2 || flavor_ == 9 ? B : "";
+    for (size_t p = t.size(); p-- > 0;) {
+      const auto o = static_cast<unsigned char>(t[p]);
+      if (o == 0x1F) {
+        Delimiter(t, p, 1);
+      } else if (o >= 0x80 && o < 0xE0) {
+        t.replace(p, 1, r_.Marc2MsoftAscii(std::string(1, static_cast<char>(o)), flavor_));
+      } else if (o >= 0xE0) {
+        const std::string pair = p + 1 < t.size() ? t.substr(p, 2) : std::string();
+        const std::string combined = pair.empty() ? std::string() : r_.Marc2MsoftAscii(pair, 1);
+        if (!pair.empty() && static_cast<unsigned char>(pair[1]) < 0x80 && combined.size() == 1 &&
+            combined != pair.substr(1))
+          t.replace(p, 2, combined);
+        else
+          t.replace(p, 1, o == 0xF6 ? "_" : noMatch);
+      }
+    }
+    return t;
+  }
+
+  // Well-formed UTF-8 without precomposed letters.
+  std::string Utf8(std::string t) {
+    const bool windows = flavor_ == 1 || flavor_ == 9;
+    int64_t p = static_cast<int64_t>(t.size());
+    while (p >= 1) {
+      p = Utf8CharClass::Utf8CharFindFirstOctet(t, p);
+      const size_t i = static_cast<size_t>(p - 1);
+      const auto lead = static_cast<unsigned char>(t[i]);
+      const size_t n = Utf8LeadOctets(lead);
+      if (lead == 0x1F) {
+        Delimiter(t, i, windows || i + 1 >= t.size() ? 1 : Utf8LeadOctets(static_cast<unsigned char>(t[i + 1])));
+      } else if (lead >= 0x80) {
+        const std::string ch = t.substr(i, n);
+        const bool mark = IsTableMark(ch);
+        if (mark && flavor_ != 9 && i > 0 && static_cast<unsigned char>(t[i - 1]) < 0x80 && t[i - 1] != '\x1F') {
+          const std::string pair = t.substr(i - 1, 1) + ch;
+          const std::string combined = r_.Marc2MsoftAscii(pair, flavor_);
+          const std::string alone = r_.Marc2MsoftAscii(ch, flavor_);
+          if (combined != t.substr(i - 1, 1) + alone) {
+            t.replace(i - 1, n + 1, combined);
+            p -= 1;
+          } else {
+            t.replace(i, n, alone);
+          }
+        } else {
+          t.replace(i, n, r_.Marc2MsoftAscii(ch, flavor_));
+        }
+      }
+      p -= 1;
+    }
+    return t;
+  }
+
+ private:
+  static bool IsTableMark(const std::string& ch) {
+    for (char32_t m : {0x0300, 0x0301, 0x0302, 0x0303, 0x0308, 0x030A, 0x030C, 0x0327})
+      if (ch == U(m)) return true;
+    return false;
+  }
+  // The delimiter at i (0-based): a bar, a blank after the code's `code`
+  // octets unless one is there, a blank before the bar unless one is there.
+  static void Delimiter(std::string& t, size_t i, size_t code) {
+    t[i] = '|';
+    const size_t after = std::min(i + 1 + code, t.size());
+    if (after >= t.size() || t[after] != ' ') t.insert(after, 1, ' ');
+    if (i > 0 && t[i - 1] != ' ') t.insert(i, 1, ' ');
+  }
+  Utf8MarcRecordClass& r_;
+  int32_t flavor_;
+};
+
+TEST(Marc2MsoftAscii, OneBufferScanAgreesWithSplicingInPlace) {
+  std::mt19937 gen(1104);
+  const std::vector<std::string> utf8Pieces = {
+      "a", "e", "Y", "y", "s", "Z", "n", "C", "x", " ", " ", D, D, U(0x0300), U(0x0301), U(0x0302), U(0x0303),
+      U(0x0308), U(0x030A), U(0x030C), U(0x0327), U(0x0323), U(0x0111), U(0x0152), U(0x03B3), U(0x2070),
+      U(0x20AC), U(0x0098), U(0x1F600), U(0x02BA), "\x1E"};
+  for (const char* set : {"M", "O", "V"}) {
+    Utf8MarcRecordClass r;
+    r.CharacterSetOut(set);
+    for (int32_t flavor : {1, 2, 9}) {
+      SplicingReference ref(r, flavor);
+      for (int round = 0; round < 400; ++round) {
+        std::string t;
+        const int n = static_cast<int>(gen() % 12);
+        for (int i = 0; i < n; ++i) {
+          const unsigned pick = gen() % 4;
+          t.push_back(pick == 0 ? "aeYsxn "[gen() % 7] : pick == 1 ? '\x1F' : static_cast<char>(0x80 + gen() % 0x80));
+        }
+        EXPECT_EQ(Hex(r.Marc2MsoftAscii(t, flavor)), Hex(ref.SingleByte(t))) << set << " " << flavor << " " << Hex(t);
+      }
+    }
+  }
+  Utf8MarcRecordClass u;
+  for (int32_t flavor : {1, 2, 9, 0}) {
+    SplicingReference ref(u, flavor);
+    for (int round = 0; round < 600; ++round) {
+      std::string t;
+      const int n = static_cast<int>(gen() % 10);
+      for (int i = 0; i < n; ++i) t += utf8Pieces[gen() % utf8Pieces.size()];
+      EXPECT_EQ(Hex(u.Marc2MsoftAscii(t, flavor)), Hex(ref.Utf8(t))) << flavor << " " << Hex(t);
+    }
+  }
 }
 
 // Runs a shell command, its standard input written from `input`; gives its
