@@ -281,6 +281,20 @@ void Utf8MarcRecordClass::AutoDecomposeUtf8Record() {
       }
     }
     if (!may) continue;
+    // Most fields decompose in their subfields' own texts; the rest (and
+    // every field when the reading goes through FldAdd, which the tests
+    // compare with this) are stored again from their decomposed text.
+    uint32_t inPlace = 0;
+    if (!readThroughFldAdd_ && DecomposeFieldInPlace(fldPointer_, inPlace)) {
+      if (inPlace != 0) {
+        charactersDecomposed_ = true;
+        if (noteDecomposition_) {
+          for (const ReadAlteration kind : {kReadCharactersDecomposed, kReadBlanksCollapsed})
+            if ((inPlace & kind) != 0) NoteReadAlteration(kind, f->Tag);
+        }
+      }
+      continue;
+    }
     bool changed = false;
     const std::string text = DecomposeUnicodeCharactersInString(FldText(), changed);
     if (changed) {

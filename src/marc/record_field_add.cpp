@@ -307,9 +307,10 @@ bool Utf8MarcRecordClass::StoreDataFieldInOrder(std::string_view tag, std::strin
                                                 std::string_view text, const FieldTextScan& scan,
                                                 std::string_view entry) {
   // FldAdd would rename a field linked to its own tag, and place a linked
-  // field or an 880 by its link; SfdAdd compares OCLC numbers across 035s.
+  // field or an 880 by its link. (The OCLC numbers SfdAdd compares across
+  // 035s are compared as each $a is stored.)
   if (!scan.Regular || scan.LinkAt != std::string_view::npos || leader_.empty() || TagBefore011(tag) ||
-      IsText(tag, "880") || (IsText(tag, "035") && removeDuplicateOclcNumbers_))
+      IsText(tag, "880"))
     return false;
   // Computing the key selects the tag's subfield-order rule too.
   std::string& key = readSortKey_;
@@ -397,6 +398,9 @@ void Utf8MarcRecordClass::AppendSubfieldsInOrder(int64_t slot, const FieldTextSc
   const std::string_view tag = f.Tag;
   const SubfieldOrderRule& rule = CurrentSfdOrderRule();
   const bool placing = !ignoreSfdOrder_ && rule.GroupCount >= 0;
+  // An 035 $a is stored in the standard form of its OCLC number, as SfdAdd
+  // stores it.
+  const bool oclc = removeDuplicateOclcNumbers_ && IsText(tag, "035");
   // Whether a stored subfield has the code "t" (a repeated letter of the
   // rule after a $t belongs with the $t).
   bool tStored = false;
@@ -407,7 +411,8 @@ void Utf8MarcRecordClass::AppendSubfieldsInOrder(int64_t slot, const FieldTextSc
   for (; i < scan.Pieces.size(); ++i) {
     const char c = scan.Pieces[i].first;
     if (c == ' ') break;  // a blank code becomes "9"
-    const std::string_view text = TrimBlanks(scan.Pieces[i].second);
+    std::string_view text = TrimBlanks(scan.Pieces[i].second);
+    if (oclc && c == 'a') text = OclcNumberAsRead(slot, text);
     if (f.SubfieldCount < 0) {
       // The field's first subfield: stored even when empty; a first $a with
       // a nonfiling part has its forms made at once.

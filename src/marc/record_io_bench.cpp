@@ -5,6 +5,17 @@
 //   ReadWrite/*  every record read and written back as ISO 2709
 //                (vellory-marc -o, yaz-marcdump -o marc)
 //   Check/*      the checking pass alone (vellory-marc -n, yaz-marcdump -n)
+//   ReadWriteMixed_VsYaz
+//                the same read and write on 200,000 records of which 60%
+//                are non-ASCII, half of those precomposed (the read
+//                decomposes them), a third of them with 880 fields paired
+//                through $6, and 45% of all with two fields out of tag
+//                order; vellory-marc and yaz-marcdump in turn, five rounds,
+//                each round's ratio of records per second (wall and
+//                processor time), the medians reported; goal at least 2.
+//                share_changed_or_linked: the share of records the read
+//                decomposes, or that hold linked fields or fields out of
+//                tag order
 //
 // Each reports records per second and the peak resident memory of the
 // process (max_rss_kb); the 50,000-record runs of vellory-marc show that
@@ -18,9 +29,6 @@
 //                    detection, to stay within 10%
 // Build in Release (build/release) for meaningful numbers.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +40,7 @@
 
 #include "marc/record_file_reader.h"
 #include "marc/utf8_marc_record_class.h"
+#include "testing/process_timing.h"
 
 namespace {
 
@@ -51,18 +60,25 @@ std::string RecordFile(int count) {
   return path.string();
 }
 
+// The generated file of `count` records that the read changes or stores
+// the long way: precomposed text, 880 pairs, fields out of tag order.
+std::string MixedRecordFile(int count) {
+  const fs::path path = kFolder / ("records-" + std::to_string(count) + "-mixed.mrc");
+  if (!fs::exists(path)) {
+    fs::create_directories(kFolder);
+    const std::string command = "python3 '" + std::string(VELLORY_SOURCE_DIR) + "/tools/make_marc_records.py' " +
+                                std::to_string(count) + " '" + path.string() +
+                                "' --non-ascii 0.6 --precomposed 0.5 --linked 0.3333 --unordered 0.45";
+    if (std::system(command.c_str()) != 0) return std::string();
+  }
+  return path.string();
+}
+
 // Runs a command line through the shell; its peak resident memory in kB,
 // or -1 when it failed.
 long RunMeasured(const std::string& command) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1) return -1;
-  return usage.ru_maxrss;
+  const vellory::testing::ProcessRun run = vellory::testing::RunShellCommand(command);
+  return run.Ok ? run.MaxRssKb : -1;
 }
 
 std::string Tool() { return std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc"; }
@@ -101,6 +117,59 @@ void BM_Check_Vellory(benchmark::State& state) {
 void BM_Check_Yaz(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   RunTool(state, "yaz-marcdump -n '" + RecordFile(count) + "' >/dev/null", count);
+}
+
+void BM_ReadWriteMixed_VsYaz(benchmark::State& state) {
+  constexpr int kCount = 200000;
+  const std::string file = MixedRecordFile(kCount);
+  if (file.empty()) {
+    state.SkipWithError("the record file could not be made");
+    return;
+  }
+  const std::string vellory =
+      "'" + Tool() + "' -q -o '" + (kFolder / "vellory-mixed-out.mrc").string() + "' '" + file + "' >/dev/null";
+  const std::string yaz = "yaz-marcdump -i marc -o marc '" + file + "' > '" + (kFolder / "yaz-mixed-out.mrc").string() + "'";
+  std::vector<double> wallRatios, cpuRatios, velloryWall, yazWall;
+  for (auto _ : state) {
+    for (int round = 0; round < 5; ++round) {
+      const vellory::testing::ProcessRun a = vellory::testing::RunShellCommand(vellory);
+      const vellory::testing::ProcessRun b = vellory::testing::RunShellCommand(yaz);
+      if (!a.Ok || !b.Ok) {
+        state.SkipWithError("vellory-marc or yaz-marcdump failed");
+        return;
+      }
+      wallRatios.push_back(b.WallSeconds / a.WallSeconds);
+      cpuRatios.push_back(b.CpuSeconds / a.CpuSeconds);
+      velloryWall.push_back(a.WallSeconds);
+      yazWall.push_back(b.WallSeconds);
+    }
+  }
+  // What the corpus asks of the read: records it decomposes, or that hold
+  // $6 links or fields out of tag order (stored the long way).
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  vellory::MarcFileReader reader;
+  reader.OpenText(text);
+  vellory::Utf8MarcRecordClass record;
+  std::string_view r;
+  int64_t records = 0, asking = 0;
+  while (reader.Next(r)) {
+    ++records;
+    record.MarcRecordIn(r);
+    bool asks = record.CharactersDecomposed();
+    std::string last;
+    for (bool more = record.FldMoveFirst(true); more && !asks; more = record.FldMoveNext(true)) {
+      const std::string tag = record.FldTag();
+      asks = tag == "880" || tag < last;
+      last = tag;
+    }
+    if (asks) ++asking;
+  }
+  state.counters["vellory_records_per_second"] = kCount / vellory::testing::Median(velloryWall);
+  state.counters["yaz_records_per_second"] = kCount / vellory::testing::Median(yazWall);
+  state.counters["vs_yaz_wall_goal_2"] = vellory::testing::Median(wallRatios);
+  state.counters["vs_yaz_cpu_goal_2"] = vellory::testing::Median(cpuRatios);
+  state.counters["share_changed_or_linked"] = records == 0 ? 0.0 : static_cast<double>(asking) / records;
 }
 
 void BM_InProcess_ReadWrite(benchmark::State& state) {
@@ -154,6 +223,7 @@ BENCHMARK(BM_ReadWrite_Vellory)->Arg(50000)->Arg(200000)->Iterations(1)->Unit(be
 BENCHMARK(BM_ReadWrite_Yaz)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Check_Vellory)->Arg(50000)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Check_Yaz)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadWriteMixed_VsYaz)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InProcess_ReadWrite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadDetecting)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -23,4 +23,25 @@ bool Utf8MarcRecordClass::NormalizeOclcNumber(std::string_view text, std::string
   return true;
 }
 
+std::string_view Utf8MarcRecordClass::OclcNumberAsRead(int64_t slot, std::string_view text) {
+  if (!NormalizeOclcNumber(text, oclcReadForm_)) return text;
+  // The first $a of every other 035 is compared, as SfdAdd compares it.
+  std::string other;
+  for (const MarcFieldView f : RecordView().Fields()) {
+    if (f.Slot() == slot || f.Tag() != "035") continue;
+    bool duplicate = false;
+    for (const MarcSubfieldView s : f.Subfields()) {
+      if (s.Code() != "a") continue;
+      duplicate = NormalizeOclcNumber(s.Text(), other) && other == oclcReadForm_;
+      break;
+    }
+    if (duplicate) {
+      if (FieldEntry* e = store_.Field(slot)) e->Deleted = true;
+      ++duplicateOclcFieldsDropped_;
+      break;
+    }
+  }
+  return oclcReadForm_;
+}
+
 }  // namespace vellory

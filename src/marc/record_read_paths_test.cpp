@@ -353,6 +353,122 @@ TEST(RecordReadPathsTest, FieldOrdersOfEveryMethodReadAlikeBothWays) {
       "own field orders, no change");
 }
 
+// UTF-8 of a code point.
+std::string Utf8(uint32_t cp) {
+  std::string out;
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+  return out;
+}
+
+// Records whose fields the reading decomposes: every character of the Basic
+// Multilingual Plane (surrogates aside) and some beyond it, each between
+// letters, in fields of every kind the decomposition meets (a linked 245
+// with a nonfiling count, its 880, a heading, a note, an 035, an 010
+// whose text keeps its blanks), then texts at the edges of storing: a
+// replacement first or last in a subfield, blanks a replacement leaves at
+// an edge or in a run, a run of blanks in a subfield that no replacement
+// touches, a subfield left empty, double-width marks, stray Windows-1252
+// letters, cut sequences, and an authority record with a $5.
+std::vector<std::string> DecomposingRecords() {
+  std::vector<uint32_t> points;
+  for (uint32_t cp = 0x80; cp < 0x10000; ++cp)
+    if (cp < 0xD800 || cp >= 0xE000) points.push_back(cp);
+  for (uint32_t cp : {0x10000u, 0x1D11Eu, 0x1F600u, 0x10FFFDu}) points.push_back(cp);
+  const std::vector<std::pair<std::string, std::string>> shapes = {
+      {"245", "04" + D + "6880-01" + D + "a"}, {"880", "04" + D + "6245-01/(N" + D + "a"},
+      {"100", "1 " + D + "aName, " + D + "d"}, {"500", "  " + D + "a"},
+      {"650", " 0" + D + "aTopic" + D + "x"},  {"035", "  " + D + "a(OCoLC)"},
+      {"010", "  " + D + "a  "},
+  };
+  std::vector<std::string> out;
+  const size_t perSubfield = 24, perRecord = 24 * 3 * 7;
+  for (size_t at = 0; at < points.size(); at += perRecord) {
+    std::vector<std::pair<std::string, std::string>> fields = {{"001", "dec" + std::to_string(at)},
+                                                               {"008", "240101s1999    xxu                 eng d"}};
+    size_t next = at;
+    for (const auto& [tag, head] : shapes) {
+      std::string text = head;
+      for (int sub = 0; sub < 3 && next < points.size(); ++sub) {
+        if (sub > 0) text += D + (sub == 1 ? "b" : "c");
+        for (size_t k = 0; k < perSubfield && next < points.size(); ++k) text += "w" + Utf8(points[next++]) + "w ";
+        text += "end";
+      }
+      fields.emplace_back(tag, text);
+    }
+    out.push_back(BuildRecord(fields, "00000nam a2200000 a 4500"));
+  }
+  const std::string u = "u\xCC\x88";  // decomposed
+  const std::string ue = "\xC3\xBC";  // precomposed
+  const std::string nbsp = "\xC2\xA0", dash = "\xE2\x80\x93", dots = "\xE2\x80\xA6";
+  const std::vector<std::string> texts = {
+      ue + "ber",
+      "M" + ue,
+      "M" + ue + "ller  and  " + u,
+      nbsp + "M" + ue + "ller",
+      "M" + ue + "ller" + nbsp,
+      "M" + ue + "ller" + nbsp + " next",
+      "a " + dash + " b " + dots,
+      "\xEE\xA2\xB1 private use",
+      "t\xCD\xA1s M" + ue,
+      "M" + ue + "ller \xE9t\xE9",
+      "M" + ue + "ller \xC3",
+      "\x80 M" + ue,
+      "M" + ue + "ller \xED\xA0\x80",
+      "M" + ue + "ller \xE0\x80\x80",
+      "\xE2\x84\xA2",
+      nbsp,
+  };
+  for (const std::string& t : texts) {
+    out.push_back(BuildRecord({{"001", "edge"},
+                               {"008", "240101s1999    xxu                 eng d"},
+                               {"010", "  " + D + "a   " + t + " "},
+                               {"035", "  " + D + "a" + t},
+                               {"100", "1 " + D + "a" + t + D + "d1900-"},
+                               {"245", "10" + D + "6880-01" + D + "a" + t + D + "cby  two  blanks"},
+                               {"245", "04" + D + "aThe " + t},
+                               {"500", "  " + D + "aA  plain  note" + D + "b" + t},
+                               {"650", " 0" + D + "a" + t + D + "xHistory."},
+                               {"880", "10" + D + "6245-01/(N" + D + "a" + t}},
+                              "00000nam a2200000 a 4500"));
+    out.push_back(BuildRecord({{"001", "auth"},
+                               {"008", "240101n| azannaabn          |a aaa      "},
+                               {"100", "1 " + D + "a" + t + D + "5DLC"},
+                               {"670", "  " + D + "a" + t + D + "bp. 1"}},
+                              "00000nz  a2200000n  4500"));
+  }
+  return out;
+}
+
+TEST(RecordReadPathsTest, DecomposedFieldsReadAlikeBothWays) {
+  // The reader decomposes most fields in their subfields' own texts; read
+  // through FldAdd, every field is stored again from its decomposed text.
+  // Both must give the same record for every character and edge.
+  const std::vector<std::string> records = DecomposingRecords();
+  Utf8MarcRecordClass probe;
+  int decomposed = 0;
+  for (const std::string& r : records) {
+    probe.MarcRecordIn(r);
+    ASSERT_FALSE(probe.MarcRecordIn().empty());
+    if (probe.CharactersDecomposed()) ++decomposed;
+  }
+  EXPECT_GT(decomposed, 30);
+  ExpectBothWaysAlikeInEverySetting(records);
+}
+
 // The record as the writer must give it, built field by field with plain
 // string appends: fields in chain order, deleted ones and those without text
 // left out, an end of field added unless the text ends with one.

@@ -591,16 +591,22 @@ bool Utf8MarcRecordClass::RecastThesisNoteField() {
 
 int64_t Utf8MarcRecordClass::RecastThesisNotes() {
   if (!rdaRecast502Fields_ || FieldCount() < 1) return 0;
+  // The 502 fields are listed first, in one walk of the view: a field whose
+  // new text does not fit its place is stored again in another slot. Most
+  // records hold none and are done with that walk.
+  std::vector<int64_t>& slots = recastSlots_;
+  slots.clear();
+  for (const MarcFieldView f : RecordView().Fields())
+    if (f.Tag() == "502") slots.push_back(f.Slot());
+  // The top and bottom marks are cleared, as a search clears them.
+  fldAtTop_ = fldAtBottom_ = sfdAtTop_ = sfdAtBottom_ = false;
+  if (slots.empty()) return 0;
   // The caller's cursor and remembered searches are put back afterwards.
   const int64_t fld = fldPointer_;
   const int64_t sfd = sfdPointer_;
   const std::string findTag = findTag_;
   const std::string findText = findNormalizedText_;
   const bool wasFound = fldWasFound_;
-  // The 502 fields are listed first: a field whose new text does not fit
-  // its place is stored again in another slot.
-  std::vector<int64_t> slots;
-  for (bool found = FldFindFirst("502", ""); found; found = FldFindNext("502", "")) slots.push_back(fldPointer_);
   int64_t recast = 0;
   for (const int64_t slot : slots) {
     FldPointer(slot);

@@ -1564,6 +1564,32 @@ class Utf8MarcRecordClass {
   // object, consulted once, in the first pass, while ReferringToVoyagerIsOK
   // is set. Leaves no current field.
   void AutoDecomposeUtf8Record();
+  // ---- Decomposition in the subfields' own texts (record_decompose_in_place.cpp)
+  // What AutoDecomposeUtf8Record makes of the field in slot (its text
+  // decomposed and stored again through FldText), written straight into the
+  // field's subfield slots: their texts, their comparison forms to be made
+  // again, the field's keys. kinds gets the kReadCharactersDecomposed and
+  // kReadBlanksCollapsed bits of what changed (0: nothing to change).
+  // False, with nothing changed, when storing again could do more than
+  // that: a text that is not valid UTF-8 or holds a double-width mark, a
+  // text storing would trim or drop, a sort key or link the new text
+  // changes, subfields out of slot order, OCLC numbers to compare.
+  bool DecomposeFieldInPlace(int64_t slot, uint32_t& kinds);
+  std::vector<std::string> decomposedTexts_;
+  std::string decomposedField_;
+  // ---- end of decomposition in place
+
+  // ---- OCLC numbers of the fields read (record_oclc_numbers.cpp)
+  // What SfdAdd makes of the text of an 035 $a with
+  // RemoveDuplicateOclcNumbers on, for the reader's own storing of the field
+  // in slot: the standard form of its OCLC number (the text as it is when it
+  // holds none), the field deleted and counted when the first $a of another
+  // 035 holds the same number.
+  std::string_view OclcNumberAsRead(int64_t slot, std::string_view text);
+  std::string oclcReadForm_;
+  // The 502 fields RecastThesisNotes lists (kept for the next record).
+  std::vector<int64_t> recastSlots_;
+
   // A Windows-1252 letter (0xC0-0xFF) as record text of the working set.
   std::string MsoftLetterToRecordText(unsigned char octet) const;
   // False when the text certainly holds nothing the decomposition changes.

@@ -1,0 +1,281 @@
+// Decomposing a field of the record just read in its subfields' own texts.
+//
+// AutoDecomposeUtf8Record decomposes a field by taking its text
+// (FldText), decomposing it character by character from the end and storing
+// the result again (FldText(text)), which splits it into subfields and adds
+// them one by one through SfdAdd. For the common field (valid UTF-8, no
+// double-width mark, a sort key and link the new text leaves as they are)
+// storing again gives back the same subfields with new texts and their
+// comparison forms to be made again. DecomposeFieldInPlace gives that
+// result directly: it decomposes each subfield's text from the first
+// character to the last with the replacements looked up in a table made
+// once from SubstituteUtf8Char, and writes the texts and forms into the
+// subfield slots. Every other field still goes the long way.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "marc/record_internal.h"
+#include "marc/utf8_marc_record_class.h"
+#include "text/utf8_char_class.h"
+
+namespace vellory {
+
+namespace {
+
+using marc_internal::kDelimiter;
+
+// The replacement SubstituteUtf8Char gives each character that has one,
+// for every two-octet character and for the three-octet stretches the
+// substitution data holds (no three-octet character outside them has a
+// replacement; the tests hold the table to SubstituteUtf8Char for every
+// character of the Basic Multilingual Plane). Characters of four octets
+// never have one.
+class ReplacementTable {
+ public:
+  ReplacementTable() {
+    Utf8CharClass cc;
+    std::string out;
+    char octets[3];
+    for (uint32_t cp = 0x80; cp < 0x800; ++cp) {
+      octets[0] = static_cast<char>(0xC0 | (cp >> 6));
+      octets[1] = static_cast<char>(0x80 | (cp & 0x3F));
+      Fill(cc, std::string_view(octets, 2), twoOctets_[cp - 0x80]);
+    }
+    for (const Stretch& s : kStretches) {
+      for (uint32_t cp = s.First; cp <= s.Last; ++cp) {
+        octets[0] = static_cast<char>(0xE0 | (cp >> 12));
+        octets[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        octets[2] = static_cast<char>(0x80 | (cp & 0x3F));
+        Fill(cc, std::string_view(octets, 3), threeOctets_[s.At + (cp - s.First)]);
+      }
+    }
+  }
+
+  // The replacement of a character, or nullptr when it has none.
+  const std::string* Of(uint32_t cp) const {
+    const Entry* e = nullptr;
+    if (cp < 0x800) {
+      e = cp >= 0x80 ? &twoOctets_[cp - 0x80] : nullptr;
+    } else {
+      for (const Stretch& s : kStretches) {
+        if (cp >= s.First && cp <= s.Last) {
+          e = &threeOctets_[s.At + (cp - s.First)];
+          break;
+        }
+      }
+    }
+    return e != nullptr && e->Replaced ? &e->Text : nullptr;
+  }
+
+ private:
+  struct Entry {
+    bool Replaced = false;
+    std::string Text;
+  };
+  struct Stretch {
+    uint32_t First;
+    uint32_t Last;
+    size_t At;
+  };
+  // Latin Extended Additional, the punctuation signs, the trade mark sign
+  // and the private-use characters of the MARC-8 sets.
+  static constexpr std::array<Stretch, 4> kStretches = {
+      Stretch{0x1E00, 0x1EFF, 0}, Stretch{0x2010, 0x2026, 256}, Stretch{0x2122, 0x2122, 256 + 23},
+      Stretch{0xE8B1, 0xEA04, 256 + 23 + 1}};
+  static constexpr size_t kThreeOctetEntries = 256 + 23 + 1 + (0xEA04 - 0xE8B1 + 1);
+
+  static void Fill(Utf8CharClass& cc, std::string_view octets, Entry& e) {
+    e.Replaced = cc.SubstituteUtf8Char(octets, e.Text);
+    if (!e.Replaced) e.Text.clear();
+  }
+
+  std::array<Entry, 0x800 - 0x80> twoOctets_;
+  std::array<Entry, kThreeOctetEntries> threeOctets_;
+};
+
+const ReplacementTable& Replacements() {
+  static const ReplacementTable table;
+  return table;
+}
+
+// The decomposition of one subfield text into out, from the first character
+// to the last; out is left empty when no character is replaced. False when
+// nothing is left of the text, or the text is not valid UTF-8 (a stray
+// Windows-1252 letter, a sequence cut short, a continuation octet without
+// its lead, an overlong form, a surrogate) or holds a double-width mark:
+// those the long way handles.
+bool DecomposeText(const ReplacementTable& table, std::string_view text, std::string& out) {
+  out.clear();
+  const size_t n = text.size();
+  const auto* const t = reinterpret_cast<const unsigned char*>(text.data());
+  size_t copied = 0;  // text before this is in out already
+  bool replaced = false;
+  size_t i = 0;
+  while (i < n) {
+    const unsigned char b0 = t[i];
+    if (b0 < 0x80) {
+      ++i;
+      continue;
+    }
+    uint32_t cp = 0;
+    size_t len = 0;
+    if (b0 >= 0xC2 && b0 < 0xE0) {
+      if (i + 1 >= n || (t[i + 1] & 0xC0) != 0x80) return false;
+      cp = (static_cast<uint32_t>(b0 & 0x1F) << 6) | (t[i + 1] & 0x3Fu);
+      len = 2;
+    } else if (b0 >= 0xE0 && b0 < 0xF0) {
+      if (i + 2 >= n || (t[i + 1] & 0xC0) != 0x80 || (t[i + 2] & 0xC0) != 0x80) return false;
+      // From U+3000 on (leads E3 to EF) only the private-use stretch of lead
+      // EE has replacements, and only lead ED can give a surrogate: CJK
+      // and the like are passed over at once.
+      if (b0 >= 0xE3 && b0 != 0xED && b0 != 0xEE) {
+        i += 3;
+        continue;
+      }
+      cp = (static_cast<uint32_t>(b0 & 0x0F) << 12) | (static_cast<uint32_t>(t[i + 1] & 0x3F) << 6) |
+           (t[i + 2] & 0x3Fu);
+      if (cp < 0x800 || (cp >= 0xD800 && cp < 0xE000)) return false;
+      len = 3;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+      if (i + 3 >= n || (t[i + 1] & 0xC0) != 0x80 || (t[i + 2] & 0xC0) != 0x80 || (t[i + 3] & 0xC0) != 0x80)
+        return false;
+      cp = (static_cast<uint32_t>(b0 & 0x07) << 18) | (static_cast<uint32_t>(t[i + 1] & 0x3F) << 12) |
+           (static_cast<uint32_t>(t[i + 2] & 0x3F) << 6) | (t[i + 3] & 0x3Fu);
+      if (cp < 0x10000 || cp > 0x10FFFF) return false;
+      i += 4;  // beyond the Basic Multilingual Plane: never replaced
+      continue;
+    } else {
+      return false;  // a continuation octet without its lead, or a lead no UTF-8 uses
+    }
+    if (cp == 0x360 || cp == 0x361) return false;
+    if (const std::string* r = table.Of(cp)) {
+      out.append(text.data() + copied, i - copied);
+      out.append(*r);
+      copied = i + len;
+      replaced = true;
+    }
+    i += len;
+  }
+  if (replaced) out.append(text.data() + copied, n - copied);
+  // A text replaced by nothing would be dropped by storing again.
+  return !replaced || !out.empty();
+}
+
+// Runs of blanks collapsed to one, in place; true when any was.
+bool CollapseBlanks(std::string& text) {
+  size_t w = 0;
+  for (size_t r = 0; r < text.size(); ++r) {
+    if (text[r] == ' ' && w > 0 && text[w - 1] == ' ') continue;
+    text[w++] = text[r];
+  }
+  const bool collapsed = w != text.size();
+  text.resize(w);
+  return collapsed;
+}
+
+}  // namespace
+
+bool Utf8MarcRecordClass::DecomposeFieldInPlace(int64_t slot, uint32_t& kinds) {
+  kinds = 0;
+  FieldEntry* f = store_.Field(slot);
+  if (f == nullptr || f->Deleted || f->IsControl || f->SubfieldCount < 0) return false;
+  const std::string_view tag = f->Tag;
+  // Storing again would compare OCLC numbers across the 035s, or move a
+  // field of local $5 subfields; a field whose subfields were kept or put
+  // out of the order they arrived in would have them judged again.
+  if (removeDuplicateOclcNumbers_ && tag == "035") return false;
+  const bool authority = marcRecordFormat_ == "A";
+  if (subfieldsOutOfOrder_ || sfdOrderChanged_ || !fldsWithSfdsOutOfOrder_.empty()) return false;
+
+  // The subfields must lie in slot order, none deleted, each with a plain
+  // code, so that storing again would fill the same slots in the same order.
+  const int64_t count = f->SubfieldCount + 1;
+  {
+    int64_t expected = 0;
+    int64_t at = f->FirstSubfield;
+    int64_t prev = -1;
+    while (at >= 0) {
+      if (at != expected || at >= count) return false;
+      const SubfieldEntry& s = f->Subfields[static_cast<size_t>(at)];
+      if (s.Deleted || s.PrevIndex != prev || s.Code.size() != 1) return false;
+      const auto c = static_cast<unsigned char>(s.Code[0]);
+      if (c <= ' ' || c >= 0x7F || (authority && c == '5')) return false;
+      prev = at;
+      at = s.NextIndex;
+      ++expected;
+    }
+    if (expected != count || f->LastSubfield != count - 1) return false;
+  }
+
+  const ReplacementTable& table = Replacements();
+  if (decomposedTexts_.size() < static_cast<size_t>(count)) decomposedTexts_.resize(static_cast<size_t>(count));
+  // decomposedTexts_[k] holds the new text of subfield k, or is empty when
+  // the subfield keeps its text.
+  bool replaced = false;
+  for (int64_t k = 0; k < count; ++k) {
+    std::string& out = decomposedTexts_[static_cast<size_t>(k)];
+    if (!DecomposeText(table, f->Subfields[static_cast<size_t>(k)].Text, out)) return false;
+    if (!out.empty()) replaced = true;
+  }
+  if (!replaced) return true;  // nothing to store again
+  kinds = kReadCharactersDecomposed;
+
+  // Blank runs collapse over the whole field; no blank stands next to a
+  // delimiter or is a code, so each subfield collapses alone. Storing again
+  // would trim a text or drop an empty one: such a field goes the long way.
+  decomposedField_.clear();
+  for (int64_t k = 0; k < count; ++k) {
+    std::string& out = decomposedTexts_[static_cast<size_t>(k)];
+    const std::string& old = f->Subfields[static_cast<size_t>(k)].Text;
+    if (out.empty() && old.find("  ") != std::string::npos) out = old;
+    if (!out.empty() && CollapseBlanks(out)) kinds |= kReadBlanksCollapsed;
+    const std::string_view text = out.empty() ? std::string_view(old) : std::string_view(out);
+    if (text.empty() || text.front() == ' ' || text.back() == ' ') return false;
+    if (!out.empty() && out.find_first_of("\x1F\x1E\x1D") != std::string::npos) return false;
+    decomposedField_.push_back(kDelimiter);
+    decomposedField_ += f->Subfields[static_cast<size_t>(k)].Code;
+    decomposedField_ += text;
+  }
+
+  // The field's keys as storing again would make them: it stays where it
+  // is when the new text keeps its sort key and link, or holds a link.
+  if (PrepareIndicators(f->Indicators) != f->Indicators) return false;
+  const std::string key = ComputeFieldSortKey(tag, f->Indicators, decomposedField_);
+  f = store_.Field(slot);
+  std::string_view sortKey = key;
+  std::string_view linkKey;
+  if (const size_t marker = key.find(linkSubfieldMarker_); marker != std::string::npos) {
+    sortKey = std::string_view(key).substr(0, marker);
+    linkKey = std::string_view(key).substr(marker);
+  }
+  const bool linked = decomposedField_.find(linkSubfieldMarker_) != std::string::npos;
+  if (!linked && (sortKey != f->SortKey || linkKey != f->LinkKey)) return false;
+
+  // Stored: the texts, and the forms as SfdAdd leaves them (the first
+  // subfield's own way, every later one's as added after the one before).
+  f->Changed = true;
+  if (linked) f->LinkKey.assign(linkKey);
+  f->SortKey.assign(sortKey);
+  if (f->SortKey > maxSortKey_) maxSortKey_ = f->SortKey;
+  for (int64_t k = 0; k < count; ++k) {
+    SubfieldEntry& s = f->Subfields[static_cast<size_t>(k)];
+    std::string& out = decomposedTexts_[static_cast<size_t>(k)];
+    if (!out.empty()) s.Text.swap(out);
+    if (k == 0) {
+      const std::string_view formText = s.Code == "a" ? RemoveNonfilingForForms(f->Tag, f->Indicators, s.Text) : s.Text;
+      if (formText.data() == s.Text.data() && formText.size() == s.Text.size()) {
+        DeferSubfieldForms(s, f->Tag, true, false);
+      } else {
+        StoreSubfieldForms(s, f->Tag, formText, true, false);
+      }
+    } else {
+      DeferSubfieldForms(s, f->Tag, false, false);
+    }
+  }
+  return true;
+}
+
+}  // namespace vellory
