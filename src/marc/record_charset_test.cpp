@@ -59,6 +59,26 @@ TEST(CharacterizeCharacterSet, Table) {
   for (const Case& c : cases) EXPECT_EQ(r.CharacterizeCharacterSet(RecordWith(c.Data, c.Leader09)), c.Expected) << c.Name;
 }
 
+TEST(CharacterizeCharacterSet, EveryOctetCountsWhereverItStands) {
+  // Each octet value among plain text, at every place of a text long enough
+  // to be read sixteen octets at a time and then one by one: it gives the
+  // same answer as at the start, and the octets 29 to 126 the answer of
+  // plain ASCII.
+  Utf8MarcRecordClass r;
+  const std::string plain(45, 'w');
+  for (int v = 1; v < 256; ++v) {
+    std::string first = plain;
+    first[0] = static_cast<char>(v);
+    const std::string expected = r.CharacterizeCharacterSet(RecordWith(first));
+    if (v >= 29 && v <= 126) EXPECT_EQ(expected, "M") << v;
+    for (size_t at = 1; at < plain.size(); ++at) {
+      std::string text = plain;
+      text[at] = static_cast<char>(v);
+      ASSERT_EQ(r.CharacterizeCharacterSet(RecordWith(text)), expected) << "octet " << v << " at " << at;
+    }
+  }
+}
+
 TEST(CharacterizeCharacterSet, EmptyArgumentLooksAtTheRecordRead) {
   Utf8MarcRecordClass r;
   r.MarcRecordIn(RecordWith("plain", 'a'));

@@ -13,6 +13,7 @@
 // subfield slots. Every other field still goes the long way.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,6 +116,14 @@ bool DecomposeText(const ReplacementTable& table, std::string_view text, std::st
   bool replaced = false;
   size_t i = 0;
   while (i < n) {
+    // ASCII eight octets at a time.
+    while (i + 8 <= n) {
+      uint64_t word;
+      std::memcpy(&word, t + i, 8);
+      if ((word & 0x8080808080808080ull) != 0) break;
+      i += 8;
+    }
+    if (i >= n) break;
     const unsigned char b0 = t[i];
     if (b0 < 0x80) {
       ++i;
@@ -162,6 +171,20 @@ bool DecomposeText(const ReplacementTable& table, std::string_view text, std::st
   if (replaced) out.append(text.data() + copied, n - copied);
   // A text replaced by nothing would be dropped by storing again.
   return !replaced || !out.empty();
+}
+
+// Whether the text holds two blanks in a row.
+bool HoldsBlankRun(std::string_view text) {
+  for (size_t i = 1; i < text.size(); ++i)
+    if (text[i] == ' ' && text[i - 1] == ' ') return true;
+  return false;
+}
+
+// Whether the text holds a delimiter, an end of field or an end of record.
+bool HoldsStructure(std::string_view text) {
+  for (const char c : text)
+    if (c == kDelimiter || c == '\x1E' || c == '\x1D') return true;
+  return false;
 }
 
 // Runs of blanks collapsed to one, in place; true when any was.
@@ -230,11 +253,11 @@ bool Utf8MarcRecordClass::DecomposeFieldInPlace(int64_t slot, uint32_t& kinds) {
   for (int64_t k = 0; k < count; ++k) {
     std::string& out = decomposedTexts_[static_cast<size_t>(k)];
     const std::string& old = f->Subfields[static_cast<size_t>(k)].Text;
-    if (out.empty() && old.find("  ") != std::string::npos) out = old;
+    if (out.empty() && HoldsBlankRun(old)) out = old;
     if (!out.empty() && CollapseBlanks(out)) kinds |= kReadBlanksCollapsed;
     const std::string_view text = out.empty() ? std::string_view(old) : std::string_view(out);
     if (text.empty() || text.front() == ' ' || text.back() == ' ') return false;
-    if (!out.empty() && out.find_first_of("\x1F\x1E\x1D") != std::string::npos) return false;
+    if (!out.empty() && HoldsStructure(out)) return false;
     decomposedField_.push_back(kDelimiter);
     decomposedField_ += f->Subfields[static_cast<size_t>(k)].Code;
     decomposedField_ += text;
