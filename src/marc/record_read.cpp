@@ -429,8 +429,8 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory(const std::vector<EntryNumbers
       }
       const std::string_view indicators = text.substr(0, 2);
       const std::string_view body = text.substr(std::min<size_t>(2, text.size()));
-      NoteDataFieldAlterations(tag, indicators, body);
       if (readThroughFldAdd_) {
+        NoteDataFieldAlterations(tag, indicators, body);
         if (!body.empty() && body[0] != kDelimiter) NoteReadAlteration(kReadLeadingTextTakenAsA, tag);
         for (size_t d = body.find(kDelimiter); d != std::string_view::npos; d = body.find(kDelimiter, d + 1)) {
           if (d + 2 >= body.size() || body[d + 2] == kDelimiter) {
@@ -444,6 +444,11 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory(const std::vector<EntryNumbers
         // order reports of it.
         FieldTextScan& scan = fieldTextScan_;
         ScanDataFieldText(body, scan);
+        if (scan.Regular) {
+          NoteScannedFieldAlterations(tag, indicators, scan);
+        } else {
+          NoteDataFieldAlterations(tag, indicators, body);
+        }
         if (scan.LeadingText) NoteReadAlteration(kReadLeadingTextTakenAsA, tag);
         if (scan.EmptySubfield) NoteReadAlteration(kReadEmptySubfieldDropped, tag);
         if (!StoreDataFieldInOrder(tag, indicators, body, scan, entry)) FldAdd(tag, indicators, body, false);
@@ -480,8 +485,7 @@ void Utf8MarcRecordClass::NoteReadAlteration(ReadAlteration kind, std::string_vi
   readAlterationNotes_.push_back(ReadAlterationNote{kind, std::string(tag)});
 }
 
-void Utf8MarcRecordClass::NoteDataFieldAlterations(std::string_view tag, std::string_view indicators,
-                                                   std::string_view body) {
+void Utf8MarcRecordClass::NoteIndicatorAlterations(std::string_view tag, std::string_view indicators) {
   // Indicators as PrepareIndicators stores them: a missing one, a
   // structural octet, or (when asked) anything but a digit or a blank
   // becomes a blank.
@@ -492,6 +496,11 @@ void Utf8MarcRecordClass::NoteDataFieldAlterations(std::string_view tag, std::st
       blanked = true;
   }
   if (blanked) NoteReadAlteration(kReadIndicatorsBlanked, tag);
+}
+
+void Utf8MarcRecordClass::NoteDataFieldAlterations(std::string_view tag, std::string_view indicators,
+                                                   std::string_view body) {
+  NoteIndicatorAlterations(tag, indicators);
   // Subfields as the storing splits them: from tag 011 on each text is
   // trimmed of blanks (the text before the first delimiter too, as the $a
   // it becomes); a blank code becomes "9".

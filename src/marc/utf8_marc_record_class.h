@@ -896,6 +896,8 @@ class Utf8MarcRecordClass {
   // blanked, a blank subfield code set to "9", blanks around a subfield text
   // trimmed (by tags from 011 on). The same for every way a read stores it.
   void NoteDataFieldAlterations(std::string_view tag, std::string_view indicators, std::string_view body);
+  // The indicator part of NoteDataFieldAlterations.
+  void NoteIndicatorAlterations(std::string_view tag, std::string_view indicators);
   // What one pass over a data field's text (after its indicators) finds:
   // the subfields the splitting of a field text would offer SfdAdd, each a
   // code octet and its untrimmed text (text before the first delimiter
@@ -932,6 +934,11 @@ class Utf8MarcRecordClass {
   SubfieldEntry& AppendReadSubfield(int64_t slot, char code, std::string_view text, bool tPrecedes, bool firstOfField,
                                     bool formsNow, std::string_view formText);
   FieldTextScan fieldTextScan_;
+  // NoteDataFieldAlterations from the pieces of a regular scan
+  // (record_read_notes.cpp): the same notes without a second walk of the
+  // text. The reading through FldAdd keeps the walk, so the tests that
+  // compare the two ways compare these too.
+  void NoteScannedFieldAlterations(std::string_view tag, std::string_view indicators, const FieldTextScan& scan);
   bool readThroughFldAdd_ = false;
   void MarkModifiedIfChainsOutOfOrder();
   std::string Convert007(std::string_view text) const;
