@@ -15,6 +15,7 @@
 
 #include "marc/utf8_marc_record_class.h"
 #include "marc/xml_output.h"
+#include "testing/command_output.h"
 #include "testing/golden_file.h"
 #include "testing/label_run_fixture.h"
 
@@ -458,6 +459,59 @@ TEST(MadsOut, DocumentsPassTheSchema) {
   }
   const fs::path dir = WriteDocuments("mads", docs);
   EXPECT_EQ(RunQuietly("xmllint --noout --nonet --schema '" + schema + "' '" + dir.string() + "'/*.xml"), 0);
+}
+
+TEST(XmlFormsTool, DublinCoreIntoAFolderAndMadsAsOneCollection) {
+  const fs::path dir = fs::path(VELLORY_BINARY_DIR) / "xml_dublin_core_mads_test" / "tool";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  // Two books and two authority records, one without a heading.
+  std::string file;
+  Utf8MarcRecordClass book;
+  BuildBook(book);
+  file += book.MarcRecordOut();
+  std::vector<Authority> authorities = Authorities();
+  Utf8MarcRecordClass a1;
+  authorities[0].Build(a1);
+  file += a1.MarcRecordOut();
+  Utf8MarcRecordClass headless;
+  NewRecord(headless, "z", " ");
+  headless.FldAdd("400", "1 ", D + "aNobody");
+  file += headless.MarcRecordOut();
+  Utf8MarcRecordClass a2;
+  authorities[7].Build(a2);
+  file += a2.MarcRecordOut();
+  file += book.MarcRecordOut();
+  testing::WriteAll(dir / "in.mrc", file);
+  const std::string tool = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc -q ";
+
+  const std::string oai = CommandOutput(tool + "--to oai-dc -o '" + (dir / "oai").string() + "' '" +
+                                        (dir / "in.mrc").string() + "'");
+  EXPECT_NE(oai.find("5 records read: 5 accepted, 0 refused, 2 written, 3 refused by the form"), std::string::npos)
+      << oai;
+  // The tool writes the record as read back (reading sorts the 546's $b
+  // after its $a).
+  Utf8MarcRecordClass reread;
+  reread.MarcRecordIn(book.MarcRecordOut());
+  EXPECT_EQ(testing::ReadAll(dir / "oai" / "1.xml"), reread.XMLRecordOut(XmlOutOaiDublinCore));
+  EXPECT_TRUE(fs::exists(dir / "oai" / "5.xml"));
+  EXPECT_FALSE(fs::exists(dir / "oai" / "2.xml"));
+
+  const std::string mads = CommandOutput(tool + "--to mads -o '" + (dir / "mads.xml").string() + "' '" +
+                                         (dir / "in.mrc").string() + "'");
+  EXPECT_NE(mads.find("2 written, 3 refused by the form"), std::string::npos) << mads;
+  EXPECT_NE(mads.find("record 3 at offset"), std::string::npos) << mads;
+  const std::string collection = testing::ReadAll(dir / "mads.xml");
+  // One collection: the first record's document up to its end tag, then
+  // the second's mads element, then the tail.
+  const std::string first = a1.XMLRecordOut(XmlOutMads);
+  const std::string second = a2.XMLRecordOut(XmlOutMads);
+  const std::string tail = "\r\n</madsCollection>";
+  const size_t head = second.find("\r\n\t<mads>");
+  EXPECT_EQ(collection, first.substr(0, first.size() - tail.size()) +
+                            second.substr(head, second.size() - head - tail.size()) + tail);
+  const std::string schema = std::string(VELLORY_TESTDATA_DIR) + "/xml-schemas/mads.xsd";
+  EXPECT_EQ(RunQuietly("xmllint --noout --nonet --schema '" + schema + "' '" + (dir / "mads.xml").string() + "'"), 0);
 }
 
 }  // namespace

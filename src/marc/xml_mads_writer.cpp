@@ -159,6 +159,21 @@ std::string Utf8MarcRecordClass::XmlMadsAssembleHeading(std::string_view sAuthor
   return heading;
 }
 
+void AppendMadsCollectionHead(const Utf8MarcRecordClass& r, std::string& out) {
+  const auto q = [&](std::string_view v) { return r.AddQuotes(v); };
+  out += kXmlDeclaration;
+  out.append(kCrlf).append("<madsCollection xmlns:xlink=").append(q(xml_ns::kXlink));
+  out.append(kCrlf).append("     xmlns=").append(q(xml_ns::kMads));
+  out.append(kCrlf).append("     xmlns:mods=").append(q(xml_ns::kModsV3));
+  out.append(kCrlf).append("     xmlns:xsi=").append(q(xml_ns::kXmlSchemaInstance));
+  out.append(kCrlf)
+      .append("     xsi:schemaLocation=")
+      .append(q(std::string(xml_ns::kMads) + " " + std::string(xml_ns::kMadsSchema)))
+      .append(">");
+}
+
+void AppendMadsCollectionTail(std::string& out) { out.append(kCrlf).append("</madsCollection>"); }
+
 bool WriteMadsDocument(XmlWriterContext& c) {
   Utf8MarcRecordClass& r = c.Record;
   std::string& out = c.Out;
@@ -176,15 +191,7 @@ bool WriteMadsDocument(XmlWriterContext& c) {
     return false;
   }
 
-  out += kXmlDeclaration;
-  out.append(kCrlf).append("<madsCollection xmlns:xlink=").append(q(xml_ns::kXlink));
-  out.append(kCrlf).append("     xmlns=").append(q(xml_ns::kMads));
-  out.append(kCrlf).append("     xmlns:mods=").append(q(xml_ns::kModsV3));
-  out.append(kCrlf).append("     xmlns:xsi=").append(q(xml_ns::kXmlSchemaInstance));
-  out.append(kCrlf)
-      .append("     xsi:schemaLocation=")
-      .append(q(std::string(xml_ns::kMads) + " " + std::string(xml_ns::kMadsSchema)))
-      .append(">");
+  AppendMadsCollectionHead(r, out);
   out.append(kCrlf).append("\t<mads>");
 
   auto block = [&](std::string_view open, std::string_view heading, std::string_view close) {
@@ -281,7 +288,8 @@ bool WriteMadsDocument(XmlWriterContext& c) {
     info.append("</mods:languageTerm></mods:languageOfCataloging>");
   }
   out.append(c.CrlfTabTab).append("<recordInfo>").append(kCrlf).append(info).append(c.CrlfTabTab).append("</recordInfo>");
-  out.append(kCrlf).append("\t</mads>").append(kCrlf).append("</madsCollection>");
+  out.append(kCrlf).append("\t</mads>");
+  AppendMadsCollectionTail(out);
   return true;
 }
 

@@ -62,6 +62,13 @@ bool WriteMadsDocument(XmlWriterContext& c);
 bool WriteDublinCoreRdfDocument(XmlWriterContext& c);
 bool WriteOaiDublinCoreDocument(XmlWriterContext& c);
 
+// The collection around the mads records of the MADS form: the head (the
+// XML declaration and the madsCollection start tag) and the tail after the
+// last record's "</mads>". vellory-marc writes many records
+// between one head and one tail.
+void AppendMadsCollectionHead(const Utf8MarcRecordClass& r, std::string& out);
+void AppendMadsCollectionTail(std::string& out);
+
 // The XML declaration every form begins with, a blank on each side of its
 // "?>".
 inline constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?> ";

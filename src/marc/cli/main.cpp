@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
@@ -32,6 +33,7 @@
 #include "marc/record_file_reader.h"
 #include "marc/utf8_marc_record_class.h"
 #include "marc/xml_marcxml_writer.h"
+#include "marc/xml_output.h"
 #include "platform/atomic_file.h"
 
 namespace {
@@ -56,8 +58,10 @@ void Usage(std::FILE* to) {
       "  --out SET  hold and write the records in SET: U (the default), M, O or V; a\n"
       "             record whose set has no conversion to SET is kept as read\n"
       "  --detect   list the character set each record's octets show, with its number\n"
-      "  --to FORM  write the records as FORM: iso2709 (the default) or marcxml (one\n"
-      "             collection)\n"
+      "  --to FORM  write the records as FORM: iso2709 (the default), marcxml (one\n"
+      "             collection), mads (one collection of the authority records),\n"
+      "             dc-rdf or oai-dc (OUTPUT is a folder: one document per\n"
+      "             bibliographic record, named by its number)\n"
       "  --from FORM  read INPUT as FORM: iso2709 or marcxml (a file whose first octet\n"
       "             other than a blank is \"<\" is read as marcxml)\n"
       "  --set NAME=true|false\n"
@@ -226,7 +230,13 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  const bool perRecordOut = vellory::ToolFormIsPerRecord(toForm);
+  const bool madsOut = toForm == vellory::ToolOutputForm::kMads;
   if (fromForm == "marcxml" || (fromForm.empty() && inputPath != "-" && vellory::LooksLikeXml(inputPath))) {
+    if (perRecordOut || madsOut) {
+      std::fprintf(stderr, "vellory-marc: --to dc-rdf, oai-dc and mads read ISO 2709 input\n");
+      return 2;
+    }
     vellory::XmlInputRun run;
     run.InputPath = inputPath;
     run.OutputPath = writing ? outputPath : std::string();
@@ -241,7 +251,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   vellory::AtomicFileWriter file;
-  if (writing && !toStdout && !file.Open(outputPath, vellory::kOutputFileMode, vellory::LinkPolicy::ReplaceName)) {
+  if (writing && perRecordOut) {
+    // The documents go into a folder of their own, one file per record.
+    std::error_code made;
+    if (toStdout || (std::filesystem::create_directories(outputPath, made), made) ||
+        !std::filesystem::is_directory(outputPath)) {
+      std::fprintf(stderr, "vellory-marc: --to %s writes into a folder; cannot use %s%s%s\n",
+                   toForm == vellory::ToolOutputForm::kDublinCoreRdf ? "dc-rdf" : "oai-dc", outputPath.c_str(),
+                   made ? ": " : "", made ? made.message().c_str() : "");
+      return 2;
+    }
+  } else if (writing && !toStdout &&
+             !file.Open(outputPath, vellory::kOutputFileMode, vellory::LinkPolicy::ReplaceName)) {
     std::fprintf(stderr, "vellory-marc: cannot write %s: %s\n", outputPath.c_str(), file.Error().c_str());
     return 2;
   }
@@ -265,6 +286,12 @@ int main(int argc, char** argv) {
   std::string xmlScratch;
   int64_t xmlReplaced = 0;
   if (writing && xmlOut) vellory::AppendMarcXmlHead(pending);
+  if (writing && madsOut) vellory::AppendMadsCollectionHead(record, pending);
+  std::string madsHead;
+  vellory::AppendMadsCollectionHead(record, madsHead);
+  std::string madsTail;
+  vellory::AppendMadsCollectionTail(madsTail);
+  int64_t formRefused = 0;
   std::map<std::string, int64_t> defects;
   std::map<std::string, int64_t> alterations;
   int64_t accepted = 0, refused = 0, written = 0, writtenChanged = 0, notWritten = 0;
@@ -315,7 +342,43 @@ int main(int argc, char** argv) {
                            static_cast<long long>(reader.RecordOffset()),
                            Utf8MarcRecordClass::ReadAlterationNoteText(note).c_str());
         }
-        if (writing && xmlOut) {
+        if (writing && (perRecordOut || madsOut)) {
+          const bool authority = record.MarcRecordFormat() == "A";
+          const std::string document =
+              madsOut ? (authority ? record.XMLRecordOut(vellory::XmlOutMads) : std::string())
+                      : record.XMLRecordOut(toForm == vellory::ToolOutputForm::kDublinCoreRdf
+                                                ? vellory::XmlOutDublinCoreRdf
+                                                : vellory::XmlOutOaiDublinCore);
+          xmlReplaced += record.XmlReplacedCharacters();
+          if (document.empty()) {
+            ++formRefused;
+            std::fprintf(report, "record %lld at offset %lld: not written: %s\n",
+                         static_cast<long long>(reader.RecordNumber()), static_cast<long long>(reader.RecordOffset()),
+                         madsOut ? (authority ? "the authority record has no authorized heading"
+                                              : "not an authority record")
+                                 : "not a bibliographic record");
+          } else if (madsOut) {
+            // The record's mads element, between the collection's head and tail.
+            pending.append(document, madsHead.size(), document.size() - madsHead.size() - madsTail.size());
+            ++written;
+          } else {
+            const std::string path =
+                (std::filesystem::path(outputPath) / (std::to_string(reader.RecordNumber()) + ".xml")).string();
+            vellory::AtomicFileWriter one;
+            if (one.Open(path, vellory::kOutputFileMode, vellory::LinkPolicy::ReplaceName) &&
+                one.WriteUnbuffered(document) && one.Commit()) {
+              ++written;
+            } else {
+              std::fprintf(stderr, "vellory-marc: cannot write %s: %s\n", path.c_str(), one.Error().c_str());
+              one.Abort();
+              writeFailed = true;
+            }
+          }
+          if (pending.size() >= kBlock) {
+            if (!emit(pending)) writeFailed = true;
+            pending.clear();
+          }
+        } else if (writing && xmlOut) {
           vellory::AppendMarcXmlRecord(record.RecordView(), record.RecordTextCharacterSet(), pending, xmlScratch,
                                        xmlReplaced);
           ++written;
@@ -368,9 +431,12 @@ int main(int argc, char** argv) {
   bool readFailed = !reader.ErrorText().empty();
   if (writing) {
     if (xmlOut) vellory::AppendMarcXmlTail(pending);
+    if (madsOut) vellory::AppendMadsCollectionTail(pending);
     if (!pending.empty() && !emit(pending)) writeFailed = true;
     if (toStdout) {
       if (std::fflush(stdout) != 0) writeFailed = true;
+    } else if (perRecordOut) {
+      // Each document was committed on its own.
     } else if (writeFailed || readFailed) {
       // The old output stays as it was.
       file.Abort();
@@ -388,6 +454,8 @@ int main(int argc, char** argv) {
   if (writing) std::fprintf(report, ", %lld written", static_cast<long long>(written));
   if (writtenChanged > 0) std::fprintf(report, " (%lld changed)", static_cast<long long>(writtenChanged));
   if (notWritten > 0) std::fprintf(report, ", %lld not written", static_cast<long long>(notWritten));
+  if (formRefused > 0)
+    std::fprintf(report, ", %lld refused by the form", static_cast<long long>(formRefused));
   std::fputs("\n", report);
   for (const auto& [kind, count] : defects)
     std::fprintf(report, "  %lld x %s\n", static_cast<long long>(count), kind.c_str());
@@ -402,5 +470,5 @@ int main(int argc, char** argv) {
     std::fprintf(report, "  %lld 502 fields recast into subfields\n",
                  static_cast<long long>(record.ThesisNotesRecast()));
   if (readFailed || writeFailed) return 2;
-  return refused > 0 || notWritten > 0 ? 1 : 0;
+  return refused > 0 || notWritten > 0 || formRefused > 0 ? 1 : 0;
 }

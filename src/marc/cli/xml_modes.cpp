@@ -29,6 +29,9 @@ struct FormName {
 constexpr FormName kOutputForms[] = {
     {"iso2709", ToolOutputForm::kIso2709},
     {"marcxml", ToolOutputForm::kMarcXml},
+    {"dc-rdf", ToolOutputForm::kDublinCoreRdf},
+    {"oai-dc", ToolOutputForm::kOaiDublinCore},
+    {"mads", ToolOutputForm::kMads},
 };
 
 }  // namespace

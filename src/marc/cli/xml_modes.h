@@ -12,7 +12,11 @@ class Utf8MarcRecordClass;
 
 // The output forms of --to. New forms add a row to the table in
 // xml_modes.cpp.
-enum class ToolOutputForm { kIso2709, kMarcXml };
+enum class ToolOutputForm { kIso2709, kMarcXml, kDublinCoreRdf, kOaiDublinCore, kMads };
+// True for the forms written as one document per record into a folder.
+inline bool ToolFormIsPerRecord(ToolOutputForm form) {
+  return form == ToolOutputForm::kDublinCoreRdf || form == ToolOutputForm::kOaiDublinCore;
+}
 bool ParseToolOutputForm(std::string_view name, ToolOutputForm& form);
 // The names --to accepts, for messages.
 std::string ToolOutputFormNames();
