@@ -3,8 +3,16 @@
 Shared by the table generators in tools/: every entity table of Vellory is a
 table of its own, but they all resolve names the same way, through
 `html_codepoints`.  The name list of `Utf8CharClass.TranslateEntityReference`
-lives here too (`CHAR_CLASS_GROUPS`, `CHAR_CLASS_DEPARTURES`).
+lives here too (`CHAR_CLASS_GROUPS`, `CHAR_CLASS_DEPARTURES`), and so does
+the table of `Utf8MarcRecordClass.XmlUnconditionTextForRTF`
+(`rtf_reference_rows`), which
+
+    python3 tools/entity_names.py rtf-table > src/marc/entity_rtf_table.inc
+
+writes.
 """
+
+import sys
 
 import html.entities
 
@@ -85,3 +93,91 @@ CHAR_CLASS_DEPARTURES = {
 def char_class_groups():
     """[(first key, last key, [names...]), ...] in dispatch order of the groups."""
     return [(lo, hi, text.split()) for lo, hi, text in CHAR_CLASS_GROUPS]
+
+
+# ---- The table of XmlUnconditionTextForRTF --------------------------------
+
+# HTML 4.01 names the table leaves out, and the one it adds.
+RTF_LEFT_OUT = {"Alpha", "Prime", "Scaron", "scaron", "Yuml", "yuml", "circ", "tilde", "euro", "weierp"}
+RTF_ADDED = {"apos": 0x27}
+# Names found by their name only, not also as "#" + their decimal code.
+RTF_NO_NUMERIC = set("""amp apos brvbar bull cent curren deg divide frac12 frac14 frac34 ge gt
+    hellip iexcl iquest lt macr mdash micro middot nbsp para permil plusmn pound prime quot reg
+    sect sim sup1 sup2 sup3 szlig THORN times trade uml Uuml yen""".split())
+# Accented letters: the base letter, then the combining mark of the accent.
+RTF_MARKS = {"acute": "\u0301", "circ": "\u0302", "grave": "\u0300", "ring": "\u030A",
+             "tilde": "\u0303", "uml": "\u0308", "cedil": "\u0327"}
+RTF_ACCENTED = """Aacute aacute Acirc acirc Agrave agrave Aring aring Atilde atilde Auml auml
+    Ccedil ccedil Eacute eacute Ecirc ecirc Egrave egrave Euml euml Iacute iacute Icirc icirc
+    Igrave igrave Iuml iuml Ntilde ntilde Oacute oacute Ocirc ocirc Ograve ograve Otilde otilde
+    Ouml ouml Uacute uacute Ucirc ucirc Ugrave ugrave Uuml uuml Yacute yacute""".split()
+DQ = '"'
+RTF_DEPARTURES = {
+    "acute": "\u0301", "cedil": "\u0327", "uml": "\u0308", "macr": "\u0304", "ETH": "\u0110",
+    "quot": DQ, "laquo": DQ, "raquo": DQ, "ldquo": DQ, "rdquo": DQ, "lsquo": DQ, "rsquo": DQ,
+    "sbquo": DQ, "bdquo": DQ, "lsaquo": "'", "rsaquo": "'", "mdash": "--", "ndash": "-",
+    "minus": "-", "frasl": "/", "frac12": "1/2", "frac14": "1/4", "frac34": "3/4", "times": "x",
+    "nbsp": " ", "ensp": " ", "emsp": " ", "thinsp": " ", "shy": "",
+}
+
+
+def rtf_reference_rows():
+    """[(name, code point, has numeric form, replacement or None), ...] by name."""
+    names = (set(HTML401) - RTF_LEFT_OUT) | set(RTF_ADDED)
+    assert len(RTF_ACCENTED) == 52 and len(RTF_NO_NUMERIC) == 41
+    rows = []
+    for name in sorted(names):
+        cp = HTML401.get(name, RTF_ADDED.get(name))
+        if name in RTF_DEPARTURES:
+            repl = RTF_DEPARTURES[name]
+        elif name in RTF_ACCENTED:
+            repl = name[0] + RTF_MARKS[name[1:]]
+        elif name in RTF_ADDED:
+            repl = chr(RTF_ADDED[name])
+        else:
+            repl = None
+        rows.append((name, cp, name not in RTF_NO_NUMERIC, repl))
+    return rows
+
+
+def c_string(text):
+    out = []
+    for b in text.encode("utf-8"):
+        if 0x20 <= b < 0x7F and chr(b) not in '"\\':
+            out.append(chr(b))
+        else:
+            out.append("\\x%02X" % b)
+    # Split after each escape so that a following hex digit is not taken in.
+    return '"' + '" "'.join(_split_escapes("".join(out))) + '"'
+
+
+def _split_escapes(text):
+    parts, cur, i = [], "", 0
+    while i < len(text):
+        if text.startswith("\\x", i):
+            cur += text[i:i + 4]
+            i += 4
+            parts.append(cur)
+            cur = ""
+        else:
+            cur += text[i]
+            i += 1
+    if cur or not parts:
+        parts.append(cur)
+    return parts
+
+
+def write_rtf_table(out):
+    rows = rtf_reference_rows()
+    out.write("// The entity table of XmlUnconditionTextForRTF, %d rows by name.\n" % len(rows))
+    out.write("// Written by tools/entity_names.py rtf-table from html.entities; do not edit.\n")
+    for name, cp, numeric, repl in rows:
+        r = "nullptr" if repl is None else c_string(repl)
+        out.write('{"%s", %d, %s, %s},\n' % (name, cp, "true" if numeric else "false", r))
+
+
+if __name__ == "__main__":
+    if sys.argv[1:] == ["rtf-table"]:
+        write_rtf_table(sys.stdout)
+    else:
+        sys.exit("usage: entity_names.py rtf-table")

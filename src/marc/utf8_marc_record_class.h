@@ -1150,6 +1150,17 @@ class Utf8MarcRecordClass {
   // that is not part of a well-formed UTF-8 character is read as the
   // legacy set "O"; any other style changes nothing. Then XmlRecordIn.
   void XmlRecordInWithScrewyDiacritics(std::string_view sRecord, int32_t lScrewyStyle);
+  // Entity and character references of sText turned into text in UTF-8
+  // mode (any other mode returns sText as it is): names of the HTML 4.01
+  // set and "apos" by the table of entity_tables.h (accented letters as
+  // base letter and combining mark, typographic punctuation as ASCII), and
+  // with bTranslateUnknownAmpsersandNotations any other decimal ("#233")
+  // or hexadecimal ("#xE9", "xE9") reference up to U+10FFFF (surrogates and
+  // larger values stay as written). A reference ends at ";" (removed with
+  // it) or a blank (kept, and one more blank put after the replacement but
+  // for the blank entities), else at the end of the text. CR and LF are
+  // removed. Unknown references stay.
+  std::string XmlUnconditionTextForRTF(std::string_view sText, bool bTranslateUnknownAmpsersandNotations);
 
  private:
   int64_t xmlReplacedCharacters_ = 0;
