@@ -1136,8 +1136,8 @@ class Utf8MarcRecordClass {
   // comments, processing instructions and declarations are passed over.
   // A new record is made from leader/06 and /07 (NewRecord); leader/05,
   // /08 and, by format, /17 to /19 are copied; the 005 and 008 of the text
-  // replace the new ones; every other control field and every data field
-  // with a subfield is added in text order. Control-field texts have XML's
+  // take the place of the new ones; every control field and every data
+  // field with a subfield is added in text order. Control-field texts have XML's
   // references decoded; subfield texts (CDATA taken as it is) lose their
   // line breaks, have character and entity references decoded
   // (XmlUnconditionText, numeric ones too, in UTF-8 mode; XML's own five in

@@ -238,6 +238,24 @@ void Utf8MarcRecordClass::XmlRecordIn(std::string_view vNewValue) {
     }
   }
   if (!haveLeader) return;
+  // A leader position holds one ASCII character: any other character
+  // (U+FFFD standing for one the writer could not write, say) takes one
+  // position as a blank, so the positions after it stay in place.
+  std::string positions;
+  positions.reserve(24);
+  for (size_t i = 0; i < leader.size() && positions.size() < 24;) {
+    const unsigned char c = static_cast<unsigned char>(leader[i]);
+    if (c < 0x80) {
+      positions.push_back(static_cast<char>(c));
+      ++i;
+      continue;
+    }
+    char32_t cp = 0;
+    const size_t len = Utf8SequenceAt(leader, i, cp);
+    positions.push_back(' ');
+    i += len == 0 ? 1 : len;
+  }
+  leader = std::move(positions);
   leader.resize(24, ' ');
 
   NewRecord(leader.substr(6, 1), leader.substr(7, 1));
@@ -255,17 +273,23 @@ void Utf8MarcRecordClass::XmlRecordIn(std::string_view vNewValue) {
     ChangeLeaderValue(17, leader.substr(17, 3));
   }
 
-  for (GatheredField& g : fields) {
-    if (!g.Control) continue;
-    if (g.Tag.size() < 3) continue;
-    const std::string tag = g.Tag.substr(0, 3);
-    if (tag == "005" || tag == "008") {
+  // The 005 and 008 of the text take the place of the new record's, in the
+  // order the text gives its control fields.
+  for (const char* tag : {"005", "008"}) {
+    for (const GatheredField& g : fields) {
+      if (!g.Control || g.Tag.compare(0, 3, tag) != 0) continue;
       if (FldFindFirst(tag, "")) {
-        FldText(g.Text);
-        continue;
+        // The record's 008 is no longer the deleted one: FldAdd would
+        // write the text's 008 into it.
+        if (store_.Field008Index() == fldPointer_) store_.SetField008Index(-1);
+        FldDelete();
       }
+      break;
     }
-    FldAdd(tag, "", g.Text, false);
+  }
+  for (const GatheredField& g : fields) {
+    if (!g.Control || g.Tag.size() < 3) continue;
+    FldAdd(g.Tag.substr(0, 3), "", g.Text, false);
   }
   for (GatheredField& g : fields) {
     if (g.Control || g.Subfields.empty() || g.Tag.size() < 3) continue;
