@@ -39,7 +39,9 @@ class MarcXmlPeer : public ::testing::Test {
  protected:
   void SetUp() override {
     if (Shell("command -v yaz-marcdump > /dev/null") != 0) GTEST_SKIP() << "yaz-marcdump is not installed";
-    dir_ = fs::path(VELLORY_BINARY_DIR) / "xml_marcxml_peer_test";
+    // A folder per test: CTest runs them side by side.
+    dir_ = fs::path(VELLORY_BINARY_DIR) / "xml_marcxml_peer_test" /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::create_directories(dir_);
     input_ = (dir_ / "corpus.mrc").string();
     ASSERT_EQ(Shell("python3 '" + std::string(VELLORY_SOURCE_DIR) + "/tools/make_marc_records.py' 400 '" + input_ +
