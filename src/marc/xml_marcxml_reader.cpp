@@ -137,7 +137,9 @@ void Utf8MarcRecordClass::XmlRecordIn(std::string_view vNewValue) {
           // reference is decomposed like one written as it is.
           piece.assign(t.Text);
           DropLineBreaks(piece);
-          if (utf8) {
+          if (piece.find_first_of("&\xC2") == std::string::npos) {
+            raw += piece;  // no reference and no no-break space: nothing to decode
+          } else if (utf8) {
             raw += XmlUnconditionText(piece, true);
           } else {
             AppendXmlUnescaped(raw, piece);
@@ -226,8 +228,10 @@ void Utf8MarcRecordClass::XmlRecordIn(std::string_view vNewValue) {
         } else if (e == Element::kControlField) {
           fields.back().Text = std::move(text);
         } else if (e == Element::kSubfield && subfield != nullptr) {
-          bool changed = false;
-          text = DecomposeUnicodeCharactersInString(text, changed);
+          if (MayDecompose(text)) {
+            bool changed = false;
+            text = DecomposeUnicodeCharactersInString(text, changed);
+          }
           ReplaceStructureOctets(text, utf8);
           subfield->Text = std::move(text);
           subfield = nullptr;
