@@ -25,12 +25,26 @@ enum class Element { kNone, kCollection, kRecord, kLeader, kControlField, kDataF
 Element ElementOf(std::string_view name, std::string_view prefix) {
   if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return Element::kNone;
   const std::string_view local = name.substr(prefix.size());
-  if (local == "subfield") return Element::kSubfield;
-  if (local == "datafield") return Element::kDataField;
-  if (local == "controlfield") return Element::kControlField;
-  if (local == "leader") return Element::kLeader;
-  if (local == "record") return Element::kRecord;
-  if (local == "collection") return Element::kCollection;
+  // The length tells the names apart but for "record" and "leader".
+  switch (local.size()) {
+    case 8:
+      if (local == "subfield") return Element::kSubfield;
+      break;
+    case 9:
+      if (local == "datafield") return Element::kDataField;
+      break;
+    case 12:
+      if (local == "controlfield") return Element::kControlField;
+      break;
+    case 6:
+      if (local == "leader") return Element::kLeader;
+      if (local == "record") return Element::kRecord;
+      break;
+    case 10:
+      if (local == "collection") return Element::kCollection;
+      break;
+    default: break;
+  }
   return Element::kNone;
 }
 
@@ -63,6 +77,15 @@ std::string AttributeOf(std::string_view attributes, std::string_view name) {
   return value;
 }
 
+// Whether a subfield text holds a reference or a no-break space, which
+// XmlUnconditionText would change. (A loop over the octets: find_first_of
+// looks each octet up in its set with a call of its own.)
+bool NeedsDecoding(std::string_view s) {
+  bool any = false;
+  for (const char c : s) any |= c == '&' || c == '\xC2';
+  return any;
+}
+
 void DropLineBreaks(std::string& s) {
   size_t w = 0;
   for (const char c : s)
@@ -74,7 +97,9 @@ void DropLineBreaks(std::string& s) {
 // would become structure in the record: it is written as U+FFFD (a blank in
 // the single-byte sets).
 void ReplaceStructureOctets(std::string& s, bool utf8) {
-  if (s.find_first_of("\x1D\x1E\x1F") == std::string::npos) return;
+  bool any = false;
+  for (const char c : s) any |= c == '\x1D' || c == '\x1E' || c == '\x1F';
+  if (!any) return;
   std::string out;
   out.reserve(s.size() + 8);
   for (const char c : s) {
@@ -137,7 +162,7 @@ void Utf8MarcRecordClass::XmlRecordIn(std::string_view vNewValue) {
           // reference is decomposed like one written as it is.
           piece.assign(t.Text);
           DropLineBreaks(piece);
-          if (piece.find_first_of("&\xC2") == std::string::npos) {
+          if (!NeedsDecoding(piece)) {
             raw += piece;  // no reference and no no-break space: nothing to decode
           } else if (utf8) {
             raw += XmlUnconditionText(piece, true);

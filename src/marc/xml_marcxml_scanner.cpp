@@ -48,12 +48,13 @@ bool MarcXmlRecordScanner::Classify(size_t at, Construct& what, size_t& end) {
     return true;
   };
   const std::string_view rest = b.substr(at);
+  const char second = rest.size() > 1 ? rest[1] : '\0';
   // Too short yet to tell a comment or CDATA from another "<!" construct.
-  if (!finished_ && rest.size() < 9 && rest.substr(0, 2) == "<!") return false;
-  if (rest.substr(0, 4) == "<!--") return endOf("-->", at + 4);
-  if (rest.substr(0, 9) == "<![CDATA[") return endOf("]]>", at + 9);
-  if (rest.substr(0, 2) == "<?") return endOf("?>", at + 2);
-  if (rest.substr(0, 2) == "<!") {
+  if (!finished_ && rest.size() < 9 && (second == '!' || rest.size() < 2)) return false;
+  if (second == '!' && rest.substr(0, 4) == "<!--") return endOf("-->", at + 4);
+  if (second == '!' && rest.substr(0, 9) == "<![CDATA[") return endOf("]]>", at + 9);
+  if (second == '?') return endOf("?>", at + 2);
+  if (second == '!') {
     const size_t gt = b.find('>', at + 2);
     const size_t bracket = b.find('[', at + 2);
     if (bracket != std::string_view::npos && (gt == std::string_view::npos || bracket < gt))
@@ -63,7 +64,7 @@ bool MarcXmlRecordScanner::Classify(size_t at, Construct& what, size_t& end) {
     return true;
   }
   // A tag: up to a ">" outside quotation marks.
-  const bool endTag = rest.substr(0, 2) == "</";
+  const bool endTag = second == '/';
   size_t p = at + (endTag ? 2 : 1);
   const size_t nameFrom = p;
   while (p < b.size() && !IsXmlBlank(b[p]) && b[p] != '>' && b[p] != '/') ++p;

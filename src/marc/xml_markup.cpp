@@ -32,12 +32,13 @@ XmlToken XmlMarkupReader::Next() {
       at_ = end;
       return t;
     }
-    if (StartsWith(text_, at_, "<!--")) {
+    const char second = at_ + 1 < n ? text_[at_ + 1] : '\0';
+    if (second == '!' && StartsWith(text_, at_, "<!--")) {
       const size_t close = text_.find("-->", at_ + 4);
       at_ = close == std::string_view::npos ? n : close + 3;
       continue;
     }
-    if (StartsWith(text_, at_, "<![CDATA[")) {
+    if (second == '!' && StartsWith(text_, at_, "<![CDATA[")) {
       const size_t close = text_.find("]]>", at_ + 9);
       const size_t end = close == std::string_view::npos ? n : close;
       t.Type = XmlToken::kCData;
@@ -45,12 +46,12 @@ XmlToken XmlMarkupReader::Next() {
       at_ = close == std::string_view::npos ? n : close + 3;
       return t;
     }
-    if (StartsWith(text_, at_, "<?")) {
+    if (second == '?') {
       const size_t close = text_.find("?>", at_ + 2);
       at_ = close == std::string_view::npos ? n : close + 2;
       continue;
     }
-    if (StartsWith(text_, at_, "<!")) {
+    if (second == '!') {
       // A declaration; one with an internal subset ends at "]>". Its
       // content is never read.
       const size_t gt = text_.find('>', at_ + 2);
@@ -65,7 +66,7 @@ XmlToken XmlMarkupReader::Next() {
     }
     // A start or end tag: the name, then (start tags) the attributes up to
     // a ">" outside quotation marks.
-    const bool endTag = StartsWith(text_, at_, "</");
+    const bool endTag = second == '/';
     size_t p = at_ + (endTag ? 2 : 1);
     const size_t nameFrom = p;
     while (p < n && !IsXmlBlank(text_[p]) && text_[p] != '>' && text_[p] != '/') ++p;
