@@ -89,6 +89,10 @@ TEST(XmlRecordIn, ReaderTable) {
       {"a reference to a delimiter does not become one",
        Doc("marc:", "<marc:datafield tag=\"500\" ind1=\" \" ind2=\" \"><marc:subfield code=\"a\">a&#31;bno</marc:subfield></marc:datafield>"),
        "500 [  ] $aa\xEF\xBF\xBD" "bno\n"},
+      {"no DTD read and no entity of its own expanded",
+       "<!DOCTYPE record [<!ENTITY boom \"BOOM\"><!ENTITY ext SYSTEM \"file:///etc/passwd\">]>"
+       "<record><leader>" + kLeader + "</leader><datafield tag=\"500\" ind1=\" \" ind2=\" \"><subfield code=\"a\">&boom; &ext;</subfield></datafield></record>",
+       "500 [  ] $a&boom; &ext;\n"},
       {"no leader: empty record",
        "<record><datafield tag=\"245\"><subfield code=\"a\">x</subfield></datafield></record>",
        ""},
