@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "marc/utf8_marc_record_class.h"
+#include "marc/xml_marcxml_scanner.h"
 #include "marc/xml_output.h"
 
 namespace vellory {
@@ -165,6 +168,29 @@ TEST(XmlRecordIn, FormZeroReadsBack) {
   // A tab in a subfield text survives the round trip.
   EXPECT_EQ(Show(r), Show(w));
   EXPECT_EQ(r.Leader().substr(6, 2), w.Leader().substr(6, 2));
+}
+
+TEST(MarcXmlRecordScanner, RecordsWholeWhateverTheBlocks) {
+  const std::string text =
+      "<?xml version=\"1.0\"?><!-- <record> --><mx:collection>"
+      "<mx:record a='>'><mx:leader>one</mx:leader><!-- </mx:record> --><![CDATA[</mx:record>]]></mx:record >"
+      "<mx:records>not a record</mx:records><mx:record/>"
+      "<mx:record><mx:recordx/>two</mx:record></mx:collection>";
+  for (const size_t block : {size_t{1}, size_t{3}, size_t{7}, text.size()}) {
+    MarcXmlRecordScanner scanner;
+    std::vector<std::string> records;
+    std::string_view record;
+    for (size_t at = 0; at < text.size(); at += block) {
+      scanner.Feed(std::string_view(text).substr(at, block));
+      while (scanner.Next(record)) records.emplace_back(record);
+    }
+    scanner.Finish();
+    while (scanner.Next(record)) records.emplace_back(record);
+    ASSERT_EQ(records.size(), 2u) << block;
+    EXPECT_EQ(records[0],
+              "<mx:record a='>'><mx:leader>one</mx:leader><!-- </mx:record> --><![CDATA[</mx:record>]]></mx:record >");
+    EXPECT_EQ(records[1], "<mx:record><mx:recordx/>two</mx:record>");
+  }
 }
 
 }  // namespace

@@ -49,6 +49,27 @@ bool MarcXmlRecordScanner::Classify(size_t at, Construct& what, size_t& end) {
   };
   const std::string_view rest = b.substr(at);
   const char second = rest.size() > 1 ? rest[1] : '\0';
+  if (rest.size() < 2 && !finished_) return false;
+  if (inRecord_ && second != '!' && second != '?') {
+    // Inside a record only its end tag matters: any other tag is passed
+    // over from its "<" to the next one (a "<" cannot stand inside a tag of
+    // well-formed XML).
+    if (second != '/') {
+      end = at + 1;
+      return true;
+    }
+    const size_t n = recordName_.size();
+    if (rest.size() < n + 3) {
+      if (!finished_) return false;
+      end = at + 2;
+      return true;
+    }
+    const char after = rest[n + 2];
+    if (rest.compare(2, n, recordName_) != 0 || !(after == '>' || IsXmlBlank(after))) {
+      end = at + 2;
+      return true;
+    }
+  }
   // Too short yet to tell a comment or CDATA from another "<!" construct.
   if (!finished_ && rest.size() < 9 && (second == '!' || rest.size() < 2)) return false;
   if (second == '!' && rest.substr(0, 4) == "<!--") return endOf("-->", at + 4);
