@@ -1,5 +1,7 @@
 // vellory-marc: reads a file of ISO 2709 records, checks each one, and
-// writes the records it accepts back as ISO 2709.
+// writes the records it accepts back as ISO 2709 or as one MARCXML
+// collection (--to marcxml); reads MARCXML too (--from marcxml, or a file
+// that begins with "<"), record by record (xml_modes.cpp).
 //
 //   vellory-marc [-n] [-o OUTPUT] [-q] [-v] [--sort-keys] [--set NAME=true|false]... [--in SET] [--out SET]
 //                [--detect] [--to FORM] [--from FORM] INPUT
