@@ -66,6 +66,21 @@ void Escape(const EscapeTable& table, std::string& out, std::string_view in, int
       continue;
     }
     if (act == Act::kMultiOctet) {
+      // The common well-formed sequences first: two octets, and three
+      // octets that are neither E0 nor ED sequences (overlong forms and
+      // surrogates live there) nor U+FFFE and U+FFFF.
+      if (c >= 0xC2 && c <= 0xDF && i + 1 < n && (static_cast<unsigned char>(in[i + 1]) & 0xC0) == 0x80) {
+        i += 2;
+        continue;
+      }
+      if (c >= 0xE1 && c <= 0xEF && c != 0xED && i + 2 < n &&
+          (static_cast<unsigned char>(in[i + 1]) & 0xC0) == 0x80 &&
+          (static_cast<unsigned char>(in[i + 2]) & 0xC0) == 0x80 &&
+          !(c == 0xEF && static_cast<unsigned char>(in[i + 1]) == 0xBF &&
+            static_cast<unsigned char>(in[i + 2]) >= 0xBE)) {
+        i += 3;
+        continue;
+      }
       char32_t cp = 0;
       const size_t len = Utf8SequenceAt(in, i, cp);
       if (len != 0 && cp != 0xFFFE && cp != 0xFFFF) {
