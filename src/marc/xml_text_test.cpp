@@ -38,6 +38,9 @@ TEST(XmlEscapers, Table) {
       {"\xED\xA0\x80", FFFD + FFFD + FFFD, FFFD + FFFD + FFFD, 3},  // a surrogate
       {"\xEF\xBF\xBE|\xEF\xBF\xBF", FFFD + "|" + FFFD, FFFD + "|" + FFFD, 2},
       {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", 0},
+      {"\xE0\xA0\x80\xEF\xBF\xBD", "\xE0\xA0\x80\xEF\xBF\xBD", "\xE0\xA0\x80\xEF\xBF\xBD", 0},
+      {"\xE0\x80\xAF", FFFD + FFFD + FFFD, FFFD + FFFD + FFFD, 3},  // overlong
+      {"\xE1\x80", FFFD + FFFD, FFFD + FFFD, 2},                    // cut short
       {"\xC2\x98The\xC2\x9C", "\xC2\x98The\xC2\x9C", "\xC2\x98The\xC2\x9C", 0},  // non-sort marks stay
       {"", "", "", 0},
   };
