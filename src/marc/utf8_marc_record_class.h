@@ -1492,6 +1492,41 @@ class Utf8MarcRecordClass {
   std::string SubstituteRegularCharacters(std::string_view sIn);
 
   // ---------------------------------------------------------------------
+  // Series numbering patterns and series treatment policies
+  // (series_policies.cpp)
+
+  // A series numbering reduced to its pattern, so that numberings of one
+  // shape compare equal (v. 1 and v. 25): numbers become 0 and a numbering
+  // that is a Roman numeral R. Pattern 1 works on the comparison form;
+  // pattern 2 keeps case and punctuation and turns capitals that stand
+  // alone into A.
+  std::string ReduceSeriesNumberingToPattern1(std::string_view sSeriesNumbering);
+  std::string ReduceSeriesNumberingToPattern2(std::string_view sSeriesNumbering);
+
+  // The series treatment of one institution in the loaded series authority
+  // record (644 analysis, 645 tracing, 646 classification, 642 numbering
+  // example): the practice code, or the 642 $a, of the first field whose $5
+  // names the Library of Congress (DLC), the Program for Cooperative
+  // Cataloging (DPCC) or one of the codes of Nuc() (local); "" when none
+  // says. lReturnFieldPointer receives the slot of the field that said, or
+  // 0 where the member falls back to a fixed answer, and keeps its value
+  // where the member finds nothing. None of them moves the field or
+  // subfield cursor or changes what the field and subfield searches
+  // remember.
+  std::string SeriesAnalysisPolicyDlc(int64_t& lReturnFieldPointer) const;
+  std::string SeriesClassificationPolicyDlc(int64_t& lReturnFieldPointer) const;
+  std::string SeriesTracingPolicyDlc(int64_t& lReturnFieldPointer) const;
+  std::string SeriesNumberingPatternDlc(int64_t& lReturnFieldPointer) const;
+  std::string SeriesAnalysisPolicyDpcc(int64_t& lReturnFieldPointer) const;
+  std::string SeriesClassificationPolicyDpcc(int64_t& lReturnFieldPointer) const;
+  std::string SeriesTracingPolicyDpcc(int64_t& lReturnFieldPointer) const;
+  std::string SeriesNumberingPatternDpcc(int64_t& lReturnFieldPointer) const;
+  std::string SeriesAnalysisPolicyLocal(int64_t& lReturnFieldPointer) const;
+  std::string SeriesClassificationPolicyLocal(int64_t& lReturnFieldPointer) const;
+  std::string SeriesTracingPolicyLocal(int64_t& lReturnFieldPointer) const;
+  std::string SeriesNumberingPatternLocal(int64_t& lReturnFieldPointer) const;
+
+  // ---------------------------------------------------------------------
   // MARC-8 to UTF-8 translation of one field (record_translate.cpp)
 
   void TranslateMarc2Utf8OneField(std::string_view sMarcRecordFormat, std::string_view sTag, std::string& sIndicators,

@@ -4,7 +4,7 @@
 // that begins with "<"), record by record (xml_modes.cpp).
 //
 //   vellory-marc [-n] [-o OUTPUT] [-q] [-v] [--sort-keys] [--set NAME=true|false]... [--in SET] [--out SET]
-//                [--detect] [--to FORM] [--from FORM] INPUT
+//                [--detect] [--to FORM] [--from FORM] [--series-policies [--nuc CODES]] INPUT
 //   vellory-marc map MEMBER [--sort] [INPUT]   (see map_members.h)
 //
 // Each refused record is reported with its number and file offset, and the
@@ -59,6 +59,9 @@ void Usage(std::FILE* to) {
       "             sets) or L (Windows code page)\n"
       "  --out SET  hold and write the records in SET: U (the default), M, O or V; a\n"
       "             record whose set has no conversion to SET is kept as read\n"
+      "  --series-policies  list the series treatment of each authority record: record\n"
+      "             number, member, value and field slot (-1: none), TAB-separated\n"
+      "  --nuc CODES  the local institution codes (blank-separated) those members use\n"
       "  --detect   list the character set each record's octets show, with its number\n"
       "  --to FORM  write the records as FORM: iso2709 (the default), marcxml (one\n"
       "             collection), mads (one collection of the authority records),\n"
@@ -114,6 +117,32 @@ void PrintSortKeys(Utf8MarcRecordClass& record, long long number, std::FILE* to)
   }
 }
 
+// The series treatment of an authority record: one line per member, with
+// the record number, the member, its value and the slot it gave.
+void PrintSeriesPolicies(const Utf8MarcRecordClass& record, long long number, std::FILE* to) {
+  using Member = std::string (Utf8MarcRecordClass::*)(int64_t&) const;
+  static const std::pair<const char*, Member> kMembers[] = {
+      {"SeriesAnalysisPolicyDlc", &Utf8MarcRecordClass::SeriesAnalysisPolicyDlc},
+      {"SeriesClassificationPolicyDlc", &Utf8MarcRecordClass::SeriesClassificationPolicyDlc},
+      {"SeriesTracingPolicyDlc", &Utf8MarcRecordClass::SeriesTracingPolicyDlc},
+      {"SeriesNumberingPatternDlc", &Utf8MarcRecordClass::SeriesNumberingPatternDlc},
+      {"SeriesAnalysisPolicyDpcc", &Utf8MarcRecordClass::SeriesAnalysisPolicyDpcc},
+      {"SeriesClassificationPolicyDpcc", &Utf8MarcRecordClass::SeriesClassificationPolicyDpcc},
+      {"SeriesTracingPolicyDpcc", &Utf8MarcRecordClass::SeriesTracingPolicyDpcc},
+      {"SeriesNumberingPatternDpcc", &Utf8MarcRecordClass::SeriesNumberingPatternDpcc},
+      {"SeriesAnalysisPolicyLocal", &Utf8MarcRecordClass::SeriesAnalysisPolicyLocal},
+      {"SeriesClassificationPolicyLocal", &Utf8MarcRecordClass::SeriesClassificationPolicyLocal},
+      {"SeriesTracingPolicyLocal", &Utf8MarcRecordClass::SeriesTracingPolicyLocal},
+      {"SeriesNumberingPatternLocal", &Utf8MarcRecordClass::SeriesNumberingPatternLocal},
+  };
+  for (const auto& [name, member] : kMembers) {
+    // -1: the member found nothing and left the slot as it was given.
+    int64_t slot = -1;
+    const std::string value = (record.*member)(slot);
+    std::fprintf(to, "%lld\t%s\t%s\t%lld\n", number, name, value.c_str(), static_cast<long long>(slot));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,6 +151,8 @@ int main(int argc, char** argv) {
   bool quiet = false;
   bool verbose = false;
   bool sortKeys = false;
+  bool seriesPolicies = false;
+  std::string nuc;
   bool detect = false;
   std::string setIn, setOut;
   vellory::ToolOutputForm toForm = vellory::ToolOutputForm::kIso2709;
@@ -139,6 +170,10 @@ int main(int argc, char** argv) {
       verbose = true;
     } else if (a == "--sort-keys") {
       sortKeys = true;
+    } else if (a == "--series-policies") {
+      seriesPolicies = true;
+    } else if (a == "--nuc" && i + 1 < argc) {
+      nuc = argv[++i];
     } else if (a == "--detect") {
       detect = true;
     } else if (a == "--in" && i + 1 < argc) {
@@ -188,6 +223,7 @@ int main(int argc, char** argv) {
   }
 
   Utf8MarcRecordClass record;
+  if (!nuc.empty()) record.Nuc(nuc);
   try {
     if (!setIn.empty()) record.CharacterSetIn(setIn);
     if (!setOut.empty()) {
@@ -323,6 +359,8 @@ int main(int argc, char** argv) {
         message = record.IsMarcErrorText();
       } else {
         if (sortKeys) PrintSortKeys(record, static_cast<long long>(reader.RecordNumber()), report);
+        if (seriesPolicies && record.IsAuthority())
+          PrintSeriesPolicies(record, static_cast<long long>(reader.RecordNumber()), report);
         if (record.ReadKeptUnconverted()) {
           const std::string what = "kept as read: its character set cannot be converted to the one asked for";
           ++alterations[what];

@@ -70,6 +70,10 @@ std::vector<MapMember> BuildMembers() {
          const int32_t code = r.ParseThesisNote(Arg(a, 0), Arg(a, 1), degree, institution, date, misc, false);
          return std::to_string(code) + "\t" + degree + "\t" + institution + "\t" + date + "\t" + misc;
        }},
+      {"ReduceSeriesNumberingToPattern1", "series numbering",
+       [](Utf8MarcRecordClass& r, Args a) { return r.ReduceSeriesNumberingToPattern1(Arg(a, 0)); }},
+      {"ReduceSeriesNumberingToPattern2", "series numbering",
+       [](Utf8MarcRecordClass& r, Args a) { return r.ReduceSeriesNumberingToPattern2(Arg(a, 0)); }},
       {"SortFormLetterPart", "text (prints letters, digitFollows, rest)",
        [](Utf8MarcRecordClass& r, Args a) {
          std::string text = Arg(a, 0), letters;

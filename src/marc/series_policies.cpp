@@ -1,0 +1,508 @@
+// Series numbering patterns (a numbering reduced to its shape: V 0, NO 0
+// PT 0, R for a Roman numeral) and the series treatment policies of a
+// series authority record (fields 642 and 644 to 646, each with the $5 of
+// the institution it speaks for).
+//
+// The policy members read the record's fields straight from the store, in
+// chain order, passing over deleted fields and subfields as the searches
+// do; they never move the cursor nor touch what the searches remember, so a
+// caller may ask them inside a search loop of its own.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "marc/record_internal.h"
+#include "marc/utf8_marc_record_class.h"
+#include "platform/encoding.h"
+#include "text/utf8_char_class.h"
+
+namespace vellory {
+
+namespace {
+
+std::string_view Trimmed(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && s[b] == ' ') ++b;
+  while (e > b && s[e - 1] == ' ') --e;
+  return s.substr(b, e - b);
+}
+
+bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+bool EndsWith(std::string_view s, std::string_view p) {
+  return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
+}
+
+// Every occurrence of "0" + middle + "0" becomes "0", the first occurrence
+// each time, until none is left. A removal cannot make an occurrence that
+// ends before it, so one pass from the left does the same.
+std::string JoinZeros(std::string_view s, std::string_view middle) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    if (s[i] == '0' && s.substr(i + 1, middle.size()) == middle && i + 1 + middle.size() < s.size() &&
+        s[i + 1 + middle.size()] == '0') {
+      i += 1 + middle.size();  // the first zero and the middle go
+      continue;
+    }
+    out.push_back(s[i++]);
+  }
+  return out;
+}
+
+// Runs of c become one c.
+std::string OneOfEachRun(std::string_view s, char c) {
+  std::string out;
+  out.reserve(s.size());
+  for (const char x : s)
+    if (x != c || out.empty() || out.back() != c) out.push_back(x);
+  return out;
+}
+
+// The category of one octet of the single-byte sets, as far as pattern 2
+// asks: a lower-case letter is "Ll".
+std::string_view SingleByteCategory(const Utf8MarcRecordClass& r, char c) {
+  if ((c >= 'a' && c <= 'z') || r.Marc8LowerSpecials().find(c) != std::string::npos) return "Ll";
+  if ((c >= 'A' && c <= 'Z') || r.Marc8UpperSpecials().find(c) != std::string::npos) return "Lu";
+  if (c >= '0' && c <= '9') return "Nd";
+  return c == ' ' ? "Zs" : "";
+}
+
+// Puts the record's normalization scheme back however the call leaves.
+class SchemeGuard {
+ public:
+  SchemeGuard(Utf8MarcRecordClass& r, std::string_view scheme) : r_(r), saved_(r.NormalizationScheme()) {
+    r_.NormalizationScheme(scheme);
+  }
+  ~SchemeGuard() { r_.NormalizationScheme(saved_); }
+  SchemeGuard(const SchemeGuard&) = delete;
+  SchemeGuard& operator=(const SchemeGuard&) = delete;
+
+ private:
+  Utf8MarcRecordClass& r_;
+  std::string saved_;
+};
+
+}  // namespace
+
+// ---- Patterns ---------------------------------------------------------------
+
+std::string Utf8MarcRecordClass::ReduceSeriesNumberingToPattern1(std::string_view sSeriesNumbering) {
+  std::string s;
+  {
+    // With scheme "P" a subfield delimiter would survive the comparison form.
+    std::optional<SchemeGuard> guard;
+    if (Utf8Mode()) guard.emplace(*this, "V");
+    s = std::string(Trimmed(NormString(sSeriesNumbering, true, "V")));
+  }
+  if (s.empty()) return {};
+  if (StartsWith(s, "N F ")) {
+    s = std::string(Trimmed(std::string_view(s).substr(4)));
+  } else if (StartsWith(s, "NEW SER ")) {
+    s = std::string(Trimmed(std::string_view(s).substr(8)));
+  } else if (StartsWith(s, "NOUV SER ")) {
+    s = std::string(Trimmed(std::string_view(s).substr(9)));
+  }
+  if (EndsWith(s, " ETC")) s = std::string(Trimmed(std::string_view(s).substr(0, s.size() - 4)));
+  for (char& c : s)
+    if (c >= '0' && c <= '9') c = '0';
+  s = JoinZeros(s, " ");
+  s = OneOfEachRun(s, '0');
+  if (s.size() > 4 && EndsWith(s, " ETC")) s.resize(s.size() - 4);
+  if (IsThisARomanNumeral(s)) return "R";
+  return s;
+}
+
+std::string Utf8MarcRecordClass::ReduceSeriesNumberingToPattern2(std::string_view sSeriesNumbering) {
+  std::string w(sSeriesNumbering);
+  // The tests below read the text in upper case; ASCII text in UTF-8 mode
+  // is upper-cased here (a subfield code SafeUCase would keep cannot fall
+  // inside the phrases tested), anything else by SafeUCase.
+  bool ascii = Utf8Mode();
+  for (const char c : w)
+    if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
+  std::string u;
+  if (ascii) {
+    u = w;
+    for (char& c : u)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  } else {
+    u = SafeUCase(w);
+  }
+  if (EndsWith(u, " ETC.") && w.size() >= 4) {
+    w = std::string(Trimmed(std::string_view(w).substr(0, w.size() - 4)));
+    if (EndsWith(w, ",")) w = std::string(Trimmed(std::string_view(w).substr(0, w.size() - 1)));
+  }
+  // A leading new-series phrase: the first that matches decides.
+  static constexpr std::pair<std::string_view, size_t> kPrefixes[] = {
+      {"N.F.", 4},      {"N. F.", 5},     {"NEW SER.", 8},    {"NEW SER ", 8},
+      {"NOUV.SER.", 9}, {"NOUV SER ", 9}, {"NOUV. SER.", 10},
+  };
+  for (const auto& [prefix, cut] : kPrefixes) {
+    if (StartsWith(u, prefix)) {
+      w = std::string(Trimmed(std::string_view(w).substr(std::min(cut, w.size()))));
+      break;
+    }
+  }
+  if (IsThisARomanNumeral(w)) return "R";
+
+  std::string out;
+  out.reserve(w.size());
+  if (Utf8Mode()) {
+    // Each character once, by its category; a capital stays beside a
+    // lower-case letter. The categories are read through a window of three
+    // characters: the one before, this one and the next.
+    Utf8CharClass& cc = CharClass();
+    auto charLength = [&](size_t i) {
+      size_t n = Utf8LeadOctets(static_cast<unsigned char>(w[i]));
+      return std::min(n == 0 ? size_t{1} : n, w.size() - i);
+    };
+    auto categoryAt = [&](size_t i, size_t n) {
+      const unsigned char c = static_cast<unsigned char>(w[i]);
+      if (n == 1 && c < 0x80) {
+        if (c >= 'a' && c <= 'z') return std::string("Ll");
+        if (c >= 'A' && c <= 'Z') return std::string("Lu");
+        if (c >= '0' && c <= '9') return std::string("Nd");
+      }
+      cc.Utf8Char(std::string_view(w).substr(i, n));
+      return cc.Utf8CharCategory();
+    };
+    std::string before, here, next;
+    size_t i = 0, n = w.empty() ? 0 : charLength(0);
+    if (!w.empty()) here = categoryAt(0, n);
+    while (i < w.size()) {
+      const size_t j = i + n;
+      const size_t m = j < w.size() ? charLength(j) : 0;
+      next = j < w.size() ? categoryAt(j, m) : std::string();
+      if (here == "Nd" || here == "Nl" || here == "No") {
+        out.push_back('0');
+      } else if ((here == "Lu" || here == "Lt") && before != "Ll" && next != "Ll") {
+        out.push_back('A');
+      } else {
+        out.append(w, i, n);
+      }
+      before = std::move(here);
+      here = std::move(next);
+      i = j;
+      n = m;
+    }
+  } else {
+    // Octets: a capital beside a lower-case letter stays; the first
+    // octet's neighbour is judged by its category.
+    out = w;
+    auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+    for (size_t k = out.size(); k-- > 0;) {
+      if (out[k] < 'A' || out[k] > 'Z') continue;
+      bool keep;
+      if (k == 0) {
+        keep = out.size() > 1 && SingleByteCategory(*this, w[1]) == "Ll";
+      } else {
+        keep = lower(w[k - 1]) || (k + 1 < w.size() && lower(w[k + 1]));
+      }
+      if (!keep) out[k] = 'A';
+    }
+    for (char& c : out)
+      if (c >= '0' && c <= '9') c = '0';
+  }
+  for (const std::string_view middle : {" ", "-", ",", ", ", "."}) out = JoinZeros(out, middle);
+  out = OneOfEachRun(out, '0');
+  out = OneOfEachRun(out, 'A');
+  if (EndsWith(out, "A.")) out = std::string(Trimmed(std::string_view(out).substr(0, out.size() - 1)));
+  if (EndsWith(out, "0.")) out = std::string(Trimmed(std::string_view(out).substr(0, out.size() - 1)));
+  return out;
+}
+
+// ---- Policies ---------------------------------------------------------------
+
+namespace {
+
+using Institution = bool (*)(std::string_view code, const std::vector<std::string>& nuc);
+
+// The codes of a blank-separated list.
+std::vector<std::string> CodesOf(std::string_view list) {
+  std::vector<std::string> codes;
+  size_t i = 0;
+  while (i < list.size()) {
+    while (i < list.size() && list[i] == ' ') ++i;
+    size_t j = i;
+    while (j < list.size() && list[j] != ' ') ++j;
+    if (j > i) codes.emplace_back(list.substr(i, j - i));
+    i = j;
+  }
+  return codes;
+}
+
+// The local codes as NucSubfield5Spaced holds them: each after a delimiter
+// and "5".
+std::vector<std::string> LocalCodesOf(std::string_view spaced) {
+  std::vector<std::string> codes;
+  size_t i = 0;
+  while ((i = spaced.find("\x1F" "5", i)) != std::string_view::npos) {
+    i += 2;
+    size_t j = spaced.find("\x1F" "5", i);
+    if (j == std::string_view::npos) j = spaced.size();
+    const std::string_view code = Trimmed(spaced.substr(i, j - i));
+    if (!code.empty()) codes.emplace_back(code);
+    i = j;
+  }
+  return codes;
+}
+
+// Index of the code in the list, -1 when it is none of them: a code counts
+// only when equal to one, never as the beginning of one.
+int CodeIndex(std::string_view code, const std::vector<std::string>& codes) {
+  for (size_t k = 0; k < codes.size(); ++k)
+    if (codes[k] == code) return static_cast<int>(k);
+  return -1;
+}
+
+// The local test of the local members: the $5 up to its first "-".
+int LocalIndex(std::string_view sub5, const std::vector<std::string>& local) {
+  const size_t dash = sub5.find('-');
+  return CodeIndex(sub5.substr(0, dash), local);
+}
+
+// The not-local test of the DPCC fallbacks: the $5 trimmed, up to its first
+// "-", or failing that its first "/".
+bool NotLocal(std::string_view sub5, const std::vector<std::string>& nuc) {
+  std::string_view code = Trimmed(sub5);
+  size_t cut = code.find('-');
+  if (cut == std::string_view::npos) cut = code.find('/');
+  return CodeIndex(code.substr(0, cut), nuc) < 0;
+}
+
+// The fields of one tag, in record order, deleted ones passed over.
+template <class Visit>
+void ForEachField(const MarcRecordStore& store, std::string_view tag, Visit visit) {
+  for (int64_t slot = store.FirstFieldIndex(); slot >= 0;) {
+    const FieldEntry* f = store.Field(slot);
+    if (f == nullptr) return;
+    if (!f->Deleted && f->Tag == tag && visit(slot, *f)) return;
+    slot = f->NextIndex;
+  }
+}
+
+// The subfields of a field from a slot on (-1: from the first), deleted
+// ones passed over.
+const SubfieldEntry* SubfieldAt(const FieldEntry& f, int64_t slot) {
+  return slot < 0 || slot > f.SubfieldCount ? nullptr : &f.Subfields[static_cast<size_t>(slot)];
+}
+int64_t FirstLiveSubfield(const FieldEntry& f, int64_t from) {
+  for (int64_t s = from; s >= 0;) {
+    const SubfieldEntry* e = SubfieldAt(f, s);
+    if (e == nullptr) return -1;
+    if (!e->Deleted) return s;
+    s = e->NextIndex;
+  }
+  return -1;
+}
+int64_t NextLiveSubfield(const FieldEntry& f, int64_t slot) {
+  const SubfieldEntry* e = SubfieldAt(f, slot);
+  return e == nullptr ? -1 : FirstLiveSubfield(f, e->NextIndex);
+}
+
+// The policy value of a field and the subfield it comes from: for 642 the
+// first $a, for the others the first subfield's first character.
+struct PolicyValue {
+  bool Found = false;
+  int64_t Subfield = -1;
+  std::string Value;
+};
+
+PolicyValue ValueOf(const FieldEntry& f, bool numbering, bool utf8) {
+  PolicyValue v;
+  int64_t s = FirstLiveSubfield(f, f.FirstSubfield);
+  if (numbering) {
+    while (s >= 0 && SubfieldAt(f, s)->Code != "a") s = NextLiveSubfield(f, s);
+    if (s < 0) return v;
+    v.Value = SubfieldAt(f, s)->Text;
+  } else {
+    if (s < 0) return v;
+    const std::string& text = SubfieldAt(f, s)->Text;
+    size_t n = text.empty() ? 0 : 1;
+    if (utf8 && !text.empty()) {
+      n = Utf8LeadOctets(static_cast<unsigned char>(text[0]));
+      n = std::min(n == 0 ? size_t{1} : n, text.size());
+    }
+    v.Value = text.substr(0, n);
+  }
+  v.Found = true;
+  v.Subfield = s;
+  return v;
+}
+
+// Calls test with the text of each $5 after the value's subfield, in order,
+// until it answers true; whether one did.
+template <class Test>
+bool AnySub5After(const FieldEntry& f, int64_t after, Test test) {
+  for (int64_t s = NextLiveSubfield(f, after); s >= 0; s = NextLiveSubfield(f, s))
+    if (SubfieldAt(f, s)->Code == "5" && test(SubfieldAt(f, s)->Text)) return true;
+  return false;
+}
+
+}  // namespace
+
+// The series gate of the DLC and DPCC members: 008/12 one of "abcz" (an
+// empty one passes, as an occurrence test lets it), and an 010 field.
+static bool SeriesGatePasses(const Utf8MarcRecordClass& r) {
+  const std::string type = r.Get008Value(12, 1);
+  if (!type.empty() && std::string_view("abcz").find(type) == std::string_view::npos) return false;
+  bool has010 = false;
+  ForEachField(r.Store(), "010", [&](int64_t, const FieldEntry&) { return has010 = true; });
+  return has010;
+}
+
+namespace {
+
+// The first pass of every member that reads the record: the first field of
+// the tag with a $5 that the test accepts.
+template <class Test>
+bool FirstWithSub5(const Utf8MarcRecordClass& r, std::string_view tag, Test test, std::string& value, int64_t& slot) {
+  const bool numbering = tag == "642";
+  bool found = false;
+  ForEachField(r.Store(), tag, [&](int64_t at, const FieldEntry& f) {
+    const PolicyValue v = ValueOf(f, numbering, r.Utf8Mode());
+    if (!v.Found || !AnySub5After(f, v.Subfield, test)) return false;
+    value = v.Value;
+    slot = at;
+    return found = true;
+  });
+  return found;
+}
+
+bool IsDlc(std::string_view sub5) { return sub5.substr(0, 3) == "DLC"; }
+bool IsDpcc(std::string_view sub5) { return sub5.substr(0, 4) == "DPCC"; }
+
+std::string DlcMember(const Utf8MarcRecordClass& r, std::string_view tag, int64_t& slot) {
+  std::string value;
+  if (!SeriesGatePasses(r)) return {};
+  FirstWithSub5(r, tag, IsDlc, value, slot);
+  return value;
+}
+
+std::string LocalMember(const Utf8MarcRecordClass& r, std::string_view tag, int64_t& slot) {
+  const std::vector<std::string> local = LocalCodesOf(r.NucSubfield5Spaced());
+  std::string value;
+  if (local.empty()) return {};
+  FirstWithSub5(r, tag, [&](std::string_view sub5) { return LocalIndex(sub5, local) >= 0; }, value, slot);
+  return value;
+}
+
+}  // namespace
+
+std::string Utf8MarcRecordClass::SeriesAnalysisPolicyDlc(int64_t& lReturnFieldPointer) const {
+  return DlcMember(*this, "644", lReturnFieldPointer);
+}
+std::string Utf8MarcRecordClass::SeriesClassificationPolicyDlc(int64_t& lReturnFieldPointer) const {
+  return DlcMember(*this, "646", lReturnFieldPointer);
+}
+std::string Utf8MarcRecordClass::SeriesTracingPolicyDlc(int64_t& lReturnFieldPointer) const {
+  return DlcMember(*this, "645", lReturnFieldPointer);
+}
+std::string Utf8MarcRecordClass::SeriesNumberingPatternDlc(int64_t& lReturnFieldPointer) const {
+  return DlcMember(*this, "642", lReturnFieldPointer);
+}
+
+std::string Utf8MarcRecordClass::SeriesAnalysisPolicyDpcc(int64_t& lReturnFieldPointer) const {
+  lReturnFieldPointer = 0;
+  return {};
+}
+std::string Utf8MarcRecordClass::SeriesClassificationPolicyDpcc(int64_t& lReturnFieldPointer) const {
+  lReturnFieldPointer = 0;
+  return {};
+}
+
+std::string Utf8MarcRecordClass::SeriesTracingPolicyDpcc(int64_t& lReturnFieldPointer) const {
+  if (!SeriesGatePasses(*this)) return {};
+  std::string value;
+  if (FirstWithSub5(*this, "645", IsDpcc, value, lReturnFieldPointer)) return value;
+  if (Get008Value(12, 1) == "c") {
+    lReturnFieldPointer = 0;
+    return "n";
+  }
+  // A traced series whose $5 is not a local code (a DLC $5 counts).
+  const std::vector<std::string> nuc = CodesOf(Nuc());
+  bool found = false;
+  ForEachField(Store(), "645", [&](int64_t at, const FieldEntry& f) {
+    const int64_t first = FirstLiveSubfield(f, f.FirstSubfield);
+    if (first < 0) return false;
+    const std::string& text = SubfieldAt(f, first)->Text;
+    if (text.empty() || text[0] != 't') return false;
+    if (!AnySub5After(f, first, [&](std::string_view sub5) { return NotLocal(sub5, nuc); })) return false;
+    value = text;
+    lReturnFieldPointer = at;
+    return found = true;
+  });
+  if (found) return value;
+  lReturnFieldPointer = 0;
+  return {};
+}
+
+std::string Utf8MarcRecordClass::SeriesNumberingPatternDpcc(int64_t& lReturnFieldPointer) const {
+  if (!SeriesGatePasses(*this)) return {};
+  std::string value;
+  if (FirstWithSub5(*this, "642", IsDpcc, value, lReturnFieldPointer)) return value;
+  // The first subfield of a 642 whose $5 is neither DLC nor local.
+  const std::vector<std::string> nuc = CodesOf(Nuc());
+  bool found = false;
+  ForEachField(Store(), "642", [&](int64_t at, const FieldEntry& f) {
+    const int64_t first = FirstLiveSubfield(f, f.FirstSubfield);
+    if (first < 0) return false;
+    if (!AnySub5After(f, first, [&](std::string_view sub5) {
+          return !IsDlc(Trimmed(sub5)) && NotLocal(sub5, nuc);
+        }))
+      return false;
+    value = SubfieldAt(f, first)->Text;
+    lReturnFieldPointer = at;
+    return found = true;
+  });
+  if (found) return value;
+  lReturnFieldPointer = 0;
+  return {};
+}
+
+std::string Utf8MarcRecordClass::SeriesAnalysisPolicyLocal(int64_t& lReturnFieldPointer) const {
+  return LocalMember(*this, "644", lReturnFieldPointer);
+}
+std::string Utf8MarcRecordClass::SeriesClassificationPolicyLocal(int64_t& lReturnFieldPointer) const {
+  return LocalMember(*this, "646", lReturnFieldPointer);
+}
+std::string Utf8MarcRecordClass::SeriesNumberingPatternLocal(int64_t& lReturnFieldPointer) const {
+  return LocalMember(*this, "642", lReturnFieldPointer);
+}
+
+std::string Utf8MarcRecordClass::SeriesTracingPolicyLocal(int64_t& lReturnFieldPointer) const {
+  // The first local code wins wherever its field stands; a field for a
+  // later code is kept in case no field speaks for the first.
+  const std::vector<std::string> local = LocalCodesOf(NucSubfield5Spaced());
+  if (local.empty()) return {};
+  std::string value, laterValue;
+  int64_t laterSlot = -1;
+  bool decided = false;
+  ForEachField(Store(), "645", [&](int64_t at, const FieldEntry& f) {
+    const PolicyValue v = ValueOf(f, false, Utf8Mode());
+    if (!v.Found) return false;
+    AnySub5After(f, v.Subfield, [&](std::string_view sub5) {
+      const int k = LocalIndex(sub5, local);
+      if (k == 0) {
+        decided = true;
+      } else if (k > 0 && laterSlot < 0) {
+        laterSlot = at;
+        laterValue = v.Value;
+      }
+      return decided;
+    });
+    if (!decided) return false;
+    value = v.Value;
+    lReturnFieldPointer = at;
+    return true;
+  });
+  if (decided) return value;
+  if (laterSlot >= 0) {
+    lReturnFieldPointer = laterSlot;
+    return laterValue;
+  }
+  return {};
+}
+
+}  // namespace vellory
