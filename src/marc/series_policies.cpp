@@ -35,28 +35,39 @@ bool EndsWith(std::string_view s, std::string_view p) {
 
 // Every occurrence of "0" + middle + "0" becomes "0", the first occurrence
 // each time, until none is left. A removal cannot make an occurrence that
-// ends before it, so one pass from the left does the same.
-std::string JoinZeros(std::string_view s, std::string_view middle) {
-  std::string out;
-  out.reserve(s.size());
+// ends before it, so one pass from the left, in place, does the same.
+void JoinZeros(std::string& s, std::string_view middle) {
+  size_t w = 0;
   for (size_t i = 0; i < s.size();) {
-    if (s[i] == '0' && s.substr(i + 1, middle.size()) == middle && i + 1 + middle.size() < s.size() &&
-        s[i + 1 + middle.size()] == '0') {
+    bool join = s[i] == '0' && i + 1 + middle.size() < s.size() && s[i + 1 + middle.size()] == '0';
+    for (size_t k = 0; join && k < middle.size(); ++k) join = s[i + 1 + k] == middle[k];
+    if (join) {
       i += 1 + middle.size();  // the first zero and the middle go
       continue;
     }
-    out.push_back(s[i++]);
+    s[w++] = s[i++];
   }
-  return out;
+  s.resize(w);
 }
 
-// Runs of c become one c.
-std::string OneOfEachRun(std::string_view s, char c) {
-  std::string out;
-  out.reserve(s.size());
-  for (const char x : s)
-    if (x != c || out.empty() || out.back() != c) out.push_back(x);
-  return out;
+// Runs of c become one c, in place.
+void OneOfEachRun(std::string& s, char c) {
+  const char pair[2] = {c, c};
+  if (std::string_view(s).find(std::string_view(pair, 2)) == std::string_view::npos) return;
+  size_t w = 0;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (s[i] != c || w == 0 || s[w - 1] != c) s[w++] = s[i];
+  s.resize(w);
+}
+
+// A text can be a Roman numeral only when it is made of the capitals that
+// write one: IsThisARomanNumeral compares it as passed with the numeral's
+// spellings. The test is asked only of such texts.
+bool MayBeRoman(std::string_view s) {
+  if (s.empty()) return false;
+  for (const char c : s)
+    if (c != 'I' && c != 'V' && c != 'X' && c != 'L' && c != 'C' && c != 'D' && c != 'M') return false;
+  return true;
 }
 
 // The category of one octet of the single-byte sets, as far as pattern 2
@@ -72,15 +83,19 @@ std::string_view SingleByteCategory(const Utf8MarcRecordClass& r, char c) {
 class SchemeGuard {
  public:
   SchemeGuard(Utf8MarcRecordClass& r, std::string_view scheme) : r_(r), saved_(r.NormalizationScheme()) {
-    r_.NormalizationScheme(scheme);
+    changed_ = saved_ != scheme;
+    if (changed_) r_.NormalizationScheme(scheme);
   }
-  ~SchemeGuard() { r_.NormalizationScheme(saved_); }
+  ~SchemeGuard() {
+    if (changed_) r_.NormalizationScheme(saved_);
+  }
   SchemeGuard(const SchemeGuard&) = delete;
   SchemeGuard& operator=(const SchemeGuard&) = delete;
 
  private:
   Utf8MarcRecordClass& r_;
   std::string saved_;
+  bool changed_ = false;
 };
 
 }  // namespace
@@ -93,7 +108,9 @@ std::string Utf8MarcRecordClass::ReduceSeriesNumberingToPattern1(std::string_vie
     // With scheme "P" a subfield delimiter would survive the comparison form.
     std::optional<SchemeGuard> guard;
     if (Utf8Mode()) guard.emplace(*this, "V");
-    s = std::string(Trimmed(NormString(sSeriesNumbering, true, "V")));
+    NormStringInto(sSeriesNumbering, true, "V", s);
+    if (!s.empty() && s[0] == ' ') s.erase(0, 1);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
   }
   if (s.empty()) return {};
   if (StartsWith(s, "N F ")) {
@@ -106,10 +123,10 @@ std::string Utf8MarcRecordClass::ReduceSeriesNumberingToPattern1(std::string_vie
   if (EndsWith(s, " ETC")) s = std::string(Trimmed(std::string_view(s).substr(0, s.size() - 4)));
   for (char& c : s)
     if (c >= '0' && c <= '9') c = '0';
-  s = JoinZeros(s, " ");
-  s = OneOfEachRun(s, '0');
+  JoinZeros(s, " ");
+  OneOfEachRun(s, '0');
   if (s.size() > 4 && EndsWith(s, " ETC")) s.resize(s.size() - 4);
-  if (IsThisARomanNumeral(s)) return "R";
+  if (MayBeRoman(s) && IsThisARomanNumeral(s)) return "R";
   return s;
 }
 
@@ -121,15 +138,23 @@ std::string Utf8MarcRecordClass::ReduceSeriesNumberingToPattern2(std::string_vie
   bool ascii = Utf8Mode();
   for (const char c : w)
     if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
-  std::string u;
+  // Only the upper-case text's first ten and last five octets are tested.
+  std::string u, head, tail;
   if (ascii) {
-    u = w;
-    for (char& c : u)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    auto upper = [](std::string_view part) {
+      std::string out(part);
+      for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      return out;
+    };
+    head = upper(std::string_view(w).substr(0, 10));
+    tail = upper(std::string_view(w).substr(w.size() - std::min<size_t>(5, w.size())));
   } else {
     u = SafeUCase(w);
+    head = u.substr(0, 10);
+    tail = u.substr(u.size() - std::min<size_t>(5, u.size()));
   }
-  if (EndsWith(u, " ETC.") && w.size() >= 4) {
+  if (tail == " ETC." && w.size() >= 4) {
     w = std::string(Trimmed(std::string_view(w).substr(0, w.size() - 4)));
     if (EndsWith(w, ",")) w = std::string(Trimmed(std::string_view(w).substr(0, w.size() - 1)));
   }
@@ -139,12 +164,12 @@ std::string Utf8MarcRecordClass::ReduceSeriesNumberingToPattern2(std::string_vie
       {"NOUV.SER.", 9}, {"NOUV SER ", 9}, {"NOUV. SER.", 10},
   };
   for (const auto& [prefix, cut] : kPrefixes) {
-    if (StartsWith(u, prefix)) {
+    if (StartsWith(head, prefix)) {
       w = std::string(Trimmed(std::string_view(w).substr(std::min(cut, w.size()))));
       break;
     }
   }
-  if (IsThisARomanNumeral(w)) return "R";
+  if (MayBeRoman(w) && IsThisARomanNumeral(w)) return "R";
 
   std::string out;
   out.reserve(w.size());
@@ -157,32 +182,41 @@ std::string Utf8MarcRecordClass::ReduceSeriesNumberingToPattern2(std::string_vie
       size_t n = Utf8LeadOctets(static_cast<unsigned char>(w[i]));
       return std::min(n == 0 ? size_t{1} : n, w.size() - i);
     };
-    auto categoryAt = [&](size_t i, size_t n) {
+    // A category as its two letters in one number.
+    auto code = [](char a, char b) {
+      return static_cast<uint16_t>((static_cast<unsigned char>(a) << 8) | static_cast<unsigned char>(b));
+    };
+    constexpr uint16_t kLl = ('L' << 8) | 'l', kLu = ('L' << 8) | 'u', kLt = ('L' << 8) | 't';
+    constexpr uint16_t kNd = ('N' << 8) | 'd', kNl = ('N' << 8) | 'l', kNo = ('N' << 8) | 'o';
+    auto categoryAt = [&](size_t i, size_t n) -> uint16_t {
       const unsigned char c = static_cast<unsigned char>(w[i]);
       if (n == 1 && c < 0x80) {
-        if (c >= 'a' && c <= 'z') return std::string("Ll");
-        if (c >= 'A' && c <= 'Z') return std::string("Lu");
-        if (c >= '0' && c <= '9') return std::string("Nd");
+        // No other ASCII character is a letter or a number.
+        if (c >= 'a' && c <= 'z') return kLl;
+        if (c >= 'A' && c <= 'Z') return kLu;
+        if (c >= '0' && c <= '9') return kNd;
+        return 0;
       }
       cc.Utf8Char(std::string_view(w).substr(i, n));
-      return cc.Utf8CharCategory();
+      const std::string cat = cc.Utf8CharCategory();
+      return cat.size() == 2 ? code(cat[0], cat[1]) : 0;
     };
-    std::string before, here, next;
+    uint16_t before = 0, here = 0, next = 0;
     size_t i = 0, n = w.empty() ? 0 : charLength(0);
     if (!w.empty()) here = categoryAt(0, n);
     while (i < w.size()) {
       const size_t j = i + n;
       const size_t m = j < w.size() ? charLength(j) : 0;
-      next = j < w.size() ? categoryAt(j, m) : std::string();
-      if (here == "Nd" || here == "Nl" || here == "No") {
+      next = j < w.size() ? categoryAt(j, m) : 0;
+      if (here == kNd || here == kNl || here == kNo) {
         out.push_back('0');
-      } else if ((here == "Lu" || here == "Lt") && before != "Ll" && next != "Ll") {
+      } else if ((here == kLu || here == kLt) && before != kLl && next != kLl) {
         out.push_back('A');
       } else {
         out.append(w, i, n);
       }
-      before = std::move(here);
-      here = std::move(next);
+      before = here;
+      here = next;
       i = j;
       n = m;
     }
@@ -204,9 +238,14 @@ std::string Utf8MarcRecordClass::ReduceSeriesNumberingToPattern2(std::string_vie
     for (char& c : out)
       if (c >= '0' && c <= '9') c = '0';
   }
-  for (const std::string_view middle : {" ", "-", ",", ", ", "."}) out = JoinZeros(out, middle);
-  out = OneOfEachRun(out, '0');
-  out = OneOfEachRun(out, 'A');
+  // The joins only matter where a zero is followed by one of their middles.
+  bool joinable = false;
+  for (size_t k = 0; k + 2 < out.size() && !joinable; ++k)
+    joinable = out[k] == '0' && (out[k + 1] == ' ' || out[k + 1] == '-' || out[k + 1] == ',' || out[k + 1] == '.');
+  if (joinable)
+    for (const std::string_view middle : {" ", "-", ",", ", ", "."}) JoinZeros(out, middle);
+  OneOfEachRun(out, '0');
+  OneOfEachRun(out, 'A');
   if (EndsWith(out, "A.")) out = std::string(Trimmed(std::string_view(out).substr(0, out.size() - 1)));
   if (EndsWith(out, "0.")) out = std::string(Trimmed(std::string_view(out).substr(0, out.size() - 1)));
   return out;
