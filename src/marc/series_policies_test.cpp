@@ -98,6 +98,35 @@ TEST(SeriesNumberingPatterns, PatternsAgreeOnNumberingsOfOneShape) {
   }
 }
 
+// The numbering examples of the fixture records (642 $a), each beside a
+// numbering that follows it with other numbers: both patterns agree.
+TEST(SeriesNumberingPatterns, NumberingsFollowingTheFixturesExamplesAgree) {
+  Utf8MarcRecordClass r;
+  std::ifstream in(std::string(VELLORY_TESTDATA_DIR) + "/marc/series_policies/records.txt");
+  std::string line;
+  int examples = 0;
+  while (std::getline(in, line)) {
+    if (line.rfind("642 ", 0) != 0) continue;
+    const size_t a = line.find("$a ");
+    const size_t end = line.find(" $", a + 3);
+    const std::string example = line.substr(a + 3, end - a - 3);
+    std::string following;
+    for (size_t i = 0; i < example.size(); ++i) {
+      if (example[i] >= '0' && example[i] <= '9') {
+        while (i + 1 < example.size() && example[i + 1] >= '0' && example[i + 1] <= '9') ++i;
+        following += "47";
+      } else {
+        following += example[i];
+      }
+    }
+    ++examples;
+    EXPECT_EQ(r.ReduceSeriesNumberingToPattern1(example), r.ReduceSeriesNumberingToPattern1(following)) << example;
+    EXPECT_EQ(r.ReduceSeriesNumberingToPattern2(example), r.ReduceSeriesNumberingToPattern2(following)) << example;
+    EXPECT_NE(r.ReduceSeriesNumberingToPattern1(example), r.ReduceSeriesNumberingToPattern1("pt. 47")) << example;
+  }
+  EXPECT_EQ(examples, 5);
+}
+
 // ---- Policies -----------------------------------------------------------
 
 // An authority 008 with the type of series at position 12.
