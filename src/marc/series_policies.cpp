@@ -70,15 +70,6 @@ bool MayBeRoman(std::string_view s) {
   return true;
 }
 
-// The category of one octet of the single-byte sets, as far as pattern 2
-// asks: a lower-case letter is "Ll".
-std::string_view SingleByteCategory(const Utf8MarcRecordClass& r, char c) {
-  if ((c >= 'a' && c <= 'z') || r.Marc8LowerSpecials().find(c) != std::string::npos) return "Ll";
-  if ((c >= 'A' && c <= 'Z') || r.Marc8UpperSpecials().find(c) != std::string::npos) return "Lu";
-  if (c >= '0' && c <= '9') return "Nd";
-  return c == ' ' ? "Zs" : "";
-}
-
 // Puts the record's normalization scheme back however the call leaves.
 class SchemeGuard {
  public:
@@ -229,7 +220,7 @@ std::string Utf8MarcRecordClass::ReduceSeriesNumberingToPattern2(std::string_vie
       if (out[k] < 'A' || out[k] > 'Z') continue;
       bool keep;
       if (k == 0) {
-        keep = out.size() > 1 && SingleByteCategory(*this, w[1]) == "Ll";
+        keep = out.size() > 1 && CharCategory(std::string_view(w).substr(1, 1)) == "Ll";
       } else {
         keep = lower(w[k - 1]) || (k + 1 < w.size() && lower(w[k + 1]));
       }
