@@ -48,9 +48,6 @@ struct XmlWriterContext {
 // the record's XmlConditionText / XmlAttributeText (or the functions of
 // xml_text.h with RecordTextCharacterSet()), which write it as escaped
 // UTF-8 whatever set the record is held in.
-//
-// A form not built yet has a writer in xml_output_pending.cpp that refuses
-// every record; the file that builds the form removes it from there.
 bool WriteMarcXmlDocument(XmlWriterContext& c);
 // MODS (forms 1, 3 and 5) of a bibliographic record (formats B, D, F, M,
 // P, S, U).

@@ -1,0 +1,276 @@
+// The MODS forms of XMLRecordOut: golden documents of a set of records in
+// forms 1 and 5, each checked by xmllint against mods-3-2.xsd, and tables
+// of the crosswalk's key cases.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "marc/utf8_marc_record_class.h"
+#include "marc/xml_output.h"
+#include "testing/golden_file.h"
+#include "testing/label_run_fixture.h"
+
+namespace vellory {
+namespace {
+
+const std::string D(1, '\x1F');
+
+Utf8MarcRecordClass::LocalDateTime FixedClock() {
+  Utf8MarcRecordClass::LocalDateTime t;
+  t.Year = 2024;
+  t.Month = 5;
+  t.Day = 17;
+  t.Hour = 9;
+  t.Minute = 30;
+  return t;
+}
+
+void NewRecord(Utf8MarcRecordClass& r, const char* type, const char* level) {
+  r.NewRecordClock(FixedClock);
+  r.NewRecord(type, level);
+}
+
+struct GoldenRecord {
+  const char* Name;
+  std::function<void(Utf8MarcRecordClass&)> Build;
+};
+
+// The records of the golden documents.
+const std::vector<GoldenRecord>& GoldenRecords() {
+  static const std::vector<GoldenRecord> records = {
+      {"book",
+       [](Utf8MarcRecordClass& r) {
+         NewRecord(r, "a", "m");
+         r.FldAdd("100", "1 ", D + "aSmith, John," + D + "d1900-1980," + D + "eauthor.");
+         r.FldAdd("245", "14", D + "aThe lost world :" + D + "ba novel /" + D + "cJohn Smith.");
+         r.FldAdd("246", "1 ", D + "iTitle on spine:" + D + "aLost & found");
+         r.FldAdd("700", "1 ", D + "aJones, Ann," + D + "eeditor.");
+         r.FldAdd("740", "02", D + "aAnalytic title.");
+       }},
+      {"serial",
+       [](Utf8MarcRecordClass& r) {
+         NewRecord(r, "a", "s");
+         r.Change008Value(6, "c19901999");
+         r.FldAdd("210", "0 ", D + "aAnnu. rep.");
+         r.FldAdd("245", "00", D + "aAnnual report :" + D + "b1990 /");
+         r.FldAdd("310", "  ", D + "aAnnual");
+         r.FldAdd("321", "  ", D + "aQuarterly," + D + "b1985-1989");
+       }},
+      {"map",
+       [](Utf8MarcRecordClass& r) {
+         NewRecord(r, "e", "m");
+         r.FldAdd("007", "", "aj canzn");
+         r.FldAdd("007", "", "ad canzn");
+         r.FldAdd("245", "00", D + "aMap of the coast" + D + "h[cartographic material].");
+       }},
+      {"score",
+       [](Utf8MarcRecordClass& r) {
+         NewRecord(r, "c", "m");
+         r.FldAdd("240", "10", D + "aSonatas," + D + "mpiano," + D + "nno. 2.");
+         r.FldAdd("245", "10", D + "aWorks." + D + "nPart 2," + D + "pLetters" + D + "bfor piano.");
+       }},
+      {"sound",
+       [](Utf8MarcRecordClass& r) {
+         NewRecord(r, "j", "m");
+         r.FldAdd("130", "0 ", D + "pSelections.");
+         r.FldAdd("245", "00", D + "aSongs\tCover title");
+       }},
+      {"computer_file",
+       [](Utf8MarcRecordClass& r) {
+         NewRecord(r, "m", "m");
+         r.FldAdd("007", "", "cr cn");
+         r.FldAdd("245", "00", D + "aData set /" + D + "bcompiled <here>.");
+         r.FldAdd("730", "0 ", D + "aUniform data.");
+       }},
+      {"mixed",
+       [](Utf8MarcRecordClass& r) {
+         NewRecord(r, "p", "c");
+         r.FldAdd("245", "00", D + "aFamily papers," + D + "f1850-1900.");
+         r.FldAdd("242", "00", D + "aPapiers de famille");
+       }},
+      {"marc8",
+       [](Utf8MarcRecordClass& r) {
+         r.CharacterSetOut("M");
+         NewRecord(r, "a", "m");
+         r.FldAdd("245", "10", D + "aCaf\xE2" "e na\xE8" "ive /" + D + "bR\xE2" "esum\xE2" "e.");
+       }},
+  };
+  return records;
+}
+
+std::string Document(const GoldenRecord& g, int32_t form) {
+  Utf8MarcRecordClass r;
+  g.Build(r);
+  return r.XMLRecordOut(form);
+}
+
+std::string GoldenName(const GoldenRecord& g, int32_t form) {
+  return std::string("marc/mods/") + g.Name + (form == XmlOutModsDigital ? "_digital" : "") + ".xml";
+}
+
+int RunXmllint(const std::string& options, const std::string& doc, const std::string& name) {
+  const std::filesystem::path dir = std::filesystem::path(VELLORY_BINARY_DIR) / "xml_mods_test";
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path file = dir / (name + ".xml");
+  testing::WriteAll(file, doc);
+  const std::string command = "xmllint --noout --nonet " + options + " '" + file.string() + "' 2>&1";
+  return std::system(command.c_str());
+}
+
+TEST(ModsOut, GoldenDocuments) {
+  for (const GoldenRecord& g : GoldenRecords()) {
+    for (const int32_t form : {XmlOutMods, XmlOutModsDigital}) {
+      SCOPED_TRACE(GoldenName(g, form));
+      const std::string doc = Document(g, form);
+      ASSERT_FALSE(doc.empty());
+      testing::ExpectGolden(doc, GoldenName(g, form));
+    }
+  }
+}
+
+TEST(ModsOut, GoldenDocumentsPassTheSchema) {
+  const std::string schema = std::string(VELLORY_TESTDATA_DIR) + "/xml-schemas/mods-3-2.xsd";
+  for (const GoldenRecord& g : GoldenRecords()) {
+    for (const int32_t form : {XmlOutMods, XmlOutModsDigital}) {
+      const std::string name = std::string(g.Name) + (form == XmlOutModsDigital ? "_digital" : "");
+      const std::string doc = Document(g, form);
+      EXPECT_EQ(RunXmllint("", doc, name + "_wf"), 0) << name;
+      EXPECT_EQ(RunXmllint("--schema '" + schema + "'", doc, name), 0) << name;
+    }
+  }
+}
+
+TEST(ModsOut, HeadAndTail) {
+  Utf8MarcRecordClass r;
+  NewRecord(r, "a", "m");
+  r.FldAdd("245", "00", D + "aT");
+  const std::string doc = r.XMLRecordOut(XmlOutMods);
+  const std::string head =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" ?> \r\n"
+      "<modsCollection xmlns:xlink=\"http://www.w3.org/1999/xlink\"\r\n"
+      "     xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\r\n"
+      "     xmlns=\"http://www.loc.gov/mods/v3\"\r\n"
+      "     xsi:schemaLocation=\"http://www.loc.gov/mods/v3 "
+      "http://www.loc.gov/standards/mods/v3/mods-3-2.xsd\">\r\n"
+      "\t<mods>";
+  EXPECT_EQ(doc.substr(0, head.size()), head);
+  const std::string tail = "\r\n\t</mods>\r\n</modsCollection>";
+  ASSERT_GE(doc.size(), tail.size());
+  EXPECT_EQ(doc.substr(doc.size() - tail.size()), tail);
+}
+
+TEST(ModsOut, HoldingsRecordIsRefused) {
+  Utf8MarcRecordClass r;
+  NewRecord(r, "y", " ");
+  r.FldAdd("852", "  ", D + "aLibrary");
+  ASSERT_EQ(r.MarcRecordFormat(), "H");
+  ASSERT_TRUE(r.FldFindFirst("852", ""));
+  const int64_t field = r.FldPointer();
+  const std::string set = r.CharacterSetOut();
+  EXPECT_EQ(r.XMLRecordOut(XmlOutMods), "");
+  EXPECT_EQ(r.XMLRecordOut(XmlOutModsDigital), "");
+  EXPECT_EQ(r.FldPointer(), field);
+  EXPECT_EQ(r.CharacterSetOut(), set);
+}
+
+// The titleInfo lines of a record holding the given fields.
+std::string TitleInfos(const std::vector<std::vector<std::string>>& fields, int32_t form) {
+  Utf8MarcRecordClass r;
+  NewRecord(r, "a", "m");
+  for (const auto& f : fields) r.FldAdd(f[0], f[1], f[2]);
+  const std::string doc = r.XMLRecordOut(form);
+  std::string lines;
+  for (size_t at = doc.find("<titleInfo"); at != std::string::npos; at = doc.find("<titleInfo", at + 1)) {
+    const size_t end = doc.find("</titleInfo>", at);
+    if (!lines.empty()) lines.push_back('\n');
+    lines.append(doc, at, end + 12 - at);
+  }
+  return lines;
+}
+
+TEST(ModsOut, TitleInfoCases) {
+  struct Case {
+    const char* What;
+    std::vector<std::vector<std::string>> Fields;
+    int32_t Form;
+    std::string Want;
+  };
+  const std::vector<Case> cases = {
+      {"nonSort from the 245 second indicator",
+       {{"245", "04", D + "aThe lost world"}},
+       XmlOutMods,
+       "<titleInfo><nonSort>The </nonSort><title>lost world</title></titleInfo>"},
+      {"punctuation kept in form 1",
+       {{"245", "00", D + "aAnnual report :" + D + "b1990 /"}},
+       XmlOutMods,
+       "<titleInfo><title>Annual report :</title><subTitle>1990 /</subTitle></titleInfo>"},
+      {"punctuation trimmed in the digital variant",
+       {{"245", "00", D + "aAnnual report :" + D + "b1990 /"}},
+       XmlOutModsDigital,
+       "<titleInfo><title>Annual report</title><subTitle>1990</subTitle></titleInfo>"},
+      {"$n and $p in field order, a $b after them still the subTitle",
+       {{"245", "00", D + "aWorks." + D + "nPart 2," + D + "pLetters" + D + "bextra"}},
+       XmlOutMods,
+       "<titleInfo><title>Works.</title><subTitle>extra</subTitle><partNumber>Part 2,</partNumber>"
+       "<partName>Letters</partName></titleInfo>"},
+      {"two $n each with its own element",
+       {{"245", "00", D + "aSet." + D + "nA," + D + "hx" + D + "nB."}},
+       XmlOutMods,
+       "<titleInfo><title>Set.</title><partNumber>A, x</partNumber><partNumber>B.</partNumber></titleInfo>"},
+      {"246 second indicator 1 and 3",
+       {{"246", "11", D + "aTranslated"}, {"246", "13", D + "aOther"}},
+       XmlOutMods,
+       "<titleInfo type=\"translated\"><title>Translated</title></titleInfo>\n"
+       "<titleInfo type=\"alternative\"><title>Other</title></titleInfo>"},
+      {"246 $i as displayLabel, escaped",
+       {{"246", "11", D + "iTitle on \"spine\" & cover:" + D + "aSpine"}},
+       XmlOutMods,
+       "<titleInfo type=\"translated\" displayLabel=\"Title on &quot;spine&quot; &amp; cover:\">"
+       "<title>Spine</title></titleInfo>"},
+      {"analytical 740 passed over; a 740 has no nonSort",
+       {{"245", "04", D + "aThe main"}, {"740", "02", D + "aAnalytic"}, {"740", "0 ", D + "aThe added"}},
+       XmlOutMods,
+       "<titleInfo><nonSort>The </nonSort><title>main</title></titleInfo>\n"
+       "<titleInfo type=\"alternative\"><title>The added</title></titleInfo>"},
+      {"tab label of $a as displayLabel, escaped",
+       {{"245", "00", D + "aMirrors\tCover <title> & \"more\""}},
+       XmlOutMods,
+       "<titleInfo displayLabel=\"Cover &lt;title> &amp; &quot;more&quot;\"><title>Mirrors</title></titleInfo>"},
+      {"130 with only $p",
+       {{"130", "0 ", D + "pSelections."}},
+       XmlOutMods,
+       "<titleInfo type=\"uniform\"><partName>Selections.</partName></titleInfo>"},
+      {"246 with only $i gives nothing", {{"246", "1 ", D + "iLabel only"}}, XmlOutMods, ""},
+      {"210, 240, 242, 730",
+       {{"210", "0 ", D + "aAbbr."}, {"240", "10", D + "aUni"}, {"242", "00", D + "aTrans"},
+        {"730", "0 ", D + "aAdded uni"}, {"730", "02", D + "aAnalytic uni"}},
+       XmlOutMods,
+       "<titleInfo type=\"abbreviated\"><title>Abbr.</title></titleInfo>\n"
+       "<titleInfo type=\"uniform\"><title>Uni</title></titleInfo>\n"
+       "<titleInfo type=\"translated\"><title>Trans</title></titleInfo>\n"
+       "<titleInfo type=\"uniform\"><title>Added uni</title></titleInfo>"},
+      {"escaped text",
+       {{"245", "00", D + "aA & B <c>"}},
+       XmlOutMods,
+       "<titleInfo><title>A &amp; B &lt;c&gt;</title></titleInfo>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TitleInfos(c.Fields, c.Form), c.Want) << c.What;
+}
+
+TEST(ModsOut, TabLabelLeavesTheRecordUnchanged) {
+  Utf8MarcRecordClass r;
+  NewRecord(r, "a", "m");
+  r.FldAdd("245", "00", D + "aMirrors\tCover title");
+  ASSERT_TRUE(r.FldFindFirst("245", ""));
+  const std::string before = r.FldText();
+  r.XMLRecordOut(XmlOutMods);
+  ASSERT_TRUE(r.FldFindFirst("245", ""));
+  EXPECT_EQ(r.FldText(), before);
+}
+
+}  // namespace
+}  // namespace vellory
