@@ -646,5 +646,26 @@ TEST_F(RecordEditTest, RandomEditingKeepsEveryChainInvariant) {
   }
 }
 
+TEST_F(RecordEditTest, An008AddedAfterTheOldOneWasDeletedIsAFieldOfItsOwn) {
+  Utf8MarcRecordClass r;
+  Books(r);
+  const std::string first = "240517s1999    nyu           000 0 eng d";
+  const std::string second = "240517s2001    fr            000 0 fre d";
+  r.FldAdd("008", "", first);
+  r.FldAdd("245", "10", D + "aT");
+  ASSERT_TRUE(r.FldFindFirst("008", ""));
+  r.FldDelete();
+  EXPECT_EQ(r.Get008Value(7, 4), "");
+  r.FldAdd("008", "", second);
+  EXPECT_EQ(r.Get008Value(7, 4), "2001");
+  ASSERT_TRUE(r.FldFindFirst("008", ""));
+  EXPECT_EQ(r.FldText(), second);
+  EXPECT_FALSE(r.FldFindNext("008", ""));
+  // The deleted field keeps its text, and the record writes the new 008.
+  EXPECT_NE(Tags(r, true).find("008 245 008"), std::string::npos);
+  EXPECT_NE(r.MarcRecordOut().find(second), std::string::npos);
+  EXPECT_EQ(r.MarcRecordOut().find(first), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vellory

@@ -174,11 +174,19 @@ void Utf8MarcRecordClass::FldInd(std::string_view vNewValue) {
 }
 
 void Utf8MarcRecordClass::FldDelete() {
-  if (FieldEntry* f = store_.Field(fldPointer_)) f->Deleted = true;
+  if (FieldEntry* f = store_.Field(fldPointer_)) {
+    f->Deleted = true;
+    // A deleted 008 is no longer the record's 008: an 008 added later is a
+    // field of its own, not a change to the deleted one.
+    if (store_.Field008Index() == fldPointer_) store_.SetField008Index(-1);
+  }
 }
 
 void Utf8MarcRecordClass::FldUndelete() {
-  if (FieldEntry* f = store_.Field(fldPointer_)) f->Deleted = false;
+  if (FieldEntry* f = store_.Field(fldPointer_)) {
+    f->Deleted = false;
+    if (f->Tag == "008" && store_.Field008Index() < 0) store_.SetField008Index(fldPointer_);
+  }
 }
 
 bool Utf8MarcRecordClass::FldDeleted() const {
