@@ -15,7 +15,9 @@
 
 #include "marc/utf8_marc_record_class.h"
 #include "marc/xml_output.h"
+#include "marc/record_file_reader.h"
 #include "testing/command_output.h"
+#include "testing/generated_marc_file.h"
 #include "testing/golden_file.h"
 #include "testing/label_run_fixture.h"
 
@@ -459,6 +461,42 @@ TEST(MadsOut, DocumentsPassTheSchema) {
   }
   const fs::path dir = WriteDocuments("mads", docs);
   EXPECT_EQ(RunQuietly("xmllint --noout --nonet --schema '" + schema + "' '" + dir.string() + "'/*.xml"), 0);
+}
+
+// The generated corpus: 2,000 bibliographic records in both Dublin Core
+// forms, and 2,000 authority records, made from the heading families above
+// with numbered texts, in MADS.
+TEST(XmlFormsCorpus, EveryDocumentPassesItsSchema) {
+  const std::string file = testing::GeneratedMarcFile(2000);
+  ASSERT_FALSE(file.empty());
+  MarcFileReader reader;
+  ASSERT_TRUE(reader.Open(file));
+  std::vector<std::string> oai, rdf;
+  Utf8MarcRecordClass r;
+  for (std::string_view one; reader.Next(one);) {
+    r.MarcRecordIn(one);
+    oai.push_back(r.XMLRecordOut(XmlOutOaiDublinCore));
+    rdf.push_back(r.XMLRecordOut(XmlOutDublinCoreRdf));
+    ASSERT_FALSE(oai.back().empty());
+  }
+  ASSERT_EQ(oai.size(), 2000u);
+  std::vector<std::string> mads;
+  const std::vector<Authority> families = Authorities();
+  for (int i = 0; i < 2000; ++i) {
+    Utf8MarcRecordClass a;
+    families[i % families.size()].Build(a);
+    a.FldAdd("670", "  ", D + "aSource " + std::to_string(i) + " \xC3\xA9t\xC3\xA9 & <co>");
+    mads.push_back(a.XMLRecordOut(XmlOutMads));
+    ASSERT_FALSE(mads.back().empty());
+  }
+  const std::string schemas = std::string(VELLORY_TESTDATA_DIR) + "/xml-schemas/";
+  EXPECT_EQ(RunQuietly("xmllint --noout --nonet --schema '" + schemas + "oai_dc.xsd' '" +
+                       WriteDocuments("corpus_oai", oai).string() + "'/*.xml"),
+            0);
+  EXPECT_EQ(RunQuietly("xmllint --noout --nonet '" + WriteDocuments("corpus_rdf", rdf).string() + "'/*.xml"), 0);
+  EXPECT_EQ(RunQuietly("xmllint --noout --nonet --schema '" + schemas + "mads.xsd' '" +
+                       WriteDocuments("corpus_mads", mads).string() + "'/*.xml"),
+            0);
 }
 
 TEST(XmlFormsTool, DublinCoreIntoAFolderAndMadsAsOneCollection) {
