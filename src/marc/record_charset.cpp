@@ -184,7 +184,7 @@ constexpr Conversion kConversions[5][5] = {
     {nullptr, nullptr, nullptr, nullptr, nullptr},  // from O
     {nullptr, nullptr, nullptr, nullptr, nullptr},  // from V
     {nullptr, nullptr, nullptr, nullptr, nullptr},  // from U
-    {nullptr, nullptr, nullptr, nullptr, nullptr},  // from L
+    {nullptr, nullptr, nullptr, &Utf8MarcRecordClass::ConvertRecordMsoftAsciiToUtf8, nullptr},  // from L
 };
 
 }  // namespace

@@ -718,6 +718,11 @@ TEST_F(RecordReadWriteTest, DecomposingTexts) {
       {"t\xCD\xA1\xD1\x81"
        "a",
        "t" + LL + "\xD1\x81" + LR + "a", true},
+      {"V\xE1\xBB\x9B", "V\xC6\xA1" + acute, true},  // U+1EDB: the horn letter, then the acute
+      {"\xE1\xBB\xB1", "\xC6\xB0\xCC\xA3", true},    // U+1EF1: the horn letter, then the dot below
+      {"\xC6\xA1", "\xC6\xA1", false},                // U+01A1 keeps its horn
+      {"a\xC7\x82" "b", "a\xC7\x82" "b", false},       // U+01C2 is data, never the subfield delimiter
+      {"\xEE\xA8\x80\xEE\xA8\x83", "\xF0\xA1\x8B\x84\xF0\xA2\xB1\x8D", true},  // U+EA00, U+EA03: U+212C4, U+22C4D
       {"caf\xE9", "cafe" + acute, true},  // Windows-1252 letters inside UTF-8 text
       {"\xE9t", "e" + acute + "t", true},
       {"a\x93", "a\x93", false},

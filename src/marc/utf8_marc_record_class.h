@@ -1484,6 +1484,22 @@ class Utf8MarcRecordClass {
   std::string Marc2MsoftAscii(std::string_view sIn, int32_t sFlavor);
 
   // ---------------------------------------------------------------------
+  // Windows code-page text to record text (record_msoft_ascii_in.cpp)
+
+  // Windows-1252 text as record text of the working encoding: ASCII stays;
+  // a letter with a mark becomes its base letter and the combining mark
+  // (UTF-8 mode) or the MARC-8 mark and the letter (single-byte mode, with
+  // the octets of set "V" when CharacterSetOut is "V"); the signs become
+  // their MARC character, a written-out form or nothing; quotation marks
+  // become "'" or the double quote, the no-break space a blank.
+  std::string MsoftAscii2Marc(std::string_view sIn) const;
+  // The record pass of set "L" to "U": every field but 005-008 through
+  // MsoftAscii2Marc in UTF-8 mode, the 066 fields deleted, leader/09 "a";
+  // the current field and the mode are kept. True when a field changed;
+  // the conversion of sets calls it (public for its table of conversions).
+  bool ConvertRecordMsoftAsciiToUtf8();
+
+  // ---------------------------------------------------------------------
   // Latin letter substitution (record_latin_substitution.cpp)
 
   // UTF-8 text (in every mode) with the letters of Latin Extended-B, the IPA

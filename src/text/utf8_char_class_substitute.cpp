@@ -28,8 +28,15 @@ const substitution::PrivateUseEntry* FindPrivateUse(uint32_t codePoint) {
   return it != end && it->Key == codePoint ? it : nullptr;
 }
 
-void AppendThreeOctets(std::string& out, uint32_t cp) {
-  out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+// The UTF-8 of a standard character of the private-use table: three octets
+// inside the Basic Multilingual Plane, four for the ideographs beyond it.
+void AppendStandardCharacter(std::string& out, uint32_t cp) {
+  if (cp >= 0x10000) {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+  }
   out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
   out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
 }
@@ -79,7 +86,7 @@ bool Utf8CharClass::SubstituteUtf8Char(std::string_view sInputChar, std::string&
       const uint32_t cp = ((b0 & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
       if (const substitution::PrivateUseEntry* e = FindPrivateUse(cp)) {
         sReturnChar.clear();
-        AppendThreeOctets(sReturnChar, e->Value);
+        AppendStandardCharacter(sReturnChar, e->Value);
         return true;
       }
     }

@@ -31,10 +31,17 @@ TEST(SubstituteUtf8Char, ReplacementsOfOneCharacter) {
       {"\xC7\xAF", "\xCA\x92\xCC\x8C"},       // U+01EF: ezh
       {"\xC7\xBA", "A\xCC\x8A\xCC\x81"},      // U+01FA
       {"\xE1\xB8\x87", "b\xCC\xB2"},          // U+1E07: low line, not macron below
-      {"\xE1\xBB\x9B", "o\xCC\xA8\xCC\x81"},  // U+1EDB: ogonek for the horn
+      {"\xE1\xBB\x9B", "\xC6\xA1\xCC\x81"},   // U+1EDB: the horn letter, then the acute
+      {"\xE1\xBB\x9A", "\xC6\xA0\xCC\x81"},   // U+1EDA
+      {"\xE1\xBB\xA3", "\xC6\xA1\xCC\xA3"},   // U+1EE3: dot below
+      {"\xE1\xBB\xA8", "\xC6\xAF\xCC\x81"},   // U+1EE8
+      {"\xE1\xBB\xB1", "\xC6\xB0\xCC\xA3"},   // U+1EF1
       {"\xE1\xB8\x88", "C\xCC\x81\xCC\xA7"},  // U+1E08: the mark above first
       {"\xC7\xAC", "O\xCC\xA8\xCC\x84"},      // U+01EC: canonical order
-      {"\xC6\xA1", nullptr},                  // U+01A1 keeps its horn
+      {"\xC6\xA0", nullptr},                  // U+01A0, U+01A1, U+01AF, U+01B0 keep their horn
+      {"\xC6\xA1", nullptr},
+      {"\xC6\xAF", nullptr},
+      {"\xC6\xB0", nullptr},
       {"\xC3\x86", nullptr},
       {"\xC3\xB8", nullptr},
       {"\xC5\x81", nullptr},
@@ -47,9 +54,14 @@ TEST(SubstituteUtf8Char, ReplacementsOfOneCharacter) {
       {"\xE2\x80\x94", "--"},
       {"\xE2\x80\x9C", "\""},
       {"\xE2\x84\xA2", "[TM]"},
-      {"\xC7\x82", "\x1F"},              // U+01C2: the delimiter
+      {"\xC7\x82", nullptr},           // U+01C2 stays: it must never become the subfield delimiter
       {"\xEE\xA4\xB0", "\xE4\xBA\x99"},  // U+E930 -> U+4E99
       {"\xEE\xA6\xAD", "\xE8\x8B\x93"},  // U+E9AD -> U+82D3
+      {"\xEE\xA8\x80", "\xF0\xA1\x8B\x84"},  // U+EA00 -> U+212C4, beyond the Basic Multilingual Plane
+      {"\xEE\xA8\x81", "\xE3\x9D\xA1"},      // U+EA01 -> U+3761
+      {"\xEE\xA8\x82", "\xF0\xA2\x94\x9B"},  // U+EA02 -> U+2251B
+      {"\xEE\xA8\x83", "\xF0\xA2\xB1\x8D"},  // U+EA03 -> U+22C4D
+      {"\xEE\xA8\x84", "\xE3\x92\x9E"},      // U+EA04 -> U+349E
       {"\xEE\xA5\xBD", nullptr},         // U+E97D
       {"\xEE\xA6\x95", nullptr},         // U+E995
       {"e\xCC\x81", nullptr},            // only the first character counts
@@ -73,7 +85,7 @@ TEST(SubstituteUtf8Char, CommittedTableMatchesTheGenerator) {
   std::stringstream text;
   text << in.rdbuf();
   ASSERT_EQ(status, 0) << text.str();
-  EXPECT_NE(text.str().find("ok: 527 substitutions, 230 private-use entries"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("ok: 526 substitutions, 230 private-use entries"), std::string::npos) << text.str();
 }
 
 }  // namespace
