@@ -1500,6 +1500,31 @@ class Utf8MarcRecordClass {
   bool ConvertRecordMsoftAsciiToUtf8();
 
   // ---------------------------------------------------------------------
+  // Field and subfield display texts (record_formatted_text.cpp)
+
+  // The current field's delimited text limited to chosen subfield codes
+  // (a code is in a list when it occurs in the string; exclusion wins; an
+  // empty include list means digits and lower-case letters). A control
+  // field gives its whole text whatever the lists.
+  std::string FldTextWithOnlyCertainSubfields(std::string_view sSubfieldsToInclude,
+                                              std::string_view sSubfieldsToExclude);
+  // The current field as display text in one of the kinds 0 to 15 (hex,
+  // Windows text, bar-delimited, RTF, UTF-16 display...); kind 6 and values
+  // outside 0..15 give "". Kinds 10 to 14 are wrapped in a one-font RTF
+  // document when asked. Kinds 4, 13 and 14 walk the subfield cursor and
+  // leave it past the field's last subfield.
+  std::string FldTextFormatted(int32_t iOutput, bool bIncludeRtfWrapper, int16_t iRtfFontSizeInPoints,
+                               std::string_view sSubfieldsToInclude, std::string_view sSubfieldsToExclude);
+  // The current subfield's text in the same kinds (no RTF kinds: 10 to 14
+  // give ""); "" with no current subfield or at the subfield top.
+  std::string SfdTextFormatted(int32_t iOutput);
+  // MARC text with what cannot be shown plainly as "\&H" and two hex
+  // digits: each octet of a multi-octet UTF-8 character (UTF-8 mode), each
+  // byte up to 30 or from 128 (single-byte sets); delimiters as "|". A
+  // character cut off at the end shows the octets present.
+  std::string Marc2HexDisplay(std::string_view sField);
+
+  // ---------------------------------------------------------------------
   // Latin letter substitution (record_latin_substitution.cpp)
 
   // UTF-8 text (in every mode) with the letters of Latin Extended-B, the IPA

@@ -1,0 +1,174 @@
+// Field and subfield display texts: one dispatcher over the display kinds
+// (hex, Windows code-page text, bar-delimited MARC text, RTF, UTF-16
+// display), the field text limited to chosen subfields, and the hex display.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "marc/record_internal.h"
+#include "marc/utf8_marc_record_class.h"
+#include "platform/ascii.h"
+
+namespace vellory {
+
+using marc_internal::kDelimiter;
+
+namespace {
+
+constexpr std::string_view kDefaultSubfieldCodes = "0123456789abcdefghijklmnopqrstuvwxyz";
+constexpr std::string_view kDelimiterText(&kDelimiter, 1);
+
+bool InList(std::string_view list, std::string_view code) {
+  return code.size() == 1 && list.find(code[0]) != std::string_view::npos;
+}
+
+std::string Trimmed(std::string_view text) { return std::string(TrimBlanks(text)); }
+
+}  // namespace
+
+std::string Utf8MarcRecordClass::FldTextWithOnlyCertainSubfields(std::string_view sSubfieldsToInclude,
+                                                                 std::string_view sSubfieldsToExclude) {
+  const FieldEntry* f = store_.Field(fldPointer_);
+  if (f == nullptr) return {};
+  if (f->Tag.compare(0, 2, "00") == 0) {
+    const SubfieldEntry* s = store_.Subfield(fldPointer_, f->FirstSubfield);
+    return s == nullptr ? std::string() : s->Text;
+  }
+  const std::string_view include = sSubfieldsToInclude.empty() ? kDefaultSubfieldCodes : sSubfieldsToInclude;
+  std::string out;
+  for (int64_t slot = f->FirstSubfield; slot >= 0;) {
+    const SubfieldEntry* s = store_.Subfield(fldPointer_, slot);
+    if (s == nullptr) break;
+    if (!s->Deleted && !InList(sSubfieldsToExclude, s->Code) && InList(include, s->Code)) {
+      out.push_back(kDelimiter);
+      out.append(s->Code).append(s->Text);
+    }
+    slot = s->NextIndex;
+  }
+  return out;
+}
+
+std::string Utf8MarcRecordClass::FldTextFormatted(int32_t iOutput, bool bIncludeRtfWrapper,
+                                                  int16_t iRtfFontSizeInPoints, std::string_view sSubfieldsToInclude,
+                                                  std::string_view sSubfieldsToExclude) {
+  if (fldPointer_ < 0 || store_.Field(fldPointer_) == nullptr) return {};
+  if (iOutput == 5) iOutput = FldTag() == "880" ? 3 : 0;
+  if (iOutput < 0 || iOutput > 15 || iOutput == 6) return {};
+
+  // Kinds 13 and 14: the stored NACO or comparison forms of the chosen
+  // subfields, each after a blank, the delimiter, its code and a blank. A
+  // control field's one entry holds its text, not a subfield: the body of a
+  // control field is empty.
+  std::string rtf_body;
+  bool rtf = false;
+  if (iOutput == 13 || iOutput == 14) {
+    const bool control = FldTag().compare(0, 2, "00") == 0;
+    std::string joined;
+    SfdMoveFirst(true);
+    do {
+      const SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_);
+      if (control || s == nullptr || s->Deleted || !InList(sSubfieldsToInclude, s->Code) ||
+          InList(sSubfieldsToExclude, s->Code))
+        continue;
+      joined.push_back(' ');
+      joined.push_back(kDelimiter);
+      joined.append(s->Code).push_back(' ');
+      joined.append(iOutput == 13 ? SubfieldNacoForm(*s) : SubfieldNormForm(*s));
+    } while (SfdMoveNext(true));
+    rtf_body = TranslateMarc2RTF(TrimBlanks(joined), false, 10, true, true, false);
+    rtf = true;
+  } else if (iOutput == 4) {
+    // The subject proposal text is not produced yet.
+    return {};
+  }
+
+  if (!rtf) {
+    const std::string selected =
+        AddSpacesAroundDelimiters(FldTextWithOnlyCertainSubfields(sSubfieldsToInclude, sSubfieldsToExclude));
+    switch (iOutput) {
+      case 0: return Marc2HexDisplay(RemoveDelimiters(selected, "|", ""));
+      case 1:
+        return Trimmed(Marc2MsoftAscii(RemoveRepeatedCharacters(RemoveDelimiters(selected, "|", ""), " "), 1));
+      case 2: return Marc2MsoftAscii(RemoveDelimiters(selected, "|", ""), 2);
+      case 3: return ReplaceCharacters(selected, kDelimiterText, "|", false);
+      case 7:
+      case 8: {
+        std::string plain = Marc2MsoftAscii(RemoveRepeatedCharacters(RemoveDelimiters(selected, "", ""), " "), 1);
+        return iOutput == 8 ? Trimmed(plain) : plain;
+      }
+      case 9: return Marc2MsoftAscii(RemoveDelimiters(selected, "|", ""), 9);
+      case 10: rtf_body = TranslateMarc2RTF(selected, false, 10, true, true, false); break;
+      case 11:
+        rtf_body = TranslateMarc2RTF(TranslateDiacriticsIntoLabels(selected), false, 10, true, true, false);
+        break;
+      case 12:
+        rtf_body = Trimmed(TranslateMarc2RTF(RemoveRepeatedCharacters(RemoveDelimiters(selected, "", ""), " "), false,
+                                             10, true, true, false));
+        break;
+      case 15: return Marc2Utf16Display(RemoveDelimiters(selected, "|", ""));
+      default: return {};
+    }
+  }
+  if (!bIncludeRtfWrapper) return rtf_body;
+  // The document of an empty body, with the body set before its closing
+  // "\par}". The size is widened before doubling, so no size overflows.
+  std::string document = TranslateMarc2RTF("", true, int64_t{iRtfFontSizeInPoints}, true, true, false);
+  document.insert(document.size() - std::string_view("\\par}").size(), rtf_body);
+  return document;
+}
+
+std::string Utf8MarcRecordClass::SfdTextFormatted(int32_t iOutput) {
+  if (sfdPointer_ < 0 || fldPointer_ < 0 || sfdAtTop_) return {};
+  if (iOutput == 5) iOutput = FldTag() == "880" ? 3 : 0;
+  const std::string text = SfdText();
+  switch (iOutput) {
+    case 0: return Marc2HexDisplay(RemoveDelimiters(AddSpacesAroundDelimiters(text), "|", ""));
+    case 1:
+    case 2:
+    case 9: return Marc2MsoftAscii(RemoveDelimiters(AddSpacesAroundDelimiters(text), "|", ""), iOutput);
+    case 3: return ReplaceCharacters(AddSpacesAroundDelimiters(text), kDelimiterText, "|", false);
+    case 4: return FldTextFormatted(4, false, 10, "", "");
+    case 8: return Marc2MsoftAscii(RemoveDelimiters(AddSpacesAroundDelimiters(text), "", ""), 1);
+    case 15: return Marc2Utf16Display(text);
+    // Kind 7 (plain ASCII) is not produced yet; 6, 10 to 14 and values
+    // outside 0..15 give nothing.
+    default: return {};
+  }
+}
+
+std::string Utf8MarcRecordClass::Marc2HexDisplay(std::string_view sField) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(sField.size() * 2);
+  const auto put_hex = [&out](unsigned char octet) {
+    out.append("\\&H");
+    out.push_back(kHex[octet >> 4]);
+    out.push_back(kHex[octet & 15]);
+  };
+  for (size_t i = 0; i < sField.size();) {
+    const unsigned char c = static_cast<unsigned char>(sField[i]);
+    if (utf8Mode_) {
+      // A lead octet's sequence length; ASCII and a stray continuation
+      // octet count as one octet and are copied.
+      const size_t length = c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+      if (length == 1) {
+        out.push_back(c == static_cast<unsigned char>(kDelimiter) ? '|' : static_cast<char>(c));
+        ++i;
+        continue;
+      }
+      const size_t end = std::min(sField.size(), i + length);
+      for (; i < end; ++i) put_hex(static_cast<unsigned char>(sField[i]));
+      continue;
+    }
+    if (c == static_cast<unsigned char>(kDelimiter))
+      out.push_back('|');
+    else if (c <= 30 || c >= 128)
+      put_hex(c);
+    else
+      out.push_back(static_cast<char>(c));
+    ++i;
+  }
+  return out;
+}
+
+}  // namespace vellory
