@@ -77,8 +77,8 @@ bool HoldsWellFormedUtf8(std::string_view text) {
 // What the octets of a record's data say of its set.
 struct Detection {
   char Letter = 'M';
-  bool Plain = true;     // ASCII only, no escape: the same text in every set
-  std::string Illegal;   // the octet values no MARC set has, each followed by a blank
+  bool Plain = true;    // ASCII only, no escape: the same text in every set
+  std::string Illegal;  // the octet values no MARC set has, each followed by a blank
 };
 
 Detection Detect(std::string_view text) {
@@ -121,7 +121,9 @@ Detection Detect(std::string_view text) {
   for (; i < n; ++i) note(static_cast<unsigned char>(data[i]));
   bool high = false;
   for (int v = 0x80; v < 256 && !high; ++v) high = seen[v];
-  d.Plain = !high && !seen[27];
+  // A numeric reference ("&#x4E00;") is how MARC-8 text carries a character
+  // it has no code for: such text changes on its way to UTF-8.
+  d.Plain = !high && !seen[27] && !(seen['&'] && data.find("&#") != std::string_view::npos);
   if (classes & (1u << kIllegal)) {
     for (int v = 0; v < 256; ++v) {
       if (seen[v] && kOctetClasses[v] == kIllegal) {
@@ -167,10 +169,6 @@ char Utf8MarcRecordClass::RecordCharacterSet(std::string_view text, bool& plain)
 
 namespace {
 
-// The whole-record conversion of each pair of sets, rows and columns in the
-// order of kSetLetters. A pair whose conversion is not built yet has none
-// and converts nothing.
-using Conversion = bool (Utf8MarcRecordClass::*)();
 constexpr std::string_view kSetLetters = "MOVUL";
 
 int SetIndex(char set) {
@@ -178,29 +176,35 @@ int SetIndex(char set) {
   return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
-constexpr Conversion kConversions[5][5] = {
-    // to:  M        O        V        U        L
-    {nullptr, nullptr, nullptr, nullptr, nullptr},  // from M
-    {nullptr, nullptr, nullptr, nullptr, nullptr},  // from O
-    {nullptr, nullptr, nullptr, nullptr, nullptr},  // from V
-    {nullptr, nullptr, nullptr, nullptr, nullptr},  // from U
-    {nullptr, nullptr, nullptr, &Utf8MarcRecordClass::ConvertRecordMsoftAsciiToUtf8, nullptr},  // from L
-};
-
 }  // namespace
+
+Utf8MarcRecordClass::RecordConversion Utf8MarcRecordClass::ConversionOf(char from, char to) {
+  // The whole-record conversion of each pair of sets, rows and columns in
+  // the order of kSetLetters. A pair whose conversion is not built yet has
+  // none and converts nothing.
+  static constexpr RecordConversion kConversions[5][5] = {
+      // to:  M        O        V        U                                      L
+      {nullptr, nullptr, nullptr, &Utf8MarcRecordClass::ConvertRecordToUtf8, nullptr},  // from M
+      {nullptr, nullptr, nullptr, &Utf8MarcRecordClass::ConvertRecordToUtf8, nullptr},  // from O
+      {nullptr, nullptr, nullptr, &Utf8MarcRecordClass::ConvertRecordToUtf8, nullptr},  // from V
+      {nullptr, nullptr, nullptr, nullptr, nullptr},                                    // from U
+      {nullptr, nullptr, nullptr, &Utf8MarcRecordClass::ConvertRecordMsoftAsciiToUtf8, nullptr},  // from L
+  };
+  const int f = SetIndex(from), t = SetIndex(to);
+  return f >= 0 && t >= 0 ? kConversions[f][t] : nullptr;
+}
 
 bool Utf8MarcRecordClass::CharacterSetConversionBuilt(char from, char to) {
   if (from == to) return true;
-  const int f = SetIndex(from), t = SetIndex(to);
-  return f >= 0 && t >= 0 && kConversions[f][t] != nullptr;
+  return ConversionOf(from, to) != nullptr;
 }
 
 void Utf8MarcRecordClass::ConvertRecordCharacterSet() {
   marcRecordTranslated_ = false;
   if (currentCharacterSet_.size() != 1 || characterSetOut_.size() != 1) return;
-  const int f = SetIndex(currentCharacterSet_[0]), t = SetIndex(characterSetOut_[0]);
-  if (f < 0 || t < 0 || f == t) return;
-  if (const Conversion convert = kConversions[f][t]) marcRecordTranslated_ = (this->*convert)();
+  const char from = currentCharacterSet_[0], to = characterSetOut_[0];
+  if (from == to) return;
+  if (const RecordConversion convert = ConversionOf(from, to)) marcRecordTranslated_ = (this->*convert)();
 }
 
 // ---------------------------------------------------------------------------

@@ -242,6 +242,7 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
   readAlterations_ = 0;
   readAlterationNotes_.clear();
   readKeptUnconverted_ = false;
+  translationFailures_.clear();
   if (sMarcRecord.empty()) {
     isMarcErrorText_.clear();
     return;
@@ -356,7 +357,9 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     noteDecomposition_ = false;
   }
 
-  if (wanted != (ulcVariant_ ? std::string("ULC") : characterSetOut_)) {
+  // The variant belongs to UTF-8: a record held in another set is not in
+  // "ULC" whatever the variant says.
+  if (wanted != (ulcVariant_ && characterSetOut_ == "U" ? std::string("ULC") : characterSetOut_)) {
     if (relabel) {
       // The object keeps the set it was asked for; the record's octets stay
       // as read.
@@ -463,7 +466,8 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory(const std::vector<EntryNumbers
       if (readThroughFldAdd_ || !StoreControlFieldInOrder(tag, text, entry)) FldAdd(tag, "", text, false);
     } else if (tagNumber != 7) {
       NoteReadAlteration(kReadControlDelimiterDropped, tag);
-      if (tagNumber == 8 && store_.Field008Index() < 0 && text.size() - std::min<size_t>(2, text.size()) != Fld008LengthOfFormat())
+      if (tagNumber == 8 && store_.Field008Index() < 0 &&
+          text.size() - std::min<size_t>(2, text.size()) != Fld008LengthOfFormat())
         NoteReadAlteration(kRead008Resized, tag);
       FldAdd(tag, "", text, false);
     } else {

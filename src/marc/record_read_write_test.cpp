@@ -19,6 +19,7 @@
 
 #include "marc/record_file_reader.h"
 #include "marc/utf8_marc_record_class.h"
+#include "platform/encoding.h"
 #include "platform/preferences.h"
 #include "testing/iso2709_record.h"
 #include "testing/list_files.h"
@@ -183,11 +184,10 @@ TEST_F(RecordReadWriteTest, CorpusRoundTripsOctetForOctet) {
   EXPECT_EQ(output, "40\n");
 }
 
-TEST_F(RecordReadWriteTest, Marc8RecordsUnderABlankLeader09AreKeptAsTheyAre) {
+TEST_F(RecordReadWriteTest, Marc8RecordsUnderABlankLeader09AreConvertedToUtf8) {
   // MARC-8 records (Latin with marks, the degree sign, Greek, Cyrillic, a
   // comma below, and one with a UTF-8 field among MARC-8 ones), made by
-  // tools/make_marc8_records.py: not well-formed UTF-8, so nothing of the
-  // UTF-8 reading touches them.
+  // tools/make_marc8_records.py: detected as MARC-8 and held in UTF-8.
   const std::string file = ReadFile(kMarcData / "marc8.mrc");
   const std::vector<std::string> records = SplitFile(file);
   ASSERT_EQ(records.size(), 7u);
@@ -197,15 +197,38 @@ TEST_F(RecordReadWriteTest, Marc8RecordsUnderABlankLeader09AreKeptAsTheyAre) {
     r.MarcRecordIn(records[i]);
     ASSERT_EQ(r.IsMarcErrorText(), "") << i;
     EXPECT_EQ(r.CharacterEncodingScheme(), " ") << i;
-    EXPECT_TRUE(r.ReadKeptUnconverted()) << i;
-    EXPECT_EQ(r.ReadAlterationsText(), "") << i;
-    EXPECT_FALSE(r.CharactersDecomposed()) << i;
+    // The octets of the UTF-8 field in the last one look like the legacy
+    // set "V", which reads the MARC-8 fields alike.
+    EXPECT_EQ(r.CharacterSetIn(), i + 1 < records.size() ? "M" : "V") << i;
+    EXPECT_FALSE(r.ReadKeptUnconverted()) << i;
+    EXPECT_TRUE(r.MarcRecordTranslated()) << i;
+    EXPECT_TRUE(r.TranslationFailures().empty()) << i;
     EXPECT_EQ(r.CharacterSetOut(), "U") << i;
     const std::string out = r.MarcRecordOut();
-    EXPECT_EQ(out, records[i]) << i;
+    EXPECT_EQ(out[9], 'a') << i;
+    EXPECT_TRUE(IsValidUtf8(out)) << i;
     written += out;
   }
-  EXPECT_EQ(written, file);
+  // The UTF-8 590 of the mixed record is kept as it was written.
+  ASSERT_TRUE(r.FldFindFirst("590", ""));
+  EXPECT_EQ(r.FldText(),
+            "\x1F"
+            "aCatalogued from the title page (S\xCC\xA7"
+            "tefan T\xCC\xA7"
+            "epes\xCC\xA7"
+            ", 4 \xC2\xB0"
+            "C).");
+  // Byte for byte what yaz-marcdump makes of the six MARC-8 records.
+  if (HaveYaz()) {
+    std::string yaz;
+    EXPECT_EQ(RunCommand("yaz-marcdump -i marc -o marc -f MARC-8 -t UTF-8 -l 9=97 '" +
+                             (kMarcData / "marc8.mrc").string() + "'",
+                         yaz),
+              0);
+    const std::vector<std::string> ours = SplitFile(written), theirs = SplitFile(yaz);
+    ASSERT_EQ(theirs.size(), 7u);
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(ours[i], theirs[i]) << i;
+  }
 
   // A well-formed UTF-8 record under a blank leader/09 is still read as
   // UTF-8 (decomposed), and a record marked UTF-8 still has a stray
@@ -219,35 +242,32 @@ TEST_F(RecordReadWriteTest, Marc8RecordsUnderABlankLeader09AreKeptAsTheyAre) {
   r.MarcRecordIn(BuildRecord({{"001", "u2"}, {"500", "  " + D + "aCaf\xE9"}}, "00000nam a2200000 a 4500"));
   EXPECT_FALSE(r.ReadKeptUnconverted());
   EXPECT_TRUE(r.CharactersDecomposed());
-  // The same octets under a blank leader/09 stay as they are.
+  // The same octets under a blank leader/09 are MARC-8: a hacek with no
+  // letter after it, kept at the end of its subfield.
   const std::string stray = BuildRecord({{"001", "u3"}, {"500", "  " + D + "aCaf\xE9"}}, "00000nam  2200000 a 4500");
   r.MarcRecordIn(stray);
-  EXPECT_TRUE(r.ReadKeptUnconverted());
-  EXPECT_EQ(r.MarcRecordOut(), stray);
-  // A record of another set may hold the octets of U+02BE: they stay too.
-  const std::string cabe = BuildRecord({{"001", "u4"}, {"500", "  " + D + "a\xCA\xBE\xE2"}}, "00000nam  2200000 a 4500");
+  EXPECT_FALSE(r.ReadKeptUnconverted());
+  ASSERT_TRUE(r.FldFindFirst("500", ""));
+  EXPECT_EQ(r.FldText(), D + "aCaf\xCC\x8C");
+  // A MARC-8 record may hold the octets of U+02BE: they are MARC-8 letters
+  // there, not the modifier letter that UTF-8 reading changes.
+  const std::string cabe =
+      BuildRecord({{"001", "u4"}, {"500", "  " + D + "a\xCA\xBE\xE2"}}, "00000nam  2200000 a 4500");
   r.MarcRecordIn(cabe);
-  EXPECT_EQ(r.ReadAlterations(), 0u);
-  EXPECT_EQ(r.MarcRecordOut(), cabe);
+  EXPECT_EQ(r.ReadAlterations() & Utf8MarcRecordClass::kReadModifierLetterChanged, 0u);
+  ASSERT_TRUE(r.FldFindFirst("500", ""));
+  EXPECT_EQ(r.FldText().find("\xCA\xBC"), std::string::npos);
   r.NewRecord("a", "m");
   EXPECT_FALSE(r.ReadKeptUnconverted());
 
-  // The tool writes them back unchanged and says so with -v.
+  // The tool writes them in UTF-8.
   const std::string tool = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc";
   const fs::path out = root_ / "out.mrc";
   std::string output;
   EXPECT_EQ(RunCommand(tool + " -q -v -o '" + out.string() + "' '" + (kMarcData / "marc8.mrc").string() + "'", output),
             0);
-  EXPECT_EQ(ReadFile(out), file);
-  std::ostringstream expected;
-  const std::string what = "kept as read: its character set cannot be converted to the one asked for";
-  size_t offset = 0;
-  for (size_t i = 0; i < records.size(); ++i) {
-    expected << "record " << i + 1 << " at offset " << offset << ": " << what << "\n";
-    offset += records[i].size();
-  }
-  expected << "7 records read: 7 accepted, 0 refused, 7 written\n  7 read with: " << what << "\n";
-  EXPECT_EQ(output, expected.str());
+  EXPECT_EQ(ReadFile(out), written);
+  EXPECT_EQ(output, "7 records read: 7 accepted, 0 refused, 7 written (7 changed)\n");
 }
 
 TEST_F(RecordReadWriteTest, ReadPathAlterations) {
@@ -313,8 +333,7 @@ TEST_F(RecordReadWriteTest, EveryAlterationOfAReadIsNotedWithItsTagAndListedByTh
     return BuildRecord(fields, utf8);
   };
   const std::vector<Row> rows = {
-      {ReadFile(kMarcData / "damaged" / "leader_lost_octets.mrc"),
-       {"leader padded with blanks before its entry map"}},
+      {ReadFile(kMarcData / "damaged" / "leader_lost_octets.mrc"), {"leader padded with blanks before its entry map"}},
       {rec({{"245", "1\x1D" + D + "aTitle"}}), {"245: indicator missing or not a digit or blank, made a blank"}},
       {rec({{"500", "  " + D + "a  padded text "}}), {"500: blanks around a subfield text trimmed"}},
       {rec({{"500", "  " + D + "anote" + D + " coded blank"}}), {"500: blank subfield code set to 9"}},
@@ -952,9 +971,9 @@ TEST_F(RecordReadWriteTest, AnOversizeRecordIsOneRefusalAndLaterRecordsKeepTheir
   const std::string file = a + b + OversizeRecord(1100000) + a + b;
   std::ofstream(root_ / "in.mrc", std::ios::binary) << file;
   std::string output;
-  EXPECT_EQ(RunCommand(tool + " -q -o '" + (root_ / "out.mrc").string() + "' '" + (root_ / "in.mrc").string() + "'",
-                       output),
-            1);
+  EXPECT_EQ(
+      RunCommand(tool + " -q -o '" + (root_ / "out.mrc").string() + "' '" + (root_ / "in.mrc").string() + "'", output),
+      1);
   EXPECT_EQ(output, "record 3 at offset " + std::to_string(a.size() + b.size()) +
                         ": Record is too long for the format: 1100000 octets (at most 99999)\n"
                         "5 records read: 4 accepted, 1 refused, 4 written\n"
@@ -965,9 +984,9 @@ TEST_F(RecordReadWriteTest, AnOversizeRecordIsOneRefusalAndLaterRecordsKeepTheir
   fs::create_directories(root_ / "corpus");
   fs::rename(root_ / "in.mrc", root_ / "corpus" / "oversize.mrc");
   const std::string fuzz = std::string(VELLORY_BINARY_DIR) + "/src/marc/record_read_fuzz";
-  EXPECT_EQ(RunCommand("cd '" + root_.string() + "' && " + fuzz + " '" + (root_ / "corpus").string() + "' --runs 8",
-                       output),
-            0)
+  EXPECT_EQ(
+      RunCommand("cd '" + root_.string() + "' && " + fuzz + " '" + (root_ / "corpus").string() + "' --runs 8", output),
+      0)
       << output;
 }
 

@@ -78,9 +78,13 @@ TEST(TranslateMarc2RtfTest, MalformedTextStaysInsideTheText) {
 TEST(TranslateMarc2RtfTest, OutsideUtf8ModeTheFieldIsTranslatedFirst) {
   Utf8MarcRecordClass r;
   r.CharacterSetOut("M");
-  // Until the MARC-8 translation fills TranslateMarc2Utf8OneField, the text
-  // passes through it unchanged.
+  // ASCII is the same text in MARC-8; a MARC-8 mark goes behind its letter.
   EXPECT_EQ(r.TranslateMarc2RTF("a\\{b}", false, 0, true, true, false), "a\\u92?\\{b\\}");
+  EXPECT_EQ(r.TranslateMarc2RTF("\xE2"
+                                "e\x1B(S"
+                                "a",
+                                false, 0, true, true, false),
+            "e\\u769?\\u945?");
 }
 
 }  // namespace

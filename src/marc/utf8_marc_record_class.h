@@ -27,6 +27,10 @@
 
 namespace vellory {
 
+namespace marc8 {
+struct Graphic;
+}
+
 template <class V>
 class OrderedDictionary;
 
@@ -1568,12 +1572,125 @@ class Utf8MarcRecordClass {
   std::string SeriesNumberingPatternLocal(int64_t& lReturnFieldPointer) const;
 
   // ---------------------------------------------------------------------
-  // MARC-8 to UTF-8 translation of one field (record_translate.cpp)
+  // MARC-8 to UTF-8 (record_translate.cpp, record_translate_passes.cpp,
+  // record_convert_utf8.cpp) and the combining-mark buffer
+  // (record_mark_buffer.cpp)
 
+  // The text of one field (sField, a data field's text from its first
+  // delimiter, or a control field's content) from MARC-8, or the legacy set
+  // CurrentCharacterSet() names, to UTF-8, in one pass: escape sequences
+  // switch G0 and G1, combining marks move behind their base letter, a
+  // subfield code is read in basic Latin, numeric character references
+  // become their characters, and where the format and tag keep nonfiling
+  // characters (245 ind2, 130 ind1 ...) the count leaves out marks that
+  // belong to the first filing letter. With UlcVariant the right-to-left
+  // pattern of an 880 is added. Octets that no set in force defines stay as
+  // "[MARC+", their hex and "]", set bError (never cleared here) and are
+  // listed in TranslationFailures(). bChanged: the text or the indicators
+  // changed.
   void TranslateMarc2Utf8OneField(std::string_view sMarcRecordFormat, std::string_view sTag, std::string& sIndicators,
                                   std::string& sField, bool& bChanged, bool& bError);
+  // One piece of text read in the given G0 and G1 designations (names as
+  // the one-character translation takes them: "s", "(2", ")!E", "$1" ...;
+  // a name it does not know reads every octet as a failure), escape
+  // sequences in it included; the designations are not changed. bChanged
+  // says whether the text changed.
+  void TranslateMarc2Utf8Text(std::string& sMarc8CharacterSetCode0, std::string& sMarc8CharacterSetCode1,
+                              std::string_view sTag, std::string& sText, bool& bChanged, bool& bError);
+  // The escape sequence at the 1-based position iEscape of sWork read:
+  // sNextCharacterSet becomes the name of the set it designates (unchanged
+  // for a sequence that designates none) and sWork keeps what follows the
+  // sequence. Nothing happens when no escape octet stands at iEscape.
+  void TranslateMarc2Utf8OneFieldFindBreakAdjustCode(std::string& sNextCharacterSet, int64_t iEscape,
+                                                     std::string& sWork);
+  // Retired: do nothing.
+  void ZZZ_TranslateMarc2Utf8OneField_Save(std::string_view /*sMarcRecordFormat*/, std::string_view /*sTag*/,
+                                           std::string& /*sIndicators*/, std::string& /*sField*/, bool& /*bChanged*/,
+                                           bool& /*bError*/) {}
+  void ZZZ_TranslateMarc2Utf8OneFieldFindBreak_Save(std::string& /*sWork*/, std::string& /*sPiece*/,
+                                                    std::string& /*sCharacterSet*/,
+                                                    std::string& /*sNextCharacterSet*/) {}
+
+  // Numeric character references in UTF-8 text to their characters, in one
+  // pass from the start: "&#x" or "&#X" with 1 to 6 hex digits and ";",
+  // eight hex digits of a surrogate pair and ";", up to four hex digits
+  // ended by another character (which stays), "&#" with 1 to 7 decimal
+  // digits and ";". A reference to no Unicode scalar value, or to a control
+  // code below U+0020, stays as text, and so does every other "&#".
+  void TranslateMarc2Utf8HexNotation(std::string& sOut);
+  // In an 880 holding Hebrew (U+05D0-U+05F4) or Arabic (U+0600-U+06FF)
+  // letters: a right-to-left mark after the code of every subfield but $6
+  // and before every delimiter that follows; when the $6 links to a 260,
+  // its $c is embedded left to right (LRE after the $c's mark, PDF at the
+  // end of the $c's text, before a final "."). Marks already in place are
+  // not added again. Any other text comes back unchanged.
+  std::string TranslateMarc2Utf8OneFieldLcPattern(std::string_view sTag, std::string_view sOut);
+
+  // One untranslatable piece of a conversion to UTF-8: the field's tag, the
+  // 1-based position of its first octet in the field's text as it was read,
+  // and its octets.
+  struct TranslationFailure {
+    std::string Tag;
+    int64_t Position = 0;
+    std::string Octets;
+  };
+  // The failures of the last whole-record conversion to UTF-8 (cleared when
+  // a record is read), or of the last TranslateMarc2Utf8OneField called on
+  // its own.
+  const std::vector<TranslationFailure>& TranslationFailures() const { return translationFailures_; }
+
+  // The combining-mark buffer that the translators between MARC-8 and UTF-8
+  // share: a mark is pushed when it is read before its base letter and the
+  // held marks are flushed once the letter is written. The buffer keeps its
+  // storage for the life of the object.
+  struct CombiningMarkEntry {
+    std::string Mark;            // the mark's octets, UTF-8 or MARC-8 as pushed
+    int64_t CombiningClass = 0;  // 202, 220, 230 or 232
+    int64_t Arrival = 0;         // 1 for the first mark pushed since the buffer was emptied
+  };
+  // Holds the mark with the class that follows its octets in the class
+  // table (Marc8MarkCombiningClasses or Utf8MarkCombiningClasses); a mark
+  // the table does not hold is not held.
+  void PushCombiningMark(std::string_view mark, std::string_view classTable);
+  // Holds the mark with the class given.
+  void PushCombiningMarkWithClass(std::string_view mark, int64_t combiningClass);
+  // The held marks by ascending class, marks of one class in the order they
+  // were pushed; empties the buffer.
+  std::string FlushCombiningMarks();
+  // The same, appended to out.
+  void FlushCombiningMarksInto(std::string& out);
+  // Empties the buffer without returning its marks (a new text begins).
+  void ResetCombiningMarks() { combiningMarkCount_ = 0; }
+  int64_t CombiningMarkCount() const { return combiningMarkCount_; }
+  // Entries allocated: grows by 5 when a push finds the buffer full.
+  int64_t CombiningMarkCapacity() const { return static_cast<int64_t>(combiningMarkBuffer_.size()); }
 
  private:
+  // The whole record from CurrentCharacterSet() ("M", "O" or "V") to UTF-8:
+  // every field but 005-008 translated, every 066 deleted, leader/09 "a".
+  // True when a field changed.
+  bool ConvertRecordToUtf8();
+  // The translation of one text from the sets g0 and g1; the output in
+  // translateOut_. Failures are listed under tag when listFailures is set.
+  bool TranslateMarc8Core(std::string_view text, const marc8::Graphic* g0, const marc8::Graphic* g1,
+                          std::string_view tag, bool listFailures);
+  // Appends "[MARC+", the octets' hex and "]" and lists the failure.
+  void NoteUntranslatable(std::string_view octets, size_t position, std::string_view tag, bool listFailures);
+  // The class of a UTF-8 mark in Utf8MarkCombiningClasses, 230 for a mark
+  // it does not hold.
+  int64_t Utf8MarkClass(std::string_view mark) const;
+
+  std::vector<CombiningMarkEntry> combiningMarkBuffer_;
+  int64_t combiningMarkCount_ = 0;
+  std::vector<TranslationFailure> translationFailures_;
+  // Set while a whole record is converted: the fields' failures are
+  // gathered instead of each call starting a new list.
+  bool gatherTranslationFailures_ = false;
+  // The translator's output, kept so that it allocates nothing once it has
+  // held a text as long.
+  std::string translateOut_;
+  std::vector<int64_t> convertSlots_;
+
   struct NormCache;
   // NormStringInto, optionally keeping the first comma or every hyphen.
   void NormStringCore(std::string_view sCharacterString, bool bTrim, std::string_view sScheme, bool keep_first_comma,
@@ -1648,6 +1765,10 @@ class Utf8MarcRecordClass {
   // through the conversion built for that pair, if any; MarcRecordTranslated
   // says whether a field changed.
   void ConvertRecordCharacterSet();
+  // The whole-record conversion from one set to another (record_charset.cpp);
+  // nullptr when none is built for the pair.
+  using RecordConversion = bool (Utf8MarcRecordClass::*)();
+  static RecordConversion ConversionOf(char from, char to);
   // AdjustDoubleHalfDiacritics over every variable field not deleted; a
   // field is written back only when its text changes. No field is current
   // afterwards.

@@ -4,15 +4,17 @@
 // that begins with "<"), record by record (xml_modes.cpp).
 //
 //   vellory-marc [-n] [-o OUTPUT] [-q] [-v] [--sort-keys] [--set NAME=true|false]... [--in SET] [--out SET]
-//                [--detect] [--to FORM] [--from FORM] [--series-policies [--nuc CODES]] INPUT
+//                [--detect] [--strict] [--to FORM] [--from FORM] [--series-policies [--nuc CODES]] INPUT
 //   vellory-marc map MEMBER [--sort] [INPUT]   (see map_members.h)
 //
 // Each refused record is reported with its number and file offset, and the
 // run ends with a count (of the records written, how many differ from what
 // was read) and a summary of the defects found and of what reading changed;
-// -v lists each change with the tag of its field. Exit status: 0
-// when every record was accepted, 1 when some were refused, 2 when the
-// input or output could not be used.
+// -v lists each change with the tag of its field. Octets that a conversion
+// to UTF-8 could not translate are listed with their record, tag and
+// position, and counted. Exit status: 0 when every record was accepted, 1
+// when some were refused (or, with --strict, held untranslatable octets), 2
+// when the input or output could not be used.
 //
 // OUTPUT is written to a temporary file in its folder and renamed over the
 // old one when every record is written, so a kill or a full disk leaves the
@@ -46,7 +48,7 @@ using vellory::Utf8MarcRecordClass;
 void Usage(std::FILE* to) {
   std::fputs(
       "usage: vellory-marc [-n] [-o OUTPUT] [-q] [-v] [--sort-keys] [--set NAME=true|false]... [--in SET]\n"
-      "                    [--out SET] [--detect] INPUT\n"
+      "                    [--out SET] [--detect] [--strict] INPUT\n"
       "  Reads the ISO 2709 records of INPUT (\"-\": standard input) and checks each.\n"
       "  -o OUTPUT  write the records read back as ISO 2709 (\"-\": standard output)\n"
       "  -n         check only: the structure of each record, nothing loaded or written\n"
@@ -63,6 +65,8 @@ void Usage(std::FILE* to) {
       "             number, member, value and field slot (-1: none), TAB-separated\n"
       "  --nuc CODES  the local institution codes (blank-separated) those members use\n"
       "  --detect   list the character set each record's octets show, with its number\n"
+      "  --strict   end with exit status 1 when a record held octets that its conversion\n"
+      "             could not translate (they are listed, and written as [MARC+hex])\n"
       "  --to FORM  write the records as FORM: iso2709 (the default), marcxml (one\n"
       "             collection), mads (one collection of the authority records),\n"
       "             dc-rdf or oai-dc (OUTPUT is a folder: one document per\n"
@@ -154,6 +158,7 @@ int main(int argc, char** argv) {
   bool seriesPolicies = false;
   std::string nuc;
   bool detect = false;
+  bool strict = false;
   std::string setIn, setOut;
   vellory::ToolOutputForm toForm = vellory::ToolOutputForm::kIso2709;
   std::string fromForm;
@@ -176,6 +181,8 @@ int main(int argc, char** argv) {
       nuc = argv[++i];
     } else if (a == "--detect") {
       detect = true;
+    } else if (a == "--strict") {
+      strict = true;
     } else if (a == "--in" && i + 1 < argc) {
       setIn = argv[++i];
     } else if (a == "--out" && i + 1 < argc) {
@@ -244,7 +251,8 @@ int main(int argc, char** argv) {
   if (writing && !toStdout && inputPath != "-") {
     // The input itself (by another name, a hard link or a link to it) as the
     // output would be lost: refused.
-    struct stat in {}, out {};
+    struct stat in {
+    }, out{};
     if (::stat(inputPath.c_str(), &in) == 0 && ::stat(outputPath.c_str(), &out) == 0 && in.st_dev == out.st_dev &&
         in.st_ino == out.st_ino) {
       std::fprintf(stderr, "vellory-marc: the output %s is the input %s; name another output file\n",
@@ -333,6 +341,7 @@ int main(int argc, char** argv) {
   std::map<std::string, int64_t> defects;
   std::map<std::string, int64_t> alterations;
   int64_t accepted = 0, refused = 0, written = 0, writtenChanged = 0, notWritten = 0;
+  int64_t untranslatable = 0, recordsUntranslatable = 0;
   bool writeFailed = false;
   auto lastProgress = std::chrono::steady_clock::now();
   bool progressShown = false;
@@ -361,6 +370,20 @@ int main(int argc, char** argv) {
         if (sortKeys) PrintSortKeys(record, static_cast<long long>(reader.RecordNumber()), report);
         if (seriesPolicies && record.IsAuthority())
           PrintSeriesPolicies(record, static_cast<long long>(reader.RecordNumber()), report);
+        const auto& failures = record.TranslationFailures();
+        if (!failures.empty()) ++recordsUntranslatable;
+        for (const Utf8MarcRecordClass::TranslationFailure& f : failures) {
+          ++untranslatable;
+          std::string hex;
+          for (const char c : f.Octets) {
+            char two[4];
+            std::snprintf(two, sizeof two, "%s%02X", hex.empty() ? "" : " ", static_cast<unsigned char>(c));
+            hex += two;
+          }
+          std::fprintf(report, "record %lld at offset %lld: untranslatable MARC-8 octets in %s at position %lld: %s\n",
+                       static_cast<long long>(reader.RecordNumber()), static_cast<long long>(reader.RecordOffset()),
+                       f.Tag.c_str(), static_cast<long long>(f.Position), hex.c_str());
+        }
         if (record.ReadKeptUnconverted()) {
           const std::string what = "kept as read: its character set cannot be converted to the one asked for";
           ++alterations[what];
@@ -509,6 +532,9 @@ int main(int argc, char** argv) {
   if (record.RdaReCast502Fields())
     std::fprintf(report, "  %lld 502 fields recast into subfields\n",
                  static_cast<long long>(record.ThesisNotesRecast()));
+  if (untranslatable > 0)
+    std::fprintf(report, "  %lld untranslatable MARC-8 octet sequences in %lld records\n",
+                 static_cast<long long>(untranslatable), static_cast<long long>(recordsUntranslatable));
   if (readFailed || writeFailed) return 2;
-  return refused > 0 || notWritten > 0 || formRefused > 0 ? 1 : 0;
+  return refused > 0 || notWritten > 0 || formRefused > 0 || (strict && untranslatable > 0) ? 1 : 0;
 }

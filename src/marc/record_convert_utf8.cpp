@@ -1,0 +1,104 @@
+// A whole record from MARC-8 (or the legacy sets "O" and "V") to UTF-8.
+#include <string>
+#include <string_view>
+
+#include "marc/record_view.h"
+#include "marc/utf8_marc_record_class.h"
+#include "platform/encoding.h"
+
+namespace vellory {
+
+namespace {
+
+// True when the text is the same in MARC-8 and UTF-8: printable ASCII and
+// delimiters, without an escape or a "&" that may begin a reference.
+bool SameInUtf8(std::string_view text) {
+  for (const char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 0x7F || c == '&' || (u < 0x20 && c != 0x1F)) return false;
+  }
+  return true;
+}
+
+bool IsFixedControlTag(std::string_view tag) { return tag == "005" || tag == "006" || tag == "007" || tag == "008"; }
+
+// Tags whose indicator may count nonfiling characters, in any format.
+bool MayCountNonfiling(std::string_view tag) {
+  for (const char* t : {"130", "222", "240", "242", "243", "245", "430", "440", "530", "630", "730", "830"})
+    if (tag == t) return true;
+  return false;
+}
+
+}  // namespace
+
+bool Utf8MarcRecordClass::ConvertRecordToUtf8() {
+  const bool savedMode = utf8Mode_;
+  utf8Mode_ = true;
+  const int64_t savedField = fldPointer_;
+  translationFailures_.clear();
+  gatherTranslationFailures_ = true;
+
+  // The fields as they stand now, in record order: a field that a change
+  // files again under a new slot is not visited twice.
+  convertSlots_.clear();
+  for (int64_t i = store_.FirstFieldIndex(); const FieldEntry* f = store_.Field(i); i = f->NextIndex)
+    convertSlots_.push_back(i);
+
+  const std::string format = MarcRecordFormat();
+  bool changed = false;
+  std::string tag, indicators, text;
+  for (const int64_t slot : convertSlots_) {
+    const FieldEntry* f = store_.Field(slot);
+    if (f == nullptr || f->Deleted) continue;
+    if (f->Tag == "066") {
+      // The character sets of the 880s: UTF-8 needs no such list.
+      FldPointer(slot);
+      FldDelete();
+      continue;
+    }
+    if (IsFixedControlTag(f->Tag)) continue;
+    // Most fields are plain ASCII: they are looked at where they lie.
+    bool plain = !MayCountNonfiling(f->Tag);
+    if (plain) {
+      for (const MarcSubfieldView s : RecordView().SubfieldsOf(slot)) {
+        if (!SameInUtf8(s.Code()) || !SameInUtf8(s.Text())) {
+          plain = false;
+          break;
+        }
+      }
+    }
+    if (plain) continue;
+    FldPointer(slot);
+    FldLoadInfo(tag, indicators, text);
+    // A field written in UTF-8 among MARC-8 ones, as some files hold: MARC-8
+    // text is well-formed UTF-8 only by a rare accident (its marks stand
+    // before ASCII letters), so such a field is taken as UTF-8, decomposed
+    // as UTF-8 records are when read.
+    if (text.find('\x1B') == std::string::npos && !SameInUtf8(text) && IsValidUtf8(text)) {
+      bool multi = false;
+      for (const char c : text) multi |= static_cast<unsigned char>(c) >= 0xC0;
+      if (multi) {
+        bool decomposed = false;
+        const std::string d = DecomposeUnicodeCharactersInString(text, decomposed);
+        if (decomposed && d != text) {
+          FldChange(tag, indicators, d);
+          changed = true;
+        }
+        continue;
+      }
+    }
+    bool fieldChanged = false, error = false;
+    TranslateMarc2Utf8OneField(format, tag, indicators, text, fieldChanged, error);
+    if (fieldChanged) {
+      FldChange(tag, indicators, text);
+      changed = true;
+    }
+  }
+  gatherTranslationFailures_ = false;
+  if (leader_.size() == 24) leader_[9] = 'a';
+  FldPointer(savedField);
+  utf8Mode_ = savedMode;
+  return changed;
+}
+
+}  // namespace vellory
