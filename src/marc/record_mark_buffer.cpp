@@ -58,12 +58,19 @@ std::string Utf8MarcRecordClass::FlushCombiningMarks() {
   return out;
 }
 
-int64_t Utf8MarcRecordClass::Utf8MarkClass(std::string_view mark) const {
+int64_t Utf8MarcRecordClass::Utf8MarkClass(char32_t cp, std::string_view mark) {
+  int16_t* kept = nullptr;
+  if (cp >= 0x0300 && cp < 0x0380) kept = &markClassesCombining_[cp - 0x0300];
+  if (cp >= 0xFE20 && cp < 0xFE30) kept = &markClassesHalves_[cp - 0xFE20];
+  if (kept != nullptr && *kept != 0) return *kept;
   const std::string_view table = utf8MarkCombiningClasses_;
   const size_t at = table.find(mark);
-  if (at == std::string_view::npos || at + mark.size() + 3 > table.size()) return 230;
-  int64_t cls = 0;
-  for (size_t k = at + mark.size(); k < at + mark.size() + 3; ++k) cls = cls * 10 + (table[k] - '0');
+  int64_t cls = 230;
+  if (at != std::string_view::npos && at + mark.size() + 3 <= table.size()) {
+    cls = 0;
+    for (size_t k = at + mark.size(); k < at + mark.size() + 3; ++k) cls = cls * 10 + (table[k] - '0');
+  }
+  if (kept != nullptr) *kept = static_cast<int16_t>(cls);
   return cls;
 }
 

@@ -189,7 +189,7 @@ bool Utf8MarcRecordClass::TranslateMarc8Core(std::string_view text, const Graphi
     if ((cell & marc8::kCombiningBit) != 0) {
       char mark[4];
       const std::string_view octets(mark, PutUtf8(cp, mark));
-      PushCombiningMarkWithClass(octets, Utf8MarkClass(octets));
+      PushCombiningMarkWithClass(octets, Utf8MarkClass(cp, octets));
     } else {
       AppendUtf8(out, cp);
       FlushCombiningMarksInto(out);

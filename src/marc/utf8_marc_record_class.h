@@ -1676,11 +1676,14 @@ class Utf8MarcRecordClass {
                           std::string_view tag, bool listFailures);
   // Appends "[MARC+", the octets' hex and "]" and lists the failure.
   void NoteUntranslatable(std::string_view octets, size_t position, std::string_view tag, bool listFailures);
-  // The class of a UTF-8 mark in Utf8MarkCombiningClasses, 230 for a mark
-  // it does not hold.
-  int64_t Utf8MarkClass(std::string_view mark) const;
+  // The class of a UTF-8 mark (code point cp, octets mark) in
+  // Utf8MarkCombiningClasses, 230 for a mark it does not hold. The classes
+  // of U+0300-U+036F and U+FE20-U+FE2F are looked up once and kept.
+  int64_t Utf8MarkClass(char32_t cp, std::string_view mark);
 
   std::vector<CombiningMarkEntry> combiningMarkBuffer_;
+  std::array<int16_t, 0x80> markClassesCombining_{};  // U+0300-U+037F; 0: not looked up yet
+  std::array<int16_t, 0x10> markClassesHalves_{};     // U+FE20-U+FE2F
   int64_t combiningMarkCount_ = 0;
   std::vector<TranslationFailure> translationFailures_;
   // Set while a whole record is converted: the fields' failures are
