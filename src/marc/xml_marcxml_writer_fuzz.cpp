@@ -1,7 +1,8 @@
-// Fuzz target: MARCXML output of records read from arbitrary octets. Each
-// record's form 0 must parse in libxml2 (no network, no DTD, no entity
-// expansion) and, when the record is UTF-8 and nothing had to be replaced,
-// read back to the same data fields.
+// Fuzz target: the XML output of records read from arbitrary octets. Each
+// record's documents in every form (MARCXML, MODS, Dublin Core in RDF,
+// MADS, OAI Dublin Core) must parse in libxml2 (no network, no DTD, no
+// entity expansion), and its MARCXML, when the record is UTF-8 and nothing
+// had to be replaced, must read back to the same data fields.
 #include <libxml/parser.h>
 
 #include <algorithm>
@@ -64,9 +65,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (parsed == nullptr) std::abort();
     xmlFreeDoc(parsed);
+    const int64_t replaced = writer->XmlReplacedCharacters();
+    for (const int32_t form : {vellory::XmlOutMods, vellory::XmlOutDublinCoreRdf, vellory::XmlOutMads,
+                               vellory::XmlOutOaiDublinCore, vellory::XmlOutModsDigital}) {
+      const std::string other = writer->XMLRecordOut(form);
+      if (other.empty()) continue;
+      xmlDocPtr one = xmlReadMemory(other.data(), static_cast<int>(other.size()), "record.xml", nullptr,
+                                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+      if (one == nullptr) std::abort();
+      xmlFreeDoc(one);
+    }
     // A record of another set is written translated: its octets are not
     // what is read back.
-    if (writer->XmlReplacedCharacters() != 0 || writer->RecordTextCharacterSet() != 'U') continue;
+    if (replaced != 0 || writer->RecordTextCharacterSet() != 'U') continue;
     const std::vector<std::string> before = DataFields(*writer);
     if (!ReaderKeepsAsItIs(before, *reader)) continue;
     reader->XmlRecordIn(doc);
