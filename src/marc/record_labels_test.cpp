@@ -368,10 +368,10 @@ std::string LiteralReader(Utf8MarcRecordClass& r, std::string t) {
 TEST_F(LabelsTest, ReaderAgreesWithTheLiteralScan) {
   const std::vector<std::string> tokens = {"<",     "-",   ">",     "<-",     "->",  "a",
                                            "acute", "RTL", "grave", "degree", "PDF", "Hebrew letter alef"};
-  uint32_t seed = 12345;
+  uint32_t state = 12345;
   const auto next = [&] {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) & 0x7FFF;
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) & 0x7FFF;
   };
   for (const char* set : {"U", "M", "V"}) {
     r.CharacterSetOut(set);

@@ -1,6 +1,6 @@
 // Fuzz target: the indirect subdivision form, both reproduction
 // conversions and the two case forms on arbitrary octets. The first octet
-// chooses the character set and the switches; the rest is the text. A
+// chooses the character set and the switches; the rest is the text. Field
 // 539 gives a 15-octet 533 string; valid UTF-8 in gives valid UTF-8 out;
 // the case forms keep every delimiter and its code.
 #include <cstddef>

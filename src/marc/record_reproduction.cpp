@@ -1,9 +1,9 @@
 // Reproduction fixed data: the 15-octet string of a 533 $7 and the
 // subfields $a to $g of a 539, each into the other.
 //
-//   position  1     2-5     6-9     10-12  13     14     15
-//   element   type  date 1  date 2  place  freq.  reg.   form
-//   539       $a    $b      $c      $d     $e     $f     $g
+//   position    1     2-5     6-9     10-12  13     14     15
+//   element     type  date 1  date 2  place  freq.  reg.   form
+//   field 539   $a    $b      $c      $d     $e     $f     $g
 //
 // Widths are octets. A UTF-8 character is never cut: an element that would
 // begin or end inside one is left out of the 539, and a 539 value that does

@@ -1,8 +1,8 @@
 // Thesis notes: parsing a free-text dissertation note (502) such as
 // "Thesis (Ph. D.)--University of Chicago, 1950." into degree type,
 // institution, year and other information, and the recast of a record's
-// 502 fields into those subfields ($b $g $c $d) when RdaReCast502Fields is
-// on.
+// thesis fields (502) into those subfields ($b $g $c $d) when
+// RdaReCast502Fields is on.
 //
 // Some note forms (a degree abbreviation without "Thesis", essays,
 // projects) are accepted only in notes of the home institution
