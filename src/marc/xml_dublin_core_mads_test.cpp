@@ -550,6 +550,13 @@ TEST(XmlFormsTool, DublinCoreIntoAFolderAndMadsAsOneCollection) {
                             second.substr(head, second.size() - head - tail.size()) + tail);
   const std::string schema = std::string(VELLORY_TESTDATA_DIR) + "/xml-schemas/mads.xsd";
   EXPECT_EQ(RunQuietly("xmllint --noout --nonet --schema '" + schema + "' '" + (dir / "mads.xml").string() + "'"), 0);
+  // A file without an authority record gives no collection, which MADS
+  // would refuse, and says so.
+  testing::WriteAll(dir / "books.mrc", book.MarcRecordOut());
+  const std::string none = CommandOutput(tool + "--to mads -o '" + (dir / "none.xml").string() + "' '" +
+                                         (dir / "books.mrc").string() + "' 2>&1");
+  EXPECT_NE(none.find("no authority record to write"), std::string::npos) << none;
+  EXPECT_FALSE(fs::exists(dir / "none.xml"));
 }
 
 }  // namespace

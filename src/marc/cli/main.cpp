@@ -500,6 +500,10 @@ int main(int argc, char** argv) {
       if (std::fflush(stdout) != 0) writeFailed = true;
     } else if (perRecordOut) {
       // Each document was committed on its own.
+    } else if (madsOut && written == 0 && !writeFailed && !readFailed) {
+      // A madsCollection must hold a record: without one nothing is written.
+      file.Abort();
+      std::fprintf(stderr, "vellory-marc: no authority record to write; %s was not written\n", outputPath.c_str());
     } else if (writeFailed || readFailed) {
       // The old output stays as it was.
       file.Abort();
