@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "marc/utf8_marc_record_class.h"
+#include "marc/xml_language_codes.h"
 #include "marc/xml_namespaces.h"
 #include "marc/xml_output.h"
 
@@ -278,27 +279,9 @@ class DublinCoreWriter {
   }
 
   void LanguageCodes(std::string_view text) {
-    const bool utf8 = r_.Utf8Mode();
-    auto take = [&](size_t from, size_t& to) {
-      size_t count = 0;
-      to = from;
-      while (to < text.size() && count < 3) {
-        const unsigned char c = static_cast<unsigned char>(text[to]);
-        size_t octets = 1;
-        if (utf8) octets = c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        to = std::min(text.size(), to + octets);
-        ++count;
-      }
-      return count;
-    };
-    size_t to = 0;
-    take(0, to);
-    Line(r_.XmlTags("dc:language", r_.XmlConditionText(text.substr(0, to))));
-    for (size_t from = to; from < text.size();) {
-      if (take(from, to) < 3) break;
-      Line(r_.XmlTags("dc:language", r_.XmlConditionText(text.substr(from, to - from))));
-      from = to;
-    }
+    ForEachLanguageCode(text, r_.Utf8Mode(), [&](std::string_view code) {
+      Line(r_.XmlTags("dc:language", r_.XmlConditionText(code)));
+    });
   }
 
   Utf8MarcRecordClass& r_;

@@ -8,9 +8,6 @@ void ModsNameStep(ModsDocumentState& /*s*/) {}
 void ModsTypeOfResourceStep(ModsDocumentState& /*s*/) {}
 void ModsGenreStep(ModsDocumentState& /*s*/) {}
 void ModsOriginInfoStep(ModsDocumentState& s) { s.NameAuthority.clear(); }
-void ModsLanguageStep(ModsDocumentState& /*s*/) {}
-void ModsPhysicalDescriptionStep(ModsDocumentState& /*s*/) {}
-void ModsNotesStep(ModsDocumentState& /*s*/) {}
 void ModsSubjectHeadingsStep(ModsDocumentState& /*s*/) {}
 void ModsCodedSubjectsStep(ModsDocumentState& /*s*/) {}
 void ModsClassificationStep(ModsDocumentState& /*s*/) {}

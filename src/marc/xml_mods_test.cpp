@@ -3,10 +3,15 @@
 // of the crosswalk's key cases.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "marc/utf8_marc_record_class.h"
@@ -48,6 +53,15 @@ const std::vector<GoldenRecord>& GoldenRecords() {
          r.FldAdd("100", "1 ", D + "aSmith, John," + D + "d1900-1980," + D + "eauthor.");
          r.FldAdd("245", "14", D + "aThe lost world :" + D + "ba novel /" + D + "cJohn Smith.");
          r.FldAdd("246", "1 ", D + "iTitle on spine:" + D + "aLost & found");
+         r.Change008Value(22, "j");
+         r.FldAdd("041", "1 ", D + "aengfre" + D + "hger");
+         r.FldAdd("300", "  ", D + "a320 p. :" + D + "bill. ;" + D + "c24 cm.");
+         r.FldAdd("500", "  ", D + "aFirst edition.\tEdition");
+         r.FldAdd("504", "  ", D + "aIncludes bibliographical references.");
+         r.FldAdd("505", "0 ", D + "aPart one -- Part two.");
+         r.FldAdd("520", "  ", D + "aA lost world." + D + "uhttp://example.org/abstract?id=1&lang=en");
+         r.FldAdd("521", "  ", D + "aAges 10 and up.");
+         r.FldAdd("530", "  ", D + "aAlso available as an e-book.");
          r.FldAdd("700", "1 ", D + "aJones, Ann," + D + "eeditor.");
          r.FldAdd("740", "02", D + "aAnalytic title.");
        }},
@@ -65,6 +79,7 @@ const std::vector<GoldenRecord>& GoldenRecords() {
          NewRecord(r, "e", "m");
          r.FldAdd("007", "", "aj canzn");
          r.FldAdd("007", "", "ad canzn");
+         r.FldAdd("300", "  ", D + "a1 map :" + D + "bcol. ;" + D + "c30 x 40 cm." + D + "nSheet size//45 x 60 cm");
          r.FldAdd("245", "00", D + "aMap of the coast" + D + "h[cartographic material].");
        }},
       {"score",
@@ -78,6 +93,9 @@ const std::vector<GoldenRecord>& GoldenRecords() {
          NewRecord(r, "j", "m");
          r.FldAdd("130", "0 ", D + "pSelections.");
          r.FldAdd("245", "00", D + "aSongs\tCover title");
+         r.FldAdd("300", "  ", D + "a1 sound disc :" + D + "bdigital ;" + D + "c4 3/4 in.");
+         r.FldAdd("511", "0 ", D + "aThe Singers." + D + "uhttp://example.org/singers");
+         r.FldAdd("518", "  ", D + "aRecorded live, 1999.");
        }},
       {"computer_file",
        [](Utf8MarcRecordClass& r) {
@@ -85,18 +103,26 @@ const std::vector<GoldenRecord>& GoldenRecords() {
          r.FldAdd("007", "", "cr cn");
          r.FldAdd("245", "00", D + "aData set /" + D + "bcompiled <here>.");
          r.FldAdd("730", "0 ", D + "aUniform data.");
+         r.Change008Value(23, "s");
+         r.FldAdd("256", "  ", D + "aComputer data (1 file).");
+         r.FldAdd("538", "  ", D + "aMode of access: World Wide Web.");
+         r.FldAdd("856", "40", D + "uhttp://example.org/data" + D + "qtext/csv");
        }},
       {"mixed",
        [](Utf8MarcRecordClass& r) {
          NewRecord(r, "p", "c");
          r.FldAdd("245", "00", D + "aFamily papers," + D + "f1850-1900.");
          r.FldAdd("242", "00", D + "aPapiers de famille");
+         r.FldAdd("300", "  ", D + "a2 boxes" + D + "d<fragile>");
+         r.FldAdd("545", "0 ", D + "aThe family lived in Ohio.");
        }},
       {"marc8",
        [](Utf8MarcRecordClass& r) {
          r.CharacterSetOut("M");
          NewRecord(r, "a", "m");
-         r.FldAdd("245", "10", D + "aCaf\xE2" "e na\xE8" "ive /" + D + "bR\xE2" "esum\xE2" "e.");
+         r.FldAdd("245", "10", D + "aCaf\xE2" "e na\xE8" "ive /" + D + "bR\xE2" "esum\xE2" "e." + D + "cJos\xE2" "e.");
+         r.FldAdd("041", "0 ", D + "afre" + D + "beng");
+         r.FldAdd("500", "  ", D + "aTexte r\xE2" "edig\xE2" "e en fran\xF0" "cais.");
        }},
   };
   return records;
@@ -140,6 +166,79 @@ TEST(ModsOut, GoldenDocumentsPassTheSchema) {
       const std::string doc = Document(g, form);
       EXPECT_EQ(RunXmllint("", doc, name + "_wf"), 0) << name;
       EXPECT_EQ(RunXmllint("--schema '" + schema + "'", doc, name), 0) << name;
+    }
+  }
+}
+
+// The lines `diff` finds between the two forms of a document: those of
+// form 1 ("<") and those of form 5 (">").
+void DiffLines(const std::string& one, const std::string& five, const std::string& name,
+               std::vector<std::string>& onlyOne, std::vector<std::string>& onlyFive) {
+  const std::filesystem::path dir = std::filesystem::path(VELLORY_BINARY_DIR) / "xml_mods_test";
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path a = dir / (name + "_form1.xml"), b = dir / (name + "_form5.xml");
+  testing::WriteAll(a, one);
+  testing::WriteAll(b, five);
+  const std::string command = "diff '" + a.string() + "' '" + b.string() + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char block[4096];
+  for (size_t n; (n = fread(block, 1, sizeof block, pipe)) > 0;) out.append(block, n);
+  const int status = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << command;
+  for (size_t at = 0; at < out.size();) {
+    size_t end = out.find('\n', at);
+    if (end == std::string::npos) end = out.size();
+    std::string line = out.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("< ", 0) == 0) onlyOne.push_back(line.substr(2));
+    if (line.rfind("> ", 0) == 0) onlyFive.push_back(line.substr(2));
+  }
+}
+
+bool StartsWith(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
+
+// Form 5 differs from form 1 only where the digital-collection variant
+// says: titleInfo (punctuation trimmed), name (the authority "naf", the
+// role "Contributor"), the originInfo key date, the physicalDescription
+// children internetMediaType "image" and digitalOrigin "reformatted
+// digital" (with the physicalDescription they may open), the notes
+// beginning "Also available as" (left out), the first url's usage and the
+// languageOfCataloging "eng" of recordInfo.
+TEST(ModsOut, DigitalFormDiffersOnlyInItsRows) {
+  for (const GoldenRecord& g : GoldenRecords()) {
+    SCOPED_TRACE(g.Name);
+    std::vector<std::string> onlyOne, onlyFive;
+    DiffLines(Document(g, XmlOutMods), Document(g, XmlOutModsDigital), g.Name, onlyOne, onlyFive);
+    auto titleOrName = [](const std::string& line) {
+      return StartsWith(line, "\t\t<titleInfo") || StartsWith(line, "\t\t<name");
+    };
+    for (const std::string& line : onlyFive) {
+      const bool allowed = titleOrName(line) || line.find(" keyDate=\"yes\"") != std::string::npos ||
+                           line == "\t\t\t<internetMediaType>image</internetMediaType>" ||
+                           line == "\t\t\t<digitalOrigin>reformatted digital</digitalOrigin>" ||
+                           // a record whose form 1 has no physicalDescription
+                           line == "\t\t<physicalDescription>" || line == "\t\t</physicalDescription>" ||
+                           line.find(" usage=\"primary display\"") != std::string::npos ||
+                           line.find("<languageOfCataloging>") != std::string::npos;
+      EXPECT_TRUE(allowed) << "only in form 5: " << line;
+    }
+    for (const std::string& line : onlyOne) {
+      std::string lower = line;
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      bool keyDateCounterpart = false;
+      for (std::string other : onlyFive) {
+        const size_t at = other.find(" keyDate=\"yes\"");
+        if (at != std::string::npos) other.erase(at, 14);
+        const size_t usage = other.find(" usage=\"primary display\"");
+        if (usage != std::string::npos) other.erase(usage, 24);
+        keyDateCounterpart = keyDateCounterpart || other == line;
+      }
+      const bool allowed = titleOrName(line) || keyDateCounterpart ||
+                           (StartsWith(line, "\t\t<note") && lower.find(">also available as") != std::string::npos);
+      EXPECT_TRUE(allowed) << "only in form 1: " << line;
     }
   }
 }

@@ -20,10 +20,7 @@ bool IsModsFormat(const std::string& format) {
 
 }  // namespace
 
-bool WriteModsDocument(XmlWriterContext& c) {
-  Utf8MarcRecordClass& r = c.Record;
-  if (!IsModsFormat(r.MarcRecordFormat())) return false;
-  std::string& out = c.Out;
+void AppendModsCollectionHead(const Utf8MarcRecordClass& r, std::string& out) {
   out.append(kXmlDeclaration);
   out.append("\r\n<modsCollection xmlns:xlink=").append(r.AddQuotes(kXlinkNamespace));
   out.append("\r\n     xmlns:xsi=").append(r.AddQuotes(kXsiNamespace));
@@ -31,12 +28,22 @@ bool WriteModsDocument(XmlWriterContext& c) {
   std::string location(kModsNamespace);
   location.append(" ").append(kModsSchema);
   out.append("\r\n     xsi:schemaLocation=").append(r.AddQuotes(location)).append(">");
+}
+
+void AppendModsCollectionTail(std::string& out) { out.append("\r\n</modsCollection>"); }
+
+bool WriteModsDocument(XmlWriterContext& c) {
+  Utf8MarcRecordClass& r = c.Record;
+  if (!IsModsFormat(r.MarcRecordFormat())) return false;
+  std::string& out = c.Out;
+  AppendModsCollectionHead(r, out);
   out.append("\r\n\t<mods>");
 
   ModsDocumentState state{c, c.DigitalCollection ? "naf" : "", false};
   for (const ModsStep step : kModsSteps) step(state);
 
-  out.append("\r\n\t</mods>\r\n</modsCollection>");
+  out.append("\r\n\t</mods>");
+  AppendModsCollectionTail(out);
   return true;
 }
 

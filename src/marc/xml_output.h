@@ -65,6 +65,10 @@ bool WriteOaiDublinCoreDocument(XmlWriterContext& c);
 // between one head and one tail.
 void AppendMadsCollectionHead(const Utf8MarcRecordClass& r, std::string& out);
 void AppendMadsCollectionTail(std::string& out);
+// The same for the mods records of the MODS forms (1 and 5 of a
+// bibliographic record).
+void AppendModsCollectionHead(const Utf8MarcRecordClass& r, std::string& out);
+void AppendModsCollectionTail(std::string& out);
 
 // The XML declaration every form begins with, a blank on each side of its
 // "?>".

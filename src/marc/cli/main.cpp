@@ -69,6 +69,7 @@ void Usage(std::FILE* to) {
       "             could not translate (they are listed, and written as [MARC+hex])\n"
       "  --to FORM  write the records as FORM: iso2709 (the default), marcxml (one\n"
       "             collection), mads (one collection of the authority records),\n"
+      "             mods or mods-digital (one collection of the bibliographic records),\n"
       "             dc-rdf or oai-dc (OUTPUT is a folder: one document per\n"
       "             bibliographic record, named by its number)\n"
       "  --from FORM  read INPUT as FORM: iso2709 or marcxml (a file whose first octet\n"
@@ -278,9 +279,11 @@ int main(int argc, char** argv) {
   }
   const bool perRecordOut = vellory::ToolFormIsPerRecord(toForm);
   const bool madsOut = toForm == vellory::ToolOutputForm::kMads;
+  const bool modsOut = toForm == vellory::ToolOutputForm::kMods || toForm == vellory::ToolOutputForm::kModsDigital;
+  const bool collectionOut = vellory::ToolFormIsCollection(toForm);
   if (fromForm == "marcxml" || (fromForm.empty() && inputPath != "-" && vellory::LooksLikeXml(inputPath))) {
-    if (perRecordOut || madsOut) {
-      std::fprintf(stderr, "vellory-marc: --to dc-rdf, oai-dc and mads read ISO 2709 input\n");
+    if (perRecordOut || collectionOut) {
+      std::fprintf(stderr, "vellory-marc: --to dc-rdf, oai-dc, mads, mods and mods-digital read ISO 2709 input\n");
       return 2;
     }
     vellory::XmlInputRun run;
@@ -332,12 +335,21 @@ int main(int argc, char** argv) {
   std::string xmlScratch;
   int64_t xmlReplaced = 0;
   if (writing && xmlOut) vellory::AppendMarcXmlHead(pending);
-  if (writing && madsOut) vellory::AppendMadsCollectionHead(record, pending);
-  std::string madsHead;
-  vellory::AppendMadsCollectionHead(record, madsHead);
-  std::string madsTail;
-  vellory::AppendMadsCollectionTail(madsTail);
+  // MADS and MODS out: the collection's head once, then each record's
+  // element as XMLRecordOut writes it (its document without the head and
+  // the tail), then the tail.
+  std::string collectionHead, collectionTail;
+  if (madsOut) {
+    vellory::AppendMadsCollectionHead(record, collectionHead);
+    vellory::AppendMadsCollectionTail(collectionTail);
+  } else if (modsOut) {
+    vellory::AppendModsCollectionHead(record, collectionHead);
+    vellory::AppendModsCollectionTail(collectionTail);
+  }
+  if (writing && collectionOut) pending.append(collectionHead);
   int64_t formRefused = 0;
+  // The records the form does not write, by why.
+  std::map<std::string, int64_t> formRefusals;
   std::map<std::string, int64_t> defects;
   std::map<std::string, int64_t> alterations;
   int64_t accepted = 0, refused = 0, written = 0, writtenChanged = 0, notWritten = 0;
@@ -405,24 +417,35 @@ int main(int argc, char** argv) {
                            static_cast<long long>(reader.RecordOffset()),
                            Utf8MarcRecordClass::ReadAlterationNoteText(note).c_str());
         }
-        if (writing && (perRecordOut || madsOut)) {
+        if (writing && (perRecordOut || collectionOut)) {
           const bool authority = record.MarcRecordFormat() == "A";
-          const std::string document =
-              madsOut ? (authority ? record.XMLRecordOut(vellory::XmlOutMads) : std::string())
-                      : record.XMLRecordOut(toForm == vellory::ToolOutputForm::kDublinCoreRdf
-                                                ? vellory::XmlOutDublinCoreRdf
-                                                : vellory::XmlOutOaiDublinCore);
+          std::string document;
+          const char* why = "not a bibliographic record";
+          if (madsOut) {
+            if (authority) document = record.XMLRecordOut(vellory::XmlOutMads);
+            why = authority ? "the authority record has no authorized heading" : "not an authority record";
+          } else if (modsOut) {
+            // XMLRecordOut writes an authority record's MODS forms as MADS.
+            if (!authority)
+              document = record.XMLRecordOut(toForm == vellory::ToolOutputForm::kModsDigital ? vellory::XmlOutModsDigital
+                                                                                            : vellory::XmlOutMods);
+            why = authority ? "an authority record (--to mads writes those)" : "not a bibliographic record";
+          } else {
+            document = record.XMLRecordOut(toForm == vellory::ToolOutputForm::kDublinCoreRdf
+                                               ? vellory::XmlOutDublinCoreRdf
+                                               : vellory::XmlOutOaiDublinCore);
+          }
           xmlReplaced += record.XmlReplacedCharacters();
           if (document.empty()) {
             ++formRefused;
+            ++formRefusals[why];
             std::fprintf(report, "record %lld at offset %lld: not written: %s\n",
                          static_cast<long long>(reader.RecordNumber()), static_cast<long long>(reader.RecordOffset()),
-                         madsOut ? (authority ? "the authority record has no authorized heading"
-                                              : "not an authority record")
-                                 : "not a bibliographic record");
-          } else if (madsOut) {
-            // The record's mads element, between the collection's head and tail.
-            pending.append(document, madsHead.size(), document.size() - madsHead.size() - madsTail.size());
+                         why);
+          } else if (collectionOut) {
+            // The record's element, between the collection's head and tail.
+            pending.append(document, collectionHead.size(),
+                           document.size() - collectionHead.size() - collectionTail.size());
             ++written;
           } else {
             const std::string path =
@@ -494,16 +517,18 @@ int main(int argc, char** argv) {
   bool readFailed = !reader.ErrorText().empty();
   if (writing) {
     if (xmlOut) vellory::AppendMarcXmlTail(pending);
-    if (madsOut) vellory::AppendMadsCollectionTail(pending);
+    if (collectionOut) pending.append(collectionTail);
     if (!pending.empty() && !emit(pending)) writeFailed = true;
     if (toStdout) {
       if (std::fflush(stdout) != 0) writeFailed = true;
     } else if (perRecordOut) {
       // Each document was committed on its own.
-    } else if (madsOut && written == 0 && !writeFailed && !readFailed) {
-      // A madsCollection must hold a record: without one nothing is written.
+    } else if (collectionOut && written == 0 && !writeFailed && !readFailed) {
+      // A madsCollection or modsCollection must hold a record: without one
+      // nothing is written.
       file.Abort();
-      std::fprintf(stderr, "vellory-marc: no authority record to write; %s was not written\n", outputPath.c_str());
+      std::fprintf(stderr, "vellory-marc: no %s record to write; %s was not written\n",
+                   madsOut ? "authority" : "bibliographic", outputPath.c_str());
     } else if (writeFailed || readFailed) {
       // The old output stays as it was.
       file.Abort();
@@ -526,6 +551,8 @@ int main(int argc, char** argv) {
   std::fputs("\n", report);
   for (const auto& [kind, count] : defects)
     std::fprintf(report, "  %lld x %s\n", static_cast<long long>(count), kind.c_str());
+  for (const auto& [why, count] : formRefusals)
+    std::fprintf(report, "  %lld x not written: %s\n", static_cast<long long>(count), why.c_str());
   for (const auto& [kind, count] : alterations)
     std::fprintf(report, "  %lld read with: %s\n", static_cast<long long>(count), kind.c_str());
   if (xmlReplaced > 0)

@@ -32,6 +32,8 @@ constexpr FormName kOutputForms[] = {
     {"dc-rdf", ToolOutputForm::kDublinCoreRdf},
     {"oai-dc", ToolOutputForm::kOaiDublinCore},
     {"mads", ToolOutputForm::kMads},
+    {"mods", ToolOutputForm::kMods},
+    {"mods-digital", ToolOutputForm::kModsDigital},
 };
 
 }  // namespace

@@ -12,10 +12,15 @@ class Utf8MarcRecordClass;
 
 // The output forms of --to. New forms add a row to the table in
 // xml_modes.cpp.
-enum class ToolOutputForm { kIso2709, kMarcXml, kDublinCoreRdf, kOaiDublinCore, kMads };
+enum class ToolOutputForm { kIso2709, kMarcXml, kDublinCoreRdf, kOaiDublinCore, kMads, kMods, kModsDigital };
 // True for the forms written as one document per record into a folder.
 inline bool ToolFormIsPerRecord(ToolOutputForm form) {
   return form == ToolOutputForm::kDublinCoreRdf || form == ToolOutputForm::kOaiDublinCore;
+}
+// True for the forms whose records share one collection: MADS, MODS and
+// MODS of a digital collection.
+inline bool ToolFormIsCollection(ToolOutputForm form) {
+  return form == ToolOutputForm::kMads || form == ToolOutputForm::kMods || form == ToolOutputForm::kModsDigital;
 }
 bool ParseToolOutputForm(std::string_view name, ToolOutputForm& form);
 // The names --to accepts, for messages.

@@ -1,0 +1,136 @@
+// MODS (form 1) beside yaz-marcdump's MARCXML on the generated file of
+// 200,000 bibliographic records (60% of them with non-ASCII UTF-8 text),
+// in one run:
+//
+//   Mods/Vellory  vellory-marc --to mods: every record read and written
+//                 into one modsCollection (50,000 and 200,000 records; the
+//                 peak resident memory, max_rss_kb, of the two shows that
+//                 memory does not grow with the number of records)
+//   Mods/Yaz      yaz-marcdump -i marc -o marcxml over the same file
+//   Mods/Ratios   the two in turn, five rounds: the medians of yaz's time
+//                 over ours (goal at least 1: our MODS at yaz's records
+//                 per second or faster), in wall and processor time
+//   ModsInProcess every record read and its form 1 document made by
+//                 XMLRecordOut in the benchmark's own process, with the
+//                 growth of resident memory over the run
+//
+// Build in Release (build/release) for meaningful numbers.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "marc/record_file_reader.h"
+#include "marc/utf8_marc_record_class.h"
+#include "marc/xml_output.h"
+#include "testing/generated_marc_file.h"
+#include "testing/process_timing.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRecords = 200000;
+
+fs::path Folder() { return fs::temp_directory_path() / "vellory-marc-bench"; }
+
+std::string Tool() { return std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc"; }
+
+std::string VelloryCommand(int count) {
+  return "'" + Tool() + "' -q --to mods -o '" + (Folder() / "mods-out.xml").string() + "' '" +
+         vellory::testing::GeneratedMarcFile(count) + "' >/dev/null 2>&1";
+}
+
+std::string YazCommand() {
+  return "yaz-marcdump -i marc -o marcxml '" + vellory::testing::GeneratedMarcFile(kRecords) + "' > '" +
+         (Folder() / "yaz-out.xml").string() + "'";
+}
+
+void Run(benchmark::State& state, const std::string& command, int count) {
+  if (vellory::testing::GeneratedMarcFile(count).empty()) {
+    state.SkipWithError("the record file could not be made");
+    return;
+  }
+  vellory::testing::ProcessRun run;
+  for (auto _ : state) {
+    run = vellory::testing::RunShellCommand(command);
+    if (!run.Ok) {
+      state.SkipWithError(("failed: " + command).c_str());
+      return;
+    }
+  }
+  state.counters["records_per_second"] = count / run.WallSeconds;
+  state.counters["cpu_seconds"] = run.CpuSeconds;
+  state.counters["max_rss_kb"] = static_cast<double>(run.MaxRssKb);
+}
+
+void BM_Mods_Vellory(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Run(state, VelloryCommand(count), count);
+}
+void BM_Mods_Yaz(benchmark::State& state) { Run(state, YazCommand(), kRecords); }
+
+void BM_Mods_Ratios(benchmark::State& state) {
+  if (vellory::testing::GeneratedMarcFile(kRecords).empty()) {
+    state.SkipWithError("the record file could not be made");
+    return;
+  }
+  std::vector<double> wall, cpu;
+  for (auto _ : state) {
+    for (int round = 0; round < 5; ++round) {
+      const vellory::testing::ProcessRun ours = vellory::testing::RunShellCommand(VelloryCommand(kRecords));
+      const vellory::testing::ProcessRun yaz = vellory::testing::RunShellCommand(YazCommand());
+      if (!ours.Ok || !yaz.Ok) {
+        state.SkipWithError("a run failed");
+        return;
+      }
+      wall.push_back(yaz.WallSeconds / ours.WallSeconds);
+      cpu.push_back(yaz.CpuSeconds / ours.CpuSeconds);
+    }
+  }
+  state.counters["mods_vs_yaz_wall_goal_1"] = vellory::testing::Median(wall);
+  state.counters["mods_vs_yaz_cpu_goal_1"] = vellory::testing::Median(cpu);
+}
+
+long MaxRssKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+void BM_ModsInProcess(benchmark::State& state) {
+  const std::string file = vellory::testing::GeneratedMarcFile(kRecords);
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  vellory::MarcFileReader reader;
+  reader.OpenText(text);
+  std::vector<std::string_view> records;
+  for (std::string_view r; reader.Next(r);) records.push_back(r);
+  vellory::Utf8MarcRecordClass record;
+  const long before = MaxRssKb();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    for (const std::string_view one : records) {
+      record.MarcRecordIn(one);
+      const std::string doc = record.XMLRecordOut(vellory::XmlOutMods);
+      bytes += doc.size();
+      benchmark::DoNotOptimize(doc.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(records.size()));
+  state.counters["doc_bytes"] = static_cast<double>(bytes);
+  state.counters["rss_growth_kb"] = static_cast<double>(MaxRssKb() - before);
+}
+
+BENCHMARK(BM_Mods_Vellory)->Arg(50000)->Arg(kRecords)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Mods_Yaz)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Mods_Ratios)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ModsInProcess)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

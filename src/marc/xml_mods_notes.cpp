@@ -1,0 +1,128 @@
+// MODS abstract (520), tableOfContents (505), targetAudience (521 and
+// 008/22) and note (the other 5XX fields and the statement of
+// responsibility of 245 $c).
+#include <string>
+#include <string_view>
+
+#include "marc/utf8_marc_record_class.h"
+#include "marc/xml_mods_writer.h"
+
+namespace vellory {
+namespace {
+
+// The 5XX fields other elements carry: 505, 520 and 521 the elements
+// above the notes, 510 relatedItem, 506 and 540 accessCondition; 539 none.
+constexpr std::string_view kNotNotes = "505 506 510 540 520 521 539";
+
+// The codes of a general note: every letter but u, the digits but 6 and 8.
+constexpr std::string_view kNoteCodes = "abcdefghijklmnopqrstvwxyz01234579";
+
+// A note from a field whose text begins with these words (in any case and
+// punctuation) is left out of the digital-collection variant; the field's
+// comparison form begins with them.
+constexpr std::string_view kAlsoAvailableAs = "ALSO AVAILABLE AS";
+
+bool IsListed(std::string_view list, std::string_view tag) {
+  for (size_t at = list.find(tag); at != std::string_view::npos; at = list.find(tag, at + 1)) {
+    if ((at == 0 || list[at - 1] == ' ') && (at + tag.size() == list.size() || list[at + tag.size()] == ' '))
+      return true;
+  }
+  return false;
+}
+
+// The field's first $u as an xlink:href attribute (escaped), or "".
+std::string LinkAttribute(Utf8MarcRecordClass& r) {
+  if (!r.SfdFindFirst("u", "")) return std::string();
+  return " xlink:href=" + r.AddQuotes(r.XmlAttributeText(r.SfdText()));
+}
+
+// The displayLabel attribute of a tab-labelled text (the text after its
+// first tab, escaped), or "".
+std::string TabLabelAttribute(Utf8MarcRecordClass& r, std::string_view text) {
+  const size_t tab = text.find('\t');
+  if (tab == std::string_view::npos) return std::string();
+  return " displayLabel=" + r.AddQuotes(r.XmlAttributeText(text.substr(tab + 1)));
+}
+
+// The element from the current field's subfields in `codes`, from its
+// first subfield to its end, on a line of its own; a field that gives no
+// text still writes its (empty) line.
+void ElementLine(ModsDocumentState& s, const std::string& elementPath, std::string_view codes,
+                 bool omitDisplayLabel) {
+  Utf8MarcRecordClass& r = s.C.Record;
+  r.SfdMoveTop();
+  r.SfdMoveNext(true);
+  s.C.Out.append(s.C.CrlfTabTab)
+      .append(r.XmlElementFromSubfields(elementPath, 0, codes, "", " ", false, omitDisplayLabel));
+}
+
+template <class F>
+void ForEachField(Utf8MarcRecordClass& r, std::string_view tag, F&& f) {
+  if (!r.FldFindFirst(tag, "")) return;
+  do {
+    f();
+  } while (r.FldFindNext(tag, ""));
+}
+
+std::string_view AudienceWord(std::string_view value) {
+  if (value == "a") return "preschool";
+  if (value == "b" || value == "c" || value == "j") return "juvenile";
+  if (value == "d") return "adolescent";
+  if (value == "e") return "adult";
+  if (value == "f") return "specialized";
+  if (value == "g") return "general";
+  return "";
+}
+
+void Notes(ModsDocumentState& s) {
+  Utf8MarcRecordClass& r = s.C.Record;
+  r.FldMoveTop();
+  while (r.FldMoveNext(true)) {
+    const std::string tag = r.FldTag();
+    if (tag.empty() || tag[0] != '5' || IsListed(kNotNotes, tag)) continue;
+    if (s.C.DigitalCollection && r.FldNorm().starts_with(kAlsoAvailableAs)) continue;
+    std::string path = "note";
+    if (tag == "500") {
+      r.SfdMoveTop();
+      if (r.SfdMoveNext(true)) path.append(TabLabelAttribute(r, r.SfdText()));
+      ElementLine(s, path, "a", true);
+      continue;
+    }
+    path.append(LinkAttribute(r));
+    if (tag == "511") path.append(" type=").append(r.AddQuotes("performers"));
+    if (tag == "518") path.append(" type=").append(r.AddQuotes("venue"));
+    ElementLine(s, path, kNoteCodes, false);
+  }
+}
+
+void StatementOfResponsibility(ModsDocumentState& s) {
+  Utf8MarcRecordClass& r = s.C.Record;
+  if (!r.FldFindFirst("245", "") || !r.SfdFindFirst("c", "")) return;
+  const std::string text = r.SfdText();
+  std::string line = "<note type=";
+  line.append(r.AddQuotes("statement of responsibility")).append(TabLabelAttribute(r, text)).append(">");
+  line.append(r.XmlConditionText(std::string_view(text).substr(0, text.find('\t')))).append("</note>");
+  s.C.Out.append(s.C.CrlfTabTab).append(line);
+}
+
+}  // namespace
+
+void ModsNotesStep(ModsDocumentState& s) {
+  Utf8MarcRecordClass& r = s.C.Record;
+  ForEachField(r, "520", [&] { ElementLine(s, "abstract" + LinkAttribute(r), "ab", false); });
+  ForEachField(r, "505", [&] { ElementLine(s, "tableOfContents" + LinkAttribute(r), "agrt", false); });
+  ForEachField(r, "521", [&] { ElementLine(s, "targetAudience", "ab", false); });
+  const std::string format = r.MarcRecordFormat();
+  if (format == "B" || format == "D" || format == "F" || format == "M") {
+    const std::string_view word = AudienceWord(r.Get008Value(22, 1));
+    if (!word.empty()) {
+      std::string start = "targetAudience authority=";
+      start.append(r.AddQuotes("marctarget"));
+      s.C.Out.append(s.C.CrlfTabTab).append(r.XmlTags(start, word));
+    }
+  }
+  Notes(s);
+  StatementOfResponsibility(s);
+}
+
+}  // namespace vellory

@@ -1,0 +1,124 @@
+// vellory-marc --to mods and --to mods-digital: one modsCollection per
+// file, each record's mods element as XMLRecordOut writes it, the records
+// the form does not write counted; the generated corpus through both forms
+// passes mods-3-2.xsd.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "marc/utf8_marc_record_class.h"
+#include "marc/xml_output.h"
+#include "testing/command_output.h"
+#include "testing/generated_marc_file.h"
+#include "testing/label_run_fixture.h"
+
+namespace vellory {
+namespace {
+
+namespace fs = std::filesystem;
+const std::string D(1, '\x1F');
+
+Utf8MarcRecordClass::LocalDateTime FixedClock() {
+  Utf8MarcRecordClass::LocalDateTime t;
+  t.Year = 2024;
+  t.Month = 5;
+  t.Day = 17;
+  return t;
+}
+
+void NewRecord(Utf8MarcRecordClass& r, const char* type, const char* level) {
+  r.NewRecordClock(FixedClock);
+  r.NewRecord(type, level);
+}
+
+std::string Tool() { return std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc -q "; }
+
+int Xmllint(const fs::path& file) {
+  const std::string schema = std::string(VELLORY_TESTDATA_DIR) + "/xml-schemas/mods-3-2.xsd";
+  return std::system(("xmllint --noout --nonet --schema '" + schema + "' '" + file.string() + "' >/dev/null 2>&1").c_str());
+}
+
+// The mods element of a document: from its "\r\n\t<mods>" to its
+// "\r\n\t</mods>".
+std::string ModsElement(const std::string& doc) {
+  const size_t from = doc.find("\r\n\t<mods>");
+  const std::string end = "\r\n\t</mods>";
+  const size_t to = doc.rfind(end);
+  return doc.substr(from, to + end.size() - from);
+}
+
+TEST(ModsTool, OneCollectionOfTheBibliographicRecords) {
+  const fs::path dir = fs::path(VELLORY_BINARY_DIR) / "xml_mods_tool_test";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  Utf8MarcRecordClass book;
+  NewRecord(book, "a", "m");
+  book.FldAdd("245", "10", D + "aA book :" + D + "bof notes /" + D + "cA. Author.");
+  book.FldAdd("300", "  ", D + "a10 p.");
+  book.FldAdd("530", "  ", D + "aAlso available online.");
+  Utf8MarcRecordClass map;
+  NewRecord(map, "e", "m");
+  map.FldAdd("245", "00", D + "aA map & more");
+  Utf8MarcRecordClass authority;
+  NewRecord(authority, "z", " ");
+  authority.FldAdd("100", "1 ", D + "aSmith, John");
+  Utf8MarcRecordClass holdings;
+  NewRecord(holdings, "y", " ");
+  holdings.FldAdd("852", "  ", D + "aLibrary");
+  std::string file = book.MarcRecordOut() + authority.MarcRecordOut() + map.MarcRecordOut() +
+                     holdings.MarcRecordOut() + book.MarcRecordOut();
+  testing::WriteAll(dir / "in.mrc", file);
+
+  for (const int32_t form : {XmlOutMods, XmlOutModsDigital}) {
+    const std::string name = form == XmlOutMods ? "mods" : "mods-digital";
+    SCOPED_TRACE(name);
+    const fs::path out = dir / (name + ".xml");
+    const std::string summary = CommandOutput(Tool() + "--to " + name + " -o '" + out.string() + "' '" +
+                                              (dir / "in.mrc").string() + "'");
+    EXPECT_NE(summary.find("5 records read: 5 accepted, 0 refused, 3 written, 2 refused by the form"),
+              std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("record 2 at offset"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("1 x not written: an authority record"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("1 x not written: not a bibliographic record"), std::string::npos) << summary;
+    // The tool writes each record as read back.
+    Utf8MarcRecordClass b, m;
+    b.MarcRecordIn(book.MarcRecordOut());
+    m.MarcRecordIn(map.MarcRecordOut());
+    const std::string first = b.XMLRecordOut(form);
+    const std::string tail = "\r\n</modsCollection>";
+    const std::string head = first.substr(0, first.find("\r\n\t<mods>"));
+    EXPECT_EQ(testing::ReadAll(out), head + ModsElement(first) + ModsElement(m.XMLRecordOut(form)) +
+                                         ModsElement(first) + tail);
+    EXPECT_EQ(Xmllint(out), 0);
+  }
+
+  // A file without a bibliographic record gives no collection, which MODS
+  // would refuse, and says so.
+  testing::WriteAll(dir / "authorities.mrc", authority.MarcRecordOut());
+  const std::string none = CommandOutput(Tool() + "--to mods -o '" + (dir / "none.xml").string() + "' '" +
+                                         (dir / "authorities.mrc").string() + "' 2>&1");
+  EXPECT_NE(none.find("no bibliographic record to write"), std::string::npos) << none;
+  EXPECT_FALSE(fs::exists(dir / "none.xml"));
+}
+
+// 2,000 generated records (60% of them with non-ASCII text) through both
+// forms: each collection passes the schema.
+TEST(ModsTool, GeneratedCorpusPassesTheSchema) {
+  const std::string file = testing::GeneratedMarcFile(2000);
+  ASSERT_FALSE(file.empty());
+  const fs::path dir = fs::path(VELLORY_BINARY_DIR) / "xml_mods_tool_test";
+  fs::create_directories(dir);
+  for (const std::string name : {"mods", "mods-digital"}) {
+    const fs::path out = dir / ("corpus-" + name + ".xml");
+    const std::string summary = CommandOutput(Tool() + "--to " + name + " -o '" + out.string() + "' '" + file + "'");
+    EXPECT_NE(summary.find("2000 records read: 2000 accepted, 0 refused, 2000 written"), std::string::npos)
+        << summary;
+    EXPECT_EQ(Xmllint(out), 0) << name;
+  }
+}
+
+}  // namespace
+}  // namespace vellory
