@@ -7,6 +7,8 @@
 // chain order, passing over deleted fields and subfields as the searches
 // do; they never move the cursor nor touch what the searches remember, so a
 // caller may ask them inside a search loop of its own.
+#include <array>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -122,32 +124,43 @@ std::string Utf8MarcRecordClass::ReduceSeriesNumberingToPattern1(std::string_vie
 }
 
 std::string Utf8MarcRecordClass::ReduceSeriesNumberingToPattern2(std::string_view sSeriesNumbering) {
-  std::string w(sSeriesNumbering);
-  // The tests below read the text in upper case; ASCII text in UTF-8 mode
-  // is upper-cased here (a subfield code SafeUCase would keep cannot fall
-  // inside the phrases tested), anything else by SafeUCase.
-  bool ascii = Utf8Mode();
+  // The text is only ever cut at its ends, so it stays a view of the
+  // argument until the result is built.
+  std::string_view w = sSeriesNumbering;
+  bool ascii = true;
   for (const char c : w)
-    if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
-  // Only the upper-case text's first ten and last five octets are tested.
-  std::string u, head, tail;
-  if (ascii) {
-    auto upper = [](std::string_view part) {
-      std::string out(part);
-      for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      return out;
-    };
-    head = upper(std::string_view(w).substr(0, 10));
-    tail = upper(std::string_view(w).substr(w.size() - std::min<size_t>(5, w.size())));
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      ascii = false;
+      break;
+    }
+  // The tests below read the text in upper case, and only its first ten
+  // and last five octets. ASCII text in UTF-8 mode is compared without
+  // case (a subfield code SafeUCase would keep cannot fall inside the
+  // phrases tested); anything else is upper-cased by SafeUCase.
+  const bool foldHere = ascii && Utf8Mode();
+  std::string u;
+  std::string_view head, tail;
+  if (foldHere) {
+    head = w.substr(0, 10);
+    tail = w.substr(w.size() - std::min<size_t>(5, w.size()));
   } else {
     u = SafeUCase(w);
-    head = u.substr(0, 10);
-    tail = u.substr(u.size() - std::min<size_t>(5, u.size()));
+    head = std::string_view(u).substr(0, 10);
+    tail = std::string_view(u).substr(u.size() - std::min<size_t>(5, u.size()));
   }
-  if (tail == " ETC." && w.size() >= 4) {
-    w = std::string(Trimmed(std::string_view(w).substr(0, w.size() - 4)));
-    if (EndsWith(w, ",")) w = std::string(Trimmed(std::string_view(w).substr(0, w.size() - 1)));
+  // Equal to an upper-case ASCII phrase, the text read in upper case.
+  auto sameUpper = [foldHere](std::string_view text, std::string_view phrase) {
+    if (text.size() != phrase.size()) return false;
+    for (size_t k = 0; k < text.size(); ++k) {
+      char c = text[k];
+      if (foldHere && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (c != phrase[k]) return false;
+    }
+    return true;
+  };
+  if (sameUpper(tail, " ETC.") && w.size() >= 4) {
+    w = Trimmed(w.substr(0, w.size() - 4));
+    if (EndsWith(w, ",")) w = Trimmed(w.substr(0, w.size() - 1));
   }
   // A leading new-series phrase: the first that matches decides.
   static constexpr std::pair<std::string_view, size_t> kPrefixes[] = {
@@ -155,8 +168,8 @@ std::string Utf8MarcRecordClass::ReduceSeriesNumberingToPattern2(std::string_vie
       {"NOUV.SER.", 9}, {"NOUV SER ", 9}, {"NOUV. SER.", 10},
   };
   for (const auto& [prefix, cut] : kPrefixes) {
-    if (StartsWith(head, prefix)) {
-      w = std::string(Trimmed(std::string_view(w).substr(std::min(cut, w.size()))));
+    if (sameUpper(head.substr(0, prefix.size()), prefix)) {
+      w = Trimmed(w.substr(std::min(cut, w.size())));
       break;
     }
   }
@@ -164,7 +177,33 @@ std::string Utf8MarcRecordClass::ReduceSeriesNumberingToPattern2(std::string_vie
 
   std::string out;
   out.reserve(w.size());
-  if (Utf8Mode()) {
+  if (foldHere) {
+    // ASCII in UTF-8 mode: the only letters and numbers are a-z, A-Z and
+    // 0-9, so each octet's class is read from a table. A capital stays
+    // beside a lower-case letter; every digit is a zero.
+    enum : unsigned char { kOther, kLower, kUpper, kDigit };
+    static constexpr auto kClass = [] {
+      std::array<unsigned char, 128> t{};
+      for (int c = 'a'; c <= 'z'; ++c) t[c] = kLower;
+      for (int c = 'A'; c <= 'Z'; ++c) t[c] = kUpper;
+      for (int c = '0'; c <= '9'; ++c) t[c] = kDigit;
+      return t;
+    }();
+    out.resize(w.size());
+    unsigned char before = kOther;
+    unsigned char here = w.empty() ? kOther : kClass[static_cast<unsigned char>(w[0])];
+    for (size_t i = 0; i < w.size(); ++i) {
+      const unsigned char next = i + 1 < w.size() ? kClass[static_cast<unsigned char>(w[i + 1])] : kOther;
+      char c = w[i];
+      if (here == kDigit)
+        c = '0';
+      else if (here == kUpper && before != kLower && next != kLower)
+        c = 'A';
+      out[i] = c;
+      before = here;
+      here = next;
+    }
+  } else if (Utf8Mode()) {
     // Each character once, by its category; a capital stays beside a
     // lower-case letter. The categories are read through a window of three
     // characters: the one before, this one and the next.
@@ -229,16 +268,36 @@ std::string Utf8MarcRecordClass::ReduceSeriesNumberingToPattern2(std::string_vie
     for (char& c : out)
       if (c >= '0' && c <= '9') c = '0';
   }
-  // The joins only matter where a zero is followed by one of their middles.
-  bool joinable = false;
-  for (size_t k = 0; k + 2 < out.size() && !joinable; ++k)
-    joinable = out[k] == '0' && (out[k + 1] == ' ' || out[k + 1] == '-' || out[k + 1] == ',' || out[k + 1] == '.');
-  if (joinable)
-    for (const std::string_view middle : {" ", "-", ",", ", ", "."}) JoinZeros(out, middle);
+  // The joins, in this order. A join keeps the right-hand zero and the text
+  // around the pair, so it never makes an occurrence of a middle that was
+  // not there before: the joins whose "0" + middle + "0" is absent now are
+  // passed over.
+  static constexpr std::string_view kMiddles[] = {" ", "-", ",", ", ", "."};
+  bool present[std::size(kMiddles)] = {};
+  for (size_t k = 0; k + 2 < out.size(); ++k) {
+    if (out[k] != '0') continue;
+    for (size_t m = 0; m < std::size(kMiddles); ++m) {
+      const std::string_view middle = kMiddles[m];
+      const size_t after = k + 1 + middle.size();
+      if (after < out.size() && out[after] == '0' && std::string_view(out).substr(k + 1, middle.size()) == middle)
+        present[m] = true;
+    }
+  }
+  for (size_t m = 0; m < std::size(kMiddles); ++m)
+    if (present[m]) JoinZeros(out, kMiddles[m]);
   OneOfEachRun(out, '0');
   OneOfEachRun(out, 'A');
-  if (EndsWith(out, "A.")) out = std::string(Trimmed(std::string_view(out).substr(0, out.size() - 1)));
-  if (EndsWith(out, "0.")) out = std::string(Trimmed(std::string_view(out).substr(0, out.size() - 1)));
+  // A final full stop after a letter or a number goes, with the blanks
+  // before it and at the start.
+  auto dropFinalStop = [&out] {
+    out.pop_back();
+    const std::string_view kept = Trimmed(out);
+    const size_t from = static_cast<size_t>(kept.data() - out.data());
+    out.erase(from + kept.size());
+    out.erase(0, from);
+  };
+  if (EndsWith(out, "A.")) dropFinalStop();
+  if (EndsWith(out, "0.")) dropFinalStop();
   return out;
 }
 
