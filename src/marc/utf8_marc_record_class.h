@@ -1529,6 +1529,45 @@ class Utf8MarcRecordClass {
   std::string Marc2HexDisplay(std::string_view sField);
 
   // ---------------------------------------------------------------------
+  // Record display (record_display.cpp, record_display_layouts.cpp)
+
+  // The record as a captioned listing: the fixed-field block (leader and
+  // 008 by iFixedFieldFormat: 0 terse, 1 worded, 2 validated, any other
+  // none), then one line per field, each data field through
+  // FldTextFormatted(iOutput). Kinds 10, 11, 13 and 14 are RTF ("\par "
+  // line ends; with bIncludeRtfWrapper a whole document with colour and font
+  // tables); kind 3 is the raw listing; any other kind plain text with CR LF.
+  // sTagList keeps only the fields whose tag it names: its letters and
+  // digits read as whole three-character tags ("100 245" and "100245"
+  // alike). In the RTF kinds every leader, 008 and control-field value is
+  // escaped, so data never becomes RTF structure. The field cursor is put
+  // back, whatever happens.
+  std::string TextFormatted(int32_t iOutput, int32_t iFixedFieldFormat, std::string_view sTagList,
+                            bool bIncludeRtfWrapper, int16_t iRtfFontSizeInPoints,
+                            int16_t iRtfFixedFieldFontSizeInPoints);
+  // The raw listing: the leader and every field, the 008 included, one line
+  // each, without captions.
+  std::string TextRaw();
+  // One validated cell of the fixed-field block: sLabel, then the value at
+  // the 1-based position of sFixedFieldString, checked against the rule for
+  // (sTag, position) of "FfdEdit.cfg": sLabel, a blank, the value and a
+  // blank, or for a value outside the rule the value highlighted with the
+  // colour-table entry lColorTableIndex. The rules are (re)loaded when the
+  // folder or the file changed since they were read.
+  std::string TextFormatted_RtfFfd(std::string_view sLabel, std::string_view sTag, std::string_view sFixedFieldString,
+                                   int16_t iStartingPositionBase1, int16_t iLength, int32_t lColorTableIndex);
+  // The highlight colour: "" or one colour-table entry "\redN\greenN\blueN;";
+  // any other value is stored as "".
+  const std::string& RtfColorTableExtension() const { return rtfColorTableExtension_; }
+  void RtfColorTableExtension(std::string_view vNewValue);
+  // True narrows the valid values of 008/39 by "d" (other sources).
+  bool FixedFieldsContainOnlyNacoValues() const { return fixedFieldsContainOnlyNacoValues_; }
+  void FixedFieldsContainOnlyNacoValues(bool vNewValue);
+  // Lines of "FfdEdit.cfg" that could not be used at its last load
+  // ("file: line" each).
+  const std::vector<std::string>& FixedFieldRuleProblems() const { return fixedFieldRuleProblems_; }
+
+  // ---------------------------------------------------------------------
   // Latin letter substitution (record_latin_substitution.cpp)
 
   // UTF-8 text (in every mode) with the letters of Latin Extended-B, the IPA
@@ -2017,6 +2056,23 @@ class Utf8MarcRecordClass {
   bool makeNoChange_ = false;
   std::string fldOrderFolder_;
   std::vector<std::string> orderFileProblems_;
+  // The fixed-field value rules: where and when they were read, so that a
+  // new folder or a changed file is read again.
+  void LoadFixedFieldRules();
+  void RefreshFixedFieldRules();
+  void AppendValidatedCell(std::string& out, std::string_view sLabel, std::string_view sTag,
+                           std::string_view sFixedFieldString, int64_t iStartingPositionBase1, int64_t iLength,
+                           int64_t lColorTableIndex);
+  // The value escaped for RTF as TranslateMarc2RTF escapes text ("\\", "{",
+  // "}" and every non-ASCII character); plain ASCII is appended as it is.
+  void AppendRtfValue(std::string& out, std::string_view value);
+  bool fixedFieldRulesLoaded_ = false;
+  std::string fixedFieldRulesFolder_;
+  std::string fixedFieldRulesPath_;
+  int64_t fixedFieldRulesStamp_ = -1;
+  std::vector<std::string> fixedFieldRuleProblems_;
+  std::string rtfColorTableExtension_;
+  bool fixedFieldsContainOnlyNacoValues_ = false;
   // Rule number (1-based, 0: none) of each three-digit tag in a field-order
   // table, built when first needed after the table changes.
   std::vector<int32_t> fldRuleCache_[4];
