@@ -4,7 +4,7 @@
     make_marc_records.py COUNT OUTPUT [--non-ascii FRACTION] [--start N]
                          [--thesis FRACTION] [--oclc FRACTION]
                          [--precomposed FRACTION] [--linked FRACTION]
-                         [--unordered FRACTION]
+                         [--unordered FRACTION] [--mods FRACTION]
 
 Records are made from a fixed random sequence, so the same arguments give
 the same file. A FRACTION of them (0.6 by default) carry non-ASCII UTF-8
@@ -32,6 +32,14 @@ from a sequence of their own:
 The corpus of the reading benchmark takes 0.5, 1/3 and 0.45: with 60% of the
 records non-ASCII, 30% are precomposed, 20% carry 880 pairs and about 69%
 take at least one of the three.
+
+With --mods a FRACTION of the records carry a varied choice of the fields
+the MODS form crosswalks beyond the title, name and notes: standard numbers,
+classification, coded and geographic subjects, subject headings of every
+kind, series, linking entries, locations and access conditions, with texts
+that need escaping. They are drawn from a sequence of their own, so the
+rest of each record is the same with them or without them; the reading may
+put the subfields of some of these fields in another order.
 """
 import random
 import sys
@@ -83,7 +91,85 @@ THESIS_NOTES = (
 )
 
 
-def record(rng, number, utf8, extra=None, thesis=0.0, oclc=0.0, shape=None, shares=(0.0, 0.0, 0.0)):
+# Fields of the MODS crosswalk: (tag, indicators, subfields); "%d" in a text
+# takes the record number.
+MODS_FIELDS = (
+    ("010", "  ", [("a", "  %d ")]),
+    ("020", "  ", [("a", "0%09d"), ("z", "1%09d"), ("z", "2%09d")]),
+    ("022", "0 ", [("a", "1234-%04d"), ("z", "8765-4321")]),
+    ("024", "1 ", [("a", "0%011d"), ("z", "9")]),
+    ("024", "4 ", [("a", "0000-0000(1990)%d:1"), ("b", "SICI")]),
+    ("024", "0 ", [("a", "ISRC%d")]),
+    ("028", "20", [("b", "Schott"), ("a", "B.S.S. %d")]),
+    ("037", "  ", [("a", "ST-%d"), ("b", "Stock & Co.")]),
+    ("040", "  ", [("a", "DLC"), ("b", "eng"), ("c", "DLC")]),
+    ("043", "  ", [("a", "n-us---"), ("a", "e-fr---"), ("c", "fr")]),
+    ("045", "0 ", [("b", "d1900"), ("b", "d1950")]),
+    ("045", "2 ", [("b", "d1850"), ("b", "d1899")]),
+    ("050", "00", [("a", "QA76.%d"), ("b", "S55 1999")]),
+    ("082", "04", [("a", "975.4"), ("2", "22")]),
+    ("084", "  ", [("a", "KB %d"), ("2", "rvk")]),
+    ("086", "  ", [("a", "CS %d"), ("2", "cadocs")]),
+    ("086", "0 ", [("a", "A 1.%d")]),
+    ("255", "  ", [("a", "Scale 1:24,000"), ("b", "UTM proj."), ("c", "(W 80°--W 79°/N 41°--N 40°)")]),
+    ("034", "1 ", [("a", "a"), ("d", "W0800000"), ("e", "W0790000"), ("f", "N0410000"), ("g", "N0400000")]),
+    ("440", " 0", [("a", "Series & sons"), ("v", "no. %d")]),
+    ("490", "0 ", [("a", "Studies <new>"), ("v", "%d"), ("a", "Subseries")]),
+    ("490", "1 ", [("a", "Traced series")]),
+    ("506", "  ", [("a", "Closed until 2050"), ("b", "Donor")]),
+    ("510", "4 ", [("a", "Index & guide"), ("c", "p. %d")]),
+    ("534", "  ", [("p", "Original:"), ("t", "Old title"), ("a", "Author, A."), ("c", "Press, 1900"),
+                   ("b", "2nd ed."), ("x", "1234-5678"), ("z", "0123456789")]),
+    ("540", "  ", [("a", "Use & reproduction by permission")]),
+    ("600", "10", [("a", "Smith, John,"), ("d", "1900-1980"), ("e", "subject"), ("4", "oth"), ("x", "Correspondence")]),
+    ("610", "20", [("a", "United States."), ("b", "Army."), ("b", "Corps of Engineers."), ("z", "Ohio")]),
+    ("611", "20", [("a", "Symposium"), ("n", "(3rd :"), ("d", "1990 :"), ("c", "Oslo)"), ("4", "spn")]),
+    ("630", "00", [("a", "Bible."), ("n", "N.T."), ("p", "John."), ("4", "xyz"), ("y", "19th century")]),
+    ("650", " 7", [("a", "Railroads"), ("z", "Ohio"), ("x", "History"), ("2", "fast")]),
+    ("651", " 0", [("a", "Paris (France)"), ("v", "Maps.")]),
+    ("653", "  ", [("a", "one & two"), ("a", "three")]),
+    ("655", " 7", [("a", "Diaries."), ("2", "gsafd")]),
+    ("656", " 7", [("a", "Archivists."), ("2", "lcsh")]),
+    ("700", "12", [("a", "Jones, Ann,"), ("d", "1950-"), ("t", "Selected works."), ("n", "Part %d"), ("p", "Letters")]),
+    ("710", "22", [("a", "Society."), ("t", "Minutes."), ("4", "aut")]),
+    ("711", "22", [("a", "Congress"), ("t", "Papers."), ("e", "Sect.")]),
+    ("730", "02", [("a", "Uniform title."), ("h", "[sound recording]"), ("n", "No. %d"), ("x", "1111-2222")]),
+    ("740", "02", [("a", "Analytic title."), ("h", "[map]"), ("p", "Part")]),
+    ("752", "  ", [("a", "United States"), ("b", "Ohio"), ("d", "Columbus")]),
+    ("760", "0 ", [("t", "Main series"), ("g", "no. %d"), ("o", "OTHER"), ("x", "1234-0000")]),
+    ("765", "0 ", [("i", "Translation of:"), ("a", "Author."), ("t", "Original \"title\"")]),
+    ("773", "0 ", [("3", "Part & parcel"), ("t", "Host item"), ("g", "Vol. %d"), ("q", "12:3:4:56:78"),
+                   ("9", "doi:10.1000/%d"), ("w", "(OCoLC)%d")]),
+    ("773", "0 ", [("i", "In:"), ("t", "Host"), ("p", "Abbr."), ("s", "Uniform"), ("9", "urn:hdl:2000/%d"), ("q", "12")]),
+    ("775", "0 ", [("t", "Other edition"), ("f", "fr"), ("e", "fre"), ("d", "Paris :"), ("b", "2e éd.")]),
+    ("776", "08", [("i", "Online version:"), ("t", "Title"), ("h", "1 online resource"), ("z", "0123456789")]),
+    ("780", "00", [("t", "Earlier title"), ("x", "0000-1111"), ("w", "(DLC)sn%d")]),
+    ("785", "00", [("t", "Later title"), ("n", "Note & more")]),
+    ("786", "0 ", [("a", "Source"), ("t", "Data set"), ("j", "1990")]),
+    ("787", "0 ", [("w", "(ABC)%d")]),
+    ("800", "1 ", [("a", "Smith, John."), ("t", "Series"), ("v", "12")]),
+    ("810", "2 ", [("a", "Society."), ("t", "Papers"), ("v", "%d")]),
+    ("830", " 0", [("a", "Uniform series"), ("h", "[microform]"), ("v", "v. %d"), ("x", "3333-4444")]),
+    ("852", "  ", [("3", "Box \"1\""), ("a", "Library"), ("b", "Stacks"), ("h", "QA1"), ("j", "X%d")]),
+    ("856", "40", [("3", "Finding aid"), ("u", "http://example.org/%d?a=1&b=2")]),
+    ("856", "40", [("u", "hdl:1234/%d")]),
+    ("856", "42", [("q", "image/jpeg"), ("u", "http://example.org/%d.jpg")]),
+    ("856", "40", [("9", "A%d")]),
+)
+
+
+def mods_fields(mods, number, data_field):
+    """A varied choice of MODS_FIELDS (each taken with chance 0.4)."""
+    chosen = []
+    for tag, ind, subfields in MODS_FIELDS:
+        if mods.random() < 0.4:
+            chosen.append((tag, data_field(ind, [(c, t.replace("%d", str(number)) if "%0" not in t
+                                                  else t % (number % 10 ** 9)) for c, t in subfields])))
+    return chosen
+
+
+def record(rng, number, utf8, extra=None, thesis=0.0, oclc=0.0, shape=None, shares=(0.0, 0.0, 0.0),
+           mods=None, mods_share=0.0):
     precomposed, linked, unordered = shares
     form = "NFD"
     with_links = False
@@ -136,6 +222,9 @@ def record(rng, number, utf8, extra=None, thesis=0.0, oclc=0.0, shape=None, shar
     if rng.random() < 0.5:
         fields.append(("700", data_field("1 ", [("a", rng.choice(NAMES) + ".")])))
     fields += linked_fields
+    if mods is not None and mods.random() < mods_share:
+        # Stable: the fields already in tag order keep their order.
+        fields = sorted(fields + mods_fields(mods, number, data_field), key=lambda f: f[0] if f[0] != "880" else "9")
     if shape is not None and shape.random() < unordered:
         # Two data fields of different tags trade places.
         data = [i for i, (tag, _) in enumerate(fields) if tag >= "010" and tag != "880"]
@@ -186,13 +275,20 @@ def main():
             share = float(args[i + 1])
             del args[i:i + 2]
         shares.append(share)
+    mods_share = 0.0
+    if "--mods" in args:
+        i = args.index("--mods")
+        mods_share = float(args[i + 1])
+        del args[i:i + 2]
     count, output = int(args[0]), args[1]
     rng = random.Random(2709)
     extra = random.Random(502) if thesis > 0 or oclc > 0 else None
     shape = random.Random(880) if any(shares) else None
+    mods = random.Random(3200) if mods_share > 0 else None
     with open(output, "wb") as f:
         for n in range(start, start + count):
-            f.write(record(rng, n, rng.random() < fraction, extra, thesis, oclc, shape, tuple(shares)))
+            f.write(record(rng, n, rng.random() < fraction, extra, thesis, oclc, shape, tuple(shares), mods,
+                           mods_share))
 
 
 if __name__ == "__main__":

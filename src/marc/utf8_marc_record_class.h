@@ -249,6 +249,13 @@ class Utf8MarcRecordClass {
   // One $5 per code of Nuc(): delimiter "5" code, joined by blanks.
   const std::string& NucSubfield5Spaced() const { return nucSubfield5Spaced_; }
 
+  // The handle base of the MODS forms: the address of a handle resolver with
+  // the naming authority and a local item prefix, written before the local
+  // object number of an 856 $9. "" after construction; kept for the life of
+  // the object only (vellory-marc takes it from --handle-base).
+  const std::string& ModsHandleBase() const { return modsHandleBase_; }
+  void ModsHandleBase(std::string_view vNewValue) { modsHandleBase_.assign(vNewValue); }
+
   // The institutions whose authority records count as national, stored in
   // comparison form (NormString(value, true, "V")).
   const std::string& NationalAuthorityInstitutions() const { return nationalAuthorityInstitutions_; }
@@ -1994,6 +2001,7 @@ class Utf8MarcRecordClass {
   std::string debugFilePath_;
   std::string nuc_;
   std::string nucSubfield5Spaced_;
+  std::string modsHandleBase_;
   std::string nationalAuthorityInstitutions_;
   std::vector<std::string> nationalAuthorityCodes_;
   std::string placeholderCallNumberDatabase_ = "KRVDB";

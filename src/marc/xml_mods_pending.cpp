@@ -8,11 +8,6 @@ void ModsNameStep(ModsDocumentState& /*s*/) {}
 void ModsTypeOfResourceStep(ModsDocumentState& /*s*/) {}
 void ModsGenreStep(ModsDocumentState& /*s*/) {}
 void ModsOriginInfoStep(ModsDocumentState& s) { s.NameAuthority.clear(); }
-void ModsSubjectHeadingsStep(ModsDocumentState& /*s*/) {}
-void ModsCodedSubjectsStep(ModsDocumentState& /*s*/) {}
-void ModsClassificationStep(ModsDocumentState& /*s*/) {}
 void ModsRelatedItemStep(ModsDocumentState& /*s*/) {}
-void ModsIdentifierLocationStep(ModsDocumentState& /*s*/) {}
-void ModsRecordInfoStep(ModsDocumentState& /*s*/) {}
 
 }  // namespace vellory

@@ -1,0 +1,139 @@
+// MODS identifier and location: the DOIs, handles and local object numbers
+// of the 856 fields, the standard numbers (010, 020, 022, 024, 028, 037),
+// then the physical location of the first 852 and the url of each 856.
+#include <string>
+#include <string_view>
+
+#include "marc/utf8_marc_record_class.h"
+#include "marc/xml_mods_gather.h"
+#include "marc/xml_mods_writer.h"
+#include "marc/xml_text.h"
+
+namespace vellory {
+namespace {
+
+// Appends one identifier line; `text` is escaped already.
+void AppendIdentifier(ModsDocumentState& s, std::string& out, std::string_view attributes, std::string_view text) {
+  out.append(s.C.CrlfTabTab).append("<identifier").append(attributes).append(">").append(text);
+  out.append("</identifier>");
+}
+
+std::string TypeAttribute(std::string_view type, bool invalid) {
+  std::string a(" type=\"");
+  a.append(type).push_back('"');
+  if (invalid) a.append(" invalid=\"yes\"");
+  return a;
+}
+
+// An identifier of `type` holding the escaped first subfield `code`, when
+// the field has one.
+void FirstSubfieldIdentifier(ModsDocumentState& s, std::string& out, std::string_view code, std::string_view type,
+                             bool invalid) {
+  Utf8MarcRecordClass& r = s.C.Record;
+  if (!r.SfdFindFirst(code, "")) return;
+  AppendIdentifier(s, out, TypeAttribute(type, invalid), r.XmlConditionText(r.SfdText()));
+}
+
+// The escaped texts of the subfields `codes` from the first $a, or from the
+// first $b in a field without $a; false when the field has neither.
+bool NumberFromAOrB(Utf8MarcRecordClass& r, std::string_view codes, std::string& text) {
+  if (!r.SfdFindFirst("a", "") && !r.SfdFindFirst("b", "")) return false;
+  text = mods::Gather(r, "", codes);
+  return true;
+}
+
+std::string_view MusicNumberType(char ind1) {
+  switch (ind1) {
+    case '0': return "issue number";
+    case '1': return "matrix number";
+    case '2': return "music publisher";
+    case '3': return "music plate";
+    case '4': return "videorecording identifier";
+    default: return "";
+  }
+}
+
+void StandardNumbers(ModsDocumentState& s, std::string& out, std::string_view tag) {
+  Utf8MarcRecordClass& r = s.C.Record;
+  std::string text;
+  if (tag == "020" || tag == "022" || tag == "010") {
+    const std::string_view type = tag == "020" ? "isbn" : tag == "022" ? "issn" : "lccn";
+    FirstSubfieldIdentifier(s, out, "a", type, false);
+    FirstSubfieldIdentifier(s, out, "z", type, true);
+  } else if (tag == "024") {
+    const std::string ind1 = r.FldInd1();
+    const char i = ind1.empty() ? ' ' : ind1[0];
+    if (i == '0' || i == '2') {
+      FirstSubfieldIdentifier(s, out, "a", i == '0' ? "isrc" : "ismn", false);
+    } else if (i == '1' || i == '4') {
+      // Indicator 1 is the Universal Product Code, "upc" in MODS.
+      const std::string_view type = i == '1' ? "upc" : "sici";
+      if (NumberFromAOrB(r, i == '1' ? "a" : "ab", text)) AppendIdentifier(s, out, TypeAttribute(type, false), text);
+      FirstSubfieldIdentifier(s, out, "z", type, true);
+    }
+  } else if (tag == "028") {
+    const std::string ind1 = r.FldInd1();
+    const std::string_view type = MusicNumberType(ind1.empty() ? ' ' : ind1[0]);
+    if (!type.empty() && NumberFromAOrB(r, "ab", text)) AppendIdentifier(s, out, TypeAttribute(type, false), text);
+  } else if (tag == "037") {
+    if (NumberFromAOrB(r, "ab", text)) AppendIdentifier(s, out, TypeAttribute("stock number", false), text);
+  }
+}
+
+}  // namespace
+
+void ModsIdentifierLocationStep(ModsDocumentState& s) {
+  Utf8MarcRecordClass& r = s.C.Record;
+  std::string fromLinks, numbers, location852, urls;
+  std::string text, label;
+  bool seen852 = false;
+  bool seen856 = false;
+  r.FldMoveTop();
+  while (r.FldMoveNext(true)) {
+    const std::string tag = r.FldTag();
+    if (tag == "856") {
+      // Identifiers: a DOI or handle in the first $u, else the local object
+      // number of the first $9 with its handle. Every text is escaped.
+      std::string_view type, number;
+      if (mods::FirstSubfieldText(r, "u", text)) {
+        if (mods::PersistentIdentifier(text, type, number)) {
+          AppendIdentifier(s, fromLinks, TypeAttribute(type, false), r.XmlConditionText(number));
+        }
+      } else if (mods::FirstSubfieldText(r, "9", text)) {
+        const std::string object = r.XmlConditionText(text);
+        AppendIdentifier(s, fromLinks, " displayLabel=\"Object ID\" type=\"local\"", object);
+        std::string handle;
+        AppendXmlEscapedText(handle, r.ModsHandleBase(), s.C.Replaced);
+        handle.append(object);
+        AppendIdentifier(s, fromLinks, " displayLabel=\"Handle\" type=\"hdl\"", handle);
+      }
+      // Location: the url with the $y and $3 texts as its label; the first
+      // 856 of the digital-collection form is the primary display.
+      std::string attributes;
+      label = mods::GatherFromFirst(r, "", "y3");
+      if (!label.empty()) attributes.append(" displayLabel=\"").append(label).push_back('"');
+      if (s.C.DigitalCollection && !seen856) attributes.append(" usage=\"primary display\"");
+      seen856 = true;
+      if (mods::FirstSubfieldText(r, "u", text)) {
+        urls.append(s.C.CrlfTabTab).append("<location><url").append(attributes).append(">");
+        urls.append(r.XmlConditionText(text)).append("</url></location>");
+      }
+    } else if (tag == "852") {
+      if (seen852) continue;
+      seen852 = true;
+      // The first $3 labels the physicalLocation; with it, a tab in a taken
+      // subfield gives no second displayLabel.
+      std::string path = "location><physicalLocation";
+      const bool labelled = mods::FirstSubfieldText(r, "3", text);
+      if (labelled) path.append(" displayLabel=").append(r.AddQuotes(r.XmlAttributeText(text)));
+      r.SfdMoveTop();
+      const std::string element = r.XmlElementFromSubfields(path, 0, "abje", "", " ", false, labelled);
+      if (!element.empty()) location852.append(s.C.CrlfTabTab).append(element);
+    } else if (tag.size() == 3 && tag[0] == '0') {
+      StandardNumbers(s, numbers, tag);
+    }
+  }
+  s.C.Out.append(fromLinks).append(numbers).append(location852).append(urls);
+}
+
+}  // namespace vellory
