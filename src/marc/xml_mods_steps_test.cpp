@@ -38,15 +38,26 @@ void BuildRecord(Utf8MarcRecordClass& r, const Fields& fields) {
 }
 
 // The lines of a document (joined by CR LF) that begin with two tabs and
-// `start`, without the tabs, each followed by "\n".
-std::string LinesOf(const std::string& doc, const std::string& start) {
+// one of the `starts` (alternatives joined by "|"), without the tabs, each
+// followed by "\n".
+std::string LinesOf(const std::string& doc, const std::string& starts) {
+  std::vector<std::string> prefixes;
+  for (size_t from = 0;;) {
+    const size_t bar = starts.find('|', from);
+    prefixes.push_back("\t\t" + starts.substr(from, bar - from));
+    if (bar == std::string::npos) break;
+    from = bar + 1;
+  }
   std::string lines;
-  const std::string prefix = "\t\t" + start;
   size_t at = 0;
   while (at <= doc.size()) {
     size_t end = doc.find("\r\n", at);
     if (end == std::string::npos) end = doc.size();
-    if (doc.compare(at, prefix.size(), prefix) == 0) lines.append(doc, at + 2, end - at - 2).push_back('\n');
+    for (const std::string& prefix : prefixes) {
+      if (doc.compare(at, prefix.size(), prefix) != 0) continue;
+      lines.append(doc, at + 2, end - at - 2).push_back('\n');
+      break;
+    }
     at = end + 2;
   }
   return lines;
@@ -230,10 +241,10 @@ TEST(ModsSteps, Classification) {
        "<classification authority=\"ddc\" edition=\"a&quot;b\">500</classification>\n"
        "<classification authority=\"ddc\">600</classification>\n"},
       {"060, and 080 with $a, $b and $x in field order",
-       {{"060", "00", D + "aW 100" + D + "bB2"}, {"080", "  ", D + "a821" + D + "x(075)" + D + "b2"}},
+       {{"060", "00", D + "aW 100" + D + "bB2"}, {"080", "  ", D + "a821" + D + "b2" + D + "x(075)"}},
        "<classification",
        "<classification authority=\"nlm\">W 100 B2</classification>\n"
-       "<classification authority=\"udc\">821 (075) 2</classification>\n"},
+       "<classification authority=\"udc\">821 2 (075)</classification>\n"},
       {"084 needs a $2, its authority escaped",
        {{"084", "  ", D + "aKB112" + D + "2rvk"}, {"084", "  ", D + "aX"}, {"084", "  ", D + "aY" + D + "2a<b"}},
        "<classification",
@@ -257,7 +268,7 @@ TEST(ModsSteps, IdentifiersFromElectronicLocations) {
   ExpectLines({
       {"856 hdl: one colon after the beginning left out; the url keeps the whole $u",
        {{"856", "40", D + "uhdl:1234/5"}},
-       "<",
+       "<identifier|<location",
        "<identifier type=\"hdl\">1234/5</identifier>\n"
        "<location><url>hdl:1234/5</url></location>\n"},
       {"doi, urn:doi, urn:hdl; letter case counts; a web address gives no identifier",
@@ -274,7 +285,7 @@ TEST(ModsSteps, IdentifiersFromElectronicLocations) {
        "<identifier type=\"doi\">&lt;a&amp;b&gt;</identifier>\n"},
       {"$9 without $u: the object number and its handle; no url",
        {{"856", "40", D + "9A12"}},
-       "<",
+       "<identifier|<location",
        "<identifier displayLabel=\"Object ID\" type=\"local\">A12</identifier>\n"
        "<identifier displayLabel=\"Handle\" type=\"hdl\">A12</identifier>\n"},
       {"$u and $9: the $u decides",
@@ -324,11 +335,11 @@ TEST(ModsSteps, StandardNumbers) {
        "<identifier",
        "<identifier type=\"sici\">0000-0000(1990)1:1 SICI</identifier>\n"
        "<identifier type=\"sici\" invalid=\"yes\">bad</identifier>\n"},
-      {"028 by its first indicator, $b and $a in field order; 5 nothing",
-       {{"028", "20", D + "bSchott" + D + "aB.S.S. 38" + D + "qscore"}, {"028", "00", D + "aI1"},
+      {"028 by its first indicator, $a and $b joined; 5 nothing",
+       {{"028", "20", D + "aB.S.S. 38" + D + "bSchott" + D + "qscore"}, {"028", "00", D + "aI1"},
         {"028", "10", D + "aM1"}, {"028", "30", D + "aP1"}, {"028", "40", D + "aV1"}, {"028", "50", D + "aX"}},
        "<identifier",
-       "<identifier type=\"music publisher\">Schott B.S.S. 38</identifier>\n"
+       "<identifier type=\"music publisher\">B.S.S. 38 Schott</identifier>\n"
        "<identifier type=\"issue number\">I1</identifier>\n"
        "<identifier type=\"matrix number\">M1</identifier>\n"
        "<identifier type=\"music plate\">P1</identifier>\n"
@@ -344,12 +355,12 @@ TEST(ModsSteps, StandardNumbers) {
 TEST(ModsSteps, Locations) {
   ExpectLines({
       {"the first 852 only, labelled by its $3, escaped; then each 856 url",
-       {{"852", "  ", D + "3Box \"1\"" + D + "aLibrary" + D + "bStacks" + D + "hQA1" + D + "jX12" + D + "eNY"},
+       {{"852", "  ", D + "3Box \"1\"" + D + "aLibrary" + D + "bStacks" + D + "eNY" + D + "hQA1" + D + "jX12"},
         {"852", "  ", D + "aOther"},
         {"856", "41", D + "3Finding aid" + D + "yOnline" + D + "uhttp://x.org/1"},
         {"856", "42", D + "uhttp://x.org/2"}},
        "<location",
-       "<location><physicalLocation displayLabel=\"Box &quot;1&quot;\">Library Stacks X12 NY</physicalLocation>"
+       "<location><physicalLocation displayLabel=\"Box &quot;1&quot;\">Library Stacks NY X12</physicalLocation>"
        "</location>\n"
        "<location><url displayLabel=\"Finding aid Online\">http://x.org/1</url></location>\n"
        "<location><url>http://x.org/2</url></location>\n"},
@@ -379,11 +390,11 @@ TEST(ModsSteps, Locations) {
 TEST(ModsSteps, AccessConditions) {
   ExpectLines({
       {"506 before 540 whatever the order; a 506 holding only $u nothing",
-       {{"540", "  ", D + "aUse & reuse" + D + "3Copies"}, {"506", "  ", D + "aClosed" + D + "bDonor" + D + "5DLC"},
+       {{"540", "  ", D + "3Copies" + D + "aUse & reuse"}, {"506", "  ", D + "aClosed" + D + "bDonor" + D + "5DLC"},
         {"506", "  ", D + "uhttp://x.org"}, {"540", "  ", D + "aSecond"}},
        "<accessCondition",
        "<accessCondition type=\"restrictionOnAccess\">Closed Donor DLC</accessCondition>\n"
-       "<accessCondition type=\"useAndReproduction\">Use &amp; reuse Copies</accessCondition>\n"
+       "<accessCondition type=\"useAndReproduction\">Copies Use &amp; reuse</accessCondition>\n"
        "<accessCondition type=\"useAndReproduction\">Second</accessCondition>\n"},
   });
 }

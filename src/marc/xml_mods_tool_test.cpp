@@ -104,6 +104,30 @@ TEST(ModsTool, OneCollectionOfTheBibliographicRecords) {
   EXPECT_FALSE(fs::exists(dir / "none.xml"));
 }
 
+// --handle-base goes before the object number of an 856 $9, escaped; without
+// it the handle is the object number alone.
+TEST(ModsTool, HandleBaseOption) {
+  const fs::path dir = fs::path(VELLORY_BINARY_DIR) / "xml_mods_tool_test" / "handle";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  Utf8MarcRecordClass r;
+  NewRecord(r, "a", "m");
+  r.FldAdd("245", "00", D + "aTitle");
+  r.FldAdd("856", "40", D + "9OHS42");
+  testing::WriteAll(dir / "in.mrc", r.MarcRecordOut());
+  const std::string in = "'" + (dir / "in.mrc").string() + "'";
+  CommandOutput(Tool() + "--to mods --handle-base 'http://hdl.example.org/1234/a&b-' -o '" +
+                (dir / "with.xml").string() + "' " + in);
+  CommandOutput(Tool() + "--to mods -o '" + (dir / "without.xml").string() + "' " + in);
+  EXPECT_NE(testing::ReadAll(dir / "with.xml")
+                .find("<identifier displayLabel=\"Handle\" type=\"hdl\">http://hdl.example.org/1234/a&amp;b-OHS42"
+                      "</identifier>"),
+            std::string::npos);
+  EXPECT_NE(testing::ReadAll(dir / "without.xml").find("<identifier displayLabel=\"Handle\" type=\"hdl\">OHS42<"),
+            std::string::npos);
+  EXPECT_EQ(Xmllint(dir / "with.xml"), 0);
+}
+
 // 2,000 generated records (60% of them with non-ASCII text) through both
 // forms: each collection passes the schema.
 TEST(ModsTool, GeneratedCorpusPassesTheSchema) {

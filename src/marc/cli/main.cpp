@@ -64,6 +64,9 @@ void Usage(std::FILE* to) {
       "  --series-policies  list the series treatment of each authority record: record\n"
       "             number, member, value and field slot (-1: none), TAB-separated\n"
       "  --nuc CODES  the local institution codes (blank-separated) those members use\n"
+      "             and the MODS forms' local identifiers of linking entries\n"
+      "  --handle-base TEXT  the handle base the MODS forms put before the local\n"
+      "             object number of an 856 $9\n"
       "  --detect   list the character set each record's octets show, with its number\n"
       "  --strict   end with exit status 1 when a record held octets that its conversion\n"
       "             could not translate (they are listed, and written as [MARC+hex])\n"
@@ -158,6 +161,7 @@ int main(int argc, char** argv) {
   bool sortKeys = false;
   bool seriesPolicies = false;
   std::string nuc;
+  std::string handleBase;
   bool detect = false;
   bool strict = false;
   std::string setIn, setOut;
@@ -180,6 +184,8 @@ int main(int argc, char** argv) {
       seriesPolicies = true;
     } else if (a == "--nuc" && i + 1 < argc) {
       nuc = argv[++i];
+    } else if (a == "--handle-base" && i + 1 < argc) {
+      handleBase = argv[++i];
     } else if (a == "--detect") {
       detect = true;
     } else if (a == "--strict") {
@@ -232,6 +238,7 @@ int main(int argc, char** argv) {
 
   Utf8MarcRecordClass record;
   if (!nuc.empty()) record.Nuc(nuc);
+  record.ModsHandleBase(handleBase);
   try {
     if (!setIn.empty()) record.CharacterSetIn(setIn);
     if (!setOut.empty()) {
