@@ -187,7 +187,8 @@ Utf8MarcRecordClass::RecordConversion Utf8MarcRecordClass::ConversionOf(char fro
       {nullptr, nullptr, nullptr, &Utf8MarcRecordClass::ConvertRecordToUtf8, nullptr},  // from M
       {nullptr, nullptr, nullptr, &Utf8MarcRecordClass::ConvertRecordToUtf8, nullptr},  // from O
       {nullptr, nullptr, nullptr, &Utf8MarcRecordClass::ConvertRecordToUtf8, nullptr},  // from V
-      {nullptr, nullptr, nullptr, nullptr, nullptr},                                    // from U
+      {&Utf8MarcRecordClass::ConvertRecordToMarc8, &Utf8MarcRecordClass::ConvertRecordToMarc8,
+       &Utf8MarcRecordClass::ConvertRecordToMarc8, nullptr, nullptr},  // from U
       {nullptr, nullptr, nullptr, &Utf8MarcRecordClass::ConvertRecordMsoftAsciiToUtf8, nullptr},  // from L
   };
   const int f = SetIndex(from), t = SetIndex(to);

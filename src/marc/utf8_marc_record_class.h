@@ -1679,6 +1679,9 @@ class Utf8MarcRecordClass {
     std::string Tag;
     int64_t Position = 0;
     std::string Octets;
+    // Set by the conversion to MARC-8: Octets is a UTF-8 character that
+    // MARC-8 has no code for, written as a numeric character reference.
+    bool WrittenAsReference = false;
   };
   // The failures of the last whole-record conversion to UTF-8 (cleared when
   // a record is read), or of the last TranslateMarc2Utf8OneField called on
@@ -1711,7 +1714,87 @@ class Utf8MarcRecordClass {
   // Entries allocated: grows by 5 when a push finds the buffer full.
   int64_t CombiningMarkCapacity() const { return static_cast<int64_t>(combiningMarkBuffer_.size()); }
 
+  // ---------------------------------------------------------------------
+  // UTF-8 to MARC-8 (record_translate_marc8.cpp, record_convert_marc8.cpp)
+
+  // The text of one field (a data field's text from its first delimiter, or
+  // any other text) from UTF-8 to MARC-8 in the variant CharacterSetOut()
+  // names ("M", or the legacy sets "O" and "V"). Each subfield is walked
+  // once: combining marks go before their base letter, each in its own set;
+  // escape sequences designate G0 and G1 where a character needs a set the
+  // half does not hold, and every subfield ends in basic Latin (G0) and
+  // extended Latin (G1). The delimiter and the subfield code are a barrier:
+  // a mark with nothing before it in its subfield is written at the start
+  // of the subfield's text. A character with no MARC-8 form becomes "&#x",
+  // its code point in lower-case hex (at least four digits) and ";", sets
+  // bError and is listed in TranslationFailures(); the direction marks
+  // U+200E and U+200F are dropped. In an 880 the Latin runs between runs of
+  // one script are folded into them where that script's set has their
+  // characters, and the script part of $6 is written ("/(2/r"). Each
+  // non-Latin set the text uses is added once to sMarc8CharacterSetCodes
+  // (" 5 ", " : " ...), in the order met. bChanged is set when the octets
+  // change; neither flag is ever cleared here.
+  void TranslateUtf82MarcOneField(std::string& sMarc8CharacterSetCodes, std::string_view sTag, std::string& sText,
+                                  bool& bChanged, bool& bError);
+  // True when every character of the UTF-8 text is of MARC-8 category "1"
+  // or "3" (ASCII, the Latin letters and marks MARC-8 has, the phonetic
+  // letters counted with them); "" gives true. Leaves the last character
+  // examined current in CharClass().
+  bool Utf8TextContainsOnlyMarc8Characters(std::string_view sIn);
+  // Retired: does nothing.
+  void TranslateUtf8Text2Marc(std::string_view /*X*/, std::string_view /*Y*/) {}
+
  private:
+  // The whole record from UTF-8 to CharacterSetOut() ("M", "O" or "V"):
+  // every field but 000-009 translated (a field is written back when its
+  // octets change), every 066 replaced by one naming each non-Latin set the
+  // record uses, leader/09 a blank. True when a field changed.
+  bool ConvertRecordToMarc8();
+  // One run of MARC-8 octets of one set (its set number: '1' Latin, '3'
+  // subscripts, '4' superscripts, '5' Hebrew, '6' Cyrillic, ':' extended
+  // Cyrillic, '7' Arabic, ';' extended Arabic, '8' Greek, '9' East Asian),
+  // the octets being runOctets_[Begin, End).
+  struct Marc8Run {
+    char Set;
+    uint32_t Begin;
+    uint32_t End;
+  };
+  // The subfield text [begin, end) of text written as runs of MARC-8 into
+  // marc8Runs_; the sets met are added to the set list and the first
+  // non-Latin one kept in script.
+  bool WriteMarc8Runs(std::string_view text, size_t begin, size_t end, std::string_view tag,
+                      std::string& setList, char& script);
+  // Appends octets of one set to the runs.
+  void AppendMarc8Run(char set, std::string_view octets);
+  // The combining marks held and then the base character held, as runs.
+  void EmitMarc8Cluster(bool& haveBase);
+  // In an 880: Latin runs lying between two runs of one script (Hebrew,
+  // Cyrillic, Arabic), or after the last of them, are folded into that
+  // script where its set reads them alike (Arabic: around digits, which
+  // stay Latin, and for more than a lone ",", ";", "?" or "%").
+  void ResegmentMarc8ScriptEscapes();
+  // Octet classes of a text: A 32-47 (blank and punctuation), B 48-63
+  // (digits, ":", ";", "<", "=", ">", "?"), C any other; all three are first
+  // cleared.
+  static void ClassifyEscapeBytes(std::string_view sText, bool& bHasA, bool& bHasB, bool& bHasC);
+  // The runs written into out with the escape sequences they need; the
+  // closing escapes bring G0 back to basic Latin ("(B" in an 880 or after a
+  // designation by "(" or "$", else "s") and G1 to extended Latin.
+  void EmitMarc8Runs(bool is880, std::string& out) const;
+  // The designations of a blank-separated list of set numbers, each after
+  // the separator: "5" "(2", "6" "(N", ":" ")Q", "7" "(3", ";" ")4", "8"
+  // "(S", "9" "$1"; "1" to "4", "s", "g", "b", "p" and the empty token add
+  // nothing, another two-character token is taken as it is. Yields to the
+  // window at each token.
+  std::string ScriptListToEscapeCodes(std::string_view sList, std::string_view sSeparator);
+
+  std::vector<Marc8Run> marc8Runs_;
+  std::string runOctets_;
+  std::string heldBase_;   // the MARC-8 octets of the base character waiting for its marks
+  char heldBaseSet_ = '1';
+  std::string heldMarks_;  // the flushed marks: octet and set number in pairs
+  std::string marc8Out_;
+
   // The whole record from CurrentCharacterSet() ("M", "O" or "V") to UTF-8:
   // every field but 005-008 translated, every 066 deleted, leader/09 "a".
   // True when a field changed.

@@ -12,7 +12,8 @@
 // was read) and a summary of the defects found and of what reading changed;
 // -v lists each change with the tag of its field. Octets that a conversion
 // to UTF-8 could not translate are listed with their record, tag and
-// position, and counted. Exit status: 0 when every record was accepted, 1
+// position, and counted; so are the characters a conversion to MARC-8
+// wrote as character references (listed with -v). Exit status: 0 when every record was accepted, 1
 // when some were refused (or, with --strict, held untranslatable octets), 2
 // when the input or output could not be used.
 //
@@ -39,6 +40,7 @@
 #include "marc/xml_marcxml_writer.h"
 #include "marc/xml_output.h"
 #include "platform/atomic_file.h"
+#include "platform/encoding.h"
 
 namespace {
 
@@ -59,8 +61,10 @@ void Usage(std::FILE* to) {
       "  --in SET   read the records as SET: U (the default: leader/09 \"a\" is UTF-8,\n"
       "             any other is detected), M (MARC-8), O, V (the legacy single-byte\n"
       "             sets) or L (Windows code page)\n"
-      "  --out SET  hold and write the records in SET: U (the default), M, O or V; a\n"
-      "             record whose set has no conversion to SET is kept as read\n"
+      "  --out SET  hold and write the records in SET: U (the default), M (MARC-8), O or\n"
+      "             V; a character MARC-8 has no code for is written as a character\n"
+      "             reference (\"&#x263a;\") and counted (-v lists each); a record\n"
+      "             whose set has no conversion to SET is kept as read\n"
       "  --series-policies  list the series treatment of each authority record: record\n"
       "             number, member, value and field slot (-1: none), TAB-separated\n"
       "  --nuc CODES  the local institution codes (blank-separated) those members use\n"
@@ -69,7 +73,8 @@ void Usage(std::FILE* to) {
       "             object number of an 856 $9\n"
       "  --detect   list the character set each record's octets show, with its number\n"
       "  --strict   end with exit status 1 when a record held octets that its conversion\n"
-      "             could not translate (they are listed, and written as [MARC+hex])\n"
+      "             could not translate (they are listed, and written as [MARC+hex]), or\n"
+      "             characters that MARC-8 has no code for\n"
       "  --to FORM  write the records as FORM: iso2709 (the default), marcxml (one\n"
       "             collection), mads (one collection of the authority records),\n"
       "             mods or mods-digital (one collection of the bibliographic records),\n"
@@ -360,7 +365,7 @@ int main(int argc, char** argv) {
   std::map<std::string, int64_t> defects;
   std::map<std::string, int64_t> alterations;
   int64_t accepted = 0, refused = 0, written = 0, writtenChanged = 0, notWritten = 0;
-  int64_t untranslatable = 0, recordsUntranslatable = 0;
+  int64_t untranslatable = 0, recordsUntranslatable = 0, referencesWritten = 0, recordsReferenced = 0;
   bool writeFailed = false;
   auto lastProgress = std::chrono::steady_clock::now();
   bool progressShown = false;
@@ -390,8 +395,24 @@ int main(int argc, char** argv) {
         if (seriesPolicies && record.IsAuthority())
           PrintSeriesPolicies(record, static_cast<long long>(reader.RecordNumber()), report);
         const auto& failures = record.TranslationFailures();
-        if (!failures.empty()) ++recordsUntranslatable;
+        bool octetsFailed = false, referenced = false;
         for (const Utf8MarcRecordClass::TranslationFailure& f : failures) {
+          if (f.WrittenAsReference) {
+            // A character MARC-8 has no code for, written as "&#x...;".
+            char32_t cp = 0;
+            const size_t len = f.Octets.empty() ? 0 : vellory::Utf8SequenceAt(f.Octets, 0, cp);
+            if (len == 0) cp = 0xFFFD;
+            ++referencesWritten;
+            referenced = true;
+            if (verbose)
+              std::fprintf(report,
+                           "record %lld at offset %lld: U+%04X in %s at position %lld has no MARC-8 form: written as "
+                           "a character reference\n",
+                           static_cast<long long>(reader.RecordNumber()), static_cast<long long>(reader.RecordOffset()),
+                           static_cast<unsigned>(cp), f.Tag.c_str(), static_cast<long long>(f.Position));
+            continue;
+          }
+          octetsFailed = true;
           ++untranslatable;
           std::string hex;
           for (const char c : f.Octets) {
@@ -403,6 +424,8 @@ int main(int argc, char** argv) {
                        static_cast<long long>(reader.RecordNumber()), static_cast<long long>(reader.RecordOffset()),
                        f.Tag.c_str(), static_cast<long long>(f.Position), hex.c_str());
         }
+        if (octetsFailed) ++recordsUntranslatable;
+        if (referenced) ++recordsReferenced;
         if (record.ReadKeptUnconverted()) {
           const std::string what = "kept as read: its character set cannot be converted to the one asked for";
           ++alterations[what];
@@ -573,6 +596,9 @@ int main(int argc, char** argv) {
   if (untranslatable > 0)
     std::fprintf(report, "  %lld untranslatable MARC-8 octet sequences in %lld records\n",
                  static_cast<long long>(untranslatable), static_cast<long long>(recordsUntranslatable));
+  if (referencesWritten > 0)
+    std::fprintf(report, "  %lld characters with no MARC-8 form written as character references in %lld records\n",
+                 static_cast<long long>(referencesWritten), static_cast<long long>(recordsReferenced));
   if (readFailed || writeFailed) return 2;
-  return refused > 0 || notWritten > 0 || formRefused > 0 || (strict && untranslatable > 0) ? 1 : 0;
+  return refused > 0 || notWritten > 0 || formRefused > 0 || (strict && (untranslatable > 0 || referencesWritten > 0)) ? 1 : 0;
 }
