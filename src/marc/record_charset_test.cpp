@@ -184,9 +184,14 @@ TEST(CharacterSetProperties, AnUnchangedSetConvertsNothing) {
   EXPECT_FALSE(r.MarcRecordTranslated());
   EXPECT_EQ(r.MarcRecordOut(), before);
   // A pair whose conversion changes no field leaves MarcRecordTranslated
-  // false.
+  // false; one that changes a field sets it.
+  r.MarcRecordIn(RecordWith("plain", 'a'));
   r.CharacterSetOut("M");
   EXPECT_FALSE(r.MarcRecordTranslated());
+  r.CharacterSetOut("U");
+  r.MarcRecordIn(RecordWith("Kj\xC3\xB8" "benhavn", 'a'));
+  r.CharacterSetOut("M");
+  EXPECT_TRUE(r.MarcRecordTranslated());
 }
 
 TEST(BidirectionalControls, FollowTheMode) {
