@@ -235,7 +235,7 @@ bool FetchResourceSummary(RunContext& run, AsLabelSource& as, std::string& ead_i
     // The resource's title as the labels show it (the stored text would
     // put its markup and non-ASCII octets into the RTF).
     row.Title = cleaned;
-    run.Source.SortedRows.push_back(std::move(row));
+    run.Source.SortedRows.push_back(row);
   }
   return true;
 }
@@ -425,7 +425,7 @@ void FetchObjectTree(RunContext& run, AsLabelSource& as, TreeWalk& w, const std:
       row.OwnTitle = own_title;
       row.Restricted = object_restricted;
       row.ComponentId = a.ObjectComponentID();
-      run.Source.SortedRows.push_back(std::move(row));
+      run.Source.SortedRows.push_back(row);
     }
     FetchObjectTree(run, as, w, child, object_id, restricted || object_restricted);
   }
@@ -785,8 +785,8 @@ void FetchAsLabelData(RunContext& run, AsLabelSource& as, bool& walk) {
   // memory.
   as.Assistant.PrefetchResource(run.Source.AsResourceId);
   as.Assistant.DescribeResource(run.Source.AsResourceId, true);
-  // Room for a row per instance at once: a growing array of rows would
-  // hold its old copy beside the new one as it moves.
+  // Room for a row per instance at once: a growing array of row entries
+  // would hold its old copy beside the new one as it moves.
   run.Source.SortedRows.reserve(run.Source.SortedRows.size() +
                                 static_cast<size_t>(as.Assistant.PrefetchedInstanceCount()));
   TreeWalk w;

@@ -55,7 +55,7 @@ Timing Produce(LabelRun& t, const std::vector<SourceRow>& rows, bool trace) {
   t.Reset();
   RunContext& r = *t.Run;
   t.Ui.RecordProgress = false;
-  r.Source.SortedRows = rows;
+  r.Source.SortedRows.assign(rows);
   r.Source.RowSource = RowSourceSortedRows;
   r.Output.OutputBaseName = "Bench.";
   r.Theme.FolderLabels.PagesPerFile = 10;

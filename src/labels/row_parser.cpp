@@ -761,29 +761,22 @@ void SortedRowStep(RunContext& run, SourceRow& row, RowWorkValues& work) {
       if (run.Ui != nullptr) run.Ui->ProgressLabel(2, t.substr(0, p));
     }
   }
-  const SourceRow& s = run.Source.SortedRows[static_cast<size_t>(st.SortedRowIndex - 1)];
-  row.TopContainerType = s.TopContainerType;
-  row.TopContainerIndicator = s.TopContainerIndicator;
-  row.ChildType = s.ChildType;
-  row.ChildIndicator = s.ChildIndicator;
-  row.GrandchildType = s.GrandchildType;
-  row.GrandchildIndicator = s.GrandchildIndicator;
-  row.Restricted = s.Restricted;
-  row.ComponentId = s.ComponentId;
-  row.Title = MarkupToRtf(s.Title);
-  row.OwnTitle.clear();
-  if (!s.OwnTitle.empty()) {
-    row.OwnTitle = MarkupToRtf(s.OwnTitle);
+  // The kept fields straight into the row (its sort key is the container
+  // step's to make); the title and its own part become RTF.
+  run.Source.SortedRows.Load(static_cast<size_t>(st.SortedRowIndex - 1), row, false);
+  row.Title = MarkupToRtf(row.Title);
+  if (!row.OwnTitle.empty()) {
+    row.OwnTitle = MarkupToRtf(row.OwnTitle);
     if (!row.Title.ends_with(row.OwnTitle)) row.OwnTitle.clear();
   }
-  run.Rows.CurrentTopContainerType = s.TopContainerType;
-  run.Rows.CurrentChildType = s.ChildType;
-  run.Rows.CurrentGrandchildType = s.GrandchildType;
-  work.TopIndicator = s.TopContainerIndicator;
-  work.ChildIndicator = s.ChildIndicator;
-  work.GrandchildIndicator = s.GrandchildIndicator;
+  run.Rows.CurrentTopContainerType = row.TopContainerType;
+  run.Rows.CurrentChildType = row.ChildType;
+  run.Rows.CurrentGrandchildType = row.GrandchildType;
+  work.TopIndicator = row.TopContainerIndicator;
+  work.ChildIndicator = row.ChildIndicator;
+  work.GrandchildIndicator = row.GrandchildIndicator;
   work.ChildColumnPresent = true;
-  work.GrandchildColumnPresent = !s.GrandchildType.empty();
+  work.GrandchildColumnPresent = !row.GrandchildType.empty();
   const ThemeGeneralSettings& g = run.Theme.General;
   if (run.Rows.CurrentTopContainerType.empty() && !work.TopIndicator.empty())
     run.Rows.CurrentTopContainerType = g.DefaultBoxCaption;

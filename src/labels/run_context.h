@@ -20,6 +20,7 @@
 
 #include "labels/label_prototype.h"
 #include "labels/run_values.h"
+#include "labels/sorted_row_store.h"
 #include "labels/source_row.h"
 #include "labels/text_source_file.h"
 #include "labels/theme_settings.h"
@@ -120,7 +121,7 @@ struct SourceState {
   bool SheetInFileNames = false;        // gSheetInFileNames
 
   // Sorted rows (row i, counted from 1, is sortedRows[i - 1]).
-  std::vector<SourceRow> SortedRows;  // gSortedRows; gSortedRowCount is its size
+  SortedRowStore SortedRows;  // gSortedRows; gSortedRowCount is its size
 
   // The ArchivesSpace resource of the run and the data file its walk left.
   std::string AsResourceId;  // gAsResourceId

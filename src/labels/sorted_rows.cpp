@@ -36,23 +36,6 @@ class PercentLabel {
   std::string shown_;
 };
 
-// A sorted row keeps what the production needs of a parsed export row.
-SourceRow KeptRow(const SourceRow& parsed) {
-  SourceRow kept;
-  kept.SortKey = parsed.SortKey;
-  kept.TopContainerType = parsed.TopContainerType;
-  kept.TopContainerIndicator = parsed.TopContainerIndicator;
-  kept.ChildType = parsed.ChildType;
-  kept.ChildIndicator = parsed.ChildIndicator;
-  kept.GrandchildType = parsed.GrandchildType;
-  kept.GrandchildIndicator = parsed.GrandchildIndicator;
-  kept.Title = parsed.Title;
-  kept.OwnTitle = parsed.OwnTitle;
-  kept.Restricted = parsed.Restricted;
-  kept.ComponentId = parsed.ComponentId;
-  return kept;
-}
-
 }  // namespace
 
 bool CleanControlCharacters(std::string& text) {
@@ -74,15 +57,20 @@ bool CleanControlCharacters(std::string& text) {
   return true;
 }
 
-int64_t CleanSortedRows(std::vector<SourceRow>& rows) {
+int64_t CleanSortedRows(SortedRowStore& rows) {
   int64_t changed = 0;
-  for (SourceRow& r : rows) {
+  SourceRow r;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    rows.Load(i, r);
     bool any = CleanControlCharacters(r.Title);
     if (CleanControlCharacters(r.OwnTitle) && !r.Title.ends_with(r.OwnTitle)) r.OwnTitle.clear();
     for (std::string* field : {&r.TopContainerType, &r.TopContainerIndicator, &r.ChildType, &r.ChildIndicator,
                                &r.GrandchildType, &r.GrandchildIndicator})
       any = CleanControlCharacters(*field) || any;
-    if (any) ++changed;
+    if (!any) continue;
+    // The texts only shrank: the row is rewritten in its own room.
+    rows.Replace(i, r);
+    ++changed;
   }
   return changed;
 }
@@ -104,33 +92,8 @@ std::string OutputBaseNameOf(std::string_view sourceFile) {
   return std::string(base);
 }
 
-void SortRowsByKey(std::vector<SourceRow>& rows) {
-  // The rows' positions are sorted, not the rows: a stable sort of the rows
-  // themselves would make a second array of them beside the first (tens of
-  // megabytes at 80,000 rows). Then each row moves once, cycle by cycle, to
-  // its place. std::string compares by char_traits<char>, which orders octets
-  // as unsigned values: character code by character code.
-  std::vector<size_t> order(rows.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&rows](size_t a, size_t b) { return rows[a].SortKey < rows[b].SortKey; });
-  // Place i takes the row at order[i]; a place whose row is in is marked by
-  // order[place] == place.
-  for (size_t i = 0; i < order.size(); ++i) {
-    if (order[i] == i) continue;
-    SourceRow first = std::move(rows[i]);
-    size_t at = i;
-    for (;;) {
-      const size_t from = order[at];
-      order[at] = at;
-      if (from == i) {
-        rows[at] = std::move(first);
-        break;
-      }
-      rows[at] = std::move(rows[from]);
-      at = from;
-    }
-  }
+void SortRowsByKey(SortedRowStore& rows) {
+  rows.SortByKey();
 }
 
 void AppendRowField(std::string& out, std::string_view text) {
@@ -168,7 +131,7 @@ void AppendDumpLine(std::string& out, const SourceRow& r) {
 
 // The dump written as it is made, a piece at a time, so that its whole
 // text is never in memory beside the rows. False with the reason in error.
-bool WriteSortedRowDump(const std::filesystem::path& path, const std::vector<SourceRow>& rows, std::string& error) {
+bool WriteSortedRowDump(const std::filesystem::path& path, const SortedRowStore& rows, std::string& error) {
   AtomicFileWriter w;
   if (!w.Open(path, kOutputFileMode, LinkPolicy::ReplaceName)) {
     error = w.Error();
@@ -178,7 +141,9 @@ bool WriteSortedRowDump(const std::filesystem::path& path, const std::vector<Sou
   std::string piece;
   piece.reserve(2 * kPiece);
   bool ok = true;
-  for (const SourceRow& r : rows) {
+  SourceRow r;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    rows.Load(i, r, false);
     AppendDumpLine(piece, r);
     if (piece.size() >= kPiece) {
       ok = w.Write(piece);
@@ -193,14 +158,13 @@ bool WriteSortedRowDump(const std::filesystem::path& path, const std::vector<Sou
 
 }  // namespace
 
-std::string SortedRowDumpText(const std::vector<SourceRow>& rows) {
+std::string SortedRowDumpText(const SortedRowStore& rows) {
   std::string out;
-  size_t size = 0;
-  for (const SourceRow& r : rows)
-    size += r.TopContainerType.size() + r.TopContainerIndicator.size() + r.ChildType.size() + r.ChildIndicator.size() +
-            r.GrandchildType.size() + r.GrandchildIndicator.size() + r.Title.size() + 8;
-  out.reserve(size);
-  for (const SourceRow& r : rows) AppendDumpLine(out, r);
+  SourceRow r;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    rows.Load(i, r, false);
+    AppendDumpLine(out, r);
+  }
   return out;
 }
 
@@ -295,7 +259,7 @@ void ReadAsExportSpreadsheet(RunContext& run) {
     if (run.Source.SpreadsheetEnded) break;
     percent.Show(run.Source.CurrentRow, run.Source.LastDataRow);
     if (row.BoxOnly || row.EndOfData) continue;
-    run.Source.SortedRows.push_back(KeptRow(row));
+    run.Source.SortedRows.push_back(row);
   }
   // A stable sort gives the order of the insertion sort, without its
   // quadratic cost on rows far out of order.
@@ -346,7 +310,7 @@ bool PrepareSortedRows(RunValues& values, CaptionState& captions, ReaderParts p)
   // The caption collection and the container types, from the first row.
   rows.BoxCaptionSet.assign(1, '*');
   rows.BoxCaptionList.assign(1, '\n');
-  const SourceRow& first = source.SortedRows.front();
+  const SourceRow first = source.SortedRows.front();
   rows.CurrentTopContainerType = first.TopContainerType.empty() ? g.DefaultBoxCaption : first.TopContainerType;
   rows.CurrentChildType = first.ChildType.empty() ? g.DefaultFolderCaption : first.ChildType;
   CollectBoxCaption(rows, rows.CurrentTopContainerType);

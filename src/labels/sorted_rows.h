@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "labels/sorted_row_store.h"
 #include "labels/source_row.h"
 
 namespace vellory {
@@ -45,12 +46,12 @@ void PlaceResourceCaptionLines(RunSettings& run, const CaptionState& captions);
 
 // Sorts rows by SortKey, comparing octet by octet; rows with equal keys keep
 // their order. The same order an insertion sort gives, in O(n log n).
-void SortRowsByKey(std::vector<SourceRow>& rows);
+void SortRowsByKey(SortedRowStore& rows);
 
 // The dump's text: per row TopContainerType, TopContainerIndicator,
 // ChildType, ChildIndicator, GrandchildType, GrandchildIndicator and Title,
 // separated by TAB, each line ending in CR LF.
-std::string SortedRowDumpText(const std::vector<SourceRow>& rows);
+std::string SortedRowDumpText(const SortedRowStore& rows);
 
 // Appends text as one field of a TAB-separated row: TAB, CR and LF become a
 // blank and the other control codes (but the subfield delimiter 0x1F) are
@@ -71,7 +72,7 @@ bool CleanControlCharacters(std::string& text);
 
 // The sorted rows' titles and container fields cleaned so; the number of
 // rows that held a control character.
-int64_t CleanSortedRows(std::vector<SourceRow>& rows);
+int64_t CleanSortedRows(SortedRowStore& rows);
 
 // The progress text of a percentage with one decimal, as the progress window
 // is fed it: "12.5", "0.3", "100.0".

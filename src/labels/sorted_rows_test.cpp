@@ -22,14 +22,14 @@ SourceRow Row(std::string key, std::string title) {
   return r;
 }
 
-std::vector<std::string> Titles(const std::vector<SourceRow>& rows) {
+std::vector<std::string> Titles(const SortedRowStore& rows) {
   std::vector<std::string> out;
-  for (const auto& r : rows) out.push_back(r.Title);
+  for (const SourceRow& r : rows) out.push_back(r.Title);
   return out;
 }
 
 TEST(SortedRows, SortByCharacterCodeKeepingEqualKeysInOrder) {
-  std::vector<SourceRow> rows = {
+  SortedRowStore rows = {
       Row("B2", "b2"), Row("a1", "a1"), Row("B10", "b10"), Row("B2", "b2 second"), Row("\xC3\xA9", "e acute"),
       Row("", "empty")};
   SortRowsByKey(rows);
@@ -39,7 +39,7 @@ TEST(SortedRows, SortByCharacterCodeKeepingEqualKeysInOrder) {
 TEST(SortedRows, SortGivesTheInsertionSortsOrderOnManyRows) {
   // Keys in reverse order with many repeats: the worst case of an insertion
   // sort; the result must be the stable order all the same.
-  std::vector<SourceRow> rows;
+  SortedRowStore rows;
   for (int i = 0; i < 50000; ++i) rows.push_back(Row("BOX:" + std::to_string(99999 - i / 7), std::to_string(i)));
   SortRowsByKey(rows);
   for (size_t i = 1; i < rows.size(); ++i) {

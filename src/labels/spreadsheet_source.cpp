@@ -502,10 +502,11 @@ SpreadsheetSource::Step SpreadsheetSource::NextWorksheet(RunContext& run) {
           // left out of the sorted rows.
           const int64_t dataRows = run.Source.FolderLabelCount;
           ReadAsExportSpreadsheet(run);
-          const auto& rows = run.Source.SortedRows;
-          if (!run.CancelRequested() && std::none_of(rows.begin(), rows.end(), [](const SourceRow& r) {
-                return !r.TopContainerIndicator.empty();
-              })) {
+          const SortedRowStore& rows = run.Source.SortedRows;
+          bool anyTopContainer = false;
+          for (size_t i = 0; i < rows.size() && !anyTopContainer; ++i)
+            anyTopContainer = !rows.Text(i, SortedRowStore::kTopContainerIndicator).empty();
+          if (!run.CancelRequested() && !anyTopContainer) {
             TellNoPrintableRows(run, g.SourceFile, run.Source.WorksheetDisplayName,
                                 dataRows > 0 ? "None of its rows has a top container." : "");
             return Refuse(run.Values, run);
