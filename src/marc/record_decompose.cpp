@@ -3,8 +3,6 @@
 // marks pairs of half marks, typographic signs plain text, and a stray
 // Windows-1252 letter inside UTF-8 text its record text.
 #include <algorithm>
-#include <array>
-#include <bit>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -21,6 +19,8 @@ namespace vellory {
 
 namespace {
 
+using marc_internal::DecompositionReplacementOf;
+
 size_t OctetsAnnounced(unsigned char c) {
   if (c < 0xC0) return 1;
   if (c < 0xE0) return 2;
@@ -28,65 +28,106 @@ size_t OctetsAnnounced(unsigned char c) {
   return 4;
 }
 
-// False for code points outside every stretch the substitution table and
-// the private-use table hold: combining marks, Greek, most of Cyrillic, the
-// CJK ideographs and the like are passed over without a search.
-bool InSubstitutionStretches(uint32_t cp) {
-  return (cp >= 0x0096 && cp < 0x0250) || cp == 0x0419 || cp == 0x0439 || (cp >= 0x1E00 && cp < 0x1F00) ||
-         (cp >= 0x2010 && cp <= 0x2026) || cp == 0x2122 || (cp >= 0xE8B1 && cp <= 0xEA04);
-}
-
-const uint64_t* TwoOctetCharactersActedOn() {
-  // One bit for each two-octet character, U+0080 to U+07FF: word (lead &
-  // 0x1F), bit (second octet & 0x3F). Set for the double-width marks and
-  // the characters with a replacement.
-  static const std::array<uint64_t, 32> kTable = [] {
-    std::array<uint64_t, 32> table{};
-    std::string unused;
-    for (uint32_t cp = 0x80; cp < 0x800; ++cp) {
-      const bool acted = cp == 0x360 || cp == 0x361 ||
-                         (InSubstitutionStretches(cp) && Utf8CharClass::SubstitutionOfCodePoint(cp, unused));
-      if (acted) table[cp >> 6] |= uint64_t{1} << (cp & 0x3F);
-    }
-    return table;
-  }();
-  return kTable.data();
-}
-
-// What MayDecompose finds of the character whose lead (an octet from 0xC0
-// up) is t[i], in a text of n octets; twoOctets is the table above.
-inline bool LeadMayDecompose(const uint64_t* twoOctets, const char* t, size_t n, size_t i) {
-  const auto b0 = static_cast<unsigned char>(t[i]);
-  if (i + 1 == n || static_cast<unsigned char>(t[i + 1]) < 0x80) return true;
-  const auto b1 = static_cast<unsigned char>(t[i + 1]);
+// What MayDecompose finds of the sequence that begins with the octet t[i]
+// (0x80 or above) of a text of n octets: true when the decomposition acts
+// on it (not well-formed UTF-8, a double-width mark, a character with a
+// replacement); otherwise false, with i moved past the character.
+inline bool SequenceMayDecompose(const unsigned char* t, size_t n, size_t& i) {
+  const unsigned char b0 = t[i];
+  if (b0 < 0xC2 || b0 > 0xF4) return true;  // a stray continuation, an overlong lead, a lead no UTF-8 uses
   if (b0 < 0xE0) {
-    // Two octets: a lead below 0xC2 or a second octet that is no
-    // continuation cannot be read; otherwise the table tells.
-    if (b0 < 0xC2 || b1 >= 0xC0) return true;
-    return (twoOctets[b0 & 0x1F] >> (b1 & 0x3F)) & 1;
-  }
-  const size_t len = OctetsAnnounced(b0);
-  if (b0 > 0xF4 || i + len > n) return true;
-  // Among the three-octet leads all from U+3000 but the private-use stretch
-  // (CJK and the like) have no replacement: only their continuation octets
-  // are checked.
-  if (len == 3 && b0 >= 0xE3 && b0 != 0xEE) {
-    for (size_t k = 1; k < len; ++k)
-      if ((static_cast<unsigned char>(t[i + k]) & 0xC0) != 0x80) return true;
+    if (i + 1 >= n || (t[i + 1] & 0xC0) != 0x80) return true;
+    const uint32_t cp = (static_cast<uint32_t>(b0 & 0x1F) << 6) | (t[i + 1] & 0x3Fu);
+    if (cp == 0x360 || cp == 0x361 || DecompositionReplacementOf(cp) != nullptr) return true;
+    i += 2;
     return false;
   }
-  uint32_t cp = b0 & (len == 3 ? 0x0Fu : 0x07u);
-  for (size_t k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(t[i + k]);
-    if ((b & 0xC0) != 0x80) return true;
-    cp = (cp << 6) | (b & 0x3Fu);
+  const size_t len = b0 < 0xF0 ? 3 : 4;
+  if (i + len > n) return true;
+  for (size_t k = 1; k < len; ++k)
+    if ((t[i + k] & 0xC0) != 0x80) return true;
+  const unsigned char b1 = t[i + 1];
+  // The second octets that make overlong forms, surrogates and values
+  // beyond U+10FFFF.
+  if ((b0 == 0xE0 && b1 < 0xA0) || (b0 == 0xED && b1 >= 0xA0) || (b0 == 0xF0 && b1 < 0x90) ||
+      (b0 == 0xF4 && b1 >= 0x90))
+    return true;
+  // Among the three-octet characters only those of leads E1 and E2 (Latin
+  // Extended Additional, punctuation, the trade mark sign) and of the
+  // private-use stretch (lead EE) have replacements; four-octet ones none.
+  if (b0 == 0xE1 || b0 == 0xE2 || b0 == 0xEE) {
+    const uint32_t cp =
+        (static_cast<uint32_t>(b0 & 0x0F) << 12) | (static_cast<uint32_t>(b1 & 0x3F) << 6) | (t[i + 2] & 0x3Fu);
+    if (DecompositionReplacementOf(cp) != nullptr) return true;
   }
-  if (len == 4) return false;  // beyond the Basic Multilingual Plane: nothing to replace
-  if (cp == 0x360 || cp == 0x361) return true;
-  if (!InSubstitutionStretches(cp)) return false;
-  std::string unused;
-  return Utf8CharClass::SubstitutionOfCodePoint(cp, unused) || Utf8CharClass::IsListedPrivateUse(cp);
+  i += len;
+  return false;
 }
+
+// A text built from its end toward its beginning in one buffer, with runs
+// of blanks collapsed as it grows. The octets put in last (the text's
+// front) may still be split by a half mark put in after the first
+// character, so the first kWindow octets are kept as they are; an octet
+// that moves beyond them has its neighbour before it for good, and a blank
+// there after a blank is dropped. Finish collapses what the window holds.
+class BackwardText {
+ public:
+  explicit BackwardText(size_t expected) : buf_(expected + expected / 4 + 64, '\0'), pos_(buf_.size()) {}
+
+  size_t Size() const { return buf_.size() - pos_; }
+  bool Collapsed() const { return collapsed_; }
+
+  void Prepend(char o) {
+    if (pos_ == 0) Grow();
+    buf_[--pos_] = o;
+    if (Size() > kWindow && buf_[pos_ + kWindow] == ' ' && buf_[pos_ + kWindow - 1] == ' ') {
+      // Drop the blank at offset kWindow: the window moves up over it.
+      std::memmove(&buf_[pos_ + 1], &buf_[pos_], kWindow);
+      ++pos_;
+      collapsed_ = true;
+    }
+  }
+  void Prepend(std::string_view s) {
+    for (size_t k = s.size(); k-- > 0;) Prepend(s[k]);
+  }
+
+  // Puts half after the first character of the text as its first octet
+  // announces it (after the whole text when that is shorter; the text alone
+  // when there is none).
+  void InsertAfterFirstCharacter(std::string_view half) {
+    const size_t c = Size() == 0 ? 0 : std::min(OctetsAnnounced(static_cast<unsigned char>(buf_[pos_])), Size());
+    char first[4];
+    std::memcpy(first, &buf_[pos_], c);
+    pos_ += c;
+    Prepend(half);
+    Prepend(std::string_view(first, c));
+  }
+
+  std::string Finish() {
+    // Octets that are not blanks in front push the window's octets beyond
+    // it, each judged against its neighbour on the way.
+    for (size_t k = 0; k < kWindow; ++k) Prepend('x');
+    pos_ += kWindow;
+    buf_.erase(0, pos_);
+    return std::move(buf_);
+  }
+
+ private:
+  // A half mark goes in at most four octets after the front.
+  static constexpr size_t kWindow = 5;
+
+  void Grow() {
+    const size_t n = Size();
+    std::string bigger(buf_.size() * 2 + 64, '\0');
+    std::memcpy(&bigger[bigger.size() - n], &buf_[pos_], n);
+    pos_ = bigger.size() - n;
+    buf_.swap(bigger);
+  }
+
+  std::string buf_;
+  size_t pos_;  // the text is buf_[pos_, end)
+  bool collapsed_ = false;
+};
 
 // Where the per-user preference that switches the decomposition off is kept.
 constexpr std::string_view kPreferenceKey = "Software\\VB and VBA Program Settings\\Quorvane\\Preferences";
@@ -94,156 +135,79 @@ constexpr std::string_view kPreferenceValue = "BypassAutoDecompose";
 
 }  // namespace
 
-std::string Utf8MarcRecordClass::MsoftLetterToRecordText(unsigned char octet) const {
-  // The Windows-1252 letters 0xC0-0xFF: a letter with a mark is its base
-  // letter and the combining mark in UTF-8, the MARC-8 mark and the base
-  // letter in the single-byte sets.
-  enum Mark { kNone, kGrave, kAcute, kCircumflex, kTilde, kUmlaut, kRing, kCedilla };
-  struct Letter {
-    char Base;
-    Mark Diacritic;
-  };
-  static constexpr Letter kCapitals[32] = {
-      {'A', kGrave}, {'A', kAcute},   {'A', kCircumflex}, {'A', kTilde},      {'A', kUmlaut},     {'A', kRing},
-      {0, kNone},    {'C', kCedilla}, {'E', kGrave},      {'E', kAcute},      {'E', kCircumflex}, {'E', kUmlaut},
-      {'I', kGrave}, {'I', kAcute},   {'I', kCircumflex}, {'I', kUmlaut},     {0, kNone},         {'N', kTilde},
-      {'O', kGrave}, {'O', kAcute},   {'O', kCircumflex}, {'O', kTilde},      {'O', kUmlaut},     {0, kNone},
-      {0, kNone},    {'U', kGrave},   {'U', kAcute},      {'U', kCircumflex}, {'U', kUmlaut},     {'Y', kAcute},
-      {0, kNone},    {0, kNone}};
-  static constexpr std::string_view kUtf8Marks[] = {"",         "\xCC\x80", "\xCC\x81", "\xCC\x82",
-                                                    "\xCC\x83", "\xCC\x88", "\xCC\x8A", "\xCC\xA7"};
-  static constexpr std::string_view kMarc8Marks[] = {"", "\xE1", "\xE2", "\xE3", "\xE4", "\xE8", "\xEA", "\xF0"};
-  if (octet < 0xC0) return std::string(1, static_cast<char>(octet));
-  const bool small = octet >= 0xE0;
-  const unsigned index = octet - (small ? 0xE0u : 0xC0u);
-  const auto special = [&](std::string_view utf8, char marc8) {
-    return utf8Mode_ ? std::string(utf8) : std::string(1, marc8);
-  };
-  switch (octet) {
-    case 0xC6: return special("\xC3\x86", '\xA5');
-    case 0xD0: return special("\xC4\x90", '\xA3');
-    case 0xD7: return "x";
-    case 0xD8: return special("\xC3\x98", '\xA2');
-    case 0xDE: return special("\xC3\x9E", '\xA4');
-    case 0xDF: return "ss";
-    case 0xE6: return special("\xC3\xA6", '\xB5');
-    case 0xF0: return special("\xC3\xB0", '\xBA');
-    case 0xF7: return "";
-    case 0xF8: return special("\xC3\xB8", '\xB2');
-    case 0xFE: return special("\xC3\xBE", '\xB4');
-    case 0xFF: return utf8Mode_ ? std::string("y\xCC\x88") : std::string("\xE8y");
-    default: break;
-  }
-  Letter letter = kCapitals[index];
-  if (letter.Base == 0) return std::string(1, static_cast<char>(octet));
-  if (small) letter.Base = static_cast<char>(letter.Base - 'A' + 'a');
-  if (utf8Mode_) return std::string(1, letter.Base) + std::string(kUtf8Marks[letter.Diacritic]);
-  return std::string(kMarc8Marks[letter.Diacritic]) + std::string(1, letter.Base);
-}
-
 bool Utf8MarcRecordClass::MayDecompose(std::string_view text) {
-  // True when the text holds an octet from 0xC0 up that the decomposition
-  // would act on: a stray Windows-1252 letter, a sequence it cannot read, a
-  // double-width mark or a character with a replacement. Texts of plain
-  // ASCII, decomposed letters, Greek, CJK and the like give false at once.
-  //
-  // Only an octet from 0xC0 up can start what the decomposition acts on
-  // (ASCII and continuation octets never do), so the scan visits those
-  // leads one after another, found sixty-four, sixteen or eight octets at a
-  // time.
+  // Plain ASCII is passed over sixteen or eight octets at a time; from each
+  // other octet on the characters are read one by one until ASCII again.
   const size_t n = text.size();
-  const char* const t = text.data();
-  const uint64_t* const twoOctets = TwoOctetCharactersActedOn();
+  const auto* const t = reinterpret_cast<const unsigned char*>(text.data());
   size_t i = 0;
+  while (i < n) {
 #if defined(__SSE2__)
-  // The octets from 0xC0 up among sixteen, as bits: flipping the top bit
-  // turns them into the signed values above 63.
-  const auto leadsOf = [t](size_t at) -> uint64_t {
-    const __m128i v = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + at)), _mm_set1_epi8(-128));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(v, _mm_set1_epi8(63))));
-  };
-  for (; i + 64 <= n; i += 64) {
-    uint64_t mask = leadsOf(i) | leadsOf(i + 16) << 16 | leadsOf(i + 32) << 32 | leadsOf(i + 48) << 48;
-    for (; mask != 0; mask &= mask - 1)
-      if (LeadMayDecompose(twoOctets, t, n, i + static_cast<size_t>(std::countr_zero(mask)))) return true;
-  }
-  for (; i + 16 <= n; i += 16) {
-    for (uint64_t mask = leadsOf(i); mask != 0; mask &= mask - 1)
-      if (LeadMayDecompose(twoOctets, t, n, i + static_cast<size_t>(std::countr_zero(mask)))) return true;
-  }
+    while (i + 16 <= n && _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i))) == 0) i += 16;
 #endif
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; i + 8 <= n; i += 8) {
+    while (i + 8 <= n) {
       uint64_t word;
       std::memcpy(&word, t + i, 8);
-      // An octet is from 0xC0 up when both of its top bits are set; the
-      // lowest bit set tells which of the eight comes first.
-      for (uint64_t leads = word & (word << 1) & 0x8080808080808080ull; leads != 0; leads &= leads - 1)
-        if (LeadMayDecompose(twoOctets, t, n, i + static_cast<size_t>(std::countr_zero(leads)) / 8)) return true;
+      if ((word & 0x8080808080808080ull) != 0) break;
+      i += 8;
     }
+    while (i < n && t[i] < 0x80) ++i;
+    while (i < n && t[i] >= 0x80)
+      if (SequenceMayDecompose(t, n, i)) return true;
   }
-  for (; i < n; ++i)
-    if (static_cast<unsigned char>(t[i]) >= 0xC0 && LeadMayDecompose(twoOctets, t, n, i)) return true;
   return false;
 }
 
 std::string Utf8MarcRecordClass::DecomposeUnicodeCharactersInString(std::string_view sField, bool& bChanged) {
   bChanged = false;
   decomposeChanges_ = 0;
-  std::string text(sField);
-  if (text.empty()) return text;
-  Utf8CharClass& cc = CharClass();
-  const std::string tildeLeft = utf8Mode_ ? "\xEF\xB8\xA2" : "\xFA";
-  const std::string tildeRight = utf8Mode_ ? "\xEF\xB8\xA3" : "\xFB";
-  const std::string ligatureLeft = utf8Mode_ ? "\xEF\xB8\xA0" : "\xEB";
-  const std::string ligatureRight = utf8Mode_ ? "\xEF\xB8\xA1" : "\xEC";
-  std::string replacement;
-  // From the last character to the first: what is put in at a position is
-  // never read again, and the positions before it do not move.
-  for (size_t p = text.size(); p >= 1;) {
+  if (!MayDecompose(sField)) return std::string(sField);
+  const std::string_view tildeLeft = utf8Mode_ ? "\xEF\xB8\xA2" : "\xFA";
+  const std::string_view tildeRight = utf8Mode_ ? "\xEF\xB8\xA3" : "\xFB";
+  const std::string_view ligatureLeft = utf8Mode_ ? "\xEF\xB8\xA0" : "\xEB";
+  const std::string_view ligatureRight = utf8Mode_ ? "\xEF\xB8\xA1" : "\xEC";
+  const auto* const t = reinterpret_cast<const unsigned char*>(sField.data());
+  BackwardText out(sField.size());
+  // From the last character to the first: what is put in is never read
+  // again, and the octets still to be read keep their places.
+  for (size_t p = sField.size(); p > 0;) {
+    const unsigned char last = t[p - 1];
+    if (last < 0x80) {
+      out.Prepend(static_cast<char>(last));
+      --p;
+      continue;
+    }
+    // The well-formed character that ends at p - 1: its lead is the first
+    // octet before the continuations, at most three of them.
     size_t s = p - 1;
-    while (s > 0 && (static_cast<unsigned char>(text[s]) & 0xC0) == 0x80) --s;
-    const auto lead = static_cast<unsigned char>(text[s]);
-    const size_t n = OctetsAnnounced(lead);
-    if (n >= 2) {
-      if (s + 1 == text.size() || static_cast<unsigned char>(text[s + 1]) < 0x80) {
-        // A Windows-1252 letter that cannot start a UTF-8 sequence.
-        text.replace(s, 1, MsoftLetterToRecordText(lead));
-        bChanged = true;
-        decomposeChanges_ |= kReadWindows1252Replaced;
-      } else {
-        cc.Utf8Char(std::string_view(text).substr(s));
-        const std::string hex = cc.UcsHex();
-        if (hex == "0360" || hex == "0361") {
-          const std::string& left = hex == "0360" ? tildeLeft : ligatureLeft;
-          const std::string& right = hex == "0360" ? tildeRight : ligatureRight;
-          // The right half goes after the whole character that follows the
-          // mark (at the end when the text ends sooner).
-          const size_t next = s + n;
-          size_t at = text.size();
-          if (next < text.size())
-            at = std::min(text.size(), next + OctetsAnnounced(static_cast<unsigned char>(text[next])));
-          text.insert(at, right);
-          text.replace(s, std::min(n, text.size() - s), left);
-          bChanged = true;
-          decomposeChanges_ |= kReadCharactersDecomposed;
-        } else {
-          const size_t take = std::min(n, text.size() - s);
-          if (cc.SubstituteUtf8Char(std::string_view(text).substr(s, take), replacement)) {
-            text.replace(s, take, replacement);
-            bChanged = true;
-            decomposeChanges_ |= kReadCharactersDecomposed;
-          }
-        }
-      }
+    while (s > 0 && p - 1 - s < 3 && (t[s] & 0xC0) == 0x80) --s;
+    char32_t cp = 0;
+    if (t[s] < 0xC0 || Utf8SequenceAt(sField, s, cp) != p - s) {
+      // Not part of a well-formed character: a Windows-1252 octet.
+      out.Prepend(MsoftOctetToRecordText(last));
+      bChanged = true;
+      decomposeChanges_ |= kReadWindows1252Replaced;
+      --p;
+      continue;
+    }
+    if (cp == 0x360 || cp == 0x361) {
+      // The right half goes after the character that follows the mark.
+      out.InsertAfterFirstCharacter(cp == 0x360 ? tildeRight : ligatureRight);
+      out.Prepend(cp == 0x360 ? tildeLeft : ligatureLeft);
+      bChanged = true;
+      decomposeChanges_ |= kReadCharactersDecomposed;
+    } else if (const std::string* r = DecompositionReplacementOf(cp)) {
+      out.Prepend(*r);
+      bChanged = true;
+      decomposeChanges_ |= kReadCharactersDecomposed;
+    } else {
+      out.Prepend(sField.substr(s, p - s));
     }
     p = s;
   }
-  if (bChanged) {
-    const size_t before = text.size();
-    text = RemoveRepeatedCharacters(text, " ");
-    if (text.size() != before) decomposeChanges_ |= kReadBlanksCollapsed;
-  }
+  if (!bChanged) return std::string(sField);
+  std::string text = out.Finish();
+  if (out.Collapsed()) decomposeChanges_ |= kReadBlanksCollapsed;
   return text;
 }
 

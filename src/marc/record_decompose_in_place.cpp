@@ -201,6 +201,8 @@ bool CollapseBlanks(std::string& text) {
 
 }  // namespace
 
+const std::string* marc_internal::DecompositionReplacementOf(uint32_t cp) { return Replacements().Of(cp); }
+
 bool Utf8MarcRecordClass::DecomposeFieldInPlace(int64_t slot, uint32_t& kinds) {
   kinds = 0;
   FieldEntry* f = store_.Field(slot);

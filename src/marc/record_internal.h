@@ -66,6 +66,11 @@ inline bool IsThreeDigitTag(std::string_view tag) {
 }
 
 constexpr char kDelimiter = iso2709::kSubfieldDelimiter;
+
+// The replacement SubstituteUtf8Char gives the well-formed character of
+// code point cp when record text is decomposed, or nullptr when it has none
+// (looked up in a table made once; record_decompose_in_place.cpp).
+const std::string* DecompositionReplacementOf(uint32_t cp);
 constexpr char kEscape = '\x1B';
 
 // The checks of the record text last read (an ISO 2709 record), on any text:

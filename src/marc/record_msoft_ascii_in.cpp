@@ -156,6 +156,11 @@ std::string Utf8MarcRecordClass::MsoftAscii2Marc(std::string_view sIn) const {
   return out;
 }
 
+std::string_view Utf8MarcRecordClass::MsoftOctetToRecordText(unsigned char octet) const {
+  if (octet < 0x80) return {};
+  return MsoftColumn(utf8Mode_, characterSetOut_)[octet - 0x80];
+}
+
 bool Utf8MarcRecordClass::ConvertRecordMsoftAsciiToUtf8() {
   const bool mode = utf8Mode_;
   utf8Mode_ = true;

@@ -1,8 +1,13 @@
 // Windows code-page text to record text, and the record pass of set "L".
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -126,6 +131,40 @@ TEST(MsoftAscii2Marc, RecordOfSetLBecomesUtf8) {
   ASSERT_TRUE(r.FldFindFirst("008", ""));
   EXPECT_EQ(Hex(r.FldText()), Hex(fixed));  // the fixed fields are never converted
   EXPECT_EQ(r.Leader()[9], 'a');
+}
+
+// vellory-marc --in L reads the records as Windows code-page text and
+// writes them in UTF-8: the same conversion as the record pass.
+TEST(MsoftAscii2Marc, ToolReadsSetL) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("vellory-set-l-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string fixed = "860506s1957    nyu           000 0 eng\xE9 ";
+  {
+    std::ofstream out(dir / "in.mrc", std::ios::binary);
+    out << testing::BuildRecord({{"001", "ocm1"},
+                                 {"008", fixed},
+                                 {"066", "  " + D + "c1"},
+                                 {"245", "10" + D + "aCaf\xE9 \x93quoted\x94 \x80" "5"}},
+                                "00000nam  2200000 a 4500");
+  }
+  const std::string tool = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc -q --in L -o '" +
+                           (dir / "out.mrc").string() + "' '" + (dir / "in.mrc").string() + "'";
+  const std::string output = CommandOutput(tool);
+  EXPECT_EQ(output.find("(failed)"), std::string::npos) << output;
+  std::ifstream in(dir / "out.mrc", std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fs::remove_all(dir);
+  ASSERT_FALSE(written.empty()) << output;
+  EXPECT_EQ(written[9], 'a');
+  Utf8MarcRecordClass r;
+  r.DisableUtf8Decomposition(true);
+  r.MarcRecordIn(written);
+  EXPECT_FALSE(r.FldFindFirst("066", ""));
+  ASSERT_TRUE(r.FldFindFirst("245", ""));
+  EXPECT_EQ(Hex(r.FldText()), Hex(D + "aCafe\xCC\x81 \"quoted\" euro5"));
+  ASSERT_TRUE(r.FldFindFirst("008", ""));
+  EXPECT_EQ(Hex(r.FldText()), Hex(fixed));
 }
 
 }  // namespace

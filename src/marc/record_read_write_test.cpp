@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "testing/iso2709_record.h"
 #include "testing/list_files.h"
 #include "text/ini.h"
+#include "text/utf8_char_class.h"
 
 namespace vellory {
 namespace {
@@ -744,7 +746,18 @@ TEST_F(RecordReadWriteTest, DecomposingTexts) {
       {"\xEE\xA8\x80\xEE\xA8\x83", "\xF0\xA1\x8B\x84\xF0\xA2\xB1\x8D", true},  // U+EA00, U+EA03: U+212C4, U+22C4D
       {"caf\xE9", "cafe" + acute, true},  // Windows-1252 letters inside UTF-8 text
       {"\xE9t", "e" + acute + "t", true},
-      {"a\x93", "a\x93", false},
+      // Octets that do not begin a well-formed character are Windows-1252:
+      // the text that comes back is well-formed UTF-8.
+      {"a\x93", "a\"", true},
+      {"\x93Quoted\x94", "\"Quoted\"", true},
+      {"\xBF" "Que?", "\xC2\xBFQue?", true},           // a continuation first in the text
+      {"\xC3\xC3\xA9", "A\xCC\x83" "e" + acute, true},   // a lead cut short before a whole letter
+      {"\xE2\x80 x", "a\xCC\x82" "euro x", true},         // a three-octet lead with one continuation
+      {"\xC0\xAF", "A\xCC\x80", true},                   // an overlong two-octet form (0xAF is removed)
+      {"\xE0\x80\x80", "a\xCC\x80" "euroeuro", true},        // overlong three-octet form
+      {"\xED\xA0\x80", "i\xCC\x81 euro", true},          // a surrogate
+      {"\xF0\x9F\x98", "\xC3\xB0Y\xCC\x88\xCC\x83", true},  // a four-octet form cut short
+      {"a\xA0\xA0" "b", "a b", true},                        // two no-break spaces: one blank
       {"\xE2\x80\x9CQuoted\xE2\x80\x9D \xE2\x80\x94 so\xC2\xADon", "\"Quoted\" -- soon", true},
   };
   Utf8MarcRecordClass r;
@@ -752,6 +765,85 @@ TEST_F(RecordReadWriteTest, DecomposingTexts) {
     bool changed = !c.Changed;
     EXPECT_EQ(r.DecomposeUnicodeCharactersInString(c.In, changed), c.Out) << c.In;
     EXPECT_EQ(changed, c.Changed) << c.In;
+  }
+}
+
+// The decomposition as its steps read: the characters found from the front
+// (an octet that begins no well-formed character stands alone), then
+// replaced from the last to the first by splicing the text, a right half
+// put in after the whole character that follows its mark, and the runs of
+// blanks collapsed at the end.
+std::string DecomposeBySplicing(Utf8MarcRecordClass& r, std::string_view in, bool& changed) {
+  struct Unit {
+    size_t At, Length;
+    bool WellFormed;
+    char32_t CodePoint;
+  };
+  std::vector<Unit> units;
+  for (size_t i = 0; i < in.size();) {
+    char32_t cp = 0;
+    const size_t n = Utf8SequenceAt(in, i, cp);
+    units.push_back({i, n == 0 ? 1 : n, n != 0, cp});
+    i += n == 0 ? 1 : n;
+  }
+  const auto announced = [](char c) -> size_t {
+    const auto o = static_cast<unsigned char>(c);
+    return o < 0xC0 ? 1 : o < 0xE0 ? 2 : o < 0xF0 ? 3 : 4;
+  };
+  const bool utf8 = r.Utf8Mode();
+  std::string text(in);
+  changed = false;
+  Utf8CharClass cc;
+  for (auto u = units.rbegin(); u != units.rend(); ++u) {
+    if (!u->WellFormed) {
+      text.replace(u->At, 1, r.MsoftAscii2Marc(text.substr(u->At, 1)));
+      changed = true;
+    } else if (u->CodePoint == 0x360 || u->CodePoint == 0x361) {
+      const bool tilde = u->CodePoint == 0x360;
+      const std::string left = utf8 ? (tilde ? "\xEF\xB8\xA2" : "\xEF\xB8\xA0") : (tilde ? "\xFA" : "\xEB");
+      const std::string right = utf8 ? (tilde ? "\xEF\xB8\xA3" : "\xEF\xB8\xA1") : (tilde ? "\xFB" : "\xEC");
+      const size_t next = u->At + u->Length;
+      const size_t at = next < text.size() ? std::min(text.size(), next + announced(text[next])) : text.size();
+      text.insert(at, right);
+      text.replace(u->At, u->Length, left);
+      changed = true;
+    } else if (u->Length > 1) {
+      std::string out;
+      if (cc.SubstituteUtf8Char(text.substr(u->At, u->Length), out)) {
+        text.replace(u->At, u->Length, out);
+        changed = true;
+      }
+    }
+  }
+  return changed ? r.RemoveRepeatedCharacters(text, " ") : text;
+}
+
+// Random texts of precomposed letters, double-width marks, blanks, stray and
+// cut-short octets, in UTF-8 and in the single-byte sets (where the halves
+// and the Windows-1252 letters are MARC-8 octets that a half may follow).
+TEST_F(RecordReadWriteTest, DecomposingAgreesWithSplicingEachCharacter) {
+  const std::vector<std::string> pieces = {
+      "a",        "b",        " ",        "  ",       "\xC3\xA9", "\xCD\xA1", "\xCD\xA0",  "\xC5\x9B", "\xD1\x81",
+      "\xC2\xBD", "\xC2\xA0", "\xE2\x80\x9C", "\xE2\x84\xA2", "\xE1\xBB\x9B", "\xEE\xA8\x80", "\xE6\x97\xA5",
+      "\xF0\x9F\x98\x80", "\xE9", "\xE2", "\x93", "\xA0", "\xB2", "\xBF", "\x80", "\xC3",
+      "\xE2\x80", "\xF0\x9F\x98", "\xED\xA0\x80", "\xE0\x80\x80", "\xC0\xAF", "\xFF", "\x1F" "a"};
+  std::mt19937 random(20261228);
+  for (const char* set : {"U", "M", "V"}) {
+    Utf8MarcRecordClass r;
+    r.CharacterSetOut(set);
+    for (int round = 0; round < 6000; ++round) {
+      std::string text;
+      const int length = 1 + static_cast<int>(random() % 12);
+      for (int i = 0; i < length; ++i) text += pieces[random() % pieces.size()];
+      bool expectedChanged = false, changed = false;
+      const std::string expected = DecomposeBySplicing(r, text, expectedChanged);
+      const std::string got = r.DecomposeUnicodeCharactersInString(text, changed);
+      ASSERT_EQ(got, expected) << set << " " << text;
+      ASSERT_EQ(changed, expectedChanged) << set << " " << text;
+      if (r.Utf8Mode()) {
+        ASSERT_TRUE(IsValidUtf8(got)) << text;
+      }
+    }
   }
 }
 
@@ -829,7 +921,8 @@ TEST_F(RecordReadWriteTest, ReadingFindsEveryCharacterTheDecompositionActsOn) {
   for (uint32_t cp : {0x800u, 0x3000u, 0x65E5u, 0xFE20u, 0xFFFDu, 0x1F600u, 0x10FFFFu}) characters.push_back(utf8(cp));
   for (std::string bad :
        {"\xC0\x80", "\xC1\xBF", "\xC3", "\xC3x", "\xC3\xC3\xA9", "\xE0\x80\x80", "\xE0\x8D\xA0", "\xE1\x80", "\xE6\x97",
-        "\xE6x\xA5", "\xEE\xA2", "\xF0\x9F\x98", "\xF5\x80\x80\x80", "\xFF", "\x93", "\xBF\xBF"})
+        "\xE6x\xA5", "\xEE\xA2", "\xF0\x9F\x98", "\xF5\x80\x80\x80", "\xFF", "\x93", "\xBF\xBF",
+        "\xED\xA0\x80", "\xED\xBF\xBF", "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xC2\xA9\xA9", "\xE6\x97\xA5\x80"})
     characters.push_back(bad);
 
   Utf8MarcRecordClass reader;

@@ -328,10 +328,13 @@ class Utf8MarcRecordClass {
   // The text decomposed, from its last character to its first: a letter
   // with diacritics becomes its base letter and combining marks, a
   // double-width mark the pair of half marks around the next character,
-  // a typographic sign plain text, a Windows-1252 letter that cannot start
-  // a UTF-8 sequence its record text; runs of blanks are then collapsed.
-  // bChanged tells whether anything was replaced (the text is returned
-  // unchanged otherwise).
+  // a typographic sign plain text; an octet that does not begin a
+  // well-formed UTF-8 character (a lead without its continuations, a stray
+  // continuation, an overlong or surrogate form) is read as Windows-1252
+  // through MsoftAscii2Marc, so in UTF-8 mode the result is always
+  // well-formed. When anything was replaced, runs of blanks are collapsed in
+  // the same pass. bChanged tells whether anything was replaced (the text
+  // is returned unchanged otherwise).
   std::string DecomposeUnicodeCharactersInString(std::string_view sField, bool& bChanged);
   const std::string& FindTag() const { return findTag_; }
   // Drops the record held (the arrays keep their storage) and clears the
@@ -1937,9 +1940,12 @@ class Utf8MarcRecordClass {
   // The 502 fields RecastThesisNotes lists (kept for the next record).
   std::vector<int64_t> recastSlots_;
 
-  // A Windows-1252 letter (0xC0-0xFF) as record text of the working set.
-  std::string MsoftLetterToRecordText(unsigned char octet) const;
-  // False when the text certainly holds nothing the decomposition changes.
+  // What MsoftAscii2Marc makes of the one octet (0x80-0xFF, read as
+  // Windows-1252): its record text in the working set, from the same table.
+  std::string_view MsoftOctetToRecordText(unsigned char octet) const;
+  // False exactly when the decomposition leaves the text as it is: it holds
+  // only well-formed UTF-8, no double-width mark and no character with a
+  // replacement.
   static bool MayDecompose(std::string_view text);
   // True when the text holds a mark that AdjustDoubleHalfDiacritics turns
   // in the direction UseDoubleWidthDiacritics asks.

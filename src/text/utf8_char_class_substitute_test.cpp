@@ -2,8 +2,13 @@
 // decomposed, and the committed table against its generator.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,6 +91,85 @@ TEST(SubstituteUtf8Char, CommittedTableMatchesTheGenerator) {
   text << in.rdbuf();
   ASSERT_EQ(status, 0) << text.str();
   EXPECT_NE(text.str().find("ok: 526 substitutions, 230 private-use entries"), std::string::npos) << text.str();
+}
+
+std::string Utf8Of(uint32_t cp) {
+  std::string c;
+  if (cp < 0x80) return std::string(1, static_cast<char>(cp));
+  if (cp < 0x800) {
+    c += static_cast<char>(0xC0 | (cp >> 6));
+  } else {
+    c += static_cast<char>(0xE0 | (cp >> 12));
+    c += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  }
+  c += static_cast<char>(0x80 | (cp & 0x3F));
+  return c;
+}
+
+// Every code point of the ranges the table decomposes against ICU's
+// canonical decomposition (uconv -x any-nfd): the table differs from it only
+// where it means to, and each such code point is listed here.
+TEST(SubstituteUtf8Char, EveryCodePointOfTheRangesAgainstIcu) {
+  if (std::system("command -v uconv >/dev/null") != 0) GTEST_SKIP() << "uconv (icu-devtools) missing";
+  std::vector<uint32_t> codePoints;
+  for (uint32_t cp = 0xC0; cp < 0x250; ++cp) codePoints.push_back(cp);
+  for (uint32_t cp = 0x1E00; cp < 0x1F00; ++cp) codePoints.push_back(cp);
+  codePoints.push_back(0x419);
+  codePoints.push_back(0x439);
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vellory-icu-nfd-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream out(dir / "in.txt", std::ios::binary);
+    for (const uint32_t cp : codePoints) out << Utf8Of(cp) << "\n";
+  }
+  const std::string command = "uconv -f UTF-8 -t UTF-8 -x any-nfd < '" + (dir / "in.txt").string() + "' > '" +
+                              (dir / "out.txt").string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::vector<std::string> icu;
+  {
+    std::ifstream in(dir / "out.txt", std::ios::binary);
+    for (std::string line; std::getline(in, line);) icu.push_back(line);
+  }
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(icu.size(), codePoints.size());
+
+  // The table's own readings: the horn letters stay, a line below is the
+  // low line, a horn letter with a second mark is the horn letter and the
+  // mark, nine pairs put the mark above before the mark below, and the
+  // plain-text substitutes.
+  std::set<uint32_t> expected = {0x01A0, 0x01A1, 0x01AF, 0x01B0,                    // horn letters kept
+                                 0x00DF, 0x0132, 0x0133, 0x013F, 0x0140, 0x0149, 0x1E9A};  // plain text
+  for (const uint32_t cp : {0x1E06, 0x1E07, 0x1E0E, 0x1E0F, 0x1E34, 0x1E35, 0x1E3A, 0x1E3B, 0x1E48, 0x1E49, 0x1E5E,
+                            0x1E5F, 0x1E6E, 0x1E6F, 0x1E94, 0x1E95, 0x1E96})
+    expected.insert(cp);  // line below
+  for (uint32_t cp = 0x1EDA; cp <= 0x1EE3; ++cp) expected.insert(cp);  // horn and a second mark
+  for (uint32_t cp = 0x1EE8; cp <= 0x1EF1; ++cp) expected.insert(cp);
+  for (const uint32_t cp : {0x1E08, 0x1E1C, 0x1E38, 0x1E5C, 0x1E68, 0x1EAC, 0x1EB6, 0x1EC6, 0x1ED8}) {
+    expected.insert(cp);  // the mark above first
+    expected.insert(cp + 1);
+  }
+
+  Utf8CharClass cc;
+  std::set<uint32_t> differing;
+  int replaced = 0;
+  for (size_t k = 0; k < codePoints.size(); ++k) {
+    const std::string in = Utf8Of(codePoints[k]);
+    std::string out;
+    if (cc.SubstituteUtf8Char(in, out)) ++replaced;
+    if (out != icu[k]) differing.insert(codePoints[k]);
+  }
+  EXPECT_EQ(differing, expected);
+  EXPECT_GT(replaced, 450);
+  // U+01C2 has no canonical decomposition and no entry: it stays, as in ICU.
+  EXPECT_EQ(differing.count(0x01C2), 0u);
+
+  // The horn letters with a second mark, as the table gives them.
+  std::string out;
+  ASSERT_TRUE(cc.SubstituteUtf8Char(Utf8Of(0x1EDB), out));
+  EXPECT_EQ(out, Utf8Of(0x01A1) + Utf8Of(0x0301));
+  ASSERT_TRUE(cc.SubstituteUtf8Char(Utf8Of(0x1EE8), out));
+  EXPECT_EQ(out, Utf8Of(0x01AF) + Utf8Of(0x0301));
 }
 
 }  // namespace
