@@ -152,8 +152,10 @@ TEST(XmlRecordIn, ScrewyStyles) {
   EXPECT_EQ(first500("e\xB4 t\xC3\xB4t \xC3\xB8", 1), "e\xCC\x81 to\xCC\x82t \xC3\xB8");
   EXPECT_EQ(first500("n\x98 u\xA8 c\xB8", 1), "n\xCC\x83 u\xCC\x88 c\xCC\xA7");
   EXPECT_EQ(first500("t\xC3\xB4t", 2), "to\xCC\x82t");
-  EXPECT_EQ(first500("e\xB4", 3), "e\xB4");
-  EXPECT_EQ(first500("e\xB4", 0), "e\xB4");
+  // Without a repair style the stray octet is still read as Windows-1252 by
+  // the decomposition, so the text stays well-formed UTF-8.
+  EXPECT_EQ(first500("e\xB4", 3), "e\xCC\x81");
+  EXPECT_EQ(first500("e\xB4", 0), "e\xCC\x81");
 }
 
 TEST(XmlRecordIn, FormZeroReadsBack) {
