@@ -17,9 +17,23 @@ namespace {
 
 constexpr std::string_view kDefaultSubfieldCodes = "0123456789abcdefghijklmnopqrstuvwxyz";
 constexpr std::string_view kDelimiterText(&kDelimiter, 1);
+constexpr std::string_view kProposalLeftOut = "0123456789w";
+constexpr size_t npos = std::string_view::npos;
 
 bool InList(std::string_view list, std::string_view code) {
   return code.size() == 1 && list.find(code[0]) != std::string_view::npos;
+}
+
+// Every occurrence of `from` replaced, left to right, in one pass.
+std::string ReplacedAll(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0;;) {
+    const size_t at = text.find(from, i);
+    if (at == npos) return out.append(text.substr(i));
+    out.append(text.substr(i, at - i)).append(to);
+    i = at + from.size();
+  }
 }
 
 std::string Trimmed(std::string_view text) { return std::string(TrimBlanks(text)); }
@@ -78,8 +92,19 @@ std::string Utf8MarcRecordClass::FldTextFormatted(int32_t iOutput, bool bInclude
     rtf_body = TranslateMarc2RTF(TrimBlanks(joined), false, 10, true, true, false);
     rtf = true;
   } else if (iOutput == 4) {
-    // The subject proposal text is not produced yet.
-    return {};
+    // The subject proposal of the whole field, without the numeric
+    // subfields and $w; a control field's one entry has no code and is
+    // left out. Label brackets and parentheses become plain parentheses.
+    std::string joined;
+    SfdMoveFirst(true);
+    do {
+      const SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_);
+      if (s == nullptr || s->Deleted || s->Code.size() != 1 || kProposalLeftOut.find(s->Code[0]) != npos)
+        continue;
+      joined.push_back(kDelimiter);
+      joined.append(s->Code).append(s->Text);
+    } while (SfdMoveNext(true));
+    return ReplacedAll(ReplacedAll(Marc2SacoProposal(joined), "{(}", "("), "{)}", ")");
   }
 
   if (!rtf) {
@@ -128,10 +153,10 @@ std::string Utf8MarcRecordClass::SfdTextFormatted(int32_t iOutput) {
     case 9: return Marc2MsoftAscii(RemoveDelimiters(AddSpacesAroundDelimiters(text), "|", ""), iOutput);
     case 3: return ReplaceCharacters(AddSpacesAroundDelimiters(text), kDelimiterText, "|", false);
     case 4: return FldTextFormatted(4, false, 10, "", "");
+    case 7: return Marc2PlainText(text);
     case 8: return Marc2MsoftAscii(RemoveDelimiters(AddSpacesAroundDelimiters(text), "", ""), 1);
     case 15: return Marc2Utf16Display(text);
-    // Kind 7 (plain ASCII) is not produced yet; 6, 10 to 14 and values
-    // outside 0..15 give nothing.
+    // 6, 10 to 14 and values outside 0..15 give nothing.
     default: return {};
   }
 }

@@ -124,6 +124,31 @@ TEST_F(FormattedTextTest, Kind5FollowsTheTag) {
   EXPECT_EQ(r_.SfdTextFormatted(15), "Caf[U+00E9]");
 }
 
+TEST_F(FormattedTextTest, SubjectProposalKind) {
+  r_.FldAdd("650", " 0", Delimited("$aEre$xHistory$01234"));
+  const int64_t field = r_.FldPointer();
+  // Numeric subfields and $w are left out whatever the lists say; $x stays
+  // although it is excluded.
+  EXPECT_EQ(Fld(4, "0123456789ax", "x"), "Ere $x History");
+  EXPECT_EQ(r_.SfdPointer(), -1);
+  EXPECT_EQ(r_.FldPointer(), field);
+  r_.FldAdd("651", " 0", Delimited("$aCaf\xC3\xA9 (Paris)$wa$vMaps"));
+  r_.SfdMoveFirst(true);
+  // Labels and parentheses of the record both read as plain parentheses.
+  EXPECT_EQ(r_.SfdTextFormatted(4), "Caf(acute)e (Paris) $v Maps");
+  EXPECT_EQ(r_.SfdPointer(), -1);
+  r_.FldAdd("001", "", "ocm123");
+  EXPECT_EQ(Fld(4), "");
+}
+
+TEST_F(FormattedTextTest, PlainTextKindOfASubfield) {
+  r_.FldAdd("245", "10", Delimited("$a\xC3\x9Eorvald \xC3\x9F" "e$bx \xCE\xB1 y"));
+  r_.SfdMoveFirst(true);
+  EXPECT_EQ(r_.SfdTextFormatted(7), "Thorvald e");
+  r_.SfdMoveNext(true);
+  EXPECT_EQ(r_.SfdTextFormatted(7), "x alpha y");
+}
+
 TEST(Marc2HexDisplayTest, Utf8AndSingleByte) {
   Utf8MarcRecordClass u;
   EXPECT_EQ(u.Marc2HexDisplay(""), "");

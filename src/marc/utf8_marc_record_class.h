@@ -33,6 +33,7 @@ struct Graphic;
 
 template <class V>
 class OrderedDictionary;
+class PrinterPage;
 
 class Utf8MarcRecordClass {
  public:
@@ -1537,6 +1538,46 @@ class Utf8MarcRecordClass {
   // byte up to 30 or from 128 (single-byte sets); delimiters as "|". A
   // character cut off at the end shows the octets present.
   std::string Marc2HexDisplay(std::string_view sField);
+  // Plain ASCII text of MARC text: diacritics dropped, special letters and
+  // signs spelled with ASCII letters ("Th", "(c)", " alpha "), superscript
+  // and subscript digits as digits, non-Latin characters dropped; trimmed,
+  // blank runs as one blank, a leading "$a" taken off (record_plain_text.cpp).
+  std::string Marc2PlainText(std::string_view sIn);
+  // Subject-proposal text of field text: delimiters as "$" between blanks,
+  // diacritics and special characters as labels in "{(}" "{)}" brackets
+  // ("{(}acute{)}e"), parentheses of the text as "{(}" and "{)}"; trimmed,
+  // blank runs as one blank, a leading "$a" taken off. Outside UTF-8 mode
+  // Windows-1252 text (0xA9, 0xBF, 0xA1 and 0xB1 besides ASCII), in UTF-8
+  // mode the same characters in UTF-8.
+  std::string Marc2SacoProposal(std::string_view sIn);
+  // The paragraph text of a one-paragraph RTF document as MARC text
+  // (record_rtf_read.cpp): the header groups skipped, the text up to the
+  // first "\par"; in UTF-8 mode the escapes read ("\u8225?" the
+  // delimiter, "\uN" with \ucN fallback characters skipped, "\'hh" in the
+  // code page of lfCharSet: 177 Hebrew, 178 Arabic, 0 Windows-1252, other
+  // values Latin-1), outside it the text as written. Leading and trailing
+  // blanks are trimmed.
+  std::string TranslateRTF2Marc(std::string_view sIn, int32_t lfCharSet);
+  // One long display line as printer lines joined by CR LF
+  // (record_printer_lines.cpp): a line shorter than 150 octets that fits
+  // the page stands whole; otherwise it is broken at the rightmost
+  // delimiter, "|", blank or "-" between octets 40 and 150 before which the
+  // line fits (continuation indented by eight blanks), else cut hard at 60
+  // characters (UTF-8: before the character holding octet 60; indent of five
+  // blanks). The page is PrinterPageInUse(); the second form takes one.
+  std::string BreakLongLinesForPrinter(std::string_view sIn);
+  std::string BreakLongLinesForPrinter(std::string_view sIn, PrinterPage& page);
+  // The page the printer lines are fitted to; made on first use from the
+  // settings (printer_page.h), or the one set here.
+  PrinterPage& PrinterPageInUse();
+  void PrinterPageInUse(std::shared_ptr<PrinterPage> page);
+
+ private:
+  // The byte passes shared by Marc2PlainText and Marc2SacoProposal.
+  std::string PlainTextPasses(std::string_view work, bool proposal);
+  std::shared_ptr<PrinterPage> printerPage_;
+
+ public:
 
   // ---------------------------------------------------------------------
   // Record display (record_display.cpp, record_display_layouts.cpp)

@@ -4,7 +4,8 @@
 // that begins with "<"), record by record (xml_modes.cpp).
 //
 //   vellory-marc [-n] [-o OUTPUT] [-q] [-v] [--sort-keys] [--set NAME=true|false]... [--in SET] [--out SET]
-//                [--detect] [--strict] [--to FORM] [--from FORM] [--series-policies [--nuc CODES]] INPUT
+//                [--detect] [--strict] [--to FORM] [--from FORM] [--series-policies [--nuc CODES]]
+//                [--field TAG [--kind N]] INPUT
 //   vellory-marc map MEMBER [--sort] [INPUT]   (see map_members.h)
 //
 // Each refused record is reported with its number and file offset, and the
@@ -71,6 +72,11 @@ void Usage(std::FILE* to) {
       "             and the MODS forms' local identifiers of linking entries\n"
       "  --handle-base TEXT  the handle base the MODS forms put before the local\n"
       "             object number of an 856 $9\n"
+      "  --field TAG  list each field TAG (\"X\": any character, as 6XX) of every record\n"
+      "             as display text: record number, tag and text, TAB-separated\n"
+      "  --kind N   the display kind of --field (FldTextFormatted): 0 hex, 1 2 9 Windows\n"
+      "             text, 3 bar-delimited (the default), 4 subject proposal, 7 8 without\n"
+      "             delimiters, 10 11 12 RTF, 13 14 stored forms in RTF, 15 UTF-16 display\n"
       "  --detect   list the character set each record's octets show, with its number\n"
       "  --strict   end with exit status 1 when a record held octets that its conversion\n"
       "             could not translate (they are listed, and written as [MARC+hex]), or\n"
@@ -156,6 +162,15 @@ void PrintSeriesPolicies(const Utf8MarcRecordClass& record, long long number, st
   }
 }
 
+// Each field the tag pattern finds ("X" any character) as display text of the kind, one line each.
+void PrintFields(Utf8MarcRecordClass& record, long long number, const std::string& tag, int32_t kind,
+                 std::FILE* to) {
+  for (bool more = record.FldFindFirst(tag, ""); more; more = record.FldFindNext("", "")) {
+    const std::string text = record.FldTextFormatted(kind, false, 10, "0123456789abcdefghijklmnopqrstuvwxyz", "");
+    std::fprintf(to, "%lld\t%s\t%s\n", number, record.FldTag().c_str(), text.c_str());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,6 +182,8 @@ int main(int argc, char** argv) {
   bool seriesPolicies = false;
   std::string nuc;
   std::string handleBase;
+  std::string fieldTag;
+  int32_t fieldKind = 3;
   bool detect = false;
   bool strict = false;
   std::string setIn, setOut;
@@ -191,6 +208,20 @@ int main(int argc, char** argv) {
       nuc = argv[++i];
     } else if (a == "--handle-base" && i + 1 < argc) {
       handleBase = argv[++i];
+    } else if (a == "--field" && i + 1 < argc) {
+      fieldTag = argv[++i];
+      if (fieldTag.size() != 3) {
+        std::fprintf(stderr, "vellory-marc: --field takes a three-character tag, not %s\n", argv[i]);
+        return 2;
+      }
+    } else if (a == "--kind" && i + 1 < argc) {
+      const std::string_view k = argv[++i];
+      if (k.empty() || k.size() > 2 || k.find_first_not_of("0123456789") != std::string_view::npos ||
+          std::stoi(std::string(k)) > 15) {
+        std::fprintf(stderr, "vellory-marc: --kind takes a number from 0 to 15, not %s\n", argv[i]);
+        return 2;
+      }
+      fieldKind = std::stoi(std::string(k));
     } else if (a == "--detect") {
       detect = true;
     } else if (a == "--strict") {
@@ -392,6 +423,8 @@ int main(int argc, char** argv) {
         message = record.IsMarcErrorText();
       } else {
         if (sortKeys) PrintSortKeys(record, static_cast<long long>(reader.RecordNumber()), report);
+        if (!fieldTag.empty())
+          PrintFields(record, static_cast<long long>(reader.RecordNumber()), fieldTag, fieldKind, report);
         if (seriesPolicies && record.IsAuthority())
           PrintSeriesPolicies(record, static_cast<long long>(reader.RecordNumber()), report);
         const auto& failures = record.TranslationFailures();
