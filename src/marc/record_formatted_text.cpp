@@ -40,6 +40,37 @@ std::string Trimmed(std::string_view text) { return std::string(TrimBlanks(text)
 
 }  // namespace
 
+// The selected text of the field kinds: the chosen subfields with blanks
+// around their delimiters. Built in one pass when every subfield taken has
+// a one-octet code and a text without delimiters (what the two steps give
+// then); otherwise by the two steps.
+std::string Utf8MarcRecordClass::SelectedFieldText(std::string_view include, std::string_view exclude) {
+  const FieldEntry* f = store_.Field(fldPointer_);
+  if (f == nullptr) return {};
+  if (f->Tag.compare(0, 2, "00") != 0) {
+    if (include.empty()) include = kDefaultSubfieldCodes;
+    std::string out;
+    bool plain = true;
+    for (int64_t slot = f->FirstSubfield; slot >= 0 && plain;) {
+      const SubfieldEntry* s = store_.Subfield(fldPointer_, slot);
+      if (s == nullptr) break;
+      slot = s->NextIndex;
+      if (s->Deleted || InList(exclude, s->Code) || !InList(include, s->Code)) continue;
+      if (s->Code[0] == kDelimiter || s->Text.find(kDelimiter) != std::string::npos) {
+        plain = false;
+        break;
+      }
+      if (!out.empty()) out.push_back(' ');
+      out.push_back(kDelimiter);
+      out.push_back(s->Code[0]);
+      out.push_back(' ');
+      out.append(s->Text);
+    }
+    if (plain) return out;
+  }
+  return AddSpacesAroundDelimiters(FldTextWithOnlyCertainSubfields(include, exclude));
+}
+
 std::string Utf8MarcRecordClass::FldTextWithOnlyCertainSubfields(std::string_view sSubfieldsToInclude,
                                                                  std::string_view sSubfieldsToExclude) {
   const FieldEntry* f = store_.Field(fldPointer_);
@@ -108,8 +139,7 @@ std::string Utf8MarcRecordClass::FldTextFormatted(int32_t iOutput, bool bInclude
   }
 
   if (!rtf) {
-    const std::string selected =
-        AddSpacesAroundDelimiters(FldTextWithOnlyCertainSubfields(sSubfieldsToInclude, sSubfieldsToExclude));
+    const std::string selected = SelectedFieldText(sSubfieldsToInclude, sSubfieldsToExclude);
     switch (iOutput) {
       case 0: return Marc2HexDisplay(RemoveDelimiters(selected, "|", ""));
       case 1:

@@ -13,6 +13,8 @@
 // in MARC-8: a letter waits until the marks after it are known, and is
 // written after them.
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,7 @@
 #include "platform/encoding.h"
 #include "text/marc8_tables.h"
 #include "text/utf8_char_class.h"
+#include "text/utf8_substitution_data.h"
 
 namespace vellory {
 
@@ -92,6 +95,41 @@ constexpr std::string_view kProposalMinutes = "min. ";        // 0xA7 after a di
 constexpr std::string_view kProposalSeconds = "sec. ";        // 0xB7 after a digit
 constexpr std::string_view kProposalDegreesV = "deg. ";       // 0xC0 of set "V" after a digit
 
+// What the UTF-8 reading does with each character of the Basic Multilingual
+// Plane, looked up once per code point instead of three searches: the
+// MARC-8 octet of a kept character (from the variant table of set "V" or
+// the main table, Latin set only), or its replacement in decomposed text,
+// or nothing (dropped).
+constexpr uint16_t kOctetBits = 0xFF;
+constexpr uint16_t kFromSetV = 0x100;
+constexpr uint16_t kKept = 0x200;
+constexpr uint16_t kReplaced = 0x400;
+
+const std::array<uint16_t, 0x10000>& CharacterReadings() {
+  static const std::unique_ptr<std::array<uint16_t, 0x10000>> readings = [] {
+    auto t = std::make_unique<std::array<uint16_t, 0x10000>>();
+    t->fill(0);
+    std::array<bool, 0x10000> found{};
+    for (const marc8::ToMarc8Entry& e : marc8::kToMarc8Main) {
+      if (e.CodePoint > 0xFFFF) continue;
+      found[e.CodePoint] = true;
+      (*t)[e.CodePoint] = e.Set == '1' ? static_cast<uint16_t>(kKept | e.Octet) : 0;
+    }
+    // The variant table is read first, so its entries win.
+    for (const marc8::ToMarc8Entry& e : marc8::kToMarc8VariantV) {
+      if (e.CodePoint > 0xFFFF) continue;
+      found[e.CodePoint] = true;
+      (*t)[e.CodePoint] = e.Set == '1' ? static_cast<uint16_t>(kKept | kFromSetV | e.Octet) : 0;
+    }
+    for (size_t i = 0; i < substitution::kEntryCount; ++i) {
+      const uint32_t cp = substitution::kEntries[i].CodePoint;
+      if (cp <= 0xFFFF && !found[cp]) (*t)[cp] = kReplaced;
+    }
+    return t;
+  }();
+  return *readings;
+}
+
 // The combining marks of the blocks of diacritics (those MARC-8 lacks are
 // dropped without ending their letter).
 bool IsCombiningCodePoint(char32_t cp) {
@@ -149,6 +187,37 @@ class PlainTextOut {
     Put(r);
   }
 
+  // A run of bytes below 0x80, written at once. dropControls: the UTF-8
+  // reading, where control characters other than the escape and the three
+  // MARC control characters have no MARC-8 form and are left out.
+  void AsciiRun(std::string_view run, bool dropControls) {
+    if (run.empty()) return;
+    // Written through a pointer into room made beforehand (a parenthesis
+    // of the proposal takes three octets).
+    const size_t had = out_.size();
+    out_.resize(had + run.size() * (proposal_ ? 3 : 1));
+    char* const begin = out_.data();
+    char* p = begin + had;
+    char last = had == 0 ? ' ' : begin[had - 1];  // no blank at the start
+    int previous = previous_;
+    for (const char ch : run) {
+      const auto b = static_cast<unsigned char>(ch);
+      if (dropControls && b != 0x1B && (b < 0x1D || b > 0x7E)) continue;
+      previous = b;
+      if (b == ' ') {
+        if (last != ' ') *p++ = last = ' ';
+      } else if (proposal_ && (b == '(' || b == ')')) {
+        *p++ = '{';
+        *p++ = static_cast<char>(b);
+        *p++ = last = '}';
+      } else {
+        *p++ = last = ch;
+      }
+    }
+    previous_ = previous;
+    out_.resize(static_cast<size_t>(p - begin));
+  }
+
   void Finish() {
     if (!out_.empty() && out_.back() == ' ') out_.pop_back();
     if (out_.size() >= 2 && out_[0] == '$' && out_[1] == 'a') {
@@ -181,7 +250,16 @@ std::string Utf8MarcRecordClass::PlainTextPasses(std::string_view work, bool pro
   PlainTextOut o(out, proposal, utf8Mode_);
   if (!utf8Mode_) {
     const bool setV = characterSetOut_ == "V";
-    for (char c : work) o.Byte(static_cast<unsigned char>(c), setV);
+    for (size_t i = 0; i < work.size();) {
+      size_t j = i;
+      while (j < work.size() && static_cast<unsigned char>(work[j]) < 0x80) ++j;
+      if (j > i) {
+        o.AsciiRun(work.substr(i, j - i), false);
+        i = j;
+        continue;
+      }
+      o.Byte(static_cast<unsigned char>(work[i++]), setV);
+    }
     o.Finish();
     return out;
   }
@@ -211,6 +289,7 @@ std::string Utf8MarcRecordClass::PlainTextPasses(std::string_view work, bool pro
     if (!base.Empty) o.Byte(base.Byte, base.SetV);
     base.Present = false;
   };
+  const std::array<uint16_t, 0x10000>& readings = CharacterReadings();
   const std::string& marks_above = marc8MarksAbove_;
   const std::string& marks_below = marc8MarksBelow_;
   // One character: a code point below 0x80 stands for itself (the
@@ -235,10 +314,19 @@ std::string Utf8MarcRecordClass::PlainTextPasses(std::string_view work, bool pro
       base = {true, true, 0, false};
       return;
     }
-    const marc8::ToMarc8Entry* hit = marc8::FindToMarc8(marc8::kToMarc8VariantV, cp);
-    const bool set_v = hit != nullptr;
-    if (hit == nullptr) hit = marc8::FindToMarc8(marc8::kToMarc8Main, cp);
-    if (hit == nullptr) {
+    uint16_t reading = 0;
+    if (cp <= 0xFFFF) {
+      reading = readings[cp];
+    } else {
+      const marc8::ToMarc8Entry* hit = marc8::FindToMarc8(marc8::kToMarc8VariantV, cp);
+      const bool from_v = hit != nullptr;
+      if (hit == nullptr) hit = marc8::FindToMarc8(marc8::kToMarc8Main, cp);
+      if (hit == nullptr)
+        reading = kReplaced;
+      else if (hit->Set == '1')
+        reading = static_cast<uint16_t>(kKept | (from_v ? kFromSetV : 0) | hit->Octet);
+    }
+    if ((reading & kReplaced) != 0) {
       std::string parts;
       if (depth >= 2 || !Utf8CharClass::SubstitutionOfCodePoint(cp, parts)) {
         drop(cp);
@@ -255,24 +343,32 @@ std::string Utf8MarcRecordClass::PlainTextPasses(std::string_view work, bool pro
     }
     // Only the Latin sets are kept (Greek letters other than the symbols,
     // Hebrew, Cyrillic, Arabic and East Asian characters are dropped).
-    if (hit->Set != '1') {
+    if ((reading & kKept) == 0) {
       drop(cp);
       return;
     }
-    const char octet = static_cast<char>(hit->Octet);
-    if (hit->Octet >= 0x80 && (marks_above.find(octet) != std::string::npos ||
-                               marks_below.find(octet) != std::string::npos)) {
+    const auto byte = static_cast<unsigned char>(reading & kOctetBits);
+    const bool set_v = (reading & kFromSetV) != 0;
+    const char octet = static_cast<char>(byte);
+    if (byte >= 0x80 && (marks_above.find(octet) != std::string::npos ||
+                         marks_below.find(octet) != std::string::npos)) {
       if (base.Present) PushCombiningMark(std::string_view(&octet, 1), marc8MarkCombiningClasses_);
       return;
     }
     write_base();
-    base = {true, false, hit->Octet, set_v};
+    base = {true, false, byte, set_v};
   };
   for (size_t i = 0; i < work.size();) {
     const unsigned char c = static_cast<unsigned char>(work[i]);
     if (c < 0x80) {
-      take(take, c, 0);
-      ++i;
+      // A run of ASCII: all but its last character are written at once
+      // (no mark can follow them); the last waits for marks after it.
+      size_t j = i + 1;
+      while (j < work.size() && static_cast<unsigned char>(work[j]) < 0x80) ++j;
+      write_base();
+      o.AsciiRun(work.substr(i, j - 1 - i), true);
+      take(take, static_cast<unsigned char>(work[j - 1]), 0);
+      i = j;
       continue;
     }
     char32_t cp = 0;

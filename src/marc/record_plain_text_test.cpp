@@ -1,10 +1,13 @@
 // Subject-proposal text and plain ASCII text.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "marc/utf8_marc_record_class.h"
+#include "testing/command_output.h"
 #include "testing/octet_text.h"
 
 namespace vellory {
@@ -173,6 +176,26 @@ TEST(Marc2PlainText, EveryByteGivesTheFormsCharacters) {
         EXPECT_TRUE(c < 0x80 || c == 0xA9 || c == 0xBF || c == 0xA1 || c == 0xB1) << set << " " << b;
     }
   }
+}
+
+// vellory-marc serves the routines in map mode ("$" the delimiter), and
+// lists a chosen field of every record in a chosen kind.
+TEST(Marc2PlainText, ServedByVelloryMarc) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vellory_plain_map_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  EXPECT_EQ(RunMap(dir, "Marc2PlainText", U(0x00DE) + "orvald x" + U(0x03B1) + "y\n"), "Thorvald x alpha y\n");
+  EXPECT_EQ(RunMap(dir, "Marc2SacoProposal", "$aEre$xHistory (old)\n"), "Ere $x History {(}old{)}\n");
+  EXPECT_EQ(RunMap(dir, "Marc2HexDisplay", "$aCaf" + U(0xE9) + "\n"), "|aCaf\\&HC3\\&HA9\n");
+  EXPECT_EQ(RunMap(dir, "TranslateRTF2Marc", "{\\rtf1 \\u8225?a \\'e0\\par}\t177\n"), "$a " + U(0x05D0) + "\n");
+  const std::string marc = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc -q ";
+  const std::string input = " '" + std::string(VELLORY_TESTDATA_DIR) + "/marc/marc8.mrc' 2>&1";
+  const std::string proposals = CommandOutput(marc + "--field 245 --kind 4" + input);
+  EXPECT_EQ(proposals.substr(0, proposals.find('\n')),
+            "1\t245\tSlovansk(acute)e tance : $b pro orchestr / $c Anton(acute)in Dvo(hacek)r(acute)ak.");
+  EXPECT_NE(CommandOutput(marc + "--field 245 --kind 16" + input).find("--kind takes a number from 0 to 15"),
+            std::string::npos);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1573,6 +1573,8 @@ class Utf8MarcRecordClass {
   void PrinterPageInUse(std::shared_ptr<PrinterPage> page);
 
  private:
+  // AddSpacesAroundDelimiters(FldTextWithOnlyCertainSubfields(...)).
+  std::string SelectedFieldText(std::string_view include, std::string_view exclude);
   // The byte passes shared by Marc2PlainText and Marc2SacoProposal.
   std::string PlainTextPasses(std::string_view work, bool proposal);
   std::shared_ptr<PrinterPage> printerPage_;
