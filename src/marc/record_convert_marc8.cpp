@@ -71,8 +71,9 @@ bool Utf8MarcRecordClass::ConvertRecordToMarc8() {
 
   // Field 066 names every set besides the default Latin ones that the
   // record's text uses, in the order the text first uses them.
-  const std::string codes = ScriptListToEscapeCodes(setList, "\x1F"
-                                                             "c");
+  const std::string codes = ScriptListToEscapeCodes(setList,
+                                                    "\x1F"
+                                                    "c");
   if (!codes.empty()) {
     FldAddGeneric("066", "  ", codes, 0);
     changed = true;

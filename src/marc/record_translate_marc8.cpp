@@ -34,9 +34,10 @@ struct Marc8Form {
 Marc8Form FormOf(char32_t cp, char setOut) {
   Marc8Form f;
   if (cp < 0x80) {
-    // Escape, the record and field ends, the delimiter and printable ASCII
-    // stand for themselves; the other controls have no MARC-8 form.
-    if (cp == 0x1B || (cp >= 0x1D && cp <= 0x7E)) {
+    // The record and field ends, the delimiter and printable ASCII stand
+    // for themselves; the other controls have no MARC-8 form (an escape
+    // kept would designate a set).
+    if (cp >= 0x1D && cp <= 0x7E) {
       f.What = Marc8Form::kOctets;
       f.Length = 1;
       f.Octets[0] = static_cast<char>(cp);
@@ -180,7 +181,8 @@ void Utf8MarcRecordClass::EmitMarc8Cluster(bool& haveBase) {
   if (combiningMarkCount_ > 0) {
     heldMarks_.clear();
     FlushCombiningMarksInto(heldMarks_);
-    for (size_t k = 0; k + 1 < heldMarks_.size(); k += 2) AppendMarc8Run(heldMarks_[k + 1], std::string_view(heldMarks_).substr(k, 1));
+    for (size_t k = 0; k + 1 < heldMarks_.size(); k += 2)
+      AppendMarc8Run(heldMarks_[k + 1], std::string_view(heldMarks_).substr(k, 1));
   }
   if (haveBase) AppendMarc8Run(heldBaseSet_, heldBase_);
   haveBase = false;
@@ -240,6 +242,21 @@ bool Utf8MarcRecordClass::WriteMarc8Runs(std::string_view text, size_t begin, si
     if (f.What == Marc8Form::kDropped) {
       i += len;
       continue;
+    }
+    if (cp == 0x031B && haveBase && combiningMarkCount_ == 0 && heldBaseSet_ == '1' && heldBase_.size() == 1) {
+      // MARC-8 has no horn to combine, only the letters that carry it:
+      // written so, the horn of a decomposed text is kept.
+      const char32_t withHorn = heldBase_[0] == 'O'   ? 0x01A0
+                                : heldBase_[0] == 'o' ? 0x01A1
+                                : heldBase_[0] == 'U' ? 0x01AF
+                                : heldBase_[0] == 'u' ? 0x01B0
+                                                      : 0;
+      const Marc8Form h = withHorn != 0 ? FormOf(withHorn, setOut) : Marc8Form{};
+      if (h.What == Marc8Form::kOctets && h.Set == '1' && !h.Combining) {
+        heldBase_.assign(h.Octets, h.Length);
+        i += len;
+        continue;
+      }
     }
     if (f.What == Marc8Form::kOctets && f.Combining) {
       // The mark and its set, in the order they stand, ordered by class
@@ -479,8 +496,9 @@ void Utf8MarcRecordClass::TranslateUtf82MarcOneField(std::string& sMarc8Characte
   if (is880 && script != 0) {
     // The script part of $6: the linkage as it stands, "/", the script's
     // designation and, for Hebrew and Arabic, "/r".
-    const size_t six = out.find("\x1F"
-                                "6");
+    const size_t six = out.find(
+        "\x1F"
+        "6");
     if (six != std::string::npos) {
       const size_t from = six + 2;
       size_t to = out.find(kDelimiter, from);

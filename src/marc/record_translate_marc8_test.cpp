@@ -2,12 +2,19 @@
 // references, the re-cutting of 880s, the script part of $6), the set
 // test, and the conversion of whole records with their field 066.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "marc/utf8_marc_record_class.h"
 #include "platform/encoding.h"
+#include "platform/yield_hook.h"
 #include "testing/iso2709_record.h"
 
 namespace vellory {
@@ -58,57 +65,65 @@ void RunFieldCases(const char* set, const std::vector<FieldCase>& cases) {
 
 TEST(TranslateUtf82MarcOneField, SetsEscapesAndMarks) {
   const std::string heb = E + "(2", lat = E + "(B";
-  RunFieldCases("M", {
-      {"ASCII unchanged", "245", D + "aPlain text, 1999 /" + D + "cA. Smith.", D + "aPlain text, 1999 /" + D + "cA. Smith.",
-       false},
-      {"Hebrew after the code", "500", D + "a" + kAlef + kBet, D + "a" + heb + "`a" + lat, false},
-      {"a mark before its letter", "245", D + "aCafe" + kAcute, D + "aCaf" + X(0xE2) + "e", false},
-      {"two marks above keep their order", "245", D + "ae" + kAcute + kGrave, D + "a" + X(0xE2) + X(0xE1) + "e",
-       false},
-      {"a mark below before the marks above", "245", D + "ac" + kAcute + kCedilla,
-       D + "a" + X(0xF0) + X(0xE2) + "c", false},
-      {"no MARC-8 form: a reference", "500", D + "aI " + U(0x263A) + " you", D + "aI &#x263a; you", true},
-      {"beyond U+FFFF: the scalar value", "500", D + "a" + U(0x1F600), D + "a&#x1f600;", true},
-      {"a precomposed letter has no form", "500", D + "a" + U(0x00E9), D + "a&#x00e9;", true},
-      {"the marks of a reference stay on it", "500", D + "ax" + U(0x263A) + kAcute, D + "ax" + X(0xE2) + "&#x263a;",
-       true},
-      {"direction marks dropped", "500", D + "aab" + U(0x200E) + "cd" + U(0x200F), D + "aabcd", false},
-      {"direction mark inside Hebrew: no escapes", "500", D + "a" + kAlef + U(0x200F) + kBet,
-       D + "a" + heb + "`a" + lat, false},
-      {"a mark after the code goes at the start of the text", "245", D + "a" + kAcute + "bc",
-       D + "a" + X(0xE2) + "bc", false},
-      {"a mark alone in its subfield", "245", D + "a" + kAcute + D + "bx", D + "a" + X(0xE2) + D + "bx", false},
-      {"a mark after a dropped mark after the code", "245", D + "a" + U(0x200E) + kAcute + "b",
-       D + "a" + X(0xE2) + "b", false},
-      {"an empty subfield is kept", "245", D + "a" + D + "bT" + kAcute + D + "c",
-       D + "a" + D + "b" + X(0xE2) + "T" + D + "c", false},
-      {"a text without a code", "500", "e" + kAcute, X(0xE2) + "e", false},
-      {"extended Cyrillic is a letter, G1 given back", "500", D + "a" + kCyrIo + kCyrEl + kCyrKa + kCyrA,
-       D + "a" + E + ")Q" + X(0xE4) + E + "(NLKA" + E + "(B" + E + ")!E", false},
-      {"extended Latin after extended Cyrillic", "500", D + "a" + kCyrIo + U(0x0142),
-       D + "a" + E + ")Q" + X(0xE4) + E + ")!E" + X(0xB1), false},
-      {"hard sign and i", "500", D + "a" + kHardSign + kUkrI,
-       D + "a" + E + ")Q" + X(0xEF) + X(0xC6) + E + ")!E", false},
-      {"Hebrew points before their letter, in Hebrew", "500", D + "a" + kBet + kQamats + kDagesh,
-       D + "a" + heb + "AKa" + lat, false},
-      {"Arabic with harakat and an Arabic digit", "500", D + "a" + kArBeh + kShadda + kFatha + kArOne,
-       D + "a" + E + "(3qnH1" + E + "(B", false},
-      {"Greek with an acute from extended Latin", "500",
-       D + "a" + U(0x0391) + U(0x03B8) + U(0x03B7) + kAcute + U(0x03BD),
-       D + "a" + E + "(SAk" + X(0xE2) + "jp" + E + "(B", false},
-      {"East Asian", "500", D + "a" + U(0x4E00) + U(0x212C4), D + "a" + E + "$1!0!!uY" + E + "(B", false},
-      {"a mark on East Asian, before it", "500", D + "a" + U(0x4E00) + kAcute + "x",
-       D + "a" + X(0xE2) + E + "$1!0!" + E + "(Bx", false},
-      {"a Latin mark after East Asian leaves G0", "500", D + "a" + U(0x4E00) + "x" + kAcute,
-       D + "a" + E + "$1!0!" + E + "(B" + X(0xE2) + "x", false},
-      {"superscript: technique 1, closed by s", "500", D + "ax" + U(0x00B2), D + "ax" + E + "p2" + E + "s", false},
-      {"superscript then Latin, then Hebrew", "500", D + "a" + U(0x00B2) + "x" + kAlef,
-       D + "a" + E + "p2" + E + "(Bx" + heb + "`" + lat, false},
-      {"a reference-like text stays text", "500", D + "aA&#x41;B & C", D + "aA&#x0026;#x41;B & C", false},
-      {"an octet that is not UTF-8", "500", D + "aA" + X(0xE9) + "B", D + "aA&#xfffd;B", true},
-      {"a control code", "500", D + "aA" + X(0x01) + "B", D + "aA&#x0001;B", true},
-      {"a code outside ASCII", "500", D + U(0x0142) + "x", D + X(0xB1) + "x", false},
-  });
+  RunFieldCases(
+      "M",
+      {
+          {"ASCII unchanged", "245", D + "aPlain text, 1999 /" + D + "cA. Smith.",
+           D + "aPlain text, 1999 /" + D + "cA. Smith.", false},
+          {"Hebrew after the code", "500", D + "a" + kAlef + kBet, D + "a" + heb + "`a" + lat, false},
+          {"a mark before its letter", "245", D + "aCafe" + kAcute, D + "aCaf" + X(0xE2) + "e", false},
+          {"two marks above keep their order", "245", D + "ae" + kAcute + kGrave, D + "a" + X(0xE2) + X(0xE1) + "e",
+           false},
+          {"a mark below before the marks above", "245", D + "ac" + kAcute + kCedilla,
+           D + "a" + X(0xF0) + X(0xE2) + "c", false},
+          {"no MARC-8 form: a reference", "500", D + "aI " + U(0x263A) + " you", D + "aI &#x263a; you", true},
+          {"beyond U+FFFF: the scalar value", "500", D + "a" + U(0x1F600), D + "a&#x1f600;", true},
+          {"a precomposed letter has no form", "500", D + "a" + U(0x00E9), D + "a&#x00e9;", true},
+          {"the marks of a reference stay on it", "500", D + "ax" + U(0x263A) + kAcute, D + "ax" + X(0xE2) + "&#x263a;",
+           true},
+          {"direction marks dropped", "500", D + "aab" + U(0x200E) + "cd" + U(0x200F), D + "aabcd", false},
+          {"direction mark inside Hebrew: no escapes", "500", D + "a" + kAlef + U(0x200F) + kBet,
+           D + "a" + heb + "`a" + lat, false},
+          {"a mark after the code goes at the start of the text", "245", D + "a" + kAcute + "bc",
+           D + "a" + X(0xE2) + "bc", false},
+          {"a mark alone in its subfield", "245", D + "a" + kAcute + D + "bx", D + "a" + X(0xE2) + D + "bx", false},
+          {"a mark after a dropped mark after the code", "245", D + "a" + U(0x200E) + kAcute + "b",
+           D + "a" + X(0xE2) + "b", false},
+          {"an empty subfield is kept", "245", D + "a" + D + "bT" + kAcute + D + "c",
+           D + "a" + D + "b" + X(0xE2) + "T" + D + "c", false},
+          {"a text without a code", "500", "e" + kAcute, X(0xE2) + "e", false},
+          {"extended Cyrillic is a letter, G1 given back", "500", D + "a" + kCyrIo + kCyrEl + kCyrKa + kCyrA,
+           D + "a" + E + ")Q" + X(0xE4) + E + "(NLKA" + E + "(B" + E + ")!E", false},
+          {"extended Latin after extended Cyrillic", "500", D + "a" + kCyrIo + U(0x0142),
+           D + "a" + E + ")Q" + X(0xE4) + E + ")!E" + X(0xB1), false},
+          {"hard sign and i", "500", D + "a" + kHardSign + kUkrI, D + "a" + E + ")Q" + X(0xEF) + X(0xC6) + E + ")!E",
+           false},
+          {"Hebrew points before their letter, in Hebrew", "500", D + "a" + kBet + kQamats + kDagesh,
+           D + "a" + heb + "AKa" + lat, false},
+          {"Arabic with harakat and an Arabic digit", "500", D + "a" + kArBeh + kShadda + kFatha + kArOne,
+           D + "a" + E + "(3qnH1" + E + "(B", false},
+          {"Greek with an acute from extended Latin", "500",
+           D + "a" + U(0x0391) + U(0x03B8) + U(0x03B7) + kAcute + U(0x03BD),
+           D + "a" + E + "(SAk" + X(0xE2) + "jp" + E + "(B", false},
+          {"East Asian", "500", D + "a" + U(0x4E00) + U(0x212C4), D + "a" + E + "$1!0!!uY" + E + "(B", false},
+          {"a mark on East Asian, before it", "500", D + "a" + U(0x4E00) + kAcute + "x",
+           D + "a" + X(0xE2) + E + "$1!0!" + E + "(Bx", false},
+          {"a Latin mark after East Asian leaves G0", "500", D + "a" + U(0x4E00) + "x" + kAcute,
+           D + "a" + E + "$1!0!" + E + "(B" + X(0xE2) + "x", false},
+          {"superscript: technique 1, closed by s", "500", D + "ax" + U(0x00B2), D + "ax" + E + "p2" + E + "s", false},
+          {"superscript then Latin, then Hebrew", "500", D + "a" + U(0x00B2) + "x" + kAlef,
+           D + "a" + E + "p2" + E + "(Bx" + heb + "`" + lat, false},
+          {"a reference-like text stays text", "500", D + "aA&#x41;B & C", D + "aA&#x0026;#x41;B & C", false},
+          {"an octet that is not UTF-8", "500", D + "aA" + X(0xE9) + "B", D + "aA&#xfffd;B", true},
+          {"a control code", "500", D + "aA" + X(0x01) + "B", D + "aA&#x0001;B", true},
+          {"a code outside ASCII", "500", D + U(0x0142) + "x", D + X(0xB1) + "x", false},
+          {"an escape in the text would designate a set", "500", D + "aA" + E + "(2B", D + "aA&#x001b;(2B", true},
+          {"O, u and U with horn, decomposed", "500",
+           D + "aO" + U(0x031B) + "u" + U(0x031B) + U(0x0300) + " U" + U(0x031B),
+           D + "a" + X(0xAC) + X(0xE1) + X(0xBD) + " " + X(0xAD), false},
+          {"a horn on another letter, or after a mark, has no form", "500",
+           D + "aa" + U(0x031B) + " o" + kAcute + U(0x031B), D + "aa&#x031b; " + X(0xE2) + "o&#x031b;", true},
+      });
 }
 
 TEST(TranslateUtf82MarcOneField, LegacySets) {
@@ -117,60 +132,64 @@ TEST(TranslateUtf82MarcOneField, LegacySets) {
                       {"script l", "500", D + "a" + U(0x2113), D + "a" + X(0xC1), false}});
   RunFieldCases("O", {{"script l", "500", D + "a" + U(0x2113), D + "a" + X(0xBE), false}});
   RunFieldCases("V", {
-      // "V" reads C7 and C8 as superscript seven and eight.
-      {"sharp s and euro as references", "500", sharpEuro, D + "a&#x00df;&#x20ac;", true},
-      {"script l", "500", D + "a" + U(0x2113), D + "a" + X(0xA0), false},
-      {"superscript two in one octet", "500", D + "ax" + U(0x00B2), D + "ax" + X(0xC2), false},
-      {"alpha in one octet", "500", D + "a" + U(0x03B1), D + "a" + X(0xAF), false},
-  });
+                         // "V" reads C7 and C8 as superscript seven and eight.
+                         {"sharp s and euro as references", "500", sharpEuro, D + "a&#x00df;&#x20ac;", true},
+                         {"script l", "500", D + "a" + U(0x2113), D + "a" + X(0xA0), false},
+                         {"superscript two in one octet", "500", D + "ax" + U(0x00B2), D + "ax" + X(0xC2), false},
+                         {"alpha in one octet", "500", D + "a" + U(0x03B1), D + "a" + X(0xAF), false},
+                     });
 }
 
 TEST(TranslateUtf82MarcOneField, ScriptPartOfSubfield6) {
   const std::string ar = E + "(3", lat = E + "(B";
-  RunFieldCases("M", {
-      {"Arabic", "880", D + "6245-01" + D + "a" + kArAlef + kArBeh, D + "6245-01/(3/r" + D + "a" + ar + "GH" + lat,
-       false},
-      {"Cyrillic", "880", D + "6245-01" + D + "a" + kCyrA, D + "6245-01/(N" + D + "a" + E + "(NA" + lat, false},
-      {"Cyrillic, extended letter first", "880", D + "6245-01" + D + "a" + kCyrIo,
-       D + "6245-01/(N" + D + "a" + E + ")Q" + X(0xE4) + E + ")!E", false},
-      {"an old script part replaced", "880", D + "6245-01/(2/r" + D + "a" + kCyrA,
-       D + "6245-01/(N" + D + "a" + E + "(NA" + lat, false},
-      {"East Asian", "880", D + "6245-02" + D + "a" + U(0x4E00), D + "6245-02/$1" + D + "a" + E + "$1!0!" + lat,
-       false},
-      {"Latin text keeps $6", "880", D + "6245-01/(2/r" + D + "aLatin", D + "6245-01/(2/r" + D + "aLatin", false},
-      {"$6 is written only in 880", "245", D + "6880-01" + D + "a" + kCyrA, D + "6880-01" + D + "a" + E + "(NA" + lat,
-       false},
-  });
+  RunFieldCases(
+      "M",
+      {
+          {"Arabic", "880", D + "6245-01" + D + "a" + kArAlef + kArBeh, D + "6245-01/(3/r" + D + "a" + ar + "GH" + lat,
+           false},
+          {"Cyrillic", "880", D + "6245-01" + D + "a" + kCyrA, D + "6245-01/(N" + D + "a" + E + "(NA" + lat, false},
+          {"Cyrillic, extended letter first", "880", D + "6245-01" + D + "a" + kCyrIo,
+           D + "6245-01/(N" + D + "a" + E + ")Q" + X(0xE4) + E + ")!E", false},
+          {"an old script part replaced", "880", D + "6245-01/(2/r" + D + "a" + kCyrA,
+           D + "6245-01/(N" + D + "a" + E + "(NA" + lat, false},
+          {"East Asian", "880", D + "6245-02" + D + "a" + U(0x4E00), D + "6245-02/$1" + D + "a" + E + "$1!0!" + lat,
+           false},
+          {"Latin text keeps $6", "880", D + "6245-01/(2/r" + D + "aLatin", D + "6245-01/(2/r" + D + "aLatin", false},
+          {"$6 is written only in 880", "245", D + "6880-01" + D + "a" + kCyrA,
+           D + "6880-01" + D + "a" + E + "(NA" + lat, false},
+      });
 }
 
 TEST(TranslateUtf82MarcOneField, Recut880Runs) {
   const std::string heb = E + "(2", ar = E + "(3", cyr = E + "(N", lat = E + "(B";
   const std::string ab = kArAlef + kArBeh;  // "GH" in MARC-8
-  RunFieldCases("M", {
-      {"Hebrew blank Hebrew: folded", "880", D + "a" + kAlef + kBet + " " + kGimel + kDalet,
-       D + "a" + heb + "`a bc" + lat, false},
-      {"outside 880 the blank has its escapes", "500", D + "a" + kAlef + kBet + " " + kGimel + kDalet,
-       D + "a" + heb + "`a" + lat + " " + heb + "bc" + lat, false},
-      {"Arabic, a lone comma keeps its Latin run", "880", D + "a" + ab + "," + ab,
-       D + "a" + ar + "GH" + lat + "," + ar + "GH" + lat, false},
-      {"Arabic, comma and blank: folded", "880", D + "a" + ab + ", " + ab, D + "a" + ar + "GH, GH" + lat, false},
-      {"Arabic, blank digits blank: split", "880", D + "a" + ab + " 12 " + ab,
-       D + "a" + ar + "GH " + lat + "12" + ar + " GH" + lat, false},
-      {"Arabic, digits alone: unchanged", "880", D + "a" + ab + "12" + ab,
-       D + "a" + ar + "GH" + lat + "12" + ar + "GH" + lat, false},
-      {"Arabic, digits and a sign at the end: split", "880", D + "a" + ab + " 12.",
-       D + "a" + ar + "GH " + lat + "12.", false},
-      {"Arabic, a final full stop: folded", "880", D + "a" + ab + ".", D + "a" + ar + "GH." + lat, false},
-      {"Cyrillic, blank and hyphen: folded", "880", D + "a" + kCyrA + kCyrBe + " -" + kCyrVe + kCyrGhe,
-       D + "a" + cyr + "AB -WG" + lat, false},
-      {"Hebrew next to Arabic: not folded", "880", D + "a" + kAlef + kBet + " " + ab,
-       D + "a" + heb + "`a" + lat + " " + ar + "GH" + lat, false},
-      {"Hebrew reads a quotation mark as gershayim: not folded", "880",
-       D + "a" + kTsadi + kHe + "\"" + kLamed, D + "a" + heb + "vd" + lat + "\"" + heb + "l" + lat, false},
-      {"a leading Latin run is never folded", "880", D + "a1. " + kAlef, D + "a1. " + heb + "`" + lat, false},
-      {"letters are not folded", "880", D + "a" + kAlef + " x " + kBet,
-       D + "a" + heb + "`" + lat + " x " + heb + "a" + lat, false},
-  });
+  RunFieldCases(
+      "M",
+      {
+          {"Hebrew blank Hebrew: folded", "880", D + "a" + kAlef + kBet + " " + kGimel + kDalet,
+           D + "a" + heb + "`a bc" + lat, false},
+          {"outside 880 the blank has its escapes", "500", D + "a" + kAlef + kBet + " " + kGimel + kDalet,
+           D + "a" + heb + "`a" + lat + " " + heb + "bc" + lat, false},
+          {"Arabic, a lone comma keeps its Latin run", "880", D + "a" + ab + "," + ab,
+           D + "a" + ar + "GH" + lat + "," + ar + "GH" + lat, false},
+          {"Arabic, comma and blank: folded", "880", D + "a" + ab + ", " + ab, D + "a" + ar + "GH, GH" + lat, false},
+          {"Arabic, blank digits blank: split", "880", D + "a" + ab + " 12 " + ab,
+           D + "a" + ar + "GH " + lat + "12" + ar + " GH" + lat, false},
+          {"Arabic, digits alone: unchanged", "880", D + "a" + ab + "12" + ab,
+           D + "a" + ar + "GH" + lat + "12" + ar + "GH" + lat, false},
+          {"Arabic, digits and a sign at the end: split", "880", D + "a" + ab + " 12.",
+           D + "a" + ar + "GH " + lat + "12.", false},
+          {"Arabic, a final full stop: folded", "880", D + "a" + ab + ".", D + "a" + ar + "GH." + lat, false},
+          {"Cyrillic, blank and hyphen: folded", "880", D + "a" + kCyrA + kCyrBe + " -" + kCyrVe + kCyrGhe,
+           D + "a" + cyr + "AB -WG" + lat, false},
+          {"Hebrew next to Arabic: not folded", "880", D + "a" + kAlef + kBet + " " + ab,
+           D + "a" + heb + "`a" + lat + " " + ar + "GH" + lat, false},
+          {"Hebrew reads a quotation mark as gershayim: not folded", "880", D + "a" + kTsadi + kHe + "\"" + kLamed,
+           D + "a" + heb + "vd" + lat + "\"" + heb + "l" + lat, false},
+          {"a leading Latin run is never folded", "880", D + "a1. " + kAlef, D + "a1. " + heb + "`" + lat, false},
+          {"letters are not folded", "880", D + "a" + kAlef + " x " + kBet,
+           D + "a" + heb + "`" + lat + " x " + heb + "a" + lat, false},
+      });
 }
 
 TEST(TranslateUtf82MarcOneField, SetListAndFlags) {
@@ -208,10 +227,8 @@ TEST(Utf8TextContainsOnlyMarc8Characters, Categories) {
     bool Want;
   };
   const std::vector<Case> cases = {
-      {"", true},          {"Plain ASCII", true},   {"e" + kAcute, true},
-      {U(0x0142), true},   {U(0x0283), true},       {U(0x00E9), false},
-      {"a" + kCyrA, false}, {kAlef, false},         {U(0x2113), true},
-      {U(0x00DF), false},
+      {"", true},         {"Plain ASCII", true}, {"e" + kAcute, true}, {U(0x0142), true}, {U(0x0283), true},
+      {U(0x00E9), false}, {"a" + kCyrA, false},  {kAlef, false},       {U(0x2113), true}, {U(0x00DF), false},
   };
   for (const Case& c : cases) EXPECT_EQ(r.Utf8TextContainsOnlyMarc8Characters(c.Text), c.Want) << c.Text;
 }
@@ -258,8 +275,7 @@ TEST(ConvertRecordToMarc8, WholeRecords) {
 
   // No text outside Latin: the old 066 goes and none comes.
   r.MarcRecordIn(Utf8Record({{"001", "r2"}, {"066", "  " + D + "c(3"}, {"245", "10" + D + "aNa" + U(0x0303) + "o"}}));
-  const std::vector<std::pair<std::string, std::string>> latin = {{"001", "r2"},
-                                                                   {"245", D + "aN" + X(0xE4) + "ao"}};
+  const std::vector<std::pair<std::string, std::string>> latin = {{"001", "r2"}, {"245", D + "aN" + X(0xE4) + "ao"}};
   EXPECT_EQ(Fields(r), latin);
 
   // Every set but the Latin ones, outside 880s too, in the order met; a
@@ -292,6 +308,77 @@ TEST(ConvertRecordToMarc8, AssignedAfterReadingAndBack) {
   r.FldFindFirst("880", "");
   EXPECT_EQ(r.FldText(), D + "6245-01/(2/r" + D + "a" + kAlef);
   EXPECT_FALSE(r.FldFindFirst("066", ""));
+}
+
+int yields = 0;
+void CountYield() { ++yields; }
+
+TEST(ConvertRecordToMarc8, Field066IsMadeYieldingToTheWindow) {
+  Utf8MarcRecordClass r;
+  r.CharacterSetOut("M");
+  yields = 0;
+  SetYieldHook(&CountYield);
+  r.MarcRecordIn(Utf8Record({{"001", "y1"}, {"880", "  " + D + "6245-01" + D + "a" + kAlef}}));
+  SetYieldHook(nullptr);
+  EXPECT_GE(yields, 1);
+  ASSERT_TRUE(r.FldFindFirst("066", ""));
+  EXPECT_EQ(r.FldText(), D + "c(2");
+}
+
+int RunTool(const std::string& command, std::string& output) {
+  output.clear();
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (p == nullptr) return -1;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
+  const int status = pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ConvertRecordToMarc8, ToolWritesMarc8AndCountsReferences) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("vellory-to-marc8-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path in = dir / "two.mrc", out = dir / "out.mrc";
+  {
+    std::ofstream f(in, std::ios::binary);
+    f << Utf8Record({{"001", "u1"},
+                     {"245", "10" + D + "aCafe" + kAcute + " " + U(0x263A)},
+                     {"500", "  " + D + "aA face " + U(0x1F600) + "."}})
+      << Utf8Record({{"001", "u2"}, {"245", "10" + D + "aPlain " + kCyrIo}});
+  }
+  const std::string tool = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc -q ";
+  const std::string args = "--out M -o '" + out.string() + "' '" + in.string() + "'";
+  const std::string summary =
+      "2 records read: 2 accepted, 0 refused, 2 written (2 changed)\n"
+      "  2 characters with no MARC-8 form written as character references in 1 records\n";
+  std::string output;
+  EXPECT_EQ(RunTool(tool + args, output), 0);
+  EXPECT_EQ(output, summary);
+  EXPECT_EQ(RunTool(tool + "-v " + args, output), 0);
+  EXPECT_EQ(output,
+            "record 1 at offset 0: U+263A in 245 at position 10 has no MARC-8 form: written as a character reference\n"
+            "record 1 at offset 0: U+1F600 in 500 at position 10 has no MARC-8 form: written as a character "
+            "reference\n" +
+                summary);
+  EXPECT_EQ(RunTool(tool + "--strict " + args, output), 1);
+
+  // The file holds the records in MARC-8.
+  std::ifstream f(out, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  Utf8MarcRecordClass r;
+  r.CharacterSetIn("M");
+  r.CharacterSetOut("M");
+  ASSERT_GT(bytes.size(), 24u);
+  r.MarcRecordIn(bytes.substr(0, std::stoul(bytes.substr(0, 5))));
+  EXPECT_EQ(r.Leader()[9], ' ');
+  ASSERT_TRUE(r.FldFindFirst("245", ""));
+  EXPECT_EQ(r.FldText(), D + "aCaf" + X(0xE2) + "e &#x263a;");
+  r.MarcRecordIn(bytes.substr(std::stoul(bytes.substr(0, 5))));
+  ASSERT_TRUE(r.FldFindFirst("066", ""));
+  EXPECT_EQ(r.FldText(), D + "c)Q");
+  fs::remove_all(dir);
 }
 
 }  // namespace
