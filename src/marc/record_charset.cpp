@@ -184,12 +184,17 @@ Utf8MarcRecordClass::RecordConversion Utf8MarcRecordClass::ConversionOf(char fro
   // none and converts nothing.
   static constexpr RecordConversion kConversions[5][5] = {
       // to:  M        O        V        U                                      L
-      {nullptr, nullptr, nullptr, &Utf8MarcRecordClass::ConvertRecordToUtf8, nullptr},  // from M
-      {nullptr, nullptr, nullptr, &Utf8MarcRecordClass::ConvertRecordToUtf8, nullptr},  // from O
-      {nullptr, nullptr, nullptr, &Utf8MarcRecordClass::ConvertRecordToUtf8, nullptr},  // from V
+      {nullptr, &Utf8MarcRecordClass::ConvertRecordM2O, &Utf8MarcRecordClass::ConvertRecordM2V,
+       &Utf8MarcRecordClass::ConvertRecordToUtf8, nullptr},  // from M
+      {&Utf8MarcRecordClass::ConvertRecordO2M, nullptr, &Utf8MarcRecordClass::ConvertRecordO2V,
+       &Utf8MarcRecordClass::ConvertRecordToUtf8, nullptr},  // from O
+      {&Utf8MarcRecordClass::ConvertRecordV2M, &Utf8MarcRecordClass::ConvertRecordV2O, nullptr,
+       &Utf8MarcRecordClass::ConvertRecordToUtf8, nullptr},  // from V
       {&Utf8MarcRecordClass::ConvertRecordToMarc8, &Utf8MarcRecordClass::ConvertRecordToMarc8,
        &Utf8MarcRecordClass::ConvertRecordToMarc8, nullptr, nullptr},  // from U
-      {nullptr, nullptr, nullptr, &Utf8MarcRecordClass::ConvertRecordMsoftAsciiToUtf8, nullptr},  // from L
+      {&Utf8MarcRecordClass::ConvertRecordL2M, &Utf8MarcRecordClass::ConvertRecordL2M,
+       &Utf8MarcRecordClass::ConvertRecordL2M, &Utf8MarcRecordClass::ConvertRecordMsoftAsciiToUtf8,
+       nullptr},  // from L
   };
   const int f = SetIndex(from), t = SetIndex(to);
   return f >= 0 && t >= 0 ? kConversions[f][t] : nullptr;

@@ -3,6 +3,8 @@
 // three-octet code of the East Asian set) is read in the set in force,
 // combining marks wait in the mark buffer until their base letter has been
 // written, and numeric character references become their characters.
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,13 +34,51 @@ int NonfilingIndicator(std::string_view format, std::string_view tag) {
 
 // The cell of the octet as the set reads it: a basic set designated as G1
 // (an extended one as G0) reads it shifted into its own half, unless the
-// shift would leave the octet range.
-uint32_t CellOf(const Graphic& g, unsigned char octet, bool legacyV) {
+// shift would leave the octet range. Latin is read in latinCells, the Latin
+// of the record's set.
+uint32_t CellOf(const Graphic& g, unsigned char octet, const uint32_t* latinCells) {
   if (g.Set == marc8::kSingleOctetSetCount) return marc8::kNone;
   int v = octet + g.Shift;
   if (v < 0 || v > 0xFF) v = octet;
-  const marc8::SingleOctetSet set = g.Set == marc8::kLatin && legacyV ? marc8::kLatinV : g.Set;
-  return marc8::kSetCells[set][v];
+  return g.Set == marc8::kLatin ? latinCells[v] : marc8::kSetCells[g.Set][v];
+}
+
+// An octet that a text translation drops: nothing is written for it, and
+// the marks before it are written where it stood.
+constexpr uint32_t kDropped = 0xFFFFFFFEu;
+
+// Latin as a single-byte record text in the set "M", "O" or "V" reads it
+// when it is translated to UTF-8 on its way into a document: every ASCII
+// octet stands for itself, and the octets the set gives no meaning are
+// dropped (252, 253 and 255 are passed over, the marks before them held).
+struct SegmentLatin {
+  std::array<uint32_t, 256> M, O, V;
+};
+
+const SegmentLatin& SegmentLatinCells() {
+  static const SegmentLatin tables = [] {
+    SegmentLatin t;
+    auto fill = [](std::array<uint32_t, 256>& cells, const uint32_t* base, char set) {
+      for (int o = 0; o < 256; ++o) cells[o] = base[o];
+      for (int o = 0; o < 0x80; ++o)
+        if (o != 0x1B) cells[o] = static_cast<uint32_t>(o);
+      for (int o = 0x80; o < 0xE0; ++o)
+        if (cells[o] == marc8::kNone) cells[o] = kDropped;
+      const bool v = set == 'V';
+      // What "M" and "O" leave undefined of the octets that the legacy set
+      // "V" gives its Greek letters, superscripts and subscripts.
+      if (!v) {
+        for (int o : {175, 191}) cells[o] = kDropped;
+        for (int o = 201; o < 224; ++o) cells[o] = kDropped;
+        if (set == 'M') cells[190] = kDropped;
+      }
+    };
+    fill(t.M, marc8::kSetCells[marc8::kLatin], 'M');
+    fill(t.O, marc8::kSetCells[marc8::kLatin], 'O');
+    fill(t.V, marc8::kSetCells[marc8::kLatinV], 'V');
+    return t;
+  }();
+  return tables;
 }
 
 }  // namespace
@@ -62,12 +102,19 @@ void Utf8MarcRecordClass::NoteUntranslatable(std::string_view octets, size_t pos
 }
 
 bool Utf8MarcRecordClass::TranslateMarc8Core(std::string_view text, const Graphic* g0, const Graphic* g1,
-                                             std::string_view tag, bool listFailures) {
+                                             std::string_view tag, bool listFailures, const uint32_t* latinCells) {
   std::string& out = translateOut_;
   out.clear();
   out.reserve(text.size() + text.size() / 2 + 8);
   ResetCombiningMarks();
-  const bool legacyV = currentCharacterSet_ == "V";
+  // A translation for a document drops what it cannot read; a conversion
+  // shows it.
+  const bool dropping = latinCells != nullptr;
+  if (latinCells == nullptr)
+    latinCells = marc8::kSetCells[currentCharacterSet_ == "V" ? marc8::kLatinV : marc8::kLatin];
+  auto untranslatable = [&](std::string_view octets, size_t at) {
+    if (!dropping) NoteUntranslatable(octets, at, tag, listFailures);
+  };
   const Graphic* const latin = &marc8::LatinGraphic();
   // Past the last escape sequence the sets no longer change but at a
   // delimiter.
@@ -102,11 +149,11 @@ bool Utf8MarcRecordClass::TranslateMarc8Core(std::string_view text, const Graphi
         out.push_back(text[i]);
         ++i;
       } else if (i < n && static_cast<unsigned char>(text[i]) >= 0x80) {
-        const uint32_t cell = CellOf(*latin, static_cast<unsigned char>(text[i]), legacyV);
+        const uint32_t cell = CellOf(*latin, static_cast<unsigned char>(text[i]), latinCells);
         if (cell == marc8::kNone) {
-          NoteUntranslatable(text.substr(i, 1), i, tag, listFailures);
+          untranslatable(text.substr(i, 1), i);
           error = true;
-        } else {
+        } else if (cell != kDropped) {
           AppendUtf8(out, cell & ~marc8::kCombiningBit);
         }
         ++i;
@@ -129,14 +176,14 @@ bool Utf8MarcRecordClass::TranslateMarc8Core(std::string_view text, const Graphi
         g1 = e.Designated;
       } else {
         // Held marks stay held: the letter they belong to may follow.
-        NoteUntranslatable(text.substr(i, e.Length), i, tag, listFailures);
+        untranslatable(text.substr(i, e.Length), i);
         error = true;
       }
       i += e.Length;
       continue;
     }
 
-    if (c == '&' && (g0->EastAsian || CellOf(*g0, '&', legacyV) == '&')) {
+    if (c == '&' && (g0->EastAsian || CellOf(*g0, '&', latinCells) == '&')) {
       char32_t cp = 0;
       if (const size_t taken = marc8::ParseNumericReference(text, i, cp)) {
         // The character named stands where the reference stood, as a letter.
@@ -167,7 +214,7 @@ bool Utf8MarcRecordClass::TranslateMarc8Core(std::string_view text, const Graphi
       }
       const marc8::EaccEntry* hit = m == 3 ? marc8::FindEacc(key) : nullptr;
       if (hit == nullptr) {
-        NoteUntranslatable(text.substr(i, m == 0 ? 1 : m), i, tag, listFailures);
+        untranslatable(text.substr(i, m == 0 ? 1 : m), i);
         error = true;
         i += m == 0 ? 1 : m;
         continue;
@@ -178,9 +225,14 @@ bool Utf8MarcRecordClass::TranslateMarc8Core(std::string_view text, const Graphi
       continue;
     }
 
-    const uint32_t cell = CellOf(u < 0x80 ? *g0 : *g1, u, legacyV);
+    const uint32_t cell = CellOf(u < 0x80 ? *g0 : *g1, u, latinCells);
+    if (cell == kDropped) {
+      FlushCombiningMarksInto(out);
+      ++i;
+      continue;
+    }
     if (cell == marc8::kNone) {
-      NoteUntranslatable(text.substr(i, 1), i, tag, listFailures);
+      untranslatable(text.substr(i, 1), i);
       error = true;
       ++i;
       continue;
@@ -254,6 +306,36 @@ void Utf8MarcRecordClass::TranslateMarc2Utf8OneFieldFindBreakAdjustCode(std::str
   const marc8::Escape e = marc8::ParseEscape(sWork, at);
   if (e.Designated != nullptr) sNextCharacterSet.assign(e.Designated->Name);
   sWork.erase(0, at + e.Length);
+}
+
+void Utf8MarcRecordClass::TranslateSingleByteTextToUtf8(std::string_view text, char set) {
+  const SegmentLatin& cells = SegmentLatinCells();
+  const uint32_t* latinCells = set == 'V' ? cells.V.data() : set == 'O' ? cells.O.data() : cells.M.data();
+  const Graphic* latin = &marc8::LatinGraphic();
+  TranslateMarc8Core(text, latin, latin, std::string_view(), false, latinCells);
+  if (HoldsDoubleMarksToAdjust(translateOut_)) translateOut_ = AdjustDoubleHalfDiacritics(translateOut_);
+}
+
+void Utf8MarcRecordClass::TranslateMarc8SegmentToUtf8(std::string& text, bool& changed) {
+  TranslateSingleByteTextToUtf8(text, RecordTextCharacterSet());
+  if (translateOut_ != text) {
+    text.assign(translateOut_);
+    changed = true;
+  }
+}
+
+void Utf8MarcRecordClass::AppendRecordTextAsUtf8(std::string& out, std::string_view text) {
+  const char set = RecordTextCharacterSet();
+  if (set == 'M' || set == 'O' || set == 'V') {
+    TranslateSingleByteTextToUtf8(text, set);
+    out += translateOut_;
+    return;
+  }
+  if (set == 'L') {
+    for (const char c : text) AppendUtf8(out, Windows1252ToUnicode(static_cast<unsigned char>(c)));
+    return;
+  }
+  out.append(text);
 }
 
 }  // namespace vellory

@@ -1515,6 +1515,65 @@ class Utf8MarcRecordClass {
   bool ConvertRecordMsoftAsciiToUtf8();
 
   // ---------------------------------------------------------------------
+  // The single-byte sets "M", "O" and "V" (record_legacy_sets.cpp,
+  // record_translate.cpp, record_oclc_screen.cpp)
+
+  // One entry of a translation table: whether the octet is replaced, and by
+  // what.
+  struct TranslationEntry {
+    bool Present = false;
+    std::string_view Replacement;
+  };
+  // Takes the table of Translation (0 "M2O", 1 "M2V", 2 "O2M", 3 "O2V",
+  // 4 "V2M", 5 "V2O"), unless it is held already; any other value changes
+  // nothing. The tables are constant: taking one builds nothing.
+  void SetUpTranslation(int32_t& Translation);
+  // The table held: its id ("" before any, "L2M" for the empty table of
+  // the Windows code-page pass), its highest index (255 once one is held,
+  // 0 before) and its 256 entries (nullptr before any).
+  const std::string& TranslationId() const { return translationId_; }
+  int16_t TranslationTableSize() const { return translationTableSize_; }
+  const TranslationEntry* TranslationTable() const { return translationTable_; }
+  // A field's text translated by the table held, in place: "L2M" through
+  // MsoftAscii2Marc; "M2V" and "O2V" write each escape run of Greek
+  // letters, superscripts or subscripts as the octets of "V" and substitute
+  // the Latin text; the others substitute the Latin text. A run of any
+  // other graphic set is kept with its escape sequences as it was. changed
+  // is set (never cleared) when the text changed.
+  void TranslateFieldTextLegacy(std::string& text, bool& changed);
+  // The same for an 880 holding escapes: only the text before the first
+  // escape and the pieces after ESC "p", "s", "g" and "b" are translated.
+  void Translate880FieldTextLegacy(std::string& text, bool& changed);
+  // One piece of such a field: TranslateFieldTextLegacy.
+  void Translate880FieldTranslateThePiece(std::string& sPiece, bool& bChanged);
+  // Record text of a single-byte set to UTF-8 in one pass, as the XML
+  // output writes it: ASCII stays; the Latin octets, specials, marks
+  // (moved behind their letters), Greek, superscript and subscript runs and
+  // numeric references become their characters; runs of the other MARC-8
+  // sets are read as TranslateMarc2Utf8OneField reads them; ESC "s" and
+  // ESC "(B" return to Latin; what no set defines is dropped. The set is
+  // the one the text is held in (RecordTextCharacterSet; "M" for any other
+  // than "O" and "V"). The text always becomes the translation, valid
+  // UTF-8; changed is set (never cleared) when it differs.
+  void TranslateMarc8SegmentToUtf8(std::string& text, bool& changed);
+  // Field text of the output set ("M", "O" or "V"; any other set gives it
+  // back unchanged) in the OCLC screen font: brought to "V", each
+  // character of the screen codes written as its screen octet, the
+  // delimiter as 223, the specials as their substitutes ("[beta]", "(c)",
+  // "?"), each combining mark moved behind its base letter (marks above
+  // first). Yields to the window once per octet.
+  std::string Marc2OclcScreenFont(std::string_view sField);
+  // Screen-font text back to field text of the output set: each screen
+  // octet as its "V" octet, octet 2 as the MARC-8 alif, marks moved before
+  // their base letter, then brought from "V" to the output set (text of
+  // any other set stays in "V" octets). The substitutes stay as they are.
+  std::string OclcScreenFont2Marc(std::string_view sField);
+  // Appends record text held in the record's own set as UTF-8: UTF-8 as it
+  // is, the single-byte sets through TranslateMarc8SegmentToUtf8's pass,
+  // Windows code-page text decoded.
+  void AppendRecordTextAsUtf8(std::string& out, std::string_view text);
+
+  // ---------------------------------------------------------------------
   // Field and subfield display texts (record_formatted_text.cpp)
 
   // The current field's delimited text limited to chosen subfield codes
@@ -1847,8 +1906,14 @@ class Utf8MarcRecordClass {
   bool ConvertRecordToUtf8();
   // The translation of one text from the sets g0 and g1; the output in
   // translateOut_. Failures are listed under tag when listFailures is set.
+  // latinCells, when given, is the Latin of a document's text
+  // (TranslateSingleByteTextToUtf8): what no set can read is then dropped
+  // instead of shown.
   bool TranslateMarc8Core(std::string_view text, const marc8::Graphic* g0, const marc8::Graphic* g1,
-                          std::string_view tag, bool listFailures);
+                          std::string_view tag, bool listFailures, const uint32_t* latinCells = nullptr);
+  // Text of the single-byte set "M", "O" or "V" to UTF-8 for a document,
+  // into translateOut_.
+  void TranslateSingleByteTextToUtf8(std::string_view text, char set);
   // Appends "[MARC+", the octets' hex and "]" and lists the failure.
   void NoteUntranslatable(std::string_view octets, size_t position, std::string_view tag, bool listFailures);
   // The class of a UTF-8 mark (code point cp, octets mark) in
@@ -1868,6 +1933,29 @@ class Utf8MarcRecordClass {
   // held a text as long.
   std::string translateOut_;
   std::vector<int64_t> convertSlots_;
+  // The single-byte conversions: the table held and the field translator's
+  // output, kept so that it allocates nothing once it has held a text as
+  // long.
+  std::string translationId_;
+  const TranslationEntry* translationTable_ = nullptr;
+  int16_t translationTableSize_ = 0;
+  std::string legacyOut_;
+  // The record from one single-byte set to another (or from "L"), each
+  // with its table; true when a field changed.
+  bool ConvertRecordM2O();
+  bool ConvertRecordM2V();
+  bool ConvertRecordO2M();
+  bool ConvertRecordO2V();
+  bool ConvertRecordV2M();
+  bool ConvertRecordV2O();
+  bool ConvertRecordL2M();
+  bool ConvertRecordWithTable(int32_t translation);
+  // Every variable field that is not deleted through the field translator;
+  // changed fields are written back, no field is current afterwards.
+  bool ConvertAllFieldsWithTable();
+  void AppendLegacySubstituted(std::string& out, std::string_view text, bool mergeRuns, bool& changed);
+  void AppendLegacyTableText(std::string& out, std::string_view text, bool& changed);
+  void AppendLegacyRunsAsV(std::string& out, std::string_view text, bool& changed);
 
   struct NormCache;
   // NormStringInto, optionally keeping the first comma or every hyphen.

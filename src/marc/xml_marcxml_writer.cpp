@@ -38,8 +38,9 @@ size_t MarcXmlRecordSizeEstimate(const MarcRecordView& record) {
   return n;
 }
 
-void AppendMarcXmlRecord(const MarcRecordView& record, char set, std::string& out, std::string& scratch,
-                         int64_t& replaced) {
+void AppendMarcXmlRecord(Utf8MarcRecordClass& holder, std::string& out, std::string& scratch, int64_t& replaced) {
+  const MarcRecordView record = holder.RecordView();
+  const char set = holder.RecordTextCharacterSet();
   out.append("\r\n\t<marc:record>\r\n\t\t<marc:leader>");
   const std::string_view leader = record.Leader();
   if (set != 'U' && leader.size() > 9) {
@@ -56,7 +57,7 @@ void AppendMarcXmlRecord(const MarcRecordView& record, char set, std::string& ou
       out.append("\r\n\t\t<marc:controlfield tag=\"");
       AppendXmlEscapedAttribute(out, f.Tag(), replaced);
       out.append("\">");
-      if (const SubfieldEntry* text = f.FirstSubfield()) AppendXmlRecordText(out, text->Text, set, scratch, replaced);
+      if (const SubfieldEntry* text = f.FirstSubfield()) AppendXmlRecordText(out, text->Text, holder, scratch, replaced);
       out.append("</marc:controlfield>");
       continue;
     }
@@ -76,9 +77,9 @@ void AppendMarcXmlRecord(const MarcRecordView& record, char set, std::string& ou
         out.append("\">");
       }
       out.append("\r\n\t\t\t<marc:subfield code=\"");
-      AppendXmlRecordAttribute(out, s.Code(), set, scratch, replaced);
+      AppendXmlRecordAttribute(out, s.Code(), holder, scratch, replaced);
       out.append("\">");
-      AppendXmlRecordText(out, s.Text(), set, scratch, replaced);
+      AppendXmlRecordText(out, s.Text(), holder, scratch, replaced);
       out.append("</marc:subfield>");
     }
     if (any) out.append("</marc:datafield>");
@@ -92,7 +93,7 @@ bool WriteMarcXmlDocument(XmlWriterContext& c) {
   std::string scratch;
   int64_t replaced = 0;
   AppendMarcXmlHead(c.Out);
-  AppendMarcXmlRecord(view, c.Record.RecordTextCharacterSet(), c.Out, scratch, replaced);
+  AppendMarcXmlRecord(c.Record, c.Out, scratch, replaced);
   AppendMarcXmlTail(c.Out);
   c.Replaced += replaced;
   return true;

@@ -12,20 +12,22 @@
 
 namespace vellory {
 
+class Utf8MarcRecordClass;
+
 // The XML declaration and the start tag of the collection, with its
 // namespace and schema location on lines of their own.
 void AppendMarcXmlHead(std::string& out);
 
-// CR LF, a tab and the record element: the leader, each live control field
-// and each live data field with at least one live subfield, in record
-// order, each on a line of its own after two tabs, a subfield on its own
-// line after three tabs. `set` is the character set the record's texts are
-// held in; every text, the leader, tags, indicators and codes are written
-// as escaped UTF-8 (a record of another set has leader/09 "a").
-// `replaced` counts the characters written as U+FFFD; `scratch` is working
-// space kept by the caller across records.
-void AppendMarcXmlRecord(const MarcRecordView& record, char set, std::string& out, std::string& scratch,
-                         int64_t& replaced);
+// CR LF, a tab and the record element of the record `holder` holds: the
+// leader, each live control field and each live data field with at least
+// one live subfield, in record order, each on a line of its own after two
+// tabs, a subfield on its own line after three tabs. Every text, the
+// leader, tags, indicators and codes are written as escaped UTF-8, texts
+// brought from the character set the record is held in (a record of
+// another set than UTF-8 has leader/09 "a"). `replaced` counts the
+// characters written as U+FFFD; `scratch` is working space kept by the
+// caller across records.
+void AppendMarcXmlRecord(Utf8MarcRecordClass& holder, std::string& out, std::string& scratch, int64_t& replaced);
 
 // About how many octets AppendMarcXmlRecord writes for the record.
 size_t MarcXmlRecordSizeEstimate(const MarcRecordView& record);

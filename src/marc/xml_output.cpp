@@ -100,7 +100,7 @@ std::string Utf8MarcRecordClass::XmlConditionText(std::string_view sText) {
   std::string out;
   out.reserve(sText.size() + sText.size() / 8 + 8);
   std::string scratch;
-  AppendXmlRecordText(out, sText, RecordTextCharacterSet(), scratch, xmlReplacedCharacters_);
+  AppendXmlRecordText(out, sText, *this, scratch, xmlReplacedCharacters_);
   return out;
 }
 
@@ -108,7 +108,7 @@ std::string Utf8MarcRecordClass::XmlAttributeText(std::string_view sText) {
   std::string out;
   out.reserve(sText.size() + sText.size() / 8 + 8);
   std::string scratch;
-  AppendXmlRecordAttribute(out, sText, RecordTextCharacterSet(), scratch, xmlReplacedCharacters_);
+  AppendXmlRecordAttribute(out, sText, *this, scratch, xmlReplacedCharacters_);
   return out;
 }
 

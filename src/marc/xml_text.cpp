@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "marc/utf8_marc_record_class.h"
 #include "platform/encoding.h"
-#include "text/utf8_char_class.h"
 
 namespace vellory {
 
@@ -116,37 +116,25 @@ void AppendXmlEscapedAttribute(std::string& out, std::string_view utf8, int64_t&
   Escape(kAttributeTable, out, utf8, replaced);
 }
 
-void AppendRecordTextAsUtf8(std::string& out, std::string_view text, char set) {
-  switch (set) {
-    case 'M':
-    case 'O':
-    case 'V': out += Utf8CharClass::Marc82Utf8(text, std::string_view(&set, 1)); return;
-    case 'L':
-      for (const char c : text) AppendUtf8(out, Windows1252ToUnicode(static_cast<unsigned char>(c)));
-      return;
-    default: out.append(text); return;
-  }
-}
-
-void AppendXmlRecordText(std::string& out, std::string_view text, char set, std::string& scratch,
+void AppendXmlRecordText(std::string& out, std::string_view text, Utf8MarcRecordClass& record, std::string& scratch,
                          int64_t& replaced) {
-  if (set == 'U') {
+  if (record.RecordTextCharacterSet() == 'U') {
     AppendXmlEscapedText(out, text, replaced);
     return;
   }
   scratch.clear();
-  AppendRecordTextAsUtf8(scratch, text, set);
+  record.AppendRecordTextAsUtf8(scratch, text);
   AppendXmlEscapedText(out, scratch, replaced);
 }
 
-void AppendXmlRecordAttribute(std::string& out, std::string_view text, char set, std::string& scratch,
-                              int64_t& replaced) {
-  if (set == 'U') {
+void AppendXmlRecordAttribute(std::string& out, std::string_view text, Utf8MarcRecordClass& record,
+                              std::string& scratch, int64_t& replaced) {
+  if (record.RecordTextCharacterSet() == 'U') {
     AppendXmlEscapedAttribute(out, text, replaced);
     return;
   }
   scratch.clear();
-  AppendRecordTextAsUtf8(scratch, text, set);
+  record.AppendRecordTextAsUtf8(scratch, text);
   AppendXmlEscapedAttribute(out, scratch, replaced);
 }
 

@@ -15,6 +15,8 @@
 
 namespace vellory {
 
+class Utf8MarcRecordClass;
+
 // U+FFFD, what a character XML cannot hold is written as.
 inline constexpr std::string_view kXmlReplacementCharacter = "\xEF\xBF\xBD";
 
@@ -29,17 +31,14 @@ void AppendXmlEscapedText(std::string& out, std::string_view utf8, int64_t& repl
 // attribute-value normalization; the same replacements as above.
 void AppendXmlEscapedAttribute(std::string& out, std::string_view utf8, int64_t& replaced);
 
-// Appends record text held in the character set `set` ('U', 'M', 'O', 'V'
-// or 'L') as UTF-8: UTF-8 text is copied as it is (the escapers deal with
-// what is not well formed), MARC-8 and the legacy sets are translated, the
-// Windows code page decoded.
-void AppendRecordTextAsUtf8(std::string& out, std::string_view text, char set);
-
-// AppendRecordTextAsUtf8, then the element-text escaper; `scratch` holds the
-// translated text of a single-byte set between the two.
-void AppendXmlRecordText(std::string& out, std::string_view text, char set, std::string& scratch, int64_t& replaced);
-void AppendXmlRecordAttribute(std::string& out, std::string_view text, char set, std::string& scratch,
-                              int64_t& replaced);
+// Record text of `record`, held in its own character set, brought to UTF-8
+// (Utf8MarcRecordClass::AppendRecordTextAsUtf8), then the element-text
+// escaper; `scratch` holds the translated text of a single-byte set
+// between the two.
+void AppendXmlRecordText(std::string& out, std::string_view text, Utf8MarcRecordClass& record, std::string& scratch,
+                         int64_t& replaced);
+void AppendXmlRecordAttribute(std::string& out, std::string_view text, Utf8MarcRecordClass& record,
+                              std::string& scratch, int64_t& replaced);
 
 // In place: every U+2070 (superscript zero) of a UTF-8 text becomes U+00B0
 // (degree sign), what the display forms of a record show for it.

@@ -72,10 +72,14 @@ TEST(XmlEscapers, SuperscriptZeroBecomesDegree) {
 
 TEST(XmlEscapers, SingleByteRecordTextBecomesUtf8) {
   std::string out;
-  AppendRecordTextAsUtf8(out, "Caf\xE2" "e", 'M');  // MARC-8 acute before its letter
+  Utf8MarcRecordClass m;
+  m.CharacterSetOut("M");
+  m.AppendRecordTextAsUtf8(out, "Caf\xE2" "e");  // MARC-8 acute before its letter
   EXPECT_EQ(out, "Cafe\xCC\x81");
   out.clear();
-  AppendRecordTextAsUtf8(out, "Caf\xE9", 'L');
+  Utf8MarcRecordClass l;
+  l.CharacterSetOut("L");
+  l.AppendRecordTextAsUtf8(out, "Caf\xE9");
   EXPECT_EQ(out, "Caf\xC3\xA9");
 }
 

@@ -528,7 +528,7 @@ int main(int argc, char** argv) {
             pending.clear();
           }
         } else if (writing && xmlOut) {
-          vellory::AppendMarcXmlRecord(record.RecordView(), record.RecordTextCharacterSet(), pending, xmlScratch,
+          vellory::AppendMarcXmlRecord(record, pending, xmlScratch,
                                        xmlReplaced);
           ++written;
           if (pending.size() >= kBlock) {

@@ -134,7 +134,7 @@ int RunMarcXmlInput(const XmlInputRun& run, Utf8MarcRecordClass& record) {
     }
     if (!writing) return;
     if (xmlOut) {
-      AppendMarcXmlRecord(record.RecordView(), record.RecordTextCharacterSet(), pending, scratch, replaced);
+      AppendMarcXmlRecord(record, pending, scratch, replaced);
       ++written;
     } else if (record.MarcRecordOutInto(pending)) {
       ++written;

@@ -1,0 +1,421 @@
+// Conversions of a whole record between the single-byte sets: MARC-8 with
+// escape sequences ("M"), the legacy sets "O" and "V", and Windows
+// code-page text ("L") into any of them. A translation table says for each
+// octet whether it is replaced and by what; the field translator applies it
+// in one forward pass into one output buffer, turns the escape runs of
+// Greek letters, superscripts and subscripts into the single octets of "V"
+// and leaves the runs of every other graphic set as they are.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "marc/marc8_text.h"
+#include "marc/record_view.h"
+#include "marc/utf8_marc_record_class.h"
+
+namespace vellory {
+
+namespace {
+
+using TranslationEntry = Utf8MarcRecordClass::TranslationEntry;
+using Table = std::array<TranslationEntry, 256>;
+
+constexpr char kEsc = 0x1B;
+constexpr char kDelimiter = 0x1F;
+
+// ESC, the run's letter, one character and ESC "s": one character of a
+// Greek, superscript or subscript run of "M" and "O".
+#define VELLORY_RUN(kind, c) "\x1B" kind c "\x1B" "s"
+
+struct Row {
+  unsigned char Octet;
+  std::string_view Replacement;
+};
+
+template <size_t N>
+constexpr Table FromRows(const Row (&rows)[N]) {
+  Table t{};
+  for (const Row& r : rows) t[r.Octet] = TranslationEntry{true, r.Replacement};
+  return t;
+}
+
+// The sharp s and the euro sign of MARC-8 (199, 200) are superscript seven
+// and eight in "V", which has no octet for them: "V" text carries them as
+// the numeric references the translation to UTF-8 reads.
+constexpr std::string_view kSharpSReference = "&#x00df;";
+constexpr std::string_view kEuroReference = "&#x20ac;";
+
+constexpr Row kM2ORows[] = {{193, "\xBE"}};
+constexpr Row kM2VRows[] = {{192, "\x90"}, {193, "\xA0"}, {194, "\x92"},           {195, "\x93"},
+                            {196, "\x94"}, {197, "\x95"}, {198, "\x96"},           {199, kSharpSReference},
+                            {200, kEuroReference}};
+constexpr Row kO2MRows[] = {{190, "\xC1"}};
+constexpr Row kO2VRows[] = {{190, "\xA0"}, {192, "\x90"}, {194, "\x92"},           {195, "\x93"},
+                            {196, "\x94"}, {197, "\x95"}, {198, "\x96"},           {199, kSharpSReference},
+                            {200, kEuroReference}};
+
+// "V" to "M" and to "O": the specials back to their octets, every Greek
+// letter, superscript and subscript as a run of one character. The two
+// differ only in the octet of the script small l.
+#define VELLORY_V_RUNS                                                                                                \
+  {175, VELLORY_RUN("g", "a")}, {190, VELLORY_RUN("g", "b")}, {191, VELLORY_RUN("g", "c")},                          \
+      {192, VELLORY_RUN("p", "0")}, {193, VELLORY_RUN("p", "1")}, {194, VELLORY_RUN("p", "2")},                       \
+      {195, VELLORY_RUN("p", "3")}, {196, VELLORY_RUN("p", "4")}, {197, VELLORY_RUN("p", "5")},                       \
+      {198, VELLORY_RUN("p", "6")}, {199, VELLORY_RUN("p", "7")}, {200, VELLORY_RUN("p", "8")},                       \
+      {201, VELLORY_RUN("p", "9")}, {202, VELLORY_RUN("p", "+")}, {203, VELLORY_RUN("p", "-")},                       \
+      {204, VELLORY_RUN("p", "(")}, {205, VELLORY_RUN("p", ")")}, {208, VELLORY_RUN("b", "0")},                       \
+      {209, VELLORY_RUN("b", "1")}, {210, VELLORY_RUN("b", "2")}, {211, VELLORY_RUN("b", "3")},                       \
+      {212, VELLORY_RUN("b", "4")}, {213, VELLORY_RUN("b", "5")}, {214, VELLORY_RUN("b", "6")},                       \
+      {215, VELLORY_RUN("b", "7")}, {216, VELLORY_RUN("b", "8")}, {217, VELLORY_RUN("b", "9")},                       \
+      {218, VELLORY_RUN("b", "+")}, {219, VELLORY_RUN("b", "-")}, {220, VELLORY_RUN("b", "(")},                       \
+      {221, VELLORY_RUN("b", ")")}
+constexpr Row kV2MRows[] = {{144, "\xC0"}, {146, "\xC2"}, {147, "\xC3"}, {148, "\xC4"},
+                            {149, "\xC5"}, {150, "\xC6"}, {160, "\xC1"}, VELLORY_V_RUNS};
+constexpr Row kV2ORows[] = {{144, "\xC0"}, {146, "\xC2"}, {147, "\xC3"}, {148, "\xC4"},
+                            {149, "\xC5"}, {150, "\xC6"}, {160, "\xBE"}, VELLORY_V_RUNS};
+#undef VELLORY_V_RUNS
+#undef VELLORY_RUN
+
+constexpr Table kTables[6] = {FromRows(kM2ORows), FromRows(kM2VRows), FromRows(kO2MRows),
+                              FromRows(kO2VRows), FromRows(kV2MRows), FromRows(kV2ORows)};
+constexpr Table kEmptyTable{};
+constexpr std::string_view kTableIds[6] = {"M2O", "M2V", "O2M", "O2V", "V2M", "V2O"};
+
+// The run alphabets of "M" and "O" and the "V" octet of each character, in
+// the order of LegacyGreekCodes, LegacySuperscriptCodes and
+// LegacySubscriptCodes.
+constexpr std::string_view kGreekAlphabet = "abc";
+constexpr std::string_view kDigitAlphabet = "0123456789+-()";
+
+// What an escape sequence starts, for the translators between the
+// single-byte sets.
+enum class Run { kLatin, kGreek, kSuperscript, kSubscript, kOther };
+
+Run RunOf(const marc8::Escape& e) {
+  // Extended Latin designated as G1 brings back the Latin octets above
+  // 0x80, which is all the tables substitute.
+  if (e.Kind == marc8::EscapeKind::kDesignateG1)
+    return !e.Designated->EastAsian && e.Designated->Set == marc8::kLatin ? Run::kLatin : Run::kOther;
+  if (e.Kind != marc8::EscapeKind::kDesignateG0) return Run::kOther;
+  if (e.Designated == &marc8::LatinGraphic()) return Run::kLatin;
+  const std::string_view name = e.Designated->Name;
+  if (name == "g") return Run::kGreek;
+  if (name == "p") return Run::kSuperscript;
+  if (name == "b") return Run::kSubscript;
+  return Run::kOther;
+}
+
+// Where a run that starts at `from` ends: at the next escape or delimiter.
+size_t RunEnd(std::string_view text, size_t from) {
+  const size_t n = text.size();
+  size_t i = from;
+  while (i < n && text[i] != kEsc && text[i] != kDelimiter) ++i;
+  return i;
+}
+
+// Where the next escape at or after `from` stands (the end of the text when
+// none does).
+size_t NextEscape(std::string_view text, size_t from) {
+  const size_t at = text.find(kEsc, from);
+  return at == std::string_view::npos ? text.size() : at;
+}
+
+}  // namespace
+
+void Utf8MarcRecordClass::SetUpTranslation(int32_t& Translation) {
+  if (Translation < 0 || Translation > 5) return;
+  const std::string_view id = kTableIds[Translation];
+  if (translationId_ == id) return;
+  translationId_.assign(id);
+  translationTable_ = kTables[Translation].data();
+  translationTableSize_ = 255;
+}
+
+// Appends text with every octet whose entry is present replaced. With
+// mergeRuns, a one-character escape run written right after another of the
+// same kind joins it ("V" 194, 195 gives ESC "p" "23" ESC "s"), and the
+// numeric references that stand for the sharp s and the euro sign in "V"
+// become their octets again.
+void Utf8MarcRecordClass::AppendLegacySubstituted(std::string& out, std::string_view text, bool mergeRuns,
+                                                  bool& changed) {
+  const TranslationEntry* const table = translationTable_ != nullptr ? translationTable_ : kEmptyTable.data();
+  const size_t n = text.size();
+  size_t copied = 0;
+  size_t lastRunEnd = std::string::npos;  // out.size() after the last run written by this call
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (mergeRuns && c == '&') {
+      const std::string_view rest = text.substr(i);
+      const bool sharp = rest.starts_with(kSharpSReference);
+      if (sharp || rest.starts_with(kEuroReference)) {
+        out.append(text.data() + copied, i - copied);
+        out.push_back(sharp ? '\xC7' : '\xC8');
+        i += kSharpSReference.size() - 1;
+        copied = i + 1;
+        changed = true;
+        continue;
+      }
+    }
+    const TranslationEntry& e = table[c];
+    if (!e.Present) continue;
+    out.append(text.data() + copied, i - copied);
+    copied = i + 1;
+    changed = true;
+    const std::string_view r = e.Replacement;
+    if (mergeRuns && r.size() == 5 && r[0] == kEsc && lastRunEnd == out.size()) {
+      // The run written last ends at lastRunEnd with ESC "s"; its letter is
+      // found after the escape that opened it.
+      const size_t open = out.rfind(kEsc, out.size() - 3);
+      if (open != std::string::npos && out[open + 1] == r[1]) {
+        out.resize(out.size() - 2);
+        out.push_back(r[2]);
+        out.append(r.substr(3));
+        lastRunEnd = out.size();
+        continue;
+      }
+    }
+    out.append(r);
+    if (mergeRuns && r.size() == 5 && r[0] == kEsc) lastRunEnd = out.size();
+  }
+  out.append(text.data() + copied, n - copied);
+}
+
+// The text with its Latin parts substituted by the table: escape sequences
+// are copied as they are, and a run in another graphic set, from the
+// escape that designates it to the escape that brings back Latin or to the
+// next delimiter, is copied whole.
+void Utf8MarcRecordClass::AppendLegacyTableText(std::string& out, std::string_view text, bool& changed) {
+  const bool mergeRuns = translationId_ == "V2M" || translationId_ == "V2O";
+  const size_t n = text.size();
+  size_t i = 0;
+  bool other = false;  // inside a run of another graphic set
+  while (i < n) {
+    if (other) {
+      // Copied up to a delimiter or an escape back to Latin.
+      size_t j = i;
+      while (j < n && text[j] != kDelimiter) {
+        if (text[j] == kEsc) {
+          const marc8::Escape e = marc8::ParseEscape(text, j);
+          if (RunOf(e) == Run::kLatin) break;
+          j += e.Length;
+          continue;
+        }
+        ++j;
+      }
+      if (j < n && text[j] == kEsc) j += marc8::ParseEscape(text, j).Length;
+      out.append(text.data() + i, j - i);
+      i = j;
+      other = false;
+      continue;
+    }
+    const size_t esc = NextEscape(text, i);
+    AppendLegacySubstituted(out, text.substr(i, esc - i), mergeRuns, changed);
+    if (esc == n) break;
+    const marc8::Escape e = marc8::ParseEscape(text, esc);
+    out.append(text.data() + esc, e.Length);
+    i = esc + e.Length;
+    other = RunOf(e) == Run::kOther;
+  }
+}
+
+// "M" or "O" text to "V": the Latin parts substituted by the table, each
+// Greek, superscript or subscript run as the octets of "V", the runs of
+// every other graphic set kept with their escape sequences.
+void Utf8MarcRecordClass::AppendLegacyRunsAsV(std::string& out, std::string_view text, bool& changed) {
+  const size_t n = text.size();
+  size_t i = 0;
+  bool other = false;  // the last run written was one of another set, kept as it was
+  while (i < n) {
+    const size_t esc = NextEscape(text, i);
+    if (other) {
+      // Inside another set's run: everything up to a delimiter or an escape
+      // back to Latin stays, that escape included.
+      size_t j = i;
+      while (j < n && text[j] != kDelimiter) {
+        if (text[j] == kEsc) {
+          const marc8::Escape e = marc8::ParseEscape(text, j);
+          if (RunOf(e) == Run::kLatin) break;
+          j += e.Length;
+          continue;
+        }
+        ++j;
+      }
+      if (j < n && text[j] == kEsc) j += marc8::ParseEscape(text, j).Length;
+      out.append(text.data() + i, j - i);
+      i = j;
+      other = false;
+      continue;
+    }
+    AppendLegacySubstituted(out, text.substr(i, esc - i), false, changed);
+    if (esc == n) break;
+    const marc8::Escape e = marc8::ParseEscape(text, esc);
+    const Run run = RunOf(e);
+    if (run == Run::kLatin) {
+      // Latin is in force already: the escape says nothing.
+      i = esc + e.Length;
+      continue;
+    }
+    if (run == Run::kOther) {
+      out.append(text.data() + esc, e.Length);
+      i = esc + e.Length;
+      other = true;
+      continue;
+    }
+    const std::string_view alphabet = run == Run::kGreek ? kGreekAlphabet : kDigitAlphabet;
+    const std::string& codes = run == Run::kGreek         ? legacyGreekCodes_
+                               : run == Run::kSuperscript ? legacySuperscriptCodes_
+                                                          : legacySubscriptCodes_;
+    const size_t from = esc + e.Length;
+    const size_t end = RunEnd(text, from);
+    for (size_t k = from; k < end; ++k) {
+      const size_t at = alphabet.find(text[k]);
+      if (at != std::string_view::npos && at < codes.size()) out.push_back(codes[at]);
+      changed = true;
+    }
+    // A run cut by a delimiter ends there; the rest is Latin text again.
+    i = end;
+  }
+}
+
+void Utf8MarcRecordClass::TranslateFieldTextLegacy(std::string& text, bool& changed) {
+  if (translationId_ == "L2M") {
+    std::string converted = MsoftAscii2Marc(text);
+    if (converted != text) {
+      text.swap(converted);
+      changed = true;
+    }
+    return;
+  }
+  const bool toV = translationId_ == "M2V" || translationId_ == "O2V";
+  if (!toV && translationId_ != "V2M" && translationId_ != "V2O" && translationId_ != "M2O" && translationId_ != "O2M")
+    return;
+  std::string& out = legacyOut_;
+  out.clear();
+  out.reserve(text.size() + 16);
+  bool any = false;
+  if (toV)
+    AppendLegacyRunsAsV(out, text, any);
+  else
+    AppendLegacyTableText(out, text, any);
+  if (any) {
+    text.swap(out);
+    changed = true;
+  }
+}
+
+void Utf8MarcRecordClass::Translate880FieldTranslateThePiece(std::string& sPiece, bool& bChanged) {
+  TranslateFieldTextLegacy(sPiece, bChanged);
+}
+
+void Utf8MarcRecordClass::Translate880FieldTextLegacy(std::string& text, bool& changed) {
+  if (text.find(kEsc) == std::string::npos) {
+    TranslateFieldTextLegacy(text, changed);
+    return;
+  }
+  // The pieces between escapes, each after the one octet that follows its
+  // escape; only the first piece and those after ESC "p", "s", "g" or "b"
+  // are translated, the runs of other graphic sets stay as they are.
+  std::string joined;
+  joined.reserve(text.size() + 16);
+  std::string piece;
+  const size_t n = text.size();
+  size_t end = text.find(kEsc);
+  piece.assign(text, 0, end);
+  bool pieceChanged = false;
+  Translate880FieldTranslateThePiece(piece, pieceChanged);
+  joined += piece;
+  while (end < n) {
+    // text[end] is an escape; its piece runs from the octet after its final
+    // to the next escape.
+    joined.push_back(kEsc);
+    if (end + 1 >= n) break;
+    const char final = text[end + 1];
+    joined.push_back(final);
+    const size_t start = end + 2;
+    end = std::min(text.find(kEsc, start), n);
+    piece.assign(text, start, end - start);
+    if (final == 'p' || final == 's' || final == 'g' || final == 'b') Translate880FieldTranslateThePiece(piece, pieceChanged);
+    joined += piece;
+  }
+  if (joined != text) {
+    text.swap(joined);
+    changed = true;
+  }
+}
+
+bool Utf8MarcRecordClass::ConvertAllFieldsWithTable() {
+  const bool substitutes = translationId_ != "L2M";
+  const TranslationEntry* const table = translationTable_ != nullptr ? translationTable_ : kEmptyTable.data();
+  const bool references = translationId_ == "V2M" || translationId_ == "V2O";
+  // A text is left alone when no octet of it has an entry, holds an escape
+  // or may begin a reference the pass reads.
+  auto untouched = [&](std::string_view s) {
+    for (const char c : s) {
+      const unsigned char u = static_cast<unsigned char>(c);
+      if (u >= 0x80 || c == kEsc) {
+        if (!substitutes || c == kEsc || table[u].Present) return false;
+      } else if (references && c == '&') {
+        return false;
+      }
+    }
+    return true;
+  };
+  // The fields as they stand now, in record order: a field that a change
+  // files again under a new slot is not visited twice.
+  convertSlots_.clear();
+  for (int64_t i = store_.FirstFieldIndex(); const FieldEntry* f = store_.Field(i); i = f->NextIndex)
+    convertSlots_.push_back(i);
+  bool changed = false;
+  std::string tag, indicators, text;
+  for (const int64_t slot : convertSlots_) {
+    const FieldEntry* f = store_.Field(slot);
+    if (f == nullptr || f->Deleted || f->IsControl) continue;
+    bool plain = true;
+    for (const MarcSubfieldView s : RecordView().SubfieldsOf(slot)) {
+      if (!untouched(s.Code()) || !untouched(s.Text())) {
+        plain = false;
+        break;
+      }
+    }
+    if (plain) continue;
+    FldPointer(slot);
+    FldLoadInfo(tag, indicators, text);
+    bool fieldChanged = false;
+    if (tag == "880" && text.find(kEsc) != std::string::npos)
+      Translate880FieldTextLegacy(text, fieldChanged);
+    else
+      TranslateFieldTextLegacy(text, fieldChanged);
+    if (fieldChanged) {
+      FldChange(tag, indicators, text);
+      changed = true;
+    }
+  }
+  // No field is current afterwards.
+  FldPointer(-1);
+  return changed;
+}
+
+bool Utf8MarcRecordClass::ConvertRecordWithTable(int32_t translation) {
+  SetUpTranslation(translation);
+  return ConvertAllFieldsWithTable();
+}
+
+bool Utf8MarcRecordClass::ConvertRecordM2O() { return ConvertRecordWithTable(0); }
+bool Utf8MarcRecordClass::ConvertRecordM2V() { return ConvertRecordWithTable(1); }
+bool Utf8MarcRecordClass::ConvertRecordO2M() { return ConvertRecordWithTable(2); }
+bool Utf8MarcRecordClass::ConvertRecordO2V() { return ConvertRecordWithTable(3); }
+bool Utf8MarcRecordClass::ConvertRecordV2M() { return ConvertRecordWithTable(4); }
+bool Utf8MarcRecordClass::ConvertRecordV2O() { return ConvertRecordWithTable(5); }
+
+bool Utf8MarcRecordClass::ConvertRecordL2M() {
+  if (translationId_ != "L2M") {
+    translationId_ = "L2M";
+    translationTableSize_ = 255;
+    translationTable_ = kEmptyTable.data();
+  }
+  return ConvertAllFieldsWithTable();
+}
+
+}  // namespace vellory
