@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -82,6 +83,68 @@ constexpr Table kTables[6] = {FromRows(kM2ORows), FromRows(kM2VRows), FromRows(k
                               FromRows(kO2VRows), FromRows(kV2MRows), FromRows(kV2ORows)};
 constexpr Table kEmptyTable{};
 constexpr std::string_view kTableIds[6] = {"M2O", "M2V", "O2M", "O2V", "V2M", "V2O"};
+constexpr int kM2O = 0, kM2V = 1, kO2M = 2, kO2V = 3, kV2M = 4, kV2O = 5, kL2M = 6;
+
+// The octets that can make the field translator change a text held by
+// the table: for each table, which octets may change and whether escape
+// sequences and "&" (the references of the sharp s and the euro sign) do.
+struct Triggers {
+  std::array<bool, 256> Octet{};
+  bool Escape = false;     // an escape that may open a Greek, superscript or subscript run
+  bool Reference = false;  // "&"
+};
+
+const Triggers& TriggersOf(int kind) {
+  static const std::array<Triggers, 7> all = [] {
+    std::array<Triggers, 7> t{};
+    for (int k = 0; k < 7; ++k) {
+      for (int o = 0x80; o < 0x100; ++o) t[k].Octet[o] = k == kL2M || kTables[k < 6 ? k : 0][o].Present;
+      t[k].Escape = k == kM2V || k == kO2V || k == kL2M;
+      t[k].Reference = k == kV2M || k == kV2O;
+      t[k].Octet[0x1B] = k == kL2M;
+      t[k].Octet['&'] = t[k].Reference;
+    }
+    return t;
+  }();
+  return all[kind];
+}
+
+// Whether a text holds an octet that may change under the triggers. Eight
+// octets are tried at a time for one with its high bit set, an escape or
+// "&"; only those are looked at one by one.
+bool MayChange(std::string_view text, const Triggers& t) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  constexpr uint64_t kEscapes = kOnes * 0x1B, kAmpersands = kOnes * '&';
+  const char* p = text.data();
+  const size_t n = text.size();
+  auto at = [&](size_t k) {
+    const unsigned char c = static_cast<unsigned char>(p[k]);
+    if (t.Octet[c]) return true;
+    if (c != 0x1B || !t.Escape) return false;
+    // ESC "g", "p", "b" or a designation of one of them: a run "V" writes
+    // as its own octets.
+    for (size_t j = k + 1; j < n && j < k + 3; ++j)
+      if (p[j] == 'g' || p[j] == 'p' || p[j] == 'b') return true;
+    return false;
+  };
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    uint64_t x = w ^ kEscapes;
+    uint64_t flags = (w | ((x - kOnes) & ~x)) & kHigh;
+    if (t.Reference) {
+      x = w ^ kAmpersands;
+      flags |= (x - kOnes) & ~x & kHigh;
+    }
+    if (flags == 0) continue;
+    for (size_t k = i; k < i + 8; ++k)
+      if (at(k)) return true;
+  }
+  for (; i < n; ++i)
+    if (at(i)) return true;
+  return false;
+}
 
 // The run alphabets of "M" and "O" and the "V" octet of each character, in
 // the order of LegacyGreekCodes, LegacySuperscriptCodes and
@@ -129,6 +192,7 @@ void Utf8MarcRecordClass::SetUpTranslation(int32_t& Translation) {
   const std::string_view id = kTableIds[Translation];
   if (translationId_ == id) return;
   translationId_.assign(id);
+  translationKind_ = Translation;
   translationTable_ = kTables[Translation].data();
   translationTableSize_ = 255;
 }
@@ -187,7 +251,7 @@ void Utf8MarcRecordClass::AppendLegacySubstituted(std::string& out, std::string_
 // escape that designates it to the escape that brings back Latin or to the
 // next delimiter, is copied whole.
 void Utf8MarcRecordClass::AppendLegacyTableText(std::string& out, std::string_view text, bool& changed) {
-  const bool mergeRuns = translationId_ == "V2M" || translationId_ == "V2O";
+  const bool mergeRuns = translationKind_ == kV2M || translationKind_ == kV2O;
   const size_t n = text.size();
   size_t i = 0;
   bool other = false;  // inside a run of another graphic set
@@ -280,7 +344,7 @@ void Utf8MarcRecordClass::AppendLegacyRunsAsV(std::string& out, std::string_view
 }
 
 void Utf8MarcRecordClass::TranslateFieldTextLegacy(std::string& text, bool& changed) {
-  if (translationId_ == "L2M") {
+  if (translationKind_ == kL2M) {
     std::string converted = MsoftAscii2Marc(text);
     if (converted != text) {
       text.swap(converted);
@@ -288,9 +352,8 @@ void Utf8MarcRecordClass::TranslateFieldTextLegacy(std::string& text, bool& chan
     }
     return;
   }
-  const bool toV = translationId_ == "M2V" || translationId_ == "O2V";
-  if (!toV && translationId_ != "V2M" && translationId_ != "V2O" && translationId_ != "M2O" && translationId_ != "O2M")
-    return;
+  if (translationKind_ < 0) return;
+  const bool toV = translationKind_ == kM2V || translationKind_ == kO2V;
   std::string& out = legacyOut_;
   out.clear();
   out.reserve(text.size() + 16);
@@ -346,22 +409,8 @@ void Utf8MarcRecordClass::Translate880FieldTextLegacy(std::string& text, bool& c
 }
 
 bool Utf8MarcRecordClass::ConvertAllFieldsWithTable() {
-  const bool substitutes = translationId_ != "L2M";
-  const TranslationEntry* const table = translationTable_ != nullptr ? translationTable_ : kEmptyTable.data();
-  const bool references = translationId_ == "V2M" || translationId_ == "V2O";
-  // A text is left alone when no octet of it has an entry, holds an escape
-  // or may begin a reference the pass reads.
-  auto untouched = [&](std::string_view s) {
-    for (const char c : s) {
-      const unsigned char u = static_cast<unsigned char>(c);
-      if (u >= 0x80 || c == kEsc) {
-        if (!substitutes || c == kEsc || table[u].Present) return false;
-      } else if (references && c == '&') {
-        return false;
-      }
-    }
-    return true;
-  };
+  if (translationKind_ < 0) return false;
+  const Triggers& triggers = TriggersOf(translationKind_);
   // The fields as they stand now, in record order: a field that a change
   // files again under a new slot is not visited twice.
   convertSlots_.clear();
@@ -374,7 +423,7 @@ bool Utf8MarcRecordClass::ConvertAllFieldsWithTable() {
     if (f == nullptr || f->Deleted || f->IsControl) continue;
     bool plain = true;
     for (const MarcSubfieldView s : RecordView().SubfieldsOf(slot)) {
-      if (!untouched(s.Code()) || !untouched(s.Text())) {
+      if (MayChange(s.Code(), triggers) || MayChange(s.Text(), triggers)) {
         plain = false;
         break;
       }
@@ -410,8 +459,9 @@ bool Utf8MarcRecordClass::ConvertRecordV2M() { return ConvertRecordWithTable(4);
 bool Utf8MarcRecordClass::ConvertRecordV2O() { return ConvertRecordWithTable(5); }
 
 bool Utf8MarcRecordClass::ConvertRecordL2M() {
-  if (translationId_ != "L2M") {
+  if (translationKind_ != kL2M) {
     translationId_ = "L2M";
+    translationKind_ = kL2M;
     translationTableSize_ = 255;
     translationTable_ = kEmptyTable.data();
   }

@@ -1937,6 +1937,8 @@ class Utf8MarcRecordClass {
   // output, kept so that it allocates nothing once it has held a text as
   // long.
   std::string translationId_;
+  // The table held as its number (0 "M2O" to 5 "V2O", 6 "L2M", -1 none).
+  int translationKind_ = -1;
   const TranslationEntry* translationTable_ = nullptr;
   int16_t translationTableSize_ = 0;
   std::string legacyOut_;
