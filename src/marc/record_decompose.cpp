@@ -3,6 +3,7 @@
 // marks pairs of half marks, typographic signs plain text, and a stray
 // Windows-1252 letter inside UTF-8 text its record text.
 #include <algorithm>
+#include <bit>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -143,7 +144,14 @@ bool Utf8MarcRecordClass::MayDecompose(std::string_view text) {
   size_t i = 0;
   while (i < n) {
 #if defined(__SSE2__)
-    while (i + 16 <= n && _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i))) == 0) i += 16;
+    while (i + 16 <= n) {
+      const auto high = static_cast<unsigned>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i))));
+      if (high != 0) {
+        i += static_cast<size_t>(std::countr_zero(high));
+        break;
+      }
+      i += 16;
+    }
 #endif
     while (i + 8 <= n) {
       uint64_t word;
@@ -231,34 +239,43 @@ void Utf8MarcRecordClass::AutoDecomposeUtf8Record() {
     FldPointer(-1);
     return;
   }
-  for (bool found = FldMoveFirst(true); found; found = FldMoveNext(true)) {
-    const FieldEntry* f = store_.Field(fldPointer_);
-    if (f == nullptr || f->Deleted) continue;
+  // The fields in the cursor's order, walked by slot: only a field stored
+  // again takes the cursor, and the walk goes on from where that field then
+  // stands.
+  FldMoveFirst(true);
+  for (int64_t slot = fldPointer_; slot >= 0; slot = store_.NextField(slot)) {
+    const FieldEntry* f = store_.Field(slot);
+    if (f == nullptr) break;
+    if (f->Deleted) continue;
     // Every tag but the control fields 000 to 009 ("00A" counts as variable).
     if (!(f->Tag > "009" || f->Tag < "000")) continue;
+    // Most fields decompose in their subfields' own texts (a field with
+    // nothing to decompose is passed over there); the rest (and every field
+    // when the reading goes through FldAdd, which the tests compare with
+    // this) are stored again from their decomposed text.
+    if (!readThroughFldAdd_) {
+      uint32_t inPlace = 0;
+      if (DecomposeFieldInPlace(slot, inPlace)) {
+        if (inPlace != 0) {
+          charactersDecomposed_ = true;
+          if (noteDecomposition_) {
+            for (const ReadAlteration kind : {kReadCharactersDecomposed, kReadBlanksCollapsed})
+              if ((inPlace & kind) != 0) NoteReadAlteration(kind, f->Tag);
+          }
+        }
+        continue;
+      }
+    }
     // Most fields hold nothing to decompose: their subfield texts tell at once.
     bool may = false;
-    for (const MarcSubfieldView s : RecordView().SubfieldsOf(fldPointer_)) {
+    for (const MarcSubfieldView s : RecordView().SubfieldsOf(slot)) {
       if (MayDecompose(s.Code()) || MayDecompose(s.Text())) {
         may = true;
         break;
       }
     }
     if (!may) continue;
-    // Most fields decompose in their subfields' own texts; the rest (and
-    // every field when the reading goes through FldAdd, which the tests
-    // compare with this) are stored again from their decomposed text.
-    uint32_t inPlace = 0;
-    if (!readThroughFldAdd_ && DecomposeFieldInPlace(fldPointer_, inPlace)) {
-      if (inPlace != 0) {
-        charactersDecomposed_ = true;
-        if (noteDecomposition_) {
-          for (const ReadAlteration kind : {kReadCharactersDecomposed, kReadBlanksCollapsed})
-            if ((inPlace & kind) != 0) NoteReadAlteration(kind, f->Tag);
-        }
-      }
-      continue;
-    }
+    FldPointer(slot);
     bool changed = false;
     const std::string text = DecomposeUnicodeCharactersInString(FldText(), changed);
     if (changed) {
@@ -271,7 +288,9 @@ void Utf8MarcRecordClass::AutoDecomposeUtf8Record() {
       }
       FldText(text);
     }
+    slot = fldPointer_;
   }
+  FldPointer(-1);
 }
 
 }  // namespace vellory

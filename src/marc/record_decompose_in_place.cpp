@@ -12,11 +12,15 @@
 // once from SubstituteUtf8Char, and writes the texts and forms into the
 // subfield slots. Every other field still goes the long way.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "marc/record_internal.h"
 #include "marc/utf8_marc_record_class.h"
@@ -38,44 +42,55 @@ class ReplacementTable {
  public:
   ReplacementTable() {
     Utf8CharClass cc;
-    std::string out;
+    entries_.emplace_back();  // index 0: no replacement
     char octets[3];
     for (uint32_t cp = 0x80; cp < 0x800; ++cp) {
       octets[0] = static_cast<char>(0xC0 | (cp >> 6));
       octets[1] = static_cast<char>(0x80 | (cp & 0x3F));
-      Fill(cc, std::string_view(octets, 2), twoOctets_[cp - 0x80]);
+      twoOctets_[cp - 0x80] = Fill(cc, std::string_view(octets, 2));
     }
     for (const Stretch& s : kStretches) {
       for (uint32_t cp = s.First; cp <= s.Last; ++cp) {
         octets[0] = static_cast<char>(0xE0 | (cp >> 12));
         octets[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         octets[2] = static_cast<char>(0x80 | (cp & 0x3F));
-        Fill(cc, std::string_view(octets, 3), threeOctets_[s.At + (cp - s.First)]);
+        threeOctets_[s.At + (cp - s.First)] = Fill(cc, std::string_view(octets, 3));
       }
     }
   }
 
+  struct Entry {
+    // The replacement holds a blank or is empty, so it may leave a run of
+    // blanks with its neighbours.
+    bool MayJoinBlanks = false;
+    // The replacement holds a delimiter, an end of field or an end of record.
+    bool HoldsStructure = false;
+    std::string Text;
+  };
+
   // The replacement of a character, or nullptr when it has none.
   const std::string* Of(uint32_t cp) const {
-    const Entry* e = nullptr;
+    const Entry* e = EntryOf(cp);
+    return e != nullptr ? &e->Text : nullptr;
+  }
+
+  // The entry of a character that has a replacement, or nullptr.
+  const Entry* EntryOf(uint32_t cp) const {
+    uint16_t at = 0;
     if (cp < 0x800) {
-      e = cp >= 0x80 ? &twoOctets_[cp - 0x80] : nullptr;
+      if (cp >= 0x80) at = twoOctets_[cp - 0x80];
     } else {
       for (const Stretch& s : kStretches) {
         if (cp >= s.First && cp <= s.Last) {
-          e = &threeOctets_[s.At + (cp - s.First)];
+          at = threeOctets_[s.At + (cp - s.First)];
           break;
         }
       }
     }
-    return e != nullptr && e->Replaced ? &e->Text : nullptr;
+    return at == 0 ? nullptr : &entries_[at];
   }
 
  private:
-  struct Entry {
-    bool Replaced = false;
-    std::string Text;
-  };
   struct Stretch {
     uint32_t First;
     uint32_t Last;
@@ -88,13 +103,21 @@ class ReplacementTable {
       Stretch{0xE8B1, 0xEA04, 256 + 23 + 1}};
   static constexpr size_t kThreeOctetEntries = 256 + 23 + 1 + (0xEA04 - 0xE8B1 + 1);
 
-  static void Fill(Utf8CharClass& cc, std::string_view octets, Entry& e) {
-    e.Replaced = cc.SubstituteUtf8Char(octets, e.Text);
-    if (!e.Replaced) e.Text.clear();
+  // The index of the character's entry, 0 when it has no replacement.
+  uint16_t Fill(Utf8CharClass& cc, std::string_view octets) {
+    Entry e;
+    if (!cc.SubstituteUtf8Char(octets, e.Text)) return 0;
+    e.MayJoinBlanks = e.Text.empty() || e.Text.find(' ') != std::string::npos;
+    e.HoldsStructure = e.Text.find_first_of(std::string_view("\x1D\x1E\x1F", 3)) != std::string::npos;
+    entries_.push_back(std::move(e));
+    return static_cast<uint16_t>(entries_.size() - 1);
   }
 
-  std::array<Entry, 0x800 - 0x80> twoOctets_;
-  std::array<Entry, kThreeOctetEntries> threeOctets_;
+  // Small indexes into entries_, so that the lookups stay in a few cache
+  // lines.
+  std::array<uint16_t, 0x800 - 0x80> twoOctets_{};
+  std::array<uint16_t, kThreeOctetEntries> threeOctets_{};
+  std::vector<Entry> entries_;
 };
 
 const ReplacementTable& Replacements() {
@@ -102,30 +125,69 @@ const ReplacementTable& Replacements() {
   return table;
 }
 
+// Moves i over printable ASCII (0x20 to 0x7F) to the first other octet of
+// the text of n octets, or to n; blankRun is set when two blanks in a row
+// are passed (the octet before i counts). Sixteen octets at a time, the
+// last sixteen of the text read again for its end; a text shorter than
+// sixteen octets octet by octet.
+inline void SkipPrintableAscii(const unsigned char* t, size_t n, size_t& i, bool& blankRun) {
+#if defined(__SSE2__)
+  if (n >= 16) {
+    while (i < n) {
+      const size_t at = i + 16 <= n ? i : n - 16;
+      const auto shift = static_cast<unsigned>(i - at);
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + at));
+      // Below 0x20, or from 0x80 up (negative as a signed octet).
+      const unsigned special =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)))) >> shift;
+      const unsigned plain = special == 0 ? 16 - shift : static_cast<unsigned>(std::countr_zero(special));
+      const unsigned blanks = (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))) >>
+                               shift) & ((1u << plain) - 1);
+      if ((blanks & (blanks >> 1)) != 0 || ((blanks & 1) != 0 && i > 0 && t[i - 1] == ' ')) blankRun = true;
+      i += plain;
+      if (special != 0) return;
+    }
+    return;
+  }
+#endif
+  for (; i < n; ++i) {
+    const unsigned char b = t[i];
+    if (b < 0x20 || b >= 0x80) return;
+    if (b == ' ' && i > 0 && t[i - 1] == ' ') blankRun = true;
+  }
+}
+
+// What DecomposeText finds beside the replacements.
+struct TextFindings {
+  // Two blanks in a row, or a replacement that may make them.
+  bool BlankRun = false;
+  // A delimiter, an end of field or an end of record in the text or in a
+  // replacement.
+  bool Structure = false;
+};
+
 // The decomposition of one subfield text into out, from the first character
 // to the last; out is left empty when no character is replaced. False when
 // nothing is left of the text, or the text is not valid UTF-8 (a stray
 // Windows-1252 letter, a sequence cut short, a continuation octet without
 // its lead, an overlong form, a surrogate) or holds a double-width mark:
-// those the long way handles.
-bool DecomposeText(const ReplacementTable& table, std::string_view text, std::string& out) {
+// those the long way handles. The same walk tells what found holds, so
+// that no text is read a second time for it.
+bool DecomposeText(const ReplacementTable& table, std::string_view text, std::string& out, TextFindings& found) {
   out.clear();
+  found = {};
   const size_t n = text.size();
   const auto* const t = reinterpret_cast<const unsigned char*>(text.data());
   size_t copied = 0;  // text before this is in out already
   bool replaced = false;
   size_t i = 0;
   while (i < n) {
-    // ASCII eight octets at a time.
-    while (i + 8 <= n) {
-      uint64_t word;
-      std::memcpy(&word, t + i, 8);
-      if ((word & 0x8080808080808080ull) != 0) break;
-      i += 8;
-    }
+    SkipPrintableAscii(t, n, i, found.BlankRun);
     if (i >= n) break;
     const unsigned char b0 = t[i];
     if (b0 < 0x80) {
+      // A control octet.
+      if (b0 == kDelimiter || b0 == 0x1E || b0 == 0x1D) found.Structure = true;
       ++i;
       continue;
     }
@@ -160,11 +222,13 @@ bool DecomposeText(const ReplacementTable& table, std::string_view text, std::st
       return false;  // a continuation octet without its lead, or a lead no UTF-8 uses
     }
     if (cp == 0x360 || cp == 0x361) return false;
-    if (const std::string* r = table.Of(cp)) {
+    if (const ReplacementTable::Entry* e = table.EntryOf(cp)) {
       out.append(text.data() + copied, i - copied);
-      out.append(*r);
+      out.append(e->Text);
       copied = i + len;
       replaced = true;
+      found.BlankRun |= e->MayJoinBlanks;
+      found.Structure |= e->HoldsStructure;
     }
     i += len;
   }
@@ -173,30 +237,19 @@ bool DecomposeText(const ReplacementTable& table, std::string_view text, std::st
   return !replaced || !out.empty();
 }
 
-// Whether the text holds two blanks in a row.
-bool HoldsBlankRun(std::string_view text) {
-  for (size_t i = 1; i < text.size(); ++i)
-    if (text[i] == ' ' && text[i - 1] == ' ') return true;
-  return false;
-}
-
-// Whether the text holds a delimiter, an end of field or an end of record.
-bool HoldsStructure(std::string_view text) {
-  for (const char c : text)
-    if (c == kDelimiter || c == '\x1E' || c == '\x1D') return true;
-  return false;
-}
-
-// Runs of blanks collapsed to one, in place; true when any was.
+// Runs of blanks collapsed to one, in place, from the first run on; true
+// when any was.
 bool CollapseBlanks(std::string& text) {
-  size_t w = 0;
-  for (size_t r = 0; r < text.size(); ++r) {
-    if (text[r] == ' ' && w > 0 && text[w - 1] == ' ') continue;
+  size_t r = 1;
+  while (r < text.size() && !(text[r] == ' ' && text[r - 1] == ' ')) ++r;
+  if (r >= text.size()) return false;
+  size_t w = r;
+  for (; r < text.size(); ++r) {
+    if (text[r] == ' ' && text[w - 1] == ' ') continue;
     text[w++] = text[r];
   }
-  const bool collapsed = w != text.size();
   text.resize(w);
-  return collapsed;
+  return true;
 }
 
 }  // namespace
@@ -240,26 +293,40 @@ bool Utf8MarcRecordClass::DecomposeFieldInPlace(int64_t slot, uint32_t& kinds) {
   // decomposedTexts_[k] holds the new text of subfield k, or is empty when
   // the subfield keeps its text.
   bool replaced = false;
+  // Blank runs collapse over the whole field once anything is replaced; no
+  // blank stands next to a delimiter or is a code, so each subfield
+  // collapses alone, and a subfield with nothing replaced but a run of
+  // blanks gets a copy to collapse.
+  bool collapsed = false, structure = false;
   for (int64_t k = 0; k < count; ++k) {
     std::string& out = decomposedTexts_[static_cast<size_t>(k)];
-    if (!DecomposeText(table, f->Subfields[static_cast<size_t>(k)].Text, out)) return false;
-    if (!out.empty()) replaced = true;
+    const std::string& old = f->Subfields[static_cast<size_t>(k)].Text;
+    TextFindings found;
+    if (!DecomposeText(table, old, out, found)) return false;
+    if (!out.empty()) {
+      replaced = true;
+    } else if (found.BlankRun) {
+      out = old;
+    }
+    if (!out.empty()) {
+      if (found.BlankRun && CollapseBlanks(out)) collapsed = true;
+      structure |= found.Structure;
+    }
   }
   if (!replaced) return true;  // nothing to store again
+  // A text that would hold structure goes the long way.
+  if (structure) return false;
   kinds = kReadCharactersDecomposed;
+  if (collapsed) kinds |= kReadBlanksCollapsed;
 
-  // Blank runs collapse over the whole field; no blank stands next to a
-  // delimiter or is a code, so each subfield collapses alone. Storing again
-  // would trim a text or drop an empty one: such a field goes the long way.
+  // Storing again would trim a text or drop an empty one: such a field goes
+  // the long way.
   decomposedField_.clear();
   for (int64_t k = 0; k < count; ++k) {
     std::string& out = decomposedTexts_[static_cast<size_t>(k)];
     const std::string& old = f->Subfields[static_cast<size_t>(k)].Text;
-    if (out.empty() && HoldsBlankRun(old)) out = old;
-    if (!out.empty() && CollapseBlanks(out)) kinds |= kReadBlanksCollapsed;
     const std::string_view text = out.empty() ? std::string_view(old) : std::string_view(out);
     if (text.empty() || text.front() == ' ' || text.back() == ' ') return false;
-    if (!out.empty() && HoldsStructure(out)) return false;
     decomposedField_.push_back(kDelimiter);
     decomposedField_ += f->Subfields[static_cast<size_t>(k)].Code;
     decomposedField_ += text;
@@ -268,7 +335,19 @@ bool Utf8MarcRecordClass::DecomposeFieldInPlace(int64_t slot, uint32_t& kinds) {
   // The field's keys as storing again would make them: it stays where it
   // is when the new text keeps its sort key and link, or holds a link.
   if (PrepareIndicators(f->Indicators) != f->Indicators) return false;
-  const std::string key = ComputeFieldSortKey(tag, f->Indicators, decomposedField_);
+  const bool linked = FindLinkMarker(decomposedField_) != std::string::npos;
+  // A field without a link takes the reader's quick way to its key (which
+  // selects the tag's subfield-order rule as the full computation does),
+  // with the record's order tables as the reading just used them.
+  std::string key;
+  bool keyMade = false;
+  if (!linked) {
+    const size_t heldTable = readTableIndex_;
+    readTableIndex_ = FormatTableIndex();
+    keyMade = ReadFieldSortKey(tag, f->Indicators, decomposedField_, key);
+    readTableIndex_ = heldTable;
+  }
+  if (!keyMade) key = ComputeFieldSortKey(tag, f->Indicators, decomposedField_);
   f = store_.Field(slot);
   std::string_view sortKey = key;
   std::string_view linkKey;
@@ -276,7 +355,6 @@ bool Utf8MarcRecordClass::DecomposeFieldInPlace(int64_t slot, uint32_t& kinds) {
     sortKey = std::string_view(key).substr(0, marker);
     linkKey = std::string_view(key).substr(marker);
   }
-  const bool linked = decomposedField_.find(linkSubfieldMarker_) != std::string::npos;
   if (!linked && (sortKey != f->SortKey || linkKey != f->LinkKey)) return false;
 
   // Stored: the texts, and the forms as SfdAdd leaves them (the first

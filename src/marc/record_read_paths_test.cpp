@@ -431,6 +431,11 @@ std::vector<std::string> DecomposingRecords() {
       "M" + ue + "ller \xE0\x80\x80",
       "\xE2\x84\xA2",
       nbsp,
+      // Blank runs and control octets on either side of a sixteenth octet.
+      std::string(15, 'a') + "  " + ue,
+      ue + std::string(13, 'b') + "  x",
+      ue + std::string(14, 'c') + " \t " + std::string(20, 'd') + "  e",
+      std::string(31, 'f') + ue + "  ",
   };
   for (const std::string& t : texts) {
     out.push_back(BuildRecord({{"001", "edge"},
