@@ -163,6 +163,45 @@ TEST_F(Marc8PeerTest, RoundTripThroughYazAndBack) {
   }
 }
 
+// Generated records (tools/make_marc_records.py: Latin with marks, Greek,
+// Cyrillic, East Asian) through vellory-marc --out M: yaz-marcdump reads
+// the same fields from them as from the UTF-8 input, and so does
+// vellory-marc --in M --out U. Only the leaders and the 066s differ.
+TEST_F(Marc8PeerTest, GeneratedRecordsReadAlikeByYazMarcdump) {
+  const fs::path in = dir_ / "utf8.mrc", marc8 = dir_ / "marc8.mrc", back = dir_ / "back.mrc";
+  std::string out;
+  ASSERT_EQ(RunCommand("python3 '" + std::string(VELLORY_SOURCE_DIR) + "/tools/make_marc_records.py' 400 '" +
+                           in.string() + "' --non-ascii 0.6",
+                       out),
+            0);
+  const std::string tool = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc -q ";
+  ASSERT_EQ(RunCommand(tool + "--out M -o '" + marc8.string() + "' '" + in.string() + "' 2>&1", out), 0) << out;
+  ASSERT_EQ(RunCommand(tool + "--in M --out U -o '" + back.string() + "' '" + marc8.string() + "' 2>&1", out), 0)
+      << out;
+  // The fields as yaz-marcdump lists them, in NFC, without leaders and 066s.
+  auto listed = [&](const fs::path& file, const char* set) {
+    std::string lines;
+    EXPECT_EQ(RunCommand(std::string("yaz-marcdump -i marc -o line -f ") + set + " -t UTF-8 '" + file.string() +
+                             "' | python3 -c 'import sys,unicodedata; "
+                             "sys.stdout.write(unicodedata.normalize(\"NFC\", sys.stdin.read()))'",
+                         lines),
+              0);
+    std::vector<std::string> kept;
+    size_t at = 0;
+    for (size_t nl = lines.find('\n'); nl != std::string::npos; nl = lines.find('\n', at)) {
+      const std::string line = lines.substr(at, nl - at);
+      at = nl + 1;
+      const bool leader = line.size() == 24 && line.find_first_not_of("0123456789") == 5;
+      if (!leader && line.compare(0, 4, "066 ") != 0) kept.push_back(line);
+    }
+    return kept;
+  };
+  const std::vector<std::string> input = listed(in, "UTF-8");
+  ASSERT_GT(input.size(), 4000u);
+  EXPECT_EQ(listed(marc8, "MARC-8"), input);
+  EXPECT_EQ(listed(back, "UTF-8"), input);
+}
+
 TEST_F(Marc8PeerTest, LatinTextIsWhatYazWrites) {
   const std::vector<std::string> typed = {
       "Plain ASCII text, 1999 [sic] / A. Smith.",
