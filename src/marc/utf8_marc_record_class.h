@@ -949,6 +949,24 @@ class Utf8MarcRecordClass {
   SubfieldEntry& AppendReadSubfield(int64_t slot, char code, std::string_view text, bool tPrecedes, bool firstOfField,
                                     bool formsNow, std::string_view formText);
   FieldTextScan fieldTextScan_;
+  // The fields XmlRecordIn gathers before it stores them, kept from record
+  // to record so that their texts reuse their room
+  // (xml_marcxml_reader.cpp).
+  struct XmlGatheredSubfield {
+    std::string Code;
+    std::string Text;
+  };
+  struct XmlGatheredField {
+    std::string Tag;
+    std::string Indicators;
+    std::string Text;  // control fields
+    std::vector<XmlGatheredSubfield> Subfields;
+    size_t SubfieldCount = 0;  // those of Subfields in use
+    bool Control = false;
+  };
+  std::vector<XmlGatheredField> xmlGathered_;
+  std::string xmlText_;   // the text of the element being read
+  std::string xmlPiece_;  // one segment of it
   // NoteDataFieldAlterations from the pieces of a regular scan
   // (record_read_notes.cpp): the same notes without a second walk of the
   // text. The reading through FldAdd keeps the walk, so the tests that

@@ -4,7 +4,10 @@
 // record's leader and fields are gathered and then stored through
 // NewRecord, FldAdd and SfdAdd, so that the record is made as any record
 // built field by field is.
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +18,10 @@
 #include "platform/yield_hook.h"
 #include "text/utf8_char_class.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vellory {
 
 namespace {
@@ -23,7 +30,9 @@ enum class Element { kNone, kCollection, kRecord, kLeader, kControlField, kDataF
 
 // The element a name stands for under the prefix chosen for the text.
 Element ElementOf(std::string_view name, std::string_view prefix) {
-  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return Element::kNone;
+  if (name.size() <= prefix.size()) return Element::kNone;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (name[i] != prefix[i]) return Element::kNone;
   const std::string_view local = name.substr(prefix.size());
   // The length tells the names apart but for "record" and "leader".
   switch (local.size()) {
@@ -59,31 +68,90 @@ bool IsThreeDigits(std::string_view tag) {
          tag[2] <= '9';
 }
 
-// The first character of an attribute value (its references decoded), or
-// `none` when there is no such attribute or it is empty.
-std::string FirstCharacterOf(std::string_view attributes, std::string_view name, std::string_view none) {
-  std::string_view raw;
-  if (!FindXmlAttribute(attributes, name, raw)) return std::string(none);
-  std::string value;
-  AppendXmlUnescaped(value, raw);
-  if (value.empty()) return std::string(none);
-  return value.substr(0, Utf8LeadOctets(static_cast<unsigned char>(value[0])));
+// An attribute value with its references decoded: the raw value itself
+// when it holds no "&", else decoded into `scratch`.
+std::string_view DecodedValue(std::string_view raw, std::string& scratch) {
+  bool amp = false;
+  for (const char c : raw) amp |= c == '&';
+  if (!amp) return raw;
+  scratch.clear();
+  AppendXmlUnescaped(scratch, raw);
+  return scratch;
 }
 
-std::string AttributeOf(std::string_view attributes, std::string_view name) {
-  std::string_view raw;
-  std::string value;
-  if (FindXmlAttribute(attributes, name, raw)) AppendXmlUnescaped(value, raw);
-  return value;
+// Appends the first character of an attribute value found as `raw` (its
+// references decoded), or `none` when the attribute is not there or empty.
+void AppendFirstCharacterOf(std::string& out, bool found, std::string_view raw, std::string_view none,
+                            std::string& scratch) {
+  const std::string_view value = found ? DecodedValue(raw, scratch) : std::string_view();
+  if (value.empty()) {
+    out.append(none);
+    return;
+  }
+  out.append(value.substr(0, Utf8LeadOctets(static_cast<unsigned char>(value[0]))));
 }
 
-// Whether a subfield text holds a reference or a no-break space, which
-// XmlUnconditionText would change. (A loop over the octets: find_first_of
-// looks each octet up in its set with a call of its own.)
-bool NeedsDecoding(std::string_view s) {
-  bool any = false;
-  for (const char c : s) any |= c == '&' || c == '\xC2';
-  return any;
+// A field's start tag read in one pass: the first value of each of its
+// attributes "tag", "ind1" and "ind2".
+struct FieldAttributes {
+  std::string_view Tag, Ind1, Ind2;
+  bool HasTag = false, HasInd1 = false, HasInd2 = false;
+};
+
+FieldAttributes ReadFieldAttributes(std::string_view attributes) {
+  FieldAttributes a;
+  size_t at = 0;
+  std::string_view name, value;
+  while (NextXmlAttribute(attributes, at, name, value)) {
+    if (name == "tag") {
+      if (!a.HasTag) a.Tag = value;
+      a.HasTag = true;
+    } else if (name == "ind1") {
+      if (!a.HasInd1) a.Ind1 = value;
+      a.HasInd1 = true;
+    } else if (name == "ind2") {
+      if (!a.HasInd2) a.Ind2 = value;
+      a.HasInd2 = true;
+    }
+  }
+  return a;
+}
+
+// What a subfield's text segment holds, as bits: line breaks to drop;
+// a reference or a no-break space, which XmlUnconditionText would change;
+// an octet that is structure in ISO 2709; an octet from 0x80 up.
+enum : uint8_t { kSegmentBreak = 1, kSegmentDecoding = 2, kSegmentStructure = 4, kSegmentHigh = 8 };
+
+constexpr std::array<uint8_t, 256> MakeSegmentOctets() {
+  std::array<uint8_t, 256> t{};
+  t['\n'] = t['\r'] = kSegmentBreak;
+  t['&'] = kSegmentDecoding;
+  t[0x1D] = t[0x1E] = t[0x1F] = kSegmentStructure;
+  for (int c = 0x80; c < 0x100; ++c) t[c] = kSegmentHigh;
+  t[0xC2] |= kSegmentDecoding;
+  return t;
+}
+
+constexpr std::array<uint8_t, 256> kSegmentOctets = MakeSegmentOctets();
+
+uint8_t InspectSegment(std::string_view s) {
+  const size_t n = s.size();
+  const char* const t = s.data();
+  uint8_t flags = 0;
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen octets at a time: only those below 0x20 or from 0x80 up (the
+  // signed values below 0x20) and "&" are looked up.
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(v, _mm_set1_epi8('&')))));
+    for (; mask != 0; mask &= mask - 1)
+      flags |= kSegmentOctets[static_cast<unsigned char>(t[i + static_cast<size_t>(std::countr_zero(mask))])];
+  }
+#endif
+  for (; i < n; ++i) flags |= kSegmentOctets[static_cast<unsigned char>(t[i])];
+  return flags;
 }
 
 void DropLineBreaks(std::string& s) {
@@ -112,19 +180,6 @@ void ReplaceStructureOctets(std::string& s, bool utf8) {
   s.swap(out);
 }
 
-struct GatheredSubfield {
-  std::string Code;
-  std::string Text;
-};
-
-struct GatheredField {
-  std::string Tag;
-  std::string Indicators;
-  std::string Text;  // control fields
-  std::vector<GatheredSubfield> Subfields;
-  bool Control = false;
-};
-
 }  // namespace
 
 void Utf8MarcRecordClass::XmlRecordIn(std::string_view vNewValue) {
@@ -134,21 +189,18 @@ void Utf8MarcRecordClass::XmlRecordIn(std::string_view vNewValue) {
 
   std::string leader;
   bool haveLeader = false;
-  std::vector<GatheredField> fields;
-  GatheredField* field = nullptr;        // the data field being read
-  GatheredSubfield* subfield = nullptr;  // the subfield being read
-  Element open = Element::kNone;         // leader, control field or subfield whose text is read
-  std::string raw;                       // that element's text, segments joined
-  std::string piece;
+  // The gathered fields reuse the room of the last record's: the first
+  // `count` of them are this record's.
+  std::vector<XmlGatheredField>& fields = xmlGathered_;
+  size_t count = 0;
+  XmlGatheredField* field = nullptr;        // the data field being read
+  XmlGatheredSubfield* subfield = nullptr;  // the subfield being read
+  Element open = Element::kNone;            // leader, control field or subfield whose text is read
+  std::string& raw = xmlText_;              // that element's text, segments joined
+  std::string& piece = xmlPiece_;
+  std::string decoded;                      // an attribute value with references
+  uint8_t rawHolds = 0;                     // what the subfield's segments hold (InspectSegment)
   const bool utf8 = utf8Mode_;
-
-  // The text of the element just closed, decoded for its role.
-  auto finishText = [&](Element e) -> std::string {
-    std::string out;
-    if (e == Element::kSubfield) return std::move(raw);
-    AppendXmlUnescaped(out, raw);
-    return out;
-  };
 
   XmlMarkupReader reader(vNewValue);
   bool done = false;
@@ -160,10 +212,16 @@ void Utf8MarcRecordClass::XmlRecordIn(std::string_view vNewValue) {
         if (open == Element::kSubfield) {
           // References decoded first, so that a character written as a
           // reference is decomposed like one written as it is.
+          const uint8_t holds = InspectSegment(t.Text);
+          rawHolds |= holds;
+          if ((holds & (kSegmentBreak | kSegmentDecoding)) == 0) {
+            raw.append(t.Text);  // nothing to drop and nothing to decode
+            break;
+          }
           piece.assign(t.Text);
           DropLineBreaks(piece);
-          if (!NeedsDecoding(piece)) {
-            raw += piece;  // no reference and no no-break space: nothing to decode
+          if ((holds & kSegmentDecoding) == 0) {
+            raw += piece;
           } else if (utf8) {
             raw += XmlUnconditionText(piece, true);
           } else {
@@ -175,6 +233,7 @@ void Utf8MarcRecordClass::XmlRecordIn(std::string_view vNewValue) {
         break;
       case XmlToken::kCData:
         if (open == Element::kSubfield) {
+          rawHolds |= InspectSegment(t.Text);
           piece.assign(t.Text);
           DropLineBreaks(piece);
           raw += piece;
@@ -196,11 +255,17 @@ void Utf8MarcRecordClass::XmlRecordIn(std::string_view vNewValue) {
         YieldToUi();
         if (e == Element::kSubfield) {
           if (field == nullptr) break;
-          field->Subfields.push_back({FirstCharacterOf(t.Attributes, "code", ""), std::string()});
-          subfield = &field->Subfields.back();
+          if (field->SubfieldCount == field->Subfields.size()) field->Subfields.emplace_back();
+          subfield = &field->Subfields[field->SubfieldCount++];
+          subfield->Code.clear();
+          std::string_view code;
+          const bool hasCode = FindXmlAttribute(t.Attributes, "code", code);
+          AppendFirstCharacterOf(subfield->Code, hasCode, code, "", decoded);
+          subfield->Text.clear();
           if (!t.SelfClosing) {
             open = Element::kSubfield;
             raw.clear();
+            rawHolds = 0;
           } else {
             subfield = nullptr;
           }
@@ -220,17 +285,26 @@ void Utf8MarcRecordClass::XmlRecordIn(std::string_view vNewValue) {
           }
           break;
         }
-        fields.emplace_back();
-        GatheredField& f = fields.back();
-        f.Tag = AttributeOf(t.Attributes, "tag");
-        if (e == Element::kControlField) {
-          f.Control = true;
+        if (count == fields.size()) fields.emplace_back();
+        XmlGatheredField& f = fields[count++];
+        const FieldAttributes a = ReadFieldAttributes(t.Attributes);
+        if (a.HasTag) {
+          f.Tag.assign(DecodedValue(a.Tag, decoded));
+        } else {
+          f.Tag.clear();
+        }
+        f.Indicators.clear();
+        f.Text.clear();
+        f.SubfieldCount = 0;
+        f.Control = e == Element::kControlField;
+        if (f.Control) {
           if (!t.SelfClosing) {
             open = Element::kControlField;
             raw.clear();
           }
         } else {
-          f.Indicators = FirstCharacterOf(t.Attributes, "ind1", " ") + FirstCharacterOf(t.Attributes, "ind2", " ");
+          AppendFirstCharacterOf(f.Indicators, a.HasInd1, a.Ind1, " ", decoded);
+          AppendFirstCharacterOf(f.Indicators, a.HasInd2, a.Ind2, " ", decoded);
           if (!t.SelfClosing) field = &f;
         }
         break;
@@ -246,19 +320,24 @@ void Utf8MarcRecordClass::XmlRecordIn(std::string_view vNewValue) {
           if (e == Element::kDataField) field = nullptr;
           break;
         }
-        std::string text = finishText(e);
+        // The text of the element just closed, decoded for its role (a
+        // subfield's segments were decoded as they came).
         if (e == Element::kLeader) {
-          leader = std::move(text);
+          AppendXmlUnescaped(leader, raw);
           haveLeader = true;
         } else if (e == Element::kControlField) {
-          fields.back().Text = std::move(text);
+          AppendXmlUnescaped(fields[count - 1].Text, raw);
         } else if (e == Element::kSubfield && subfield != nullptr) {
-          if (MayDecompose(text)) {
+          // Plain ASCII as written (no reference decoded) has nothing to
+          // decompose and no structure octet.
+          bool decomposed = false;
+          if ((rawHolds & (kSegmentHigh | kSegmentDecoding)) != 0 && MayDecompose(raw)) {
             bool changed = false;
-            text = DecomposeUnicodeCharactersInString(text, changed);
+            raw = DecomposeUnicodeCharactersInString(raw, changed);
+            decomposed = true;
           }
-          ReplaceStructureOctets(text, utf8);
-          subfield->Text = std::move(text);
+          if (decomposed || (rawHolds & (kSegmentStructure | kSegmentDecoding)) != 0) ReplaceStructureOctets(raw, utf8);
+          subfield->Text.assign(raw);
           subfield = nullptr;
         }
         open = Element::kNone;
@@ -304,8 +383,9 @@ void Utf8MarcRecordClass::XmlRecordIn(std::string_view vNewValue) {
 
   // The 005 and 008 of the text take the place of the new record's, in the
   // order the text gives its control fields.
+  const auto gathered = [&fields, count] { return std::span<XmlGatheredField>(fields.data(), count); };
   for (const char* tag : {"005", "008"}) {
-    for (const GatheredField& g : fields) {
+    for (const XmlGatheredField& g : gathered()) {
       if (!g.Control || g.Tag.compare(0, 3, tag) != 0) continue;
       if (FldFindFirst(tag, "")) {
         // The record's 008 is no longer the deleted one: FldAdd would
@@ -316,17 +396,17 @@ void Utf8MarcRecordClass::XmlRecordIn(std::string_view vNewValue) {
       break;
     }
   }
-  for (const GatheredField& g : fields) {
+  for (const XmlGatheredField& g : gathered()) {
     if (!g.Control || g.Tag.size() < 3) continue;
     FldAdd(g.Tag.substr(0, 3), "", g.Text, false);
   }
-  for (GatheredField& g : fields) {
-    if (g.Control || g.Subfields.empty() || g.Tag.size() < 3) continue;
+  for (const XmlGatheredField& g : gathered()) {
+    if (g.Control || g.SubfieldCount == 0 || g.Tag.size() < 3) continue;
     const std::string tag = g.Tag.substr(0, 3);
     // FldAdd refuses such a tag; its subfields must not go to another field.
     if (!IsThreeDigits(tag)) continue;
     FldAdd(tag, g.Indicators, "", false);
-    for (GatheredSubfield& s : g.Subfields) SfdAdd(s.Code, s.Text);
+    for (size_t k = 0; k < g.SubfieldCount; ++k) SfdAdd(g.Subfields[k].Code, g.Subfields[k].Text);
   }
 }
 

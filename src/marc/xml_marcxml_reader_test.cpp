@@ -96,6 +96,13 @@ TEST(XmlRecordIn, ReaderTable) {
        "<!DOCTYPE record [<!ENTITY boom \"BOOM\"><!ENTITY ext SYSTEM \"file:///etc/passwd\">]>"
        "<record><leader>" + kLeader + "</leader><datafield tag=\"500\" ind1=\" \" ind2=\" \"><subfield code=\"a\">&boom; &ext;</subfield></datafield></record>",
        "500 [  ] $a&boom; &ext;\n"},
+      {"past sixteen octets: a delimiter, a break, a letter to decompose",
+       Doc("marc:", "<marc:datafield tag=\"500\" ind1=\" \" ind2=\" \"><marc:subfield code=\"a\">0123456789abcdef\x1Fz</marc:subfield>"
+                    "<marc:subfield code=\"b\">0123456789abcdef\nM\xC3\xBCller 0123456789abcdef</marc:subfield></marc:datafield>"),
+       "500 [  ] $a0123456789abcdef\xEF\xBF\xBDz $b0123456789abcdefMu\xCC\x88ller 0123456789abcdef\n"},
+      {"an attribute given twice counts once, references decoded",
+       Doc("marc:", "<marc:datafield tag=\"2&#52;5\" ind1=\"1\" tag=\"100\" ind1=\"2\" ind2=\"&#48;\"><marc:subfield code=\"&#97;\" code=\"b\">T</marc:subfield></marc:datafield>"),
+       "245 [10] $aT\n"},
       {"no leader: empty record",
        "<record><datafield tag=\"245\"><subfield code=\"a\">x</subfield></datafield></record>",
        ""},

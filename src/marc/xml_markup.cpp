@@ -1,17 +1,61 @@
 // The markup reader of the MARCXML input.
 #include "marc/xml_markup.h"
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "platform/encoding.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vellory {
 
 namespace {
 
-bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// What an octet is to the tag scanning, one lookup instead of a chain of
+// comparisons: a blank, the end of an element name, the end of an
+// attribute name, an octet a tag's scan stops at.
+enum : uint8_t { kBlank = 1, kNameEnd = 2, kAttributeNameEnd = 4, kTagStop = 8 };
+
+constexpr std::array<uint8_t, 256> MakeOctetClasses() {
+  std::array<uint8_t, 256> t{};
+  for (const char c : {' ', '\t', '\n', '\r'}) t[static_cast<unsigned char>(c)] |= kBlank | kNameEnd | kAttributeNameEnd;
+  t['>'] |= kNameEnd | kTagStop;
+  t['/'] |= kNameEnd;
+  t['='] |= kAttributeNameEnd;
+  t['"'] |= kTagStop;
+  t['\''] |= kTagStop;
+  return t;
+}
+
+constexpr std::array<uint8_t, 256> kOctetClasses = MakeOctetClasses();
+
+inline bool Is(char c, uint8_t what) { return (kOctetClasses[static_cast<unsigned char>(c)] & what) != 0; }
+
+// The position of the first octet from `p` on of a class in `what`, or n.
+// Sixteen octets at a time: only octets up to a blank or from 0x80 up (the
+// signed values up to 0x20) and the five marks of kOctetClasses are
+// looked up.
+inline size_t FindClass(const char* t, size_t p, size_t n, uint8_t what) {
+#if defined(__SSE2__)
+  for (; p + 16 <= n; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + p));
+    __m128i hits = _mm_cmplt_epi8(v, _mm_set1_epi8(0x21));
+    for (const char mark : {'>', '/', '=', '"', '\''}) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, _mm_set1_epi8(mark)));
+    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0; mask &= mask - 1) {
+      const size_t at = p + static_cast<size_t>(std::countr_zero(mask));
+      if (Is(t[at], what)) return at;
+    }
+  }
+#endif
+  while (p < n && !Is(t[p], what)) ++p;
+  return p;
+}
 
 bool StartsWith(std::string_view text, size_t at, std::string_view what) {
   return text.size() - at >= what.size() && text.compare(at, what.size(), what) == 0;
@@ -69,20 +113,18 @@ XmlToken XmlMarkupReader::Next() {
     const bool endTag = second == '/';
     size_t p = at_ + (endTag ? 2 : 1);
     const size_t nameFrom = p;
-    while (p < n && !IsXmlBlank(text_[p]) && text_[p] != '>' && text_[p] != '/') ++p;
+    p = FindClass(text_.data(), p, n, kNameEnd);
     const std::string_view name = text_.substr(nameFrom, p - nameFrom);
     const size_t attributesFrom = p;
-    char quote = 0;
     while (p < n) {
+      p = FindClass(text_.data(), p, n, kTagStop);
+      if (p >= n) break;
       const char c = text_[p];
-      if (quote != 0) {
-        if (c == quote) quote = 0;
-      } else if (c == '"' || c == '\'') {
-        quote = c;
-      } else if (c == '>') {
-        break;
-      }
+      if (c == '>') break;
+      // A quoted value: a ">" in it ends nothing.
       ++p;
+      while (p < n && text_[p] != c) ++p;
+      if (p < n) ++p;
     }
     if (p >= n) {
       at_ = n;  // a tag left open ends the text
@@ -105,23 +147,23 @@ XmlToken XmlMarkupReader::Next() {
   return end;
 }
 
-bool FindXmlAttribute(std::string_view attributes, std::string_view name, std::string_view& value) {
+bool NextXmlAttribute(std::string_view attributes, size_t& at, std::string_view& name, std::string_view& value) {
   const size_t n = attributes.size();
-  size_t p = 0;
+  size_t p = at;
   while (p < n) {
-    while (p < n && IsXmlBlank(attributes[p])) ++p;
+    while (p < n && Is(attributes[p], kBlank)) ++p;
     const size_t nameFrom = p;
-    while (p < n && !IsXmlBlank(attributes[p]) && attributes[p] != '=') ++p;
-    const std::string_view found = attributes.substr(nameFrom, p - nameFrom);
-    while (p < n && IsXmlBlank(attributes[p])) ++p;
+    while (p < n && !Is(attributes[p], kAttributeNameEnd)) ++p;
+    const size_t nameEnd = p;
+    while (p < n && Is(attributes[p], kBlank)) ++p;
     if (p >= n || attributes[p] != '=') {
       // A name without a value: not XML; go on after it.
       if (p == nameFrom) ++p;
       continue;
     }
     ++p;
-    while (p < n && IsXmlBlank(attributes[p])) ++p;
-    if (p >= n) return false;
+    while (p < n && Is(attributes[p], kBlank)) ++p;
+    if (p >= n) break;
     const char quote = attributes[p];
     size_t valueFrom;
     size_t valueEnd;
@@ -132,11 +174,24 @@ bool FindXmlAttribute(std::string_view attributes, std::string_view name, std::s
       p = valueEnd + 1;
     } else {
       valueFrom = p;
-      while (p < n && !IsXmlBlank(attributes[p])) ++p;
+      while (p < n && !Is(attributes[p], kBlank)) ++p;
       valueEnd = p;
     }
+    name = attributes.substr(nameFrom, nameEnd - nameFrom);
+    value = attributes.substr(valueFrom, valueEnd - valueFrom);
+    at = p;
+    return true;
+  }
+  at = n;
+  return false;
+}
+
+bool FindXmlAttribute(std::string_view attributes, std::string_view name, std::string_view& value) {
+  size_t at = 0;
+  std::string_view found, text;
+  while (NextXmlAttribute(attributes, at, found, text)) {
     if (found == name) {
-      value = attributes.substr(valueFrom, valueEnd - valueFrom);
+      value = text;
       return true;
     }
   }

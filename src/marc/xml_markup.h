@@ -42,6 +42,9 @@ class XmlMarkupReader {
 // allowed around "=", either quotation mark), references not decoded;
 // false when the attribute is not there.
 bool FindXmlAttribute(std::string_view attributes, std::string_view name, std::string_view& value);
+// The attributes one by one: the next name and value from `at` on (which
+// moves past them), as FindXmlAttribute reads them; false at the end.
+bool NextXmlAttribute(std::string_view attributes, size_t& at, std::string_view& name, std::string_view& value);
 
 // Appends text with XML's own references decoded: "&amp;", "&lt;", "&gt;",
 // "&quot;", "&apos;" and decimal or hexadecimal character references of
