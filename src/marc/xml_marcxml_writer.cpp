@@ -2,6 +2,7 @@
 #include "marc/xml_marcxml_writer.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,28 @@ void AppendMarcXmlHead(std::string& out) {
 }
 
 void AppendMarcXmlTail(std::string& out) { out.append("\r\n</marc:collection>"); }
+
+namespace {
+
+// Octets an attribute value holds as they are (printable ASCII but "&",
+// "<" and '"'): a tag, an indicator or a subfield code made of them is
+// written without a call to the escaper.
+constexpr bool IsPlainAttributeOctet(char c) { return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '"'; }
+
+bool IsPlainTag(std::string_view tag) {
+  return tag.size() == 3 && IsPlainAttributeOctet(tag[0]) && IsPlainAttributeOctet(tag[1]) &&
+         IsPlainAttributeOctet(tag[2]);
+}
+
+// A letter or digit is the same octet in every set a record is held in.
+bool IsPlainCode(std::string_view code, char set) {
+  if (code.size() != 1) return false;
+  const char c = code[0];
+  if (set == 'U') return IsPlainAttributeOctet(c);
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+}  // namespace
 
 size_t MarcXmlRecordSizeEstimate(const MarcRecordView& record) {
   // Markup of the record and the leader line, then per field and subfield
@@ -54,9 +77,16 @@ void AppendMarcXmlRecord(Utf8MarcRecordClass& holder, std::string& out, std::str
   out.append("</marc:leader>");
   for (const MarcFieldView f : record.Fields()) {
     if (f.HasControlTag()) {
-      out.append("\r\n\t\t<marc:controlfield tag=\"");
-      AppendXmlEscapedAttribute(out, f.Tag(), replaced);
-      out.append("\">");
+      const std::string& tag = f.Tag();
+      if (IsPlainTag(tag)) {
+        char head[] = "\r\n\t\t<marc:controlfield tag=\"TTT\">";
+        std::memcpy(head + 28, tag.data(), 3);
+        out.append(head, sizeof head - 1);
+      } else {
+        out.append("\r\n\t\t<marc:controlfield tag=\"");
+        AppendXmlEscapedAttribute(out, tag, replaced);
+        out.append("\">");
+      }
       if (const SubfieldEntry* text = f.FirstSubfield()) AppendXmlRecordText(out, text->Text, holder, scratch, replaced);
       out.append("</marc:controlfield>");
       continue;
@@ -68,17 +98,33 @@ void AppendMarcXmlRecord(Utf8MarcRecordClass& holder, std::string& out, std::str
         const std::string& ind = f.Indicators();
         const std::string_view ind1 = ind.size() > 0 ? std::string_view(ind).substr(0, 1) : " ";
         const std::string_view ind2 = ind.size() > 1 ? std::string_view(ind).substr(1, 1) : " ";
-        out.append("\r\n\t\t<marc:datafield tag=\"");
-        AppendXmlEscapedAttribute(out, f.Tag(), replaced);
-        out.append("\" ind1=\"");
-        AppendXmlEscapedAttribute(out, ind1, replaced);
-        out.append("\" ind2=\"");
-        AppendXmlEscapedAttribute(out, ind2, replaced);
+        const std::string& tag = f.Tag();
+        if (IsPlainTag(tag) && IsPlainAttributeOctet(ind1[0]) && IsPlainAttributeOctet(ind2[0])) {
+          char head[] = "\r\n\t\t<marc:datafield tag=\"TTT\" ind1=\"1\" ind2=\"2\">";
+          std::memcpy(head + 25, tag.data(), 3);
+          head[36] = ind1[0];
+          head[45] = ind2[0];
+          out.append(head, sizeof head - 1);
+        } else {
+          out.append("\r\n\t\t<marc:datafield tag=\"");
+          AppendXmlEscapedAttribute(out, tag, replaced);
+          out.append("\" ind1=\"");
+          AppendXmlEscapedAttribute(out, ind1, replaced);
+          out.append("\" ind2=\"");
+          AppendXmlEscapedAttribute(out, ind2, replaced);
+          out.append("\">");
+        }
+      }
+      const std::string& code = s.Code();
+      if (IsPlainCode(code, set)) {
+        char head[] = "\r\n\t\t\t<marc:subfield code=\"c\">";
+        head[26] = code[0];
+        out.append(head, sizeof head - 1);
+      } else {
+        out.append("\r\n\t\t\t<marc:subfield code=\"");
+        AppendXmlRecordAttribute(out, code, holder, scratch, replaced);
         out.append("\">");
       }
-      out.append("\r\n\t\t\t<marc:subfield code=\"");
-      AppendXmlRecordAttribute(out, s.Code(), holder, scratch, replaced);
-      out.append("\">");
       AppendXmlRecordText(out, s.Text(), holder, scratch, replaced);
       out.append("</marc:subfield>");
     }

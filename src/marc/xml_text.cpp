@@ -2,12 +2,17 @@
 #include "marc/xml_text.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "marc/utf8_marc_record_class.h"
 #include "platform/encoding.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vellory {
 
@@ -59,6 +64,28 @@ void Escape(const EscapeTable& table, std::string& out, std::string_view in, int
   size_t run = 0;  // start of the octets copied as they are
   size_t i = 0;
   while (i < n) {
+#if defined(__SSE2__)
+    // Sixteen octets at a time past those copied as they are: a control
+    // octet or one from 0x80 up (the signed values below 0x20) or a mark
+    // either table may write as a reference stops the skip.
+    while (i + 16 <= n) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in.data() + i));
+      __m128i stops = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
+      stops = _mm_or_si128(stops, _mm_cmpeq_epi8(v, _mm_set1_epi8('&')));
+      stops = _mm_or_si128(stops, _mm_cmpeq_epi8(v, _mm_set1_epi8('<')));
+      stops = _mm_or_si128(stops, _mm_cmpeq_epi8(v, _mm_set1_epi8('>')));
+      stops = _mm_or_si128(stops, _mm_cmpeq_epi8(v, _mm_set1_epi8('"')));
+      stops = _mm_or_si128(stops, _mm_cmpeq_epi8(v, _mm_set1_epi8('\'')));
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+      if (mask == 0) {
+        i += 16;
+        continue;
+      }
+      i += static_cast<size_t>(std::countr_zero(mask));
+      break;
+    }
+    if (i >= n) break;
+#endif
     const unsigned char c = static_cast<unsigned char>(in[i]);
     const Act act = table.Acts[c];
     if (act == Act::kCopy) {

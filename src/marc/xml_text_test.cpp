@@ -44,15 +44,21 @@ TEST(XmlEscapers, Table) {
       {"\xC2\x98The\xC2\x9C", "\xC2\x98The\xC2\x9C", "\xC2\x98The\xC2\x9C", 0},  // non-sort marks stay
       {"", "", "", 0},
   };
+  // Each case alone, and between runs of plain text of every length up to
+  // forty octets (the escapers pass over plain text in blocks).
+  const std::string plain = "abcdefghijklmnopqrstuvwxyz0123456789 ABC";
   for (const EscapeCase& c : cases) {
-    std::string text, attribute;
-    int64_t nText = 0, nAttribute = 0;
-    AppendXmlEscapedText(text, c.In, nText);
-    AppendXmlEscapedAttribute(attribute, c.In, nAttribute);
-    EXPECT_EQ(text, c.Text) << c.In;
-    EXPECT_EQ(attribute, c.Attribute) << c.In;
-    EXPECT_EQ(nText, c.Replaced) << c.In;
-    EXPECT_EQ(nAttribute, c.Replaced) << c.In;
+    for (size_t before = 0; before <= plain.size(); before += c.In.empty() ? plain.size() : 1) {
+      const std::string head = plain.substr(0, before), tail = plain.substr(before);
+      std::string text, attribute;
+      int64_t nText = 0, nAttribute = 0;
+      AppendXmlEscapedText(text, head + c.In + tail, nText);
+      AppendXmlEscapedAttribute(attribute, head + c.In + tail, nAttribute);
+      EXPECT_EQ(text, head + c.Text + tail) << c.In << " after " << before;
+      EXPECT_EQ(attribute, head + c.Attribute + tail) << c.In << " after " << before;
+      EXPECT_EQ(nText, c.Replaced) << c.In;
+      EXPECT_EQ(nAttribute, c.Replaced) << c.In;
+    }
   }
 }
 

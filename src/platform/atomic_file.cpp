@@ -214,6 +214,7 @@ bool AtomicFileWriter::Open(const fs::path& path, mode_t mode, LinkPolicy links,
   Abort();
   failed_ = false;
   error_.clear();
+  written_ = flushStarted_ = 0;
   target_ = links == LinkPolicy::FollowLinks ? RealTarget(path) : path;
   std::error_code ec;
   if (fs::is_directory(fs::symlink_status(target_, ec))) return Fail(target_.string() + " is a folder.");
@@ -257,6 +258,16 @@ bool AtomicFileWriter::WriteOut(std::string_view bytes) {
     }
     done += static_cast<size_t>(n);
   }
+  written_ += static_cast<int64_t>(bytes.size());
+#if defined(__linux__)
+  // Every 8 MiB the kernel is asked to start writing what came since; the
+  // call does not wait for the disk.
+  constexpr int64_t kFlushStep = 8 << 20;
+  if (written_ - flushStarted_ >= kFlushStep) {
+    ::sync_file_range(fd_, flushStarted_, written_ - flushStarted_, SYNC_FILE_RANGE_WRITE);
+    flushStarted_ = written_;
+  }
+#endif
   return true;
 }
 

@@ -12,6 +12,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -92,6 +93,11 @@ class AtomicFileWriter {
 
   int fd_ = -1;
   bool failed_ = false;
+  // Octets written so far, and how many of them the disk was asked to take
+  // already (a long file starts on its way while it is written, so that the
+  // sync of Commit has little left to wait for).
+  int64_t written_ = 0;
+  int64_t flushStarted_ = 0;
   bool unnamed_ = false;  // O_TMPFILE: no name until NameTemp
   std::filesystem::path target_;
   std::filesystem::path temp_;
