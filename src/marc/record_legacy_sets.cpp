@@ -28,7 +28,10 @@ constexpr char kDelimiter = 0x1F;
 
 // ESC, the run's letter, one character and ESC "s": one character of a
 // Greek, superscript or subscript run of "M" and "O".
-#define VELLORY_RUN(kind, c) "\x1B" kind c "\x1B" "s"
+#define VELLORY_RUN(kind, c) \
+  "\x1B" kind c              \
+  "\x1B"                     \
+  "s"
 
 struct Row {
   unsigned char Octet;
@@ -49,29 +52,28 @@ constexpr std::string_view kSharpSReference = "&#x00df;";
 constexpr std::string_view kEuroReference = "&#x20ac;";
 
 constexpr Row kM2ORows[] = {{193, "\xBE"}};
-constexpr Row kM2VRows[] = {{192, "\x90"}, {193, "\xA0"}, {194, "\x92"},           {195, "\x93"},
-                            {196, "\x94"}, {197, "\x95"}, {198, "\x96"},           {199, kSharpSReference},
-                            {200, kEuroReference}};
+constexpr Row kM2VRows[] = {{192, "\x90"}, {193, "\xA0"}, {194, "\x92"},           {195, "\x93"},        {196, "\x94"},
+                            {197, "\x95"}, {198, "\x96"}, {199, kSharpSReference}, {200, kEuroReference}};
 constexpr Row kO2MRows[] = {{190, "\xC1"}};
-constexpr Row kO2VRows[] = {{190, "\xA0"}, {192, "\x90"}, {194, "\x92"},           {195, "\x93"},
-                            {196, "\x94"}, {197, "\x95"}, {198, "\x96"},           {199, kSharpSReference},
-                            {200, kEuroReference}};
+constexpr Row kO2VRows[] = {{190, "\xA0"}, {192, "\x90"}, {194, "\x92"},           {195, "\x93"},        {196, "\x94"},
+                            {197, "\x95"}, {198, "\x96"}, {199, kSharpSReference}, {200, kEuroReference}};
 
 // "V" to "M" and to "O": the specials back to their octets, every Greek
 // letter, superscript and subscript as a run of one character. The two
 // differ only in the octet of the script small l.
-#define VELLORY_V_RUNS                                                                                                \
-  {175, VELLORY_RUN("g", "a")}, {190, VELLORY_RUN("g", "b")}, {191, VELLORY_RUN("g", "c")},                          \
-      {192, VELLORY_RUN("p", "0")}, {193, VELLORY_RUN("p", "1")}, {194, VELLORY_RUN("p", "2")},                       \
-      {195, VELLORY_RUN("p", "3")}, {196, VELLORY_RUN("p", "4")}, {197, VELLORY_RUN("p", "5")},                       \
-      {198, VELLORY_RUN("p", "6")}, {199, VELLORY_RUN("p", "7")}, {200, VELLORY_RUN("p", "8")},                       \
-      {201, VELLORY_RUN("p", "9")}, {202, VELLORY_RUN("p", "+")}, {203, VELLORY_RUN("p", "-")},                       \
-      {204, VELLORY_RUN("p", "(")}, {205, VELLORY_RUN("p", ")")}, {208, VELLORY_RUN("b", "0")},                       \
-      {209, VELLORY_RUN("b", "1")}, {210, VELLORY_RUN("b", "2")}, {211, VELLORY_RUN("b", "3")},                       \
-      {212, VELLORY_RUN("b", "4")}, {213, VELLORY_RUN("b", "5")}, {214, VELLORY_RUN("b", "6")},                       \
-      {215, VELLORY_RUN("b", "7")}, {216, VELLORY_RUN("b", "8")}, {217, VELLORY_RUN("b", "9")},                       \
-      {218, VELLORY_RUN("b", "+")}, {219, VELLORY_RUN("b", "-")}, {220, VELLORY_RUN("b", "(")},                       \
-      {221, VELLORY_RUN("b", ")")}
+#define VELLORY_V_RUNS                                                                            \
+  {175, VELLORY_RUN("g", "a")}, {190, VELLORY_RUN("g", "b")}, {191, VELLORY_RUN("g", "c")},       \
+      {192, VELLORY_RUN("p", "0")}, {193, VELLORY_RUN("p", "1")}, {194, VELLORY_RUN("p", "2")},   \
+      {195, VELLORY_RUN("p", "3")}, {196, VELLORY_RUN("p", "4")}, {197, VELLORY_RUN("p", "5")},   \
+      {198, VELLORY_RUN("p", "6")}, {199, VELLORY_RUN("p", "7")}, {200, VELLORY_RUN("p", "8")},   \
+      {201, VELLORY_RUN("p", "9")}, {202, VELLORY_RUN("p", "+")}, {203, VELLORY_RUN("p", "-")},   \
+      {204, VELLORY_RUN("p", "(")}, {205, VELLORY_RUN("p", ")")}, {208, VELLORY_RUN("b", "0")},   \
+      {209, VELLORY_RUN("b", "1")}, {210, VELLORY_RUN("b", "2")}, {211, VELLORY_RUN("b", "3")},   \
+      {212, VELLORY_RUN("b", "4")}, {213, VELLORY_RUN("b", "5")}, {214, VELLORY_RUN("b", "6")},   \
+      {215, VELLORY_RUN("b", "7")}, {216, VELLORY_RUN("b", "8")}, {217, VELLORY_RUN("b", "9")},   \
+      {218, VELLORY_RUN("b", "+")}, {219, VELLORY_RUN("b", "-")}, {220, VELLORY_RUN("b", "(")}, { \
+    221, VELLORY_RUN("b", ")")                                                                    \
+  }
 constexpr Row kV2MRows[] = {{144, "\xC0"}, {146, "\xC2"}, {147, "\xC3"}, {148, "\xC4"},
                             {149, "\xC5"}, {150, "\xC6"}, {160, "\xC1"}, VELLORY_V_RUNS};
 constexpr Row kV2ORows[] = {{144, "\xC0"}, {146, "\xC2"}, {147, "\xC3"}, {148, "\xC4"},
@@ -378,11 +380,12 @@ void Utf8MarcRecordClass::Translate880FieldTextLegacy(std::string& text, bool& c
     return;
   }
   // The pieces between escapes, each after the one octet that follows its
-  // escape; only the first piece and those after ESC "p", "s", "g" or "b"
-  // are translated, the runs of other graphic sets stay as they are.
+  // escape; only the first piece, those after ESC "p", "s", "g" or "b" and
+  // the Latin after ESC "(B" are translated, the runs of other graphic sets
+  // stay as they are.
   std::string joined;
   joined.reserve(text.size() + 16);
-  std::string piece;
+  std::string piece, latin;
   const size_t n = text.size();
   size_t end = text.find(kEsc);
   piece.assign(text, 0, end);
@@ -399,7 +402,16 @@ void Utf8MarcRecordClass::Translate880FieldTextLegacy(std::string& text, bool& c
     const size_t start = end + 2;
     end = std::min(text.find(kEsc, start), n);
     piece.assign(text, start, end - start);
-    if (final == 'p' || final == 's' || final == 'g' || final == 'b') Translate880FieldTranslateThePiece(piece, pieceChanged);
+    if (final == 'p' || final == 's' || final == 'g' || final == 'b') {
+      Translate880FieldTranslateThePiece(piece, pieceChanged);
+    } else if (final == '(' && !piece.empty() && piece[0] == 'B') {
+      // Basic Latin back as G0, and extended Latin with it: the octets of
+      // the record's set, translated as Latin text anywhere else is.
+      latin.assign(piece, 1);
+      Translate880FieldTranslateThePiece(latin, pieceChanged);
+      piece.resize(1);
+      piece += latin;
+    }
     joined += piece;
   }
   if (joined != text) {

@@ -17,6 +17,7 @@
 
 #include "marc/record_view.h"
 #include "marc/utf8_marc_record_class.h"
+#include "platform/yield_hook.h"
 #include "testing/iso2709_record.h"
 #include "testing/octet_text.h"
 
@@ -110,7 +111,11 @@ TEST(TranslateFieldTextLegacy, Cases) {
   const std::vector<FieldCase> cases = {
       {"subscript 2 to M", kV2M, d + "aH\xD2O", d + "aH" + Esc("b2") + s + "O"},
       {"and back to V", kM2V, d + "aH" + Esc("b2") + s + "O", d + "aH\xD2O"},
-      {"degree sign to V", kM2V, d + "a\xC0" "C", d + "a\x90" "C"},
+      {"degree sign to V", kM2V,
+       d + "a\xC0"
+           "C",
+       d + "a\x90"
+           "C"},
       {"a sharp before an escape as after it", kM2V, d + "a\xC4 " + Esc("p2") + s + " \xC4", d + "a\x94 \xC2 \x94"},
       {"only Greek letters of a Greek run", kM2V, Esc("gad") + s, "\xAF"},
       {"an empty superscript run writes nothing", kM2V, Esc("p") + s + "x\xC0", "x\x90"},
@@ -130,9 +135,17 @@ TEST(TranslateFieldTextLegacy, Cases) {
        Esc("(N") + "ab" + Esc("p2") + s + "\x90"},
       {"extended Latin as G1 ends a G1 run", kM2V, Esc(")2") + "\xC0" + Esc(")!E") + "\xC0",
        Esc(")2") + "\xC0" + Esc(")!E") + "\x90"},
-      {"another script ends at a delimiter", kM2V, Esc("(N") + "ab\xC0" + d + "b\xC0", Esc("(N") + "ab\xC0" + d + "b\x90"},
-      {"sharp s and euro sign to V", kM2V, "Stra\xC7" "e \xC8" "5", "Stra&#x00df;e &#x20ac;5"},
-      {"and back to M", kV2M, "Stra&#x00df;e &#x20ac;5", "Stra\xC7" "e \xC8" "5"},
+      {"another script ends at a delimiter", kM2V, Esc("(N") + "ab\xC0" + d + "b\xC0",
+       Esc("(N") + "ab\xC0" + d + "b\x90"},
+      {"sharp s and euro sign to V", kM2V,
+       "Stra\xC7"
+       "e \xC8"
+       "5",
+       "Stra&#x00df;e &#x20ac;5"},
+      {"and back to M", kV2M, "Stra&#x00df;e &#x20ac;5",
+       "Stra\xC7"
+       "e \xC8"
+       "5"},
       {"sharp s and euro sign from O", kO2V, "\xC7\xC8", "&#x00df;&#x20ac;"},
       {"other references stay", kV2M, "&#x00DF;&#x41;", "&#x00DF;&#x41;"},
       {"superscripts of V joined in one run", kV2M, "x\xC2\xC3y", "x" + Esc("p23") + s + "y"},
@@ -173,10 +186,17 @@ TEST(TranslateFieldTextLegacy, Fields880) {
     std::string In, Out;
   };
   const std::vector<Case> cases = {
-      // Pieces after ESC "(" stay as they are, Latin ones too.
-      {"Hebrew and Latin after (", kM2V, d + "6245-01/(2" + d + "a" + Esc("(2") + "\xC0xyz" + Esc("(B") + "\xC0",
-       d + "6245-01/(2" + d + "a" + Esc("(2") + "\xC0xyz" + Esc("(B") + "\xC0"},
-      {"the text before the first escape is translated", kM2V, "\xC0" + Esc("(2") + "\xC0", "\x90" + Esc("(2") + "\xC0"},
+      // A piece after ESC "(" stays as it is, but for the Latin after
+      // ESC "(B", whose specials have octets of their own in "V".
+      {"Hebrew and Latin after (", kM2V, d + "6245-01/(2" + d + "a" + Esc("(2") + "\xC0xyz" + Esc("(B") + "abc",
+       d + "6245-01/(2" + d + "a" + Esc("(2") + "\xC0xyz" + Esc("(B") + "abc"},
+      {"a degree sign after ESC (B", kM2V, Esc("(2") + "\xC0" + Esc("(B") + "\xC0",
+       Esc("(2") + "\xC0" + Esc("(B") + "\x90"},
+      {"and back", kV2M, Esc("(2") + "\xC0" + Esc("(B") + "\x90\xC2",
+       Esc("(2") + "\xC0" + Esc("(B") + "\xC0" + Esc("p2") + s},
+      {"Cyrillic after ( stays", kM2V, Esc("(N") + "\xC0", Esc("(N") + "\xC0"},
+      {"the text before the first escape is translated", kM2V, "\xC0" + Esc("(2") + "\xC0",
+       "\x90" + Esc("(2") + "\xC0"},
       {"a piece after ESC s is translated", kM2V, Esc("(2") + "\xC0" + s + "\xC0", Esc("(2") + "\xC0" + s + "\x90"},
       {"a superscript piece keeps its escape", kM2V, "x" + Esc("p2") + s + "\xC4", "x" + Esc("p2") + s + "\x94"},
       {"V to M after ESC s", kV2M, Esc("(N") + "ab" + s + "\xD2", Esc("(N") + "ab" + s + Esc("b2") + s},
@@ -209,25 +229,40 @@ TEST(ConvertRecordSingleByte, ReadRecordVToMAndBack) {
   Utf8MarcRecordClass r;
   r.CharacterSetIn("V");
   r.CharacterSetOut("V");
-  r.MarcRecordIn(BuildRecord({{"001", "ocm\xD2"}, {"008", "\xC0"}, {"245", "10\x1F" "aH\xD2O"}, {"500", "  \x1F" "aplain"}}));
+  r.MarcRecordIn(BuildRecord({{"001", "ocm\xD2"},
+                              {"008", "\xC0"},
+                              {"245",
+                               "10\x1F"
+                               "aH\xD2O"},
+                              {"500",
+                               "  \x1F"
+                               "aplain"}}));
   EXPECT_EQ(r.CharacterSetOut(), "V");
   EXPECT_FALSE(r.MarcRecordTranslated());
   r.CharacterSetOut("M");
   EXPECT_TRUE(r.MarcRecordTranslated());
   EXPECT_EQ(r.TranslationId(), "V2M");
-  EXPECT_EQ(HexOf(Field(r, "245")), HexOf("\x1F" "aH" + Esc("b2") + Esc("s") + "O"));
-  EXPECT_EQ(Field(r, "500"), "\x1F" "aplain");
+  EXPECT_EQ(HexOf(Field(r, "245")), HexOf("\x1F"
+                                          "aH" +
+                                          Esc("b2") + Esc("s") + "O"));
+  EXPECT_EQ(Field(r, "500"),
+            "\x1F"
+            "aplain");
   // Control fields are never changed.
   EXPECT_EQ(r.FldPointer(), -1);
   r.CharacterSetOut("V");
   EXPECT_TRUE(r.MarcRecordTranslated());
-  EXPECT_EQ(HexOf(Field(r, "245")), HexOf("\x1F" "aH\xD2O"));
+  EXPECT_EQ(HexOf(Field(r, "245")), HexOf("\x1F"
+                                          "aH\xD2O"));
   // The leader is not touched, and nothing was converted in 001.
   const std::string out = r.MarcRecordOut();
   EXPECT_NE(out.find("ocm\xD2"), std::string::npos);
   EXPECT_EQ(out[9], ' ');
   // A conversion that changes no field leaves MarcRecordTranslated false.
-  r.MarcRecordIn(BuildRecord({{"001", "ocm2"}, {"245", "10\x1F" "aplain"}}));
+  r.MarcRecordIn(BuildRecord({{"001", "ocm2"},
+                              {"245",
+                               "10\x1F"
+                               "aplain"}}));
   r.CharacterSetOut("M");
   EXPECT_FALSE(r.MarcRecordTranslated());
 }
@@ -236,7 +271,13 @@ TEST(ConvertRecordSingleByte, DeletedFieldsStay) {
   Utf8MarcRecordClass r;
   r.CharacterSetIn("V");
   r.CharacterSetOut("V");
-  r.MarcRecordIn(BuildRecord({{"001", "ocm4"}, {"245", "10\x1F" "a\xD2"}, {"500", "  \x1F" "a\xD2"}}));
+  r.MarcRecordIn(BuildRecord({{"001", "ocm4"},
+                              {"245",
+                               "10\x1F"
+                               "a\xD2"},
+                              {"500",
+                               "  \x1F"
+                               "a\xD2"}}));
   int64_t slot = -1;
   for (const MarcFieldView f : r.RecordView().Fields())
     if (f.Tag() == "500") slot = f.Slot();
@@ -244,7 +285,8 @@ TEST(ConvertRecordSingleByte, DeletedFieldsStay) {
   r.FldDelete();
   r.CharacterSetOut("M");
   r.FldPointer(slot);
-  EXPECT_EQ(HexOf(r.FldText()), HexOf("\x1F" "a\xD2"));
+  EXPECT_EQ(HexOf(r.FldText()), HexOf("\x1F"
+                                      "a\xD2"));
 }
 
 TEST(ConvertRecordSingleByte, CreatedRecordVToM) {
@@ -252,22 +294,35 @@ TEST(ConvertRecordSingleByte, CreatedRecordVToM) {
   Utf8MarcRecordClass r;
   r.NewRecord("a", "m");
   r.CharacterSetOut("V");
-  r.FldAdd("245", "10", "\x1F" "aH\xD2O");
+  r.FldAdd("245", "10",
+           "\x1F"
+           "aH\xD2O");
   r.CharacterSetOut("M");
   EXPECT_TRUE(r.MarcRecordTranslated());
-  EXPECT_EQ(HexOf(Field(r, "245")), HexOf("\x1F" "aH" + Esc("b2") + Esc("s") + "O"));
+  EXPECT_EQ(HexOf(Field(r, "245")), HexOf("\x1F"
+                                          "aH" +
+                                          Esc("b2") + Esc("s") + "O"));
 }
 
 TEST(ConvertRecordSingleByte, WindowsCodePageToEachSet) {
-  for (const char* set : {"M", "O", "V"}) {
+  // The degree sign and the copyright sign take the octets of the set.
+  for (const auto& [set, specials] :
+       {std::pair{"M", "\xC0\xC3"}, std::pair{"O", "\xC0\xC3"}, std::pair{"V", "\x90\x93"}}) {
     Utf8MarcRecordClass r;
     r.CharacterSetIn("L");
     r.CharacterSetOut("L");
-    r.MarcRecordIn(BuildRecord({{"001", "ocm3"}, {"245", "10\x1F" "aCaf\xE9"}}));
+    r.MarcRecordIn(BuildRecord({{"001", "ocm3"},
+                                {"245",
+                                 "10\x1F"
+                                 "aCaf\xE9 \xB0\xA9"}}));
     r.CharacterSetOut(set);
     EXPECT_TRUE(r.MarcRecordTranslated()) << set;
     EXPECT_EQ(r.TranslationId(), "L2M");
-    EXPECT_EQ(HexOf(Field(r, "245")), HexOf("\x1F" "aCaf\xE2" "e")) << set;
+    EXPECT_EQ(HexOf(Field(r, "245")), HexOf(std::string("\x1F"
+                                                        "aCaf\xE2"
+                                                        "e ") +
+                                            specials))
+        << set;
   }
 }
 
@@ -278,9 +333,31 @@ TEST(ConvertRecordSingleByte, WindowsCodePageToEachSet) {
 std::vector<std::string> Marc8Corpus() {
   const std::string s = Esc("s");
   const std::vector<std::string> pieces = {
-      "plain ",    "H" + Esc("b2") + s + "O",   "E=mc" + Esc("p2") + s, Esc("gabc") + s,  "\xC0" "C",  "\xC1",
-      "\xC2" "1998", "\xC3" "2001", "F\xC4", "\xC5" "Qu\xE9?", "\xC6" "Hola!",  "Stra\xC7" "e",
-      "\xC8" "12",   "\xE2" "ecole", "x" + Esc("p(+)") + s, "y" + Esc("b-9") + s, "\xA1\xB1\xBA",
+      "plain ",
+      "H" + Esc("b2") + s + "O",
+      "E=mc" + Esc("p2") + s,
+      Esc("gabc") + s,
+      "\xC0"
+      "C",
+      "\xC1",
+      "\xC2"
+      "1998",
+      "\xC3"
+      "2001",
+      "F\xC4",
+      "\xC5"
+      "Qu\xE9?",
+      "\xC6"
+      "Hola!",
+      "Stra\xC7"
+      "e",
+      "\xC8"
+      "12",
+      "\xE2"
+      "ecole",
+      "x" + Esc("p(+)") + s,
+      "y" + Esc("b-9") + s,
+      "\xA1\xB1\xBA",
       " & ",
   };
   std::mt19937 random(48);
@@ -288,19 +365,30 @@ std::vector<std::string> Marc8Corpus() {
   for (int k = 0; k < 60; ++k) {
     std::vector<std::pair<std::string, std::string>> fields = {{"001", "ocm" + std::to_string(k)},
                                                                {"008", "981231s1998    xx            000 0 eng d"}};
-    std::string title = "10\x1F" "a";
+    std::string title =
+        "10\x1F"
+        "a";
     if (k % 3 == 0) title += Esc("(N") + "Kniga" + Esc("(B") + " ";
     // Pieces apart by blanks: runs of one kind that touch are one run.
     for (int p = 0; p < 4; ++p) title += pieces[random() % pieces.size()] + " ";
-    title += "\x1F" "b" + pieces[random() % pieces.size()];
+    title +=
+        "\x1F"
+        "b" +
+        pieces[random() % pieces.size()];
     fields.emplace_back("245", title);
     for (const char* tag : {"500", "650"}) {
-      std::string text = "  \x1F" "a";
+      std::string text =
+          "  \x1F"
+          "a";
       for (int p = 0; p < 3; ++p) text += pieces[random() % pieces.size()] + " ";
       fields.emplace_back(tag, text);
     }
     if (k % 4 == 0)
-      fields.emplace_back("880", "10\x1F" "6245-01/(N\x1F" "a" + Esc("(N") + "Kniga" + s + " \xC0" + Esc("p2") + s);
+      fields.emplace_back("880",
+                          "10\x1F"
+                          "6245-01/(N\x1F"
+                          "a" +
+                              Esc("(N") + "Kniga" + Esc("(B") + " \xC0" + Esc("p2") + s);
     records.push_back(BuildRecord(fields));
   }
   return records;
@@ -369,7 +457,11 @@ std::string FieldUtf8(const std::string& text) {
   Utf8MarcRecordClass r;
   r.CharacterSetIn("M");
   r.CharacterSetOut("M");
-  r.MarcRecordIn(BuildRecord({{"001", "1"}, {"500", "  \x1F" "a" + text}}));
+  r.MarcRecordIn(BuildRecord({{"001", "1"},
+                              {"500",
+                               "  \x1F"
+                               "a" +
+                                   text}}));
   r.CharacterSetOut("U");
   const std::string f = Field(r, "500");
   return f.substr(2);
@@ -383,35 +475,56 @@ TEST(TranslateMarc8SegmentToUtf8, Cases) {
     std::string In, Out;
   };
   const std::vector<Case> cases = {
-      {"marks move behind their letters", "M", "e\xE2t\xE8" "e", "et\xCC\x81" "e\xCC\x88"},
+      {"marks move behind their letters", "M",
+       "e\xE2t\xE8"
+       "e",
+       "et\xCC\x81"
+       "e\xCC\x88"},
       {"superscript zero of V", "V", "\xC0", "\xE2\x81\xB0"},
       {"degree sign of M", "M", "\xC0", "\xC2\xB0"},
       {"degree sign of O", "O", "\xC0", "\xC2\xB0"},
       {"an empty superscript run writes nothing", "M", Esc("p") + s + "x\xB1", "x\xC5\x82"},
       {"a mark at the end stays at the end", "M", "ab\xE2", "ab\xCC\x81"},
-      {"two marks keep their order", "M", "\xE2\xE8" "e", "e\xCC\x81\xCC\x88"},
+      {"two marks keep their order", "M",
+       "\xE2\xE8"
+       "e",
+       "e\xCC\x81\xCC\x88"},
       {"a middle dot takes the marks", "M", "\xE2\xA8", "\xC2\xB7\xCC\x81"},
       {"ASCII only", "M", "<a href=\"x\">plain</a>", "<a href=\"x\">plain</a>"},
       // ESC "(B" returns to Latin: the text after it is kept.
       {"Latin after ESC (B is kept", "M", Esc("(B") + "abc" + s + "d\xB1", "abcd\xC5\x82"},
       {"ESC (B alone", "M", Esc("(B") + "abc", "abc"},
-      {"the markup after a Latin escape stays", "M", "<a>" + Esc("(B") + "x</a><b>\xB1</b>",
-       "<a>x</a><b>\xC5\x82</b>"},
-      {"sharp s and euro sign of M", "M", "Stra\xC7" "e \xC8", "Stra\xC3\x9F" "e \xE2\x82\xAC"},
+      {"the markup after a Latin escape stays", "M", "<a>" + Esc("(B") + "x</a><b>\xB1</b>", "<a>x</a><b>\xC5\x82</b>"},
+      {"sharp s and euro sign of M", "M",
+       "Stra\xC7"
+       "e \xC8",
+       "Stra\xC3\x9F"
+       "e \xE2\x82\xAC"},
       {"sharp s and euro sign of O", "O", "\xC7\xC8", "\xC3\x9F\xE2\x82\xAC"},
       {"superscript seven and eight of V", "V", "\xC7\xC8", "\xE2\x81\xB7\xE2\x81\xB8"},
       {"the references V holds them as", "V", "&#x00df;&#x20ac;", "\xC3\x9F\xE2\x82\xAC"},
       {"script l of O", "O", "\xBE", "\xE2\x84\x93"},
       {"script l of V", "V", "\xA0", "\xE2\x84\x93"},
       {"beta of V", "V", "\xBE\xAF\xBF", "\xCE\xB2\xCE\xB1\xCE\xB3"},
-      {"V's Greek octets mean nothing in M", "M", "a\xBE\xAF\xBF" "b", "ab"},
-      {"V's specials mean nothing in M", "M", "a\x90\x92\xA0" "b", "ab"},
+      {"V's Greek octets mean nothing in M", "M",
+       "a\xBE\xAF\xBF"
+       "b",
+       "ab"},
+      {"V's specials mean nothing in M", "M",
+       "a\x90\x92\xA0"
+       "b",
+       "ab"},
       {"V's specials", "V", "\x90\x92\x93\x94\x95\x96", "\xC2\xB0\xE2\x84\x97\xC2\xA9\xE2\x99\xAF\xC2\xBF\xC2\xA1"},
       {"subscripts of V", "V", "H\xD2O\xDA", "H\xE2\x82\x82O\xE2\x82\x8A"},
-      {"what no set defines is dropped", "M", "a\x80\x87\xBB\xCF\xDE" "b", "ab"},
-      {"non-sorting marks and joiners", "M", "\x88x\x89\x8D\x8E",
-       "\xC2\x98x\xC2\x9C\xE2\x80\x8D\xE2\x80\x8C"},
-      {"252, 253 and 255 pass, the marks held", "M", "\xE2\xFC\xFD\xFF" "e", "e\xCC\x81"},
+      {"what no set defines is dropped", "M",
+       "a\x80\x87\xBB\xCF\xDE"
+       "b",
+       "ab"},
+      {"non-sorting marks and joiners", "M", "\x88x\x89\x8D\x8E", "\xC2\x98x\xC2\x9C\xE2\x80\x8D\xE2\x80\x8C"},
+      {"252, 253 and 255 pass, the marks held", "M",
+       "\xE2\xFC\xFD\xFF"
+       "e",
+       "e\xCC\x81"},
       {"Greek run", "M", Esc("gabcz") + s, "\xCE\xB1\xCE\xB2\xCE\xB3"},
       {"subscript run", "M", "H" + Esc("b2") + s + "O", "H\xE2\x82\x82O"},
       {"subscript run in O", "O", "H" + Esc("b2") + s + "O", "H\xE2\x82\x82O"},
@@ -433,7 +546,9 @@ TEST(TranslateMarc8SegmentToUtf8, OtherScriptsAsTheFieldTranslation) {
       Esc("(N") + "Kniga" + Esc("(B") + " x",
       Esc(")2") + "\xE0\xE1" + Esc(")!E") + " tail",
       Esc("$1") + "!0!" + Esc("(B") + " and more",
-      Esc("(3") + "ABC" + Esc("(B") + "\xE2" "e",
+      Esc("(3") + "ABC" + Esc("(B") +
+          "\xE2"
+          "e",
   };
   for (const std::string& t : texts) {
     const std::string got = SegmentUtf8("M", t);
@@ -452,16 +567,36 @@ TEST(OclcScreenFont, Cases) {
   };
   const std::string s = Esc("s");
   const std::vector<Case> cases = {
-      {"the delimiter and a mark behind its letter", "M", d + "a\xE2" "e", "\xDF" "ae\xE2", ""},
+      {"the delimiter and a mark behind its letter", "M",
+       d + "a\xE2"
+           "e",
+       "\xDF"
+       "ae\xE2",
+       ""},
       {"subscript two", "V", "\xD2", "\x92", ""},
       {"beta as a substitute", "V", "\xBE", "[beta]", "[beta]"},
       {"the inverted question mark as a substitute", "V", "\x95", "?", "?"},
       {"the degree sign of M to screen 128", "M", "\xC0", "\x80", Esc("p0") + s},
       // Marks keep the order the screen shows them in on the way back, and
       // before a letter of ASCII the other group comes first.
-      {"two above marks behind the letter, turned", "V", "\xE2\xE1" "e", "e\xE1\xE2", "\xE1\xE2" "e"},
-      {"the above mark before the other", "V", "\xF0\xE2" "c", "c\xE2\xF0", "\xF0\xE2" "c"},
-      {"and the other way round", "V", "\xE2\xF0" "c", "c\xE2\xF0", "\xF0\xE2" "c"},
+      {"two above marks behind the letter, turned", "V",
+       "\xE2\xE1"
+       "e",
+       "e\xE1\xE2",
+       "\xE1\xE2"
+       "e"},
+      {"the above mark before the other", "V",
+       "\xF0\xE2"
+       "c",
+       "c\xE2\xF0",
+       "\xF0\xE2"
+       "c"},
+      {"and the other way round", "V",
+       "\xE2\xF0"
+       "c",
+       "c\xE2\xF0",
+       "\xF0\xE2"
+       "c"},
       {"before a special the above group first", "V", "\xF0\xE2\xA2", "\xA2\xE2\xF0", "\xE2\xF0\xA2"},
       {"Greek of M by its substitutes", "M", Esc("gab") + s, "[alpha][beta]", "[alpha][beta]"},
       {"superscripts of O", "O", "x" + Esc("p12") + s, "x\x81\x82", "x" + Esc("p12") + s},
@@ -485,15 +620,21 @@ TEST(OclcScreenFont, ScreenToRecordText) {
     std::string Screen, Marc;
   };
   const std::vector<Case> cases = {
-      {"V", "\xBE", "\xA0"},                                // screen 190 is the script small l
+      {"V", "\xBE", "\xA0"},  // screen 190 is the script small l
       {"M", "\xBE", "\xC1"},
       {"O", "\xBE", "\xBE"},
-      {"V", "\xC2", "\xBE"},                                // screen 194 is beta
+      {"V", "\xC2", "\xBE"},  // screen 194 is beta
       {"M", "\xC2", Esc("gb") + Esc("s")},
-      {"V", "\xE2" "ab", "\xE2" "ab"},                      // a mark at the start stays there
-      {"V", "\x02", "\xAE"},                                // octet 2 is the alif
-      {"V", "a\xE2\x02", "\xE2" "a\xAE"},                   // the alif passes the marks by
-      {"U", "\xC2\xDF", "\xBE\x1F"},                        // another set stays in "V" octets
+      {"V",
+       "\xE2"
+       "ab",
+       "\xE2"
+       "ab"},                 // a mark at the start stays there
+      {"V", "\x02", "\xAE"},  // octet 2 is the alif
+      {"V", "a\xE2\x02",
+       "\xE2"
+       "a\xAE"},                      // the alif passes the marks by
+      {"U", "\xC2\xDF", "\xBE\x1F"},  // another set stays in "V" octets
   };
   for (const Case& c : cases) {
     Utf8MarcRecordClass r;
@@ -504,8 +645,27 @@ TEST(OclcScreenFont, ScreenToRecordText) {
   for (const char* set : {"U", "L"}) {
     Utf8MarcRecordClass r;
     r.CharacterSetOut(set);
-    EXPECT_EQ(r.Marc2OclcScreenFont("\xE2" "e\xC0"), "\xE2" "e\xC0") << set;
+    EXPECT_EQ(r.Marc2OclcScreenFont("\xE2"
+                                    "e\xC0"),
+              "\xE2"
+              "e\xC0")
+        << set;
   }
+}
+
+int gYields = 0;
+void CountYield() { ++gYields; }
+
+TEST(OclcScreenFont, TheWalkToTheScreenYields) {
+  Utf8MarcRecordClass r;
+  r.CharacterSetOut("V");
+  gYields = 0;
+  SetYieldHook(&CountYield);
+  r.OclcScreenFont2Marc("abc");
+  EXPECT_EQ(gYields, 0);
+  r.Marc2OclcScreenFont("abc");
+  EXPECT_GE(gYields, 1);  // the hook itself runs at most once in 20 ms
+  SetYieldHook(nullptr);
 }
 
 int RunTool(const std::string& command, std::string& output) {
@@ -539,7 +699,8 @@ TEST(SingleByteSetsTool, OutOAndOutV) {
   for (const char* set : {"V", "O"}) {
     const std::string held = dir / (std::string(set) + ".mrc");
     const std::string back = dir / (std::string(set) + "-m.mrc");
-    ASSERT_EQ(RunTool(tool + "--in M --out " + set + " -o '" + held + "' '" + (dir / "m.mrc").string() + "'", output), 0)
+    ASSERT_EQ(RunTool(tool + "--in M --out " + set + " -o '" + held + "' '" + (dir / "m.mrc").string() + "'", output),
+              0)
         << output;
     const std::string heldText = ReadFile(held);
     EXPECT_NE(heldText, all) << set;
@@ -592,10 +753,25 @@ TEST(SingleByteSetsTool, MarcXmlOfMarc8RecordsIsTheirUtf8) {
   for (int k = 0; k < 12; ++k) {
     all += BuildRecord({
         {"001", "rec" + std::to_string(k)},
-        {"245", "10\x1F" "a" + Esc("(B") + "Title <" + std::to_string(k) + "> & \xE2" "ecole" + Esc("(B") + " \xB1\xC0"},
-        {"500", "  \x1F" "a" + Esc("(2") + "`abc" + Esc("(B") + " after Hebrew, " + Esc("$1") + "!0!" + Esc("(B") +
-                    " after CJK \x1F" "bH" + Esc("b2") + s + "O, E=mc" + Esc("p2") + s + " " + Esc("gab") + s},
-        {"880", "10\x1F" "6245-01/(N\x1F" "a" + Esc("(N") + "Kniga" + Esc("(B") + " \xC7\xC8"},
+        {"245",
+         "10\x1F"
+         "a" +
+             Esc("(B") + "Title <" + std::to_string(k) +
+             "> & \xE2"
+             "ecole" +
+             Esc("(B") + " \xB1\xC0"},
+        {"500",
+         "  \x1F"
+         "a" +
+             Esc("(2") + "`abc" + Esc("(B") + " after Hebrew, " + Esc("$1") + "!0!" + Esc("(B") +
+             " after CJK \x1F"
+             "bH" +
+             Esc("b2") + s + "O, E=mc" + Esc("p2") + s + " " + Esc("gab") + s},
+        {"880",
+         "10\x1F"
+         "6245-01/(N\x1F"
+         "a" +
+             Esc("(N") + "Kniga" + Esc("(B") + " \xC7\xC8"},
     });
   }
   {
@@ -605,14 +781,22 @@ TEST(SingleByteSetsTool, MarcXmlOfMarc8RecordsIsTheirUtf8) {
   const std::string tool = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc -q --to marcxml --in M ";
   const std::string input = " '" + (dir / "m.mrc").string() + "'";
   std::string said;
-  ASSERT_EQ(RunTool(tool + "--out M -o '" + (dir / "m.xml").string() + "'" + input, said), 0) << said;
   ASSERT_EQ(RunTool(tool + "--out U -o '" + (dir / "u.xml").string() + "'" + input, said), 0) << said;
-  const std::string held = ReadFile(dir / "m.xml");
-  EXPECT_EQ(WithoutLeaders(held), WithoutLeaders(ReadFile(dir / "u.xml")));
-  EXPECT_NE(held.find("Title &lt;3&gt; &amp; e\xCC\x81" "cole \xC5\x82\xC2\xB0"), std::string::npos);
+  const std::string utf8 = WithoutLeaders(ReadFile(dir / "u.xml"));
   const std::string schema = std::string(VELLORY_TESTDATA_DIR) + "/xml-schemas/MARC21slim.xsd";
-  EXPECT_EQ(RunTool("xmllint --noout --nonet --schema '" + schema + "' '" + (dir / "m.xml").string() + "'", said), 0)
-      << said;
+  // Held in "O" or "V" the texts are read in the set they are held in, not
+  // in the set they were read in.
+  for (const char* set : {"M", "O", "V"}) {
+    const std::string xml = (dir / (std::string(set) + ".xml")).string();
+    ASSERT_EQ(RunTool(tool + "--out " + set + " -o '" + xml + "'" + input, said), 0) << said;
+    const std::string held = ReadFile(xml);
+    EXPECT_EQ(WithoutLeaders(held), utf8) << set;
+    EXPECT_NE(held.find("Title &lt;3&gt; &amp; e\xCC\x81"
+                        "cole \xC5\x82\xC2\xB0"),
+              std::string::npos)
+        << set;
+    EXPECT_EQ(RunTool("xmllint --noout --nonet --schema '" + schema + "' '" + xml + "'", said), 0) << said;
+  }
   fs::remove_all(dir);
 }
 

@@ -77,7 +77,7 @@ std::string Utf8MarcRecordClass::Marc2OclcScreenFont(std::string_view sField) {
   // be put behind it.
   std::string rev;
   rev.reserve(text.size() + 16);
-  std::string held;  // the following unit, in text order
+  std::string held;                    // the following unit, in text order
   std::string aboveMarks, otherMarks;  // each in the reverse of text order
   auto releaseMarks = [&] {
     // The above group, then the other, behind the following unit.
@@ -148,7 +148,7 @@ std::string Utf8MarcRecordClass::OclcScreenFont2Marc(std::string_view sField) {
     } else if (c < 224) {
       const unsigned char k = screen[c];
       rev.push_back(k != 0 && k <= marc8CodesForOclcScreen_.size() ? marc8CodesForOclcScreen_[k - 1]
-                                                                      : static_cast<char>(c));
+                                                                   : static_cast<char>(c));
       if (!aboveMarks.empty() || !otherMarks.empty()) putMarks(true);
     } else {
       (above[c] != 0 ? aboveMarks : otherMarks).push_back(static_cast<char>(c));

@@ -1560,7 +1560,8 @@ class Utf8MarcRecordClass {
   // is set (never cleared) when the text changed.
   void TranslateFieldTextLegacy(std::string& text, bool& changed);
   // The same for an 880 holding escapes: only the text before the first
-  // escape and the pieces after ESC "p", "s", "g" and "b" are translated.
+  // escape, the pieces after ESC "p", "s", "g" and "b" and the Latin after
+  // ESC "(B" are translated.
   void Translate880FieldTextLegacy(std::string& text, bool& changed);
   // One piece of such a field: TranslateFieldTextLegacy.
   void Translate880FieldTranslateThePiece(std::string& sPiece, bool& bChanged);
