@@ -14,9 +14,11 @@
 // written after them.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "marc/record_internal.h"
 #include "marc/utf8_marc_record_class.h"
@@ -104,12 +106,15 @@ constexpr uint16_t kOctetBits = 0xFF;
 constexpr uint16_t kFromSetV = 0x100;
 constexpr uint16_t kKept = 0x200;
 constexpr uint16_t kReplaced = 0x400;
+constexpr uint16_t kMark = 0x800;  // a kept combining mark (its octet among the marks above or below)
 
-const std::array<uint16_t, 0x10000>& CharacterReadings() {
-  static const std::unique_ptr<std::array<uint16_t, 0x10000>> readings = [] {
+// The mark strings are the class's constant lists of MARC-8 marks, the
+// same in every record object.
+const std::array<uint16_t, 0x10000>& CharacterReadings(std::string_view marksAbove, std::string_view marksBelow) {
+  static const std::unique_ptr<std::array<uint16_t, 0x10000>> readings = [&] {
     auto t = std::make_unique<std::array<uint16_t, 0x10000>>();
     t->fill(0);
-    std::array<bool, 0x10000> found{};
+    std::vector<bool> found(0x10000, false);
     for (const marc8::ToMarc8Entry& e : marc8::kToMarc8Main) {
       if (e.CodePoint > 0xFFFF) continue;
       found[e.CodePoint] = true;
@@ -120,6 +125,12 @@ const std::array<uint16_t, 0x10000>& CharacterReadings() {
       if (e.CodePoint > 0xFFFF) continue;
       found[e.CodePoint] = true;
       (*t)[e.CodePoint] = e.Set == '1' ? static_cast<uint16_t>(kKept | kFromSetV | e.Octet) : 0;
+    }
+    for (uint16_t& r : *t) {
+      const char octet = static_cast<char>(r & kOctetBits);
+      if ((r & kKept) != 0 && (r & kOctetBits) >= 0x80 &&
+          (marksAbove.find(octet) != std::string_view::npos || marksBelow.find(octet) != std::string_view::npos))
+        r |= kMark;
     }
     for (size_t i = 0; i < substitution::kEntryCount; ++i) {
       const uint32_t cp = substitution::kEntries[i].CodePoint;
@@ -135,6 +146,19 @@ const std::array<uint16_t, 0x10000>& CharacterReadings() {
 bool IsCombiningCodePoint(char32_t cp) {
   return (cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x1AB0 && cp <= 0x1AFF) || (cp >= 0x1DC0 && cp <= 0x1DFF) ||
          (cp >= 0x20D0 && cp <= 0x20FF) || (cp >= 0xFE20 && cp <= 0xFE2F);
+}
+
+// The first octet at or after `from` that is 0x80 or above (text.size()
+// when there is none), eight octets at a time.
+size_t EndOfAscii(std::string_view text, size_t from) {
+  size_t i = from;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if ((word & 0x8080808080808080ULL) != 0) break;
+  }
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i;
 }
 
 bool IsDigit(int octet) { return octet >= '0' && octet <= '9'; }
@@ -251,8 +275,7 @@ std::string Utf8MarcRecordClass::PlainTextPasses(std::string_view work, bool pro
   if (!utf8Mode_) {
     const bool setV = characterSetOut_ == "V";
     for (size_t i = 0; i < work.size();) {
-      size_t j = i;
-      while (j < work.size() && static_cast<unsigned char>(work[j]) < 0x80) ++j;
+      const size_t j = EndOfAscii(work, i);
       if (j > i) {
         o.AsciiRun(work.substr(i, j - i), false);
         i = j;
@@ -289,9 +312,9 @@ std::string Utf8MarcRecordClass::PlainTextPasses(std::string_view work, bool pro
     if (!base.Empty) o.Byte(base.Byte, base.SetV);
     base.Present = false;
   };
-  const std::array<uint16_t, 0x10000>& readings = CharacterReadings();
   const std::string& marks_above = marc8MarksAbove_;
   const std::string& marks_below = marc8MarksBelow_;
+  const std::array<uint16_t, 0x10000>& readings = CharacterReadings(marks_above, marks_below);
   // One character: a code point below 0x80 stands for itself (the
   // printable characters, the escape and the three MARC control
   // characters; other controls have no MARC-8 form and are dropped). A
@@ -325,6 +348,10 @@ std::string Utf8MarcRecordClass::PlainTextPasses(std::string_view work, bool pro
         reading = kReplaced;
       else if (hit->Set == '1')
         reading = static_cast<uint16_t>(kKept | (from_v ? kFromSetV : 0) | hit->Octet);
+      const char octet = static_cast<char>(reading & kOctetBits);
+      if ((reading & kKept) != 0 && (reading & kOctetBits) >= 0x80 &&
+          (marks_above.find(octet) != std::string::npos || marks_below.find(octet) != std::string::npos))
+        reading |= kMark;
     }
     if ((reading & kReplaced) != 0) {
       std::string parts;
@@ -350,8 +377,7 @@ std::string Utf8MarcRecordClass::PlainTextPasses(std::string_view work, bool pro
     const auto byte = static_cast<unsigned char>(reading & kOctetBits);
     const bool set_v = (reading & kFromSetV) != 0;
     const char octet = static_cast<char>(byte);
-    if (byte >= 0x80 && (marks_above.find(octet) != std::string::npos ||
-                         marks_below.find(octet) != std::string::npos)) {
+    if ((reading & kMark) != 0) {
       if (base.Present) PushCombiningMark(std::string_view(&octet, 1), marc8MarkCombiningClasses_);
       return;
     }
@@ -363,8 +389,7 @@ std::string Utf8MarcRecordClass::PlainTextPasses(std::string_view work, bool pro
     if (c < 0x80) {
       // A run of ASCII: all but its last character are written at once
       // (no mark can follow them); the last waits for marks after it.
-      size_t j = i + 1;
-      while (j < work.size() && static_cast<unsigned char>(work[j]) < 0x80) ++j;
+      const size_t j = EndOfAscii(work, i + 1);
       write_base();
       o.AsciiRun(work.substr(i, j - 1 - i), true);
       take(take, static_cast<unsigned char>(work[j - 1]), 0);
@@ -394,11 +419,33 @@ std::string Utf8MarcRecordClass::Marc2PlainText(std::string_view sIn) {
 
 std::string Utf8MarcRecordClass::Marc2SacoProposal(std::string_view sIn) {
   if (sIn.empty()) return {};
-  std::string prepared(TrimBlanks(AddSpacesAroundDelimiters(sIn)));
-  if (prepared.empty()) return {};
-  for (char& c : prepared)
-    if (c == kDelimiter) c = '$';
-  return PlainTextPasses(prepared, true);
+  // Blanks around the delimiters and each delimiter as "$". When every
+  // delimiter is followed by a code that is no delimiter, that is one
+  // forward pass; otherwise the general routine does it.
+  bool simple = sIn.back() != kDelimiter;
+  for (size_t i = sIn.find(kDelimiter); simple && i != std::string_view::npos; i = sIn.find(kDelimiter, i + 2))
+    simple = sIn[i + 1] != kDelimiter;
+  std::string prepared;
+  if (simple) {
+    prepared.reserve(sIn.size() + 16);
+    for (size_t i = 0; i < sIn.size(); ++i) {
+      if (sIn[i] != kDelimiter) {
+        prepared.push_back(sIn[i]);
+        continue;
+      }
+      if (i != 0) prepared.push_back(' ');
+      prepared.push_back('$');
+      prepared.push_back(sIn[++i]);
+      prepared.push_back(' ');
+    }
+  } else {
+    prepared = AddSpacesAroundDelimiters(sIn);
+    for (char& c : prepared)
+      if (c == kDelimiter) c = '$';
+  }
+  const std::string_view work = TrimBlanks(prepared);
+  if (work.empty()) return {};
+  return PlainTextPasses(work, true);
 }
 
 }  // namespace vellory

@@ -62,6 +62,10 @@ TEST(Marc2SacoProposal, Marc8Bytes) {
             {D + "b Foo", "$b Foo"},
             {"\x1B(2\xE0", "\x1B{(}2"},  // the escape and non-Latin bytes pass
             {"a\x80\x8F\xB9\xFCz", "az"},
+            // A delimiter at the end, and one for a code.
+            {"x" + D, "x$"},
+            {D + D + "a", "$ $a"},
+            {D + "a" + D + "b", "$b"},
         });
 }
 

@@ -94,47 +94,54 @@ std::string Utf8MarcRecordClass::BreakLongLinesForPrinter(std::string_view sIn) 
 std::string Utf8MarcRecordClass::BreakLongLinesForPrinter(std::string_view sIn, PrinterPage& page) {
   const double width = static_cast<double>(page.PageWidth());
   std::string out;
-  std::string rest(sIn);
-  std::string next;
+  // The rest of the line is its indent and a view of the input after the
+  // last break; only its beginning, as far as a break can reach, is copied
+  // and measured, so a long line costs in proportion to its length.
+  std::string_view indent;
+  std::string_view tail = sIn;
+  std::string window;
   std::vector<double> prefix;
   const auto add_line = [&out](std::string_view line) {
     if (!out.empty()) out.append("\r\n");
     out.append(line);
   };
   for (;;) {
+    const size_t total = indent.size() + tail.size();
+    size_t room = kLastBreakPosition - std::min(kLastBreakPosition, indent.size());
+    if (utf8Mode_)
+      while (room < tail.size() && (static_cast<unsigned char>(tail[room]) & 0xC0) == 0x80) ++room;
+    window.assign(indent).append(tail.substr(0, room));
     // The line is measured once: prefix[k] is the width of its first k octets.
-    page.PrefixWidths(rest, utf8Mode_, prefix);
-    if (rest.size() < kWholeLineBelow && prefix[rest.size()] < width) {
-      add_line(rest);
+    page.PrefixWidths(window, utf8Mode_, prefix);
+    if (total < kWholeLineBelow && prefix[total] < width) {
+      add_line(window);
       return out;
     }
     // The rightmost break character at 1-based position p (40 to 150)
     // before which the line fits; the break character itself is dropped.
-    size_t p = std::min(kLastBreakPosition, rest.size());
+    size_t p = std::min(kLastBreakPosition, total);
     for (; p >= kFirstBreakPosition; --p)
-      if (IsBreakCharacter(rest[p - 1]) && prefix[p - 1] < width) break;
-    std::string_view after;
-    std::string_view indent;
+      if (IsBreakCharacter(window[p - 1]) && prefix[p - 1] < width) break;
+    size_t cut;   // octets of the line written
+    size_t next;  // where the rest begins
     if (p >= kFirstBreakPosition) {
-      add_line(std::string_view(rest).substr(0, p - 1));
-      after = std::string_view(rest).substr(p);
-      indent = kBreakIndent;
+      cut = p - 1;
+      next = p;
     } else {
       // A hard cut: 60 characters, or in UTF-8 before the character that
       // holds octet 60. A line shorter than that is cut whole.
-      size_t cut = std::min(kHardCut, rest.size());
-      if (utf8Mode_ && rest.size() >= kHardCut)
-        cut = static_cast<size_t>(Utf8CharClass::Utf8CharFindFirstOctet(rest, static_cast<int64_t>(kHardCut))) - 1;
-      add_line(std::string_view(rest).substr(0, cut));
-      after = std::string_view(rest).substr(cut);
-      indent = kHardCutIndent;
+      cut = std::min(kHardCut, total);
+      if (utf8Mode_ && total >= kHardCut)
+        cut = static_cast<size_t>(Utf8CharClass::Utf8CharFindFirstOctet(window, static_cast<int64_t>(kHardCut))) - 1;
+      next = cut;
     }
-    after = TrimBlanks(after);
+    add_line(std::string_view(window).substr(0, cut));
+    // Breaks and cuts lie past the indent (it is at most eight octets).
+    tail = TrimBlanks(next >= total ? std::string_view() : tail.substr(next - indent.size()));
+    indent = p >= kFirstBreakPosition ? kBreakIndent : kHardCutIndent;
     // Every line keeps text of its own: nothing left ends the lines, so a
     // page too narrow for an indent and one character still comes to an end.
-    if (after.empty()) return out;
-    next.assign(indent).append(after);
-    rest.swap(next);
+    if (tail.empty()) return out;
   }
 }
 

@@ -1,6 +1,7 @@
 // Printer lines against a fixed-pitch page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ class FixedPitchPage : public PrinterPage {
   int64_t PageWidth() override { return width_; }
   void PrefixWidths(std::string_view text, bool utf8, std::vector<double>& prefix) override {
     ++measured_;
+    longest_ = std::max(longest_, text.size());
     prefix.assign(text.size() + 1, 0.0);
     double w = 0;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -27,6 +29,7 @@ class FixedPitchPage : public PrinterPage {
     }
   }
   int measured_ = 0;
+  size_t longest_ = 0;  // the longest text measured
 
  private:
   int64_t width_;
@@ -112,6 +115,15 @@ TEST(BreakLongLinesForPrinter, EachLineIsMeasuredOnce) {
   const std::string text = Letters(90) + " " + Letters(90) + " " + Letters(90);
   const std::vector<std::string> lines = Lines(r.BreakLongLinesForPrinter(text, page));
   EXPECT_EQ(page.measured_, static_cast<int>(lines.size()));
+  // Only the beginning of a long line that a break can reach is measured.
+  std::string words;
+  for (int i = 0; i < 40000; ++i) words += "word" + std::to_string(i % 10) + " ";
+  FixedPitchPage wide(1000);
+  const std::vector<std::string> many = Lines(r.BreakLongLinesForPrinter(words, wide));
+  EXPECT_EQ(wide.measured_, static_cast<int>(many.size()));
+  EXPECT_LE(wide.longest_, 150u);
+  EXPECT_EQ(many[0], words.substr(0, 149));  // the blank at 150 is the break
+  EXPECT_EQ(many[1], "        " + words.substr(150, 137));
 }
 
 TEST(BreakLongLinesForPrinter, DefaultPageMeasuresWithTheTextMeasurer) {
