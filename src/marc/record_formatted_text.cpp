@@ -43,13 +43,13 @@ std::string Trimmed(std::string_view text) { return std::string(TrimBlanks(text)
 // The selected text of the field kinds: the chosen subfields with blanks
 // around their delimiters. Built in one pass when every subfield taken has
 // a one-octet code and a text without delimiters (what the two steps give
-// then); otherwise by the two steps.
-std::string Utf8MarcRecordClass::SelectedFieldText(std::string_view include, std::string_view exclude) {
+// then); otherwise by the two steps. `out` is replaced; its room is kept.
+void Utf8MarcRecordClass::SelectedFieldText(std::string_view include, std::string_view exclude, std::string& out) {
+  out.clear();
   const FieldEntry* f = store_.Field(fldPointer_);
-  if (f == nullptr) return {};
+  if (f == nullptr) return;
   if (f->Tag.compare(0, 2, "00") != 0) {
     if (include.empty()) include = kDefaultSubfieldCodes;
-    std::string out;
     bool plain = true;
     for (int64_t slot = f->FirstSubfield; slot >= 0 && plain;) {
       const SubfieldEntry* s = store_.Subfield(fldPointer_, slot);
@@ -66,9 +66,9 @@ std::string Utf8MarcRecordClass::SelectedFieldText(std::string_view include, std
       out.push_back(' ');
       out.append(s->Text);
     }
-    if (plain) return out;
+    if (plain) return;
   }
-  return AddSpacesAroundDelimiters(FldTextWithOnlyCertainSubfields(include, exclude));
+  out = AddSpacesAroundDelimiters(FldTextWithOnlyCertainSubfields(include, exclude));
 }
 
 std::string Utf8MarcRecordClass::FldTextWithOnlyCertainSubfields(std::string_view sSubfieldsToInclude,
@@ -139,7 +139,10 @@ std::string Utf8MarcRecordClass::FldTextFormatted(int32_t iOutput, bool bInclude
   }
 
   if (!rtf) {
-    const std::string selected = SelectedFieldText(sSubfieldsToInclude, sSubfieldsToExclude);
+    // One buffer per thread holds the selected text: after the first
+    // fields it needs no allocation. Nothing called below comes back here.
+    thread_local std::string selected;
+    SelectedFieldText(sSubfieldsToInclude, sSubfieldsToExclude, selected);
     switch (iOutput) {
       case 0: return Marc2HexDisplay(RemoveDelimiters(selected, "|", ""));
       case 1:

@@ -217,26 +217,34 @@ class PlainTextOut {
   void AsciiRun(std::string_view run, bool dropControls) {
     if (run.empty()) return;
     // Written through a pointer into room made beforehand (a parenthesis
-    // of the proposal takes three octets).
+    // of the proposal takes three octets). A blank is always stored and
+    // kept only when the octet before it is no blank, without a branch.
     const size_t had = out_.size();
     out_.resize(had + run.size() * (proposal_ ? 3 : 1));
     char* const begin = out_.data();
     char* p = begin + had;
-    char last = had == 0 ? ' ' : begin[had - 1];  // no blank at the start
+    bool last_blank = had == 0 || begin[had - 1] == ' ';  // no blank at the start
     int previous = previous_;
     for (const char ch : run) {
       const auto b = static_cast<unsigned char>(ch);
-      if (dropControls && b != 0x1B && (b < 0x1D || b > 0x7E)) continue;
-      previous = b;
-      if (b == ' ') {
-        if (last != ' ') *p++ = last = ' ';
-      } else if (proposal_ && (b == '(' || b == ')')) {
-        *p++ = '{';
-        *p++ = static_cast<char>(b);
-        *p++ = last = '}';
-      } else {
-        *p++ = last = ch;
+      if (b < 0x20 || b == 0x7F || (proposal_ && (b == '(' || b == ')'))) [[unlikely]] {
+        if (dropControls && b != 0x1B && (b < 0x1D || b > 0x7E)) continue;
+        previous = b;
+        last_blank = false;
+        if (b == '(' || b == ')') {
+          *p++ = '{';
+          *p++ = ch;
+          *p++ = '}';
+        } else {
+          *p++ = ch;
+        }
+        continue;
       }
+      previous = b;
+      const bool blank = b == ' ';
+      *p = ch;
+      p += !(blank & last_blank);
+      last_blank = blank;
     }
     previous_ = previous;
     out_.resize(static_cast<size_t>(p - begin));
@@ -378,7 +386,8 @@ std::string Utf8MarcRecordClass::PlainTextPasses(std::string_view work, bool pro
     const bool set_v = (reading & kFromSetV) != 0;
     const char octet = static_cast<char>(byte);
     if ((reading & kMark) != 0) {
-      if (base.Present) PushCombiningMark(std::string_view(&octet, 1), marc8MarkCombiningClasses_);
+      // Plain text drops every mark; only the proposal spells them.
+      if (proposal && base.Present) PushCombiningMark(std::string_view(&octet, 1), marc8MarkCombiningClasses_);
       return;
     }
     write_base();

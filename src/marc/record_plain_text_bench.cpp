@@ -146,7 +146,8 @@ void BM_Marc2SacoProposal(benchmark::State& state) {
 
 // Kind 10 of every data field of every record. The records are read
 // outside the timing: each record's fields are timed alone, and the floor
-// times the translation of the same selected texts a record at a time.
+// times the translation of the same selected texts a record at a time,
+// after reading the record as well.
 void BM_Kind10(benchmark::State& state) {
   const Corpus& c = TheCorpus();
   if (c.Records.empty()) {
@@ -184,7 +185,13 @@ void BM_Marc2RtfFloor(benchmark::State& state) {
   for (auto _ : state) {
     std::chrono::steady_clock::duration spent{};
     size_t next = 0;
+    // Each record is read here too, untimed, so that both runs find the
+    // caches as reading a record leaves them.
+    vellory::MarcFileReader reader;
+    reader.OpenText(c.Records);
+    std::string_view one;
     for (const size_t count : c.SelectedPerRecord) {
+      if (reader.Next(one)) record.MarcRecordIn(one);
       const auto start = std::chrono::steady_clock::now();
       for (size_t i = next; i < next + count; ++i) {
         std::string out = record.TranslateMarc2RTF(c.Selected[i], false, 10, true, true, false);

@@ -1652,7 +1652,7 @@ class Utf8MarcRecordClass {
 
  private:
   // AddSpacesAroundDelimiters(FldTextWithOnlyCertainSubfields(...)).
-  std::string SelectedFieldText(std::string_view include, std::string_view exclude);
+  void SelectedFieldText(std::string_view include, std::string_view exclude, std::string& out);
   // The byte passes shared by Marc2PlainText and Marc2SacoProposal.
   std::string PlainTextPasses(std::string_view work, bool proposal);
   std::shared_ptr<PrinterPage> printerPage_;
