@@ -11,10 +11,12 @@
 // character to the last with the replacements looked up in a table made
 // once from SubstituteUtf8Char, and writes the texts and forms into the
 // subfield slots. Every other field still goes the long way.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,14 +61,25 @@ class ReplacementTable {
     }
   }
 
+  // The longest replacement copied from Short.
+  static constexpr size_t kShort = 16;
+
   struct Entry {
     // The replacement holds a blank or is empty, so it may leave a run of
     // blanks with its neighbours.
     bool MayJoinBlanks = false;
     // The replacement holds a delimiter, an end of field or an end of record.
     bool HoldsStructure = false;
+    // Its first octets, zero-filled, so that a short one is copied as one
+    // block of sixteen (Length of them count).
+    uint8_t Length = 0;
+    char Short[kShort] = {};
     std::string Text;
   };
+
+  // The most octets a replacement puts in per octet of the character it
+  // replaces (rounded up).
+  size_t MaxGrowth() const { return maxGrowth_; }
 
   // The replacement of a character, or nullptr when it has none.
   const std::string* Of(uint32_t cp) const {
@@ -109,6 +122,11 @@ class ReplacementTable {
     if (!cc.SubstituteUtf8Char(octets, e.Text)) return 0;
     e.MayJoinBlanks = e.Text.empty() || e.Text.find(' ') != std::string::npos;
     e.HoldsStructure = e.Text.find_first_of(std::string_view("\x1D\x1E\x1F", 3)) != std::string::npos;
+    if (e.Text.size() <= kShort) {
+      e.Length = static_cast<uint8_t>(e.Text.size());
+      std::memcpy(e.Short, e.Text.data(), e.Text.size());
+    }
+    maxGrowth_ = std::max(maxGrowth_, (e.Text.size() + octets.size() - 1) / octets.size());
     entries_.push_back(std::move(e));
     return static_cast<uint16_t>(entries_.size() - 1);
   }
@@ -118,6 +136,7 @@ class ReplacementTable {
   std::array<uint16_t, 0x800 - 0x80> twoOctets_{};
   std::array<uint16_t, kThreeOctetEntries> threeOctets_{};
   std::vector<Entry> entries_;
+  size_t maxGrowth_ = 1;
 };
 
 const ReplacementTable& Replacements() {
@@ -157,6 +176,24 @@ inline void SkipPrintableAscii(const unsigned char* t, size_t n, size_t& i, bool
   }
 }
 
+// A buffer of the thread's that DecomposeText writes a text into before it
+// is stored: its octets beyond what was written are free to overwrite.
+class ScratchBuffer {
+ public:
+  char* Reserve(size_t n) {
+    if (n > size_) {
+      size_ = std::max(n, size_ * 2);
+      data_ = std::make_unique<char[]>(size_);
+    }
+    return data_.get();
+  }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+};
+thread_local ScratchBuffer tScratch;
+
 // What DecomposeText finds beside the replacements.
 struct TextFindings {
   // Two blanks in a row, or a replacement that may make them.
@@ -178,12 +215,16 @@ bool DecomposeText(const ReplacementTable& table, std::string_view text, std::st
   found = {};
   const size_t n = text.size();
   const auto* const t = reinterpret_cast<const unsigned char*>(text.data());
-  size_t copied = 0;  // text before this is in out already
-  bool replaced = false;
+  size_t copied = 0;  // text before this is written already
+  char* w0 = nullptr;  // the text as replaced so far, up to w
+  char* w = nullptr;
   size_t i = 0;
   while (i < n) {
-    SkipPrintableAscii(t, n, i, found.BlankRun);
-    if (i >= n) break;
+    // (Letters of other scripts follow one another without ASCII between.)
+    if (t[i] < 0x80) {
+      SkipPrintableAscii(t, n, i, found.BlankRun);
+      if (i >= n) break;
+    }
     const unsigned char b0 = t[i];
     if (b0 < 0x80) {
       // A control octet.
@@ -223,18 +264,41 @@ bool DecomposeText(const ReplacementTable& table, std::string_view text, std::st
     }
     if (cp == 0x360 || cp == 0x361) return false;
     if (const ReplacementTable::Entry* e = table.EntryOf(cp)) {
-      out.append(text.data() + copied, i - copied);
-      out.append(e->Text);
+      if (w0 == nullptr) {
+        // Room for the text with every octet grown as much as any
+        // replacement grows, and for one block of sixteen beyond.
+        w0 = tScratch.Reserve(n * table.MaxGrowth() + 2 * ReplacementTable::kShort);
+        w = w0;
+      }
+      // The text since the last replacement, then the replacement: short
+      // stretches as one block of sixteen where the text has that many
+      // octets left.
+      const size_t plain = i - copied;
+      if (plain <= 16 && copied + 16 <= n) {
+        std::memcpy(w, t + copied, 16);
+      } else {
+        std::memcpy(w, t + copied, plain);
+      }
+      w += plain;
+      if (e->Text.size() <= ReplacementTable::kShort) {
+        std::memcpy(w, e->Short, ReplacementTable::kShort);
+        w += e->Length;
+      } else {
+        std::memcpy(w, e->Text.data(), e->Text.size());
+        w += e->Text.size();
+      }
       copied = i + len;
-      replaced = true;
       found.BlankRun |= e->MayJoinBlanks;
       found.Structure |= e->HoldsStructure;
     }
     i += len;
   }
-  if (replaced) out.append(text.data() + copied, n - copied);
+  if (w0 == nullptr) return true;
+  std::memcpy(w, t + copied, n - copied);
+  w += n - copied;
+  out.assign(w0, static_cast<size_t>(w - w0));
   // A text replaced by nothing would be dropped by storing again.
-  return !replaced || !out.empty();
+  return !out.empty();
 }
 
 // Runs of blanks collapsed to one, in place, from the first run on; true
