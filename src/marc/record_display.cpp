@@ -84,6 +84,24 @@ class TagFilter {
   bool on_ = false;
 };
 
+// RTF text with every octet above 0x7F written as the code-page escape
+// "\'hh": a reader shows the same character for it, and the display stays
+// 7-bit (an octet that begins no UTF-8 character reaches the RTF text as it
+// is).
+void AppendSevenBit(std::string& out, std::string_view rtf) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  size_t from = 0;
+  for (size_t i = 0; i < rtf.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(rtf[i]);
+    if (c < 0x80) continue;
+    out.append(rtf, from, i - from).append("\\'");
+    out.push_back(kHex[c >> 4]);
+    out.push_back(kHex[c & 15]);
+    from = i + 1;
+  }
+  out.append(rtf, from, std::string_view::npos);
+}
+
 bool NeedsRtfEscape(std::string_view value) {
   for (char c : value)
     if (c == '\\' || c == '{' || c == '}' || static_cast<unsigned char>(c) >= 0x80) return true;
@@ -97,7 +115,7 @@ void Utf8MarcRecordClass::AppendRtfValue(std::string& out, std::string_view valu
     out.append(value);
     return;
   }
-  out.append(TranslateMarc2RTF(value, false, 10, true, true, false));
+  AppendSevenBit(out, TranslateMarc2RTF(value, false, 10, true, true, false));
 }
 
 std::string Utf8MarcRecordClass::TextFormatted(int32_t iOutput, int32_t iFixedFieldFormat, std::string_view sTagList,
@@ -255,7 +273,10 @@ std::string Utf8MarcRecordClass::TextFormatted(int32_t iOutput, int32_t iFixedFi
       out.append(field.Indicators());
       out.append(wrapper ? ": \\f0 " : ": ");
       FldPointer(field.Slot());
-      out.append(FldTextFormatted(iOutput, false, 10, kDataFieldSubfields, ""));
+      if (rtf)
+        AppendSevenBit(out, FldTextFormatted(iOutput, false, 10, kDataFieldSubfields, ""));
+      else
+        out.append(FldTextFormatted(iOutput, false, 10, kDataFieldSubfields, ""));
     }
   }
 

@@ -380,6 +380,29 @@ TEST_F(DisplayTest, RtfValuesAreEscaped) {
   EXPECT_NE(doc.find("\\u8225?a Back\\u92?slash \\{braces\\} cafe\\u769?"), std::string::npos) << doc;
   // The plain display is not escaped.
   EXPECT_NE(Plain(1).find(" 001     a\\b{c}d\\&HC3\\&HA9"), std::string::npos);
+
+  // An octet that begins no character (kept in the control field) and
+  // subfield codes RTF gives a meaning to: the document stays 7-bit and its
+  // braces balance.
+  r_.MarcRecordIn(testing::BuildRecord({{"001", "a\x80z"},
+                                        {"008", kSamples[1].Fixed},
+                                        {"245", Delimited("10$aStray \xE9x$\\b$}c")}},
+                                       "00000cam a2200000 a 4500"));
+  for (int32_t kind : {10, 11, 13, 14}) {
+    const std::string rtf = r_.TextFormatted(kind, 1, "", true, 10, 0);
+    int64_t depth = 0;
+    for (size_t i = 0; i < rtf.size(); ++i) {
+      EXPECT_LT(static_cast<unsigned char>(rtf[i]), 0x80) << kind << " at " << i << ": " << rtf;
+      if (rtf[i] == '\\')
+        ++i;
+      else if (rtf[i] == '{' || rtf[i] == '}')
+        depth += rtf[i] == '{' ? 1 : -1;
+      EXPECT_GE(depth, 0) << kind << ": " << rtf;
+    }
+    EXPECT_EQ(depth, 0) << kind;
+  }
+  const std::string stray = Rtf(1);
+  EXPECT_NE(stray.find("001     \\f0 a\\'80z"), std::string::npos) << stray;
 }
 
 TEST_F(DisplayTest, TheFieldCursorIsPutBack) {
@@ -405,8 +428,8 @@ TEST_F(DisplayTest, TheFieldCursorIsPutBack) {
 
 TEST_F(DisplayTest, RuleLinesAndTheirKeys) {
   WriteRules(
+      "\xEF\xBB\xBF# comment after a byte-order mark\t008/07\tY\t\tz\r\n"
       "[Section]\r\n"
-      "# comment\t008/07\tY\t\tz\r\n"
       "[008/08\t008/08\tY\t\tz\r\n"
       "Lower y\t008/09\ty\t\tz\r\n"
       "Form of item\t008/23\tY\tForm\t#ab|\r\n"
@@ -417,6 +440,8 @@ TEST_F(DisplayTest, RuleLinesAndTheirKeys) {
       "Short\t008\tY\t\tz\r\n"
       "Last line without its end\t008/39\tY\t\t#acdu");
   r_.FldOrderFolder(dir_.string());
+  std::vector<std::string> traced;
+  r_.TraceHook([&traced](std::string_view line) { traced.emplace_back(line); });
   const std::string fixed = "850101s1985    nyu    ?               ";
   struct Case {
     const char* Tag;
@@ -444,6 +469,9 @@ TEST_F(DisplayTest, RuleLinesAndTheirKeys) {
   ASSERT_EQ(r_.FixedFieldRuleProblems().size(), 2u);
   EXPECT_NE(r_.FixedFieldRuleProblems()[0].find("Not a number"), std::string::npos);
   EXPECT_NE(r_.FixedFieldRuleProblems()[1].find("Short"), std::string::npos);
+  // Each skipped line is traced once, with its number.
+  EXPECT_EQ(traced, r_.FixedFieldRuleProblems());
+  EXPECT_NE(traced[0].find("FfdEdit.cfg line 9: "), std::string::npos) << traced[0];
   EXPECT_EQ(r_.TextFormatted_RtfFfd("Roman:   ", "008", "850101sx", 8, 1, 19), "Roman:    x ");
 }
 
@@ -496,8 +524,11 @@ TEST_F(DisplayTest, RulesFollowTheFolderAndTheFile) {
   s.Fixed = fixed.c_str();
   r_.RtfColorTableExtension("\\red10\\green20\\blue30;");
   Load(s);
-  // No folder yet: nothing is highlighted.
+  std::vector<std::string> traced;
+  r_.TraceHook([&traced](std::string_view line) { traced.emplace_back(line); });
+  // No folder yet: nothing is highlighted, and nothing said.
   EXPECT_EQ(Rtf(2).find("\\highlight19"), std::string::npos);
+  EXPECT_TRUE(traced.empty());
   // A folder set after the first display takes effect; the name is found
   // whatever its case.
   WriteRules("Rules\t008/10\tY\t\tacz\n", "ffdedit.CFG");
@@ -510,10 +541,14 @@ TEST_F(DisplayTest, RulesFollowTheFolderAndTheFile) {
   WriteRules("Rules\t008/10\tY\t\tqz\r\n", "ffdedit.CFG");
   EXPECT_EQ(Rtf(2).find("\\highlight19  q"), std::string::npos);
   EXPECT_NE(Rtf(2).find(" Rules:    q "), std::string::npos);
-  // A removed file leaves no rules.
+  EXPECT_TRUE(traced.empty());
+  // A removed file leaves no rules, and the trace says so once.
   fs::remove(dir_ / "ffdedit.CFG");
   EXPECT_EQ(r_.TextFormatted_RtfFfd("R:", "008", "q", 1, 1, 19), "R: q ");
+  EXPECT_EQ(r_.TextFormatted_RtfFfd("R:", "008", "q", 1, 1, 19), "R: q ");
   EXPECT_EQ(r_.FfdEditRules008().Count(), 0);
+  ASSERT_EQ(traced.size(), 1u);
+  EXPECT_EQ(traced[0].rfind("no FfdEdit.cfg in " + dir_.string(), 0), 0u) << traced[0];
 }
 
 TEST_F(DisplayTest, TheAuthoredRulesFileAcceptsAValidAuthorityRecord) {

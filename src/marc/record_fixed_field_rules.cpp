@@ -99,14 +99,23 @@ void Utf8MarcRecordClass::LoadFixedFieldRules() {
   fixedFieldRulesPath_ = fldOrderFolder_.empty() ? std::string() : FindRulesFile(fldOrderFolder_);
   fixedFieldRulesStamp_ = FileStamp(fixedFieldRulesPath_);
   fixedFieldRulesLoaded_ = true;
-  if (fixedFieldRulesPath_.empty()) return;
+  if (fixedFieldRulesPath_.empty()) {
+    if (!fldOrderFolder_.empty())
+      Trace("no " + std::string(kRulesFileName) + " in " + fldOrderFolder_ + ": no fixed-field value is checked");
+    return;
+  }
 
   std::ifstream in(fixedFieldRulesPath_, std::ios::binary);
-  if (!in) return;
+  if (!in) {
+    Trace("cannot read " + fixedFieldRulesPath_ + ": no fixed-field value is checked");
+    return;
+  }
   std::string line;
-  while (std::getline(in, line)) {
-    // Lines end in CR LF or in LF alone.
+  for (int64_t number = 1; std::getline(in, line); ++number) {
+    // Lines end in CR LF or in LF alone; a byte-order mark is no part of the
+    // first line.
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
     if (!line.empty() && (line[0] == '[' || line[0] == '#')) continue;
     std::string_view columns[5];
     std::string_view rest = line;
@@ -121,7 +130,9 @@ void Utf8MarcRecordClass::LoadFixedFieldRules() {
     const std::string_view tag = key.substr(0, 3);
     const std::string_view position = key.size() > 4 ? key.substr(4, 2) : std::string_view();
     if (!AllDigits(position)) {
-      fixedFieldRuleProblems_.push_back(fixedFieldRulesPath_ + ": " + line);
+      fixedFieldRuleProblems_.push_back(fixedFieldRulesPath_ + " line " + std::to_string(number) +
+                                        ": skipped, the position of its key is not a number: " + line);
+      Trace(fixedFieldRuleProblems_.back());
       continue;
     }
     int64_t positionBase0 = 0;

@@ -68,7 +68,17 @@ std::string Utf8MarcRecordClass::TranslateMarc2RTF(std::string_view sIn, bool bI
       switch (c) {
         case 0x1F:
           out.append("\\u8225?");
-          if (p + 1 < sIn.size()) out.push_back(sIn[p + 1]);
+          // The subfield code follows as it is, unless RTF gives it a
+          // meaning: a backslash or a brace stays text.
+          if (p + 1 < sIn.size()) {
+            const char code = sIn[p + 1];
+            if (code == '\\') {
+              out.append("\\u92?");
+            } else {
+              if ((code == '{' || code == '}') && bTranslateCurlyBraces) out.push_back('\\');
+              out.push_back(code);
+            }
+          }
           p += 2;
           continue;
         case '\\': out.append("\\u92?"); break;

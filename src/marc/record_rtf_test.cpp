@@ -42,6 +42,9 @@ TEST(TranslateMarc2RtfTest, Cases) {
        "aTitle",
        true, false, "\\u8225?aTitle"},
       {"x\x1F", true, false, "x\\u8225?"},
+      // A subfield code RTF gives a meaning to stays text.
+      {"\x1F{x\x1F}y\x1F\\z", true, false, "\\u8225?\\{x\\u8225?\\}y\\u8225?\\u92?z"},
+      {"\x1F{x", false, false, "\\u8225?{x"},
       {"\\", true, false, "\\u92?"},
       {"{x}", true, false, "\\{x\\}"},
       {"{x}", false, false, "{x}"},

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -1695,8 +1696,11 @@ class Utf8MarcRecordClass {
   bool FixedFieldsContainOnlyNacoValues() const { return fixedFieldsContainOnlyNacoValues_; }
   void FixedFieldsContainOnlyNacoValues(bool vNewValue);
   // Lines of "FfdEdit.cfg" that could not be used at its last load
-  // ("file: line" each).
+  // ("file line N: why: the line" each).
   const std::vector<std::string>& FixedFieldRuleProblems() const { return fixedFieldRuleProblems_; }
+  // Receives what the rules loader passes over (a line it cannot use, a
+  // folder without the rules file), one line a call; none: not reported.
+  void TraceHook(std::function<void(std::string_view)> hook) { traceHook_ = std::move(hook); }
 
   // ---------------------------------------------------------------------
   // Latin letter substitution (record_latin_substitution.cpp)
@@ -2320,6 +2324,10 @@ class Utf8MarcRecordClass {
   std::string fixedFieldRulesPath_;
   int64_t fixedFieldRulesStamp_ = -1;
   std::vector<std::string> fixedFieldRuleProblems_;
+  std::function<void(std::string_view)> traceHook_;
+  void Trace(std::string_view line) const {
+    if (traceHook_) traceHook_(line);
+  }
   std::string rtfColorTableExtension_;
   bool fixedFieldsContainOnlyNacoValues_ = false;
   // Rule number (1-based, 0: none) of each three-digit tag in a field-order

@@ -7,6 +7,7 @@
 //                [--detect] [--strict] [--to FORM] [--from FORM] [--series-policies [--nuc CODES]]
 //                [--field TAG [--kind N]] INPUT
 //   vellory-marc map MEMBER [--sort] [INPUT]   (see map_members.h)
+//   vellory-marc show [options] INPUT           (see show_records.h)
 //
 // Each refused record is reported with its number and file offset, and the
 // run ends with a count (of the records written, how many differ from what
@@ -35,6 +36,7 @@
 #include <vector>
 
 #include "map_members.h"
+#include "show_records.h"
 #include "xml_modes.h"
 #include "marc/record_file_reader.h"
 #include "marc/utf8_marc_record_class.h"
@@ -92,6 +94,9 @@ void Usage(std::FILE* to) {
       "             set a switch of the record class for this run (the settings file\n"
       "             is not written): RemoveDuplicateOclcNumbers, RemoveOclcAlphabeticPrefix,\n"
       "             OclcNumbersHaveLeadingZeroes, RdaReCast502Fields\n"
+      "usage: vellory-marc show [--kind N] [--style N] [--tags LIST] [--raw] ... INPUT\n"
+      "  Shows each record: its fixed fields captioned, then one line per field\n"
+      "  (\"show --help\" lists the options).\n"
       "usage: vellory-marc map MEMBER [--sort] [INPUT]\n"
       "  Applies a member of the record class to each line of INPUT (arguments\n"
       "  separated by TABs, \"$\" for the subfield delimiter); \"map --help\" lists them.\n",
@@ -175,6 +180,7 @@ void PrintFields(Utf8MarcRecordClass& record, long long number, const std::strin
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "map") return vellory::RunMap(argc - 2, argv + 2, stdin, stdout, stderr);
+  if (argc > 1 && std::string_view(argv[1]) == "show") return vellory::RunShow(argc - 2, argv + 2, stdout, stderr);
   bool checkOnly = false;
   bool quiet = false;
   bool verbose = false;
