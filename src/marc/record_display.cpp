@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "marc/record_display_layouts.h"
+#include "marc/record_internal.h"
 #include "marc/utf8_marc_record_class.h"
 
 namespace vellory {
@@ -100,6 +101,28 @@ void AppendSevenBit(std::string& out, std::string_view rtf) {
     from = i + 1;
   }
   out.append(rtf, from, std::string_view::npos);
+}
+
+// The text kind 0 shows for a data field before its hex display, without
+// the steps of FldTextFormatted: each live subfield of a code from "0" to
+// "9" and "a" to "z" as "|", its code, a blank and its text, a blank
+// between two. False (the caller takes FldTextFormatted) when a subfield's
+// text holds a delimiter, which the general steps treat on their own.
+bool AppendHexDisplayOfSubfields(const MarcFieldView& field, std::string& out) {
+  out.clear();
+  for (const auto sub : field.Subfields()) {
+    const SubfieldEntry& s = sub.Entry();
+    if (s.Code.size() != 1) continue;
+    const char code = s.Code[0];
+    if (!((code >= '0' && code <= '9') || (code >= 'a' && code <= 'z'))) continue;
+    if (s.Text.find(marc_internal::kDelimiter) != std::string::npos) return false;
+    if (!out.empty()) out.push_back(' ');
+    out.push_back('|');
+    out.push_back(code);
+    out.push_back(' ');
+    out.append(s.Text);
+  }
+  return true;
 }
 
 bool NeedsRtfEscape(std::string_view value) {
@@ -250,6 +273,8 @@ std::string Utf8MarcRecordClass::TextFormatted(int32_t iOutput, int32_t iFixedFi
     out.append(" \\f0");
   }
 
+  // The text of one field line before its display form, reused.
+  std::string scratch;
   const MarcRecordView view = RecordView();
   for (const MarcFieldView field : view.Fields()) {
     const std::string& tag = field.Tag();
@@ -266,12 +291,24 @@ std::string Utf8MarcRecordClass::TextFormatted(int32_t iOutput, int32_t iFixedFi
     if (control) {
       out.append(wrapper ? "     \\f0 " : "     ");
       const SubfieldEntry* s = field.FirstSubfield();
-      FldPointer(field.Slot());
-      appendValue(Marc2HexDisplay(s == nullptr ? std::string_view() : std::string_view(s->Text)));
+      const std::string_view text = s == nullptr ? std::string_view() : std::string_view(s->Text);
+      if (rtf) {
+        // Outside UTF-8 the RTF text is translated as the current field's.
+        FldPointer(field.Slot());
+        scratch.clear();
+        marc_internal::AppendHexDisplay(scratch, text, utf8Mode_);
+        AppendRtfValue(out, scratch);
+      } else {
+        marc_internal::AppendHexDisplay(out, text, utf8Mode_);
+      }
     } else {
       out.push_back(':');
       out.append(field.Indicators());
       out.append(wrapper ? ": \\f0 " : ": ");
+      if (iOutput == 0 && AppendHexDisplayOfSubfields(field, scratch)) {
+        marc_internal::AppendHexDisplay(out, scratch, utf8Mode_);
+        continue;
+      }
       FldPointer(field.Slot());
       if (rtf)
         AppendSevenBit(out, FldTextFormatted(iOutput, false, 10, kDataFieldSubfields, ""));

@@ -101,6 +101,8 @@ class DisplayTest : public ::testing::Test {
   Utf8MarcRecordClass r_;
 };
 
+std::string ReadFile(const fs::path& p);
+
 // The lines of a display, split at its line ends.
 std::vector<std::string> Lines(const std::string& text, std::string_view end = "\r\n") {
   std::vector<std::string> lines;
@@ -403,6 +405,44 @@ TEST_F(DisplayTest, RtfValuesAreEscaped) {
   }
   const std::string stray = Rtf(1);
   EXPECT_NE(stray.find("001     \\f0 a\\'80z"), std::string::npos) << stray;
+}
+
+// Kind 0 writes the field lines without FldTextFormatted's steps; they are
+// the texts FldTextFormatted and Marc2HexDisplay give.
+TEST_F(DisplayTest, KindZeroFieldLinesAreTheFieldDisplayTexts) {
+  std::vector<std::string> records;
+  for (const char* name : {"marc/well_formed.mrc", "marc/marc8.mrc"}) {
+    const std::string text = ReadFile(fs::path(VELLORY_TESTDATA_DIR) / name);
+    for (size_t at = 0, end; (end = text.find('\x1D', at)) != std::string::npos; at = end + 1)
+      records.push_back(text.substr(at, end + 1 - at));
+  }
+  // A character cut off at the end of a subfield, codes outside 0-9 and
+  // a-z, an empty subfield and octets of control fields.
+  records.push_back(testing::BuildRecord({{"001", "x\xC3"},
+                                          {"00A", "\x01\xE2\x82"},
+                                          {"245", Delimited("10$aCut \xC3$bnext$Aupper$c$d\xE2\x82\xAC")}},
+                                         "00000cam a2200000 a 4500"));
+  ASSERT_GT(records.size(), 40u);
+  for (const bool marc8 : {false, true}) {
+    Utf8MarcRecordClass r;
+    if (marc8) r.CharacterSetOut("M");
+    for (const std::string& record : records) {
+      r.MarcRecordIn(record);
+      if (r.MarcRecordIn().empty()) continue;
+      if (r.FldFindFirst("245", "") && r.SfdMoveFirst(true)) r.SfdDelete(false);
+      std::string want;
+      for (bool more = r.FldMoveFirst(true); more; more = r.FldMoveNext(true)) {
+        const std::string tag = r.FldTag();
+        if (tag == "008") continue;
+        want += std::string("\r\n") + (r.FldChanged() ? "*" : " ") + tag;
+        if (tag < "010")
+          want += "     " + r.Marc2HexDisplay(r.FldText());
+        else
+          want += ":" + r.FldInd() + ": " + r.FldTextFormatted(0, false, 10, "0123456789abcdefghijklmnopqrstuvwxyz", "");
+      }
+      EXPECT_EQ(r.TextFormatted(0, 7, "", false, 10, 0), want) << marc8 << " " << r.FldText();
+    }
+  }
 }
 
 TEST_F(DisplayTest, TheFieldCursorIsPutBack) {

@@ -195,9 +195,14 @@ std::string Utf8MarcRecordClass::SfdTextFormatted(int32_t iOutput) {
 }
 
 std::string Utf8MarcRecordClass::Marc2HexDisplay(std::string_view sField) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(sField.size() * 2);
+  marc_internal::AppendHexDisplay(out, sField, utf8Mode_);
+  return out;
+}
+
+void marc_internal::AppendHexDisplay(std::string& out, std::string_view sField, bool utf8Mode) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
   const auto put_hex = [&out](unsigned char octet) {
     out.append("\\&H");
     out.push_back(kHex[octet >> 4]);
@@ -205,13 +210,21 @@ std::string Utf8MarcRecordClass::Marc2HexDisplay(std::string_view sField) {
   };
   for (size_t i = 0; i < sField.size();) {
     const unsigned char c = static_cast<unsigned char>(sField[i]);
-    if (utf8Mode_) {
+    if (utf8Mode) {
       // A lead octet's sequence length; ASCII and a stray continuation
       // octet count as one octet and are copied.
       const size_t length = c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
       if (length == 1) {
-        out.push_back(c == static_cast<unsigned char>(kDelimiter) ? '|' : static_cast<char>(c));
-        ++i;
+        if (c == static_cast<unsigned char>(kDelimiter)) {
+          out.push_back('|');
+          ++i;
+          continue;
+        }
+        // The run of octets copied as they are, in one append.
+        size_t j = i + 1;
+        while (j < sField.size() && static_cast<unsigned char>(sField[j]) < 0xC0 && sField[j] != kDelimiter) ++j;
+        out.append(sField.substr(i, j - i));
+        i = j;
         continue;
       }
       const size_t end = std::min(sField.size(), i + length);
@@ -226,7 +239,6 @@ std::string Utf8MarcRecordClass::Marc2HexDisplay(std::string_view sField) {
       out.push_back(static_cast<char>(c));
     ++i;
   }
-  return out;
 }
 
 }  // namespace vellory

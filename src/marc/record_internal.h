@@ -91,6 +91,12 @@ bool OrderFileKeyLine(std::string_view line);
 // The folder trace files go to when no debug folder is set.
 std::string DefaultDebugFolder();
 
+// The hex display of `text` (Marc2HexDisplay) appended to `out`: the
+// subfield delimiter as "|", and every octet that cannot be shown, in UTF-8
+// mode every octet of a character beyond ASCII, as "\&H" and two
+// upper-case hexadecimal digits.
+void AppendHexDisplay(std::string& out, std::string_view text, bool utf8);
+
 }  // namespace vellory::marc_internal
 
 namespace vellory {
