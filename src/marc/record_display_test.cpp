@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "marc/record_display_layouts.h"
 #include "marc/utf8_marc_record_class.h"
 #include "platform/ordered_dictionary.h"
 #include "testing/golden_file.h"
@@ -313,6 +314,37 @@ TEST_F(DisplayTest, EdgeCasesOfTheLayouts) {
     EXPECT_EQ(doc.compare(body, 4, "\\f1 ") == 0, format == 'A') << format;
     EXPECT_EQ(r_.TextFormatted(10, 0, "", false, 10, 0).rfind("\\f1 ", 0), std::string::npos) << format;
   }
+}
+
+// The terse label follows leader/06, not the format letter: a record whose
+// letter says books but whose type of record is "m" shows the computer-file
+// rows, and a type with no label shows the leader caption row alone.
+TEST(DisplayLayoutTest, TerseLabelsFollowTheTypeOfRecord) {
+  namespace dl = display_layout;
+  struct Case {
+    char Type;
+    bool Serial;
+    char Label;
+  };
+  const Case kCases[] = {
+      {'a', false, 'B'}, {'a', true, 'S'}, {'t', false, 'B'}, {'m', false, 'D'}, {'g', false, 'F'},
+      {'k', false, 'F'}, {'o', false, 'F'}, {'r', false, 'F'}, {'c', false, 'M'}, {'d', false, 'M'},
+      {'i', false, 'M'}, {'j', false, 'M'}, {'e', false, 'P'}, {'f', false, 'P'}, {'b', false, 'U'},
+      {'p', false, 'U'}, {'z', false, 0},   {' ', false, 0},   {'A', false, 0},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(dl::TerseLabel(c.Type, c.Serial), c.Label) << c.Type;
+  // Without a label: the leader caption row alone, with its line end.
+  const dl::Layout none = dl::TerseBibliographic(0);
+  ASSERT_EQ(none.size(), 1u);
+  EXPECT_TRUE(none[0].LineEnd);
+  EXPECT_EQ(none[0].Cells[0].Text, " RT");
+  // With one: "FMT", the label and the rows of the label; computer files
+  // end without a line end, books with one.
+  const dl::Layout files = dl::TerseBibliographic('D');
+  EXPECT_EQ(files[0].Cells[0].Text, "FMT");
+  EXPECT_EQ(files[0].Cells[2].Text, "D ");
+  EXPECT_FALSE(files.back().LineEnd);
+  EXPECT_TRUE(dl::TerseBibliographic('B').back().LineEnd);
 }
 
 TEST_F(DisplayTest, ColourTableStyleSheetAndFontSizes) {
