@@ -107,7 +107,7 @@ TEST(ModsTool, OneCollectionOfTheBibliographicRecords) {
 // --handle-base goes before the object number of an 856 $9, escaped; without
 // it the handle is the object number alone.
 TEST(ModsTool, HandleBaseOption) {
-  const fs::path dir = fs::path(VELLORY_BINARY_DIR) / "xml_mods_tool_test" / "handle";
+  const fs::path dir = fs::path(VELLORY_BINARY_DIR) / "xml_mods_tool_test_handle";
   fs::remove_all(dir);
   fs::create_directories(dir);
   Utf8MarcRecordClass r;
