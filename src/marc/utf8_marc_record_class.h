@@ -1159,6 +1159,31 @@ class Utf8MarcRecordClass {
   // sAuthority as its authority when that is not empty; "" for a tag whose
   // last two characters name no heading family. Moves the subfield cursor.
   std::string XmlMadsAssembleHeading(std::string_view sAuthority);
+  // The MODS name assemblers (xml_mods_name.cpp). Each appends sCrlfTabTab
+  // and one "name" element built from the current field to sOut, or
+  // nothing when the field has no $a; they move the subfield cursor and
+  // never change the record. sRole is the role text ("" for none), sType
+  // the type attribute ("" for none), sAuthority a bare authority code
+  // (escaped here), a complete attribute text holding the quote (written
+  // as given, so its caller escapes it), or "" for none. A personal name
+  // whose sRole is empty takes the text of its first $e as its role.
+  void XmlModsAssembleNamePersonal(std::string& sOut, std::string_view sRole, std::string_view sType,
+                                   std::string_view sCrlfTabTab, std::string_view sAuthority);
+  void XmlModsAssembleNameCorporate(std::string& sOut, std::string_view sRole, std::string_view sType,
+                                    std::string_view sCrlfTabTab, std::string_view sAuthority);
+  void XmlModsAssembleNameConference(std::string& sOut, std::string_view sRole, std::string_view sType,
+                                     std::string_view sCrlfTabTab, std::string_view sAuthority);
+  // Wraps name parts already built (sField, escaped XML) into a name
+  // element: the role first when sRole is not empty. Nothing when sField
+  // is empty.
+  void XmlModsAssembleNameGeneric(std::string& sOut, std::string_view sField, std::string_view sType,
+                                  std::string_view sRole, std::string_view sCrlfTabTab,
+                                  std::string_view sAuthority);
+  // The fixed-field genre elements (authority "marcgt") of the record's
+  // format, from the 008 and, for a map, the 007 fields, each after
+  // sCrlfTabTab, appended to sOut (xml_mods_genre.cpp); returns sOut.
+  // Moves the field cursor.
+  const std::string& XmlRecordOutGenreSection(std::string& sOut, std::string_view sCrlfTabTab);
   // The character set the record's texts are held in: CharacterSetOut(),
   // or the set of a record kept as read.
   char RecordTextCharacterSet() const;

@@ -4,10 +4,6 @@
 
 namespace vellory {
 
-void ModsNameStep(ModsDocumentState& /*s*/) {}
-void ModsTypeOfResourceStep(ModsDocumentState& /*s*/) {}
-void ModsGenreStep(ModsDocumentState& /*s*/) {}
-void ModsOriginInfoStep(ModsDocumentState& s) { s.NameAuthority.clear(); }
 void ModsRelatedItemStep(ModsDocumentState& /*s*/) {}
 
 }  // namespace vellory

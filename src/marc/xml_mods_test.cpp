@@ -50,6 +50,8 @@ const std::vector<GoldenRecord>& GoldenRecords() {
       {"book",
        [](Utf8MarcRecordClass& r) {
          NewRecord(r, "a", "m");
+         r.Change008Value(6, "s1990    nyu");
+         r.Change008Value(24, "b");
          r.FldAdd("100", "1 ", D + "aSmith, John," + D + "d1900-1980," + D + "eauthor.");
          r.FldAdd("245", "14", D + "aThe lost world :" + D + "ba novel /" + D + "cJohn Smith.");
          r.FldAdd("246", "1 ", D + "iTitle on spine:" + D + "aLost & found");
@@ -64,6 +66,9 @@ const std::vector<GoldenRecord>& GoldenRecords() {
          r.FldAdd("530", "  ", D + "aAlso available as an e-book.");
          r.FldAdd("700", "1 ", D + "aJones, Ann," + D + "eeditor.");
          r.FldAdd("740", "02", D + "aAnalytic title.");
+         r.FldAdd("260", "  ", D + "aNew York :" + D + "bSmith & Sons," + D + "c1990.");
+         r.FldAdd("655", " 7", D + "aNovels." + D + "2aat");
+         r.FldAdd("710", "2 ", D + "aUnited States." + D + "bArmy." + D + "bCorps of Engineers.");
        }},
       {"serial",
        [](Utf8MarcRecordClass& r) {
@@ -96,6 +101,7 @@ const std::vector<GoldenRecord>& GoldenRecords() {
          r.FldAdd("300", "  ", D + "a1 sound disc :" + D + "bdigital ;" + D + "c4 3/4 in.");
          r.FldAdd("511", "0 ", D + "aThe Singers." + D + "uhttp://example.org/singers");
          r.FldAdd("518", "  ", D + "aRecorded live, 1999.");
+         r.FldAdd("711", "2 ", D + "aFestival" + D + "d1999" + D + "4prf");
        }},
       {"computer_file",
        [](Utf8MarcRecordClass& r) {
