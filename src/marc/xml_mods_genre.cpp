@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "marc/utf8_marc_record_class.h"
+#include "marc/xml_mods_fields.h"
 #include "marc/xml_mods_writer.h"
 
 namespace vellory {
@@ -87,11 +88,9 @@ const std::string& Utf8MarcRecordClass::XmlRecordOutGenreSection(std::string& sO
         AppendGenre(sOut, sCrlfTabTab, row->Term);
         break;
       }
-      FldMoveTop();
-      while (FldMoveNext(true)) {
-        if (FldTag() != "007") continue;
-        const std::string text = FldText();
-        AppendRowOfValue(sOut, sCrlfTabTab, kModsMap007Genres, std::string_view(text).substr(0, 2));
+      for (const MarcFieldView f : RecordView().Fields()) {
+        if (f.Tag() != "007") continue;
+        AppendRowOfValue(sOut, sCrlfTabTab, kModsMap007Genres, ControlFieldText(f).substr(0, 2));
       }
       break;
     }
@@ -114,10 +113,11 @@ void ModsGenreStep(ModsDocumentState& s) {
   Utf8MarcRecordClass& r = s.C.Record;
   r.XmlRecordOutGenreSection(s.C.Out, s.C.CrlfTabTab);
   std::string path;
-  r.FldMoveTop();
-  while (r.FldMoveNext(true)) {
-    if (r.FldTag() != "655") continue;
-    const std::string ind2 = r.FldInd2();
+  const MarcRecordView view = r.RecordView();
+  for (const MarcFieldView f : view.Fields()) {
+    if (f.Tag() != "655") continue;
+    PutCursorOn(r, f);
+    const std::string_view ind2 = Indicator(f, 2);
     std::string authority;
     if (ind2 == "7") {
       if (r.SfdFindFirst("2", "")) authority = r.XmlAttributeText(r.SfdText());

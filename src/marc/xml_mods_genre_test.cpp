@@ -241,14 +241,14 @@ TEST(ModsGenre, GenreSectionMember) {
 TEST(ModsGenre, GenresPassTheSchema) {
   const std::vector<Case> records = {
       {"book", "a", "c", {{"008", "24", "abij"}, {"008", "29", "11"}, {"008", "33", "1a"},
-                          {"655", " 7", D + "aA & B\tLabel" + D + "2x\"&<y"}, {"655", " 0", D + "aMaps" + D + "zOhio"}}},
-      {"computer file", "m", "m", {{"008", "26", "g"}}},
-      {"visual", "k", "m", {{"008", "33", "i"}}},
-      {"music", "j", "m", {{"008", "30", "dp"}}},
-      {"map", "e", "m", {{"008", "25", " "}, {"007", "", "aj"}, {"007", "", "ar"}}},
-      {"serial", "a", "s", {{"008", "21", "n"}, {"008", "24", "bj"}, {"008", "29", "1"}}},
-      {"mixed", "p", "c", {}},
-      {"nonmusical", "i", "m", {}},
+                          {"655", " 7", D + "aA & B\tLabel" + D + "2x\"&<y"}, {"655", " 0", D + "aMaps" + D + "zOhio"}}, ""},
+      {"computer file", "m", "m", {{"008", "26", "g"}}, ""},
+      {"visual", "k", "m", {{"008", "33", "i"}}, ""},
+      {"music", "j", "m", {{"008", "30", "dp"}}, ""},
+      {"map", "e", "m", {{"008", "25", " "}, {"007", "", "aj"}, {"007", "", "ar"}}, ""},
+      {"serial", "a", "s", {{"008", "21", "n"}, {"008", "24", "bj"}, {"008", "29", "1"}}, ""},
+      {"mixed", "p", "c", {}, ""},
+      {"nonmusical", "i", "m", {}, ""},
   };
   for (const Case& c : records) {
     for (const int32_t form : {XmlOutMods, XmlOutModsDigital}) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "marc/utf8_marc_record_class.h"
+#include "marc/xml_mods_fields.h"
 #include "marc/xml_mods_writer.h"
 #include "platform/ascii.h"
 
@@ -130,10 +131,11 @@ const NameField* FindNameField(std::string_view tag) {
 void ModsNameStep(ModsDocumentState& s) {
   Utf8MarcRecordClass& r = s.C.Record;
   s.NameAuthority = s.C.DigitalCollection ? "naf" : "";
-  r.FldMoveTop();
-  while (r.FldMoveNext(true)) {
-    const NameField* field = FindNameField(r.FldTag());
+  const MarcRecordView view = r.RecordView();
+  for (const MarcFieldView f : view.Fields()) {
+    const NameField* field = FindNameField(f.Tag());
     if (field == nullptr) continue;
+    PutCursorOn(r, f);
     const bool uncontrolled = field->Tag == "720";
     // A name-title added entry belongs to relatedItem.
     if (!field->MainEntry && !uncontrolled && r.SfdTestFirst("t")) continue;
@@ -144,7 +146,7 @@ void ModsNameStep(ModsDocumentState& s) {
       role = "Contributor";
     }
     std::string_view type = field->Type;
-    if (uncontrolled && r.FldInd1() != "1") type = "";
+    if (uncontrolled && Indicator(f, 1) != "1") type = "";
     switch (field->Kind) {
       case NameKind::Personal:
         r.XmlModsAssembleNamePersonal(s.C.Out, role, type, s.C.CrlfTabTab, s.NameAuthority);

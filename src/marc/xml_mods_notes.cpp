@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "marc/utf8_marc_record_class.h"
+#include "marc/xml_mods_fields.h"
 #include "marc/xml_mods_writer.h"
 
 namespace vellory {
@@ -31,9 +32,10 @@ bool IsListed(std::string_view list, std::string_view tag) {
 }
 
 // The field's first $u as an xlink:href attribute (escaped), or "".
-std::string LinkAttribute(Utf8MarcRecordClass& r) {
-  if (!r.SfdFindFirst("u", "")) return std::string();
-  return " xlink:href=" + r.AddQuotes(r.XmlAttributeText(r.SfdText()));
+std::string LinkAttribute(Utf8MarcRecordClass& r, const MarcFieldView& f) {
+  const auto u = FirstSubfieldCoded(f, "u");
+  if (!u) return std::string();
+  return " xlink:href=" + r.AddQuotes(r.XmlAttributeText(u->Text()));
 }
 
 // The displayLabel attribute of a tab-labelled text (the text after its
@@ -44,24 +46,21 @@ std::string TabLabelAttribute(Utf8MarcRecordClass& r, std::string_view text) {
   return " displayLabel=" + r.AddQuotes(r.XmlAttributeText(text.substr(tab + 1)));
 }
 
-// The element from the current field's subfields in `codes`, from its
-// first subfield to its end, on a line of its own; a field that gives no
-// text still writes its (empty) line.
-void ElementLine(ModsDocumentState& s, const std::string& elementPath, std::string_view codes,
-                 bool omitDisplayLabel) {
+// The element from field f's subfields in `codes`, from its first
+// subfield to its end, on a line of its own; a field that gives no text
+// still writes its (empty) line.
+void ElementLine(ModsDocumentState& s, const MarcFieldView& f, const std::string& elementPath,
+                 std::string_view codes, bool omitDisplayLabel) {
   Utf8MarcRecordClass& r = s.C.Record;
-  r.SfdMoveTop();
-  r.SfdMoveNext(true);
+  PutCursorOn(r, f);
   s.C.Out.append(s.C.CrlfTabTab)
       .append(r.XmlElementFromSubfields(elementPath, 0, codes, "", " ", false, omitDisplayLabel));
 }
 
 template <class F>
-void ForEachField(Utf8MarcRecordClass& r, std::string_view tag, F&& f) {
-  if (!r.FldFindFirst(tag, "")) return;
-  do {
-    f();
-  } while (r.FldFindNext(tag, ""));
+void ForEachField(const MarcRecordView& view, std::string_view tag, F&& each) {
+  for (const MarcFieldView f : view.Fields())
+    if (f.Tag() == tag) each(f);
 }
 
 std::string_view AudienceWord(std::string_view value) {
@@ -74,34 +73,38 @@ std::string_view AudienceWord(std::string_view value) {
   return "";
 }
 
-void Notes(ModsDocumentState& s) {
+void Notes(ModsDocumentState& s, const MarcRecordView& view) {
   Utf8MarcRecordClass& r = s.C.Record;
-  r.FldMoveTop();
-  while (r.FldMoveNext(true)) {
-    const std::string tag = r.FldTag();
+  for (const MarcFieldView f : view.Fields()) {
+    const std::string& tag = f.Tag();
     if (tag.empty() || tag[0] != '5' || IsListed(kNotNotes, tag)) continue;
-    if (s.C.DigitalCollection && r.FldNorm().starts_with(kAlsoAvailableAs)) continue;
+    if (s.C.DigitalCollection) {
+      PutCursorOn(r, f);
+      if (r.FldNorm().starts_with(kAlsoAvailableAs)) continue;
+    }
     std::string path = "note";
     if (tag == "500") {
-      r.SfdMoveTop();
-      if (r.SfdMoveNext(true)) path.append(TabLabelAttribute(r, r.SfdText()));
-      ElementLine(s, path, "a", true);
+      if (const auto first = FirstLiveSubfield(f)) path.append(TabLabelAttribute(r, first->Text()));
+      ElementLine(s, f, path, "a", true);
       continue;
     }
-    path.append(LinkAttribute(r));
+    path.append(LinkAttribute(r, f));
     if (tag == "511") path.append(" type=").append(r.AddQuotes("performers"));
     if (tag == "518") path.append(" type=").append(r.AddQuotes("venue"));
-    ElementLine(s, path, kNoteCodes, false);
+    ElementLine(s, f, path, kNoteCodes, false);
   }
 }
 
-void StatementOfResponsibility(ModsDocumentState& s) {
+void StatementOfResponsibility(ModsDocumentState& s, const MarcRecordView& view) {
   Utf8MarcRecordClass& r = s.C.Record;
-  if (!r.FldFindFirst("245", "") || !r.SfdFindFirst("c", "")) return;
-  const std::string text = r.SfdText();
+  const auto f245 = FirstFieldTagged(view, "245");
+  if (!f245) return;
+  const auto c = FirstSubfieldCoded(*f245, "c");
+  if (!c) return;
+  const std::string_view text = c->Text();
   std::string line = "<note type=";
   line.append(r.AddQuotes("statement of responsibility")).append(TabLabelAttribute(r, text)).append(">");
-  line.append(r.XmlConditionText(std::string_view(text).substr(0, text.find('\t')))).append("</note>");
+  line.append(r.XmlConditionText(text.substr(0, text.find('\t')))).append("</note>");
   s.C.Out.append(s.C.CrlfTabTab).append(line);
 }
 
@@ -109,9 +112,14 @@ void StatementOfResponsibility(ModsDocumentState& s) {
 
 void ModsNotesStep(ModsDocumentState& s) {
   Utf8MarcRecordClass& r = s.C.Record;
-  ForEachField(r, "520", [&] { ElementLine(s, "abstract" + LinkAttribute(r), "ab", false); });
-  ForEachField(r, "505", [&] { ElementLine(s, "tableOfContents" + LinkAttribute(r), "agrt", false); });
-  ForEachField(r, "521", [&] { ElementLine(s, "targetAudience", "ab", false); });
+  const MarcRecordView view = r.RecordView();
+  ForEachField(view, "520", [&](const MarcFieldView& f) {
+    ElementLine(s, f, "abstract" + LinkAttribute(r, f), "ab", false);
+  });
+  ForEachField(view, "505", [&](const MarcFieldView& f) {
+    ElementLine(s, f, "tableOfContents" + LinkAttribute(r, f), "agrt", false);
+  });
+  ForEachField(view, "521", [&](const MarcFieldView& f) { ElementLine(s, f, "targetAudience", "ab", false); });
   const std::string format = r.MarcRecordFormat();
   if (format == "B" || format == "D" || format == "F" || format == "M") {
     const std::string_view word = AudienceWord(r.Get008Value(22, 1));
@@ -121,8 +129,8 @@ void ModsNotesStep(ModsDocumentState& s) {
       s.C.Out.append(s.C.CrlfTabTab).append(r.XmlTags(start, word));
     }
   }
-  Notes(s);
-  StatementOfResponsibility(s);
+  Notes(s, view);
+  StatementOfResponsibility(s, view);
 }
 
 }  // namespace vellory

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "marc/utf8_marc_record_class.h"
+#include "marc/xml_mods_fields.h"
 #include "marc/xml_mods_writer.h"
 
 namespace vellory {
@@ -108,18 +109,22 @@ void ModsOriginInfoStep(ModsDocumentState& s) {
   if (place != "   " && place.find(r.MarcFill()) == std::string::npos) {
     children.AddPlace("code", r.XmlConditionText(place));
   }
-  if (r.FldFindFirst("044", "") && r.SfdFindFirst("a", "")) {
-    children.AddPlace("text", r.XmlConditionText(r.SfdText()));
+  const MarcRecordView view = r.RecordView();
+  if (const auto f044 = FirstFieldTagged(view, "044")) {
+    if (const auto a = FirstSubfieldCoded(*f044, "a")) children.AddPlace("text", r.XmlConditionText(a->Text()));
   }
 
   // The 245's date ($f, else $g, up to a tab), then each 260 after it.
-  r.FldMoveTop();
-  if (r.FldFindFirst("245", "")) {
-    if (r.SfdFindFirst("f", "") || r.SfdFindFirst("g", "")) {
-      const std::string text = r.SfdText();
-      children.Add("dateIssued", r.XmlConditionText(std::string_view(text).substr(0, text.find('\t'))));
+  if (const auto f245 = FirstFieldTagged(view, "245")) {
+    auto date = FirstSubfieldCoded(*f245, "f");
+    if (!date) date = FirstSubfieldCoded(*f245, "g");
+    if (date) {
+      const std::string_view text = date->Text();
+      children.Add("dateIssued", r.XmlConditionText(text.substr(0, text.find('\t'))));
     }
-    while (r.FldFindNext("260", "")) {
+    for (const MarcFieldView f : view.FieldsFrom(f245->Slot())) {
+      if (f.Tag() != "260") continue;
+      PutCursorOn(r, f);
       if (r.SfdFindFirst("a", "")) children.AddPlace("text", r.XmlConditionText(r.SfdText()));
       children.AddFirst("b", "publisher");
       children.AddFirst("c", "dateIssued");
@@ -131,8 +136,10 @@ void ModsOriginInfoStep(ModsDocumentState& s) {
 
   // 033: the first $a a start; with the first indicator 2 the next $a the
   // end, on a line indented by two tabs.
-  for (bool found = r.FldFindFirst("033", ""); found; found = r.FldFindNext("033", "")) {
-    const std::string ind1 = r.FldInd1();
+  for (const MarcFieldView f : view.Fields()) {
+    if (f.Tag() != "033") continue;
+    PutCursorOn(r, f);
+    const std::string_view ind1 = Indicator(f, 1);
     if (ind1 != "0" && ind1 != "1" && ind1 != "2") continue;
     if (!r.SfdFindFirst("a", "")) continue;
     children.Add("dateCaptured encoding=\"iso8601\" point=\"start\"", r.XmlConditionText(r.SfdText()));
@@ -155,17 +162,29 @@ void ModsOriginInfoStep(ModsDocumentState& s) {
       {"m", "dateValid point=\"start\""},
       {"n", "dateValid point=\"end\""},
   };
-  for (bool found = r.FldFindFirst("046", ""); found; found = r.FldFindNext("046", "")) {
+  for (const MarcFieldView f : view.Fields()) {
+    if (f.Tag() != "046") continue;
+    PutCursorOn(r, f);
     for (const DateSubfield& d : k046) children.AddFirst(d.Code, d.Start);
   }
 
-  if (r.FldFindFirst("250", "")) children.AddFirst("a", "edition");
+  if (const auto f250 = FirstFieldTagged(view, "250")) {
+    PutCursorOn(r, *f250);
+    children.AddFirst("a", "edition");
+  }
 
   const std::string level = r.GetLeaderValue(7, 1);
   children.Add("issuance", IsIn("bis", level) ? "continuing" : "monographic");
 
-  if (r.FldFindFirst("310", "")) AddFrequency(children, r);
-  for (bool found = r.FldFindFirst("321", ""); found; found = r.FldFindNext("321", "")) AddFrequency(children, r);
+  if (const auto f310 = FirstFieldTagged(view, "310")) {
+    PutCursorOn(r, *f310);
+    AddFrequency(children, r);
+  }
+  for (const MarcFieldView f : view.Fields()) {
+    if (f.Tag() != "321") continue;
+    PutCursorOn(r, f);
+    AddFrequency(children, r);
+  }
 
   s.C.Out.append(s.C.CrlfTabTab).append("<originInfo>\r\n").append(children.Text());
   s.C.Out.append(s.C.CrlfTabTab).append("</originInfo>");

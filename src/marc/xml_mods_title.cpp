@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "marc/utf8_marc_record_class.h"
+#include "marc/xml_mods_fields.h"
 #include "marc/xml_mods_writer.h"
 
 namespace vellory {
@@ -34,16 +35,17 @@ void ModsTitleInfoStep(ModsDocumentState& s) {
   const bool digital = s.C.DigitalCollection;
   std::string content;
   std::string label;
-  r.FldMoveTop();
-  while (r.FldMoveNext(true)) {
-    const std::string tag = r.FldTag();
+  const MarcRecordView view = r.RecordView();
+  for (const MarcFieldView f : view.Fields()) {
+    const std::string& tag = f.Tag();
     const TitleField* field = FindTitleField(tag);
     if (field == nullptr) continue;
-    const std::string ind2 = r.FldInd2();
+    const std::string_view ind2 = Indicator(f, 2);
     // An analytical 730 or 740 belongs to relatedItem.
     if ((tag == "730" || tag == "740") && ind2 == "2") continue;
     std::string_view type = field->Type;
     if (tag == "246" && ind2 == "1") type = "translated";
+    PutCursorOn(r, f);
     int64_t nonSort = 0;
     if (tag == "245" && ind2.size() == 1 && ind2[0] >= '0' && ind2[0] <= '9') nonSort = ind2[0] - '0';
 
