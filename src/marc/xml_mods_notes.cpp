@@ -6,6 +6,7 @@
 
 #include "marc/utf8_marc_record_class.h"
 #include "marc/xml_mods_fields.h"
+#include "marc/xml_mods_terms.h"
 #include "marc/xml_mods_writer.h"
 
 namespace vellory {
@@ -63,16 +64,6 @@ void ForEachField(const MarcRecordView& view, std::string_view tag, F&& each) {
     if (f.Tag() == tag) each(f);
 }
 
-std::string_view AudienceWord(std::string_view value) {
-  if (value == "a") return "preschool";
-  if (value == "b" || value == "c" || value == "j") return "juvenile";
-  if (value == "d") return "adolescent";
-  if (value == "e") return "adult";
-  if (value == "f") return "specialized";
-  if (value == "g") return "general";
-  return "";
-}
-
 void Notes(ModsDocumentState& s, const MarcRecordView& view) {
   Utf8MarcRecordClass& r = s.C.Record;
   for (const MarcFieldView f : view.Fields()) {
@@ -121,8 +112,8 @@ void ModsNotesStep(ModsDocumentState& s) {
   });
   ForEachField(view, "521", [&](const MarcFieldView& f) { ElementLine(s, f, "targetAudience", "ab", false); });
   const std::string format = r.MarcRecordFormat();
-  if (format == "B" || format == "D" || format == "F" || format == "M") {
-    const std::string_view word = AudienceWord(r.Get008Value(22, 1));
+  if (format.size() == 1 && kModsMarcTargetFormats.find(format[0]) != std::string_view::npos) {
+    const std::string_view word = ModsTermOf(kModsMarcTargets, r.Get008Value(22, 1));
     if (!word.empty()) {
       std::string start = "targetAudience authority=";
       start.append(r.AddQuotes("marctarget"));

@@ -6,6 +6,7 @@
 #include "marc/utf8_marc_record_class.h"
 #include "marc/xml_language_codes.h"
 #include "marc/xml_mods_fields.h"
+#include "marc/xml_mods_terms.h"
 #include "marc/xml_mods_writer.h"
 #include "text/module_utils.h"
 
@@ -18,17 +19,6 @@ void AppendLanguage(ModsDocumentState& s, std::string_view authority, std::strin
   std::string term = "languageTerm type=";
   term.append(r.AddQuotes("code")).append(" authority=").append(r.AddQuotes(authority));
   s.C.Out.append(s.C.CrlfTabTab).append(r.XmlTags("language", r.XmlTags(term, code)));
-}
-
-// The form word of a fixed-field value: blank or "r" print, "a"
-// microfilm, "b" microfiche, "f" braille, "s" electronic; "" for any other.
-std::string_view FormWord(std::string_view value, bool printAllowed) {
-  if (value == " " || value == "r") return printAllowed ? "print" : "";
-  if (value == "a") return "microfilm";
-  if (value == "b") return "microfiche";
-  if (value == "f") return "braille";
-  if (value == "s") return "electronic";
-  return "";
 }
 
 class PhysicalDescription {
@@ -98,20 +88,16 @@ class PhysicalDescription {
   }
 
   void FormsFromFixedFields(char f) {
-    std::string_view word;
-    switch (f) {
-      case 'B':
-      case 'D': word = FormWord(r_.Get008Value(23, 1), true); break;
-      case 'F':
-      case 'P': word = FormWord(r_.Get008Value(29, 1), true); break;
-      case 'M': {
+    for (const ModsMarcFormSource& source : kModsMarcFormSources) {
+      if (source.Format != f) continue;
+      std::string_view word = ModsTermOf(kModsMarcForms, r_.Get008Value(source.Position, 1));
+      if (word == "print" && !source.PrintTypes.empty()) {
         const std::string type = r_.GetLeaderValue(6, 1);
-        word = FormWord(r_.Get008Value(23, 1), type == "c" || type == "d");
-        break;
+        if (type.size() != 1 || source.PrintTypes.find(type[0]) == std::string_view::npos) word = {};
       }
-      default: break;
+      if (!word.empty()) Child(MarcForm(word));
+      break;
     }
-    if (!word.empty()) Child(MarcForm(word));
     if (f == 'D') Child(MarcForm("electronic"));
   }
 

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "marc/utf8_marc_record_class.h"
+#include "marc/xml_mods_terms.h"
 #include "marc/xml_mods_writer.h"
 #include "marc/xml_output.h"
 
@@ -77,6 +79,44 @@ std::string Language(const RecordSpec& spec) { return StepsOut(spec, {ModsLangua
 std::string Lang(const std::string& authority, const std::string& code) {
   return "\n<language><languageTerm type=\"code\" authority=\"" + authority + "\">" + code +
          "</languageTerm></language>";
+}
+
+using TermRows = std::vector<std::pair<std::string, std::string>>;
+
+template <size_t N>
+TermRows TermRowsOf(const ModsTermRow (&table)[N]) {
+  TermRows rows;
+  for (const ModsTermRow& r : table)
+    for (const char c : r.Codes) rows.emplace_back(std::string(1, c), std::string(r.Term));
+  return rows;
+}
+
+// The marcform and marctarget tables row for row as the crosswalk lists
+// them, in its order.
+TEST(ModsTerms, TablesHoldTheCrosswalkRowsInOrder) {
+  EXPECT_EQ(TermRowsOf(kModsMarcForms), (TermRows{{" ", "print"},
+                                                  {"r", "print"},
+                                                  {"a", "microfilm"},
+                                                  {"b", "microfiche"},
+                                                  {"f", "braille"},
+                                                  {"s", "electronic"}}));
+  std::vector<std::string> sources;
+  for (const ModsMarcFormSource& m : kModsMarcFormSources)
+    sources.push_back(std::string(1, m.Format) + " 008/" + std::to_string(m.Position) + " " +
+                      std::string(m.PrintTypes));
+  EXPECT_EQ(sources, (std::vector<std::string>{"B 008/23 ", "D 008/23 ", "F 008/29 ", "M 008/23 cd", "P 008/29 "}));
+  EXPECT_EQ(TermRowsOf(kModsMarcTargets), (TermRows{{"a", "preschool"},
+                                                    {"b", "juvenile"},
+                                                    {"c", "juvenile"},
+                                                    {"j", "juvenile"},
+                                                    {"d", "adolescent"},
+                                                    {"e", "adult"},
+                                                    {"f", "specialized"},
+                                                    {"g", "general"}}));
+  EXPECT_EQ(kModsMarcTargetFormats, "BDFM");
+  EXPECT_EQ(ModsTermOf(kModsMarcTargets, ""), "");
+  EXPECT_EQ(ModsTermOf(kModsMarcTargets, "bc"), "");
+  EXPECT_EQ(ModsTermOf(kModsMarcTargets, "|"), "");
 }
 
 TEST(ModsLanguage, CodesOf041AndThe008) {
