@@ -88,7 +88,11 @@ TEST(ModsOriginInfo, DatesFrom008) {
       {"i, k, u: ranges; uuuu and fill characters are dates", "iuuuu||||", XmlOutMods,
        "<dateIssued encoding=\"marc\" point=\"start\">uuuu</dateIssued>\n"
        "<dateIssued encoding=\"marc\" point=\"end\">||||</dateIssued>"},
-      {"e, p: one date", "p2001    ", XmlOutMods, "<dateIssued encoding=\"marc\">2001</dateIssued>"},
+      {"e, p: one date", "p2001    ", XmlOutMods, "<dateIssued encoding=\"marc\">2001</dateIssued>"},      // The 008 is record data like any other: its text is escaped, so a
+      // stray "&" or "<" cannot break the document.
+      {"dates of the 008 are escaped", "m1<50&960", XmlOutMods,
+       "<dateIssued encoding=\"marc\" point=\"start\">1&lt;50</dateIssued>\n"
+       "<dateIssued encoding=\"marc\" point=\"end\">&amp;960</dateIssued>"},
   };
   for (const Case& c : cases) {
     const std::string want = c.Want.empty() ? kMonographic : c.Want + "\n" + kMonographic;
@@ -108,6 +112,9 @@ TEST(ModsOriginInfo, ChildrenInOrder) {
       {"a place code keeps its trailing blank", {{"008", "15", "xx "}},
        "<place><placeTerm type=\"code\" authority=\"marccountry\">xx </placeTerm></place>\n" + kMonographic},
       {"three fill characters give no place code", {{"008", "15", "|||"}}, kMonographic},
+      {"a place code is escaped", {{"008", "15", "x&<"}},
+       "<place><placeTerm type=\"code\" authority=\"marccountry\">x&amp;&lt;</placeTerm></place>\n" +
+           kMonographic},
       {"one fill character gives no place code", {{"008", "15", "xx|"}}, kMonographic},
       {"044, 245 $f, then a 260, after the 008 dates",
        {{"008", "06", "s1901    "},

@@ -161,6 +161,8 @@ TEST(ModsLanguage, CodesOf041AndThe008) {
       {"no 041: the 008 language", {.Values008 = {{35, "eng"}}}, Lang(b, "eng")},
       {"no 041: an 008 language with the fill character gives nothing", {.Values008 = {{35, "en|"}}}, ""},
       {"no 041: an 008 language of blanks gives nothing", {.Values008 = {{35, "   "}}}, ""},
+      {"no 041: an 008 language is escaped like any record text", {.Values008 = {{35, "e&<"}}},
+       Lang(b, "e&amp;&lt;")},
       {"no 041 and no 008: one empty languageTerm", {.Without008 = true}, Lang(b, "")},
   };
   for (const Case& c : cases) EXPECT_EQ(Language(c.Spec), c.Want) << c.What;
