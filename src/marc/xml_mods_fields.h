@@ -10,12 +10,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "marc/record_view.h"
 #include "marc/utf8_marc_record_class.h"
 
 namespace vellory {
+
+// Whether the field's tag is `tag`, compared in place (the tags of the
+// steps are literals, so this folds to a few byte compares).
+inline bool TagIs(const MarcFieldView& f, std::string_view tag) {
+  const std::string& t = f.Tag();
+  return t.size() == tag.size() && std::char_traits<char>::compare(t.data(), tag.data(), tag.size()) == 0;
+}
 
 // The field's first live subfield with the code, if any.
 inline std::optional<MarcSubfieldView> FirstSubfieldCoded(const MarcFieldView& f, std::string_view code) {
@@ -46,7 +54,7 @@ inline std::string_view Indicator(const MarcFieldView& f, size_t which) {
 // The first live field with the tag, if any.
 inline std::optional<MarcFieldView> FirstFieldTagged(const MarcRecordView& view, std::string_view tag) {
   for (const MarcFieldView f : view.Fields())
-    if (f.Tag() == tag) return f;
+    if (TagIs(f, tag)) return f;
   return std::nullopt;
 }
 

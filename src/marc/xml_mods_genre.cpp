@@ -89,7 +89,7 @@ const std::string& Utf8MarcRecordClass::XmlRecordOutGenreSection(std::string& sO
         break;
       }
       for (const MarcFieldView f : RecordView().Fields()) {
-        if (f.Tag() != "007") continue;
+        if (!TagIs(f, "007")) continue;
         AppendRowOfValue(sOut, sCrlfTabTab, kModsMap007Genres, ControlFieldText(f).substr(0, 2));
       }
       break;
@@ -115,7 +115,7 @@ void ModsGenreStep(ModsDocumentState& s) {
   std::string path;
   const MarcRecordView view = r.RecordView();
   for (const MarcFieldView f : view.Fields()) {
-    if (f.Tag() != "655") continue;
+    if (!TagIs(f, "655")) continue;
     PutCursorOn(r, f);
     const std::string_view ind2 = Indicator(f, 2);
     std::string authority;

@@ -61,7 +61,7 @@ void ElementLine(ModsDocumentState& s, const MarcFieldView& f, const std::string
 template <class F>
 void ForEachField(const MarcRecordView& view, std::string_view tag, F&& each) {
   for (const MarcFieldView f : view.Fields())
-    if (f.Tag() == tag) each(f);
+    if (TagIs(f, tag)) each(f);
 }
 
 void Notes(ModsDocumentState& s, const MarcRecordView& view) {

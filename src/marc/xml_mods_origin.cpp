@@ -123,7 +123,7 @@ void ModsOriginInfoStep(ModsDocumentState& s) {
       children.Add("dateIssued", r.XmlConditionText(text.substr(0, text.find('\t'))));
     }
     for (const MarcFieldView f : view.FieldsFrom(f245->Slot())) {
-      if (f.Tag() != "260") continue;
+      if (!TagIs(f, "260")) continue;
       PutCursorOn(r, f);
       if (r.SfdFindFirst("a", "")) children.AddPlace("text", r.XmlConditionText(r.SfdText()));
       children.AddFirst("b", "publisher");
@@ -137,7 +137,7 @@ void ModsOriginInfoStep(ModsDocumentState& s) {
   // 033: the first $a a start; with the first indicator 2 the next $a the
   // end, on a line indented by two tabs.
   for (const MarcFieldView f : view.Fields()) {
-    if (f.Tag() != "033") continue;
+    if (!TagIs(f, "033")) continue;
     PutCursorOn(r, f);
     const std::string_view ind1 = Indicator(f, 1);
     if (ind1 != "0" && ind1 != "1" && ind1 != "2") continue;
@@ -163,7 +163,7 @@ void ModsOriginInfoStep(ModsDocumentState& s) {
       {"n", "dateValid point=\"end\""},
   };
   for (const MarcFieldView f : view.Fields()) {
-    if (f.Tag() != "046") continue;
+    if (!TagIs(f, "046")) continue;
     PutCursorOn(r, f);
     for (const DateSubfield& d : k046) children.AddFirst(d.Code, d.Start);
   }
@@ -181,7 +181,7 @@ void ModsOriginInfoStep(ModsDocumentState& s) {
     AddFrequency(children, r);
   }
   for (const MarcFieldView f : view.Fields()) {
-    if (f.Tag() != "321") continue;
+    if (!TagIs(f, "321")) continue;
     PutCursorOn(r, f);
     AddFrequency(children, r);
   }

@@ -33,8 +33,7 @@ class PhysicalDescription {
     FormsFromFixedFields(f);
     // The first $h of each 242, 245 and 246, in record order.
     for (const MarcFieldView field : view.Fields()) {
-      const std::string& tag = field.Tag();
-      if (tag != "242" && tag != "245" && tag != "246") continue;
+      if (!TagIs(field, "242") && !TagIs(field, "245") && !TagIs(field, "246")) continue;
       if (const auto h = FirstSubfieldCoded(field, "h")) {
         std::string start = "form authority=";
         start.append(r_.AddQuotes("gmd"));
@@ -46,13 +45,13 @@ class PhysicalDescription {
       Child(r_.XmlTags("digitalOrigin", "reformatted digital"));
     }
     for (const MarcFieldView field : view.Fields()) {
-      if (field.Tag() != "256") continue;
+      if (!TagIs(field, "256")) continue;
       if (const auto a = FirstSubfieldCoded(field, "a")) Child(r_.XmlTags("form", r_.XmlConditionText(a->Text())));
       break;
     }
     Extents(view);
     for (const MarcFieldView field : view.Fields()) {
-      if (field.Tag() != "856") continue;
+      if (!TagIs(field, "856")) continue;
       if (const auto q = FirstSubfieldCoded(field, "q"))
         Child(r_.XmlTags("internetMediaType", r_.XmlConditionText(q->Text())));
     }
@@ -78,7 +77,7 @@ class PhysicalDescription {
   // counts as a match.
   void DigitalOriginFrom007(const MarcRecordView& view) {
     for (const MarcFieldView field : view.Fields()) {
-      if (field.Tag() != "007") continue;
+      if (!TagIs(field, "007")) continue;
       const std::string_view text = ControlFieldText(field);
       if (text.empty() || text[0] != 'c') continue;
       if (text.size() > 11 && text[11] != 'a' && text[11] != 'b') continue;
@@ -111,7 +110,7 @@ class PhysicalDescription {
   // from the first of them to the end of the field.
   void Extents(const MarcRecordView& view) {
     for (const MarcFieldView field : view.Fields()) {
-      if (field.Tag() != "300") continue;
+      if (!TagIs(field, "300")) continue;
       for (const char* code : {"a", "b", "c", "e"}) {
         const auto first = FirstSubfieldCoded(field, code);
         if (!first) continue;
@@ -124,7 +123,7 @@ class PhysicalDescription {
 
   void ReformattingQuality(const MarcRecordView& view) {
     for (const MarcFieldView field : view.Fields()) {
-      if (field.Tag() != "007") continue;
+      if (!TagIs(field, "007")) continue;
       const std::string_view text = ControlFieldText(field);
       if (text.empty() || text[0] != 'c' || text.size() <= 13) continue;
       std::string_view quality;
@@ -141,7 +140,7 @@ class PhysicalDescription {
   // The first 300's first $n ("type//text") and first $d.
   void NotesOfFirst300(const MarcRecordView& view) {
     for (const MarcFieldView field : view.Fields()) {
-      if (field.Tag() != "300") continue;
+      if (!TagIs(field, "300")) continue;
       if (const auto n = FirstSubfieldCoded(field, "n")) {
         std::string text = n->Text();
         std::string type;
@@ -174,7 +173,7 @@ void ModsLanguageStep(ModsDocumentState& s) {
   const bool utf8 = r.Utf8Mode();
   bool any041 = false;
   for (const MarcFieldView field : view.Fields()) {
-    if (field.Tag() != "041") continue;
+    if (!TagIs(field, "041")) continue;
     any041 = true;
     std::string_view authority = "iso639-2b";
     // A field whose source is neither absent nor "rfc3066" is skipped.

@@ -164,15 +164,21 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(std::string_view sEleme
   std::string nonSort;
   std::string label;
   const bool inOctets = !utf8Mode_;
+  // The subfields are read where they lie: no copy of a code or text is
+  // made for a subfield passed over.
+  const auto current = [this]() -> const SubfieldEntry* {
+    return sfdAtTop_ ? nullptr : store_.Subfield(fldPointer_, sfdPointer_);
+  };
   while (true) {
-    const std::string code = SfdCode();
+    const SubfieldEntry* here = current();
+    const std::string_view code = here == nullptr ? std::string_view() : std::string_view(here->Code);
     if (!code.empty() && sSubfieldCodes.find(code) != std::string_view::npos) {
-      std::string text = SfdText();
+      std::string_view text = here->Text;
       label.clear();
       const size_t tab = text.find('\t');
-      if (tab != std::string::npos) {
+      if (tab != std::string_view::npos) {
         if (!bOmitDisplayLabel) label = " displayLabel=" + AddQuotes(XmlAttributeText(text.substr(tab + 1)));
-        text.erase(tab);
+        text = text.substr(0, tab);
       }
       std::string_view separator = sSeparators;
       const size_t at = sSeparators.find(code);
@@ -187,19 +193,19 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(std::string_view sEleme
           cut += inOctets ? 1 : Utf8LeadOctets(static_cast<unsigned char>(text[cut]));
         }
         if (cut > text.size()) cut = text.size();
-        nonSort = text.substr(0, cut);
-        text.erase(0, cut);
+        nonSort.assign(text.substr(0, cut));
+        text.remove_prefix(cut);
         iNonSortLength = 0;
       }
       if (collected.empty()) {
-        collected = std::move(text);
+        collected.assign(text);
       } else {
         collected.append(separator).append(text);
       }
     }
     if (!SfdMoveNext(true)) break;
-    const std::string next = SfdCode();
-    if (!next.empty() && sStopCodes.find(next) != std::string_view::npos) {
+    const SubfieldEntry* next = current();
+    if (next != nullptr && !next->Code.empty() && sStopCodes.find(next->Code) != std::string_view::npos) {
       SfdMovePrev(true);
       break;
     }
