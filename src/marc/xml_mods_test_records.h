@@ -72,6 +72,7 @@ inline std::string ElementsOf(const std::string& doc, std::string_view start, st
   return lines;
 }
 
+#ifdef VELLORY_BINARY_DIR
 // The exit status of xmllint checking the document against mods-3-2.xsd
 // (0 when it is well-formed and valid); name names the file it is written
 // to in the build tree.
@@ -84,5 +85,6 @@ inline int ValidateAgainstMods32(const std::string& doc, const std::string& name
   const std::string command = "xmllint --noout --nonet --schema '" + schema + "' '" + file.string() + "' 2>&1";
   return std::system(command.c_str());
 }
+#endif  // VELLORY_BINARY_DIR
 
 }  // namespace vellory::mods_test

@@ -49,8 +49,9 @@ std::string ModsElement(const std::string& doc) {
   return doc.substr(from, to + end.size() - from);
 }
 
+// Each test has a folder of its own: ctest runs them at the same time.
 TEST(ModsTool, OneCollectionOfTheBibliographicRecords) {
-  const fs::path dir = fs::path(VELLORY_BINARY_DIR) / "xml_mods_tool_test";
+  const fs::path dir = fs::path(VELLORY_BINARY_DIR) / "xml_mods_tool_test" / "collection";
   fs::remove_all(dir);
   fs::create_directories(dir);
   Utf8MarcRecordClass book;
@@ -133,7 +134,7 @@ TEST(ModsTool, HandleBaseOption) {
 TEST(ModsTool, GeneratedCorpusPassesTheSchema) {
   const std::string file = testing::GeneratedMarcFile(2000);
   ASSERT_FALSE(file.empty());
-  const fs::path dir = fs::path(VELLORY_BINARY_DIR) / "xml_mods_tool_test";
+  const fs::path dir = fs::path(VELLORY_BINARY_DIR) / "xml_mods_tool_test" / "corpus";
   fs::create_directories(dir);
   for (const std::string name : {"mods", "mods-digital"}) {
     const fs::path out = dir / ("corpus-" + name + ".xml");
