@@ -412,6 +412,12 @@ std::string Utf8MarcRecordClass::PlainTextPasses(std::string_view work, bool pro
       write_base();
       continue;
     }
+    if (cp <= 0xFFFF && readings[cp] == 0 && !IsCombiningCodePoint(cp) && cp != 0x200E && cp != 0x200F) {
+      // The common case of a non-Latin letter: dropped, with its marks.
+      write_base();
+      i += n;
+      continue;
+    }
     take(take, cp, 0);
     i += n;
   }
