@@ -40,38 +40,21 @@
 
 #include "marc/record_file_reader.h"
 #include "marc/utf8_marc_record_class.h"
+#include "testing/generated_marc_file.h"
 #include "testing/process_timing.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFolder = fs::temp_directory_path() / "vellory-marc-bench";
+const fs::path kFolder = vellory::testing::GeneratedMarcFolder();
 
-// The generated file of `count` records, made once.
-std::string RecordFile(int count) {
-  const fs::path path = kFolder / ("records-" + std::to_string(count) + ".mrc");
-  if (!fs::exists(path)) {
-    fs::create_directories(kFolder);
-    const std::string command = "python3 '" + std::string(VELLORY_SOURCE_DIR) + "/tools/make_marc_records.py' " +
-                                std::to_string(count) + " '" + path.string() + "' --non-ascii 0.6";
-    if (std::system(command.c_str()) != 0) return std::string();
-  }
-  return path.string();
-}
+std::string RecordFile(int count) { return vellory::testing::GeneratedMarcFile(count); }
 
 // The generated file of `count` records that the read changes or stores
 // the long way: precomposed text, 880 pairs, fields out of tag order.
 std::string MixedRecordFile(int count) {
-  const fs::path path = kFolder / ("records-" + std::to_string(count) + "-mixed.mrc");
-  if (!fs::exists(path)) {
-    fs::create_directories(kFolder);
-    const std::string command = "python3 '" + std::string(VELLORY_SOURCE_DIR) + "/tools/make_marc_records.py' " +
-                                std::to_string(count) + " '" + path.string() +
-                                "' --non-ascii 0.6 --precomposed 0.5 --linked 0.3333 --unordered 0.45";
-    if (std::system(command.c_str()) != 0) return std::string();
-  }
-  return path.string();
+  return vellory::testing::GeneratedMarcFile(count, "mixed", "--precomposed 0.5 --linked 0.3333 --unordered 0.45");
 }
 
 // Runs a command line through the shell; its peak resident memory in kB,

@@ -13,7 +13,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -21,25 +20,14 @@
 
 #include "marc/record_file_reader.h"
 #include "marc/utf8_marc_record_class.h"
+#include "testing/generated_marc_file.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const fs::path kFolder = fs::temp_directory_path() / "vellory-marc-bench";
 constexpr int kRecords = 200000;
 constexpr size_t kMegabyte = size_t{1} << 20;
 
-std::string RecordFile() {
-  const fs::path path = kFolder / ("records-" + std::to_string(kRecords) + ".mrc");
-  if (!fs::exists(path)) {
-    fs::create_directories(kFolder);
-    const std::string command = "python3 '" + std::string(VELLORY_SOURCE_DIR) + "/tools/make_marc_records.py' " +
-                                std::to_string(kRecords) + " '" + path.string() + "' --non-ascii 0.6";
-    if (std::system(command.c_str()) != 0) return std::string();
-  }
-  return path.string();
-}
+std::string RecordFile() { return vellory::testing::GeneratedMarcFile(kRecords); }
 
 // The field texts of the file's records, one after another, with an
 // unpaired "<-" in every other field, up to `megabytes` MB.

@@ -22,12 +22,13 @@
 
 #include "marc/record_file_reader.h"
 #include "marc/utf8_marc_record_class.h"
+#include "testing/generated_marc_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFolder = fs::temp_directory_path() / "vellory-marc-bench";
+const fs::path kFolder = vellory::testing::GeneratedMarcFolder();
 
 struct FieldTexts {
   std::vector<std::string> Texts;
@@ -38,13 +39,8 @@ struct FieldTexts {
 const FieldTexts& Texts() {
   static const FieldTexts texts = [] {
     FieldTexts t;
-    const fs::path records = kFolder / "records-200000.mrc";
-    if (!fs::exists(records)) {
-      fs::create_directories(kFolder);
-      const std::string command = "python3 '" + std::string(VELLORY_SOURCE_DIR) + "/tools/make_marc_records.py' " +
-                                  "200000 '" + records.string() + "' --non-ascii 0.6";
-      if (std::system(command.c_str()) != 0) return t;
-    }
+    const std::string records = vellory::testing::GeneratedMarcFile(200000);
+    if (records.empty()) return t;
     std::ifstream in(records, std::ios::binary);
     const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     vellory::MarcFileReader reader;

@@ -20,25 +20,18 @@
 #include <string>
 #include <vector>
 
+#include "testing/generated_marc_file.h"
 #include "testing/process_timing.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFolder = fs::temp_directory_path() / "vellory-marc-bench";
+const fs::path kFolder = vellory::testing::GeneratedMarcFolder();
 constexpr int kRecords = 200000;
 
 std::string RecordFile() {
-  const fs::path path = kFolder / "records-200000-thesis-oclc.mrc";
-  if (!fs::exists(path)) {
-    fs::create_directories(kFolder);
-    const std::string command = "python3 '" + std::string(VELLORY_SOURCE_DIR) + "/tools/make_marc_records.py' " +
-                                std::to_string(kRecords) + " '" + path.string() +
-                                "' --non-ascii 0.6 --thesis 0.1 --oclc 0.2";
-    if (std::system(command.c_str()) != 0) return std::string();
-  }
-  return path.string();
+  return vellory::testing::GeneratedMarcFile(kRecords, "thesis-oclc", "--thesis 0.1 --oclc 0.2");
 }
 
 std::string Tool() { return std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc"; }

@@ -1,5 +1,6 @@
 // Generated record files for benchmarks: tools/make_marc_records.py run
-// once per size into the system's temporary folder, reused afterwards.
+// once per size and kind into the system's temporary folder, reused
+// afterwards.
 #pragma once
 
 #include <cstdlib>
@@ -8,16 +9,26 @@
 
 namespace vellory::testing {
 
+// The folder the generated files are kept in.
+inline std::filesystem::path GeneratedMarcFolder() {
+  return std::filesystem::temp_directory_path() / "vellory-marc-bench";
+}
+
 // The path of a generated file of `count` bibliographic records, 60% of
-// them with non-ASCII UTF-8 text; "" when the generator failed.
-inline std::string GeneratedMarcFile(int count) {
+// them with non-ASCII UTF-8 text; `options` are further options of the
+// generator, and `kind` names the file they make ("mixed" gives
+// records-200000-mixed.mrc). "" when the generator failed.
+inline std::string GeneratedMarcFile(int count, const std::string& kind = std::string(),
+                                     const std::string& options = std::string()) {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / "vellory-marc-bench";
-  const fs::path path = folder / ("records-" + std::to_string(count) + ".mrc");
+  const fs::path folder = GeneratedMarcFolder();
+  const fs::path path =
+      folder / ("records-" + std::to_string(count) + (kind.empty() ? std::string() : "-" + kind) + ".mrc");
   if (!fs::exists(path)) {
     fs::create_directories(folder);
     const std::string command = "python3 '" + std::string(VELLORY_SOURCE_DIR) + "/tools/make_marc_records.py' " +
-                                std::to_string(count) + " '" + path.string() + "' --non-ascii 0.6";
+                                std::to_string(count) + " '" + path.string() + "' --non-ascii 0.6" +
+                                (options.empty() ? std::string() : " " + options);
     if (std::system(command.c_str()) != 0) return std::string();
   }
   return path.string();
