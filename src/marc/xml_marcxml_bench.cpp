@@ -34,6 +34,12 @@ std::string Tool() { return std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vel
 
 std::string RecordFile(int count) { return vellory::testing::GeneratedMarcFile(count); }
 
+// Where a run writes `name`, the folder made first.
+std::string OutputPath(const std::string& name) {
+  fs::create_directories(kFolder);
+  return (kFolder / name).string();
+}
+
 // The same records as one MARCXML collection, made once by vellory-marc.
 std::string MarcXmlFile(int count) {
   const fs::path path = kFolder / ("records-" + std::to_string(count) + ".xml");
@@ -47,16 +53,16 @@ std::string MarcXmlFile(int count) {
 }
 
 std::string ToCommand(int count, bool yaz) {
-  if (yaz) return "yaz-marcdump -o marcxml '" + RecordFile(count) + "' > '" + (kFolder / "yaz-out.xml").string() + "'";
-  return "'" + Tool() + "' -q --to marcxml -o '" + (kFolder / "vellory-out.xml").string() + "' '" + RecordFile(count) +
+  if (yaz) return "yaz-marcdump -o marcxml '" + RecordFile(count) + "' > '" + OutputPath("yaz-out.xml") + "'";
+  return "'" + Tool() + "' -q --to marcxml -o '" + OutputPath("vellory-out.xml") + "' '" + RecordFile(count) +
          "' > /dev/null";
 }
 
 std::string FromCommand(int count, bool yaz) {
   if (yaz)
-    return "yaz-marcdump -i marcxml -o marc '" + MarcXmlFile(count) + "' > '" + (kFolder / "yaz-out.mrc").string() +
+    return "yaz-marcdump -i marcxml -o marc '" + MarcXmlFile(count) + "' > '" + OutputPath("yaz-out.mrc") +
            "'";
-  return "'" + Tool() + "' -q --from marcxml -o '" + (kFolder / "vellory-out.mrc").string() + "' '" +
+  return "'" + Tool() + "' -q --from marcxml -o '" + OutputPath("vellory-out.mrc") + "' '" +
          MarcXmlFile(count) + "' > /dev/null";
 }
 
