@@ -814,7 +814,8 @@ class Utf8MarcRecordClass {
   // Fields that arrive in order are stored by the reader directly; a field
   // that does not (or whose text asks for more than appending its
   // subfields) goes through FldAdd. Both give the same record. Set, every
-  // field goes through FldAdd: for tests that compare the two.
+  // field goes through FldAdd (and every subfield XmlRecordIn reads through
+  // SfdAdd): for tests that compare the two.
   void ReadThroughFldAdd(bool vNewValue) { readThroughFldAdd_ = vNewValue; }
   // The directory of the record last read, without its end of field.
   const std::string& Directory() const;
@@ -966,6 +967,10 @@ class Utf8MarcRecordClass {
     bool Control = false;
   };
   std::vector<XmlGatheredField> xmlGathered_;
+  // Stores the gathered subfields of the data field just added, as SfdAdd
+  // would, up to the first that needs SfdAdd itself; how many it stored
+  // or passed over.
+  size_t AppendGatheredSubfields(const XmlGatheredField& g);
   std::string xmlText_;   // the text of the element being read
   std::string xmlPiece_;  // one segment of it
   // NoteDataFieldAlterations from the pieces of a regular scan

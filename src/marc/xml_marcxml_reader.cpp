@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "marc/utf8_marc_record_class.h"
+#include "marc/record_internal.h"
 #include "marc/xml_markup.h"
+#include "platform/ascii.h"
 #include "platform/encoding.h"
 #include "platform/yield_hook.h"
 #include "text/utf8_char_class.h"
@@ -406,8 +408,55 @@ void Utf8MarcRecordClass::XmlRecordIn(std::string_view vNewValue) {
     // FldAdd refuses such a tag; its subfields must not go to another field.
     if (!IsThreeDigits(tag)) continue;
     FldAdd(tag, g.Indicators, "", false);
-    for (size_t k = 0; k < g.SubfieldCount; ++k) SfdAdd(g.Subfields[k].Code, g.Subfields[k].Text);
+    size_t k = readThroughFldAdd_ ? 0 : AppendGatheredSubfields(g);
+    for (; k < g.SubfieldCount; ++k) SfdAdd(g.Subfields[k].Code, g.Subfields[k].Text);
   }
+}
+
+size_t Utf8MarcRecordClass::AppendGatheredSubfields(const XmlGatheredField& g) {
+  // The subfields are stored as SfdAdd stores them, each one last: the same
+  // slot filling, then the rule's placement as SfdInsert asks for it. A
+  // subfield SfdAdd treats in a way of its own (a $6, an 035 $a compared
+  // as an OCLC number, an authority $5, a code that is not one octet or is
+  // a blank, an empty 853 $a) and every one after it are left to SfdAdd.
+  FieldEntry* f = store_.Field(fldPointer_);
+  if (f == nullptr || f->IsControl || f->SubfieldCount >= 0) return 0;
+  const int64_t slot = fldPointer_;
+  const bool authority = marc_internal::IsText(marcRecordFormat_, "A");
+  const bool oclc = removeDuplicateOclcNumbers_ && marc_internal::IsText(f->Tag, "035");
+  const bool keepBlanks = marc_internal::IsText(f->Tag, "010");
+  const bool is853 = marc_internal::IsText(f->Tag, "853");
+  const SubfieldOrderRule& rule = CurrentSfdOrderRule();
+  bool tStored = false;  // a stored subfield has the code "t"
+  size_t k = 0;
+  for (; k < g.SubfieldCount; ++k) {
+    const std::string& code = g.Subfields[k].Code;
+    const std::string_view text = g.Subfields[k].Text;
+    if (code.size() != 1) break;
+    const char c = code[0];
+    if (c == ' ' || c == '6' || (oclc && c == 'a') || (authority && c == '5')) break;
+    f = store_.Field(slot);
+    if (f->SubfieldCount < 0) {
+      // The field's first subfield: stored as it is, even when empty; a
+      // first $a with a nonfiling part has its forms made at once.
+      const std::string_view formText = c == 'a' ? RemoveNonfilingForForms(f->Tag, f->Indicators, text) : text;
+      const bool formsNow = formText.data() != text.data() || formText.size() != text.size();
+      AppendReadSubfield(slot, c, text, false, true, formsNow, formText);
+    } else {
+      // SfdAdd goes to the last subfield first, whatever it then stores.
+      sfdAtTop_ = sfdAtBottom_ = false;
+      if (text.empty()) {
+        if (is853 && c == 'a') break;
+        continue;  // an empty subfield is not stored
+      }
+      const bool tPrecedes = tStored && rule.RepeatedLetters.find(c) != std::string::npos;
+      const std::string_view stored = keepBlanks || (authority && c == '0') ? text : TrimBlanks(text);
+      AppendReadSubfield(slot, c, stored, tPrecedes, false, false, std::string_view());
+      PlaceNewSubfield(sfdPointer_, true);
+    }
+    if (c == 't') tStored = true;
+  }
+  return k;
 }
 
 void Utf8MarcRecordClass::XmlRecordInWithScrewyDiacritics(std::string_view sRecord, int32_t lScrewyStyle) {

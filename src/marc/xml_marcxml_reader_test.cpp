@@ -1,10 +1,15 @@
 // MARCXML input: the reader table, and the round trip through form 0.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "marc/record_file_reader.h"
 #include "marc/utf8_marc_record_class.h"
 #include "marc/xml_marcxml_scanner.h"
 #include "marc/xml_output.h"
@@ -177,6 +182,71 @@ TEST(XmlRecordIn, FormZeroReadsBack) {
   // A tab in a subfield text survives the round trip.
   EXPECT_EQ(Show(r), Show(w));
   EXPECT_EQ(r.Leader().substr(6, 2), w.Leader().substr(6, 2));
+}
+
+// What a read leaves in the record and its cursor, for comparing two reads.
+std::string State(Utf8MarcRecordClass& r) {
+  return Show(r) + r.MarcRecordOut() + "|" + std::to_string(r.MarcRecordModified()) +
+         std::to_string(r.SubfieldsOutOfOrder()) + std::to_string(r.SfdOrderChanged()) + r.FldsWithSfdsOutOfOrder() +
+         "|" + std::to_string(r.FldPointer()) + "," + std::to_string(r.SfdPointer()) + "," +
+         std::to_string(r.SfdAtTop()) + std::to_string(r.SfdAtBottom()) + std::to_string(r.SfdWasFound());
+}
+
+// The subfields of a data field are stored straight away as SfdAdd stores
+// them: the record, its flags and its cursor are those of a read through
+// SfdAdd, for generated records and for the subfields SfdAdd treats in a
+// way of its own.
+TEST(XmlRecordIn, SubfieldsStoredAsSfdAddStoresThem) {
+  const Utf8MarcRecordClass::LocalClock clock = [] { return Utf8MarcRecordClass::LocalDateTime{2024, 5, 17, 9, 30, 0}; };
+  const auto sf = [](const std::string& code, const std::string& text) {
+    return "<marc:subfield code=\"" + code + "\">" + text + "</marc:subfield>";
+  };
+  const auto df = [](const std::string& tag, const std::string& subfields) {
+    return "<marc:datafield tag=\"" + tag + "\" ind1=\"1\" ind2=\"0\">" + subfields + "</marc:datafield>";
+  };
+  std::vector<std::string> docs = {
+      Doc("marc:", df("245", sf("c", " Smith. ") + sf("a", "  Title  ") + sf("b", "   ") + sf("h", "") + sf("n", "2"))),
+      Doc("marc:", df("700", sf("a", "Name") + sf("t", "Work") + sf("n", "1") + sf("a", "again") + sf("p", "Part"))),
+      Doc("marc:", df("650", sf("a", "A") + sf("6", "880-01") + sf("x", "B")) + df("880", sf("6", "650-01") + sf("a", "C"))),
+      Doc("marc:", df("500", sf("", "no code") + sf(" ", "blank code") + sf("a", "after")) +
+                       df("520", sf("\xC3\xA9", "two octets") + sf("b", "after"))),
+      Doc("marc:", df("853", sf("8", "1") + sf("a", "") + sf("b", "no")) + df("010", sf("a", "  85012345 ") + sf("z", " x "))),
+      Doc("marc:", df("035", sf("a", "(OCoLC)12345")) + df("035", sf("a", "ocm00012345") + sf("z", "old"))),
+      "<record><leader>00000nz  a2200000n  4500</leader>"
+      "<datafield tag=\"100\" ind1=\"1\" ind2=\" \"><subfield code=\"a\">Name</subfield><subfield code=\"0\"> (DLC)n1 </subfield>"
+      "<subfield code=\"5\">DLC</subfield><subfield code=\"d\">1900-</subfield></datafield></record>",
+  };
+  // Generated records, written as MARCXML by the class.
+  namespace fs = std::filesystem;
+  const fs::path file = fs::path(VELLORY_BINARY_DIR) / "xml_marcxml_reader_test_records.mrc";
+  ASSERT_EQ(std::system(("python3 '" + std::string(VELLORY_SOURCE_DIR) + "/tools/make_marc_records.py' 300 '" +
+                         file.string() + "' --non-ascii 0.6 --linked 0.3 --unordered 0.45 --thesis 0.1 --oclc 0.2 > /dev/null")
+                            .c_str()),
+            0);
+  std::ifstream in(file, std::ios::binary);
+  const std::string records((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  MarcFileReader reader;
+  reader.OpenText(records);
+  Utf8MarcRecordClass w;
+  std::string_view one;
+  while (reader.Next(one)) {
+    w.MarcRecordIn(one);
+    docs.push_back(w.XMLRecordOut(XmlOutMarcXml));
+  }
+  ASSERT_EQ(docs.size(), 307u);
+  for (const bool oclc : {false, true}) {
+    Utf8MarcRecordClass direct, through;
+    for (Utf8MarcRecordClass* r : {&direct, &through}) {
+      r->NewRecordClock(clock);
+      r->RemoveDuplicateOclcNumbers(oclc);
+    }
+    through.ReadThroughFldAdd(true);
+    for (const std::string& doc : docs) {
+      direct.XmlRecordIn(doc);
+      through.XmlRecordIn(doc);
+      ASSERT_EQ(State(direct), State(through)) << doc;
+    }
+  }
 }
 
 TEST(MarcXmlRecordScanner, RecordsWholeWhateverTheBlocks) {
