@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+#include "testing/command_output.h"
+
 namespace vellory {
 namespace {
 
@@ -29,17 +31,6 @@ std::string ReadFile(const fs::path& p) {
 }
 
 void WriteFile(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-
-int RunTool(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (p == nullptr) return -1;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-  const int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
@@ -66,7 +57,7 @@ TEST_F(MarcToolOutput, TheInputAsItsOwnOutputIsRefused) {
   for (const fs::path& output : {input, root_ / "." / "same.mrc", root_ / "hard.mrc", root_ / "soft.mrc"}) {
     SCOPED_TRACE(output.string());
     std::string said;
-    EXPECT_EQ(RunTool(kTool + " -q -o " + Quoted(output) + " " + Quoted(input), said), 2);
+    EXPECT_EQ(CommandStatus(kTool + " -q -o " + Quoted(output) + " " + Quoted(input), said), 2);
     EXPECT_NE(said.find("is the input"), std::string::npos) << said;
     EXPECT_EQ(ReadFile(input), records_);
   }
@@ -81,7 +72,7 @@ TEST_F(MarcToolOutput, APlantedLinkIsReplacedAndItsTargetLeftAlone) {
   const fs::path output = root_ / "out.mrc";
   fs::create_symlink(elsewhere, output);
   std::string said;
-  EXPECT_EQ(RunTool(kTool + " -q -o " + Quoted(output) + " " + Quoted(input), said), 0) << said;
+  EXPECT_EQ(CommandStatus(kTool + " -q -o " + Quoted(output) + " " + Quoted(input), said), 0) << said;
   EXPECT_EQ(ReadFile(elsewhere), "not to be touched\n");
   EXPECT_FALSE(fs::is_symlink(output));
   EXPECT_EQ(ReadFile(output), records_);

@@ -14,6 +14,7 @@
 
 #include "marc/utf8_marc_record_class.h"
 #include "testing/iso2709_record.h"
+#include "testing/command_output.h"
 
 namespace vellory {
 namespace {
@@ -215,19 +216,6 @@ TEST(BidirectionalControls, FollowTheMode) {
   }
 }
 
-// Runs a command; its exit status, with standard output and error together
-// in `output`.
-int RunTool(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (p == nullptr) return -1;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-  const int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(CharacterSetTool, DetectInAndOut) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("vellory-charset-" + std::to_string(::getpid()));
@@ -239,11 +227,11 @@ TEST(CharacterSetTool, DetectInAndOut) {
   }
   const std::string tool = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc -q ";
   std::string output;
-  EXPECT_EQ(RunTool(tool + "-n --detect '" + file.string() + "'", output), 0);
+  EXPECT_EQ(CommandStatus(tool + "-n --detect '" + file.string() + "'", output), 0);
   EXPECT_EQ(output, "record 1: M\nrecord 2: O\nrecord 3: U\n3 records read: 3 accepted, 0 refused\n");
-  EXPECT_EQ(RunTool(tool + "--in m '" + file.string() + "'", output), 2);
+  EXPECT_EQ(CommandStatus(tool + "--in m '" + file.string() + "'", output), 2);
   EXPECT_EQ(output, "vellory-marc: Invalid value for CharacterSetIn property\n");
-  EXPECT_EQ(RunTool(tool + "--out L '" + file.string() + "'", output), 2);
+  EXPECT_EQ(CommandStatus(tool + "--out L '" + file.string() + "'", output), 2);
   EXPECT_EQ(output, "vellory-marc: Invalid value for CharacterSetOut property: L\n");
   fs::remove_all(dir);
 }

@@ -27,6 +27,7 @@
 
 #include "marc/record_file_reader.h"
 #include "marc/utf8_marc_record_class.h"
+#include "testing/tool_benchmark.h"
 
 namespace {
 
@@ -91,34 +92,14 @@ const FieldTexts& Fields() {
   return texts;
 }
 
-// Seconds a command line takes; negative when it failed.
-double RunTimed(const std::string& command) {
-  const auto start = std::chrono::steady_clock::now();
-  const int status = std::system(command.c_str());
-  const auto end = std::chrono::steady_clock::now();
-  if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) > 1) return -1;
-  return std::chrono::duration<double>(end - start).count();
-}
+using vellory::testing::RunToolTimed;
 
 double gYazRecordsPerSecond = 0;
 double gYazIconvBytesPerSecond = 0;
 
-void RunTool(benchmark::State& state, const std::string& command, double& rate, double units) {
-  double seconds = 0;
-  for (auto _ : state) {
-    seconds = RunTimed(command);
-    if (seconds < 0) {
-      state.SkipWithError(("failed: " + command).c_str());
-      return;
-    }
-    state.SetIterationTime(seconds);
-  }
-  rate = units / seconds;
-}
-
 void BM_Records_Yaz(benchmark::State& state) {
   const std::string file = Utf8File();
-  RunTool(
+  RunToolTimed(
       state,
       "yaz-marcdump -i marc -o marc -f UTF-8 -t MARC-8 '" + file + "' > '" + (kFolder / "yaz-out.mrc").string() + "'",
       gYazRecordsPerSecond, kRecords);
@@ -129,7 +110,7 @@ void BM_Records_Vellory(benchmark::State& state) {
   const std::string file = Utf8File();
   const std::string tool = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc";
   double rate = 0;
-  RunTool(
+  RunToolTimed(
       state,
       "'" + tool + "' -q --in U --out M -o '" + (kFolder / "vellory-out.mrc").string() + "' '" + file + "' > /dev/null",
       rate, kRecords);
@@ -139,7 +120,7 @@ void BM_Records_Vellory(benchmark::State& state) {
 
 void BM_Fields_YazIconv(benchmark::State& state) {
   const FieldTexts& t = Fields();
-  RunTool(state, "yaz-iconv -f utf8 -t marc8 '" + t.File + "' > '" + (kFolder / "fields-yaz.txt").string() + "'",
+  RunToolTimed(state, "yaz-iconv -f utf8 -t marc8 '" + t.File + "' > '" + (kFolder / "fields-yaz.txt").string() + "'",
           gYazIconvBytesPerSecond, static_cast<double>(t.Bytes));
   state.SetBytesProcessed(state.iterations() * t.Bytes);
 }

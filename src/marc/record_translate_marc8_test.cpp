@@ -16,6 +16,7 @@
 #include "platform/encoding.h"
 #include "platform/yield_hook.h"
 #include "testing/iso2709_record.h"
+#include "testing/command_output.h"
 
 namespace vellory {
 namespace {
@@ -325,17 +326,6 @@ TEST(ConvertRecordToMarc8, Field066IsMadeYieldingToTheWindow) {
   EXPECT_EQ(r.FldText(), D + "c(2");
 }
 
-int RunTool(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (p == nullptr) return -1;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-  const int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(ConvertRecordToMarc8, ToolWritesMarc8AndCountsReferences) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("vellory-to-marc8-" + std::to_string(::getpid()));
@@ -354,15 +344,15 @@ TEST(ConvertRecordToMarc8, ToolWritesMarc8AndCountsReferences) {
       "2 records read: 2 accepted, 0 refused, 2 written (2 changed)\n"
       "  2 characters with no MARC-8 form written as character references in 1 records\n";
   std::string output;
-  EXPECT_EQ(RunTool(tool + args, output), 0);
+  EXPECT_EQ(CommandStatus(tool + args, output), 0);
   EXPECT_EQ(output, summary);
-  EXPECT_EQ(RunTool(tool + "-v " + args, output), 0);
+  EXPECT_EQ(CommandStatus(tool + "-v " + args, output), 0);
   EXPECT_EQ(output,
             "record 1 at offset 0: U+263A in 245 at position 10 has no MARC-8 form: written as a character reference\n"
             "record 1 at offset 0: U+1F600 in 500 at position 10 has no MARC-8 form: written as a character "
             "reference\n" +
                 summary);
-  EXPECT_EQ(RunTool(tool + "--strict " + args, output), 1);
+  EXPECT_EQ(CommandStatus(tool + "--strict " + args, output), 1);
 
   // The file holds the records in MARC-8.
   std::ifstream f(out, std::ios::binary);

@@ -16,6 +16,7 @@
 #include "marc/utf8_marc_record_class.h"
 #include "platform/encoding.h"
 #include "testing/iso2709_record.h"
+#include "testing/command_output.h"
 
 namespace vellory {
 namespace {
@@ -452,17 +453,6 @@ TEST(ConvertRecordToUtf8, OutputSetAssignmentConverts) {
             "e\\u769?");
 }
 
-int RunTool(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (p == nullptr) return -1;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-  const int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(ConvertRecordToUtf8, ToolListsUntranslatableOctets) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("vellory-translate-" + std::to_string(::getpid()));
@@ -485,9 +475,9 @@ TEST(ConvertRecordToUtf8, ToolListsUntranslatableOctets) {
                               ": untranslatable MARC-8 octets in 500 at position 10: 8F\n"
                               "2 records read: 2 accepted, 0 refused\n"
                               "  2 untranslatable MARC-8 octet sequences in 1 records\n";
-  EXPECT_EQ(RunTool(tool + "--out U '" + file.string() + "'", output), 0);
+  EXPECT_EQ(CommandStatus(tool + "--out U '" + file.string() + "'", output), 0);
   EXPECT_EQ(output, listing);
-  EXPECT_EQ(RunTool(tool + "--strict '" + file.string() + "'", output), 1);
+  EXPECT_EQ(CommandStatus(tool + "--strict '" + file.string() + "'", output), 1);
   EXPECT_EQ(output, listing);
   fs::remove_all(dir);
 }

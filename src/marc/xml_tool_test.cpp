@@ -11,6 +11,7 @@
 
 #include "testing/iso2709_record.h"
 #include "testing/label_run_fixture.h"
+#include "testing/command_output.h"
 
 namespace vellory {
 namespace {
@@ -20,17 +21,6 @@ namespace fs = std::filesystem;
 const std::string kTool = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc";
 const fs::path kWellFormed = fs::path(VELLORY_TESTDATA_DIR) / "marc" / "well_formed.mrc";
 const std::string kSchema = std::string(VELLORY_TESTDATA_DIR) + "/xml-schemas/MARC21slim.xsd";
-
-int RunTool(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-  if (p == nullptr) return -1;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-  const int status = ::pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
@@ -48,7 +38,7 @@ class XmlTool : public ::testing::Test {
 TEST_F(XmlTool, IsoToOneCollectionAndBack) {
   const fs::path xml = root_ / "records.xml";
   std::string said;
-  ASSERT_EQ(RunTool(kTool + " -q --to marcxml -o " + Quoted(xml) + " " + Quoted(kWellFormed), said), 0) << said;
+  ASSERT_EQ(CommandStatus(kTool + " -q --to marcxml -o " + Quoted(xml) + " " + Quoted(kWellFormed), said), 0) << said;
   EXPECT_NE(said.find("40 records read: 40 accepted, 0 refused, 40 written"), std::string::npos) << said;
   const std::string doc = testing::ReadAll(xml);
   // The head once, a record element per record.
@@ -63,10 +53,10 @@ TEST_F(XmlTool, IsoToOneCollectionAndBack) {
 
   // Read back without --from: the first octet "<" tells.
   const fs::path back = root_ / "back.mrc";
-  ASSERT_EQ(RunTool(kTool + " -q -o " + Quoted(back) + " " + Quoted(xml), said), 0) << said;
+  ASSERT_EQ(CommandStatus(kTool + " -q -o " + Quoted(back) + " " + Quoted(xml), said), 0) << said;
   EXPECT_NE(said.find("40 MARCXML records read: 40 accepted, 0 refused, 40 written"), std::string::npos) << said;
   // And the ISO 2709 written reads as 40 records.
-  ASSERT_EQ(RunTool(kTool + " -q -n " + Quoted(back), said), 0) << said;
+  ASSERT_EQ(CommandStatus(kTool + " -q -n " + Quoted(back), said), 0) << said;
   EXPECT_NE(said.find("40 records read: 40 accepted"), std::string::npos) << said;
 
   // MARCXML to MARCXML: the records read are new records (their leaders
@@ -74,8 +64,8 @@ TEST_F(XmlTool, IsoToOneCollectionAndBack) {
   // as it is.
   const fs::path again = root_ / "again.xml";
   const fs::path third = root_ / "third.xml";
-  ASSERT_EQ(RunTool(kTool + " -q --from marcxml --to marcxml -o " + Quoted(again) + " " + Quoted(xml), said), 0);
-  ASSERT_EQ(RunTool(kTool + " -q --from marcxml --to marcxml -o " + Quoted(third) + " " + Quoted(again), said), 0);
+  ASSERT_EQ(CommandStatus(kTool + " -q --from marcxml --to marcxml -o " + Quoted(again) + " " + Quoted(xml), said), 0);
+  ASSERT_EQ(CommandStatus(kTool + " -q --from marcxml --to marcxml -o " + Quoted(third) + " " + Quoted(again), said), 0);
   EXPECT_TRUE(testing::ReadAll(again) == testing::ReadAll(third));
 }
 
@@ -90,7 +80,7 @@ TEST_F(XmlTool, RecordsWithoutLeaderAreRefusedAndCounted) {
                     "<datafield tag=\"245\" ind1=\"0\" ind2=\"0\"><subfield code=\"a\">Three</subfield></datafield></record>"
                     "</collection>");
   std::string said;
-  EXPECT_EQ(RunTool(kTool + " -q --to marcxml -o " + Quoted(root_ / "out.xml") + " " + Quoted(xml), said), 1);
+  EXPECT_EQ(CommandStatus(kTool + " -q --to marcxml -o " + Quoted(root_ / "out.xml") + " " + Quoted(xml), said), 1);
   EXPECT_NE(said.find("record 2 at offset"), std::string::npos) << said;
   EXPECT_NE(said.find("no leader"), std::string::npos) << said;
   EXPECT_NE(said.find("3 MARCXML records read: 2 accepted, 1 refused, 2 written"), std::string::npos) << said;
@@ -100,16 +90,16 @@ TEST_F(XmlTool, ReplacedCharactersAreCounted) {
   const fs::path iso = root_ / "escape.mrc";
   testing::WriteAll(iso, testing::BuildRecord({{"001", "id1"}, {"245", "00\x1F" "aA \x1B(B mark and a \x01 too"}}));
   std::string said;
-  ASSERT_EQ(RunTool(kTool + " -q --to marcxml -o " + Quoted(root_ / "out.xml") + " " + Quoted(iso), said), 0) << said;
+  ASSERT_EQ(CommandStatus(kTool + " -q --to marcxml -o " + Quoted(root_ / "out.xml") + " " + Quoted(iso), said), 0) << said;
   EXPECT_NE(said.find("2 characters XML cannot hold written as U+FFFD"), std::string::npos) << said;
   EXPECT_EQ(std::system(("xmllint --noout --nonet " + Quoted(root_ / "out.xml") + " 2>/dev/null").c_str()), 0);
 }
 
 TEST_F(XmlTool, UnknownFormsAreRefused) {
   std::string said;
-  EXPECT_EQ(RunTool(kTool + " --to yaml " + Quoted(kWellFormed), said), 2);
+  EXPECT_EQ(CommandStatus(kTool + " --to yaml " + Quoted(kWellFormed), said), 2);
   EXPECT_NE(said.find("--to takes one of iso2709, marcxml"), std::string::npos) << said;
-  EXPECT_EQ(RunTool(kTool + " --from json " + Quoted(kWellFormed), said), 2);
+  EXPECT_EQ(CommandStatus(kTool + " --from json " + Quoted(kWellFormed), said), 2);
   EXPECT_NE(said.find("--from takes iso2709 or marcxml"), std::string::npos) << said;
 }
 

@@ -1,6 +1,8 @@
-// Running a command line from a test: its output, and vellory-marc's map
-// mode over lines of input.
+// Running a command line from a test: its output, its exit status, and
+// vellory-marc's map mode over lines of input.
 #pragma once
+
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +20,18 @@ inline std::string CommandOutput(const std::string& command) {
   for (size_t n; p != nullptr && (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
   if (p == nullptr || ::pclose(p) != 0) out += "(failed)";
   return out;
+}
+
+// Runs a command line; its exit status (-1 when it cannot be started or does
+// not exit), with its standard output and error together in `output`.
+inline int CommandStatus(const std::string& command, std::string& output) {
+  output.clear();
+  FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+  if (p == nullptr) return -1;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) output.append(buffer, n);
+  const int status = ::pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 #ifdef VELLORY_BINARY_DIR
