@@ -227,8 +227,19 @@ void marc_internal::AppendHexDisplay(std::string& out, std::string_view sField, 
         i = j;
         continue;
       }
+      // The character's octets, "\\&H" and two digits each, in one append.
       const size_t end = std::min(sField.size(), i + length);
-      for (; i < end; ++i) put_hex(static_cast<unsigned char>(sField[i]));
+      char hex[20];
+      size_t n = 0;
+      for (; i < end; ++i) {
+        const unsigned char octet = static_cast<unsigned char>(sField[i]);
+        hex[n++] = '\\';
+        hex[n++] = '&';
+        hex[n++] = 'H';
+        hex[n++] = kHex[octet >> 4];
+        hex[n++] = kHex[octet & 15];
+      }
+      out.append(hex, n);
       continue;
     }
     if (c == static_cast<unsigned char>(kDelimiter))
