@@ -101,6 +101,13 @@ TEST_F(FormattedTextTest, StoredFormKindsLeaveNoCurrentSubfield) {
   EXPECT_EQ(Fld(13, ""), "");
   EXPECT_EQ(r_.FldTextFormatted(13, true, 10, "", ""), kWrapperHead + "20 \\par}");
   EXPECT_EQ(Fld(13, "a", "a"), "");
+  // A field whose subfields are all deleted has an empty body too.
+  r_.FldAdd("500", "  ", Delimited("$aGone"));
+  r_.SfdMoveFirst(true);
+  r_.SfdDelete(false);
+  EXPECT_EQ(Fld(13, "a"), "");
+  EXPECT_EQ(Fld(14, "a"), "");
+  EXPECT_EQ(Fld(4), "");
 }
 
 TEST_F(FormattedTextTest, NoCurrentFieldOrSubfield) {
