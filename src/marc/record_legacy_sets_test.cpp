@@ -20,6 +20,7 @@
 #include "platform/yield_hook.h"
 #include "testing/iso2709_record.h"
 #include "testing/octet_text.h"
+#include "testing/command_output.h"
 
 namespace vellory {
 namespace {
@@ -668,16 +669,6 @@ TEST(OclcScreenFont, TheWalkToTheScreenYields) {
   SetYieldHook(nullptr);
 }
 
-int RunTool(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-  if (p == nullptr) return -1;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) output.append(buffer, n);
-  const int status = ::pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -699,12 +690,12 @@ TEST(SingleByteSetsTool, OutOAndOutV) {
   for (const char* set : {"V", "O"}) {
     const std::string held = dir / (std::string(set) + ".mrc");
     const std::string back = dir / (std::string(set) + "-m.mrc");
-    ASSERT_EQ(RunTool(tool + "--in M --out " + set + " -o '" + held + "' '" + (dir / "m.mrc").string() + "'", output),
+    ASSERT_EQ(CommandStatus(tool + "--in M --out " + set + " -o '" + held + "' '" + (dir / "m.mrc").string() + "'", output),
               0)
         << output;
     const std::string heldText = ReadFile(held);
     EXPECT_NE(heldText, all) << set;
-    ASSERT_EQ(RunTool(tool + "--in " + set + " --out M -o '" + back + "' '" + held + "'", output), 0) << output;
+    ASSERT_EQ(CommandStatus(tool + "--in " + set + " --out M -o '" + back + "' '" + held + "'", output), 0) << output;
     // vellory-marc writes each record again: compare what a read and write
     // without conversion gives.
     Utf8MarcRecordClass r;
@@ -781,21 +772,21 @@ TEST(SingleByteSetsTool, MarcXmlOfMarc8RecordsIsTheirUtf8) {
   const std::string tool = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc -q --to marcxml --in M ";
   const std::string input = " '" + (dir / "m.mrc").string() + "'";
   std::string said;
-  ASSERT_EQ(RunTool(tool + "--out U -o '" + (dir / "u.xml").string() + "'" + input, said), 0) << said;
+  ASSERT_EQ(CommandStatus(tool + "--out U -o '" + (dir / "u.xml").string() + "'" + input, said), 0) << said;
   const std::string utf8 = WithoutLeaders(ReadFile(dir / "u.xml"));
   const std::string schema = std::string(VELLORY_TESTDATA_DIR) + "/xml-schemas/MARC21slim.xsd";
   // Held in "O" or "V" the texts are read in the set they are held in, not
   // in the set they were read in.
   for (const char* set : {"M", "O", "V"}) {
     const std::string xml = (dir / (std::string(set) + ".xml")).string();
-    ASSERT_EQ(RunTool(tool + "--out " + set + " -o '" + xml + "'" + input, said), 0) << said;
+    ASSERT_EQ(CommandStatus(tool + "--out " + set + " -o '" + xml + "'" + input, said), 0) << said;
     const std::string held = ReadFile(xml);
     EXPECT_EQ(WithoutLeaders(held), utf8) << set;
     EXPECT_NE(held.find("Title &lt;3&gt; &amp; e\xCC\x81"
                         "cole \xC5\x82\xC2\xB0"),
               std::string::npos)
         << set;
-    EXPECT_EQ(RunTool("xmllint --noout --nonet --schema '" + schema + "' '" + xml + "'", said), 0) << said;
+    EXPECT_EQ(CommandStatus("xmllint --noout --nonet --schema '" + schema + "' '" + xml + "'", said), 0) << said;
   }
   fs::remove_all(dir);
 }
