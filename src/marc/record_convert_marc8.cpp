@@ -2,22 +2,13 @@
 #include <string>
 #include <string_view>
 
+#include "marc/record_internal.h"
 #include "marc/record_view.h"
 #include "marc/utf8_marc_record_class.h"
 
 namespace vellory {
 
 namespace {
-
-// True when the text is the same in MARC-8: printable ASCII and delimiters,
-// without a "&" that may begin a reference.
-bool SameInMarc8(std::string_view text) {
-  for (const char c : text) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 0x7F || c == '&' || (u < 0x20 && c != 0x1F)) return false;
-  }
-  return true;
-}
 
 // Fields 000 to 009 keep their octets.
 bool IsLeftAlone(std::string_view tag) { return tag >= "000" && tag <= "009"; }
@@ -52,7 +43,7 @@ bool Utf8MarcRecordClass::ConvertRecordToMarc8() {
     // Most fields are plain ASCII: they are looked at where they lie.
     bool plain = true;
     for (const MarcSubfieldView s : RecordView().SubfieldsOf(slot)) {
-      if (!SameInMarc8(s.Code()) || !SameInMarc8(s.Text())) {
+      if (!marc_internal::SameInMarc8AndUtf8(s.Code()) || !marc_internal::SameInMarc8AndUtf8(s.Text())) {
         plain = false;
         break;
       }

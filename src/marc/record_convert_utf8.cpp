@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "marc/record_internal.h"
 #include "marc/record_view.h"
 #include "marc/utf8_marc_record_class.h"
 #include "platform/encoding.h"
@@ -9,16 +10,6 @@
 namespace vellory {
 
 namespace {
-
-// True when the text is the same in MARC-8 and UTF-8: printable ASCII and
-// delimiters, without an escape or a "&" that may begin a reference.
-bool SameInUtf8(std::string_view text) {
-  for (const char c : text) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 0x7F || c == '&' || (u < 0x20 && c != 0x1F)) return false;
-  }
-  return true;
-}
 
 bool IsFixedControlTag(std::string_view tag) { return tag == "005" || tag == "006" || tag == "007" || tag == "008"; }
 
@@ -61,7 +52,7 @@ bool Utf8MarcRecordClass::ConvertRecordToUtf8() {
     bool plain = !MayCountNonfiling(f->Tag);
     if (plain) {
       for (const MarcSubfieldView s : RecordView().SubfieldsOf(slot)) {
-        if (!SameInUtf8(s.Code()) || !SameInUtf8(s.Text())) {
+        if (!marc_internal::SameInMarc8AndUtf8(s.Code()) || !marc_internal::SameInMarc8AndUtf8(s.Text())) {
           plain = false;
           break;
         }
@@ -74,7 +65,7 @@ bool Utf8MarcRecordClass::ConvertRecordToUtf8() {
     // text is well-formed UTF-8 only by a rare accident (its marks stand
     // before ASCII letters), so such a field is taken as UTF-8, decomposed
     // as UTF-8 records are when read.
-    if (text.find('\x1B') == std::string::npos && !SameInUtf8(text) && IsValidUtf8(text)) {
+    if (text.find('\x1B') == std::string::npos && !marc_internal::SameInMarc8AndUtf8(text) && IsValidUtf8(text)) {
       bool multi = false;
       for (const char c : text) multi |= static_cast<unsigned char>(c) >= 0xC0;
       if (multi) {

@@ -58,6 +58,17 @@ inline bool IsBibliographicFormat(std::string_view f) {
 // A tag of three digits, the only tags a record stores.
 // (A loop: the reader tests every directory entry's tag, and compilers
 // make tighter code of it than of the six comparisons written out.)
+// True when a text reads the same in MARC-8 and in UTF-8: printable ASCII
+// and subfield delimiters, without a "&" that may begin a character
+// reference (nor an escape, which is below 0x20).
+inline bool SameInMarc8AndUtf8(std::string_view text) {
+  for (const char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 0x7F || c == '&' || (u < 0x20 && c != 0x1F)) return false;
+  }
+  return true;
+}
+
 inline bool IsThreeDigitTag(std::string_view tag) {
   if (tag.size() != 3) return false;
   for (char c : tag)

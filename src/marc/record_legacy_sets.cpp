@@ -187,6 +187,24 @@ size_t NextEscape(std::string_view text, size_t from) {
   return at == std::string_view::npos ? text.size() : at;
 }
 
+// The end of a run of another graphic set that begins at `from`: the next
+// delimiter, or just past the next escape back to Latin (the text's end when
+// neither comes).
+size_t EndOfOtherRun(std::string_view text, size_t from) {
+  const size_t n = text.size();
+  size_t j = from;
+  while (j < n && text[j] != kDelimiter) {
+    if (text[j] == kEsc) {
+      const marc8::Escape e = marc8::ParseEscape(text, j);
+      if (RunOf(e) == Run::kLatin) return j + e.Length;
+      j += e.Length;
+      continue;
+    }
+    ++j;
+  }
+  return j;
+}
+
 }  // namespace
 
 void Utf8MarcRecordClass::SetUpTranslation(int32_t& Translation) {
@@ -260,17 +278,7 @@ void Utf8MarcRecordClass::AppendLegacyTableText(std::string& out, std::string_vi
   while (i < n) {
     if (other) {
       // Copied up to a delimiter or an escape back to Latin.
-      size_t j = i;
-      while (j < n && text[j] != kDelimiter) {
-        if (text[j] == kEsc) {
-          const marc8::Escape e = marc8::ParseEscape(text, j);
-          if (RunOf(e) == Run::kLatin) break;
-          j += e.Length;
-          continue;
-        }
-        ++j;
-      }
-      if (j < n && text[j] == kEsc) j += marc8::ParseEscape(text, j).Length;
+      const size_t j = EndOfOtherRun(text, i);
       out.append(text.data() + i, j - i);
       i = j;
       other = false;
@@ -298,17 +306,7 @@ void Utf8MarcRecordClass::AppendLegacyRunsAsV(std::string& out, std::string_view
     if (other) {
       // Inside another set's run: everything up to a delimiter or an escape
       // back to Latin stays, that escape included.
-      size_t j = i;
-      while (j < n && text[j] != kDelimiter) {
-        if (text[j] == kEsc) {
-          const marc8::Escape e = marc8::ParseEscape(text, j);
-          if (RunOf(e) == Run::kLatin) break;
-          j += e.Length;
-          continue;
-        }
-        ++j;
-      }
-      if (j < n && text[j] == kEsc) j += marc8::ParseEscape(text, j).Length;
+      const size_t j = EndOfOtherRun(text, i);
       out.append(text.data() + i, j - i);
       i = j;
       other = false;
