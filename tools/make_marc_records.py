@@ -37,7 +37,7 @@ With --mods a FRACTION of the records carry a varied choice of the fields
 the MODS form crosswalks beyond the title, name and notes: standard numbers,
 classification, coded and geographic subjects, subject headings of every
 kind, series, linking entries, locations and access conditions, with texts
-that need escaping. They are drawn from a sequence of their own, so the
+that need escaping and texts holding a tab. They are drawn from a sequence of their own, so the
 rest of each record is the same with them or without them; the reading may
 put the subfields of some of these fields in another order.
 """
@@ -155,6 +155,11 @@ MODS_FIELDS = (
     ("856", "40", [("u", "hdl:1234/%d")]),
     ("856", "42", [("q", "image/jpeg"), ("u", "http://example.org/%d.jpg")]),
     ("856", "40", [("9", "A%d")]),
+    # Tabs: the text after one is a display label where MODS has one.
+    ("650", " 0", [("a", "Topic\tLabel"), ("x", "Sub\tdivision")]),
+    ("773", "0 ", [("t", "Host\tLabel"), ("g", "Vol.\tPart")]),
+    ("506", "  ", [("a", "Closed\tNote")]),
+    ("084", "  ", [("a", "KB\tClass"), ("2", "rvk")]),
 )
 
 

@@ -1,8 +1,9 @@
 // Gathering the subfields of the current field into one MODS element, the
 // way the later MODS steps (subjects, classification, relatedItem,
 // identifiers, recordInfo) build their children: XmlElementFromSubfields
-// with a blank between the texts, no nonSort characters, punctuation kept
-// and display labels from tabs allowed.
+// with a blank between the texts, no nonSort characters and punctuation
+// kept. A tab in a taken subfield ends its text; what follows the tab
+// becomes a displayLabel only on the elements MODS 3.2 lets carry one.
 #pragma once
 
 #include <string>
@@ -12,12 +13,26 @@
 
 namespace vellory::mods {
 
+// Whether the innermost element of `path` ("a><b attr=..." or a name) has
+// a displayLabel attribute in MODS 3.2.
+inline bool TakesDisplayLabel(std::string_view path) {
+  const size_t step = path.rfind("><");
+  std::string_view inner = step == std::string_view::npos ? path : path.substr(step + 2);
+  inner = inner.substr(0, inner.find(' '));
+  static constexpr std::string_view kLabelled[] = {"accessCondition", "classification", "identifier", "note",
+                                                   "physicalLocation", "text", "url"};
+  for (const std::string_view name : kLabelled) {
+    if (inner == name) return true;
+  }
+  return false;
+}
+
 // From the subfield cursor: the subfields whose code is in `codes`, up to
 // the first later one whose code is in `stop` (to the end of the field when
 // `stop` is ""); "" when nothing was taken.
 inline std::string Gather(Utf8MarcRecordClass& r, std::string_view path, std::string_view codes,
                           std::string_view stop = "") {
-  return r.XmlElementFromSubfields(path, 0, codes, stop, " ", false, false);
+  return r.XmlElementFromSubfields(path, 0, codes, stop, " ", false, !TakesDisplayLabel(path));
 }
 
 // The same from the field's first subfield.

@@ -18,7 +18,16 @@ using mods_test::Field;
 std::string Names(const std::vector<Field>& fields, int32_t form) {
   Utf8MarcRecordClass r;
   mods_test::BuildRecord(r, "a", "m", fields);
-  return mods_test::ElementsOf(r.XMLRecordOut(form), "<name", "</name>");
+  // The name step's elements stand before the subjects and related items,
+  // which hold names of their own.
+  std::string doc = r.XMLRecordOut(form);
+  for (const char* later : {"\r\n\t\t<subject", "\r\n\t\t<classification", "\r\n\t\t<relatedItem",
+                            "\r\n\t\t<identifier", "\r\n\t\t<location", "\r\n\t\t<accessCondition",
+                            "\r\n\t\t<recordInfo"}) {
+    const size_t at = doc.find(later);
+    if (at != std::string::npos) doc.resize(at);
+  }
+  return mods_test::ElementsOf(doc, "<name", "</name>");
 }
 
 TEST(ModsNames, NameStepCases) {

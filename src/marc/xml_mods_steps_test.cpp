@@ -150,11 +150,11 @@ TEST(ModsSteps, SubjectHeadings) {
        "<subject authority=\"lcsh\"><titleInfo><title>Bible.</title><partNumber>N.T.</partNumber>"
        "<partName>John. Latin</partName></titleInfo><geographic>Rome</geographic></subject>\n"
        "<subject authority=\"lcsh\"><titleInfo></titleInfo></subject>\n"},
-      {"651: the first $a whole; a tab in a subdivision gives its displayLabel",
+      {"651: the first $a whole; a tab ends a subdivision, whose topic has no displayLabel in MODS 3.2",
        {{"651", " 0", D + "aParis" + D + "aLyon" + D + "xHistory\tLabel"}},
        "<subject",
        "<subject authority=\"lcsh\"><geographic>Paris</geographic>"
-       "<topic displayLabel=\"Label\">History</topic></subject>\n"},
+       "<topic>History</topic></subject>\n"},
       {"a heading without children writes nothing",
        {{"650", " 0", D + "2none"}, {"651", " 0", D + "bNo a"}},
        "<subject",
@@ -399,6 +399,181 @@ TEST(ModsSteps, AccessConditions) {
   });
 }
 
+TEST(ModsSteps, SeriesStatementsAndTitles) {
+  ExpectLines({
+      {"490 first indicator 0, $a A $v 1 $a B: A with its number, then B alone; first indicator 1 nothing",
+       {{"490", "0 ", D + "aA" + D + "v1" + D + "aB"}, {"490", "1 ", D + "aTraced"}},
+       "<relatedItem",
+       "<relatedItem type=\"series\"><titleInfo><title>A</title><partNumber>1</partNumber></titleInfo>"
+       "</relatedItem>\n"
+       "<relatedItem type=\"series\"><titleInfo><title>B</title></titleInfo></relatedItem>\n"},
+      {"490 $a A $a B $v 2: A alone, then B with the number",
+       {{"490", "0 ", D + "aA" + D + "aB" + D + "v2"}},
+       "<relatedItem",
+       "<relatedItem type=\"series\"><titleInfo><title>A</title></titleInfo></relatedItem>\n"
+       "<relatedItem type=\"series\"><titleInfo><title>B</title><partNumber>2</partNumber></titleInfo>"
+       "</relatedItem>\n"},
+      {"440 with neither $a nor $v still an empty titleInfo; with both, title then number",
+       {{"440", " 0", D + "xissn"}, {"440", " 0", D + "aSeries & sons" + D + "vno. 3"}},
+       "<relatedItem",
+       "<relatedItem type=\"series\"><titleInfo></titleInfo></relatedItem>\n"
+       "<relatedItem type=\"series\"><titleInfo><title>Series &amp; sons</title><partNumber>no. 3</partNumber>"
+       "</titleInfo></relatedItem>\n"},
+      {"830: the title with its number, the physical form and the issn beside the titleInfo",
+       {{"830", " 0", D + "aUniform series" + D + "h[microform]" + D + "vv. 5" + D + "x3333-4444"}},
+       "<relatedItem",
+       "<relatedItem type=\"series\"><titleInfo><title>Uniform series</title><partNumber>v. 5</partNumber>"
+       "</titleInfo><physicalDescription><form>[microform]</form></physicalDescription>"
+       "<identifier type=\"issn\">3333-4444</identifier></relatedItem>\n"},
+      {"730 second indicator 2 with $h and $x; 730 and 740 with another second indicator nothing",
+       {{"730", "02", D + "aUniform." + D + "nNo. 1" + D + "pPart" + D + "h[sound]" + D + "x1111-2222"},
+        {"730", "00", D + "aNot"}, {"740", "00", D + "aNot"}},
+       "<relatedItem",
+       "<relatedItem type=\"constituent\"><titleInfo><title>Uniform.</title><partNumber>No. 1</partNumber>"
+       "<partNumber>Part</partNumber></titleInfo><physicalDescription><form>[sound]</form></physicalDescription>"
+       "<identifier type=\"issn\">1111-2222</identifier></relatedItem>\n"},
+      {"740 second indicator 2: title, parts and the physical form",
+       {{"740", "02", D + "aAnalytic." + D + "h[map]" + D + "pPart"}},
+       "<relatedItem",
+       "<relatedItem type=\"constituent\"><titleInfo><title>Analytic.</title><partNumber>Part</partNumber>"
+       "</titleInfo><physicalDescription><form>[map]</form></physicalDescription></relatedItem>\n"},
+      {"534 with $t, $a and $c: the title in a titleInfo, a name holding a namePart, the publisher",
+       {{"534", "  ", D + "pOriginal:" + D + "aAuthor, A." + D + "tOld title" + D + "cPress, 1900"}},
+       "<relatedItem",
+       "<relatedItem type=\"original\"><titleInfo><title>Old title</title></titleInfo>"
+       "<name><namePart>Author, A.</namePart></name>"
+       "<originInfo><publisher>Press, 1900</publisher></originInfo></relatedItem>\n"},
+      {"856 second indicator 2 with $q: its media type inside a physicalDescription; without $q nothing",
+       {{"856", "42", D + "qimage/jpeg" + D + "uhttp://x.org/1.jpg"}, {"856", "42", D + "uhttp://x.org/2"}},
+       "<relatedItem",
+       "<relatedItem><physicalDescription><internetMediaType>image/jpeg</internetMediaType>"
+       "</physicalDescription></relatedItem>\n"},
+      {"510 is admitted and writes nothing; an 820 and a 761 neither",
+       {{"510", "4 ", D + "aIndex"}, {"761", "0 ", D + "tX"}, {"820", "  ", D + "aY"}},
+       "<relatedItem",
+       ""},
+  });
+}
+
+TEST(ModsSteps, NameTitleEntries) {
+  ExpectLines({
+      {"800 with $a, $t and $v: the titleInfo, then the name with naf on its own line",
+       {{"800", "1 ", D + "aSmith, John." + D + "tSeries" + D + "v12"}},
+       "<relatedItem|<name",
+       "<relatedItem type=\"series\"><titleInfo><title>Series</title><partNumber>12</partNumber></titleInfo>\n"
+       "<name type=\"personal\" authority=\"naf\"><role><roleTerm type=\"text\">Contributor</roleTerm></role>"
+       "<namePart>Smith, John.</namePart></name></relatedItem>\n"},
+      {"700 with $t and no $e: Contributor; $n and $p each a partNumber; a 700 without $t no relatedItem",
+       {{"700", "12", D + "aJones, Ann," + D + "tWorks." + D + "nPart 2" + D + "pLetters"},
+        {"700", "1 ", D + "aPlain, Name"}},
+       "<relatedItem",
+       "<relatedItem type=\"constituent\"><titleInfo><title>Works.</title><partNumber>Part 2</partNumber>"
+       "<partNumber>Letters</partNumber></titleInfo>\n"},
+      {"710 with $e and $4 takes the $4",
+       {{"710", "22", D + "aSociety." + D + "eissuer" + D + "4aut" + D + "tMinutes."}},
+       "<relatedItem|<name",
+       "<relatedItem type=\"constituent\"><titleInfo><title>Minutes.</title></titleInfo>\n"
+       "<name type=\"corporate\" authority=\"naf\"><role><roleTerm type=\"text\">aut</roleTerm></role>"
+       "<namePart>Society.</namePart><namePart>issuer</namePart><role><roleTerm type=\"code\">aut</roleTerm></role></name>"
+       "</relatedItem>\n"},
+      {"711 with $t and no $4: no role, whatever an earlier field had",
+       {{"711", "22", D + "aCongress" + D + "4spn" + D + "tFirst."}, {"711", "22", D + "aCongress" + D + "tPapers."}},
+       "<name",
+       "<name type=\"conference\" authority=\"naf\"><role><roleTerm type=\"text\">spn</roleTerm></role>"
+       "<namePart>Congress</namePart><role><roleTerm type=\"code\">spn</roleTerm></role></name></relatedItem>\n"
+       "<name type=\"conference\" authority=\"naf\"><namePart>Congress</namePart></name></relatedItem>\n"},
+  });
+}
+
+TEST(ModsSteps, LinkingEntries) {
+  ExpectLines({
+      {"773 $i and $t: the label on the relatedItem, the title in the titleInfo; 776 and 765 the same label",
+       {{"765", "0 ", D + "iTranslation of:" + D + "tOriginal"}, {"773", "0 ", D + "iIn: \"A\" & B" + D + "tHost"},
+        {"776", "08", D + "iOnline version:" + D + "tTitle"}},
+       "<relatedItem",
+       "<relatedItem displayLabel=\"Translation of:\"><titleInfo><title>Original</title></titleInfo></relatedItem>\n"
+       "<relatedItem type=\"host\" displayLabel=\"In: &quot;A&quot; &amp; B\"><titleInfo><title>Host</title>"
+       "</titleInfo></relatedItem>\n"
+       "<relatedItem type=\"otherFormat\" displayLabel=\"Online version:\"><titleInfo><title>Title</title>"
+       "</titleInfo></relatedItem>\n"},
+      {"773 $3 before $i; a $t with a tab ends before it and gives no label",
+       {{"773", "0 ", D + "3Part & parcel" + D + "iIn:" + D + "tHost"}, {"773", "0 ", D + "tHost\tLabel"}},
+       "<relatedItem",
+       "<relatedItem type=\"host\" displayLabel=\"Part &amp; parcel\"><titleInfo><title>Host</title></titleInfo>"
+       "</relatedItem>\n"
+       "<relatedItem type=\"host\"><titleInfo><title>Host</title></titleInfo></relatedItem>\n"},
+      {"773 $g 1998: the partNumber and a part text; $q 12: detail level 1 alone",
+       {{"773", "0 ", D + "tHost" + D + "g1998" + D + "q12"}},
+       "<relatedItem",
+       "<relatedItem type=\"host\"><titleInfo><title>Host</title><partNumber>1998</partNumber></titleInfo>"
+       "<part><text>1998</text></part><part><detail level=\"1\"><number>12</number></detail></part>"
+       "</relatedItem>\n"},
+      {"773 $q 12:3:4:56:78: three levels, then the rest as the start of the extent",
+       {{"773", "0 ", D + "q12:3:4:56:78"}},
+       "<relatedItem",
+       "<relatedItem type=\"host\"><titleInfo></titleInfo><part><detail level=\"1\"><number>12</number></detail>"
+       "<detail level=\"2\"><number>3</number></detail><detail level=\"3\"><number>4</number></detail>"
+       "<extent><start>56:78</start></extent></part></relatedItem>\n"},
+      {"773 $9: doi and urn:hdl without the colon, anything else unknown and whole, escaped",
+       {{"773", "0 ", D + "9doi:10.1000/1"}, {"773", "0 ", D + "9urn:hdl:2000/5"}, {"773", "0 ", D + "9ark:/1/2&x"}},
+       "<relatedItem",
+       "<relatedItem type=\"host\"><titleInfo></titleInfo><identifier type=\"doi\">10.1000/1</identifier>"
+       "</relatedItem>\n"
+       "<relatedItem type=\"host\"><titleInfo></titleInfo><identifier type=\"hdl\">2000/5</identifier>"
+       "</relatedItem>\n"
+       "<relatedItem type=\"host\"><titleInfo></titleInfo><identifier type=\"unknown\">ark:/1/2&amp;x</identifier>"
+       "</relatedItem>\n"},
+      {"$p and $s: titleInfo elements of their own after the titleInfo, abbreviated and uniform",
+       {{"773", "0 ", D + "tHost" + D + "pAbbr." + D + "sUniform" + D + "gVol. 3"}},
+       "<relatedItem",
+       "<relatedItem type=\"host\"><titleInfo><title>Host</title><partNumber>Vol. 3</partNumber></titleInfo>"
+       "<titleInfo type=\"abbreviated\"><title>Abbr.</title></titleInfo>"
+       "<titleInfo type=\"uniform\"><title>Uniform</title></titleInfo><part><text>Vol. 3</text></part>"
+       "</relatedItem>\n"},
+      {"775 with $f and $e: place and language; 776 with the same gives neither",
+       {{"775", "0 ", D + "tOther" + D + "ffr" + D + "efre" + D + "dParis :" + D + "b2e \xC3\xA9" "d."},
+        {"776", "0 ", D + "tOther" + D + "ffr" + D + "efre"}},
+       "<relatedItem",
+       "<relatedItem type=\"otherVersion\"><titleInfo><title>Other</title></titleInfo><originInfo><place>"
+       "<placeTerm type=\"code\">fr</placeTerm></place><publisher>Paris :</publisher><edition>2e \xC3\xA9" "d."
+       "</edition></originInfo><language><languageTerm type=\"code\" authority=\"iso639-2b\">fre</languageTerm>"
+       "</language></relatedItem>\n"
+       "<relatedItem type=\"otherFormat\"><titleInfo><title>Other</title></titleInfo></relatedItem>\n"},
+      {"the creator, extent, period, note and identifiers",
+       {{"760", "0 ", D + "aAuthor." + D + "tMain" + D + "h2 v." + D + "nNote & more" + D + "oOTHER" + D +
+                      "x1234-0000" + D + "z0123456789"},
+        {"786", "0 ", D + "tData" + D + "j1990"}},
+       "<relatedItem",
+       "<relatedItem type=\"series\"><name><namePart>Author.</namePart><role><roleTerm type=\"text\">creator"
+       "</roleTerm></role></name><titleInfo><title>Main</title></titleInfo><physicalDescription><extent>2 v."
+       "</extent></physicalDescription><note>Note &amp; more</note><identifier>OTHER</identifier>"
+       "<identifier type=\"issn\">1234-0000</identifier><identifier type=\"isbn\">0123456789</identifier>"
+       "</relatedItem>\n"
+       "<relatedItem type=\"original\"><titleInfo><title>Data</title></titleInfo><subject>"
+       "<temporal encoding=\"iso8601\">1990</temporal></subject></relatedItem>\n"},
+  });
+}
+
+// A 787 holding only a $w: a local identifier when the $w holds the
+// institution code, none otherwise, and none without a code.
+TEST(ModsSteps, LocalIdentifierOfALinkingEntry) {
+  const struct {
+    const char* Nuc;
+    std::string Want;
+  } cases[] = {
+      {"", "<relatedItem><titleInfo></titleInfo></relatedItem>\n"},
+      {"XYZ", "<relatedItem><titleInfo></titleInfo></relatedItem>\n"},
+      {"ABC", "<relatedItem><titleInfo></titleInfo><identifier type=\"local\">(ABC)123 (DEF)4</identifier>"
+              "</relatedItem>\n"},
+  };
+  for (const auto& c : cases) {
+    Utf8MarcRecordClass r;
+    r.Nuc(c.Nuc);
+    BuildRecord(r, {{"787", "0 ", D + "w(ABC)123" + D + "w(DEF)4"}});
+    EXPECT_EQ(LinesOf(r.XMLRecordOut(XmlOutMods), "<relatedItem"), c.Want) << c.Nuc;
+  }
+}
+
 // The recordInfo element of a record, from its start tag to its end tag.
 // The new record's own 005 is taken away first, and its 008 too when
 // `keep008` is false.
@@ -549,7 +724,8 @@ void BuildFullRecord(Utf8MarcRecordClass& r) {
   r.FldAdd("010", "  ", D + "a   98012345 ");
   r.FldAdd("020", "  ", D + "a0123456789" + D + "z1111111111");
   r.FldAdd("024", "1 ", D + "a012345678905");
-  r.FldAdd("040", "  ", D + "aDLC" + D + "beng" + D + "cDLC");
+  // Without $b: form 5 alone gives the language of cataloguing "eng".
+  r.FldAdd("040", "  ", D + "aDLC" + D + "cDLC");
   r.FldAdd("041", "0 ", D + "aengfre");
   r.FldAdd("043", "  ", D + "an-us-oh");
   r.FldAdd("045", "2 ", D + "bd1850" + D + "bd1899");
@@ -597,6 +773,15 @@ TEST(ModsOut, FullRecordGoldenDocuments) {
     testing::WriteAll(dir / (name + ".xml"), doc);
   }
   EXPECT_EQ(SchemaErrors(dir), "");
+  // The two forms differ by diff in the lines of the digital variant alone:
+  // the title punctuation, the names' naf and Contributor, the key date,
+  // the physicalDescription's two children, the note left out, the first
+  // url's usage and the language of cataloguing.
+  const fs::path diff = dir / "forms.diff";
+  std::system(("diff '" + (dir / "full.xml").string() + "' '" + (dir / "full_digital.xml").string() + "' > '" +
+               diff.string() + "'")
+                  .c_str());
+  testing::ExpectGolden(testing::ReadAll(diff), "marc/mods/full_forms.diff");
 }
 
 }  // namespace

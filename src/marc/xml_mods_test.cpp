@@ -289,7 +289,11 @@ std::string TitleInfos(const std::vector<std::vector<std::string>>& fields, int3
   for (const auto& f : fields) r.FldAdd(f[0], f[1], f[2]);
   const std::string doc = r.XMLRecordOut(form);
   std::string lines;
-  for (size_t at = doc.find("<titleInfo"); at != std::string::npos; at = doc.find("<titleInfo", at + 1)) {
+  // The titleInfo elements of the title step, each at the start of a line
+  // (a subject's or related item's stands inside it).
+  const std::string start = "\r\n\t\t<titleInfo";
+  for (size_t line = doc.find(start); line != std::string::npos; line = doc.find(start, line + 1)) {
+    const size_t at = line + 4;
     const size_t end = doc.find("</titleInfo>", at);
     if (!lines.empty()) lines.push_back('\n');
     lines.append(doc, at, end + 12 - at);

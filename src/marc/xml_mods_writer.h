@@ -3,8 +3,7 @@
 //
 // WriteModsDocument (xml_mods_writer.cpp) writes the head, runs the steps
 // of kModsSteps in order, each appending its top-level elements, and writes
-// the tail. A step that is not built yet is an empty hook in
-// xml_mods_pending.cpp; the file that builds it removes the hook there.
+// the tail.
 #pragma once
 
 #include <string>
@@ -37,7 +36,7 @@ void ModsNotesStep(ModsDocumentState& s);               // abstract, tableOfCont
 void ModsSubjectHeadingsStep(ModsDocumentState& s);     // subject from the subject headings
 void ModsCodedSubjectsStep(ModsDocumentState& s);       // coded, geographic and cartographic subjects
 void ModsClassificationStep(ModsDocumentState& s);      // classification
-void ModsRelatedItemStep(ModsDocumentState& s);         // relatedItem with part details
+void ModsRelatedItemStep(ModsDocumentState& s);         // relatedItem with part details (xml_mods_related.cpp)
 void ModsIdentifierLocationStep(ModsDocumentState& s);  // identifier, then location
 void ModsRecordInfoStep(ModsDocumentState& s);          // accessCondition, then recordInfo
 

@@ -1,0 +1,359 @@
+// MODS relatedItem: one element per field that describes another resource
+// (series statements and series added entries, the original of a
+// reproduction, name-title and title entries of contained works, the
+// linking entries 760 to 787 with the part of a host item, and related
+// electronic resources), in record order.
+//
+// MODS 3.2 holds neither a titleInfo inside a titleInfo nor a
+// physicalDescription or identifier inside one, a title only inside a
+// titleInfo, a name's text only in a namePart and an internetMediaType
+// only in a physicalDescription: a linking entry's $p and $s titles are
+// titleInfo elements of their own after its titleInfo, a physical form and
+// an issn stand beside the titleInfo, the title of a 534 has a titleInfo
+// and its name a namePart, and an 856's media type a physicalDescription.
+#include <string>
+#include <string_view>
+
+#include "marc/utf8_marc_record_class.h"
+#include "marc/xml_mods_gather.h"
+#include "marc/xml_mods_writer.h"
+
+namespace vellory {
+namespace {
+
+using mods::AppendEscapedElement;
+using mods::Gather;
+using mods::GatherAt;
+using mods::GatherFromFirst;
+
+constexpr std::string_view kEveryLetter = "abcdefghijklmnopqrstuvwxyz";
+
+enum class Kind {
+  kNone,         // admitted, writes nothing
+  kSeriesTitle,  // 440
+  kSeriesStatements,  // 490, first indicator 0
+  kOriginal,     // 534
+  kNameTitle,    // 700, 710, 711 with $t; 800, 810, 811
+  kUniformTitle, // 730, second indicator 2
+  kTitle,        // 740, second indicator 2
+  kUniformSeries,  // 830
+  kLinkingEntry, // 760 to 787
+  kElectronic,   // 856, second indicator 2, with $q
+};
+
+struct Admission {
+  Kind What = Kind::kNone;
+  std::string_view Type;  // "" for no type attribute
+  bool Admitted = false;
+};
+
+struct LinkingType {
+  std::string_view Tag;
+  std::string_view Type;
+};
+
+// The linking entries with their type words ("" for none).
+constexpr LinkingType kLinkingEntries[] = {
+    {"760", "series"},       {"762", "series"},      {"765", ""},          {"767", ""},
+    {"770", "constituent"},  {"772", "host"},        {"773", "host"},      {"774", "constituent"},
+    {"775", "otherVersion"}, {"776", "otherFormat"}, {"777", ""},          {"780", "preceding"},
+    {"785", "succeeding"},   {"786", "original"},    {"787", ""},
+};
+
+char Indicator(const std::string& ind, size_t which) { return ind.size() > which ? ind[which] : ' '; }
+
+Admission Admit(Utf8MarcRecordClass& r, const std::string& tag) {
+  const std::string ind = r.FldInd();
+  if (tag == "440") return {Kind::kSeriesTitle, "series", true};
+  if (tag == "490") return Indicator(ind, 0) == '0' ? Admission{Kind::kSeriesStatements, "series", true} : Admission{};
+  // Admitted with no content: nothing is written for it.
+  if (tag == "510") return {Kind::kNone, "isReferencedBy", true};
+  if (tag == "534") return {Kind::kOriginal, "original", true};
+  if (tag == "700" || tag == "710" || tag == "711") {
+    return r.SfdTestFirst("t") ? Admission{Kind::kNameTitle, "constituent", true} : Admission{};
+  }
+  if (tag == "730") return Indicator(ind, 1) == '2' ? Admission{Kind::kUniformTitle, "constituent", true} : Admission{};
+  if (tag == "740") return Indicator(ind, 1) == '2' ? Admission{Kind::kTitle, "constituent", true} : Admission{};
+  if (tag >= "760" && tag <= "787") {
+    for (const LinkingType& l : kLinkingEntries) {
+      if (l.Tag == tag) return {Kind::kLinkingEntry, l.Type, true};
+    }
+    return {Kind::kNone, "", true};
+  }
+  if (tag == "800" || tag == "810" || tag == "811") return {Kind::kNameTitle, "series", true};
+  if (tag == "830") return {Kind::kUniformSeries, "series", true};
+  if (tag >= "800" && tag <= "830") return {Kind::kNone, "series", true};
+  if (tag == "856") {
+    return Indicator(ind, 1) == '2' && r.SfdTestFirst("q") ? Admission{Kind::kElectronic, "", true} : Admission{};
+  }
+  return {};
+}
+
+// The relatedItem start tag's attribute texts and its children.
+struct Item {
+  std::string Type;
+  std::string Label;
+  std::string Content;
+};
+
+void OpenRelatedItem(ModsDocumentState& s, const Item& item) {
+  s.C.Out.append(s.C.CrlfTabTab).append("<relatedItem").append(item.Type).append(item.Label).append(">");
+}
+
+// The common writer: nothing for an empty content.
+void WriteItem(ModsDocumentState& s, const Item& item) {
+  if (item.Content.empty()) return;
+  OpenRelatedItem(s, item);
+  s.C.Out.append(item.Content).append("</relatedItem>");
+}
+
+// A relatedItem holding one titleInfo, written whatever the titleInfo holds.
+void WriteTitleItem(ModsDocumentState& s, const Item& item, std::string_view group, std::string_view after = "") {
+  OpenRelatedItem(s, item);
+  s.C.Out.append("<titleInfo>").append(group).append("</titleInfo>").append(after).append("</relatedItem>");
+}
+
+// Gathers `path` from the current subfield and puts the cursor back on it,
+// so that a walk over the subfields goes on from there.
+std::string GatherHere(Utf8MarcRecordClass& r, std::string_view path, std::string_view codes,
+                       std::string_view stop) {
+  const int64_t at = r.SfdPointer();
+  std::string element = Gather(r, path, codes, stop);
+  r.SfdPointer(at);
+  return element;
+}
+
+// One partNumber for each $n and $p after the field's first subfield with
+// code `after` (none when it has none).
+void Parts(Utf8MarcRecordClass& r, std::string_view after, std::string& group) {
+  if (!r.SfdFindFirst(after, "")) return;
+  while (r.SfdMoveNext(true)) {
+    const std::string code = r.SfdCode();
+    if (code == "n" || code == "p") group.append(GatherHere(r, "partNumber", code, kEveryLetter));
+  }
+}
+
+// The physical form: the escaped first $h inside a physicalDescription.
+std::string PhysicalForm(Utf8MarcRecordClass& r) {
+  std::string h;
+  if (!mods::FirstSubfieldText(r, "h", h)) return std::string();
+  std::string form = "<physicalDescription>";
+  AppendEscapedElement(r, form, "form", h);
+  return form.append("</physicalDescription>");
+}
+
+void SeriesTitle(ModsDocumentState& s, const Item& item) {
+  Utf8MarcRecordClass& r = s.C.Record;
+  const std::string part = GatherAt(r, "v", "partNumber", "v", "avx");
+  std::string title = GatherFromFirst(r, "title", "a", "avx");
+  WriteTitleItem(s, item, title + part);
+}
+
+// Each $a opens a statement; a $v gives the pending one its part number and
+// writes it; a statement still pending at the next $a or at the end of the
+// field is written without one.
+void SeriesStatements(ModsDocumentState& s, const Item& item) {
+  Utf8MarcRecordClass& r = s.C.Record;
+  std::string title;
+  bool pending = false;
+  r.SfdMoveTop();
+  while (r.SfdMoveNext(true)) {
+    const std::string code = r.SfdCode();
+    if (code == "a") {
+      if (pending) WriteTitleItem(s, item, title);
+      title = GatherHere(r, "title", "a", "av");
+      pending = true;
+    } else if (code == "v") {
+      const std::string part = GatherHere(r, "partNumber", "v", "a");
+      if (pending) WriteTitleItem(s, item, title + part);
+      pending = false;
+    }
+  }
+  if (pending) WriteTitleItem(s, item, title);
+}
+
+void Original(Utf8MarcRecordClass& r, Item& item) {
+  std::string& c = item.Content;
+  const std::string title = GatherAt(r, "t", "title", "t");
+  if (!title.empty()) c.append("<titleInfo>").append(title).append("</titleInfo>");
+  const std::string name = GatherAt(r, "a", "namePart", "a");
+  if (!name.empty()) c.append("<name>").append(name).append("</name>");
+  const std::string origin = GatherAt(r, "c", "publisher", "c") + GatherAt(r, "b", "edition", "b");
+  if (!origin.empty()) c.append("<originInfo>").append(origin).append("</originInfo>");
+  c.append(GatherAt(r, "x", "identifier type=\"issn\"", "x"));
+  c.append(GatherAt(r, "z", "identifier type=\"isbn\"", "z"));
+}
+
+void NameTitle(Utf8MarcRecordClass& r, const std::string& tag, std::string_view prefix, Item& item) {
+  const bool series = tag[0] == '8';
+  // X00 personal, X10 corporate, X11 conference.
+  const char kind = tag[2] == '1' ? '2' : tag[1] == '1' ? '1' : '0';
+  const std::string part = series ? GatherAt(r, "v", "partNumber", "v", kEveryLetter) : std::string();
+  std::string group = GatherAt(r, "t", "title", kind == '2' ? "tgfklsv" : "tgfklmors");
+  group.append(part);
+  Parts(r, "t", group);
+  if (!group.empty()) item.Content.append("<titleInfo>").append(group).append("</titleInfo>");
+
+  std::string role;
+  if (kind == '0') {
+    if (!mods::FirstSubfieldText(r, "e", role)) role = "Contributor";
+  } else if (kind == '1') {
+    if (!mods::FirstSubfieldText(r, "4", role)) mods::FirstSubfieldText(r, "e", role);
+  } else {
+    mods::FirstSubfieldText(r, "4", role);
+  }
+  r.SfdMoveTop();
+  // The entry's name always carries the authority "naf".
+  if (kind == '0') {
+    r.XmlModsAssembleNamePersonal(item.Content, role, "personal", prefix, "naf");
+  } else if (kind == '1') {
+    r.XmlModsAssembleNameCorporate(item.Content, role, "corporate", prefix, "naf");
+  } else {
+    r.XmlModsAssembleNameConference(item.Content, role, "conference", prefix, "naf");
+  }
+}
+
+// 730 and 740 with second indicator 2, and 830: the titleInfo, then the
+// physical form and the issn beside it.
+std::string TitleGroup(Utf8MarcRecordClass& r, std::string_view codes, std::string_view part = "") {
+  std::string group = GatherFromFirst(r, "title", codes);
+  group.append(part);
+  Parts(r, "a", group);
+  return group;
+}
+
+void UniformTitle(Utf8MarcRecordClass& r, bool withIssn, std::string_view codes, Item& item) {
+  const std::string group = TitleGroup(r, codes);
+  if (!group.empty()) item.Content.append("<titleInfo>").append(group).append("</titleInfo>");
+  item.Content.append(PhysicalForm(r));
+  if (withIssn) item.Content.append(GatherAt(r, "x", "identifier type=\"issn\"", "x"));
+}
+
+void UniformSeries(ModsDocumentState& s, const Item& item) {
+  Utf8MarcRecordClass& r = s.C.Record;
+  const std::string part = GatherAt(r, "v", "partNumber", "v", kEveryLetter);
+  const std::string group = TitleGroup(r, "adfgklmors", part);
+  const std::string after = PhysicalForm(r) + GatherAt(r, "x", "identifier type=\"issn\"", "x");
+  if (group.empty() && after.empty()) return;
+  OpenRelatedItem(s, item);
+  std::string& out = s.C.Out;
+  if (!group.empty()) out.append("<titleInfo>").append(group).append("</titleInfo>");
+  out.append(after).append("</relatedItem>");
+}
+
+// The part of the host a 773's $q names: up to three levels before the
+// colons, the rest (colons included) as the start of the extent.
+void PartDetails(std::string_view text, std::string& content) {
+  std::string details;
+  for (int level = 1;; ++level) {
+    const size_t colon = level < 4 ? text.find(':') : std::string_view::npos;
+    const std::string_view piece = text.substr(0, colon);
+    text = colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1);
+    if (level == 4) {
+      details.append("<extent><start>").append(piece).append("</start></extent>");
+    } else {
+      details.append("<detail level=\"").push_back(static_cast<char>('0' + level));
+      details.append("\"><number>").append(piece).append("</number></detail>");
+    }
+    if (text.empty()) break;
+  }
+  content.append("<part>").append(details).append("</part>");
+}
+
+void LinkingEntry(Utf8MarcRecordClass& r, const std::string& tag, Item& item) {
+  const bool host = tag == "773";
+  std::string text;
+  // The label: $i, or for a host item its $3 before its $i.
+  if ((host && mods::FirstSubfieldText(r, "3", text)) || mods::FirstSubfieldText(r, "i", text)) {
+    item.Label.assign(" displayLabel=").append(r.AddQuotes(r.XmlAttributeText(text)));
+  }
+  std::string& c = item.Content;
+  const std::string creator = GatherAt(r, "a", "namePart", "a");
+  if (!creator.empty()) {
+    c.append("<name>").append(creator).append("<role><roleTerm type=\"text\">creator</roleTerm></role></name>");
+  }
+  c.append("<titleInfo>").append(GatherAt(r, "t", "title", "t")).append(GatherAt(r, "g", "partNumber", "g"));
+  c.append("</titleInfo>");
+  const std::string abbreviated = GatherAt(r, "p", "title", "p");
+  if (!abbreviated.empty()) c.append("<titleInfo type=\"abbreviated\">").append(abbreviated).append("</titleInfo>");
+  const std::string uniform = GatherAt(r, "s", "title", "s");
+  if (!uniform.empty()) c.append("<titleInfo type=\"uniform\">").append(uniform).append("</titleInfo>");
+
+  const bool otherVersion = tag == "775";
+  std::string origin;
+  if (otherVersion) origin.append(GatherAt(r, "f", "place><placeTerm type=\"code\"", "f"));
+  origin.append(GatherAt(r, "d", "publisher", "d")).append(GatherAt(r, "b", "edition", "b"));
+  if (!origin.empty()) c.append("<originInfo>").append(origin).append("</originInfo>");
+  if (otherVersion && mods::FirstSubfieldText(r, "e", text)) {
+    c.append("<language><languageTerm type=\"code\" authority=\"iso639-2b\">").append(r.XmlConditionText(text));
+    c.append("</languageTerm></language>");
+  }
+  if (mods::FirstSubfieldText(r, "h", text)) {
+    c.append("<physicalDescription><extent>").append(r.XmlConditionText(text));
+    c.append("</extent></physicalDescription>");
+  }
+  if (tag == "786" && mods::FirstSubfieldText(r, "j", text)) {
+    c.append("<subject><temporal encoding=\"iso8601\">").append(r.XmlConditionText(text));
+    c.append("</temporal></subject>");
+  }
+  if (mods::FirstSubfieldText(r, "n", text)) c.append("<note>").append(r.XmlConditionText(text)).append("</note>");
+  if (tag == "760") c.append(GatherAt(r, "o", "identifier", "o"));
+  c.append(GatherAt(r, "x", "identifier type=\"issn\"", "x"));
+  c.append(GatherAt(r, "z", "identifier type=\"isbn\"", "z"));
+  const std::string& nuc = r.Nuc();
+  if (!nuc.empty() && mods::FirstSubfieldText(r, "w", text) && text.find(nuc) != std::string::npos) {
+    c.append(GatherAt(r, "w", "identifier type=\"local\"", "w"));
+  }
+  if (!host) return;
+  if (mods::FirstSubfieldText(r, "9", text)) {
+    std::string_view type = "unknown";
+    std::string_view number = text;
+    mods::PersistentIdentifier(text, type, number);
+    c.append("<identifier type=\"").append(type).append("\">").append(r.XmlConditionText(number));
+    c.append("</identifier>");
+  }
+  c.append(GatherAt(r, "g", "part><text", "g"));
+  if (mods::FirstSubfieldText(r, "q", text)) PartDetails(r.XmlConditionText(text), c);
+}
+
+}  // namespace
+
+void ModsRelatedItemStep(ModsDocumentState& s) {
+  Utf8MarcRecordClass& r = s.C.Record;
+  Item item;
+  r.FldMoveTop();
+  while (r.FldMoveNext(true)) {
+    const int64_t slot = r.FldPointer();
+    const std::string tag = r.FldTag();
+    const Admission a = Admit(r, tag);
+    if (!a.Admitted) continue;
+    item.Type.clear();
+    item.Label.clear();
+    item.Content.clear();
+    if (!a.Type.empty()) item.Type.assign(" type=").append(r.AddQuotes(a.Type));
+    r.SfdMoveTop();
+    switch (a.What) {
+      case Kind::kNone: break;
+      case Kind::kSeriesTitle: SeriesTitle(s, item); break;
+      case Kind::kSeriesStatements: SeriesStatements(s, item); break;
+      case Kind::kOriginal: Original(r, item); break;
+      case Kind::kNameTitle: NameTitle(r, tag, s.C.CrlfTabTab, item); break;
+      case Kind::kUniformTitle: UniformTitle(r, true, "adfgklmors", item); break;
+      case Kind::kTitle: UniformTitle(r, false, "a", item); break;
+      case Kind::kUniformSeries: UniformSeries(s, item); break;
+      case Kind::kLinkingEntry: LinkingEntry(r, tag, item); break;
+      case Kind::kElectronic: {
+        std::string q;
+        mods::FirstSubfieldText(r, "q", q);
+        item.Content.append("<physicalDescription>");
+        AppendEscapedElement(r, item.Content, "internetMediaType", q);
+        item.Content.append("</physicalDescription>");
+        break;
+      }
+    }
+    WriteItem(s, item);
+    r.FldPointer(slot);
+  }
+}
+
+}  // namespace vellory
