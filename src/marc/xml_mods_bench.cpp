@@ -1,6 +1,8 @@
 // MODS (form 1) beside yaz-marcdump's MARCXML on the generated file of
 // 200,000 bibliographic records (60% of them with non-ASCII UTF-8 text),
-// in one run:
+// in one run; the rows with the argument 80 use the file in which 80% of
+// the records also carry the fields of the later MODS steps (subjects,
+// classification, related items, identifiers, locations, access):
 //
 //   Mods/Vellory  vellory-marc --to mods: every record read and written
 //                 into one modsCollection (50,000 and 200,000 records; the
@@ -36,19 +38,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The generated file of `count` records; with `modsPercent` above 0 that
+// many in a hundred carry the fields of the later MODS steps.
+std::string RecordFile(int count, int modsPercent = 0) {
+  if (modsPercent <= 0) return vellory::testing::GeneratedMarcFile(count);
+  return vellory::testing::GeneratedMarcFile(count, "mods" + std::to_string(modsPercent),
+                                             "--mods " + std::to_string(modsPercent / 100.0));
+}
+
 constexpr int kRecords = 200000;
 
 fs::path Folder() { return fs::temp_directory_path() / "vellory-marc-bench"; }
 
 std::string Tool() { return std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc"; }
 
-std::string VelloryCommand(int count) {
+std::string VelloryCommand(int count, int modsPercent = 0) {
   return "'" + Tool() + "' -q --to mods -o '" + (Folder() / "mods-out.xml").string() + "' '" +
-         vellory::testing::GeneratedMarcFile(count) + "' >/dev/null 2>&1";
+         RecordFile(count, modsPercent) + "' >/dev/null 2>&1";
 }
 
-std::string YazCommand() {
-  return "yaz-marcdump -i marc -o marcxml '" + vellory::testing::GeneratedMarcFile(kRecords) + "' > '" +
+std::string YazCommand(int modsPercent = 0) {
+  return "yaz-marcdump -i marc -o marcxml '" + RecordFile(kRecords, modsPercent) + "' > '" +
          (Folder() / "yaz-out.xml").string() + "'";
 }
 
@@ -77,15 +87,17 @@ void BM_Mods_Vellory(benchmark::State& state) {
 void BM_Mods_Yaz(benchmark::State& state) { Run(state, YazCommand(), kRecords); }
 
 void BM_Mods_Ratios(benchmark::State& state) {
-  if (vellory::testing::GeneratedMarcFile(kRecords).empty()) {
+  const int modsPercent = static_cast<int>(state.range(0));
+  if (RecordFile(kRecords, modsPercent).empty()) {
     state.SkipWithError("the record file could not be made");
     return;
   }
   std::vector<double> wall, cpu;
   for (auto _ : state) {
     for (int round = 0; round < 5; ++round) {
-      const vellory::testing::ProcessRun ours = vellory::testing::RunShellCommand(VelloryCommand(kRecords));
-      const vellory::testing::ProcessRun yaz = vellory::testing::RunShellCommand(YazCommand());
+      const vellory::testing::ProcessRun ours =
+          vellory::testing::RunShellCommand(VelloryCommand(kRecords, modsPercent));
+      const vellory::testing::ProcessRun yaz = vellory::testing::RunShellCommand(YazCommand(modsPercent));
       if (!ours.Ok || !yaz.Ok) {
         state.SkipWithError("a run failed");
         return;
@@ -105,7 +117,7 @@ long MaxRssKb() {
 }
 
 void BM_ModsInProcess(benchmark::State& state) {
-  const std::string file = vellory::testing::GeneratedMarcFile(kRecords);
+  const std::string file = RecordFile(kRecords, static_cast<int>(state.range(0)));
   std::ifstream in(file, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   vellory::MarcFileReader reader;
@@ -130,7 +142,7 @@ void BM_ModsInProcess(benchmark::State& state) {
 
 BENCHMARK(BM_Mods_Vellory)->Arg(50000)->Arg(kRecords)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Mods_Yaz)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Mods_Ratios)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ModsInProcess)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Mods_Ratios)->Arg(0)->Arg(80)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ModsInProcess)->Arg(0)->Arg(80)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

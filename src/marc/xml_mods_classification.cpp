@@ -8,6 +8,34 @@
 #include "marc/xml_mods_writer.h"
 
 namespace vellory {
+namespace {
+
+// One row per kind of classification field, tried in this order; the first
+// row of the field's tag whose first indicator fits decides. An empty
+// authority is the escaped text of the field's first $2, and a field
+// without $2 then gives nothing.
+struct ClassificationRow {
+  std::string_view Tag;
+  char FirstIndicator;  // '\0': any
+  std::string_view Authority;
+  bool Edition;  // the first $2 as the edition attribute
+  std::string_view Codes;
+};
+constexpr ClassificationRow kClassifications[] = {
+    {"050", '\0', "lcc", false, "ab"},   {"060", '\0', "nlm", false, "ab"},
+    {"080", '\0', "udc", false, "abx"},  {"082", '\0', "ddc", true, "ab"},
+    {"084", '\0', "", false, "ab"},      {"086", '0', "sudocs", false, "ab"},
+    {"086", '1', "candocs", false, "ab"}, {"086", '\0', "", false, "a"},
+};
+
+const ClassificationRow* FindRow(std::string_view tag, char ind1) {
+  for (const ClassificationRow& row : kClassifications) {
+    if (row.Tag == tag && (row.FirstIndicator == '\0' || row.FirstIndicator == ind1)) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 void ModsClassificationStep(ModsDocumentState& s) {
   Utf8MarcRecordClass& r = s.C.Record;
@@ -17,39 +45,21 @@ void ModsClassificationStep(ModsDocumentState& s) {
   while (r.FldMoveNext(true)) {
     const std::string tag = r.FldTag();
     if (tag.size() != 3 || tag[0] != '0') continue;
-    std::string authority;
-    std::string_view codes = "ab";
-    std::string edition;
-    if (tag == "050") {
-      authority = "lcc";
-    } else if (tag == "060") {
-      authority = "nlm";
-    } else if (tag == "080") {
-      authority = "udc";
-      codes = "abx";
-    } else if (tag == "082") {
-      authority = "ddc";
-      // The edition is record text: escaped like every attribute value.
-      if (mods::FirstSubfieldText(r, "2", text)) edition.assign(" edition=").append(r.AddQuotes(r.XmlAttributeText(text)));
-    } else if (tag == "084") {
+    const std::string ind1 = r.FldInd1();
+    const ClassificationRow* row = FindRow(tag, ind1.empty() ? ' ' : ind1[0]);
+    if (row == nullptr) continue;
+    path.assign("classification authority=");
+    if (row->Authority.empty()) {
       if (!mods::FirstSubfieldText(r, "2", text)) continue;
-      authority = r.XmlAttributeText(text);
-    } else if (tag == "086") {
-      const std::string ind1 = r.FldInd1();
-      if (ind1 == "0") {
-        authority = "sudocs";
-      } else if (ind1 == "1") {
-        authority = "candocs";
-      } else {
-        if (!mods::FirstSubfieldText(r, "2", text)) continue;
-        authority = r.XmlAttributeText(text);
-        codes = "a";
-      }
+      path.append(r.AddQuotes(r.XmlAttributeText(text)));
     } else {
-      continue;
+      path.append(r.AddQuotes(row->Authority));
     }
-    path.assign("classification authority=").append(r.AddQuotes(authority)).append(edition);
-    const std::string element = mods::GatherFromFirst(r, path, codes);
+    // The edition is record text: escaped like every attribute value.
+    if (row->Edition && mods::FirstSubfieldText(r, "2", text)) {
+      path.append(" edition=").append(r.AddQuotes(r.XmlAttributeText(text)));
+    }
+    const std::string element = mods::GatherFromFirst(r, path, row->Codes);
     if (!element.empty()) s.C.Out.append(s.C.CrlfTabTab).append(element);
   }
 }

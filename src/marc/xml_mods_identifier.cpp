@@ -42,15 +42,33 @@ bool NumberFromAOrB(Utf8MarcRecordClass& r, std::string_view codes, std::string&
   return true;
 }
 
-std::string_view MusicNumberType(char ind1) {
-  switch (ind1) {
-    case '0': return "issue number";
-    case '1': return "matrix number";
-    case '2': return "music publisher";
-    case '3': return "music plate";
-    case '4': return "videorecording identifier";
-    default: return "";
-  }
+// The 024 numbers by first indicator. Codes "" is the escaped first $a,
+// which the field must have; otherwise the number is gathered from those
+// codes at the first $a (or the first $b in a field without $a), and a
+// first $z gives one more, invalid number of the same type. Indicator 1 is
+// the Universal Product Code, "upc" in MODS.
+struct OtherStandardNumber {
+  char FirstIndicator;
+  std::string_view Type;
+  std::string_view Codes;
+};
+constexpr OtherStandardNumber kOtherStandardNumbers[] = {
+    {'0', "isrc", ""}, {'2', "ismn", ""}, {'1', "upc", "a"}, {'4', "sici", "ab"},
+};
+
+// The 028 numbers by first indicator.
+struct PublisherNumber {
+  char FirstIndicator;
+  std::string_view Type;
+};
+constexpr PublisherNumber kPublisherNumbers[] = {
+    {'0', "issue number"}, {'1', "matrix number"}, {'2', "music publisher"},
+    {'3', "music plate"},  {'4', "videorecording identifier"},
+};
+
+char FirstIndicator(Utf8MarcRecordClass& r) {
+  const std::string ind1 = r.FldInd1();
+  return ind1.empty() ? ' ' : ind1[0];
 }
 
 void StandardNumbers(ModsDocumentState& s, std::string& out, std::string_view tag) {
@@ -61,20 +79,24 @@ void StandardNumbers(ModsDocumentState& s, std::string& out, std::string_view ta
     FirstSubfieldIdentifier(s, out, "a", type, false);
     FirstSubfieldIdentifier(s, out, "z", type, true);
   } else if (tag == "024") {
-    const std::string ind1 = r.FldInd1();
-    const char i = ind1.empty() ? ' ' : ind1[0];
-    if (i == '0' || i == '2') {
-      FirstSubfieldIdentifier(s, out, "a", i == '0' ? "isrc" : "ismn", false);
-    } else if (i == '1' || i == '4') {
-      // Indicator 1 is the Universal Product Code, "upc" in MODS.
-      const std::string_view type = i == '1' ? "upc" : "sici";
-      if (NumberFromAOrB(r, i == '1' ? "a" : "ab", text)) AppendIdentifier(s, out, TypeAttribute(type, false), text);
-      FirstSubfieldIdentifier(s, out, "z", type, true);
+    const char i = FirstIndicator(r);
+    for (const OtherStandardNumber& n : kOtherStandardNumbers) {
+      if (n.FirstIndicator != i) continue;
+      if (n.Codes.empty()) {
+        FirstSubfieldIdentifier(s, out, "a", n.Type, false);
+      } else {
+        if (NumberFromAOrB(r, n.Codes, text)) AppendIdentifier(s, out, TypeAttribute(n.Type, false), text);
+        FirstSubfieldIdentifier(s, out, "z", n.Type, true);
+      }
+      break;
     }
   } else if (tag == "028") {
-    const std::string ind1 = r.FldInd1();
-    const std::string_view type = MusicNumberType(ind1.empty() ? ' ' : ind1[0]);
-    if (!type.empty() && NumberFromAOrB(r, "ab", text)) AppendIdentifier(s, out, TypeAttribute(type, false), text);
+    const char i = FirstIndicator(r);
+    for (const PublisherNumber& n : kPublisherNumbers) {
+      if (n.FirstIndicator != i) continue;
+      if (NumberFromAOrB(r, "ab", text)) AppendIdentifier(s, out, TypeAttribute(n.Type, false), text);
+      break;
+    }
   } else if (tag == "037") {
     if (NumberFromAOrB(r, "ab", text)) AppendIdentifier(s, out, TypeAttribute("stock number", false), text);
   }

@@ -41,52 +41,74 @@ enum class Kind {
   kElectronic,   // 856, second indicator 2, with $q
 };
 
-struct Admission {
-  Kind What = Kind::kNone;
-  std::string_view Type;  // "" for no type attribute
-  bool Admitted = false;
-};
+// What a field must hold to be admitted by its row.
+enum class Condition { kAlways, kFirstIndicator0, kHasT, kSecondIndicator2, kSecondIndicator2AndQ };
 
-struct LinkingType {
-  std::string_view Tag;
+// The admission table: the first row whose tags hold the field's tag
+// decides; a field whose condition fails, and a tag in no row, is skipped.
+// A type "" writes no type attribute.
+struct AdmissionRow {
+  std::string_view From, To;  // a tag, or a range of tags compared as text
+  Condition When;
   std::string_view Type;
+  Kind What;
 };
-
-// The linking entries with their type words ("" for none).
-constexpr LinkingType kLinkingEntries[] = {
-    {"760", "series"},       {"762", "series"},      {"765", ""},          {"767", ""},
-    {"770", "constituent"},  {"772", "host"},        {"773", "host"},      {"774", "constituent"},
-    {"775", "otherVersion"}, {"776", "otherFormat"}, {"777", ""},          {"780", "preceding"},
-    {"785", "succeeding"},   {"786", "original"},    {"787", ""},
+constexpr AdmissionRow kAdmissions[] = {
+    {"440", "440", Condition::kAlways, "series", Kind::kSeriesTitle},
+    {"490", "490", Condition::kFirstIndicator0, "series", Kind::kSeriesStatements},
+    // Admitted with no content: nothing is written for it.
+    {"510", "510", Condition::kAlways, "isReferencedBy", Kind::kNone},
+    {"534", "534", Condition::kAlways, "original", Kind::kOriginal},
+    {"700", "700", Condition::kHasT, "constituent", Kind::kNameTitle},
+    {"710", "710", Condition::kHasT, "constituent", Kind::kNameTitle},
+    {"711", "711", Condition::kHasT, "constituent", Kind::kNameTitle},
+    {"730", "730", Condition::kSecondIndicator2, "constituent", Kind::kUniformTitle},
+    {"740", "740", Condition::kSecondIndicator2, "constituent", Kind::kTitle},
+    {"760", "760", Condition::kAlways, "series", Kind::kLinkingEntry},
+    {"762", "762", Condition::kAlways, "series", Kind::kLinkingEntry},
+    {"770", "770", Condition::kAlways, "constituent", Kind::kLinkingEntry},
+    {"774", "774", Condition::kAlways, "constituent", Kind::kLinkingEntry},
+    {"772", "772", Condition::kAlways, "host", Kind::kLinkingEntry},
+    {"773", "773", Condition::kAlways, "host", Kind::kLinkingEntry},
+    {"775", "775", Condition::kAlways, "otherVersion", Kind::kLinkingEntry},
+    {"776", "776", Condition::kAlways, "otherFormat", Kind::kLinkingEntry},
+    {"780", "780", Condition::kAlways, "preceding", Kind::kLinkingEntry},
+    {"785", "785", Condition::kAlways, "succeeding", Kind::kLinkingEntry},
+    {"786", "786", Condition::kAlways, "original", Kind::kLinkingEntry},
+    {"765", "765", Condition::kAlways, "", Kind::kLinkingEntry},
+    {"767", "767", Condition::kAlways, "", Kind::kLinkingEntry},
+    {"777", "777", Condition::kAlways, "", Kind::kLinkingEntry},
+    {"787", "787", Condition::kAlways, "", Kind::kLinkingEntry},
+    {"760", "787", Condition::kAlways, "", Kind::kNone},
+    {"800", "800", Condition::kAlways, "series", Kind::kNameTitle},
+    {"810", "810", Condition::kAlways, "series", Kind::kNameTitle},
+    {"811", "811", Condition::kAlways, "series", Kind::kNameTitle},
+    {"830", "830", Condition::kAlways, "series", Kind::kUniformSeries},
+    {"800", "830", Condition::kAlways, "series", Kind::kNone},
+    {"856", "856", Condition::kSecondIndicator2AndQ, "", Kind::kElectronic},
 };
 
 char Indicator(const std::string& ind, size_t which) { return ind.size() > which ? ind[which] : ' '; }
 
-Admission Admit(Utf8MarcRecordClass& r, const std::string& tag) {
-  const std::string ind = r.FldInd();
-  if (tag == "440") return {Kind::kSeriesTitle, "series", true};
-  if (tag == "490") return Indicator(ind, 0) == '0' ? Admission{Kind::kSeriesStatements, "series", true} : Admission{};
-  // Admitted with no content: nothing is written for it.
-  if (tag == "510") return {Kind::kNone, "isReferencedBy", true};
-  if (tag == "534") return {Kind::kOriginal, "original", true};
-  if (tag == "700" || tag == "710" || tag == "711") {
-    return r.SfdTestFirst("t") ? Admission{Kind::kNameTitle, "constituent", true} : Admission{};
+bool Holds(Utf8MarcRecordClass& r, Condition when) {
+  switch (when) {
+    case Condition::kAlways: return true;
+    case Condition::kFirstIndicator0: return Indicator(r.FldInd(), 0) == '0';
+    case Condition::kHasT: return r.SfdTestFirst("t");
+    case Condition::kSecondIndicator2: return Indicator(r.FldInd(), 1) == '2';
+    case Condition::kSecondIndicator2AndQ: return Indicator(r.FldInd(), 1) == '2' && r.SfdTestFirst("q");
   }
-  if (tag == "730") return Indicator(ind, 1) == '2' ? Admission{Kind::kUniformTitle, "constituent", true} : Admission{};
-  if (tag == "740") return Indicator(ind, 1) == '2' ? Admission{Kind::kTitle, "constituent", true} : Admission{};
-  if (tag >= "760" && tag <= "787") {
-    for (const LinkingType& l : kLinkingEntries) {
-      if (l.Tag == tag) return {Kind::kLinkingEntry, l.Type, true};
-    }
-    return {Kind::kNone, "", true};
+  return false;
+}
+
+// The row that admits the current field; nullptr when it is skipped.
+const AdmissionRow* Admit(Utf8MarcRecordClass& r, const std::string& tag) {
+  if (tag < "440" || tag > "856") return nullptr;
+  for (const AdmissionRow& row : kAdmissions) {
+    if (tag < row.From || tag > row.To) continue;
+    return Holds(r, row.When) ? &row : nullptr;
   }
-  if (tag == "800" || tag == "810" || tag == "811") return {Kind::kNameTitle, "series", true};
-  if (tag == "830") return {Kind::kUniformSeries, "series", true};
-  if (tag >= "800" && tag <= "830") return {Kind::kNone, "series", true};
-  if (tag == "856") {
-    return Indicator(ind, 1) == '2' && r.SfdTestFirst("q") ? Admission{Kind::kElectronic, "", true} : Admission{};
-  }
-  return {};
+  return nullptr;
 }
 
 // The relatedItem start tag's attribute texts and its children.
@@ -325,14 +347,14 @@ void ModsRelatedItemStep(ModsDocumentState& s) {
   while (r.FldMoveNext(true)) {
     const int64_t slot = r.FldPointer();
     const std::string tag = r.FldTag();
-    const Admission a = Admit(r, tag);
-    if (!a.Admitted) continue;
+    const AdmissionRow* a = Admit(r, tag);
+    if (a == nullptr) continue;
     item.Type.clear();
     item.Label.clear();
     item.Content.clear();
-    if (!a.Type.empty()) item.Type.assign(" type=").append(r.AddQuotes(a.Type));
+    if (!a->Type.empty()) item.Type.assign(" type=").append(r.AddQuotes(a->Type));
     r.SfdMoveTop();
-    switch (a.What) {
+    switch (a->What) {
       case Kind::kNone: break;
       case Kind::kSeriesTitle: SeriesTitle(s, item); break;
       case Kind::kSeriesStatements: SeriesStatements(s, item); break;

@@ -16,18 +16,21 @@ using mods::Gather;
 using mods::GatherAt;
 using mods::GatherFromFirst;
 
-// The thesaurus a heading's second indicator names; "7" takes the field's
-// first $2 and is answered by the caller.
+// The thesauri of a heading's second indicator; "7" takes the field's
+// first $2 and is answered by the caller, any other value names none.
+struct Thesaurus {
+  char Indicator;
+  std::string_view Authority;
+};
+constexpr Thesaurus kThesauri[] = {
+    {'0', "lcsh"}, {'1', "lcshac"}, {'2', "mesh"}, {'3', "nal"}, {'5', "csh"}, {'6', "rvm"},
+};
+
 std::string_view ThesaurusOfIndicator(char ind2) {
-  switch (ind2) {
-    case '0': return "lcsh";
-    case '1': return "lcshac";
-    case '2': return "mesh";
-    case '3': return "nal";
-    case '5': return "csh";
-    case '6': return "rvm";
-    default: return "";
+  for (const Thesaurus& t : kThesauri) {
+    if (t.Indicator == ind2) return t.Authority;
   }
+  return "";
 }
 
 bool TakesThesaurus(std::string_view tag) {
