@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "marc/utf8_marc_record_class.h"
+#include "marc/xml_mods_fields.h"
 #include "marc/xml_mods_gather.h"
 #include "marc/xml_mods_writer.h"
 
@@ -41,13 +42,13 @@ void ModsClassificationStep(ModsDocumentState& s) {
   Utf8MarcRecordClass& r = s.C.Record;
   std::string path;
   std::string text;
-  r.FldMoveTop();
-  while (r.FldMoveNext(true)) {
-    const std::string tag = r.FldTag();
+  for (const MarcFieldView f : r.RecordView().Fields()) {
+    const std::string& tag = f.Tag();
     if (tag.size() != 3 || tag[0] != '0') continue;
-    const std::string ind1 = r.FldInd1();
+    const std::string_view ind1 = Indicator(f, 1);
     const ClassificationRow* row = FindRow(tag, ind1.empty() ? ' ' : ind1[0]);
     if (row == nullptr) continue;
+    PutCursorOn(r, f);
     path.assign("classification authority=");
     if (row->Authority.empty()) {
       if (!mods::FirstSubfieldText(r, "2", text)) continue;

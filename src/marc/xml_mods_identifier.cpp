@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "marc/utf8_marc_record_class.h"
+#include "marc/xml_mods_fields.h"
 #include "marc/xml_mods_gather.h"
 #include "marc/xml_mods_writer.h"
 #include "marc/xml_text.h"
@@ -110,9 +111,12 @@ void ModsIdentifierLocationStep(ModsDocumentState& s) {
   std::string text, label;
   bool seen852 = false;
   bool seen856 = false;
-  r.FldMoveTop();
-  while (r.FldMoveNext(true)) {
-    const std::string tag = r.FldTag();
+  for (const MarcFieldView f : r.RecordView().Fields()) {
+    const std::string& tag = f.Tag();
+    if (tag != "856" && tag != "852" && tag != "010" && tag != "020" && tag != "022" && tag != "024" &&
+        tag != "028" && tag != "037")
+      continue;
+    PutCursorOn(r, f);
     if (tag == "856") {
       // Identifiers: a DOI or handle in the first $u, else the local object
       // number of the first $9 with its handle. Every text is escaped.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "marc/utf8_marc_record_class.h"
+#include "marc/xml_mods_fields.h"
 #include "marc/xml_mods_gather.h"
 #include "marc/xml_mods_writer.h"
 
@@ -17,9 +18,10 @@ void ModsRecordInfoStep(ModsDocumentState& s) {
   std::string source, language, changed, supplier, control;
   bool seen040 = false, seen005 = false, seen003 = false, seen001 = false;
   bool hasSource = false, hasLanguage = false;
-  r.FldMoveTop();
-  while (r.FldMoveNext(true)) {
-    const std::string tag = r.FldTag();
+  for (const MarcFieldView f : r.RecordView().Fields()) {
+    const std::string& tag = f.Tag();
+    if (tag != "506" && tag != "540" && tag != "040" && tag != "005" && tag != "003" && tag != "001") continue;
+    PutCursorOn(r, f);
     if (tag == "506" || tag == "540") {
       const std::string element = mods::GatherFromFirst(
           r, tag == "506" ? "accessCondition type=\"restrictionOnAccess\"" : "accessCondition type=\"useAndReproduction\"",

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "marc/utf8_marc_record_class.h"
+#include "marc/xml_mods_fields.h"
 #include "marc/xml_mods_gather.h"
 #include "marc/xml_mods_writer.h"
 
@@ -88,22 +89,21 @@ constexpr AdmissionRow kAdmissions[] = {
     {"856", "856", Condition::kSecondIndicator2AndQ, "", Kind::kElectronic},
 };
 
-char Indicator(const std::string& ind, size_t which) { return ind.size() > which ? ind[which] : ' '; }
+char IndicatorAt(const std::string& ind, size_t which) { return ind.size() > which ? ind[which] : ' '; }
 
 bool Holds(Utf8MarcRecordClass& r, Condition when) {
   switch (when) {
     case Condition::kAlways: return true;
-    case Condition::kFirstIndicator0: return Indicator(r.FldInd(), 0) == '0';
+    case Condition::kFirstIndicator0: return IndicatorAt(r.FldInd(), 0) == '0';
     case Condition::kHasT: return r.SfdTestFirst("t");
-    case Condition::kSecondIndicator2: return Indicator(r.FldInd(), 1) == '2';
-    case Condition::kSecondIndicator2AndQ: return Indicator(r.FldInd(), 1) == '2' && r.SfdTestFirst("q");
+    case Condition::kSecondIndicator2: return IndicatorAt(r.FldInd(), 1) == '2';
+    case Condition::kSecondIndicator2AndQ: return IndicatorAt(r.FldInd(), 1) == '2' && r.SfdTestFirst("q");
   }
   return false;
 }
 
 // The row that admits the current field; nullptr when it is skipped.
 const AdmissionRow* Admit(Utf8MarcRecordClass& r, const std::string& tag) {
-  if (tag < "440" || tag > "856") return nullptr;
   for (const AdmissionRow& row : kAdmissions) {
     if (tag < row.From || tag > row.To) continue;
     return Holds(r, row.When) ? &row : nullptr;
@@ -343,10 +343,10 @@ void LinkingEntry(Utf8MarcRecordClass& r, const std::string& tag, Item& item) {
 void ModsRelatedItemStep(ModsDocumentState& s) {
   Utf8MarcRecordClass& r = s.C.Record;
   Item item;
-  r.FldMoveTop();
-  while (r.FldMoveNext(true)) {
-    const int64_t slot = r.FldPointer();
-    const std::string tag = r.FldTag();
+  for (const MarcFieldView f : r.RecordView().Fields()) {
+    const std::string& tag = f.Tag();
+    if (tag < "440" || tag > "856") continue;
+    PutCursorOn(r, f);
     const AdmissionRow* a = Admit(r, tag);
     if (a == nullptr) continue;
     item.Type.clear();
@@ -374,7 +374,6 @@ void ModsRelatedItemStep(ModsDocumentState& s) {
       }
     }
     WriteItem(s, item);
-    r.FldPointer(slot);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "marc/utf8_marc_record_class.h"
+#include "marc/xml_mods_fields.h"
 #include "marc/xml_mods_gather.h"
 #include "marc/xml_mods_writer.h"
 
@@ -118,10 +119,10 @@ void ModsSubjectHeadingsStep(ModsDocumentState& s) {
   Utf8MarcRecordClass& r = s.C.Record;
   std::string children;
   std::string text;
-  r.FldMoveTop();
-  while (r.FldMoveNext(true)) {
-    const std::string tag = r.FldTag();
+  for (const MarcFieldView f : r.RecordView().Fields()) {
+    const std::string& tag = f.Tag();
     if (tag.size() != 3 || tag[0] != '6') continue;
+    PutCursorOn(r, f);
     children.clear();
     if (tag == "600") {
       PersonalName(r, children);
@@ -176,9 +177,10 @@ void ModsCodedSubjectsStep(ModsDocumentState& s) {
   auto subject = [&s](std::string& into, std::string_view children) {
     into.append(s.C.CrlfTabTab).append("<subject>").append(children).append("</subject>");
   };
-  r.FldMoveTop();
-  while (r.FldMoveNext(true)) {
-    const std::string tag = r.FldTag();
+  for (const MarcFieldView f : r.RecordView().Fields()) {
+    const std::string& tag = f.Tag();
+    if (tag != "045" && tag != "043" && tag != "752" && tag != "034" && tag != "255" && tag != "656") continue;
+    PutCursorOn(r, f);
     if (tag == "045" && !seen045) {
       // Time periods by the first indicator: 0 the first $b, 1 each $b,
       // 2 the first $b as the start and the next as the end.
