@@ -6,9 +6,12 @@
 // becomes a displayLabel only on the elements MODS 3.2 lets carry one.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "marc/record_view.h"
 #include "marc/utf8_marc_record_class.h"
 
 namespace vellory::mods {
@@ -60,6 +63,47 @@ inline bool FirstSubfieldText(Utf8MarcRecordClass& r, std::string_view code, std
   text = r.SfdText();
   return true;
 }
+
+// The first live subfield of each code a to z and 0 to 9 of one field,
+// found in one pass over the field, for a step that asks after many codes
+// of the same field. The field cursor must be on that field.
+class FirstSubfields {
+ public:
+  FirstSubfields(Utf8MarcRecordClass& r, const MarcFieldView& f) : r_(r) {
+    slots_.fill(-1);
+    for (const MarcSubfieldView sub : f.Subfields()) {
+      const std::string& code = sub.Code();
+      const int i = code.size() == 1 ? Index(code[0]) : -1;
+      if (i < 0 || slots_[static_cast<size_t>(i)] >= 0) continue;
+      slots_[static_cast<size_t>(i)] = sub.Slot();
+      texts_[static_cast<size_t>(i)] = &sub.Text();
+    }
+  }
+  bool Has(char code) const {
+    const int i = Index(code);
+    return i >= 0 && slots_[static_cast<size_t>(i)] >= 0;
+  }
+  // The text of the first subfield with the code; "" when there is none.
+  std::string_view Text(char code) const { return Has(code) ? std::string_view(*texts_[Slot(code)]) : ""; }
+  // Gather from the first subfield with code `at`; "" when there is none.
+  std::string GatherAt(char at, std::string_view path, std::string_view codes, std::string_view stop = "") const {
+    if (!Has(at)) return std::string();
+    r_.SfdMoveFirst(true);
+    r_.SfdPointer(slots_[Slot(at)]);
+    return Gather(r_, path, codes, stop);
+  }
+
+ private:
+  static int Index(char c) {
+    if (c >= 'a' && c <= 'z') return c - 'a';
+    if (c >= '0' && c <= '9') return 26 + (c - '0');
+    return -1;
+  }
+  static size_t Slot(char c) { return static_cast<size_t>(Index(c)); }
+  Utf8MarcRecordClass& r_;
+  std::array<int64_t, 36> slots_;
+  std::array<const std::string*, 36> texts_{};
+};
 
 // "<" path ">" the escaped text "</" name ">", appended.
 inline void AppendEscapedElement(Utf8MarcRecordClass& r, std::string& out, std::string_view path,

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "marc/record_view.h"
 #include "marc/utf8_marc_record_class.h"
 #include "marc/xml_mods_fields.h"
 #include "marc/xml_mods_gather.h"
@@ -282,60 +283,60 @@ void PartDetails(std::string_view text, std::string& content) {
   content.append("<part>").append(details).append("</part>");
 }
 
-void LinkingEntry(Utf8MarcRecordClass& r, const std::string& tag, Item& item) {
+void LinkingEntry(Utf8MarcRecordClass& r, const MarcFieldView& f, const std::string& tag, Item& item) {
+  const mods::FirstSubfields first(r, f);
   const bool host = tag == "773";
-  std::string text;
   // The label: $i, or for a host item its $3 before its $i.
-  if ((host && mods::FirstSubfieldText(r, "3", text)) || mods::FirstSubfieldText(r, "i", text)) {
-    item.Label.assign(" displayLabel=").append(r.AddQuotes(r.XmlAttributeText(text)));
-  }
+  const char labelCode = host && first.Has('3') ? '3' : 'i';
+  if (first.Has(labelCode)) item.Label.assign(" displayLabel=").append(r.AddQuotes(r.XmlAttributeText(first.Text(labelCode))));
   std::string& c = item.Content;
-  const std::string creator = GatherAt(r, "a", "namePart", "a");
+  const std::string creator = first.GatherAt('a', "namePart", "a");
   if (!creator.empty()) {
     c.append("<name>").append(creator).append("<role><roleTerm type=\"text\">creator</roleTerm></role></name>");
   }
-  c.append("<titleInfo>").append(GatherAt(r, "t", "title", "t")).append(GatherAt(r, "g", "partNumber", "g"));
+  c.append("<titleInfo>").append(first.GatherAt('t', "title", "t")).append(first.GatherAt('g', "partNumber", "g"));
   c.append("</titleInfo>");
-  const std::string abbreviated = GatherAt(r, "p", "title", "p");
+  const std::string abbreviated = first.GatherAt('p', "title", "p");
   if (!abbreviated.empty()) c.append("<titleInfo type=\"abbreviated\">").append(abbreviated).append("</titleInfo>");
-  const std::string uniform = GatherAt(r, "s", "title", "s");
+  const std::string uniform = first.GatherAt('s', "title", "s");
   if (!uniform.empty()) c.append("<titleInfo type=\"uniform\">").append(uniform).append("</titleInfo>");
 
   const bool otherVersion = tag == "775";
   std::string origin;
-  if (otherVersion) origin.append(GatherAt(r, "f", "place><placeTerm type=\"code\"", "f"));
-  origin.append(GatherAt(r, "d", "publisher", "d")).append(GatherAt(r, "b", "edition", "b"));
+  if (otherVersion) origin.append(first.GatherAt('f', "place><placeTerm type=\"code\"", "f"));
+  origin.append(first.GatherAt('d', "publisher", "d")).append(first.GatherAt('b', "edition", "b"));
   if (!origin.empty()) c.append("<originInfo>").append(origin).append("</originInfo>");
-  if (otherVersion && mods::FirstSubfieldText(r, "e", text)) {
-    c.append("<language><languageTerm type=\"code\" authority=\"iso639-2b\">").append(r.XmlConditionText(text));
+  if (otherVersion && first.Has('e')) {
+    c.append("<language><languageTerm type=\"code\" authority=\"iso639-2b\">").append(r.XmlConditionText(first.Text('e')));
     c.append("</languageTerm></language>");
   }
-  if (mods::FirstSubfieldText(r, "h", text)) {
-    c.append("<physicalDescription><extent>").append(r.XmlConditionText(text));
+  if (first.Has('h')) {
+    c.append("<physicalDescription><extent>").append(r.XmlConditionText(first.Text('h')));
     c.append("</extent></physicalDescription>");
   }
-  if (tag == "786" && mods::FirstSubfieldText(r, "j", text)) {
-    c.append("<subject><temporal encoding=\"iso8601\">").append(r.XmlConditionText(text));
+  if (tag == "786" && first.Has('j')) {
+    c.append("<subject><temporal encoding=\"iso8601\">").append(r.XmlConditionText(first.Text('j')));
     c.append("</temporal></subject>");
   }
-  if (mods::FirstSubfieldText(r, "n", text)) c.append("<note>").append(r.XmlConditionText(text)).append("</note>");
-  if (tag == "760") c.append(GatherAt(r, "o", "identifier", "o"));
-  c.append(GatherAt(r, "x", "identifier type=\"issn\"", "x"));
-  c.append(GatherAt(r, "z", "identifier type=\"isbn\"", "z"));
+  if (first.Has('n')) c.append("<note>").append(r.XmlConditionText(first.Text('n'))).append("</note>");
+  if (tag == "760") c.append(first.GatherAt('o', "identifier", "o"));
+  c.append(first.GatherAt('x', "identifier type=\"issn\"", "x"));
+  c.append(first.GatherAt('z', "identifier type=\"isbn\"", "z"));
   const std::string& nuc = r.Nuc();
-  if (!nuc.empty() && mods::FirstSubfieldText(r, "w", text) && text.find(nuc) != std::string::npos) {
-    c.append(GatherAt(r, "w", "identifier type=\"local\"", "w"));
+  if (!nuc.empty() && first.Has('w') && first.Text('w').find(nuc) != std::string_view::npos) {
+    c.append(first.GatherAt('w', "identifier type=\"local\"", "w"));
   }
   if (!host) return;
-  if (mods::FirstSubfieldText(r, "9", text)) {
+  if (first.Has('9')) {
+    const std::string_view text = first.Text('9');
     std::string_view type = "unknown";
     std::string_view number = text;
     mods::PersistentIdentifier(text, type, number);
     c.append("<identifier type=\"").append(type).append("\">").append(r.XmlConditionText(number));
     c.append("</identifier>");
   }
-  c.append(GatherAt(r, "g", "part><text", "g"));
-  if (mods::FirstSubfieldText(r, "q", text)) PartDetails(r.XmlConditionText(text), c);
+  c.append(first.GatherAt('g', "part><text", "g"));
+  if (first.Has('q')) PartDetails(r.XmlConditionText(first.Text('q')), c);
 }
 
 }  // namespace
@@ -363,7 +364,7 @@ void ModsRelatedItemStep(ModsDocumentState& s) {
       case Kind::kUniformTitle: UniformTitle(r, true, "adfgklmors", item); break;
       case Kind::kTitle: UniformTitle(r, false, "a", item); break;
       case Kind::kUniformSeries: UniformSeries(s, item); break;
-      case Kind::kLinkingEntry: LinkingEntry(r, tag, item); break;
+      case Kind::kLinkingEntry: LinkingEntry(r, f, tag, item); break;
       case Kind::kElectronic: {
         std::string q;
         mods::FirstSubfieldText(r, "q", q);
