@@ -90,24 +90,25 @@ constexpr AdmissionRow kAdmissions[] = {
     {"856", "856", Condition::kSecondIndicator2AndQ, "", Kind::kElectronic},
 };
 
-char IndicatorAt(const std::string& ind, size_t which) { return ind.size() > which ? ind[which] : ' '; }
-
-bool Holds(Utf8MarcRecordClass& r, Condition when) {
+bool Holds(const MarcFieldView& f, Condition when) {
   switch (when) {
     case Condition::kAlways: return true;
-    case Condition::kFirstIndicator0: return IndicatorAt(r.FldInd(), 0) == '0';
-    case Condition::kHasT: return r.SfdTestFirst("t");
-    case Condition::kSecondIndicator2: return IndicatorAt(r.FldInd(), 1) == '2';
-    case Condition::kSecondIndicator2AndQ: return IndicatorAt(r.FldInd(), 1) == '2' && r.SfdTestFirst("q");
+    case Condition::kFirstIndicator0: return Indicator(f, 1) == "0";
+    case Condition::kHasT: return FirstSubfieldCoded(f, "t").has_value();
+    case Condition::kSecondIndicator2: return Indicator(f, 2) == "2";
+    case Condition::kSecondIndicator2AndQ: return Indicator(f, 2) == "2" && FirstSubfieldCoded(f, "q").has_value();
   }
   return false;
 }
 
-// The row that admits the current field; nullptr when it is skipped.
-const AdmissionRow* Admit(Utf8MarcRecordClass& r, const std::string& tag) {
+// The row that admits the field; nullptr when it is skipped. Read from the
+// record view, so the cursor goes only to the fields that are admitted.
+const AdmissionRow* Admit(const MarcFieldView& f) {
+  const std::string& tag = f.Tag();
+  if (tag < "440" || tag > "856") return nullptr;
   for (const AdmissionRow& row : kAdmissions) {
     if (tag < row.From || tag > row.To) continue;
-    return Holds(r, row.When) ? &row : nullptr;
+    return Holds(f, row.When) ? &row : nullptr;
   }
   return nullptr;
 }
@@ -345,18 +346,18 @@ void ModsRelatedItemStep(ModsDocumentState& s) {
   Utf8MarcRecordClass& r = s.C.Record;
   Item item;
   for (const MarcFieldView f : r.RecordView().Fields()) {
+    const AdmissionRow* a = Admit(f);
+    // An admitted kind without content writes nothing.
+    if (a == nullptr || a->What == Kind::kNone) continue;
     const std::string& tag = f.Tag();
-    if (tag < "440" || tag > "856") continue;
     PutCursorOn(r, f);
-    const AdmissionRow* a = Admit(r, tag);
-    if (a == nullptr) continue;
     item.Type.clear();
     item.Label.clear();
     item.Content.clear();
     if (!a->Type.empty()) item.Type.assign(" type=").append(r.AddQuotes(a->Type));
     r.SfdMoveTop();
     switch (a->What) {
-      case Kind::kNone: break;
+      case Kind::kNone: break;  // not reached
       case Kind::kSeriesTitle: SeriesTitle(s, item); break;
       case Kind::kSeriesStatements: SeriesStatements(s, item); break;
       case Kind::kOriginal: Original(r, item); break;
