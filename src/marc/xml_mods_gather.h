@@ -30,6 +30,18 @@ inline bool TakesDisplayLabel(std::string_view path) {
   return false;
 }
 
+// A tag of three digits as its number, -1 for any other: the steps pick
+// their fields by number rather than by comparing texts.
+inline int TagNumber(std::string_view tag) {
+  if (tag.size() != 3) return -1;
+  int n = 0;
+  for (const char c : tag) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
 // From the subfield cursor: the subfields whose code is in `codes`, up to
 // the first later one whose code is in `stop` (to the end of the field when
 // `stop` is ""); "" when nothing was taken.

@@ -113,9 +113,8 @@ void ModsIdentifierLocationStep(ModsDocumentState& s) {
   bool seen856 = false;
   for (const MarcFieldView f : r.RecordView().Fields()) {
     const std::string& tag = f.Tag();
-    if (tag != "856" && tag != "852" && tag != "010" && tag != "020" && tag != "022" && tag != "024" &&
-        tag != "028" && tag != "037")
-      continue;
+    const int n = mods::TagNumber(tag);
+    if (n != 856 && n != 852 && n != 10 && n != 20 && n != 22 && n != 24 && n != 28 && n != 37) continue;
     PutCursorOn(r, f);
     if (tag == "856") {
       // Identifiers: a DOI or handle in the first $u, else the local object

@@ -20,7 +20,8 @@ void ModsRecordInfoStep(ModsDocumentState& s) {
   bool hasSource = false, hasLanguage = false;
   for (const MarcFieldView f : r.RecordView().Fields()) {
     const std::string& tag = f.Tag();
-    if (tag != "506" && tag != "540" && tag != "040" && tag != "005" && tag != "003" && tag != "001") continue;
+    const int n = mods::TagNumber(tag);
+    if (n != 506 && n != 540 && n != 40 && n != 5 && n != 3 && n != 1) continue;
     PutCursorOn(r, f);
     if (tag == "506" || tag == "540") {
       const std::string element = mods::GatherFromFirst(

@@ -50,44 +50,44 @@ enum class Condition { kAlways, kFirstIndicator0, kHasT, kSecondIndicator2, kSec
 // decides; a field whose condition fails, and a tag in no row, is skipped.
 // A type "" writes no type attribute.
 struct AdmissionRow {
-  std::string_view From, To;  // a tag, or a range of tags compared as text
+  int From, To;  // a tag, or a range of tags, by number
   Condition When;
   std::string_view Type;
   Kind What;
 };
 constexpr AdmissionRow kAdmissions[] = {
-    {"440", "440", Condition::kAlways, "series", Kind::kSeriesTitle},
-    {"490", "490", Condition::kFirstIndicator0, "series", Kind::kSeriesStatements},
+    {440, 440, Condition::kAlways, "series", Kind::kSeriesTitle},
+    {490, 490, Condition::kFirstIndicator0, "series", Kind::kSeriesStatements},
     // Admitted with no content: nothing is written for it.
-    {"510", "510", Condition::kAlways, "isReferencedBy", Kind::kNone},
-    {"534", "534", Condition::kAlways, "original", Kind::kOriginal},
-    {"700", "700", Condition::kHasT, "constituent", Kind::kNameTitle},
-    {"710", "710", Condition::kHasT, "constituent", Kind::kNameTitle},
-    {"711", "711", Condition::kHasT, "constituent", Kind::kNameTitle},
-    {"730", "730", Condition::kSecondIndicator2, "constituent", Kind::kUniformTitle},
-    {"740", "740", Condition::kSecondIndicator2, "constituent", Kind::kTitle},
-    {"760", "760", Condition::kAlways, "series", Kind::kLinkingEntry},
-    {"762", "762", Condition::kAlways, "series", Kind::kLinkingEntry},
-    {"770", "770", Condition::kAlways, "constituent", Kind::kLinkingEntry},
-    {"774", "774", Condition::kAlways, "constituent", Kind::kLinkingEntry},
-    {"772", "772", Condition::kAlways, "host", Kind::kLinkingEntry},
-    {"773", "773", Condition::kAlways, "host", Kind::kLinkingEntry},
-    {"775", "775", Condition::kAlways, "otherVersion", Kind::kLinkingEntry},
-    {"776", "776", Condition::kAlways, "otherFormat", Kind::kLinkingEntry},
-    {"780", "780", Condition::kAlways, "preceding", Kind::kLinkingEntry},
-    {"785", "785", Condition::kAlways, "succeeding", Kind::kLinkingEntry},
-    {"786", "786", Condition::kAlways, "original", Kind::kLinkingEntry},
-    {"765", "765", Condition::kAlways, "", Kind::kLinkingEntry},
-    {"767", "767", Condition::kAlways, "", Kind::kLinkingEntry},
-    {"777", "777", Condition::kAlways, "", Kind::kLinkingEntry},
-    {"787", "787", Condition::kAlways, "", Kind::kLinkingEntry},
-    {"760", "787", Condition::kAlways, "", Kind::kNone},
-    {"800", "800", Condition::kAlways, "series", Kind::kNameTitle},
-    {"810", "810", Condition::kAlways, "series", Kind::kNameTitle},
-    {"811", "811", Condition::kAlways, "series", Kind::kNameTitle},
-    {"830", "830", Condition::kAlways, "series", Kind::kUniformSeries},
-    {"800", "830", Condition::kAlways, "series", Kind::kNone},
-    {"856", "856", Condition::kSecondIndicator2AndQ, "", Kind::kElectronic},
+    {510, 510, Condition::kAlways, "isReferencedBy", Kind::kNone},
+    {534, 534, Condition::kAlways, "original", Kind::kOriginal},
+    {700, 700, Condition::kHasT, "constituent", Kind::kNameTitle},
+    {710, 710, Condition::kHasT, "constituent", Kind::kNameTitle},
+    {711, 711, Condition::kHasT, "constituent", Kind::kNameTitle},
+    {730, 730, Condition::kSecondIndicator2, "constituent", Kind::kUniformTitle},
+    {740, 740, Condition::kSecondIndicator2, "constituent", Kind::kTitle},
+    {760, 760, Condition::kAlways, "series", Kind::kLinkingEntry},
+    {762, 762, Condition::kAlways, "series", Kind::kLinkingEntry},
+    {770, 770, Condition::kAlways, "constituent", Kind::kLinkingEntry},
+    {774, 774, Condition::kAlways, "constituent", Kind::kLinkingEntry},
+    {772, 772, Condition::kAlways, "host", Kind::kLinkingEntry},
+    {773, 773, Condition::kAlways, "host", Kind::kLinkingEntry},
+    {775, 775, Condition::kAlways, "otherVersion", Kind::kLinkingEntry},
+    {776, 776, Condition::kAlways, "otherFormat", Kind::kLinkingEntry},
+    {780, 780, Condition::kAlways, "preceding", Kind::kLinkingEntry},
+    {785, 785, Condition::kAlways, "succeeding", Kind::kLinkingEntry},
+    {786, 786, Condition::kAlways, "original", Kind::kLinkingEntry},
+    {765, 765, Condition::kAlways, "", Kind::kLinkingEntry},
+    {767, 767, Condition::kAlways, "", Kind::kLinkingEntry},
+    {777, 777, Condition::kAlways, "", Kind::kLinkingEntry},
+    {787, 787, Condition::kAlways, "", Kind::kLinkingEntry},
+    {760, 787, Condition::kAlways, "", Kind::kNone},
+    {800, 800, Condition::kAlways, "series", Kind::kNameTitle},
+    {810, 810, Condition::kAlways, "series", Kind::kNameTitle},
+    {811, 811, Condition::kAlways, "series", Kind::kNameTitle},
+    {830, 830, Condition::kAlways, "series", Kind::kUniformSeries},
+    {800, 830, Condition::kAlways, "series", Kind::kNone},
+    {856, 856, Condition::kSecondIndicator2AndQ, "", Kind::kElectronic},
 };
 
 bool Holds(const MarcFieldView& f, Condition when) {
@@ -104,8 +104,8 @@ bool Holds(const MarcFieldView& f, Condition when) {
 // The row that admits the field; nullptr when it is skipped. Read from the
 // record view, so the cursor goes only to the fields that are admitted.
 const AdmissionRow* Admit(const MarcFieldView& f) {
-  const std::string& tag = f.Tag();
-  if (tag < "440" || tag > "856") return nullptr;
+  const int tag = mods::TagNumber(f.Tag());
+  if (tag < 440 || tag > 856) return nullptr;
   for (const AdmissionRow& row : kAdmissions) {
     if (tag < row.From || tag > row.To) continue;
     return Holds(f, row.When) ? &row : nullptr;

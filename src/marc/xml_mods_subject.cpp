@@ -179,7 +179,8 @@ void ModsCodedSubjectsStep(ModsDocumentState& s) {
   };
   for (const MarcFieldView f : r.RecordView().Fields()) {
     const std::string& tag = f.Tag();
-    if (tag != "045" && tag != "043" && tag != "752" && tag != "034" && tag != "255" && tag != "656") continue;
+    const int n = mods::TagNumber(tag);
+    if (n != 45 && n != 43 && n != 752 && n != 34 && n != 255 && n != 656) continue;
     PutCursorOn(r, f);
     if (tag == "045" && !seen045) {
       // Time periods by the first indicator: 0 the first $b, 1 each $b,
