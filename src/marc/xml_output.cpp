@@ -149,8 +149,15 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(std::string_view sEleme
   if (!path.empty() && path.front() == '<') path.remove_prefix(1);
   if (!path.empty() && path.back() == '>') path.remove_suffix(1);
 
+  // Working texts kept from call to call (a document calls this for most of
+  // its elements), so a call allocates only the element it returns.
+  thread_local std::string closing, collected, nonSort, label, scratch;
+  closing.clear();
+  collected.clear();
+  nonSort.clear();
+  label.clear();
+
   // The end tags, innermost step first.
-  std::string closing;
   for (size_t end = path.size(); !path.empty();) {
     const size_t join = end < 2 ? std::string_view::npos : path.rfind("><", end - 2);
     const size_t from = join == std::string_view::npos ? 0 : join + 2;
@@ -160,9 +167,6 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(std::string_view sEleme
     end = join;
   }
 
-  std::string collected;
-  std::string nonSort;
-  std::string label;
   const bool inOctets = !utf8Mode_;
   // The subfields are read where they lie: no copy of a code or text is
   // made for a subfield passed over.
@@ -177,7 +181,7 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(std::string_view sEleme
       label.clear();
       const size_t tab = text.find('\t');
       if (tab != std::string_view::npos) {
-        if (!bOmitDisplayLabel) label = " displayLabel=" + AddQuotes(XmlAttributeText(text.substr(tab + 1)));
+        if (!bOmitDisplayLabel) label.assign(" displayLabel=").append(AddQuotes(XmlAttributeText(text.substr(tab + 1))));
         text = text.substr(0, tab);
       }
       std::string_view separator = sSeparators;
@@ -216,13 +220,21 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(std::string_view sEleme
     collected.pop_back();
     TrimBlanks(collected);
   }
-  const std::string escaped = XmlConditionText(collected);
-  if (path.empty()) return escaped;
   std::string out;
-  if (!nonSort.empty()) out.append("<nonSort>").append(XmlConditionText(nonSort)).append("</nonSort>");
+  out.reserve(collected.size() + collected.size() / 8 + nonSort.size() + 2 * path.size() + label.size() + 32);
+  if (path.empty()) {
+    AppendXmlRecordText(out, collected, *this, scratch, xmlReplacedCharacters_);
+    return out;
+  }
+  if (!nonSort.empty()) {
+    out.append("<nonSort>");
+    AppendXmlRecordText(out, nonSort, *this, scratch, xmlReplacedCharacters_);
+    out.append("</nonSort>");
+  }
   out.push_back('<');
   out.append(path).append(label).push_back('>');
-  out.append(escaped).append(closing);
+  AppendXmlRecordText(out, collected, *this, scratch, xmlReplacedCharacters_);
+  out.append(closing);
   return out;
 }
 
