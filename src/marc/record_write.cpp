@@ -57,6 +57,11 @@ bool Utf8MarcRecordClass::MarcRecordOutInto(std::string& out) {
 }
 
 void Utf8MarcRecordClass::NewRecord(std::string_view sRecordType, std::string_view sBibliographicLevel) {
+  NewRecordWithDefaults(sRecordType, sBibliographicLevel, true, true);
+}
+
+void Utf8MarcRecordClass::NewRecordWithDefaults(std::string_view sRecordType, std::string_view sBibliographicLevel,
+                                                bool with005, bool with008) {
   marcRecordIn_.clear();
   newRecordCreated_ = true;
   fldOrderChanged_ = false;
@@ -86,6 +91,12 @@ void Utf8MarcRecordClass::NewRecord(std::string_view sRecordType, std::string_vi
   marcRecordFormat_ = SetFormatCode("");
   PrepareFieldOrderTable(marcRecordFormat_);
 
+  // The 008's length is the default one's even when the caller brings its
+  // own 008.
+  if (!with005 && !with008) {
+    fld008Length_ = static_cast<int64_t>(Default008(marcRecordFormat_, "000000").size());
+    return;
+  }
   const LocalDateTime t = newRecordClock_ != nullptr ? newRecordClock_() : SystemLocalTime();
   std::string stamp;
   AppendDigits(stamp, t.Year, 4);
@@ -95,12 +106,12 @@ void Utf8MarcRecordClass::NewRecord(std::string_view sRecordType, std::string_vi
   AppendDigits(stamp, t.Minute, 2);
   AppendDigits(stamp, t.Second, 2);
   stamp += ".0";
-  FldAdd("005", "", stamp, false);
+  if (with005) FldAdd("005", "", stamp, false);
   const std::string date = stamp.substr(2, 6);
   const std::string f008 = Default008(marcRecordFormat_, date);
-  FldAdd("008", "", f008, false);
+  if (with008) FldAdd("008", "", f008, false);
   fld008Length_ = static_cast<int64_t>(f008.size());
-  if (marcRecordFormat_ == "H") Change008Value(26, date);
+  if (with008 && marcRecordFormat_ == "H") Change008Value(26, date);
 }
 
 std::string Utf8MarcRecordClass::FldDirectory() const {

@@ -971,6 +971,9 @@ class Utf8MarcRecordClass {
   // would, up to the first that needs SfdAdd itself; how many it stored
   // or passed over.
   size_t AppendGatheredSubfields(const XmlGatheredField& g);
+  // NewRecord, leaving out the default 005 or 008 the caller brings itself.
+  void NewRecordWithDefaults(std::string_view sRecordType, std::string_view sBibliographicLevel, bool with005,
+                             bool with008);
   std::string xmlText_;   // the text of the element being read
   std::string xmlPiece_;  // one segment of it
   // NoteDataFieldAlterations from the pieces of a regular scan

@@ -368,7 +368,17 @@ void Utf8MarcRecordClass::XmlRecordIn(std::string_view vNewValue) {
   leader = std::move(positions);
   leader.resize(24, ' ');
 
-  NewRecord(leader.substr(6, 1), leader.substr(7, 1));
+  // The 005 and 008 of the text take the place of the new record's, in the
+  // order the text gives its control fields.
+  const auto gathered = [&fields, count] { return std::span<XmlGatheredField>(fields.data(), count); };
+  bool has005 = false;
+  bool has008 = false;
+  for (const XmlGatheredField& g : gathered()) {
+    if (!g.Control) continue;
+    if (g.Tag.compare(0, 3, "005") == 0) has005 = true;
+    if (g.Tag.compare(0, 3, "008") == 0) has008 = true;
+  }
+  NewRecordWithDefaults(leader.substr(6, 1), leader.substr(7, 1), !has005, !has008);
   const std::string format = MarcRecordFormat();
   const char f = format.empty() ? '?' : format[0];
   // The record status and the type of control always; the encoding level,
@@ -383,21 +393,6 @@ void Utf8MarcRecordClass::XmlRecordIn(std::string_view vNewValue) {
     ChangeLeaderValue(17, leader.substr(17, 3));
   }
 
-  // The 005 and 008 of the text take the place of the new record's, in the
-  // order the text gives its control fields.
-  const auto gathered = [&fields, count] { return std::span<XmlGatheredField>(fields.data(), count); };
-  for (const char* tag : {"005", "008"}) {
-    for (const XmlGatheredField& g : gathered()) {
-      if (!g.Control || g.Tag.compare(0, 3, tag) != 0) continue;
-      if (FldFindFirst(tag, "")) {
-        // The record's 008 is no longer the deleted one: FldAdd would
-        // write the text's 008 into it.
-        if (store_.Field008Index() == fldPointer_) store_.SetField008Index(-1);
-        FldDelete();
-      }
-      break;
-    }
-  }
   for (const XmlGatheredField& g : gathered()) {
     if (!g.Control || g.Tag.size() < 3) continue;
     FldAdd(g.Tag.substr(0, 3), "", g.Text, false);
