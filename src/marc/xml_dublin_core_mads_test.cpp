@@ -16,6 +16,7 @@
 #include "marc/utf8_marc_record_class.h"
 #include "marc/xml_output.h"
 #include "marc/record_file_reader.h"
+#include "marc/xml_mods_test_records.h"
 #include "testing/command_output.h"
 #include "testing/generated_marc_file.h"
 #include "testing/golden_file.h"
@@ -28,20 +29,9 @@ namespace fs = std::filesystem;
 
 const std::string D(1, '\x1F');
 
-Utf8MarcRecordClass::LocalDateTime FixedClock() {
-  Utf8MarcRecordClass::LocalDateTime t;
-  t.Year = 2024;
-  t.Month = 5;
-  t.Day = 17;
-  t.Hour = 9;
-  t.Minute = 30;
-  return t;
-}
+using mods_test::FixedClock;
+using mods_test::NewRecord;
 
-void NewRecord(Utf8MarcRecordClass& r, const char* type, const char* level) {
-  r.NewRecordClock(FixedClock);
-  r.NewRecord(type, level);
-}
 
 std::string Golden(const std::string& name) { return "marc/xml/" + name + ".xml"; }
 

@@ -11,6 +11,7 @@
 #include "marc/utf8_marc_record_class.h"
 #include "marc/xml_marcxml_writer.h"
 #include "marc/xml_output.h"
+#include "marc/xml_mods_test_records.h"
 #include "testing/golden_file.h"
 #include "testing/label_run_fixture.h"
 
@@ -19,15 +20,7 @@ namespace {
 
 const std::string D(1, '\x1F');
 
-Utf8MarcRecordClass::LocalDateTime FixedClock() {
-  Utf8MarcRecordClass::LocalDateTime t;
-  t.Year = 2024;
-  t.Month = 5;
-  t.Day = 17;
-  t.Hour = 9;
-  t.Minute = 30;
-  return t;
-}
+using mods_test::FixedClock;
 
 void NewBook(Utf8MarcRecordClass& r) {
   r.NewRecordClock(FixedClock);

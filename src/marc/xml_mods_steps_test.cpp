@@ -11,6 +11,7 @@
 #include "marc/record_file_reader.h"
 #include "marc/utf8_marc_record_class.h"
 #include "marc/xml_output.h"
+#include "marc/xml_mods_test_records.h"
 #include "testing/golden_file.h"
 #include "testing/label_run_fixture.h"
 
@@ -21,15 +22,7 @@ const std::string D(1, '\x1F');
 
 using Fields = std::vector<std::vector<std::string>>;
 
-Utf8MarcRecordClass::LocalDateTime FixedClock() {
-  Utf8MarcRecordClass::LocalDateTime t;
-  t.Year = 2024;
-  t.Month = 5;
-  t.Day = 17;
-  t.Hour = 9;
-  t.Minute = 30;
-  return t;
-}
+using mods_test::FixedClock;
 
 void BuildRecord(Utf8MarcRecordClass& r, const Fields& fields) {
   r.NewRecordClock(FixedClock);

@@ -1,4 +1,4 @@
-// Test support of the MODS step tests: a record made with a fixed clock,
+// Test support of the XML output tests: a record made with a fixed clock,
 // and the elements of one kind cut out of a MODS document.
 #pragma once
 
@@ -24,6 +24,12 @@ inline Utf8MarcRecordClass::LocalDateTime FixedClock() {
   t.Hour = 9;
   t.Minute = 30;
   return t;
+}
+
+// A new record of the given leader/06 and /07, made at FixedClock's time.
+inline void NewRecord(Utf8MarcRecordClass& r, std::string_view type, std::string_view level) {
+  r.NewRecordClock(FixedClock);
+  r.NewRecord(type, level);
 }
 
 // A field of a test record: tag, indicators, text (subfields joined by D).
