@@ -626,6 +626,9 @@ TEST(AsAssistantDb, PrefetchStatementsFollowTheResourceThroughIndexes) {
 
 TEST(AsAssistantDb, AStoppedServerGivesTheTimeoutError) {
   REQUIRE_TEST_DB();
+  // The turn is taken first: another test stopping the server during the
+  // answered statement would make it time out too.
+  testing::StoppedServer stop(false);
   auto a = Connected();
   a->QueryTimeout(2);
   ASSERT_FALSE(a->DescribeResource("10", true));
@@ -633,7 +636,7 @@ TEST(AsAssistantDb, AStoppedServerGivesTheTimeoutError) {
   std::string text;
   double waited = 0;
   {
-    testing::StoppedServer stop;
+    stop.Stop();
     ASSERT_TRUE(stop.stopped());
     auto t = std::chrono::steady_clock::now();
     try {
@@ -643,6 +646,7 @@ TEST(AsAssistantDb, AStoppedServerGivesTheTimeoutError) {
       text = e.Description();
     }
     waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+    stop.Resume();
   }
   EXPECT_EQ(number, VgerReadErrTimeout);
   EXPECT_THAT(text, StartsWith("The database server did not answer within 2 seconds"));

@@ -691,6 +691,9 @@ double SecondsSince(std::chrono::steady_clock::time_point t) {
 
 TEST(VgerReaderDllClass6Db, StoppedServerGivesTheTimeoutError) {
   REQUIRE_TEST_DB();
+  // The turn is taken first: another test stopping the server during the
+  // answered statement would make it time out too.
+  testing::StoppedServer stop(false);
   auto r = NewReader();
   r->QueryTimeout(2);
   ASSERT_TRUE(r->ConnectToVoyager());
@@ -704,7 +707,7 @@ TEST(VgerReaderDllClass6Db, StoppedServerGivesTheTimeoutError) {
   auto login = NewReader();
   login->LoginTimeout(2);
   login->QueryTimeout(2);
-  testing::StoppedServer stop;
+  stop.Stop();
   {
     ASSERT_TRUE(stop.stopped());
     // A statement on an open connection.
