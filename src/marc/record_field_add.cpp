@@ -110,10 +110,29 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
     }
   }
 
+  const int64_t slot = StoreNewField(tag, indicators, control, key, bForceToFirst);
+  if (!emptyText) AddSubfieldsFromText(slot, text);
+}
+
+void Utf8MarcRecordClass::AddEmptyDataField(std::string_view tag, std::string_view indicators) {
+  const std::string key = ComputeFieldSortKey(tag, indicators, std::string_view(), std::string_view::npos);
   const int64_t slot = store_.NewField();
+  PrepareIndicatorsInto(indicators, store_.Field(slot)->Indicators);
+  FillNewField(slot, tag, false, key, false);
+}
+
+int64_t Utf8MarcRecordClass::StoreNewField(std::string_view tag, const std::string& indicators, bool control,
+                                           const std::string& key, bool bForceToFirst) {
+  const int64_t slot = store_.NewField();
+  store_.Field(slot)->Indicators = indicators;
+  FillNewField(slot, tag, control, key, bForceToFirst);
+  return slot;
+}
+
+void Utf8MarcRecordClass::FillNewField(int64_t slot, std::string_view tag, bool control, const std::string& key,
+                                       bool bForceToFirst) {
   FieldEntry& f = *store_.Field(slot);
   f.Tag = tag;
-  f.Indicators = indicators;
   f.IsControl = control;
   const size_t marker = FindLinkMarker(key);
   if (marker == std::string::npos) {
@@ -136,7 +155,6 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
   if (store_.FieldCount() > 1) PlaceNewField(slot, bForceToFirst);
   const std::string& sortKey = store_.Field(slot)->SortKey;
   if (sortKey > maxSortKey_) maxSortKey_ = sortKey;
-  if (!emptyText) AddSubfieldsFromText(slot, text);
 }
 
 void Utf8MarcRecordClass::PlaceNewField(int64_t slot, bool bForceToFirst) {

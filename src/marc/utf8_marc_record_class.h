@@ -972,6 +972,12 @@ class Utf8MarcRecordClass {
   // or passed over.
   size_t AppendGatheredSubfields(const XmlGatheredField& g);
   // NewRecord, leaving out the default 005 or 008 the caller brings itself.
+  // FldAdd of a data field with no text yet, the tag checked already.
+  void AddEmptyDataField(std::string_view tag, std::string_view indicators);
+  // FldAdd's storing of a new field: made current and placed.
+  int64_t StoreNewField(std::string_view tag, const std::string& indicators, bool control, const std::string& key,
+                        bool bForceToFirst);
+  void FillNewField(int64_t slot, std::string_view tag, bool control, const std::string& key, bool bForceToFirst);
   void NewRecordWithDefaults(std::string_view sRecordType, std::string_view sBibliographicLevel, bool with005,
                              bool with008);
   std::string xmlText_;   // the text of the element being read

@@ -402,7 +402,11 @@ void Utf8MarcRecordClass::XmlRecordIn(std::string_view vNewValue) {
     const std::string tag = g.Tag.substr(0, 3);
     // FldAdd refuses such a tag; its subfields must not go to another field.
     if (!IsThreeDigits(tag)) continue;
-    FldAdd(tag, g.Indicators, "", false);
+    if (readThroughFldAdd_ || tag.compare(0, 2, "00") == 0) {
+      FldAdd(tag, g.Indicators, "", false);
+    } else {
+      AddEmptyDataField(tag, g.Indicators);
+    }
     size_t k = readThroughFldAdd_ ? 0 : AppendGatheredSubfields(g);
     for (; k < g.SubfieldCount; ++k) SfdAdd(g.Subfields[k].Code, g.Subfields[k].Text);
   }

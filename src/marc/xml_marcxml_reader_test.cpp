@@ -192,10 +192,11 @@ std::string State(Utf8MarcRecordClass& r) {
          std::to_string(r.SfdAtTop()) + std::to_string(r.SfdAtBottom()) + std::to_string(r.SfdWasFound());
 }
 
-// The subfields of a data field are stored straight away as SfdAdd stores
-// them: the record, its flags and its cursor are those of a read through
-// SfdAdd, for generated records and for the subfields SfdAdd treats in a
-// way of its own.
+// A data field is stored straight away as FldAdd stores it, and its
+// subfields as SfdAdd stores them: the record, its flags and its cursor are
+// those of a read through FldAdd and SfdAdd, for generated records, for
+// the subfields SfdAdd treats in a way of its own and for the tags and
+// indicators FldAdd treats so.
 TEST(XmlRecordIn, SubfieldsStoredAsSfdAddStoresThem) {
   const Utf8MarcRecordClass::LocalClock clock = [] { return Utf8MarcRecordClass::LocalDateTime{2024, 5, 17, 9, 30, 0}; };
   const auto sf = [](const std::string& code, const std::string& text) {
@@ -212,6 +213,11 @@ TEST(XmlRecordIn, SubfieldsStoredAsSfdAddStoresThem) {
                        df("520", sf("\xC3\xA9", "two octets") + sf("b", "after"))),
       Doc("marc:", df("853", sf("8", "1") + sf("a", "") + sf("b", "no")) + df("010", sf("a", "  85012345 ") + sf("z", " x "))),
       Doc("marc:", df("035", sf("a", "(OCoLC)12345")) + df("035", sf("a", "ocm00012345") + sf("z", "old"))),
+      Doc("marc:", df("008", sf("a", "data field 008")) + df("005", sf("a", "data field 005")) +
+                       df("880", sf("a", "no link")) + df("500", sf("a", "last"))),
+      Doc("marc:", "<marc:datafield tag=\"650\" ind1=\"x\" ind2=\"\"><marc:subfield code=\"a\">odd</marc:subfield>"
+                   "</marc:datafield><marc:datafield tag=\"245\" ind1=\"1\"><marc:subfield code=\"a\">one"
+                   "</marc:subfield></marc:datafield>"),
       "<record><leader>00000nz  a2200000n  4500</leader>"
       "<datafield tag=\"100\" ind1=\"1\" ind2=\" \"><subfield code=\"a\">Name</subfield><subfield code=\"0\"> (DLC)n1 </subfield>"
       "<subfield code=\"5\">DLC</subfield><subfield code=\"d\">1900-</subfield></datafield></record>",
@@ -233,7 +239,7 @@ TEST(XmlRecordIn, SubfieldsStoredAsSfdAddStoresThem) {
     w.MarcRecordIn(one);
     docs.push_back(w.XMLRecordOut(XmlOutMarcXml));
   }
-  ASSERT_EQ(docs.size(), 307u);
+  ASSERT_EQ(docs.size(), 309u);
   for (const bool oclc : {false, true}) {
     Utf8MarcRecordClass direct, through;
     for (Utf8MarcRecordClass* r : {&direct, &through}) {
