@@ -27,7 +27,7 @@ class PrinterPage {
 // The default page: the platform text measurer (widths in twips, 1 pt = 20
 // twips) with the page width and font of the settings file
 // "MarcRecordClass.INI", section "Printer": "PageWidthTwips" (default 10080,
-// 7 inches: a letter page with margins of 3/4 inch), "FontName" (default
+// that is seven inches: a letter page with margins of 3/4 inch), "FontName" (default
 // "Courier New") and "FontSizePoints" (default 10).
 class MeasuredPrinterPage : public PrinterPage {
  public:

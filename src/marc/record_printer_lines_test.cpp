@@ -58,7 +58,7 @@ TEST(BreakLongLinesForPrinter, WholeLinesAndPreferredBreaks) {
   EXPECT_EQ(r.BreakLongLinesForPrinter("", page), "");
   const std::string line149 = Letters(100) + " " + Letters(48);
   EXPECT_EQ(r.BreakLongLinesForPrinter(line149, page), line149);
-  // 150 octets are broken even on a wide page, at the rightmost blank.
+  // A line of 150 octets is broken even on a wide page, at the rightmost blank.
   const std::string line150 = Letters(100) + " " + Letters(49);
   EXPECT_EQ(Lines(r.BreakLongLinesForPrinter(line150, page)),
             (std::vector<std::string>{Letters(100), "        " + Letters(49)}));
@@ -136,7 +136,7 @@ TEST(BreakLongLinesForPrinter, DefaultPageMeasuresWithTheTextMeasurer) {
   page.PrefixWidths("\xE9x", false, prefix);  // single bytes as Windows-1252
   ASSERT_EQ(prefix.size(), 3u);
   EXPECT_NEAR(prefix[1], 120, 1);
-  // 84 characters fit seven inches.
+  // Seven inches hold 84 characters.
   const std::string text = Letters(60) + " " + Letters(60);
   const std::vector<std::string> lines = Lines(r.BreakLongLinesForPrinter(text, page));
   EXPECT_EQ(lines, (std::vector<std::string>{Letters(60), "        " + Letters(60)}));

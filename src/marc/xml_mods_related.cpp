@@ -237,7 +237,7 @@ void NameTitle(Utf8MarcRecordClass& r, const std::string& tag, std::string_view 
   }
 }
 
-// 730 and 740 with second indicator 2, and 830: the titleInfo, then the
+// Fields 730 and 740 with second indicator 2, and 830: the titleInfo, then the
 // physical form and the issn beside it.
 std::string TitleGroup(Utf8MarcRecordClass& r, std::string_view codes, std::string_view part = "") {
   std::string group = GatherFromFirst(r, "title", codes);

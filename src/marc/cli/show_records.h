@@ -13,8 +13,9 @@
 
 namespace vellory {
 
-// Runs the show mode over argv (the words after "show"); the exit status:
-// 0 every record shown, 1 some refused, 2 the input or output unusable.
+// Runs the show mode over argv (the words after "show"). Its exit status is
+// zero when every record was shown, one when some were refused and two when
+// the input or the output cannot be used.
 int RunShow(int argc, char** argv, std::FILE* out, std::FILE* err);
 
 }  // namespace vellory
