@@ -164,6 +164,7 @@ TEST_F(MarcToolShow, RunsThatShowNothingSayWhy) {
       {"show " + Quoted(none), 0, "nothing shown: the input holds no record"},
       {"show --highlight red " + Quoted(kWellFormed), 2, "--highlight takes one colour-table entry"},
       {"show --kind x " + Quoted(kWellFormed), 2, "--kind takes a whole number"},
+      {"show --kind 99 " + Quoted(kWellFormed), 2, "--kind takes a whole number from 0 to 15"},
       {"show --font-size 40000 " + Quoted(kWellFormed), 2, "--font-size takes a whole number"},
       {"show --rules " + Quoted(root_ / "missing") + " " + Quoted(kWellFormed), 2, "--rules needs a folder"},
       {"show " + Quoted(root_ / "missing.mrc"), 2, "missing.mrc"},

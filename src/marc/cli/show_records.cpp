@@ -67,7 +67,7 @@ int RunShow(int argc, char** argv, std::FILE* out, std::FILE* err) {
       return false;
     };
     if (a == "--kind" && more) {
-      if (!number("--kind", INT32_MIN, INT32_MAX, kind)) return 2;
+      if (!number("--kind", 0, 15, kind)) return 2;
     } else if (a == "--style" && more) {
       if (!number("--style", INT32_MIN, INT32_MAX, style)) return 2;
     } else if (a == "--font-size" && more) {
