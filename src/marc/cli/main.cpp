@@ -3,7 +3,7 @@
 // collection (--to marcxml); reads MARCXML too (--from marcxml, or a file
 // that begins with "<"), record by record (xml_modes.cpp).
 //
-//   vellory-marc [-n] [-o OUTPUT] [-q] [-v] [--sort-keys] [--set NAME=true|false]... [--in SET] [--out SET]
+//   vellory-marc [-n] [-o OUTPUT] [-q] [-v] [-j N] [--sort-keys] [--set NAME=true|false]... [--in SET] [--out SET]
 //                [--detect] [--strict] [--to FORM] [--from FORM] [--series-policies [--nuc CODES]]
 //                [--field TAG [--kind N]] INPUT
 //   vellory-marc map MEMBER [--sort] [INPUT]   (see map_members.h)
@@ -19,6 +19,10 @@
 // when some were refused (or, with --strict, held untranslatable octets), 2
 // when the input or output could not be used.
 //
+// The records are checked and converted on several threads (-j), in
+// batches handed back in input order (record_batches.h), so the output and
+// the report are those of one thread.
+//
 // OUTPUT is written to a temporary file in its folder and renamed over the
 // old one when every record is written, so a kill or a full disk leaves the
 // old output as it was; an OUTPUT that is INPUT itself is refused.
@@ -29,6 +33,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <thread>
 #include <map>
 #include <string>
 #include <string_view>
@@ -36,6 +42,7 @@
 #include <vector>
 
 #include "map_members.h"
+#include "record_batches.h"
 #include "show_records.h"
 #include "xml_modes.h"
 #include "marc/record_file_reader.h"
@@ -44,6 +51,7 @@
 #include "marc/xml_output.h"
 #include "platform/atomic_file.h"
 #include "platform/encoding.h"
+#include "platform/ordered_work.h"
 
 namespace {
 
@@ -52,13 +60,17 @@ using vellory::Utf8MarcRecordClass;
 
 void Usage(std::FILE* to) {
   std::fputs(
-      "usage: vellory-marc [-n] [-o OUTPUT] [-q] [-v] [--sort-keys] [--set NAME=true|false]... [--in SET]\n"
+      "usage: vellory-marc [-n] [-o OUTPUT] [-q] [-v] [-j N] [--sort-keys] [--set NAME=true|false]... [--in SET]\n"
       "                    [--out SET] [--detect] [--strict] INPUT\n"
       "  Reads the ISO 2709 records of INPUT (\"-\": standard input) and checks each.\n"
       "  -o OUTPUT  write the records read back as ISO 2709 (\"-\": standard output)\n"
       "  -n         check only: the structure of each record, nothing loaded or written\n"
       "  -v         also list what reading changed in each record\n"
       "  -q         no progress line\n"
+      "  -j, --jobs N  check and convert the records on N threads (1: on the reading\n"
+      "             thread only); the output and the report are the same whatever N.\n"
+      "             The default: one thread per processor, up to 8, for an input of\n"
+      "             4 MiB or more\n"
       "  --sort-keys  list the sort key of each heading field: record number, tag,\n"
       "             slot and key, TAB-separated\n"
       "  --in SET   read the records as SET: U (the default: leader/09 \"a\" is UTF-8,\n"
@@ -132,18 +144,18 @@ bool IsHeadingTag(const std::string& tag, bool authority) {
 }
 
 // One line per heading field of the record loaded.
-void PrintSortKeys(Utf8MarcRecordClass& record, long long number, std::FILE* to) {
+void PrintSortKeys(Utf8MarcRecordClass& record, long long number, std::string& to) {
   for (bool more = record.FldMoveFirst(true); more; more = record.FldMoveNext(true)) {
     const std::string tag = record.FldTag();
     if (!IsHeadingTag(tag, record.IsAuthority())) continue;
-    std::fprintf(to, "%lld\t%s\t%lld\t%s\n", number, tag.c_str(), static_cast<long long>(record.FldPointer()),
+    vellory::AppendFormatted(to, "%lld\t%s\t%lld\t%s\n", number, tag.c_str(), static_cast<long long>(record.FldPointer()),
                  record.FldSortingForm(false).c_str());
   }
 }
 
 // The series treatment of an authority record: one line per member, with
 // the record number, the member, its value and the slot it gave.
-void PrintSeriesPolicies(const Utf8MarcRecordClass& record, long long number, std::FILE* to) {
+void PrintSeriesPolicies(const Utf8MarcRecordClass& record, long long number, std::string& to) {
   using Member = std::string (Utf8MarcRecordClass::*)(int64_t&) const;
   static const std::pair<const char*, Member> kMembers[] = {
       {"SeriesAnalysisPolicyDlc", &Utf8MarcRecordClass::SeriesAnalysisPolicyDlc},
@@ -163,17 +175,199 @@ void PrintSeriesPolicies(const Utf8MarcRecordClass& record, long long number, st
     // -1: the member found nothing and left the slot as it was given.
     int64_t slot = -1;
     const std::string value = (record.*member)(slot);
-    std::fprintf(to, "%lld\t%s\t%s\t%lld\n", number, name, value.c_str(), static_cast<long long>(slot));
+    vellory::AppendFormatted(to, "%lld\t%s\t%s\t%lld\n", number, name, value.c_str(), static_cast<long long>(slot));
   }
 }
 
 // Each field the tag pattern finds ("X" any character) as display text of the kind, one line each.
 void PrintFields(Utf8MarcRecordClass& record, long long number, const std::string& tag, int32_t kind,
-                 std::FILE* to) {
+                 std::string& to) {
   for (bool more = record.FldFindFirst(tag, ""); more; more = record.FldFindNext("", "")) {
     const std::string text = record.FldTextFormatted(kind, false, 10, "0123456789abcdefghijklmnopqrstuvwxyz", "");
-    std::fprintf(to, "%lld\t%s\t%s\n", number, record.FldTag().c_str(), text.c_str());
+    vellory::AppendFormatted(to, "%lld\t%s\t%s\n", number, record.FldTag().c_str(), text.c_str());
   }
+}
+
+// What an ISO 2709 run does with each record.
+struct IsoRun {
+  bool CheckOnly = false, Detect = false, SortKeys = false, SeriesPolicies = false, Verbose = false;
+  bool Writing = false, XmlOut = false, PerRecordOut = false, CollectionOut = false, MadsOut = false, ModsOut = false;
+  vellory::ToolOutputForm To = vellory::ToolOutputForm::kIso2709;
+  std::string FieldTag;
+  int32_t FieldKind = 3;
+  // The collection's head and tail, cut from each record's document.
+  size_t HeadSize = 0, TailSize = 0;
+  std::string OutputPath;
+};
+
+using vellory::AppendFormatted;
+using vellory::RecordBatch;
+
+// Checks, reads and writes one record into its batch: the output octets,
+// the report lines and the counts.
+void ProcessRecord(Utf8MarcRecordClass& record, const IsoRun& run, const RecordBatch::Entry& e,
+                   std::string_view text, RecordBatch& b) {
+  vellory::RecordRunTally& t = b.Tally;
+  const long long number = static_cast<long long>(e.Number);
+  const long long offset = static_cast<long long>(e.Offset);
+  std::string message;
+  if (run.Detect && !e.Oversize)
+    AppendFormatted(b.Report, "record %lld: %s\n", number, record.CharacterizeCharacterSet(text).c_str());
+  if (e.Oversize) {
+    // Only its first octets were kept: the record is refused whole.
+    message = "Record is too long for the format: " + std::to_string(e.Length) + " octets (at most " +
+              std::to_string(MarcFileReader::kMaxRecord) + ")";
+  } else if (run.CheckOnly) {
+    if (!record.IsMarc(text)) {
+      // A leader that lost octets may still pass once padded.
+      record.MarcRecordIn(text);
+      if (record.MarcRecordIn().empty()) message = record.IsMarcErrorText();
+    }
+  } else {
+    record.MarcRecordIn(text);
+    if (record.MarcRecordIn().empty()) {
+      message = record.IsMarcErrorText();
+    } else {
+      if (run.SortKeys) PrintSortKeys(record, number, b.Report);
+      if (!run.FieldTag.empty()) PrintFields(record, number, run.FieldTag, run.FieldKind, b.Report);
+      if (run.SeriesPolicies && record.IsAuthority()) PrintSeriesPolicies(record, number, b.Report);
+      bool octetsFailed = false, referenced = false;
+      for (const Utf8MarcRecordClass::TranslationFailure& f : record.TranslationFailures()) {
+        if (f.WrittenAsReference) {
+          // A character MARC-8 has no code for, written as "&#x...;".
+          char32_t cp = 0;
+          const size_t len = f.Octets.empty() ? 0 : vellory::Utf8SequenceAt(f.Octets, 0, cp);
+          if (len == 0) cp = 0xFFFD;
+          ++t.ReferencesWritten;
+          referenced = true;
+          if (run.Verbose)
+            AppendFormatted(b.Report,
+                            "record %lld at offset %lld: U+%04X in %s at position %lld has no MARC-8 form: written as "
+                            "a character reference\n",
+                            number, offset, static_cast<unsigned>(cp), f.Tag.c_str(),
+                            static_cast<long long>(f.Position));
+          continue;
+        }
+        octetsFailed = true;
+        ++t.Untranslatable;
+        std::string hex;
+        for (const char c : f.Octets) {
+          char two[4];
+          std::snprintf(two, sizeof two, "%s%02X", hex.empty() ? "" : " ", static_cast<unsigned char>(c));
+          hex += two;
+        }
+        AppendFormatted(b.Report, "record %lld at offset %lld: untranslatable MARC-8 octets in %s at position %lld: %s\n",
+                        number, offset, f.Tag.c_str(), static_cast<long long>(f.Position), hex.c_str());
+      }
+      if (octetsFailed) ++t.RecordsUntranslatable;
+      if (referenced) ++t.RecordsReferenced;
+      if (record.ReadKeptUnconverted()) {
+        const std::string what = "kept as read: its character set cannot be converted to the one asked for";
+        ++t.Alterations[what];
+        if (run.Verbose) AppendFormatted(b.Report, "record %lld at offset %lld: %s\n", number, offset, what.c_str());
+      }
+      const uint32_t changed = record.ReadAlterations();
+      if (changed != 0) {
+        for (uint32_t bit = 1; bit <= Utf8MarcRecordClass::kReadLastAlteration; bit <<= 1) {
+          if ((changed & bit) == 0) continue;
+          ++t.Alterations[std::string(
+              Utf8MarcRecordClass::ReadAlterationText(static_cast<Utf8MarcRecordClass::ReadAlteration>(bit)))];
+        }
+        // Each alteration with the tag of the field it changed.
+        if (run.Verbose)
+          for (const Utf8MarcRecordClass::ReadAlterationNote& note : record.ReadAlterationNotes())
+            AppendFormatted(b.Report, "record %lld at offset %lld: %s\n", number, offset,
+                            Utf8MarcRecordClass::ReadAlterationNoteText(note).c_str());
+      }
+      if (run.Writing && (run.PerRecordOut || run.CollectionOut)) {
+        const bool authority = record.MarcRecordFormat() == "A";
+        std::string document;
+        const char* why = "not a bibliographic record";
+        if (run.MadsOut) {
+          if (authority) document = record.XMLRecordOut(vellory::XmlOutMads);
+          why = authority ? "the authority record has no authorized heading" : "not an authority record";
+        } else if (run.ModsOut) {
+          // XMLRecordOut writes an authority record's MODS forms as MADS.
+          if (!authority)
+            document = record.XMLRecordOut(run.To == vellory::ToolOutputForm::kModsDigital ? vellory::XmlOutModsDigital
+                                                                                          : vellory::XmlOutMods);
+          why = authority ? "an authority record (--to mads writes those)" : "not a bibliographic record";
+        } else {
+          document = record.XMLRecordOut(run.To == vellory::ToolOutputForm::kDublinCoreRdf
+                                             ? vellory::XmlOutDublinCoreRdf
+                                             : vellory::XmlOutOaiDublinCore);
+        }
+        t.XmlReplaced += record.XmlReplacedCharacters();
+        if (document.empty()) {
+          ++t.FormRefused;
+          ++t.FormRefusals[why];
+          AppendFormatted(b.Report, "record %lld at offset %lld: not written: %s\n", number, offset, why);
+        } else if (run.CollectionOut) {
+          // The record's element, between the collection's head and tail.
+          b.Output.append(document, run.HeadSize, document.size() - run.HeadSize - run.TailSize);
+          ++t.Written;
+        } else {
+          const std::string path =
+              (std::filesystem::path(run.OutputPath) / (std::to_string(e.Number) + ".xml")).string();
+          vellory::AtomicFileWriter one;
+          if (one.Open(path, vellory::kOutputFileMode, vellory::LinkPolicy::ReplaceName) &&
+              one.WriteUnbuffered(document) && one.Commit()) {
+            ++t.Written;
+          } else {
+            AppendFormatted(b.Errors, "vellory-marc: cannot write %s: %s\n", path.c_str(), one.Error().c_str());
+            one.Abort();
+            b.WriteFailed = true;
+          }
+        }
+      } else if (run.Writing && run.XmlOut) {
+        thread_local std::string scratch;
+        vellory::AppendMarcXmlRecord(record, b.Output, scratch, t.XmlReplaced);
+        ++t.Written;
+      } else if (run.Writing) {
+        const size_t at = b.Output.size();
+        if (record.MarcRecordOutInto(b.Output)) {
+          ++t.Written;
+          // Written changed: its octets differ from those read.
+          if (std::string_view(b.Output).substr(at) != text) ++t.WrittenChanged;
+        } else {
+          ++t.NotWritten;
+          const std::string& why = record.MarcRecordOutErrorText();
+          AppendFormatted(b.Report, "record %lld at offset %lld: not written: %s\n", number, offset, why.c_str());
+          ++t.Defects[DefectKind(why)];
+        }
+      }
+    }
+  }
+  if (message.empty()) {
+    ++t.Accepted;
+  } else {
+    ++t.Refused;
+    ++t.Defects[DefectKind(message)];
+    AppendFormatted(b.Report, "record %lld at offset %lld: %s\n", number, offset, message.c_str());
+  }
+}
+
+// Every record of the batch, on the worker's own record object. What the
+// object counts over a run is taken as the batch's share of it.
+void ProcessBatch(Utf8MarcRecordClass& record, const IsoRun& run, RecordBatch& b) {
+  const int64_t dropped = record.DuplicateOclcFieldsDropped();
+  const int64_t recast = record.ThesisNotesRecast();
+  for (const RecordBatch::Entry& e : b.Entries) {
+    const size_t outputAt = b.Output.size();
+    try {
+      ProcessRecord(record, run, e, b.Text(e), b);
+    } catch (const std::exception& error) {
+      b.Output.resize(outputAt);
+      // A record the class could not handle is refused with what it said;
+      // the run goes on.
+      ++b.Tally.Refused;
+      ++b.Tally.Defects[error.what()];
+      AppendFormatted(b.Report, "record %lld at offset %lld: %s\n", static_cast<long long>(e.Number),
+                      static_cast<long long>(e.Offset), error.what());
+    }
+  }
+  b.Tally.OclcFieldsDropped = record.DuplicateOclcFieldsDropped() - dropped;
+  b.Tally.ThesisNotesRecast = record.ThesisNotesRecast() - recast;
 }
 
 }  // namespace
@@ -192,6 +386,7 @@ int main(int argc, char** argv) {
   int32_t fieldKind = 3;
   bool detect = false;
   bool strict = false;
+  int jobs = 0;
   std::string setIn, setOut;
   vellory::ToolOutputForm toForm = vellory::ToolOutputForm::kIso2709;
   std::string fromForm;
@@ -228,6 +423,14 @@ int main(int argc, char** argv) {
         return 2;
       }
       fieldKind = std::stoi(std::string(k));
+    } else if ((a == "-j" || a == "--jobs") && i + 1 < argc) {
+      const std::string_view n = argv[++i];
+      if (n.empty() || n.size() > 2 || n.find_first_not_of("0123456789") != std::string_view::npos ||
+          std::stoi(std::string(n)) < 1 || std::stoi(std::string(n)) > 64) {
+        std::fprintf(stderr, "vellory-marc: --jobs takes a number from 1 to 64, not %s\n", argv[i]);
+        return 2;
+      }
+      jobs = std::stoi(std::string(n));
     } else if (a == "--detect") {
       detect = true;
     } else if (a == "--strict") {
@@ -278,19 +481,38 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  Utf8MarcRecordClass record;
-  if (!nuc.empty()) record.Nuc(nuc);
-  record.ModsHandleBase(handleBase);
-  try {
-    if (!setIn.empty()) record.CharacterSetIn(setIn);
+  // Each worker has its own record object, set up alike: the settings of
+  // the options, and the switches for this run only (an object without an
+  // IniFilePath writes no settings file).
+  for (const auto& [name, value] : switches) {
+    if (name != "RemoveDuplicateOclcNumbers" && name != "RemoveOclcAlphabeticPrefix" &&
+        name != "OclcNumbersHaveLeadingZeroes" && name != "RdaReCast502Fields") {
+      std::fprintf(stderr, "vellory-marc: --set: no switch %s\n", name.c_str());
+      return 2;
+    }
+  }
+  auto setUp = [&](Utf8MarcRecordClass& r) {
+    if (!nuc.empty()) r.Nuc(nuc);
+    r.ModsHandleBase(handleBase);
+    if (!setIn.empty()) r.CharacterSetIn(setIn);
     if (!setOut.empty()) {
       // No conversion writes Windows code-page records.
       const size_t first = setOut.find_first_not_of(' ');
       if (first != std::string::npos && (setOut[first] == 'L' || setOut[first] == 'l'))
         throw vellory::MarcClassError(vellory::kMarcErrInvalidPropertyValue,
                                       "Invalid value for CharacterSetOut property: " + setOut);
-      record.CharacterSetOut(setOut);
+      r.CharacterSetOut(setOut);
     }
+    for (const auto& [name, value] : switches) {
+      if (name == "RemoveDuplicateOclcNumbers") r.RemoveDuplicateOclcNumbers(value);
+      if (name == "RemoveOclcAlphabeticPrefix") r.RemoveOclcAlphabeticPrefix(value);
+      if (name == "OclcNumbersHaveLeadingZeroes") r.OclcNumbersHaveLeadingZeroes(value);
+      if (name == "RdaReCast502Fields") r.RdaReCast502Fields(value);
+    }
+  };
+  Utf8MarcRecordClass record;
+  try {
+    setUp(record);
   } catch (const vellory::MarcClassError& e) {
     std::fprintf(stderr, "vellory-marc: %s\n", e.Description().c_str());
     return 2;
@@ -310,22 +532,19 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  // The switches hold for this run only: the object has no IniFilePath,
-  // so the setters write no settings file.
-  for (const auto& [name, value] : switches) {
-    if (name == "RemoveDuplicateOclcNumbers") {
-      record.RemoveDuplicateOclcNumbers(value);
-    } else if (name == "RemoveOclcAlphabeticPrefix") {
-      record.RemoveOclcAlphabeticPrefix(value);
-    } else if (name == "OclcNumbersHaveLeadingZeroes") {
-      record.OclcNumbersHaveLeadingZeroes(value);
-    } else if (name == "RdaReCast502Fields") {
-      record.RdaReCast502Fields(value);
-    } else {
-      std::fprintf(stderr, "vellory-marc: --set: no switch %s\n", name.c_str());
-      return 2;
+  // The record objects of the workers beyond the first; the first is the
+  // run's own.
+  std::vector<std::unique_ptr<Utf8MarcRecordClass>> extraRecords;
+  std::vector<Utf8MarcRecordClass*> records{&record};
+  auto makeRecords = [&](int64_t inputSize) {
+    const int workers = vellory::RecordWorkers(jobs, inputSize, std::thread::hardware_concurrency());
+    for (int i = 1; i < workers; ++i) {
+      extraRecords.push_back(std::make_unique<Utf8MarcRecordClass>());
+      setUp(*extraRecords.back());
+      records.push_back(extraRecords.back().get());
     }
-  }
+    return workers;
+  };
   const bool perRecordOut = vellory::ToolFormIsPerRecord(toForm);
   const bool madsOut = toForm == vellory::ToolOutputForm::kMads;
   const bool modsOut = toForm == vellory::ToolOutputForm::kMods || toForm == vellory::ToolOutputForm::kModsDigital;
@@ -340,9 +559,10 @@ int main(int argc, char** argv) {
     run.OutputPath = writing ? outputPath : std::string();
     run.To = toForm;
     run.Quiet = quiet;
-    return vellory::RunMarcXmlInput(run, record);
+    struct stat in {};
+    const int workers = makeRecords(inputPath != "-" && ::stat(inputPath.c_str(), &in) == 0 ? in.st_size : 0);
+    return vellory::RunMarcXmlInput(run, records, workers);
   }
-  const bool xmlOut = toForm == vellory::ToolOutputForm::kMarcXml;
   MarcFileReader reader;
   if (!reader.Open(inputPath)) {
     std::fprintf(stderr, "vellory-marc: %s\n", reader.ErrorText().c_str());
@@ -375,224 +595,131 @@ int main(int argc, char** argv) {
   std::FILE* report = toStdout ? stderr : stdout;
   const bool tty = isatty(fileno(stderr)) != 0;
 
-  // A block is written once it reaches 1 MiB; the room past that takes the
-  // record that passes the mark without moving the block.
+  IsoRun run;
+  run.CheckOnly = checkOnly;
+  run.Detect = detect;
+  run.SortKeys = sortKeys;
+  run.SeriesPolicies = seriesPolicies;
+  run.Verbose = verbose;
+  run.Writing = writing;
+  run.XmlOut = toForm == vellory::ToolOutputForm::kMarcXml;
+  run.PerRecordOut = perRecordOut;
+  run.CollectionOut = collectionOut;
+  run.MadsOut = madsOut;
+  run.ModsOut = modsOut;
+  run.To = toForm;
+  run.FieldTag = fieldTag;
+  run.FieldKind = fieldKind;
+  run.OutputPath = outputPath;
+
+  // Batches of output under a block are gathered into one, written once
+  // it reaches 1 MiB; a larger batch is written as it is.
   constexpr size_t kBlock = 1 << 20;
   std::string pending;
   pending.reserve(kBlock + 4 * MarcFileReader::kMaxRecord);
-  // MARCXML out: the collection's head once, a body per record, the tail.
-  std::string xmlScratch;
-  int64_t xmlReplaced = 0;
-  if (writing && xmlOut) vellory::AppendMarcXmlHead(pending);
-  // MADS and MODS out: the collection's head once, then each record's
-  // element as XMLRecordOut writes it (its document without the head and
-  // the tail), then the tail.
+  bool writeFailed = false;
+  auto put = [&](std::string_view bytes) {
+    if (pending.size() + bytes.size() < kBlock) {
+      pending.append(bytes);
+      return;
+    }
+    if (!pending.empty()) {
+      if (!emit(pending)) writeFailed = true;
+      pending.clear();
+    }
+    if (!emit(bytes)) writeFailed = true;
+  };
+  // MARCXML out: the collection's head once, the records, the tail. MADS
+  // and MODS out: the collection's head once, then each record's element
+  // as XMLRecordOut writes it (its document without the head and the
+  // tail), then the tail.
   std::string collectionHead, collectionTail;
-  if (madsOut) {
+  if (run.XmlOut) {
+    vellory::AppendMarcXmlHead(collectionHead);
+    vellory::AppendMarcXmlTail(collectionTail);
+  } else if (madsOut) {
     vellory::AppendMadsCollectionHead(record, collectionHead);
     vellory::AppendMadsCollectionTail(collectionTail);
   } else if (modsOut) {
     vellory::AppendModsCollectionHead(record, collectionHead);
     vellory::AppendModsCollectionTail(collectionTail);
   }
-  if (writing && collectionOut) pending.append(collectionHead);
-  int64_t formRefused = 0;
-  // The records the form does not write, by why.
-  std::map<std::string, int64_t> formRefusals;
-  std::map<std::string, int64_t> defects;
-  std::map<std::string, int64_t> alterations;
-  int64_t accepted = 0, refused = 0, written = 0, writtenChanged = 0, notWritten = 0;
-  int64_t untranslatable = 0, recordsUntranslatable = 0, referencesWritten = 0, recordsReferenced = 0;
-  bool writeFailed = false;
+  run.HeadSize = collectionHead.size();
+  run.TailSize = collectionTail.size();
+  if (writing) pending.append(collectionHead);
+
+  vellory::RecordRunTally tally;
   auto lastProgress = std::chrono::steady_clock::now();
   bool progressShown = false;
-
-  std::string_view text;
-  while (reader.Next(text)) {
-    std::string message;
-    if (detect && !reader.Oversize())
-      std::fprintf(report, "record %lld: %s\n", static_cast<long long>(reader.RecordNumber()),
-                   record.CharacterizeCharacterSet(text).c_str());
-    if (reader.Oversize()) {
-      // Only its first octets were kept: the record is refused whole.
-      message = "Record is too long for the format: " + std::to_string(reader.RecordLength()) + " octets (at most " +
-                std::to_string(MarcFileReader::kMaxRecord) + ")";
-    } else if (checkOnly) {
-      if (!record.IsMarc(text)) {
-        // A leader that lost octets may still pass once padded.
-        record.MarcRecordIn(text);
-        if (record.MarcRecordIn().empty()) message = record.IsMarcErrorText();
-      }
-    } else {
-      record.MarcRecordIn(text);
-      if (record.MarcRecordIn().empty()) {
-        message = record.IsMarcErrorText();
-      } else {
-        if (sortKeys) PrintSortKeys(record, static_cast<long long>(reader.RecordNumber()), report);
-        if (!fieldTag.empty())
-          PrintFields(record, static_cast<long long>(reader.RecordNumber()), fieldTag, fieldKind, report);
-        if (seriesPolicies && record.IsAuthority())
-          PrintSeriesPolicies(record, static_cast<long long>(reader.RecordNumber()), report);
-        const auto& failures = record.TranslationFailures();
-        bool octetsFailed = false, referenced = false;
-        for (const Utf8MarcRecordClass::TranslationFailure& f : failures) {
-          if (f.WrittenAsReference) {
-            // A character MARC-8 has no code for, written as "&#x...;".
-            char32_t cp = 0;
-            const size_t len = f.Octets.empty() ? 0 : vellory::Utf8SequenceAt(f.Octets, 0, cp);
-            if (len == 0) cp = 0xFFFD;
-            ++referencesWritten;
-            referenced = true;
-            if (verbose)
-              std::fprintf(report,
-                           "record %lld at offset %lld: U+%04X in %s at position %lld has no MARC-8 form: written as "
-                           "a character reference\n",
-                           static_cast<long long>(reader.RecordNumber()), static_cast<long long>(reader.RecordOffset()),
-                           static_cast<unsigned>(cp), f.Tag.c_str(), static_cast<long long>(f.Position));
-            continue;
-          }
-          octetsFailed = true;
-          ++untranslatable;
-          std::string hex;
-          for (const char c : f.Octets) {
-            char two[4];
-            std::snprintf(two, sizeof two, "%s%02X", hex.empty() ? "" : " ", static_cast<unsigned char>(c));
-            hex += two;
-          }
-          std::fprintf(report, "record %lld at offset %lld: untranslatable MARC-8 octets in %s at position %lld: %s\n",
-                       static_cast<long long>(reader.RecordNumber()), static_cast<long long>(reader.RecordOffset()),
-                       f.Tag.c_str(), static_cast<long long>(f.Position), hex.c_str());
-        }
-        if (octetsFailed) ++recordsUntranslatable;
-        if (referenced) ++recordsReferenced;
-        if (record.ReadKeptUnconverted()) {
-          const std::string what = "kept as read: its character set cannot be converted to the one asked for";
-          ++alterations[what];
-          if (verbose)
-            std::fprintf(report, "record %lld at offset %lld: %s\n", static_cast<long long>(reader.RecordNumber()),
-                         static_cast<long long>(reader.RecordOffset()), what.c_str());
-        }
-        const uint32_t changed = record.ReadAlterations();
-        if (changed != 0) {
-          for (uint32_t bit = 1; bit <= Utf8MarcRecordClass::kReadLastAlteration; bit <<= 1) {
-            if ((changed & bit) == 0) continue;
-            ++alterations[std::string(
-                Utf8MarcRecordClass::ReadAlterationText(static_cast<Utf8MarcRecordClass::ReadAlteration>(bit)))];
-          }
-          // Each alteration with the tag of the field it changed.
-          if (verbose)
-            for (const Utf8MarcRecordClass::ReadAlterationNote& note : record.ReadAlterationNotes())
-              std::fprintf(report, "record %lld at offset %lld: %s\n", static_cast<long long>(reader.RecordNumber()),
-                           static_cast<long long>(reader.RecordOffset()),
-                           Utf8MarcRecordClass::ReadAlterationNoteText(note).c_str());
-        }
-        if (writing && (perRecordOut || collectionOut)) {
-          const bool authority = record.MarcRecordFormat() == "A";
-          std::string document;
-          const char* why = "not a bibliographic record";
-          if (madsOut) {
-            if (authority) document = record.XMLRecordOut(vellory::XmlOutMads);
-            why = authority ? "the authority record has no authorized heading" : "not an authority record";
-          } else if (modsOut) {
-            // XMLRecordOut writes an authority record's MODS forms as MADS.
-            if (!authority)
-              document = record.XMLRecordOut(toForm == vellory::ToolOutputForm::kModsDigital ? vellory::XmlOutModsDigital
-                                                                                            : vellory::XmlOutMods);
-            why = authority ? "an authority record (--to mads writes those)" : "not a bibliographic record";
-          } else {
-            document = record.XMLRecordOut(toForm == vellory::ToolOutputForm::kDublinCoreRdf
-                                               ? vellory::XmlOutDublinCoreRdf
-                                               : vellory::XmlOutOaiDublinCore);
-          }
-          xmlReplaced += record.XmlReplacedCharacters();
-          if (document.empty()) {
-            ++formRefused;
-            ++formRefusals[why];
-            std::fprintf(report, "record %lld at offset %lld: not written: %s\n",
-                         static_cast<long long>(reader.RecordNumber()), static_cast<long long>(reader.RecordOffset()),
-                         why);
-          } else if (collectionOut) {
-            // The record's element, between the collection's head and tail.
-            pending.append(document, collectionHead.size(),
-                           document.size() - collectionHead.size() - collectionTail.size());
-            ++written;
-          } else {
-            const std::string path =
-                (std::filesystem::path(outputPath) / (std::to_string(reader.RecordNumber()) + ".xml")).string();
-            vellory::AtomicFileWriter one;
-            if (one.Open(path, vellory::kOutputFileMode, vellory::LinkPolicy::ReplaceName) &&
-                one.WriteUnbuffered(document) && one.Commit()) {
-              ++written;
-            } else {
-              std::fprintf(stderr, "vellory-marc: cannot write %s: %s\n", path.c_str(), one.Error().c_str());
-              one.Abort();
-              writeFailed = true;
-            }
-          }
-          if (pending.size() >= kBlock) {
-            if (!emit(pending)) writeFailed = true;
-            pending.clear();
-          }
-        } else if (writing && xmlOut) {
-          vellory::AppendMarcXmlRecord(record, pending, xmlScratch,
-                                       xmlReplaced);
-          ++written;
-          if (pending.size() >= kBlock) {
-            if (!emit(pending)) writeFailed = true;
-            pending.clear();
-          }
-        } else if (writing) {
-          const size_t at = pending.size();
-          if (record.MarcRecordOutInto(pending)) {
-            ++written;
-            // Written changed: its octets differ from those read.
-            if (std::string_view(pending).substr(at) != text) ++writtenChanged;
-          } else {
-            ++notWritten;
-            const std::string& why = record.MarcRecordOutErrorText();
-            std::fprintf(report, "record %lld at offset %lld: not written: %s\n",
-                         static_cast<long long>(reader.RecordNumber()), static_cast<long long>(reader.RecordOffset()),
-                         why.c_str());
-            ++defects[DefectKind(why)];
-          }
-          if (pending.size() >= kBlock) {
-            if (!emit(pending)) writeFailed = true;
-            pending.clear();
-          }
-        }
-      }
-    }
-    if (message.empty()) {
-      ++accepted;
-    } else {
-      ++refused;
-      ++defects[DefectKind(message)];
-      std::fprintf(report, "record %lld at offset %lld: %s\n", static_cast<long long>(reader.RecordNumber()),
-                   static_cast<long long>(reader.RecordOffset()), message.c_str());
-    }
-    if (!quiet && (reader.RecordNumber() & 1023) == 0) {
+  int64_t recordsDone = 0;
+  // A finished batch, in input order: its lines, its octets, its counts.
+  auto take = [&](RecordBatch& b) {
+    if (!b.Report.empty()) std::fwrite(b.Report.data(), 1, b.Report.size(), report);
+    if (!b.Errors.empty()) std::fwrite(b.Errors.data(), 1, b.Errors.size(), stderr);
+    if (b.WriteFailed) writeFailed = true;
+    if (writing && !b.Output.empty()) put(b.Output);
+    tally.Add(b.Tally);
+    if (b.Entries.empty()) return;
+    const int64_t before = recordsDone;
+    recordsDone = b.Entries.back().Number;
+    if (!quiet && (recordsDone >> 10) != (before >> 10)) {
       const auto now = std::chrono::steady_clock::now();
       if (now - lastProgress >= std::chrono::milliseconds(tty ? 500 : 10000)) {
         lastProgress = now;
-        const int percent = reader.Size() > 0 ? static_cast<int>(100 * reader.Position() / reader.Size()) : 0;
+        const int percent = reader.Size() > 0 ? static_cast<int>(100 * b.Position / reader.Size()) : 0;
         std::fprintf(stderr,
                      tty ? "\rvellory-marc: %lld records read (%d%%)" : "vellory-marc: %lld records read (%d%%)\n",
-                     static_cast<long long>(reader.RecordNumber()), percent);
+                     static_cast<long long>(recordsDone), percent);
         progressShown = true;
       }
     }
+  };
+
+  {
+    // The check alone is faster than handing its records to threads.
+    const int workers = checkOnly && jobs == 0 ? 0 : makeRecords(reader.Size());
+    vellory::OrderedWork<RecordBatch> work(
+        workers, static_cast<size_t>(workers) * 2,
+        [&](int worker, RecordBatch& b) { ProcessBatch(*records[static_cast<size_t>(worker)], run, b); });
+    std::vector<std::unique_ptr<RecordBatch>> spare;
+    auto takeBack = [&](std::unique_ptr<RecordBatch> b) {
+      take(*b);
+      b->Clear();
+      spare.push_back(std::move(b));
+    };
+    auto fresh = [&] {
+      if (spare.empty()) return std::make_unique<RecordBatch>();
+      std::unique_ptr<RecordBatch> b = std::move(spare.back());
+      spare.pop_back();
+      return b;
+    };
+    std::unique_ptr<RecordBatch> batch = fresh();
+    std::string_view text;
+    while (reader.Next(text)) {
+      batch->Add(text, reader.RecordNumber(), reader.RecordOffset(), reader.RecordLength(), reader.Oversize());
+      if (!batch->Full()) continue;
+      batch->Position = reader.Position();
+      work.Give(std::move(batch));
+      while (work.Full()) takeBack(work.TakeOldest());
+      while (std::unique_ptr<RecordBatch> done = work.TakeFinished()) takeBack(std::move(done));
+      batch = fresh();
+    }
+    if (!batch->Entries.empty()) {
+      batch->Position = reader.Position();
+      work.Give(std::move(batch));
+    }
+    while (std::unique_ptr<RecordBatch> done = work.TakeOldest()) takeBack(std::move(done));
   }
   if (progressShown && tty) std::fputs("\n", stderr);
   bool readFailed = !reader.ErrorText().empty();
   if (writing) {
-    if (xmlOut) vellory::AppendMarcXmlTail(pending);
-    if (collectionOut) pending.append(collectionTail);
+    pending.append(collectionTail);
     if (!pending.empty() && !emit(pending)) writeFailed = true;
     if (toStdout) {
       if (std::fflush(stdout) != 0) writeFailed = true;
     } else if (perRecordOut) {
       // Each document was committed on its own.
-    } else if (collectionOut && written == 0 && !writeFailed && !readFailed) {
+    } else if (collectionOut && tally.Written == 0 && !writeFailed && !readFailed) {
       // A madsCollection or modsCollection must hold a record: without one
       // nothing is written.
       file.Abort();
@@ -611,33 +738,36 @@ int main(int argc, char** argv) {
                  file.Error().empty() ? "" : ": ", file.Error().c_str());
 
   std::fprintf(report, "%lld records read: %lld accepted, %lld refused", static_cast<long long>(reader.RecordNumber()),
-               static_cast<long long>(accepted), static_cast<long long>(refused));
-  if (writing) std::fprintf(report, ", %lld written", static_cast<long long>(written));
-  if (writtenChanged > 0) std::fprintf(report, " (%lld changed)", static_cast<long long>(writtenChanged));
-  if (notWritten > 0) std::fprintf(report, ", %lld not written", static_cast<long long>(notWritten));
-  if (formRefused > 0)
-    std::fprintf(report, ", %lld refused by the form", static_cast<long long>(formRefused));
+               static_cast<long long>(tally.Accepted), static_cast<long long>(tally.Refused));
+  if (writing) std::fprintf(report, ", %lld written", static_cast<long long>(tally.Written));
+  if (tally.WrittenChanged > 0) std::fprintf(report, " (%lld changed)", static_cast<long long>(tally.WrittenChanged));
+  if (tally.NotWritten > 0) std::fprintf(report, ", %lld not written", static_cast<long long>(tally.NotWritten));
+  if (tally.FormRefused > 0)
+    std::fprintf(report, ", %lld refused by the form", static_cast<long long>(tally.FormRefused));
   std::fputs("\n", report);
-  for (const auto& [kind, count] : defects)
+  for (const auto& [kind, count] : tally.Defects)
     std::fprintf(report, "  %lld x %s\n", static_cast<long long>(count), kind.c_str());
-  for (const auto& [why, count] : formRefusals)
+  for (const auto& [why, count] : tally.FormRefusals)
     std::fprintf(report, "  %lld x not written: %s\n", static_cast<long long>(count), why.c_str());
-  for (const auto& [kind, count] : alterations)
+  for (const auto& [kind, count] : tally.Alterations)
     std::fprintf(report, "  %lld read with: %s\n", static_cast<long long>(count), kind.c_str());
-  if (xmlReplaced > 0)
-    std::fprintf(report, "  %lld characters XML cannot hold written as U+FFFD\n", static_cast<long long>(xmlReplaced));
+  if (tally.XmlReplaced > 0)
+    std::fprintf(report, "  %lld characters XML cannot hold written as U+FFFD\n",
+                 static_cast<long long>(tally.XmlReplaced));
   if (record.RemoveDuplicateOclcNumbers())
     std::fprintf(report, "  %lld 035 fields dropped as duplicate OCLC numbers\n",
-                 static_cast<long long>(record.DuplicateOclcFieldsDropped()));
+                 static_cast<long long>(tally.OclcFieldsDropped));
   if (record.RdaReCast502Fields())
-    std::fprintf(report, "  %lld 502 fields recast into subfields\n",
-                 static_cast<long long>(record.ThesisNotesRecast()));
-  if (untranslatable > 0)
+    std::fprintf(report, "  %lld 502 fields recast into subfields\n", static_cast<long long>(tally.ThesisNotesRecast));
+  if (tally.Untranslatable > 0)
     std::fprintf(report, "  %lld untranslatable MARC-8 octet sequences in %lld records\n",
-                 static_cast<long long>(untranslatable), static_cast<long long>(recordsUntranslatable));
-  if (referencesWritten > 0)
+                 static_cast<long long>(tally.Untranslatable), static_cast<long long>(tally.RecordsUntranslatable));
+  if (tally.ReferencesWritten > 0)
     std::fprintf(report, "  %lld characters with no MARC-8 form written as character references in %lld records\n",
-                 static_cast<long long>(referencesWritten), static_cast<long long>(recordsReferenced));
+                 static_cast<long long>(tally.ReferencesWritten), static_cast<long long>(tally.RecordsReferenced));
   if (readFailed || writeFailed) return 2;
-  return refused > 0 || notWritten > 0 || formRefused > 0 || (strict && (untranslatable > 0 || referencesWritten > 0)) ? 1 : 0;
+  return tally.Refused > 0 || tally.NotWritten > 0 || tally.FormRefused > 0 ||
+                 (strict && (tally.Untranslatable > 0 || tally.ReferencesWritten > 0))
+             ? 1
+             : 0;
 }

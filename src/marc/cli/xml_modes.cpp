@@ -11,11 +11,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "record_batches.h"
 #include "marc/utf8_marc_record_class.h"
 #include "marc/xml_marcxml_scanner.h"
 #include "marc/xml_marcxml_writer.h"
 #include "platform/atomic_file.h"
+#include "platform/ordered_work.h"
 
 namespace vellory {
 
@@ -81,7 +84,44 @@ bool LooksLikeXml(const std::string& path) {
   return xml;
 }
 
-int RunMarcXmlInput(const XmlInputRun& run, Utf8MarcRecordClass& record) {
+namespace {
+
+// Reads one MARCXML record into the batch's output and report.
+void ProcessXmlRecord(Utf8MarcRecordClass& record, bool writing, bool xmlOut, const RecordBatch::Entry& e,
+                      std::string_view text, RecordBatch& b) {
+  RecordRunTally& t = b.Tally;
+  const long long number = static_cast<long long>(e.Number);
+  const long long offset = static_cast<long long>(e.Offset);
+  if (e.Oversize) {
+    ++t.Refused;
+    AppendFormatted(b.Report, "record %lld at offset %lld: record is too long: %lld octets (at most %lld)\n", number,
+                    offset, static_cast<long long>(e.Length),
+                    static_cast<long long>(MarcXmlRecordScanner::kMaxRecordText));
+    return;
+  }
+  record.XmlRecordIn(text);
+  if (record.Leader().empty()) {
+    ++t.Refused;
+    AppendFormatted(b.Report, "record %lld at offset %lld: no leader\n", number, offset);
+    return;
+  }
+  if (!writing) return;
+  if (xmlOut) {
+    thread_local std::string scratch;
+    AppendMarcXmlRecord(record, b.Output, scratch, t.XmlReplaced);
+    ++t.Written;
+  } else if (record.MarcRecordOutInto(b.Output)) {
+    ++t.Written;
+  } else {
+    ++t.NotWritten;
+    AppendFormatted(b.Report, "record %lld at offset %lld: not written: %s\n", number, offset,
+                    record.MarcRecordOutErrorText().c_str());
+  }
+}
+
+}  // namespace
+
+int RunMarcXmlInput(const XmlInputRun& run, const std::vector<Utf8MarcRecordClass*>& records, int workers) {
   const bool fromStdin = run.InputPath == "-";
   const int fd = fromStdin ? 0 : ::open(run.InputPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -103,67 +143,91 @@ int RunMarcXmlInput(const XmlInputRun& run, Utf8MarcRecordClass& record) {
   };
   std::FILE* report = toStdout ? stderr : stdout;
 
+  // Batches of output under a block are gathered into one, written once
+  // it reaches 1 MiB; a larger batch is written as it is.
   constexpr size_t kBlock = 1 << 20;
   std::string pending;
   pending.reserve(kBlock + (1 << 16));
-  std::string scratch;
+  bool readFailed = false, writeFailed = false;
+  auto put = [&](std::string_view bytes) {
+    if (pending.size() + bytes.size() < kBlock) {
+      pending.append(bytes);
+      return;
+    }
+    if (!pending.empty()) {
+      if (!emit(pending)) writeFailed = true;
+      pending.clear();
+    }
+    if (!emit(bytes)) writeFailed = true;
+  };
   std::unique_ptr<char[]> block(new char[kBlock]);
   MarcXmlRecordScanner scanner;
-  int64_t read = 0, written = 0, refused = 0, notWritten = 0, replaced = 0;
-  bool readFailed = false, writeFailed = false;
+  int64_t read = 0;
+  RecordRunTally tally;
   std::string readError;
   const bool xmlOut = run.To == ToolOutputForm::kMarcXml;
   if (writing && xmlOut) AppendMarcXmlHead(pending);
 
-  auto handle = [&](std::string_view text) {
-    ++read;
-    if (scanner.Oversize()) {
-      ++refused;
-      std::fprintf(report, "record %lld at offset %lld: record is too long: %lld octets (at most %lld)\n",
-                   static_cast<long long>(read), static_cast<long long>(scanner.RecordOffset()),
-                   static_cast<long long>(scanner.RecordLength()),
-                   static_cast<long long>(MarcXmlRecordScanner::kMaxRecordText));
-      return;
+  {
+    OrderedWork<RecordBatch> work(workers, static_cast<size_t>(workers) * 2, [&](int worker, RecordBatch& b) {
+      Utf8MarcRecordClass& record = *records[static_cast<size_t>(worker)];
+      for (const RecordBatch::Entry& e : b.Entries) {
+        const size_t outputAt = b.Output.size();
+        try {
+          ProcessXmlRecord(record, writing, xmlOut, e, b.Text(e), b);
+        } catch (const std::exception& error) {
+          // A record the class could not handle is refused with what it
+          // said; the run goes on.
+          b.Output.resize(outputAt);
+          ++b.Tally.Refused;
+          AppendFormatted(b.Report, "record %lld at offset %lld: %s\n", static_cast<long long>(e.Number),
+                          static_cast<long long>(e.Offset), error.what());
+        }
+      }
+    });
+    std::vector<std::unique_ptr<RecordBatch>> spare;
+    auto takeBack = [&](std::unique_ptr<RecordBatch> b) {
+      if (!b->Report.empty()) std::fwrite(b->Report.data(), 1, b->Report.size(), report);
+      if (writing && !b->Output.empty()) put(b->Output);
+      tally.Add(b->Tally);
+      b->Clear();
+      spare.push_back(std::move(b));
+    };
+    auto fresh = [&] {
+      if (spare.empty()) return std::make_unique<RecordBatch>();
+      std::unique_ptr<RecordBatch> b = std::move(spare.back());
+      spare.pop_back();
+      return b;
+    };
+    std::unique_ptr<RecordBatch> batch = fresh();
+    auto add = [&](std::string_view text) {
+      ++read;
+      batch->Add(scanner.Oversize() ? std::string_view() : text, read, scanner.RecordOffset(), scanner.RecordLength(),
+                 scanner.Oversize());
+      if (!batch->Full()) return;
+      work.Give(std::move(batch));
+      while (work.Full()) takeBack(work.TakeOldest());
+      while (std::unique_ptr<RecordBatch> done = work.TakeFinished()) takeBack(std::move(done));
+      batch = fresh();
+    };
+    std::string_view text;
+    while (true) {
+      const ssize_t n = ::read(fd, block.get(), kBlock);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        readFailed = true;
+        readError = std::strerror(errno);
+        break;
+      }
+      if (n == 0) break;
+      scanner.Feed(std::string_view(block.get(), static_cast<size_t>(n)));
+      while (scanner.Next(text)) add(text);
     }
-    record.XmlRecordIn(text);
-    if (record.Leader().empty()) {
-      ++refused;
-      std::fprintf(report, "record %lld at offset %lld: no leader\n", static_cast<long long>(read),
-                   static_cast<long long>(scanner.RecordOffset()));
-      return;
-    }
-    if (!writing) return;
-    if (xmlOut) {
-      AppendMarcXmlRecord(record, pending, scratch, replaced);
-      ++written;
-    } else if (record.MarcRecordOutInto(pending)) {
-      ++written;
-    } else {
-      ++notWritten;
-      std::fprintf(report, "record %lld at offset %lld: not written: %s\n", static_cast<long long>(read),
-                   static_cast<long long>(scanner.RecordOffset()), record.MarcRecordOutErrorText().c_str());
-    }
-    if (pending.size() >= kBlock) {
-      if (!emit(pending)) writeFailed = true;
-      pending.clear();
-    }
-  };
-
-  std::string_view text;
-  while (true) {
-    const ssize_t n = ::read(fd, block.get(), kBlock);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      readFailed = true;
-      readError = std::strerror(errno);
-      break;
-    }
-    if (n == 0) break;
-    scanner.Feed(std::string_view(block.get(), static_cast<size_t>(n)));
-    while (scanner.Next(text)) handle(text);
+    scanner.Finish();
+    while (scanner.Next(text)) add(text);
+    if (!batch->Entries.empty()) work.Give(std::move(batch));
+    while (std::unique_ptr<RecordBatch> done = work.TakeOldest()) takeBack(std::move(done));
   }
-  scanner.Finish();
-  while (scanner.Next(text)) handle(text);
   if (!fromStdin) ::close(fd);
 
   if (writing) {
@@ -182,14 +246,15 @@ int RunMarcXmlInput(const XmlInputRun& run, Utf8MarcRecordClass& record) {
     std::fprintf(stderr, "vellory-marc: writing %s failed%s%s; the old file is kept\n", run.OutputPath.c_str(),
                  file.Error().empty() ? "" : ": ", file.Error().c_str());
   std::fprintf(report, "%lld MARCXML records read: %lld accepted, %lld refused", static_cast<long long>(read),
-               static_cast<long long>(read - refused), static_cast<long long>(refused));
-  if (writing) std::fprintf(report, ", %lld written", static_cast<long long>(written));
-  if (notWritten > 0) std::fprintf(report, ", %lld not written", static_cast<long long>(notWritten));
+               static_cast<long long>(read - tally.Refused), static_cast<long long>(tally.Refused));
+  if (writing) std::fprintf(report, ", %lld written", static_cast<long long>(tally.Written));
+  if (tally.NotWritten > 0) std::fprintf(report, ", %lld not written", static_cast<long long>(tally.NotWritten));
   std::fputs("\n", report);
-  if (replaced > 0)
-    std::fprintf(report, "  %lld characters XML cannot hold written as U+FFFD\n", static_cast<long long>(replaced));
+  if (tally.XmlReplaced > 0)
+    std::fprintf(report, "  %lld characters XML cannot hold written as U+FFFD\n",
+                 static_cast<long long>(tally.XmlReplaced));
   if (readFailed || writeFailed) return 2;
-  return refused > 0 || notWritten > 0 ? 1 : 0;
+  return tally.Refused > 0 || tally.NotWritten > 0 ? 1 : 0;
 }
 
 }  // namespace vellory

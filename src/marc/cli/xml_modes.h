@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vellory {
 
@@ -40,7 +41,9 @@ struct XmlInputRun {
 // Reads every record of a MARCXML input through XmlRecordIn and writes it
 // in the form asked for, atomically as the ISO 2709 run does; prints the
 // summary (records read, written, refused, characters XML could not hold).
-// Exit status as vellory-marc's.
-int RunMarcXmlInput(const XmlInputRun& run, Utf8MarcRecordClass& record);
+// `workers` threads read the records (0: the calling thread), worker i on
+// records[i], each set up alike; the output is the same whatever their
+// number. Exit status as vellory-marc's.
+int RunMarcXmlInput(const XmlInputRun& run, const std::vector<Utf8MarcRecordClass*>& records, int workers);
 
 }  // namespace vellory
