@@ -69,7 +69,7 @@ void Usage(std::FILE* to) {
       "  -q         no progress line\n"
       "  -j, --jobs N  check and convert the records on N threads (1: on the reading\n"
       "             thread only); the output and the report are the same whatever N.\n"
-      "             The default: one thread per processor, up to 8, for an input of\n"
+      "             The default: one thread per processor, up to 4, for an input of\n"
       "             4 MiB or more\n"
       "  --sort-keys  list the sort key of each heading field: record number, tag,\n"
       "             slot and key, TAB-separated\n"

@@ -112,13 +112,13 @@ struct RecordBatch {
 };
 
 // The number of worker threads for a run: `asked` when given (1: none, the
-// records are done on the reading thread), else one per processor up to 8
+// records are done on the reading thread), else one per processor up to 4
 // for an input of at least 4 MiB or of unknown size, and none for a
 // smaller one, which threads would not make faster.
 inline int RecordWorkers(int asked, int64_t inputSize, unsigned processors) {
   if (asked > 0) return asked == 1 ? 0 : asked;
   if (inputSize > 0 && inputSize < (4 << 20)) return 0;
-  const int n = processors == 0 ? 1 : static_cast<int>(processors < 8 ? processors : 8);
+  const int n = processors == 0 ? 1 : static_cast<int>(processors < 4 ? processors : 4);
   return n == 1 ? 0 : n;
 }
 
