@@ -182,8 +182,14 @@ bool Utf8MarcRecordClass::IsDegreeAbbreviation(std::string_view norm) {
 }
 
 bool Utf8MarcRecordClass::ThesisNoteHasExclusionPhrase(std::string_view text) {
+  // The phrases are lowercase ASCII: the text is lowered once and each
+  // phrase found with the library's search, not compared letter by letter
+  // at every position.
+  thread_local std::string lowered;
+  lowered.assign(text);
+  for (char& c : lowered) c = LowerAscii(c);
   for (const std::string_view phrase : kExclusionPhrases)
-    if (ContainsNoCase(text, phrase)) return true;
+    if (std::string_view(lowered).find(phrase) != std::string_view::npos) return true;
   return false;
 }
 

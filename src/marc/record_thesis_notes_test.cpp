@@ -80,6 +80,8 @@ const NoteCase kNotes[] = {
     {"$aThesis (Ph. D.)$gx--Yale, 1950.", -3, "", "", "", ""},
     {"$aThesis (Ph. D.)--Yale, 1950.$", -3, "", "", "", ""},
     {"Thesis (Ph. D.)--Yale University, 1950. Abstract of the thesis.", -4, "", "", "", ""},
+    {"Thesis (Ph. D.)--Zürich Universität, 1950, BASED ON the author's essay.", -4, "", "", "", ""},
+    {"Thesis (Ph. D.)--Yale University, 1950, Revision Of an essay.", -4, "", "", "", ""},
     {"Thesis (Ph. D.) Yale University, 1950.", -1, "", "", "", ""},
     {"Thesis (Ph. D.)--", -6, "", "", "", ""},
     {"Thesis ()--Yale University, 1950.", -7, "", "", "", ""},

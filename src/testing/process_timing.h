@@ -23,8 +23,11 @@ struct ProcessRun {
 };
 
 // Runs a command line through the shell ("exec" before it, so the command
-// itself is the process measured).
+// itself is the process measured). The files an earlier command left
+// unwritten are synced first, untimed: a peer that never syncs would
+// otherwise hand its writeback to the next command that does.
 inline ProcessRun RunShellCommand(const std::string& command) {
+  ::sync();
   ProcessRun run;
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
