@@ -51,7 +51,6 @@
 #include "marc/xml_output.h"
 #include "platform/atomic_file.h"
 #include "platform/encoding.h"
-#include "platform/ordered_work.h"
 
 namespace {
 
@@ -612,23 +611,7 @@ int main(int argc, char** argv) {
   run.FieldKind = fieldKind;
   run.OutputPath = outputPath;
 
-  // Batches of output under a block are gathered into one, written once
-  // it reaches 1 MiB; a larger batch is written as it is.
-  constexpr size_t kBlock = 1 << 20;
-  std::string pending;
-  pending.reserve(kBlock + 4 * MarcFileReader::kMaxRecord);
-  bool writeFailed = false;
-  auto put = [&](std::string_view bytes) {
-    if (pending.size() + bytes.size() < kBlock) {
-      pending.append(bytes);
-      return;
-    }
-    if (!pending.empty()) {
-      if (!emit(pending)) writeFailed = true;
-      pending.clear();
-    }
-    if (!emit(bytes)) writeFailed = true;
-  };
+  vellory::BlockedOutput output(emit);
   // MARCXML out: the collection's head once, the records, the tail. MADS
   // and MODS out: the collection's head once, then each record's element
   // as XMLRecordOut writes it (its document without the head and the
@@ -646,9 +629,10 @@ int main(int argc, char** argv) {
   }
   run.HeadSize = collectionHead.size();
   run.TailSize = collectionTail.size();
-  if (writing) pending.append(collectionHead);
+  if (writing) output.Put(collectionHead);
 
   vellory::RecordRunTally tally;
+  bool perRecordFailed = false;
   auto lastProgress = std::chrono::steady_clock::now();
   bool progressShown = false;
   int64_t recordsDone = 0;
@@ -656,8 +640,8 @@ int main(int argc, char** argv) {
   auto take = [&](RecordBatch& b) {
     if (!b.Report.empty()) std::fwrite(b.Report.data(), 1, b.Report.size(), report);
     if (!b.Errors.empty()) std::fwrite(b.Errors.data(), 1, b.Errors.size(), stderr);
-    if (b.WriteFailed) writeFailed = true;
-    if (writing && !b.Output.empty()) put(b.Output);
+    if (b.WriteFailed) perRecordFailed = true;
+    if (writing && !b.Output.empty()) output.Put(b.Output);
     tally.Add(b.Tally);
     if (b.Entries.empty()) return;
     const int64_t before = recordsDone;
@@ -678,43 +662,24 @@ int main(int argc, char** argv) {
   {
     // The check alone is faster than handing its records to threads.
     const int workers = checkOnly && jobs == 0 ? 0 : makeRecords(reader.Size());
-    vellory::OrderedWork<RecordBatch> work(
-        workers, static_cast<size_t>(workers) * 2,
-        [&](int worker, RecordBatch& b) { ProcessBatch(*records[static_cast<size_t>(worker)], run, b); });
-    std::vector<std::unique_ptr<RecordBatch>> spare;
-    auto takeBack = [&](std::unique_ptr<RecordBatch> b) {
-      take(*b);
-      b->Clear();
-      spare.push_back(std::move(b));
-    };
-    auto fresh = [&] {
-      if (spare.empty()) return std::make_unique<RecordBatch>();
-      std::unique_ptr<RecordBatch> b = std::move(spare.back());
-      spare.pop_back();
-      return b;
-    };
-    std::unique_ptr<RecordBatch> batch = fresh();
+    vellory::RecordBatches batches(
+        workers, [&](int worker, RecordBatch& b) { ProcessBatch(*records[static_cast<size_t>(worker)], run, b); },
+        take);
     std::string_view text;
     while (reader.Next(text)) {
-      batch->Add(text, reader.RecordNumber(), reader.RecordOffset(), reader.RecordLength(), reader.Oversize());
-      if (!batch->Full()) continue;
-      batch->Position = reader.Position();
-      work.Give(std::move(batch));
-      while (work.Full()) takeBack(work.TakeOldest());
-      while (std::unique_ptr<RecordBatch> done = work.TakeFinished()) takeBack(std::move(done));
-      batch = fresh();
+      batches.Filling().Add(text, reader.RecordNumber(), reader.RecordOffset(), reader.RecordLength(),
+                            reader.Oversize());
+      batches.Added(reader.Position());
     }
-    if (!batch->Entries.empty()) {
-      batch->Position = reader.Position();
-      work.Give(std::move(batch));
-    }
-    while (std::unique_ptr<RecordBatch> done = work.TakeOldest()) takeBack(std::move(done));
+    batches.Finish(reader.Position());
   }
   if (progressShown && tty) std::fputs("\n", stderr);
   bool readFailed = !reader.ErrorText().empty();
+  bool writeFailed = perRecordFailed;
   if (writing) {
-    pending.append(collectionTail);
-    if (!pending.empty() && !emit(pending)) writeFailed = true;
+    output.Put(collectionTail);
+    output.Flush();
+    if (output.Failed()) writeFailed = true;
     if (toStdout) {
       if (std::fflush(stdout) != 0) writeFailed = true;
     } else if (perRecordOut) {

@@ -8,10 +8,14 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/ordered_work.h"
 
 namespace vellory {
 
@@ -109,6 +113,85 @@ struct RecordBatch {
     WriteFailed = false;
     Tally = RecordRunTally{};
   }
+};
+
+// A run's output: the batches' octets joined into blocks of about 1 MiB,
+// each written with one call of `write`; a batch of a block or more is
+// written as it is, with no second copy.
+class BlockedOutput {
+ public:
+  explicit BlockedOutput(std::function<bool(std::string_view)> write) : write_(std::move(write)) {
+    pending_.reserve(kBlock + (1 << 17));
+  }
+  void Put(std::string_view bytes) {
+    if (pending_.size() + bytes.size() < kBlock) {
+      pending_.append(bytes);
+      return;
+    }
+    Flush();
+    if (!write_(bytes)) failed_ = true;
+  }
+  // Writes what is held back.
+  void Flush() {
+    if (!pending_.empty() && !write_(pending_)) failed_ = true;
+    pending_.clear();
+  }
+  // True once a write failed.
+  bool Failed() const { return failed_; }
+
+ private:
+  static constexpr size_t kBlock = 1 << 20;
+  std::function<bool(std::string_view)> write_;
+  std::string pending_;
+  bool failed_ = false;
+};
+
+// The batches of a run: the reader adds each record to Filling() and calls
+// Added(); a full batch goes to the workers, and the finished ones come
+// back to `take` in input order. Finish() hands over the last batch and
+// takes back every one. Batches are reused, their buffers kept.
+class RecordBatches {
+ public:
+  RecordBatches(int workers, std::function<void(int, RecordBatch&)> work, std::function<void(RecordBatch&)> take)
+      : work_(workers, static_cast<size_t>(workers) * 2, std::move(work)), take_(std::move(take)) {
+    filling_ = Fresh();
+  }
+  RecordBatch& Filling() { return *filling_; }
+  // `position`: the input read so far, for progress.
+  void Added(int64_t position) {
+    if (!filling_->Full()) return;
+    Hand(position);
+    filling_ = Fresh();
+  }
+  void Finish(int64_t position) {
+    if (!filling_->Entries.empty()) Hand(position);
+    filling_.reset();
+    while (std::unique_ptr<RecordBatch> done = work_.TakeOldest()) TakeBack(std::move(done));
+  }
+
+ private:
+  void Hand(int64_t position) {
+    filling_->Position = position;
+    work_.Give(std::move(filling_));
+    while (work_.Full()) TakeBack(work_.TakeOldest());
+    while (std::unique_ptr<RecordBatch> done = work_.TakeFinished()) TakeBack(std::move(done));
+  }
+  void TakeBack(std::unique_ptr<RecordBatch> b) {
+    take_(*b);
+    b->Clear();
+    spare_.push_back(std::move(b));
+  }
+  std::unique_ptr<RecordBatch> Fresh() {
+    if (spare_.empty()) return std::make_unique<RecordBatch>();
+    std::unique_ptr<RecordBatch> b = std::move(spare_.back());
+    spare_.pop_back();
+    return b;
+  }
+
+  OrderedWork<RecordBatch> work_;
+  std::function<void(RecordBatch&)> take_;
+  std::unique_ptr<RecordBatch> filling_;
+  std::vector<std::unique_ptr<RecordBatch>> spare_;
 };
 
 // The number of worker threads for a run: `asked` when given (1: none, the

@@ -18,7 +18,6 @@
 #include "marc/xml_marcxml_scanner.h"
 #include "marc/xml_marcxml_writer.h"
 #include "platform/atomic_file.h"
-#include "platform/ordered_work.h"
 
 namespace vellory {
 
@@ -143,76 +142,54 @@ int RunMarcXmlInput(const XmlInputRun& run, const std::vector<Utf8MarcRecordClas
   };
   std::FILE* report = toStdout ? stderr : stdout;
 
-  // Batches of output under a block are gathered into one, written once
-  // it reaches 1 MiB; a larger batch is written as it is.
-  constexpr size_t kBlock = 1 << 20;
-  std::string pending;
-  pending.reserve(kBlock + (1 << 16));
-  bool readFailed = false, writeFailed = false;
-  auto put = [&](std::string_view bytes) {
-    if (pending.size() + bytes.size() < kBlock) {
-      pending.append(bytes);
-      return;
-    }
-    if (!pending.empty()) {
-      if (!emit(pending)) writeFailed = true;
-      pending.clear();
-    }
-    if (!emit(bytes)) writeFailed = true;
-  };
-  std::unique_ptr<char[]> block(new char[kBlock]);
+  BlockedOutput output(emit);
+  bool readFailed = false;
+  // The input is read in blocks of 1 MiB.
+  constexpr size_t kReadBlock = 1 << 20;
+  std::unique_ptr<char[]> block(new char[kReadBlock]);
   MarcXmlRecordScanner scanner;
   int64_t read = 0;
   RecordRunTally tally;
   std::string readError;
   const bool xmlOut = run.To == ToolOutputForm::kMarcXml;
-  if (writing && xmlOut) AppendMarcXmlHead(pending);
+  if (writing && xmlOut) {
+    std::string head;
+    AppendMarcXmlHead(head);
+    output.Put(head);
+  }
 
-  {
-    OrderedWork<RecordBatch> work(workers, static_cast<size_t>(workers) * 2, [&](int worker, RecordBatch& b) {
-      Utf8MarcRecordClass& record = *records[static_cast<size_t>(worker)];
-      for (const RecordBatch::Entry& e : b.Entries) {
-        const size_t outputAt = b.Output.size();
-        try {
-          ProcessXmlRecord(record, writing, xmlOut, e, b.Text(e), b);
-        } catch (const std::exception& error) {
-          // A record the class could not handle is refused with what it
-          // said; the run goes on.
-          b.Output.resize(outputAt);
-          ++b.Tally.Refused;
-          AppendFormatted(b.Report, "record %lld at offset %lld: %s\n", static_cast<long long>(e.Number),
-                          static_cast<long long>(e.Offset), error.what());
-        }
+  auto work = [&](int worker, RecordBatch& b) {
+    Utf8MarcRecordClass& record = *records[static_cast<size_t>(worker)];
+    for (const RecordBatch::Entry& e : b.Entries) {
+      const size_t outputAt = b.Output.size();
+      try {
+        ProcessXmlRecord(record, writing, xmlOut, e, b.Text(e), b);
+      } catch (const std::exception& error) {
+        // A record the class could not handle is refused with what it
+        // said; the run goes on.
+        b.Output.resize(outputAt);
+        ++b.Tally.Refused;
+        AppendFormatted(b.Report, "record %lld at offset %lld: %s\n", static_cast<long long>(e.Number),
+                        static_cast<long long>(e.Offset), error.what());
       }
-    });
-    std::vector<std::unique_ptr<RecordBatch>> spare;
-    auto takeBack = [&](std::unique_ptr<RecordBatch> b) {
-      if (!b->Report.empty()) std::fwrite(b->Report.data(), 1, b->Report.size(), report);
-      if (writing && !b->Output.empty()) put(b->Output);
-      tally.Add(b->Tally);
-      b->Clear();
-      spare.push_back(std::move(b));
-    };
-    auto fresh = [&] {
-      if (spare.empty()) return std::make_unique<RecordBatch>();
-      std::unique_ptr<RecordBatch> b = std::move(spare.back());
-      spare.pop_back();
-      return b;
-    };
-    std::unique_ptr<RecordBatch> batch = fresh();
+    }
+  };
+  auto take = [&](RecordBatch& b) {
+    if (!b.Report.empty()) std::fwrite(b.Report.data(), 1, b.Report.size(), report);
+    if (writing && !b.Output.empty()) output.Put(b.Output);
+    tally.Add(b.Tally);
+  };
+  {
+    RecordBatches batches(workers, work, take);
     auto add = [&](std::string_view text) {
       ++read;
-      batch->Add(scanner.Oversize() ? std::string_view() : text, read, scanner.RecordOffset(), scanner.RecordLength(),
-                 scanner.Oversize());
-      if (!batch->Full()) return;
-      work.Give(std::move(batch));
-      while (work.Full()) takeBack(work.TakeOldest());
-      while (std::unique_ptr<RecordBatch> done = work.TakeFinished()) takeBack(std::move(done));
-      batch = fresh();
+      batches.Filling().Add(scanner.Oversize() ? std::string_view() : text, read, scanner.RecordOffset(),
+                            scanner.RecordLength(), scanner.Oversize());
+      batches.Added(scanner.Fed());
     };
     std::string_view text;
     while (true) {
-      const ssize_t n = ::read(fd, block.get(), kBlock);
+      const ssize_t n = ::read(fd, block.get(), kReadBlock);
       if (n < 0) {
         if (errno == EINTR) continue;
         readFailed = true;
@@ -225,14 +202,19 @@ int RunMarcXmlInput(const XmlInputRun& run, const std::vector<Utf8MarcRecordClas
     }
     scanner.Finish();
     while (scanner.Next(text)) add(text);
-    if (!batch->Entries.empty()) work.Give(std::move(batch));
-    while (std::unique_ptr<RecordBatch> done = work.TakeOldest()) takeBack(std::move(done));
+    batches.Finish(scanner.Fed());
   }
   if (!fromStdin) ::close(fd);
 
+  bool writeFailed = false;
   if (writing) {
-    if (xmlOut) AppendMarcXmlTail(pending);
-    if (!pending.empty() && !emit(pending)) writeFailed = true;
+    if (xmlOut) {
+      std::string tail;
+      AppendMarcXmlTail(tail);
+      output.Put(tail);
+    }
+    output.Flush();
+    if (output.Failed()) writeFailed = true;
     if (toStdout) {
       if (std::fflush(stdout) != 0) writeFailed = true;
     } else if (writeFailed || readFailed) {
