@@ -126,6 +126,10 @@ struct TopContainerObjectRecord {
 // Whose list a secondary fetch fills.
 enum class AsListOwner { Resource, Object };
 
+// What PrefetchResource keeps of each object: all its fields, or only those
+// label rows are made of.
+enum class AsPrefetchKeeps { Everything, LabelFields };
+
 class AsAssistant {
  public:
   AsAssistant();
@@ -331,7 +335,14 @@ class AsAssistant {
   // digital objects, the things in its top containers) in a fixed number of
   // queries. True when no connection can be made. Kept until the next
   // PrefetchResource, ForgetPrefetch or Disconnect.
-  bool PrefetchResource(const std::string& sResourceID);
+  //
+  // With AsPrefetchKeeps::LabelFields it keeps of each object only what a
+  // label row is made of (title, component identifier, level, restrictions,
+  // suppression, its children and instances); the other object getters give
+  // empty values for prefetched objects, and the things in top containers are
+  // read from the database when asked for. A resource of many thousand
+  // objects then takes a fraction of the memory.
+  bool PrefetchResource(const std::string& sResourceID, AsPrefetchKeeps keeps = AsPrefetchKeeps::Everything);
   void ForgetPrefetch();
   const std::string& PrefetchedResourceID() const;
   // True when the object belongs to the prefetched resource.

@@ -23,10 +23,13 @@ namespace vellory {
 struct AsAssistant::Prefetch {
   std::string ResourceID;
   PackedTexts Texts;
+  // Only the fields of label rows are kept (AsPrefetchKeeps::LabelFields).
+  bool LabelFields = false;
 
   // An object row: its 19 columns (kAsObjectColumns, the title decoded) at
-  // Fields; its children (ChildList[FirstChild ...]) and its container-pass
-  // instances (Instances[FirstInstance ...]).
+  // Fields, or with LabelFields its kAsObjectLabelColumns; its children
+  // (ChildList[FirstChild ...]) and its container-pass instances
+  // (Instances[FirstInstance ...]).
   struct Object {
     int64_t Id = 0;
     uint64_t Fields = 0;
@@ -74,7 +77,7 @@ struct AsAssistant::Prefetch {
   const Object* Find(std::string_view id) const;
   // The container-pass entry's fields, its top container's filled in.
   InstanceRecord InstanceOf(const Instance& in) const;
-  // The object's 19 fields.
+  // The object's 19 fields (with LabelFields those kept, the others empty).
   void ReadObject(const Object& o, ObjectFields& out) const;
 };
 

@@ -29,7 +29,76 @@ namespace {
   "STRAIGHT_JOIN top_container_link_rlshp L2 ON L2.sub_container_id = S2.id " \
   "WHERE A2.root_record_id = ?) C "
 
-enum PrefetchStep { kObjects, kHousedAt, kContainers, kDigitalObjects, kContainerLinks };
+enum PrefetchStep { kObjects, kHousedAt, kContainers, kDigitalObjects, kContainerLinks, kLabelObjects };
+
+// The columns of an object row a label prefetch reads: the id, the fields
+// it keeps (in the order ReadObject reads them), then the parent and the
+// position that place the object in the tree.
+constexpr char kAsObjectLabelColumns[] =
+    "id, component_id, level_id, other_level, restrictions_apply, suppressed, hex(title), parent_id, position";
+
+// Entries kept in chunks of a fixed size while a statement's rows arrive: the
+// driver holds every row of the statement meanwhile, and a growing array
+// would add room for twice its entries and, as it moves, its old copy.
+template <class T>
+class Chunked {
+ public:
+  void push_back(const T& v) {
+    if (chunks_.empty() || chunks_.back().size() == kChunk) {
+      chunks_.emplace_back();
+      chunks_.back().reserve(kChunk);
+    }
+    chunks_.back().push_back(v);
+    ++size_;
+  }
+  size_t size() const { return size_; }
+  template <class F>
+  void ForEach(F&& f) {
+    for (std::vector<T>& c : chunks_)
+      for (T& v : c) f(v);
+  }
+  // The entries into `out`, which gets room for exactly as many; each chunk
+  // is given back once copied.
+  void MoveInto(std::vector<T>& out) {
+    out.clear();
+    out.reserve(size_);
+    for (std::vector<T>& c : chunks_) {
+      out.insert(out.end(), c.begin(), c.end());
+      std::vector<T>().swap(c);
+    }
+    chunks_.clear();
+    size_ = 0;
+  }
+  void clear() {
+    chunks_.clear();
+    size_ = 0;
+  }
+
+ private:
+  static constexpr size_t kChunk = 4096;
+  std::vector<std::vector<T>> chunks_;
+  size_t size_ = 0;
+};
+
+// While the objects are read, the four counts of an object hold its parent
+// (-1: at the top of the tree; -2: a parent that cannot be in the resource)
+// and its position, which are only needed to build the tree.
+template <class Object>
+void PutPlacing(Object& o, int64_t parent, int64_t position) {
+  const auto p = static_cast<uint64_t>(parent), q = static_cast<uint64_t>(position);
+  o.FirstChild = static_cast<uint32_t>(p);
+  o.ChildCount = static_cast<uint32_t>(p >> 32);
+  o.FirstInstance = static_cast<uint32_t>(q);
+  o.InstanceCount = static_cast<uint32_t>(q >> 32);
+}
+template <class Object>
+int64_t PlacedParent(const Object& o) {
+  return static_cast<int64_t>(uint64_t{o.FirstChild} | (uint64_t{o.ChildCount} << 32));
+}
+template <class Object>
+int64_t PlacedPosition(const Object& o) {
+  return static_cast<int64_t>(uint64_t{o.FirstInstance} | (uint64_t{o.InstanceCount} << 32));
+}
 
 int64_t PositionValue(const std::string& p) {
   try {
@@ -63,6 +132,8 @@ const std::vector<AsPrefetchStatement>& AsPrefetchStatements() {
        "SELECT STRAIGHT_JOIN L.top_container_id, I.archival_object_id, I.resource_id, S.type_2_id, S.indicator_2 "
        "FROM " RESOURCE_CONTAINERS "JOIN top_container_link_rlshp L ON L.top_container_id = C.top_container_id "
        "JOIN sub_container S ON S.id = L.sub_container_id JOIN instance I ON I.id = S.instance_id ORDER BY L.id"},
+      {"objects for labels",
+       std::string("SELECT ") + kAsObjectLabelColumns + " FROM archival_object WHERE root_record_id = ?"},
   };
   return statements;
 }
@@ -77,6 +148,16 @@ const AsAssistant::Prefetch::Object* AsAssistant::Prefetch::Find(std::string_vie
 void AsAssistant::Prefetch::ReadObject(const Object& o, ObjectFields& out) const {
   PackedTexts::Reader r(Texts, o.Fields);
   auto next = [&r](std::string& field) { field.assign(r.Next()); };
+  if (LabelFields) {
+    out = ObjectFields{};
+    next(out.ComponentID);
+    next(out.LevelID);
+    next(out.OtherLevel);
+    next(out.RestrictionsApply);
+    next(out.Suppressed);
+    next(out.Title);
+    return;
+  }
   next(out.ComponentID);
   next(out.CreateTime);
   next(out.CreatedBy);
@@ -135,11 +216,12 @@ void AsAssistant::ForgetPrefetch() {
   secondary_.ForgetPrefetch();
 }
 
-bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
+bool AsAssistant::PrefetchResource(const std::string& sResourceID, AsPrefetchKeeps keeps) {
   if (!EnsureConnected()) return true;
   ForgetPrefetch();
   auto p = std::make_unique<Prefetch>();
   p->ResourceID = sResourceID;
+  p->LabelFields = keeps == AsPrefetchKeeps::LabelFields;
   const int64_t before = reader_->SqlStatementsSubmitted();
   int64_t& set = prefetchRs_;
   const std::vector<AsPrefetchStatement>& sql = AsPrefetchStatements();
@@ -149,69 +231,74 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
   auto release = [&] {
     if (set > 0) reader_->ReleaseResultSet(set);
   };
-
-  // The objects, each stored as its row arrives; its parent and position
-  // are kept aside until every object has its place.
-  struct Placing {
-    int64_t Parent;  // -1: at the top of the tree; -2: a parent that cannot be in the resource
-    int64_t Position;
+  auto parentOf = [](const std::string& parent) -> int64_t {
+    return parent.empty() ? -1 : (AsIdNumber(parent) < 0 ? -2 : AsIdNumber(parent));
   };
-  std::vector<Placing> placing;
-  ForEachRow(set, sql[kObjects].Sql, {sResourceID}, [&](int64_t) {
-    const std::string id = Col(set, 1);
-    const int64_t number = AsIdNumber(id);
-    std::string c[20];
-    for (int k = 1; k <= 19; ++k) c[k] = Col(set, k + 1);
-    c[18] = HexToText(c[18]);
-    if (number < 0) return;  // not an id the database gives: no caller could name it
-    Prefetch::Object o;
-    o.Id = number;
-    o.Fields = texts.Add({c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11], c[12], c[13], c[14],
-                          c[15], c[16], c[17], c[18], c[19]});
-    p->Objects.push_back(o);
-    placing.push_back(
-        Placing{c[8].empty() ? -1 : (AsIdNumber(c[8]) < 0 ? -2 : AsIdNumber(c[8])), PositionValue(c[10])});
-  });
-  release();
+
+  // The objects, each stored as its row arrives, its parent and position in
+  // its counts until every object has its place.
   {
-    // By id, the placings following their objects.
-    std::vector<uint32_t> order(p->Objects.size());
-    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return p->Objects[a].Id < p->Objects[b].Id; });
-    std::vector<Prefetch::Object> objects;
-    objects.reserve(order.size());
-    std::vector<Placing> placed;
-    placed.reserve(order.size());
-    for (uint32_t i : order) {
-      objects.push_back(p->Objects[i]);
-      placed.push_back(placing[i]);
+    Chunked<Prefetch::Object> objects;
+    if (p->LabelFields) {
+      ForEachRow(set, sql[kLabelObjects].Sql, {sResourceID}, [&](int64_t) {
+        const int64_t number = AsIdNumber(Col(set, 1));
+        if (number < 0) return;  // not an id the database gives: no caller could name it
+        std::string c[7];
+        for (int k = 1; k <= 6; ++k) c[k] = Col(set, k + 1);
+        c[6] = HexToText(c[6]);
+        Prefetch::Object o;
+        o.Id = number;
+        o.Fields = texts.Add({c[1], c[2], c[3], c[4], c[5], c[6]});
+        PutPlacing(o, parentOf(Col(set, 8)), PositionValue(Col(set, 9)));
+        objects.push_back(o);
+      });
+    } else {
+      ForEachRow(set, sql[kObjects].Sql, {sResourceID}, [&](int64_t) {
+        const std::string id = Col(set, 1);
+        const int64_t number = AsIdNumber(id);
+        std::string c[20];
+        for (int k = 1; k <= 19; ++k) c[k] = Col(set, k + 1);
+        c[18] = HexToText(c[18]);
+        if (number < 0) return;  // not an id the database gives: no caller could name it
+        Prefetch::Object o;
+        o.Id = number;
+        o.Fields = texts.Add({c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11], c[12], c[13],
+                              c[14], c[15], c[16], c[17], c[18], c[19]});
+        PutPlacing(o, parentOf(c[8]), PositionValue(c[10]));
+        objects.push_back(o);
+      });
     }
-    p->Objects.swap(objects);
-    placing.swap(placed);
+    release();
+    objects.MoveInto(p->Objects);
   }
+  // By id (the rows mostly come so already).
+  auto byId = [](const Prefetch::Object& a, const Prefetch::Object& b) { return a.Id < b.Id; };
+  if (!std::is_sorted(p->Objects.begin(), p->Objects.end(), byId))
+    std::sort(p->Objects.begin(), p->Objects.end(), byId);
   {
     // Children by parent (the top of the tree first), each parent's in the
     // order of their position, equal positions in the order of their ids.
     constexpr uint32_t kTop = UINT32_MAX;
     struct Child {
       uint32_t Parent;
-      int64_t Position;
       uint32_t Index;  // objects are by id, so the index orders by id too
+      int64_t Position;
     };
     std::vector<Child> children;
     children.reserve(p->Objects.size());
     for (uint32_t i = 0; i < p->Objects.size(); ++i) {
-      const Placing& pl = placing[i];
+      const int64_t up_id = PlacedParent(p->Objects[i]);
       uint32_t parent = kTop;
-      if (pl.Parent == -2) continue;
-      if (pl.Parent >= 0) {
-        const Prefetch::Object* up = p->Find(std::to_string(pl.Parent));
-        if (up == nullptr) continue;  // a parent outside the resource: never listed from here
-        parent = static_cast<uint32_t>(up - p->Objects.data());
+      if (up_id == -2) continue;
+      if (up_id >= 0) {
+        auto up = std::lower_bound(p->Objects.begin(), p->Objects.end(), up_id,
+                                   [](const Prefetch::Object& o, int64_t v) { return o.Id < v; });
+        if (up == p->Objects.end() || up->Id != up_id) continue;  // a parent outside the resource: never listed
+        parent = static_cast<uint32_t>(up - p->Objects.begin());
       }
-      children.push_back(Child{parent, pl.Position, i});
+      children.push_back(Child{parent, i, PlacedPosition(p->Objects[i])});
     }
-    std::vector<Placing>().swap(placing);
+    for (Prefetch::Object& o : p->Objects) PutPlacing(o, 0, 0);
     std::sort(children.begin(), children.end(), [](const Child& a, const Child& b) {
       if (a.Parent != b.Parent) return a.Parent == kTop || (b.Parent != kTop && a.Parent < b.Parent);
       return a.Position != b.Position ? a.Position < b.Position : a.Index < b.Index;
@@ -256,6 +343,7 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
   // The container pass of every object: the top container's texts, its
   // location found once, stored once per container.
   std::unordered_map<std::string, uint32_t> containerIndex;
+  Chunked<Prefetch::Instance> instances;
   ForEachRow(set, sql[kContainers].Sql, {sResourceID}, [&](int64_t) {
     const int64_t object = objectIndex(Col(set, 1));
     if (object < 0) return;
@@ -278,14 +366,23 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
     in.Object = static_cast<uint32_t>(object);
     in.Container = it->second;
     in.Fields = texts.Add({Col(set, 2), Col(set, 3), Col(set, 4), Col(set, 5), Col(set, 6)});
-    p->Instances.push_back(in);
+    instances.push_back(in);
   });
   release();
-  std::stable_sort(p->Instances.begin(), p->Instances.end(),
-                   [](const Prefetch::Instance& a, const Prefetch::Instance& b) { return a.Object < b.Object; });
-  for (uint32_t i = 0; i < p->Instances.size(); ++i) {
-    Prefetch::Object& o = p->Objects[p->Instances[i].Object];
-    if (o.InstanceCount++ == 0) o.FirstInstance = i;
+  {
+    // Grouped by object, each object's in row order: counted, then placed.
+    instances.ForEach([&p](const Prefetch::Instance& in) { ++p->Objects[in.Object].InstanceCount; });
+    uint32_t first = 0;
+    for (Prefetch::Object& o : p->Objects) {
+      o.FirstInstance = first;
+      first += o.InstanceCount;
+    }
+    std::vector<uint32_t> placed(p->Objects.size(), 0);
+    p->Instances.resize(instances.size());
+    instances.ForEach([&](const Prefetch::Instance& in) {
+      p->Instances[p->Objects[in.Object].FirstInstance + placed[in.Object]++] = in;
+    });
+    instances.clear();
   }
 
   // The digital objects of every object's instances.
@@ -308,20 +405,23 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID) {
   release();
 
   // Everything in the top containers the resource uses (objects of other
-  // resources and resource-level instances included).
-  ForEachRow(set, sql[kContainerLinks].Sql, {sResourceID},
-             [&](int64_t) {
-               const int64_t tc = AsIdNumber(Col(set, 1));
-               if (tc < 0) return;
-               p->ContainerLinks.push_back(
-                   Prefetch::ContainerLink{tc, texts.Add({Col(set, 2), Col(set, 3), Col(set, 4), Col(set, 5)})});
-             },
-             {.Yield = false});
-  release();
-  std::stable_sort(p->ContainerLinks.begin(), p->ContainerLinks.end(),
-                   [](const Prefetch::ContainerLink& a, const Prefetch::ContainerLink& b) {
-                     return a.TopContainer < b.TopContainer;
-                   });
+  // resources and resource-level instances included). A label prefetch
+  // leaves them to the database: label rows never list a container's things.
+  if (!p->LabelFields) {
+    ForEachRow(set, sql[kContainerLinks].Sql, {sResourceID},
+               [&](int64_t) {
+                 const int64_t tc = AsIdNumber(Col(set, 1));
+                 if (tc < 0) return;
+                 p->ContainerLinks.push_back(
+                     Prefetch::ContainerLink{tc, texts.Add({Col(set, 2), Col(set, 3), Col(set, 4), Col(set, 5)})});
+               },
+               {.Yield = false});
+    release();
+    std::stable_sort(p->ContainerLinks.begin(), p->ContainerLinks.end(),
+                     [](const Prefetch::ContainerLink& a, const Prefetch::ContainerLink& b) {
+                       return a.TopContainer < b.TopContainer;
+                     });
+  }
 
   // The enumeration values, all at once, unless already read.
   if (!enumerationsLoaded_) LoadEnumerations();

@@ -543,6 +543,85 @@ TEST(AsAssistantDb, PrefetchGivesTheSameAnswers) {
   }
 }
 
+// What label rows are made of, through the getters, for every object of the
+// tree, then the things in the resource's top containers.
+std::string LabelFieldsDump(AsAssistant& a, const std::string& resource_id) {
+  std::ostringstream out;
+  std::vector<std::pair<std::string, bool>> todo{{resource_id, true}};
+  while (!todo.empty()) {
+    auto [id, top] = todo.back();
+    todo.pop_back();
+    a.ListChildren(id, top);
+    std::vector<std::string> kids;
+    for (int64_t i = 1; i <= a.ChildCount(); ++i) {
+      a.ChildIndex(i);
+      kids.push_back(a.ChildID());
+    }
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) todo.emplace_back(*it, false);
+    for (const std::string& k : kids) {
+      a.DescribeObject(k);
+      std::string expression, begin, end, certainty;
+      const bool dated = a.ObjectFirstDate(expression, begin, end, certainty);
+      out << a.ObjectID() << "|" << a.ObjectTitle() << "|" << a.ObjectLevelName() << "|" << a.ObjectComponentID()
+          << "|" << a.ObjectRestrictionsApply() << "|" << a.ObjectSuppressed() << "|" << a.ObjectOtherLevel() << "|"
+          << dated << "," << expression << "," << begin << "," << end << "," << certainty << "\n";
+      for (int64_t i = 1; i <= a.ObjectInstanceCount(); ++i) {
+        a.ObjectInstanceIndex(i);
+        out << "  " << a.ObjectInstanceTopContainerType() << "|" << a.ObjectInstanceTopContainerNumber() << "|"
+            << a.ObjectInstanceChildType() << "|" << a.ObjectInstanceChildNumber() << "|"
+            << a.ObjectInstanceGrandchildType() << "|" << a.ObjectInstanceGrandchildNumber() << "\n";
+      }
+    }
+  }
+  for (int64_t n = a.ResourceListTopContainers(resource_id, ""), i = 1; i <= n; ++i) {
+    a.ResourceTopContainerIndex(i);
+    out << "box " << a.ResourceTopContainerIndicator() << ":";
+    for (int64_t m = a.TopContainerListObjects(a.ResourceTopContainerID()), j = 1; j <= m; ++j) {
+      a.TopContainerObjectIndex(j);
+      out << " " << a.TopContainerArchivalObjectID() << "/" << a.TopContainerResourceID() << "/"
+          << a.TopContainerObjectIndicator();
+    }
+    out << "\n";
+  }
+  return out.str();
+}
+
+// A prefetch that keeps only the label fields answers those as the database
+// does (the things in top containers, which it does not keep, come from the
+// database), with the same statements but the one it leaves out.
+TEST(AsAssistantDb, LabelPrefetchGivesTheSameLabelFields) {
+  REQUIRE_TEST_DB();
+  for (const char* resource : {"10", "1"}) {
+    auto plain = Connected();
+    auto everything = Connected();
+    auto labels = Connected();
+    for (AsAssistant* a : {plain.get(), everything.get(), labels.get()}) {
+      a->SkipSecondaryFetches(true);
+      a->SkipDatesFetch(false);
+    }
+    ASSERT_TRUE(everything->EnsureConnected());
+    ASSERT_TRUE(labels->EnsureConnected());
+    everything->ResetQueryCount();
+    labels->ResetQueryCount();
+    EXPECT_FALSE(everything->PrefetchResource(resource));
+    EXPECT_FALSE(labels->PrefetchResource(resource, AsPrefetchKeeps::LabelFields));
+    EXPECT_EQ(labels->QueryCount(), everything->QueryCount() - 1) << resource;
+    EXPECT_EQ(labels->PrefetchedInstanceCount(), everything->PrefetchedInstanceCount());
+    const std::string expected = LabelFieldsDump(*plain, resource);
+    EXPECT_EQ(LabelFieldsDump(*labels, resource), expected) << resource;
+    EXPECT_EQ(LabelFieldsDump(*everything, resource), expected) << resource;
+    // The fields it does not keep are empty for its objects.
+    labels->ListChildren(resource, true);
+    labels->ChildIndex(1);
+    const std::string first = labels->ChildID();
+    labels->DescribeObject(first);
+    EXPECT_EQ(labels->ObjectRefID(), "");
+    EXPECT_EQ(labels->ObjectParentID(), "");
+    plain->DescribeObject(first);
+    EXPECT_NE(plain->ObjectRefID(), "");
+  }
+}
+
 TEST(AsAssistantDb, LargeResourceTakesAFixedNumberOfQueries) {
   REQUIRE_TEST_DB();
   auto a = Connected();
@@ -614,7 +693,7 @@ TEST(AsAssistantDb, PrefetchStatementsFollowTheResourceThroughIndexes) {
       // The plain read of the resource's own rows may be a scan where the
       // resource is most of the table (as 9000 is here): it is as large as
       // the resource either way.
-      if (std::string_view(st.Name) == "objects") continue;
+      if (std::string_view(st.Name).starts_with("objects")) continue;
       EXPECT_FALSE(key.empty()) << st.Name << ": " << table << " is read without an index";
       EXPECT_NE(type, "ALL") << st.Name << ": " << table << " is read whole";
       EXPECT_NE(type, "index") << st.Name << ": " << table << " is read whole through an index";
