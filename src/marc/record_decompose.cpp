@@ -219,24 +219,51 @@ std::string Utf8MarcRecordClass::DecomposeUnicodeCharactersInString(std::string_
   return text;
 }
 
-void Utf8MarcRecordClass::AutoDecomposeUtf8Record() {
-  charactersDecomposed_ = false;
-  if (autoDecomposeBypassed_) return;
+bool Utf8MarcRecordClass::AutoDecomposeBypassed() {
+  if (autoDecomposeBypassed_) return true;
   if (!autoDecomposePreferenceRead_) {
     autoDecomposePreferenceRead_ = true;
     if (referringToVoyagerIsOk_) {
       std::string value = ReadRegistryValue(kHkeyCurrentUser, kPreferenceKey, kPreferenceValue);
       for (char& c : value) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (value == "TRUE") {
-        autoDecomposeBypassed_ = true;
-        return;
-      }
+      if (value == "TRUE") autoDecomposeBypassed_ = true;
     }
   }
+  return autoDecomposeBypassed_;
+}
+
+void Utf8MarcRecordClass::AutoDecomposeUtf8Record() {
+  charactersDecomposed_ = false;
+  // What the loading stored decomposed belongs to this pass only.
+  std::vector<uint8_t> loaded;
+  loaded.swap(loadDecomposition_);
+  const int8_t mayDecompose = readMayDecompose_;
+  readMayDecompose_ = -1;
+  if (AutoDecomposeBypassed()) return;
   // Called by the reader on the record just loaded: when its data holds
   // nothing to decompose, no field does, and the walk is spared.
-  if (!marcRecordIn_.empty() && !MayDecompose(ReadDataArea())) {
+  if (!marcRecordIn_.empty() && (mayDecompose == 0 || (mayDecompose < 0 && !MayDecompose(ReadDataArea())))) {
     FldPointer(-1);
+    loaded.clear();
+    loaded.swap(loadDecomposition_);  // its room kept for the next record
+    return;
+  }
+  // When the loading took every variable field, what it did is only noted:
+  // the fields it stored stand in the chain in the order of their slots.
+  if (mayDecompose == 1 && !loadLeftFieldsToDecompose_) {
+    for (size_t slot = 0; slot < loaded.size(); ++slot) {
+      const uint8_t done = loaded[slot];
+      if ((done & kLoadCharactersDecomposed) == 0) continue;
+      charactersDecomposed_ = true;
+      if (noteDecomposition_) {
+        const std::string_view tag = store_.Field(static_cast<int64_t>(slot))->Tag;
+        NoteReadAlteration(kReadCharactersDecomposed, tag);
+        if ((done & kLoadBlanksCollapsed) != 0) NoteReadAlteration(kReadBlanksCollapsed, tag);
+      }
+    }
+    FldPointer(-1);
+    loaded.clear();
+    loaded.swap(loadDecomposition_);
     return;
   }
   // The fields in the cursor's order, walked by slot: only a field stored
@@ -247,6 +274,19 @@ void Utf8MarcRecordClass::AutoDecomposeUtf8Record() {
     const FieldEntry* f = store_.Field(slot);
     if (f == nullptr) break;
     if (f->Deleted) continue;
+    // A field the loading stored decomposed (or found nothing to decompose
+    // in) is only noted.
+    if (static_cast<size_t>(slot) < loaded.size() && loaded[static_cast<size_t>(slot)] != 0) {
+      const uint8_t done = loaded[static_cast<size_t>(slot)];
+      if ((done & kLoadCharactersDecomposed) != 0) {
+        charactersDecomposed_ = true;
+        if (noteDecomposition_) {
+          NoteReadAlteration(kReadCharactersDecomposed, f->Tag);
+          if ((done & kLoadBlanksCollapsed) != 0) NoteReadAlteration(kReadBlanksCollapsed, f->Tag);
+        }
+      }
+      continue;
+    }
     // Every tag but the control fields 000 to 009 ("00A" counts as variable).
     if (!(f->Tag > "009" || f->Tag < "000")) continue;
     // Most fields decompose in their subfields' own texts (a field with
@@ -291,6 +331,8 @@ void Utf8MarcRecordClass::AutoDecomposeUtf8Record() {
     slot = fldPointer_;
   }
   FldPointer(-1);
+  loaded.clear();
+  loaded.swap(loadDecomposition_);
 }
 
 }  // namespace vellory

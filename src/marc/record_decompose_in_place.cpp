@@ -301,6 +301,121 @@ bool DecomposeText(const ReplacementTable& table, std::string_view text, std::st
   return !out.empty();
 }
 
+// DecomposeText of every subfield of a data field at once, on the field's
+// text after its indicators (subfield delimiters in it are structure only
+// in a replacement), for a field whose codes are printable ASCII. Sixteen
+// octets at a time: in each block the characters are read from lead to
+// lead (a character begun in the block before is passed over), and blank
+// runs and ends of field or record are found for the whole block.
+bool DecomposeFieldBody(const ReplacementTable& table, std::string_view text, std::string& out, TextFindings& found) {
+  out.clear();
+  found = {};
+  const size_t n = text.size();
+  const auto* const t = reinterpret_cast<const unsigned char*>(text.data());
+  size_t copied = 0;  // text before this is written already
+  char* w0 = nullptr;  // the text as replaced so far, up to w
+  char* w = nullptr;
+  size_t next = 0;  // the first octet after the last character read
+  unsigned blankBefore = 0;  // 1 when the block before ended with a blank
+  for (size_t base = 0; base < n; base += 16) {
+    unsigned high = 0, blanks = 0, ends = 0;
+#if defined(__SSE2__)
+    __m128i v;
+    if (base + 16 <= n) {
+      v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + base));
+    } else {
+      // The last octets, zero-filled (no zero is a blank, an end or a lead).
+      alignas(16) unsigned char last[16] = {};
+      std::memcpy(last, t + base, n - base);
+      v = _mm_load_si128(reinterpret_cast<const __m128i*>(last));
+    }
+    high = static_cast<unsigned>(_mm_movemask_epi8(v));
+    blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
+    ends = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x1E)), _mm_cmpeq_epi8(v, _mm_set1_epi8(0x1D)))));
+#else
+    for (size_t k = 0; k < 16 && base + k < n; ++k) {
+      const unsigned char b = t[base + k];
+      if (b >= 0x80) high |= 1u << k;
+      if (b == ' ') blanks |= 1u << k;
+      if (b == 0x1E || b == 0x1D) ends |= 1u << k;
+    }
+#endif
+    if (ends != 0) found.Structure = true;
+    if ((blanks & ((blanks << 1) | blankBefore)) != 0) found.BlankRun = true;
+    blankBefore = (blanks >> 15) & 1u;
+    if (next > base) high &= ~0u << (next - base);
+    while (high != 0) {
+      const size_t i = base + static_cast<size_t>(std::countr_zero(high));
+      const unsigned char b0 = t[i];
+      uint32_t cp = 0;
+      size_t len = 0;
+      bool looked = true;
+      if (b0 >= 0xC2 && b0 < 0xE0) {
+        if (i + 1 >= n || (t[i + 1] & 0xC0) != 0x80) return false;
+        cp = (static_cast<uint32_t>(b0 & 0x1F) << 6) | (t[i + 1] & 0x3Fu);
+        if (cp == 0x360 || cp == 0x361) return false;
+        len = 2;
+      } else if (b0 >= 0xE0 && b0 < 0xF0) {
+        if (i + 2 >= n || (t[i + 1] & 0xC0) != 0x80 || (t[i + 2] & 0xC0) != 0x80) return false;
+        len = 3;
+        // As in DecomposeText: from lead E3 on only EE holds replacements
+        // and only ED surrogates.
+        if (b0 >= 0xE3 && b0 != 0xED && b0 != 0xEE) {
+          looked = false;
+        } else {
+          cp = (static_cast<uint32_t>(b0 & 0x0F) << 12) | (static_cast<uint32_t>(t[i + 1] & 0x3F) << 6) |
+               (t[i + 2] & 0x3Fu);
+          if (cp < 0x800 || (cp >= 0xD800 && cp < 0xE000)) return false;
+        }
+      } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        if (i + 3 >= n || (t[i + 1] & 0xC0) != 0x80 || (t[i + 2] & 0xC0) != 0x80 || (t[i + 3] & 0xC0) != 0x80)
+          return false;
+        cp = (static_cast<uint32_t>(b0 & 0x07) << 18) | (static_cast<uint32_t>(t[i + 1] & 0x3F) << 12) |
+             (static_cast<uint32_t>(t[i + 2] & 0x3F) << 6) | (t[i + 3] & 0x3Fu);
+        if (cp < 0x10000 || cp > 0x10FFFF) return false;
+        len = 4;
+        looked = false;
+      } else {
+        return false;  // a continuation octet without its lead, or a lead no UTF-8 uses
+      }
+      if (looked) {
+        if (const ReplacementTable::Entry* e = table.EntryOf(cp)) {
+          if (w0 == nullptr) {
+            w0 = tScratch.Reserve(n * table.MaxGrowth() + 2 * ReplacementTable::kShort);
+            w = w0;
+          }
+          const size_t plain = i - copied;
+          if (plain <= 16 && copied + 16 <= n) {
+            std::memcpy(w, t + copied, 16);
+          } else {
+            std::memcpy(w, t + copied, plain);
+          }
+          w += plain;
+          if (e->Text.size() <= ReplacementTable::kShort) {
+            std::memcpy(w, e->Short, ReplacementTable::kShort);
+            w += e->Length;
+          } else {
+            std::memcpy(w, e->Text.data(), e->Text.size());
+            w += e->Text.size();
+          }
+          copied = i + len;
+          found.BlankRun |= e->MayJoinBlanks;
+          found.Structure |= e->HoldsStructure;
+        }
+      }
+      next = i + len;
+      const size_t within = next - base;
+      high = within >= 16 ? 0 : high & (~0u << within);
+    }
+  }
+  if (w0 == nullptr) return true;
+  std::memcpy(w, t + copied, n - copied);
+  w += n - copied;
+  out.assign(w0, static_cast<size_t>(w - w0));
+  return true;
+}
+
 // Runs of blanks collapsed to one, in place, from the first run on; true
 // when any was.
 bool CollapseBlanks(std::string& text) {
@@ -442,6 +557,80 @@ bool Utf8MarcRecordClass::DecomposeFieldInPlace(int64_t slot, uint32_t& kinds) {
       DeferSubfieldForms(s, f->Tag, false, false);
     }
   }
+  return true;
+}
+
+bool Utf8MarcRecordClass::StoreDecomposedDataField(std::string_view tag, std::string_view indicators,
+                                                   std::string_view body, const FieldTextScan& scan,
+                                                   std::string_view entry, bool& nothingToDecompose) {
+  nothingToDecompose = false;
+  if (!scan.Regular || scan.Pieces.empty()) return false;
+  std::string& text = decomposedField_;
+  TextFindings found;
+  if (!DecomposeFieldBody(Replacements(), body, text, found)) return false;
+  if (text.empty()) {
+    // Nothing to replace: however the field is stored, no way of
+    // decomposing it changes it.
+    nothingToDecompose = true;
+    return false;
+  }
+  // A text that would hold structure goes the long way.
+  if (found.Structure) return false;
+
+  // What DecomposeFieldInPlace asks of the field and the record, where the
+  // reading can tell it already: subfields that arrive in order, each with
+  // a plain code and a text storing keeps as it is, no OCLC number to
+  // compare, no field before with subfields out of order.
+  if (subfieldsOutOfOrder_ || sfdOrderChanged_ || !fldsWithSfdsOutOfOrder_.empty()) return false;
+  if (scan.LeadingText || scan.EmptySubfield) return false;
+  if (removeDuplicateOclcNumbers_ && tag == "035") return false;
+  const bool authority = marcRecordFormat_.size() == 1 && marcRecordFormat_[0] == 'A';
+  const auto plain = [authority](const FieldTextScan& s) {
+    for (const auto& [code, piece] : s.Pieces) {
+      const auto c = static_cast<unsigned char>(code);
+      if (c <= ' ' || c >= 0x7F || (authority && c == '5')) return false;
+      if (piece.empty() || piece.front() == ' ' || piece.back() == ' ') return false;
+    }
+    return true;
+  };
+  if (!plain(scan)) return false;
+  std::string& key = readSortKey_;
+  if (!KeyOfFieldInOrder(tag, indicators, body, scan, key)) return false;
+  // (Indicators once prepared stay as they are when prepared again.)
+  PrepareIndicatorsInto(indicators, decomposedIndicators_);
+  const std::string_view prepared = decomposedIndicators_;
+  if (!SubfieldsArriveInOrder(scan)) return false;
+
+  const int64_t slot = store_.FieldCount();
+  // No blank run crosses a delimiter (no code or text edge is a blank): the
+  // field collapses as its subfields would one by one.
+  const bool collapsed = found.BlankRun && CollapseBlanks(text);
+  FieldTextScan& after = decomposedScan_;
+  ScanDataFieldText(text, after);
+  if (!after.Regular || after.LeadingText || after.EmptySubfield || after.LinkAt != std::string_view::npos ||
+      after.Pieces.size() != scan.Pieces.size() || !plain(after))
+    return false;
+  // The key of the new text, as DecomposeFieldInPlace makes it, must be the
+  // one the field is stored with.
+  std::string& newKey = decomposedKey_;
+  if (!ReadFieldSortKey(tag, prepared, text, newKey))
+    newKey = ComputeFieldSortKey(tag, prepared, text, std::string_view::npos);
+  if (newKey != key) return false;
+  // A first $a whose forms are made at once leaves them so only when the
+  // text as read had them made at once too.
+  if (after.Pieces[0].first == 'a') {
+    const std::string_view first = after.Pieces[0].second;
+    const std::string_view form = RemoveNonfilingForForms(tag, prepared, first);
+    if (form.data() != first.data() || form.size() != first.size()) {
+      const std::string_view old = scan.Pieces[0].second;
+      const std::string_view oldForm = RemoveNonfilingForForms(tag, prepared, old);
+      if (oldForm.data() == old.data() && oldForm.size() == old.size()) return false;
+    }
+  }
+  StoreDataFieldWithKey(tag, indicators, text, after, entry, key);
+  uint8_t done = kLoadDecompositionChecked | kLoadCharactersDecomposed;
+  if (collapsed) done |= kLoadBlanksCollapsed;
+  NoteLoadDecomposition(slot, done);
   return true;
 }
 

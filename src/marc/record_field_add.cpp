@@ -324,6 +324,13 @@ void Utf8MarcRecordClass::ScanDataFieldText(std::string_view text, FieldTextScan
 bool Utf8MarcRecordClass::StoreDataFieldInOrder(std::string_view tag, std::string_view indicators,
                                                 std::string_view text, const FieldTextScan& scan,
                                                 std::string_view entry) {
+  if (!KeyOfFieldInOrder(tag, indicators, text, scan, readSortKey_)) return false;
+  StoreDataFieldWithKey(tag, indicators, text, scan, entry, readSortKey_);
+  return true;
+}
+
+bool Utf8MarcRecordClass::KeyOfFieldInOrder(std::string_view tag, std::string_view indicators, std::string_view text,
+                                            const FieldTextScan& scan, std::string& key) {
   // FldAdd would rename a field linked to its own tag, and place a linked
   // field or an 880 by its link. (The OCLC numbers SfdAdd compares across
   // 035s are compared as each $a is stored.)
@@ -331,13 +338,16 @@ bool Utf8MarcRecordClass::StoreDataFieldInOrder(std::string_view tag, std::strin
       IsText(tag, "880"))
     return false;
   // Computing the key selects the tag's subfield-order rule too.
-  std::string& key = readSortKey_;
   if (!ReadFieldSortKey(tag, indicators, text, key))
     key = ComputeFieldSortKey(tag, indicators, text, std::string_view::npos);
   if (FindLinkMarker(key) != std::string::npos) return false;
   // A key below the greatest stored so far may have a field to go before.
-  if (store_.FieldCount() > 0 && key < maxSortKey_) return false;
+  return !(store_.FieldCount() > 0 && key < maxSortKey_);
+}
 
+void Utf8MarcRecordClass::StoreDataFieldWithKey(std::string_view tag, std::string_view indicators,
+                                                std::string_view text, const FieldTextScan& scan,
+                                                std::string_view entry, std::string_view key) {
   int64_t slot = -1;
   FieldEntry& f = store_.TakeFieldToFill(slot);
   marc_internal::SetShortText(f.Tag, tag);
@@ -352,7 +362,6 @@ bool Utf8MarcRecordClass::StoreDataFieldInOrder(std::string_view tag, std::strin
   store_.LinkFieldLast(slot);
   if (f.SortKey > maxSortKey_) maxSortKey_ = f.SortKey;
   if (!text.empty()) AppendSubfieldsInOrder(slot, scan);
-  return true;
 }
 
 SubfieldEntry& Utf8MarcRecordClass::AppendReadSubfield(int64_t slot, char code, std::string_view text, bool tPrecedes,
@@ -411,6 +420,43 @@ SubfieldEntry& Utf8MarcRecordClass::AppendReadSubfield(int64_t slot, char code, 
   return s;
 }
 
+bool Utf8MarcRecordClass::SubfieldMovesBack(const SubfieldOrderRule& rule, bool tPrecedes, char c, char before) {
+  // The placement test of a subfield that is last: only the one before it
+  // can make it move back (as PlacementDirection judges).
+  const auto groupOf = [&rule, tPrecedes](char x) -> int64_t {
+    const unsigned char u = static_cast<unsigned char>(x);
+    if (tPrecedes && rule.RepeatedLetters.find(x) != std::string::npos) return rule.PlacementGroupWithT[u];
+    return rule.PlacementGroup[u];
+  };
+  const int64_t gCur = groupOf(c);
+  const int64_t gPrev = groupOf(before);
+  if (gCur < gPrev) return true;
+  if (gCur != gPrev || gCur <= 0) return false;
+  const SubfieldOrderGroup& group = rule.Groups[static_cast<size_t>(gCur)];
+  if (group.GroupType == 0) {
+    const size_t pc = group.Letters.find(c);
+    const size_t pp = group.Letters.find(before);
+    return (pc == std::string::npos ? 0 : pc + 1) < (pp == std::string::npos ? 0 : pp + 1);
+  }
+  if (group.GroupType == 2) return c != before && !group.Letters.empty() && c == group.Letters[0];
+  return false;
+}
+
+bool Utf8MarcRecordClass::SubfieldsArriveInOrder(const FieldTextScan& scan) const {
+  const SubfieldOrderRule& rule = CurrentSfdOrderRule();
+  if (ignoreSfdOrder_ || rule.GroupCount < 0 || scan.Pieces.empty()) return true;
+  bool tStored = scan.Pieces[0].first == 't';
+  char last = scan.Pieces[0].first;
+  for (size_t i = 1; i < scan.Pieces.size(); ++i) {
+    const char c = scan.Pieces[i].first;
+    const bool tPrecedes = tStored && rule.RepeatedLetters.find(c) != std::string::npos;
+    if (c == 't') tStored = true;
+    if (SubfieldMovesBack(rule, tPrecedes, c, last)) return false;
+    last = c;
+  }
+  return true;
+}
+
 void Utf8MarcRecordClass::AppendSubfieldsInOrder(int64_t slot, const FieldTextScan& scan) {
   FieldEntry& f = *store_.Field(slot);
   const std::string_view tag = f.Tag;
@@ -452,27 +498,7 @@ void Utf8MarcRecordClass::AppendSubfieldsInOrder(int64_t slot, const FieldTextSc
     const char before = last;
     last = c;
     if (!placing) continue;
-    // The placement test of a subfield that is last: only the one before
-    // it can make it move back (as PlacementDirection judges).
-    const auto groupOf = [&rule, tPrecedes](char x) -> int64_t {
-      const unsigned char u = static_cast<unsigned char>(x);
-      if (tPrecedes && rule.RepeatedLetters.find(x) != std::string::npos) return rule.PlacementGroupWithT[u];
-      return rule.PlacementGroup[u];
-    };
-    const int64_t gCur = groupOf(c);
-    const int64_t gPrev = groupOf(before);
-    bool back = gCur < gPrev;
-    if (!back && gCur == gPrev && gCur > 0) {
-      const SubfieldOrderGroup& group = rule.Groups[static_cast<size_t>(gCur)];
-      if (group.GroupType == 0) {
-        const size_t pc = group.Letters.find(c);
-        const size_t pp = group.Letters.find(before);
-        back = (pc == std::string::npos ? 0 : pc + 1) < (pp == std::string::npos ? 0 : pp + 1);
-      } else if (group.GroupType == 2) {
-        back = c != before && !group.Letters.empty() && c == group.Letters[0];
-      }
-    }
-    if (back) {
+    if (SubfieldMovesBack(rule, tPrecedes, c, before)) {
       // The rule moves it (or notes it out of order): SfdAdd from here on.
       PlaceNewSubfield(sfdPointer_, true);
       ++i;

@@ -350,7 +350,18 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
 
   // The numbers of the directory entries, as the check that passed read
   // them.
+  // Fields that would be stored in order and then decomposed in their
+  // subfields' texts are stored decomposed as they load.
+  readMayDecompose_ = -1;
+  loadDecomposition_.clear();
+  loadLeftFieldsToDecompose_ = false;
+  decomposeOnLoad_ = false;
+  if (utf8Steps && !disableUtf8Decomposition_ && !readThroughFldAdd_ && !AutoDecomposeBypassed()) {
+    readMayDecompose_ = MayDecompose(ReadDataArea()) ? 1 : 0;
+    decomposeOnLoad_ = readMayDecompose_ == 1;
+  }
   LoadFieldsFromDirectory(checkedEntries_);
+  decomposeOnLoad_ = false;
   if (utf8Steps && !disableUtf8Decomposition_) {
     noteDecomposition_ = true;
     AutoDecomposeUtf8Record();
@@ -454,7 +465,19 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory(const std::vector<EntryNumbers
         }
         if (scan.LeadingText) NoteReadAlteration(kReadLeadingTextTakenAsA, tag);
         if (scan.EmptySubfield) NoteReadAlteration(kReadEmptySubfieldDropped, tag);
-        if (!StoreDataFieldInOrder(tag, indicators, body, scan, entry)) FldAdd(tag, indicators, body, false);
+        bool nothingToDecompose = false;
+        if (decomposeOnLoad_ && StoreDecomposedDataField(tag, indicators, body, scan, entry, nothingToDecompose)) {
+          // Stored decomposed.
+        } else {
+          if (!StoreDataFieldInOrder(tag, indicators, body, scan, entry)) FldAdd(tag, indicators, body, false);
+          if (decomposeOnLoad_ && store_.FieldCount() > before) {
+            if (nothingToDecompose) {
+              NoteLoadDecomposition(store_.FieldCount() - 1, kLoadDecompositionChecked);
+            } else {
+              loadLeftFieldsToDecompose_ = true;
+            }
+          }
+        }
       }
     } else if (text.find(kDelimiter) == std::string_view::npos) {
       if (tagNumber == 1) remembered001.assign(text);

@@ -474,6 +474,55 @@ TEST(RecordReadPathsTest, DecomposedFieldsReadAlikeBothWays) {
   ExpectBothWaysAlikeInEverySetting(records);
 }
 
+TEST(RecordReadPathsTest, FieldsDecomposedAsTheyLoadReadAlikeBothWays) {
+  // The reader stores most fields of a record it decomposes with their
+  // texts decomposed as they load. Beside them here: a later field whose
+  // subfields the rule moves (or notes out of order), a field handed to
+  // FldAdd between two stored decomposed, a thesaurus code the
+  // decomposition changes (and with it the sort key), a $t before a
+  // repeated letter, a nonfiling count, blank runs a replacement makes or
+  // meets, and characters cut by the sixteenth octet. Both ways must give
+  // the same record and the same notes in the same order.
+  const std::string ue = "\xC3\xBC", e = "\xC3\xA9", nbsp = "\xC2\xA0";
+  const std::string fixed = "240101s1999    xxu                 eng d";
+  const std::vector<std::vector<std::pair<std::string, std::string>>> shapes = {
+      {{"100", "1 " + D + "aM" + ue + "ller, J." + D + "d1900-"},
+       {"245", "10" + D + "aStudien " + ue + "ber" + D + "cM" + ue + "ller."},
+       {"700", "1 " + D + "aSmith, John," + D + "ee1" + D + "4aut" + D + "edir " + ue + "."},
+       {"710", "2 " + D + "aSoci" + e + "t" + e + "." + D + "4aut" + D + "uDept."}},
+      {{"245", "10" + D + "aTitre " + e + "crit"},
+       {"100", "1 " + D + "aDupr" + e + ", Ren" + e + "."},
+       {"650", " 0" + D + "aHistoire " + e + "." + D + "xSoci" + e + "t" + e + "."}},
+      {{"650", " 7" + D + "aTopic " + ue + D + "2m" + e + "sh"},
+       {"654", "  " + D + "aTerm " + ue + D + "2r" + e + "vm"},
+       {"655", " 7" + D + "aGenre" + D + "2lcsh"}},
+      {{"700", "1 " + D + "aName " + ue + "," + D + "tWorks " + e + "." + D + "kSelections." + D + "k" + e + "tudes."}},
+      {{"245", "04" + D + "aThe M" + ue + "ller papers" + D + "cby " + e + "."},
+       {"245", "14" + D + "a" + e + "tude " + ue}},
+      {{"500", "  " + D + "aA  note  with runs " + ue + D + "bplain  one"},
+       {"500", "  " + D + "aNo-break" + nbsp + " space " + ue},
+       {"500", "  " + D + "a" + std::string(14, 'x') + ue + std::string(15, 'y') + e + std::string(13, 'z') + ue}},
+  };
+  std::vector<std::string> records;
+  for (const auto& shape : shapes) {
+    std::vector<std::pair<std::string, std::string>> fields = {{"001", "load"}, {"008", fixed}};
+    fields.insert(fields.end(), shape.begin(), shape.end());
+    records.push_back(BuildRecord(fields, "00000nam a2200000 a 4500"));
+  }
+  ExpectBothWaysAlikeInEverySetting(records);
+  for (const Setting& setting : Settings()) {
+    Utf8MarcRecordClass own, general;
+    setting.SetUp(own);
+    setting.SetUp(general);
+    general.ReadThroughFldAdd(true);
+    for (size_t n = 0; n < records.size(); ++n) {
+      own.MarcRecordIn(records[n]);
+      general.MarcRecordIn(records[n]);
+      EXPECT_EQ(own.ReadAlterationsText(), general.ReadAlterationsText()) << setting.Name << ": record " << n + 1;
+    }
+  }
+}
+
 // The record as the writer must give it, built field by field with plain
 // string appends: fields in chain order, deleted ones and those without text
 // left out, an end of field added unless the text ends with one.

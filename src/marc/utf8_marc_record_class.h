@@ -937,6 +937,19 @@ class Utf8MarcRecordClass {
   bool StoreDataFieldInOrder(std::string_view tag, std::string_view indicators, std::string_view text,
                              const FieldTextScan& scan, std::string_view entry);
   bool StoreControlFieldInOrder(std::string_view tag, std::string_view text, std::string_view entry);
+  // The two steps of StoreDataFieldInOrder: the key (false when the field
+  // needs FldAdd), then the storing with that key.
+  bool KeyOfFieldInOrder(std::string_view tag, std::string_view indicators, std::string_view text,
+                         const FieldTextScan& scan, std::string& key);
+  void StoreDataFieldWithKey(std::string_view tag, std::string_view indicators, std::string_view text,
+                             const FieldTextScan& scan, std::string_view entry, std::string_view key);
+  // Whether the rule moves back (or notes out of order) a subfield of code c
+  // appended after one of code before.
+  static bool SubfieldMovesBack(const SubfieldOrderRule& rule, bool tPrecedes, char c, char before);
+  // True when AppendSubfieldsInOrder would append every piece of a scan
+  // (no blank code, no empty text) without the rule moving one, under the
+  // current rule.
+  bool SubfieldsArriveInOrder(const FieldTextScan& scan) const;
   // Appends the subfields of the field just stored, as AddSubfieldsFromText
   // does through SfdAdd, while the rule keeps them in the order given; from
   // the first one the rule would move (or any SfdAdd handles otherwise) on,
@@ -2120,8 +2133,44 @@ class Utf8MarcRecordClass {
   // text storing would trim or drop, a sort key or link the new text
   // changes, subfields out of slot order, OCLC numbers to compare.
   bool DecomposeFieldInPlace(int64_t slot, uint32_t& kinds);
+  // The reader's storing of a data field with its text decomposed, for a
+  // field that StoreDataFieldInOrder stores and DecomposeFieldInPlace would
+  // decompose afterwards: the same field, its keys and forms made once.
+  // False, with nothing changed, when the field goes the usual way;
+  // nothingToDecompose then tells a field that has nothing to decompose
+  // (valid UTF-8 without a character to replace).
+  bool StoreDecomposedDataField(std::string_view tag, std::string_view indicators, std::string_view body,
+                                const FieldTextScan& scan, std::string_view entry, bool& nothingToDecompose);
+  // Records what the loading did to the field in slot (a kLoad... value).
+  void NoteLoadDecomposition(int64_t slot, uint8_t done) {
+    if (loadDecomposition_.size() <= static_cast<size_t>(slot)) loadDecomposition_.resize(static_cast<size_t>(slot) + 1);
+    loadDecomposition_[static_cast<size_t>(slot)] = done;
+  }
+  // Whether the per-user preference switches the decomposition off
+  // (consulted once, in the first pass, while ReferringToVoyagerIsOK is set).
+  bool AutoDecomposeBypassed();
   std::vector<std::string> decomposedTexts_;
   std::string decomposedField_;
+  FieldTextScan decomposedScan_;
+  std::string decomposedIndicators_;
+  std::string decomposedKey_;
+  // Set by MarcRecordIn while the fields load when their texts are to be
+  // decomposed as they are stored.
+  bool decomposeOnLoad_ = false;
+  // Whether the data area read may hold anything to decompose: -1 not yet
+  // looked at, else 0 or 1 (MayDecompose).
+  int8_t readMayDecompose_ = -1;
+  // By field slot, what StoreDecomposedDataField did to the fields it
+  // stored (kLoadDecompositionChecked and the bits below), for
+  // AutoDecomposeUtf8Record to note and pass over; 0: a field it did not
+  // store.
+  std::vector<uint8_t> loadDecomposition_;
+  // Set while the fields load when a variable field is stored that the
+  // loading did not decompose or find nothing to decompose in.
+  bool loadLeftFieldsToDecompose_ = false;
+  static constexpr uint8_t kLoadDecompositionChecked = 1;
+  static constexpr uint8_t kLoadCharactersDecomposed = 2;
+  static constexpr uint8_t kLoadBlanksCollapsed = 4;
   // ---- end of decomposition in place
 
   // ---- OCLC numbers of the fields read (record_oclc_numbers.cpp)
