@@ -2143,8 +2143,9 @@ class Utf8MarcRecordClass {
                                 const FieldTextScan& scan, std::string_view entry, bool& nothingToDecompose);
   // Records what the loading did to the field in slot (a kLoad... value).
   void NoteLoadDecomposition(int64_t slot, uint8_t done) {
-    if (loadDecomposition_.size() <= static_cast<size_t>(slot)) loadDecomposition_.resize(static_cast<size_t>(slot) + 1);
-    loadDecomposition_[static_cast<size_t>(slot)] = done;
+    const auto at = static_cast<size_t>(slot);
+    if (loadDecomposition_.size() <= at) loadDecomposition_.resize(at + 1);
+    loadDecomposition_[at] = done;
   }
   // Whether the per-user preference switches the decomposition off
   // (consulted once, in the first pass, while ReferringToVoyagerIsOK is set).
