@@ -4,8 +4,12 @@
 // block per long text. The store keeps only what a sorted row carries (the
 // sort key, the three container levels, the title with its own part, the
 // component identifier and the restriction), its texts end to end in large
-// blocks, each text behind its length. A row is handed out as a SourceRow
-// made on demand, or loaded into one the caller keeps.
+// blocks, each text behind its length. The sort key and the title of a row
+// mostly begin as those of a row shortly before it (the folders of one box,
+// the items of one file): such a text is kept as the length of the beginning
+// it shares with an earlier row's text in the same block, the distance back
+// to that text, and its own end. A row is handed out as a SourceRow made on
+// demand, or loaded into one the caller keeps.
 #pragma once
 
 #include <cstdint>
@@ -89,7 +93,8 @@ class SortedRowStore {
   // Row i into `into`, reusing its buffers: the kept fields are set (the sort
   // key only when withSortKey), the others left as they are.
   void Load(size_t i, SourceRow& into, bool withSortKey = true) const;
-  // One text of row i; it stays valid until the store changes.
+  // One text of row i; it stays valid until the next call or a change of the
+  // store.
   std::string_view Text(size_t i, Field f) const;
   bool Restricted(size_t i) const { return (rows_[i].Flags & kRestricted) != 0; }
 
@@ -100,6 +105,13 @@ class SortedRowStore {
   // equal keys keep their order.
   void SortByKey();
 
+  // The octets the rows' encoded texts take in the blocks.
+  size_t Bytes() const {
+    size_t n = 0;
+    for (const Block& b : blocks_) n += b.Used;
+    return n;
+  }
+
   const_iterator begin() const { return const_iterator(this, 0); }
   const_iterator end() const { return const_iterator(this, rows_.size()); }
 
@@ -107,12 +119,26 @@ class SortedRowStore {
   struct Entry {
     uint32_t Block = 0;
     uint32_t Offset = 0;
-    uint32_t Size = 0;  // octets of the row's encoded texts
-    uint32_t Flags = 0;
+    uint32_t Size : 28 = 0;  // octets of the row's encoded texts
+    uint32_t Flags : 4 = 0;
   };
   static constexpr uint32_t kRestricted = 1;
   static constexpr uint32_t kOwnTitleIsSuffix = 2;  // the own title is the end of the title: only its length is kept
+  static constexpr uint32_t kShared = 4;            // a later row's text begins with one of this row's texts
+  static constexpr size_t kMaxRowSize = (size_t{1} << 28) - 1;
   static constexpr size_t kBlockSize = size_t{1} << 18;
+
+  // Where the last text of a field kept whole lies, for the next rows to
+  // share its beginning.
+  struct Whole {
+    size_t Row = SIZE_MAX;
+    uint32_t Block = 0;
+    uint32_t Offset = 0;  // of its first octet in the block
+    uint32_t Size = 0;
+  };
+  // The fields whose beginning rows may share.
+  static bool Shareable(int f) { return f == kSortKey || f == kTitle; }
+  struct Piece;
 
   struct Block {
     std::unique_ptr<char[]> Data;
@@ -121,7 +147,13 @@ class SortedRowStore {
   };
 
   // The row encoded into scratch_ (texts behind their lengths); its flags.
-  uint32_t Encode(const SourceRow& row);
+  // With share, a text of a shareable field may keep only the end after what
+  // it shares with the last whole one, when the row goes to the last block at
+  // `at`; shared_ then names the rows whose texts it shares.
+  uint32_t Encode(const SourceRow& row, bool share, size_t at = 0);
+  // Text f of the row at p (its encoded texts), as the part shared with an
+  // earlier text and its own end.
+  void Decode(const Entry& e, int f, Piece& out) const;
   // Room for `size` octets at the end of the last block, or of a new one.
   char* Allocate(size_t size, uint32_t& block, uint32_t& offset);
   const char* RowData(const Entry& e) const { return blocks_[e.Block].Data.get() + e.Offset; }
@@ -129,6 +161,13 @@ class SortedRowStore {
   std::vector<Entry> rows_;
   std::vector<Block> blocks_;
   std::string scratch_;
+  Whole whole_[kFieldCount];
+  // While a row is encoded: where each shareable text of it begins in
+  // scratch_ when kept whole (SIZE_MAX otherwise), and the rows it shares
+  // from.
+  size_t wholeAt_[kFieldCount] = {};
+  size_t sharedRows_[kFieldCount] = {};
+  mutable std::string text_;
 };
 
 }  // namespace vellory

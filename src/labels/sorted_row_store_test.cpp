@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "labels/sorted_rows.h"
 
@@ -115,6 +118,128 @@ TEST(SortedRowStore, CleaningControlCharactersRewritesOnlyTheRowsThatHeldThem) {
   // The cleaned own title is no longer the end of the title: it is let go.
   EXPECT_EQ(store[2].Title, "Owngone");
   EXPECT_EQ(store[2].OwnTitle, "");
+}
+
+// Rows as a tree walk makes them: the folders of a box and the items of a
+// file one after another, so most sort keys and titles begin as the row's
+// before them. Some own titles run into the shared beginning of the title.
+std::vector<SourceRow> WalkRows(int count) {
+  std::vector<SourceRow> rows;
+  for (int n = 0; n < count; ++n) {
+    const int box = n / 67 + 1, item = n + 1, file = n / 10 + 1;
+    SourceRow r;
+    char key[64];
+    std::snprintf(key, sizeof key, "Box:%05d Folder:%05d", box, item);
+    r.SortKey = key;
+    r.TopContainerType = "Box";
+    r.TopContainerIndicator = std::to_string(box);
+    r.ChildType = "Folder";
+    r.ChildIndicator = std::to_string(item);
+    const std::string own = "Item " + std::to_string(item);
+    r.Title = "Series " + std::to_string(file / 200 + 1) + ". Subseries " + std::to_string(file / 20 + 1) +
+              ". File " + std::to_string(file) + " \\u8211? Kj\\u248?benhavn. " + own;
+    r.OwnTitle = n % 7 == 3 ? "n. " + own : own;
+    if (n % 11 == 5) r.OwnTitle = "Not its end";
+    r.ComponentId = n % 5 == 0 ? "C-" + std::to_string(n) : "";
+    r.Restricted = n % 13 == 0;
+    rows.push_back(std::move(r));
+  }
+  return rows;
+}
+
+void ExpectStoreHolds(const SortedRowStore& store, const std::vector<SourceRow>& rows) {
+  ASSERT_EQ(store.size(), rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    SourceRow want = rows[i];
+    // An own title that is not the end of the title is kept as given.
+    ExpectKeptFieldsEqual(store[i], want);
+    EXPECT_EQ(store.Text(i, SortedRowStore::kTitle), want.Title);
+    EXPECT_EQ(store.Text(i, SortedRowStore::kSortKey), want.SortKey);
+    EXPECT_EQ(store.Text(i, SortedRowStore::kOwnTitle), want.OwnTitle);
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
+TEST(SortedRowStore, RowsSharingTheBeginningsOfTheirTextsReadBackWholeThroughChanges) {
+  // Enough rows to fill several blocks: a row never shares with a text in
+  // another block.
+  std::vector<SourceRow> rows = WalkRows(20000);
+  SortedRowStore store;
+  store.reserve(rows.size());
+  size_t plain = 0;
+  for (const SourceRow& r : rows) {
+    store.push_back(r);
+    plain += r.SortKey.size() + r.Title.size() + r.TopContainerType.size() + r.ChildType.size() +
+             r.TopContainerIndicator.size() + r.ChildIndicator.size() + r.ComponentId.size() + 10;
+  }
+  ExpectStoreHolds(store, rows);
+  // The shared beginnings are kept once.
+  EXPECT_LT(store.Bytes() * 2, plain);
+
+  // A row others share from, replaced by shorter texts, moves: theirs stay.
+  // A row nobody shares from shrinks in its own room.
+  for (size_t i : {size_t{0}, size_t{1}, size_t{2}, size_t{9999}, size_t{19999}}) {
+    rows[i].Title = "Short";
+    rows[i].OwnTitle = "";
+    rows[i].SortKey = "Box:00001 Folder:0000";
+    store.Replace(i, rows[i]);
+  }
+  ExpectStoreHolds(store, rows);
+  // Rows added after a replacement share from the texts as they now are.
+  for (SourceRow r : WalkRows(30)) {
+    r.SortKey += " again";
+    rows.push_back(r);
+    store.push_back(r);
+  }
+  ExpectStoreHolds(store, rows);
+
+  // Sorting by key orders the texts octet by octet, equal keys in their
+  // order; rows added and replaced afterwards keep everyone's texts.
+  SortedRowStore sorted = store;
+  sorted.SortByKey();
+  std::vector<SourceRow> model = rows;
+  std::stable_sort(model.begin(), model.end(),
+                   [](const SourceRow& a, const SourceRow& b) { return a.SortKey < b.SortKey; });
+  ExpectStoreHolds(sorted, model);
+  for (SourceRow r : WalkRows(100)) {
+    model.push_back(r);
+    sorted.push_back(r);
+  }
+  model[5].Title = "Replaced after the sort";
+  sorted.Replace(5, model[5]);
+  ExpectStoreHolds(sorted, model);
+  sorted.resize(40);
+  model.resize(40);
+  for (SourceRow r : WalkRows(50)) {
+    model.push_back(r);
+    sorted.push_back(r);
+  }
+  ExpectStoreHolds(sorted, model);
+  // The copy taken before the sort is untouched.
+  ExpectStoreHolds(store, rows);
+}
+
+TEST(SortedRowStore, SortKeysCompareAsUnsignedOctetsWhateverTheyShare) {
+  // Keys that share a beginning with the row before them, others that do
+  // not, octets above 0x7F, one key the beginning of another.
+  const std::vector<std::string> keys = {"Box:00002 Folder:00010", "Box:00002 Folder:00001",
+                                         "Box:00002 Folder:0000",  "Box:00002 Folder:\xC3\xA9",
+                                         "Box:00002 Folder:00001", "Box:00001 Folder:00099",
+                                         "Box:00002 Folder:00001a"};
+  SortedRowStore store;
+  std::vector<SourceRow> model;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    SourceRow r = FullRow("Title " + std::to_string(i), "");
+    r.SortKey = keys[i];
+    model.push_back(r);
+    store.push_back(r);
+  }
+  store.SortByKey();
+  std::stable_sort(model.begin(), model.end(),
+                   [](const SourceRow& a, const SourceRow& b) { return a.SortKey < b.SortKey; });
+  ExpectStoreHolds(store, model);
+  EXPECT_EQ(store.Text(keys.size() - 1, SortedRowStore::kSortKey), "Box:00002 Folder:\xC3\xA9");
 }
 
 }  // namespace
