@@ -11,18 +11,18 @@
 #include <string>
 
 #include "testing/command_output.h"
+#include "testing/file_bytes.h"
+#include "testing/marc_tool.h"
 
 namespace vellory {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kTool = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc";
+using testing::Quoted;
+using testing::ReadFile;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+const std::string kTool = testing::MarcToolPath();
 
 // Every file under a folder, by name, with its octets: a folder of
 // per-record documents compared as one text.
@@ -35,8 +35,6 @@ std::string ReadTree(const fs::path& p) {
   for (const fs::path& n : names) all += n.filename().string() + "\n" + ReadFile(n);
   return all;
 }
-
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 TEST(MarcToolJobs, ManyThreadsWriteWhatOneWrites) {
   char tmpl[] = "/tmp/vellory-marcjobs-XXXXXX";

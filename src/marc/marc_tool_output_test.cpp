@@ -16,23 +16,20 @@
 #include <thread>
 
 #include "testing/command_output.h"
+#include "testing/file_bytes.h"
+#include "testing/marc_tool.h"
 
 namespace vellory {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kTool = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc";
-const fs::path kWellFormed = fs::path(VELLORY_TESTDATA_DIR) / "marc" / "well_formed.mrc";
+using testing::Quoted;
+using testing::ReadFile;
+using testing::WriteFile;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+const std::string kTool = testing::MarcToolPath();
+const fs::path kWellFormed = testing::WellFormedRecordsFile();
 
 class MarcToolOutput : public ::testing::Test {
  protected:

@@ -14,20 +14,20 @@
 
 #include "marc/record_file_reader.h"
 #include "marc/utf8_marc_record_class.h"
+#include "testing/file_bytes.h"
 #include "testing/iso2709_record.h"
+#include "testing/marc_tool.h"
 
 namespace vellory {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kTool = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc";
-const fs::path kWellFormed = fs::path(VELLORY_TESTDATA_DIR) / "marc" / "well_formed.mrc";
+using testing::Quoted;
+using testing::ReadFile;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+const std::string kTool = testing::MarcToolPath();
+const fs::path kWellFormed = testing::WellFormedRecordsFile();
 
 // Runs the tool; its standard output in `out`, its error stream in `said`.
 int RunTool(const std::string& arguments, const fs::path& errFile, std::string& out, std::string& said) {
@@ -41,8 +41,6 @@ int RunTool(const std::string& arguments, const fs::path& errFile, std::string& 
   said = ReadFile(errFile);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
-
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 class MarcToolShow : public ::testing::Test {
  protected:

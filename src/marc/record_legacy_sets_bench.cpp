@@ -18,54 +18,27 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "marc/record_file_reader.h"
 #include "marc/record_view.h"
 #include "marc/utf8_marc_record_class.h"
-#include "testing/process_timing.h"
+#include "testing/generated_marc_file.h"
+#include "testing/record_benchmark.h"
+#include "testing/tool_benchmark.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFolder = fs::temp_directory_path() / "vellory-legacy-bench";
+const fs::path kFolder = vellory::testing::OutputFolder("vellory-legacy-bench");
 constexpr int kRecords = 200000;
 constexpr size_t kDocumentBytes = 50u << 20;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// The generated records made MARC-8, once.
-std::string Marc8File() {
-  const fs::path path = kFolder / ("marc8-" + std::to_string(kRecords) + ".mrc");
-  if (!fs::exists(path)) {
-    fs::create_directories(kFolder);
-    const fs::path utf8 = kFolder / "utf8.mrc";
-    const std::string make = "python3 '" + std::string(VELLORY_SOURCE_DIR) + "/tools/make_marc_records.py' " +
-                             std::to_string(kRecords) + " '" + utf8.string() + "' --non-ascii 0.6";
-    const std::string convert = "yaz-marcdump -i marc -o marc -f UTF-8 -t MARC-8 -l 9=32 '" + utf8.string() + "' > '" +
-                                path.string() + ".part' && mv '" + path.string() + ".part' '" + path.string() + "'";
-    if (std::system(make.c_str()) != 0 || std::system(convert.c_str()) != 0) return std::string();
-  }
-  return path.string();
-}
-
-std::vector<std::string_view> Split(const std::string& bytes) {
-  std::vector<std::string_view> records;
-  vellory::MarcFileReader reader;
-  reader.OpenText(bytes);
-  std::string_view one;
-  while (reader.Next(one)) records.push_back(one);
-  return records;
-}
+using vellory::testing::ReadFile;
+using vellory::testing::RecordViews;
 
 struct Document {
   std::string Text;
@@ -77,15 +50,15 @@ struct Document {
 const Document& Marc8Document() {
   static const Document d = [] {
     Document doc;
-    const std::string file = Marc8File();
+    const std::string file = vellory::testing::GeneratedMarc8File(kRecords);
     if (file.empty()) return doc;
-    const std::string bytes = ReadAll(file);
+    const std::string bytes = ReadFile(file);
     vellory::Utf8MarcRecordClass r;
     r.CharacterSetIn("M");
     r.CharacterSetOut("M");
     doc.Text.reserve(kDocumentBytes + 4096);
     while (doc.Text.size() < kDocumentBytes) {
-      for (const std::string_view one : Split(bytes)) {
+      for (const std::string_view one : RecordViews(bytes)) {
         r.MarcRecordIn(one);
         for (const vellory::MarcFieldView f : r.RecordView().Fields()) {
           for (const vellory::MarcSubfieldView s : f.Subfields()) {
@@ -114,18 +87,9 @@ void BM_Segment_YazIconv(benchmark::State& state) {
     state.SkipWithError("the MARC-8 records could not be made");
     return;
   }
-  const std::string command = "yaz-iconv -f marc8 -t utf8 '" + d.File + "' > '" + (kFolder / "yaz.txt").string() + "'";
-  double seconds = 0;
-  for (auto _ : state) {
-    const vellory::testing::ProcessRun run = vellory::testing::RunShellCommand(command);
-    if (!run.Ok) {
-      state.SkipWithError("yaz-iconv failed");
-      return;
-    }
-    seconds = run.WallSeconds;
-    state.SetIterationTime(seconds);
-  }
-  gYazIconvBytesPerSecond = static_cast<double>(d.Text.size()) / seconds;
+  vellory::testing::RunToolTimed(
+      state, "yaz-iconv -f marc8 -t utf8 '" + d.File + "' > '" + (kFolder / "yaz.txt").string() + "'",
+      gYazIconvBytesPerSecond, static_cast<double>(d.Text.size()));
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(d.Text.size()));
 }
 
@@ -157,13 +121,13 @@ void BM_Segment_Vellory(benchmark::State& state) {
 const std::vector<std::string>& VRecords() {
   static const std::vector<std::string> records = [] {
     std::vector<std::string> out;
-    const std::string file = Marc8File();
+    const std::string file = vellory::testing::GeneratedMarc8File(kRecords);
     if (file.empty()) return out;
-    const std::string bytes = ReadAll(file);
+    const std::string bytes = ReadFile(file);
     vellory::Utf8MarcRecordClass r;
     r.CharacterSetIn("M");
     r.CharacterSetOut("V");
-    for (const std::string_view one : Split(bytes)) {
+    for (const std::string_view one : RecordViews(bytes)) {
       r.MarcRecordIn(one);
       out.push_back(r.MarcRecordOut());
     }

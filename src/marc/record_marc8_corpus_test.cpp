@@ -23,22 +23,12 @@
 #include "marc/record_file_reader.h"
 #include "marc/utf8_marc_record_class.h"
 #include "platform/encoding.h"
+#include "testing/command_output.h"
 
 namespace vellory {
 namespace {
 
 namespace fs = std::filesystem;
-
-int RunCommand(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* p = popen(command.c_str(), "r");
-  if (p == nullptr) return -1;
-  char buf[65536];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-  const int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // One field as "tag indicators text", the text with its delimiters.
 using Fields = std::vector<std::string>;
@@ -70,16 +60,16 @@ std::string YpogegrammeniLast(std::string text) {
 
 TEST(Marc8Corpus, FieldByFieldBesideYaz) {
   std::string out;
-  if (RunCommand("command -v yaz-marcdump", out) != 0) GTEST_SKIP() << "yaz-marcdump not installed";
+  if (RunForOutput("command -v yaz-marcdump", out) != 0) GTEST_SKIP() << "yaz-marcdump not installed";
   const fs::path dir = fs::temp_directory_path() / ("vellory-marc8-corpus-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const fs::path file = dir / "corpus.mrc";
-  ASSERT_EQ(RunCommand("python3 '" + std::string(VELLORY_SOURCE_DIR) + "/tools/make_marc8_corpus.py' '" +
-                           file.string() + "' 80",
-                       out),
+  ASSERT_EQ(RunForOutput("python3 '" + std::string(VELLORY_SOURCE_DIR) + "/tools/make_marc8_corpus.py' '" +
+                             file.string() + "' 80",
+                         out),
             0);
   std::string xml;
-  ASSERT_EQ(RunCommand("yaz-marcdump -i marc -o marcxml -f MARC-8 -t UTF-8 '" + file.string() + "'", xml), 0);
+  ASSERT_EQ(RunForOutput("yaz-marcdump -i marc -o marcxml -f MARC-8 -t UTF-8 '" + file.string() + "'", xml), 0);
 
   // yaz's fields, by record number.
   pugi::xml_document doc;

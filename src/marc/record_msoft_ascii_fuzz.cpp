@@ -11,20 +11,6 @@
 #include "marc/utf8_marc_record_class.h"
 #include "platform/encoding.h"
 
-namespace {
-
-bool WellFormedUtf8(std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    char32_t cp = 0;
-    const size_t n = vellory::Utf8SequenceAt(s, i, cp);
-    if (n == 0) return false;
-    i += n;
-  }
-  return true;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   static const char* const kSets[] = {"U", "M", "V", "O", "L"};
@@ -36,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int32_t flavor : {1, 2, 9, static_cast<int32_t>(data[0] / 5)}) {
     const std::string out = r.Marc2MsoftAscii(text, flavor);
     if (out.find('\x1F') != std::string::npos) std::abort();
-    if (set[0] == 'U' && flavor == 2 && !WellFormedUtf8(out)) std::abort();
+    if (set[0] == 'U' && flavor == 2 && !vellory::IsValidUtf8(out)) std::abort();
   }
   return 0;
 }

@@ -16,18 +16,8 @@
 
 namespace {
 
-bool WellFormedUtf8(std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    char32_t cp = 0;
-    const size_t n = vellory::Utf8SequenceAt(s, i, cp);
-    if (n == 0) return false;
-    i += n;
-  }
-  return true;
-}
-
 bool RoundTrips(std::string_view s) {
-  if (!WellFormedUtf8(s) || s.find("\xE2\x80\xA1") != std::string_view::npos) return false;
+  if (!vellory::IsValidUtf8(s) || s.find("\xE2\x80\xA1") != std::string_view::npos) return false;
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '\r' || s[i] == '\n') return false;
     if (s[i] == '\x1F') {
@@ -53,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t charSet = kCharSets[data[0] % 4];
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   const std::string marc = u.TranslateRTF2Marc(text, charSet);
-  if (!WellFormedUtf8(marc)) std::abort();
+  if (!vellory::IsValidUtf8(marc)) std::abort();
   (void)m.TranslateRTF2Marc(text, charSet);
 
   if (RoundTrips(text)) {

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "marc/utf8_marc_record_class.h"
+#include "testing/command_output.h"
 #include "testing/iso2709_record.h"
+#include "testing/marc_tool.h"
 
 namespace vellory {
 namespace {
@@ -24,22 +26,11 @@ namespace fs = std::filesystem;
 
 const std::string D = "\x1F";
 
-int RunCommand(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* p = popen(command.c_str(), "r");
-  if (p == nullptr) return -1;
-  char buf[65536];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-  const int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 class Marc8PeerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string out;
-    if (RunCommand("command -v yaz-iconv", out) != 0) GTEST_SKIP() << "yaz-iconv not installed";
+    if (RunForOutput("command -v yaz-iconv", out) != 0) GTEST_SKIP() << "yaz-iconv not installed";
     dir_ = fs::temp_directory_path() / ("vellory-marc8-peer-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
   }
@@ -56,7 +47,7 @@ class Marc8PeerTest : public ::testing::Test {
       for (const std::string& t : texts) f << t << '\n';
     }
     std::string out;
-    EXPECT_EQ(RunCommand(command + " '" + file.string() + "'", out), 0) << command;
+    EXPECT_EQ(RunForOutput(command + " '" + file.string() + "'", out), 0) << command;
     std::vector<std::string> lines;
     size_t at = 0;
     for (size_t nl = out.find('\n'); nl != std::string::npos; nl = out.find('\n', at)) {
@@ -77,7 +68,7 @@ class Marc8PeerTest : public ::testing::Test {
         f << t;
       }
       std::string out;
-      EXPECT_EQ(RunCommand(command + " '" + file.string() + "'", out), 0) << command;
+      EXPECT_EQ(RunForOutput(command + " '" + file.string() + "'", out), 0) << command;
       results.push_back(out);
     }
     return results;
@@ -170,21 +161,21 @@ TEST_F(Marc8PeerTest, RoundTripThroughYazAndBack) {
 TEST_F(Marc8PeerTest, GeneratedRecordsReadAlikeByYazMarcdump) {
   const fs::path in = dir_ / "utf8.mrc", marc8 = dir_ / "marc8.mrc", back = dir_ / "back.mrc";
   std::string out;
-  ASSERT_EQ(RunCommand("python3 '" + std::string(VELLORY_SOURCE_DIR) + "/tools/make_marc_records.py' 400 '" +
-                           in.string() + "' --non-ascii 0.6",
-                       out),
+  ASSERT_EQ(RunForOutput("python3 '" + std::string(VELLORY_SOURCE_DIR) + "/tools/make_marc_records.py' 400 '" +
+                             in.string() + "' --non-ascii 0.6",
+                         out),
             0);
-  const std::string tool = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc -q ";
-  ASSERT_EQ(RunCommand(tool + "--out M -o '" + marc8.string() + "' '" + in.string() + "' 2>&1", out), 0) << out;
-  ASSERT_EQ(RunCommand(tool + "--in M --out U -o '" + back.string() + "' '" + marc8.string() + "' 2>&1", out), 0)
+  const std::string tool = testing::MarcToolPath() + " -q ";
+  ASSERT_EQ(RunForOutput(tool + "--out M -o '" + marc8.string() + "' '" + in.string() + "' 2>&1", out), 0) << out;
+  ASSERT_EQ(RunForOutput(tool + "--in M --out U -o '" + back.string() + "' '" + marc8.string() + "' 2>&1", out), 0)
       << out;
   // The fields as yaz-marcdump lists them, in NFC, without leaders and 066s.
   auto listed = [&](const fs::path& file, const char* set) {
     std::string lines;
-    EXPECT_EQ(RunCommand(std::string("yaz-marcdump -i marc -o line -f ") + set + " -t UTF-8 '" + file.string() +
-                             "' | python3 -c 'import sys,unicodedata; "
-                             "sys.stdout.write(unicodedata.normalize(\"NFC\", sys.stdin.read()))'",
-                         lines),
+    EXPECT_EQ(RunForOutput(std::string("yaz-marcdump -i marc -o line -f ") + set + " -t UTF-8 '" + file.string() +
+                               "' | python3 -c 'import sys,unicodedata; "
+                               "sys.stdout.write(unicodedata.normalize(\"NFC\", sys.stdin.read()))'",
+                           lines),
               0);
     std::vector<std::string> kept;
     size_t at = 0;

@@ -12,42 +12,25 @@
 // growth of resident memory over the run (flat: one document at a time).
 // Build in Release (build/release) for meaningful numbers.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "marc/record_file_reader.h"
 #include "marc/utf8_marc_record_class.h"
 #include "marc/xml_output.h"
 #include "testing/generated_marc_file.h"
+#include "testing/record_benchmark.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 const std::string D(1, '\x1F');
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-long MaxRssKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
 // 50,000 authority records of the heading families, each with related and
 // variant headings, made once.
 std::string AuthorityFile() {
-  const fs::path path = fs::temp_directory_path() / "vellory-marc-bench" / "authorities-50000.mrc";
+  const fs::path path = vellory::testing::GeneratedMarcFolder() / "authorities-50000.mrc";
   if (fs::exists(path)) return path.string();
   fs::create_directories(path.parent_path());
   std::string out;
@@ -90,41 +73,14 @@ std::string AuthorityFile() {
 }
 
 void Documents(benchmark::State& state, const std::string& file, int32_t form) {
-  const std::string text = ReadFile(file);
-  vellory::MarcFileReader reader;
-  reader.OpenText(text);
-  std::vector<std::string_view> records;
-  for (std::string_view r; reader.Next(r);) records.push_back(r);
-  vellory::Utf8MarcRecordClass record;
-  const long before = MaxRssKb();
-  size_t bytes = 0;
-  for (auto _ : state) {
-    for (const std::string_view one : records) {
-      record.MarcRecordIn(one);
-      const std::string doc = record.XMLRecordOut(form);
-      bytes += doc.size();
-      benchmark::DoNotOptimize(doc.data());
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(records.size()));
-  state.counters["doc_bytes"] = static_cast<double>(bytes);
-  state.counters["rss_growth_kb"] = static_cast<double>(MaxRssKb() - before);
+  vellory::testing::MakeFromEveryRecord(
+      state, file, "doc_bytes", [form](vellory::Utf8MarcRecordClass& record) { return record.XMLRecordOut(form); });
 }
 
 void Yaz(benchmark::State& state, const std::string& file) {
-  const std::string out = (fs::temp_directory_path() / "vellory-marc-bench" / "yaz-out.xml").string();
-  const std::string command = "yaz-marcdump -i marc -o marcxml '" + file + "' > '" + out + "'";
-  for (auto _ : state) {
-    if (std::system(command.c_str()) != 0) {
-      state.SkipWithError("yaz-marcdump failed");
-      return;
-    }
-  }
-  vellory::MarcFileReader reader;
-  int64_t count = 0;
-  if (reader.Open(file))
-    for (std::string_view r; reader.Next(r);) ++count;
-  state.SetItemsProcessed(state.iterations() * count);
+  const std::string out = (vellory::testing::GeneratedMarcFolder() / "yaz-out.xml").string();
+  vellory::testing::RunPeerOverRecords(state, "yaz-marcdump -i marc -o marcxml '" + file + "' > '" + out + "'", file,
+                                       "yaz-marcdump failed");
 }
 
 void BM_OaiDc_Vellory(benchmark::State& state) {

@@ -18,21 +18,17 @@
 //
 // Build in Release (build/release) for meaningful numbers.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "marc/record_file_reader.h"
 #include "marc/utf8_marc_record_class.h"
 #include "marc/xml_output.h"
 #include "testing/generated_marc_file.h"
+#include "testing/marc_tool.h"
 #include "testing/process_timing.h"
+#include "testing/record_benchmark.h"
 
 namespace {
 
@@ -48,12 +44,10 @@ std::string RecordFile(int count, int modsPercent = 0) {
 
 constexpr int kRecords = 200000;
 
-fs::path Folder() { return fs::temp_directory_path() / "vellory-marc-bench"; }
-
-std::string Tool() { return std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc"; }
+fs::path Folder() { return vellory::testing::GeneratedMarcFolder(); }
 
 std::string VelloryCommand(int count, int modsPercent = 0) {
-  return "'" + Tool() + "' -q --to mods -o '" + (Folder() / "mods-out.xml").string() + "' '" +
+  return "'" + vellory::testing::MarcToolPath() + "' -q --to mods -o '" + (Folder() / "mods-out.xml").string() + "' '" +
          RecordFile(count, modsPercent) + "' >/dev/null 2>&1";
 }
 
@@ -110,34 +104,10 @@ void BM_Mods_Ratios(benchmark::State& state) {
   state.counters["mods_vs_yaz_cpu_goal_1"] = vellory::testing::Median(cpu);
 }
 
-long MaxRssKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
 void BM_ModsInProcess(benchmark::State& state) {
-  const std::string file = RecordFile(kRecords, static_cast<int>(state.range(0)));
-  std::ifstream in(file, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  vellory::MarcFileReader reader;
-  reader.OpenText(text);
-  std::vector<std::string_view> records;
-  for (std::string_view r; reader.Next(r);) records.push_back(r);
-  vellory::Utf8MarcRecordClass record;
-  const long before = MaxRssKb();
-  size_t bytes = 0;
-  for (auto _ : state) {
-    for (const std::string_view one : records) {
-      record.MarcRecordIn(one);
-      const std::string doc = record.XMLRecordOut(vellory::XmlOutMods);
-      bytes += doc.size();
-      benchmark::DoNotOptimize(doc.data());
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(records.size()));
-  state.counters["doc_bytes"] = static_cast<double>(bytes);
-  state.counters["rss_growth_kb"] = static_cast<double>(MaxRssKb() - before);
+  vellory::testing::MakeFromEveryRecord(
+      state, RecordFile(kRecords, static_cast<int>(state.range(0))), "doc_bytes",
+      [](vellory::Utf8MarcRecordClass& record) { return record.XMLRecordOut(vellory::XmlOutMods); });
 }
 
 BENCHMARK(BM_Mods_Vellory)->Arg(50000)->Arg(kRecords)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

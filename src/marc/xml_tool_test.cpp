@@ -9,20 +9,21 @@
 #include <filesystem>
 #include <string>
 
+#include "testing/command_output.h"
 #include "testing/iso2709_record.h"
 #include "testing/label_run_fixture.h"
-#include "testing/command_output.h"
+#include "testing/marc_tool.h"
 
 namespace vellory {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kTool = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc";
-const fs::path kWellFormed = fs::path(VELLORY_TESTDATA_DIR) / "marc" / "well_formed.mrc";
-const std::string kSchema = std::string(VELLORY_TESTDATA_DIR) + "/xml-schemas/MARC21slim.xsd";
+using testing::Quoted;
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+const std::string kTool = testing::MarcToolPath();
+const fs::path kWellFormed = testing::WellFormedRecordsFile();
+const std::string kSchema = std::string(VELLORY_TESTDATA_DIR) + "/xml-schemas/MARC21slim.xsd";
 
 class XmlTool : public ::testing::Test {
  protected:

@@ -23,15 +23,22 @@ inline std::string CommandOutput(const std::string& command) {
 }
 
 // Runs a command line; its exit status (-1 when it cannot be started or does
-// not exit), with its standard output and error together in `output`.
-inline int CommandStatus(const std::string& command, std::string& output) {
+// not exit), with its standard output in `output` (its error stream goes
+// where the test's goes, unless the command line sends it elsewhere).
+inline int RunForOutput(const std::string& command, std::string& output) {
   output.clear();
-  FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+  FILE* p = ::popen(command.c_str(), "r");
   if (p == nullptr) return -1;
-  char buffer[4096];
+  char buffer[65536];
   for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) output.append(buffer, n);
   const int status = ::pclose(p);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs a command line; its exit status (-1 when it cannot be started or does
+// not exit), with its standard output and error together in `output`.
+inline int CommandStatus(const std::string& command, std::string& output) {
+  return RunForOutput(command + " 2>&1", output);
 }
 
 #ifdef VELLORY_BINARY_DIR

@@ -5,19 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-namespace vellory::testing {
+#include "testing/file_bytes.h"
 
-inline std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+namespace vellory::testing {
 
 // The lines of a list file; a line without CR LF fails the test.
 inline std::vector<std::string> Lines(const std::filesystem::path& p) {

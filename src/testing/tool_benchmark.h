@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 
 #include "testing/process_timing.h"
@@ -26,6 +27,15 @@ inline void RunToolTimed(benchmark::State& state, const std::string& command, do
     state.SetIterationTime(seconds);
   }
   if (seconds > 0) rate = units / seconds;
+}
+
+// RunToolTimed over a file of `records` records, reporting records per
+// second; the rate of the last run (0 when none was timed).
+inline double RunOverRecordsTimed(benchmark::State& state, const std::string& command, int64_t records) {
+  double rate = 0;
+  RunToolTimed(state, command, rate, static_cast<double>(records));
+  state.SetItemsProcessed(state.iterations() * records);
+  return rate;
 }
 
 }  // namespace vellory::testing
