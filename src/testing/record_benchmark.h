@@ -170,6 +170,7 @@ class YazComparison {
                                                records);
   }
 
+#ifdef VELLORY_BINARY_DIR
   // vellory-marc with `options` over the same file; x_yaz is its records
   // per second over yaz-marcdump's.
   void RecordsVellory(benchmark::State& state, const std::string& file, int64_t records, const std::string& options) {
@@ -179,6 +180,7 @@ class YazComparison {
                                             records);
     if (yazRecordsPerSecond_ > 0) state.counters["x_yaz"] = rate / yazRecordsPerSecond_;
   }
+#endif
 
   // yaz-iconv -f `from` -t `to` over the field texts, one a line.
   void FieldsYazIconv(benchmark::State& state, const FieldTexts& t, const std::string& from, const std::string& to) {
