@@ -4,6 +4,8 @@
 //
 //   Read/Decomposed   every record read (MarcRecordIn) with the decomposition
 //   Read/Kept         the same with DisableUtf8Decomposition
+//   Read/Ratio        both in each iteration, one after the other; the ratio
+//                     counter is Read/Decomposed over Read/Kept
 //   Text/Decompose    DecomposeUnicodeCharactersInString on the text of every
 //                     variable field as read without the decomposition
 //   Text/Uconv        the same texts, one per line, through uconv -x any-nfd
@@ -13,6 +15,7 @@
 // (build/release) for meaningful numbers.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -97,6 +100,38 @@ void BM_Read(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * c.Records);
 }
 
+// Both reads in every iteration, one after the other, timed apart: the
+// ratio counter (time with the decomposition over time without) is taken
+// under the same load on both sides. The iteration's time is the two reads.
+void BM_ReadRatio(benchmark::State& state) {
+  const Corpus& c = TheCorpus();
+  if (c.Records == 0) {
+    state.SkipWithError("no records");
+    return;
+  }
+  vellory::Utf8MarcRecordClass decomposing, keeping;
+  keeping.DisableUtf8Decomposition(true);
+  const auto readAll = [&c](vellory::Utf8MarcRecordClass& record) {
+    vellory::MarcFileReader reader;
+    reader.OpenText(c.Data);
+    std::string_view one;
+    const auto start = std::chrono::steady_clock::now();
+    while (reader.Next(one)) record.MarcRecordIn(one);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  double withDecomposition = 0, without = 0;
+  for (auto _ : state) {
+    const double kept = readAll(keeping);
+    const double decomposed = readAll(decomposing);
+    without += kept;
+    withDecomposition += decomposed;
+    state.SetIterationTime(kept + decomposed);
+  }
+  state.counters["ratio"] = without > 0 ? withDecomposition / without : 0;
+  state.counters["decomposed_ms"] = 1000 * withDecomposition / static_cast<double>(state.iterations());
+  state.counters["kept_ms"] = 1000 * without / static_cast<double>(state.iterations());
+}
+
 void BM_Decompose(benchmark::State& state) {
   const Corpus& c = TheCorpus();
   if (c.Texts.empty()) {
@@ -137,6 +172,7 @@ void BM_Uconv(benchmark::State& state) {
 // Interleaved, so that a change in the machine's load falls on both sides.
 BENCHMARK(BM_Read)->Name("Read/Decomposed")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Read)->Name("Read/Kept")->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadRatio)->Name("Read/Ratio")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_Decompose)->Name("Text/Decompose")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Uconv)->Name("Text/Uconv")->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -81,6 +81,14 @@ class ReplacementTable {
   // replaces (rounded up).
   size_t MaxGrowth() const { return maxGrowth_; }
 
+  // Whether a replacement holds a non-sort mark (U+0098 or U+009C).
+  bool HoldsNonSortMark() const { return holdsNonSortMark_; }
+
+  // The indexes of the two-octet characters (from U+0080 on) and the entries
+  // they index, for loops that look up many.
+  const uint16_t* TwoOctetIndexes() const { return twoOctets_.data(); }
+  const Entry* Entries() const { return entries_.data(); }
+
   // The replacement of a character, or nullptr when it has none.
   const std::string* Of(uint32_t cp) const {
     const Entry* e = EntryOf(cp);
@@ -127,6 +135,8 @@ class ReplacementTable {
       std::memcpy(e.Short, e.Text.data(), e.Text.size());
     }
     maxGrowth_ = std::max(maxGrowth_, (e.Text.size() + octets.size() - 1) / octets.size());
+    if (e.Text.find("\xC2\x98") != std::string::npos || e.Text.find("\xC2\x9C") != std::string::npos)
+      holdsNonSortMark_ = true;
     entries_.push_back(std::move(e));
     return static_cast<uint16_t>(entries_.size() - 1);
   }
@@ -137,6 +147,7 @@ class ReplacementTable {
   std::array<uint16_t, kThreeOctetEntries> threeOctets_{};
   std::vector<Entry> entries_;
   size_t maxGrowth_ = 1;
+  bool holdsNonSortMark_ = false;
 };
 
 const ReplacementTable& Replacements() {
@@ -317,22 +328,33 @@ bool DecomposeFieldBody(const ReplacementTable& table, std::string_view text, st
   char* w = nullptr;
   size_t next = 0;  // the first octet after the last character read
   unsigned blankBefore = 0;  // 1 when the block before ended with a blank
+  // (Held here: stores through w could otherwise make them read again.)
+  const uint16_t* const twoOctets = table.TwoOctetIndexes();
+  const ReplacementTable::Entry* const entries = table.Entries();
+  const size_t room = n * table.MaxGrowth() + 2 * ReplacementTable::kShort;
   for (size_t base = 0; base < n; base += 16) {
     unsigned high = 0, blanks = 0, ends = 0;
 #if defined(__SSE2__)
     __m128i v;
+    // The last block of a text of sixteen octets or more is its last
+    // sixteen, its bits shifted down to the block's first octet; a shorter
+    // text is copied, zero-filled (no zero is a blank, an end or a lead).
+    unsigned shift = 0;
     if (base + 16 <= n) {
       v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + base));
+    } else if (n >= 16) {
+      shift = static_cast<unsigned>(base - (n - 16));
+      v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + n - 16));
     } else {
-      // The last octets, zero-filled (no zero is a blank, an end or a lead).
       alignas(16) unsigned char last[16] = {};
       std::memcpy(last, t + base, n - base);
       v = _mm_load_si128(reinterpret_cast<const __m128i*>(last));
     }
-    high = static_cast<unsigned>(_mm_movemask_epi8(v));
-    blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
+    high = static_cast<unsigned>(_mm_movemask_epi8(v)) >> shift;
+    blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))) >> shift;
     ends = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x1E)), _mm_cmpeq_epi8(v, _mm_set1_epi8(0x1D)))));
+               _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x1E)), _mm_cmpeq_epi8(v, _mm_set1_epi8(0x1D))))) >>
+           shift;
 #else
     for (size_t k = 0; k < 16 && base + k < n; ++k) {
       const unsigned char b = t[base + k];
@@ -380,9 +402,16 @@ bool DecomposeFieldBody(const ReplacementTable& table, std::string_view text, st
         return false;  // a continuation octet without its lead, or a lead no UTF-8 uses
       }
       if (looked) {
-        if (const ReplacementTable::Entry* e = table.EntryOf(cp)) {
+        const ReplacementTable::Entry* e = nullptr;
+        if (len == 2) {
+          const uint16_t at = twoOctets[cp - 0x80];
+          if (at != 0) e = entries + at;
+        } else {
+          e = table.EntryOf(cp);
+        }
+        if (e != nullptr) {
           if (w0 == nullptr) {
-            w0 = tScratch.Reserve(n * table.MaxGrowth() + 2 * ReplacementTable::kShort);
+            w0 = tScratch.Reserve(room);
             w = w0;
           }
           const size_t plain = i - copied;
@@ -610,15 +639,20 @@ bool Utf8MarcRecordClass::StoreDecomposedDataField(std::string_view tag, std::st
   if (!after.Regular || after.LeadingText || after.EmptySubfield || after.LinkAt != std::string_view::npos ||
       after.Pieces.size() != scan.Pieces.size() || !plain(after))
     return false;
-  // The key of the new text, as DecomposeFieldInPlace makes it, must be the
-  // one the field is stored with.
-  std::string& newKey = decomposedKey_;
-  if (!ReadFieldSortKey(tag, prepared, text, newKey))
-    newKey = ComputeFieldSortKey(tag, prepared, text, std::string_view::npos);
-  if (newKey != key) return false;
+  // The key of the new text, as DecomposeFieldInPlace makes it (from the
+  // prepared indicators), must be the one the field is stored with: made
+  // again unless it read only the tag, the codes and indicators that
+  // preparing leaves as they are.
+  if (readSortKeyReadsText_ || prepared != indicators.substr(0, 2) || indicators.size() != 2) {
+    std::string& newKey = decomposedKey_;
+    if (!ReadFieldSortKey(tag, prepared, text, newKey))
+      newKey = ComputeFieldSortKey(tag, prepared, text, std::string_view::npos);
+    if (newKey != key) return false;
+  }
   // A first $a whose forms are made at once leaves them so only when the
-  // text as read had them made at once too.
-  if (after.Pieces[0].first == 'a') {
+  // text as read had them made at once too (they differ only when a
+  // replacement brings in a non-sort mark).
+  if (Replacements().HoldsNonSortMark() && after.Pieces[0].first == 'a') {
     const std::string_view first = after.Pieces[0].second;
     const std::string_view form = RemoveNonfilingForForms(tag, prepared, first);
     if (form.data() != first.data() || form.size() != first.size()) {

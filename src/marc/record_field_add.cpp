@@ -338,8 +338,10 @@ bool Utf8MarcRecordClass::KeyOfFieldInOrder(std::string_view tag, std::string_vi
       IsText(tag, "880"))
     return false;
   // Computing the key selects the tag's subfield-order rule too.
-  if (!ReadFieldSortKey(tag, indicators, text, key))
+  if (!ReadFieldSortKey(tag, indicators, text, key)) {
     key = ComputeFieldSortKey(tag, indicators, text, std::string_view::npos);
+    readSortKeyReadsText_ = true;
+  }
   if (FindLinkMarker(key) != std::string::npos) return false;
   // A key below the greatest stored so far may have a field to go before.
   return !(store_.FieldCount() > 0 && key < maxSortKey_);

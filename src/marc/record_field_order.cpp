@@ -218,6 +218,7 @@ bool Utf8MarcRecordClass::ReadFieldSortKey(std::string_view tag, std::string_vie
 
   const std::shared_ptr<const SubfieldOrderRule>& rule = sfdTable->Slots[static_cast<size_t>(slot)];
   if (currentSfdOrderRule_ != rule) currentSfdOrderRule_ = rule;
+  readSortKeyReadsText_ = false;
   if (table.empty()) {
     key.clear();
     return true;
@@ -256,12 +257,16 @@ bool Utf8MarcRecordClass::ReadFieldSortKey(std::string_view tag, std::string_vie
       const bool thesaurus = tag == "654" || (indicators.size() >= 2 && indicators[1] == '7');
       if (thesaurus || (tag == "653" && indicators.size() >= 2 && indicators[1] == ' ')) {
         key = FldSortKeyForMethod(number, method, tag, indicators, text);
+        readSortKeyReadsText_ = true;
         return true;
       }
       if (indicators.size() >= 2) built[length++] = indicators[1] == ' ' ? '\xFF' : indicators[1];
       break;
     }
-    default: key = FldSortKeyForMethod(number, method, tag, indicators, text); return true;
+    default:
+      key = FldSortKeyForMethod(number, method, tag, indicators, text);
+      readSortKeyReadsText_ = true;
+      return true;
   }
   key.assign(built, length);
   return true;

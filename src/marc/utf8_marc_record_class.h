@@ -2058,6 +2058,10 @@ class Utf8MarcRecordClass {
   // methods is built in place. False, with nothing changed, when the
   // general computation is needed.
   bool ReadFieldSortKey(std::string_view tag, std::string_view indicators, std::string_view text, std::string& key);
+  // Set by each ReadFieldSortKey that made a key: whether the key read the
+  // subfield texts (beyond which codes the field holds) or only the tag,
+  // the indicators and the codes.
+  bool readSortKeyReadsText_ = true;
   // The format group number of both order tables (0 authority,
   // 1 bibliographic, 2 holdings, 3 other) while a record is loaded, taken
   // once for the record; kNoReadTable otherwise.
