@@ -126,9 +126,10 @@ struct TopContainerObjectRecord {
 // Whose list a secondary fetch fills.
 enum class AsListOwner { Resource, Object };
 
-// What PrefetchResource keeps of each object: all its fields, or only those
-// label rows are made of.
-enum class AsPrefetchKeeps { Everything, LabelFields };
+// What PrefetchResource keeps of each object: all its fields, only those
+// label rows are made of, or those until the object has been described once
+// (a walk that describes each object once).
+enum class AsPrefetchKeeps { Everything, LabelFields, LabelFieldsUntilDescribed };
 
 class AsAssistant {
  public:
@@ -338,10 +339,15 @@ class AsAssistant {
   //
   // With AsPrefetchKeeps::LabelFields it keeps of each object only what a
   // label row is made of (title, component identifier, level, restrictions,
-  // suppression, its children and instances); the other object getters give
-  // empty values for prefetched objects, and the things in top containers are
+  // suppression, its children and instances without their type and their
+  // top container's barcode); the other object getters give empty values for
+  // prefetched objects, and the things in top containers are
   // read from the database when asked for. A resource of many thousand
-  // objects then takes a fraction of the memory.
+  // objects then takes a fraction of the memory. With
+  // AsPrefetchKeeps::LabelFieldsUntilDescribed an object's texts and
+  // instances are let go once DescribeObject has read them, so the memory
+  // they took comes back as a walk goes on; describing it again reads it
+  // from the database.
   bool PrefetchResource(const std::string& sResourceID, AsPrefetchKeeps keeps = AsPrefetchKeeps::Everything);
   void ForgetPrefetch();
   const std::string& PrefetchedResourceID() const;

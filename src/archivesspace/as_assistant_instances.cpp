@@ -20,7 +20,8 @@ const char* KeyColumn(AsListOwner owner) {
 
 void AsAssistant::FetchInstances(AsListOwner owner, const std::string& key_value, IndexedList<InstanceRecord>& list) {
   list.Clear();
-  const Prefetch::Object* prefetched = owner == AsListOwner::Object && prefetch_ ? prefetch_->Find(key_value) : nullptr;
+  const Prefetch::Object* prefetched =
+      owner == AsListOwner::Object && prefetch_ ? prefetch_->FindKept(key_value) : nullptr;
   if (prefetched != nullptr) {
     if (!skipInstances_)
       for (uint32_t k = prefetched->FirstInstance; k < prefetched->FirstInstance + prefetched->InstanceCount; ++k)

@@ -22,9 +22,17 @@ namespace vellory {
 // not one in that form was never given by it.
 struct AsAssistant::Prefetch {
   std::string ResourceID;
+  // The objects' and instances' texts; the top containers' are apart, as
+  // they are read again and again.
   PackedTexts Texts;
+  PackedTexts ContainerTexts;
   // Only the fields of label rows are kept (AsPrefetchKeeps::LabelFields).
   bool LabelFields = false;
+  // An object's texts and instances are let go once it has been described
+  // (AsPrefetchKeeps::LabelFieldsUntilDescribed).
+  bool ReleaseDescribed = false;
+  // The Fields of an object whose texts were let go.
+  static constexpr uint64_t kLetGo = UINT64_MAX;
 
   // An object row: its 19 columns (kAsObjectColumns, the title decoded) at
   // Fields, or with LabelFields its kAsObjectLabelColumns; its children
@@ -75,6 +83,13 @@ struct AsAssistant::Prefetch {
 
   // The object of an id; nullptr for an id not in the resource.
   const Object* Find(std::string_view id) const;
+  // The same, and nullptr for an object whose texts were let go.
+  const Object* FindKept(std::string_view id) const {
+    const Object* o = Find(id);
+    return o != nullptr && o->Fields != kLetGo ? o : nullptr;
+  }
+  // Lets the described object's texts and instances go.
+  void LetGo(const Object& o);
   // The container-pass entry's fields, its top container's filled in.
   InstanceRecord InstanceOf(const Instance& in) const;
   // The object's 19 fields (with LabelFields those kept, the others empty).

@@ -29,7 +29,15 @@ namespace {
   "STRAIGHT_JOIN top_container_link_rlshp L2 ON L2.sub_container_id = S2.id " \
   "WHERE A2.root_record_id = ?) C "
 
-enum PrefetchStep { kObjects, kHousedAt, kContainers, kDigitalObjects, kContainerLinks, kLabelObjects };
+enum PrefetchStep {
+  kObjects,
+  kHousedAt,
+  kContainers,
+  kDigitalObjects,
+  kContainerLinks,
+  kLabelObjects,
+  kLabelContainers
+};
 
 // The columns of an object row a label prefetch reads: the id, the fields
 // it keeps (in the order ReadObject reads them), then the parent and the
@@ -134,8 +142,23 @@ const std::vector<AsPrefetchStatement>& AsPrefetchStatements() {
        "JOIN sub_container S ON S.id = L.sub_container_id JOIN instance I ON I.id = S.instance_id ORDER BY L.id"},
       {"objects for labels",
        std::string("SELECT ") + kAsObjectLabelColumns + " FROM archival_object WHERE root_record_id = ?"},
+      // The container pass without what label rows never show (the instance
+      // type and the barcode).
+      {"containers for labels",
+       "SELECT STRAIGHT_JOIN I.archival_object_id, S.type_2_id, S.indicator_2, S.type_3_id, S.indicator_3, "
+       "T.indicator, T.type_id, T.id FROM archival_object A "
+       "JOIN instance I ON I.archival_object_id = A.id JOIN sub_container S ON S.instance_id = I.id "
+       "JOIN top_container_link_rlshp L ON L.sub_container_id = S.id "
+       "JOIN top_container T ON T.id = L.top_container_id WHERE A.root_record_id = ? ORDER BY I.id, S.id, L.id"},
   };
   return statements;
+}
+
+void AsAssistant::Prefetch::LetGo(const Object& o) {
+  if (o.Fields == kLetGo) return;
+  Texts.Release(o.Fields);
+  for (uint32_t k = o.FirstInstance; k < o.FirstInstance + o.InstanceCount; ++k) Texts.Release(Instances[k].Fields);
+  Objects[static_cast<size_t>(&o - Objects.data())].Fields = kLetGo;
 }
 
 const AsAssistant::Prefetch::Object* AsAssistant::Prefetch::Find(std::string_view id) const {
@@ -182,12 +205,12 @@ void AsAssistant::Prefetch::ReadObject(const Object& o, ObjectFields& out) const
 InstanceRecord AsAssistant::Prefetch::InstanceOf(const Instance& in) const {
   InstanceRecord r;
   PackedTexts::Reader f(Texts, in.Fields);
-  r.InstanceTypeID = f.Next();
+  if (!LabelFields) r.InstanceTypeID = f.Next();
   r.ChildTypeID = f.Next();
   r.ChildIndicator = f.Next();
   r.GrandchildTypeID = f.Next();
   r.GrandchildIndicator = f.Next();
-  PackedTexts::Reader c(Texts, Containers[in.Container]);
+  PackedTexts::Reader c(ContainerTexts, Containers[in.Container]);
   r.TopContainerIndicator = c.Next();
   r.TopContainerTypeID = c.Next();
   r.TopContainerBarcode = c.Next();
@@ -221,7 +244,8 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID, AsPrefetchKee
   ForgetPrefetch();
   auto p = std::make_unique<Prefetch>();
   p->ResourceID = sResourceID;
-  p->LabelFields = keeps == AsPrefetchKeeps::LabelFields;
+  p->LabelFields = keeps != AsPrefetchKeeps::Everything;
+  p->ReleaseDescribed = keeps == AsPrefetchKeeps::LabelFieldsUntilDescribed;
   const int64_t before = reader_->SqlStatementsSubmitted();
   int64_t& set = prefetchRs_;
   const std::vector<AsPrefetchStatement>& sql = AsPrefetchStatements();
@@ -344,28 +368,34 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID, AsPrefetchKee
   // location found once, stored once per container.
   std::unordered_map<std::string, uint32_t> containerIndex;
   Chunked<Prefetch::Instance> instances;
-  ForEachRow(set, sql[kContainers].Sql, {sResourceID}, [&](int64_t) {
-    const int64_t object = objectIndex(Col(set, 1));
+  // The label statement's columns are those of the other without the
+  // instance type (2) and the barcode (9).
+  const bool label = p->LabelFields;
+  auto col = [&](int64_t c) { return Col(set, !label ? c : c - (c > 2) - (c > 9)); };
+  ForEachRow(set, sql[label ? kLabelContainers : kContainers].Sql, {sResourceID}, [&](int64_t) {
+    const int64_t object = objectIndex(col(1));
     if (object < 0) return;
-    std::string tc = Col(set, 10);
+    std::string tc = col(10);
     auto [it, added] = containerIndex.emplace(tc, static_cast<uint32_t>(p->Containers.size()));
     if (added) {
       InstanceRecord r;
-      r.TopContainerIndicator = Col(set, 7);
-      r.TopContainerTypeID = Col(set, 8);
-      r.TopContainerBarcode = Col(set, 9);
+      r.TopContainerIndicator = col(7);
+      r.TopContainerTypeID = col(8);
+      if (!label) r.TopContainerBarcode = col(9);
       r.TopContainerID = tc;
       // Every housed-at row of the resource's top containers was read above:
       // a container without one has no location, and costs no query.
       housedAtCache_.emplace(r.TopContainerID, std::string());
       FillLocation(r);
-      p->Containers.push_back(texts.Add({r.TopContainerIndicator, r.TopContainerTypeID, r.TopContainerBarcode,
-                                         r.TopContainerID, r.LocationID, r.LocationName, r.LocationNameSort}));
+      p->Containers.push_back(p->ContainerTexts.Add({r.TopContainerIndicator, r.TopContainerTypeID,
+                                                     r.TopContainerBarcode, r.TopContainerID, r.LocationID,
+                                                     r.LocationName, r.LocationNameSort}));
     }
     Prefetch::Instance in;
     in.Object = static_cast<uint32_t>(object);
     in.Container = it->second;
-    in.Fields = texts.Add({Col(set, 2), Col(set, 3), Col(set, 4), Col(set, 5), Col(set, 6)});
+    in.Fields = label ? texts.Add({col(3), col(4), col(5), col(6)})
+                      : texts.Add({col(2), col(3), col(4), col(5), col(6)});
     instances.push_back(in);
   });
   release();

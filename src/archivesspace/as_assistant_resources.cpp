@@ -105,13 +105,9 @@ bool AsAssistant::DescribeObject(const std::string& sObjectID) {
   ClearObjectListSelections();
 
   ObjectFields o;
-  bool from_prefetch = false;
-  if (prefetch_) {
-    if (const Prefetch::Object* found = prefetch_->Find(sObjectID)) {
-      prefetch_->ReadObject(*found, o);
-      from_prefetch = true;
-    }
-  }
+  const Prefetch::Object* found = prefetch_ ? prefetch_->FindKept(sObjectID) : nullptr;
+  const bool from_prefetch = found != nullptr;
+  if (from_prefetch) prefetch_->ReadObject(*found, o);
   if (!from_prefetch) {
     Run(rs_[0], std::string("SELECT ") + kAsObjectColumns + " FROM archival_object WHERE id = ?", {sObjectID});
     if (Next(rs_[0])) ReadObjectRow(rs_[0], 1, o);
@@ -125,6 +121,7 @@ bool AsAssistant::DescribeObject(const std::string& sObjectID) {
   if (!skipSubjects_) FetchSubjects(AsListOwner::Object, sObjectID);
   if (!skipExtents_) FetchExtents(AsListOwner::Object, sObjectID);
   if (!skipNotes_) FetchNotes(AsListOwner::Object, sObjectID);
+  if (from_prefetch && prefetch_->ReleaseDescribed) prefetch_->LetGo(*found);
   return false;
 }
 

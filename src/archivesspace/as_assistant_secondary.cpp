@@ -2,6 +2,7 @@
 // extents and notes of the described resource or object, through the
 // class's SecondaryFetcher.
 #include "archivesspace/as_assistant.h"
+#include "archivesspace/as_assistant_internal.h"
 
 namespace vellory {
 
@@ -70,7 +71,13 @@ void AsAssistant::ClearSecondaryObjectSelections() {
   objectNotes_.Index(0);
 }
 
-// The secondary lists of every object of the resource, one statement each.
-void AsAssistant::PrefetchSecondaryLists(const std::string& resource_id) { secondary_.PrefetchObjectsOf(resource_id); }
+// The secondary lists of every object of the resource, one statement each;
+// the objects are those of the prefetch, by id.
+void AsAssistant::PrefetchSecondaryLists(const std::string& resource_id) {
+  std::vector<int64_t> ids;
+  ids.reserve(prefetch_->Objects.size());
+  for (const Prefetch::Object& o : prefetch_->Objects) ids.push_back(o.Id);
+  secondary_.PrefetchObjectsOf(resource_id, std::move(ids));
+}
 
 }  // namespace vellory

@@ -595,7 +595,8 @@ TEST(AsAssistantDb, LabelPrefetchGivesTheSameLabelFields) {
     auto plain = Connected();
     auto everything = Connected();
     auto labels = Connected();
-    for (AsAssistant* a : {plain.get(), everything.get(), labels.get()}) {
+    auto once = Connected();
+    for (AsAssistant* a : {plain.get(), everything.get(), labels.get(), once.get()}) {
       a->SkipSecondaryFetches(true);
       a->SkipDatesFetch(false);
     }
@@ -605,11 +606,18 @@ TEST(AsAssistantDb, LabelPrefetchGivesTheSameLabelFields) {
     labels->ResetQueryCount();
     EXPECT_FALSE(everything->PrefetchResource(resource));
     EXPECT_FALSE(labels->PrefetchResource(resource, AsPrefetchKeeps::LabelFields));
+    EXPECT_FALSE(once->PrefetchResource(resource, AsPrefetchKeeps::LabelFieldsUntilDescribed));
     EXPECT_EQ(labels->QueryCount(), everything->QueryCount() - 1) << resource;
     EXPECT_EQ(labels->PrefetchedInstanceCount(), everything->PrefetchedInstanceCount());
     const std::string expected = LabelFieldsDump(*plain, resource);
     EXPECT_EQ(LabelFieldsDump(*labels, resource), expected) << resource;
     EXPECT_EQ(LabelFieldsDump(*everything, resource), expected) << resource;
+    // Objects described once and let go: a second walk reads them from the
+    // database, with the same answers.
+    EXPECT_EQ(LabelFieldsDump(*once, resource), expected) << resource;
+    once->ResetQueryCount();
+    EXPECT_EQ(LabelFieldsDump(*once, resource), expected) << resource;
+    EXPECT_GT(once->QueryCount(), 10);
     // The fields it does not keep are empty for its objects.
     labels->ListChildren(resource, true);
     labels->ChildIndex(1);

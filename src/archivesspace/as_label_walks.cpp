@@ -783,7 +783,8 @@ void FetchAsLabelData(RunContext& run, AsLabelSource& as, bool& walk) {
   }
   // The whole resource in a fixed handful of queries, then the walk from
   // memory.
-  as.Assistant.PrefetchResource(run.Source.AsResourceId, AsPrefetchKeeps::LabelFields);
+  // The walk describes each object once: its texts are let go as it passes.
+  as.Assistant.PrefetchResource(run.Source.AsResourceId, AsPrefetchKeeps::LabelFieldsUntilDescribed);
   as.Assistant.DescribeResource(run.Source.AsResourceId, true);
   // Room for a row per instance at once: a growing array of row entries
   // would hold its old copy beside the new one as it moves.

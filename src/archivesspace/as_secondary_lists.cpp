@@ -401,17 +401,23 @@ void SecondaryFetcher::ReadNotes(const std::string& group, const std::string& wh
 // Prefetch
 
 void SecondaryFetcher::PrefetchObjectsOf(const std::string& resourceId) {
-  auto p = std::make_unique<Prefetch>();
-  p->ResourceId = resourceId;
+  std::vector<int64_t> ids;
   VgerReaderDllClass6& r = reader_();
   Run(kFourth, "SELECT id FROM archival_object WHERE root_record_id = ?", {resourceId});
   const int64_t set = sets_[kFourth];
   ForEachSetRow(r, set,
                 [&](int64_t) {
-                  if (const int64_t id = AsIdNumber(r.CurrentRow(set, 1)); id >= 0) p->Objects.push_back(id);
+                  if (const int64_t id = AsIdNumber(r.CurrentRow(set, 1)); id >= 0) ids.push_back(id);
                 },
                 {.Yield = false});
-  std::sort(p->Objects.begin(), p->Objects.end());
+  std::sort(ids.begin(), ids.end());
+  PrefetchObjectsOf(resourceId, std::move(ids));
+}
+
+void SecondaryFetcher::PrefetchObjectsOf(const std::string& resourceId, std::vector<int64_t> objectIds) {
+  auto p = std::make_unique<Prefetch>();
+  p->ResourceId = resourceId;
+  p->Objects = std::move(objectIds);
   const std::string inResource = " IN (SELECT ao.id FROM archival_object ao WHERE ao.root_record_id = ?)";
   ReadDates("d.archival_object_id", "d.archival_object_id" + inResource, {resourceId},
             [&](const std::string& g, DateRecord&& d) { p->Dates[g].push_back(std::move(d)); });

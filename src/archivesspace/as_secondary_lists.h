@@ -149,6 +149,9 @@ class SecondaryFetcher {
   // of those objects are served from memory, with the same results and no
   // statement; other keys are read from the database as before.
   void PrefetchObjectsOf(const std::string& resourceId);
+  // The same for a resource whose object ids are known (in ascending order),
+  // without the statement that reads them.
+  void PrefetchObjectsOf(const std::string& resourceId, std::vector<int64_t> objectIds);
   void ForgetPrefetch();
   bool Prefetched(const std::string& objectId) const;
 

@@ -4,7 +4,8 @@
 // back in the order they were added. Each text costs its octets and a
 // length of one to five octets, with no allocation of its own, and the
 // blocks never move, so a store growing to tens of megabytes never holds
-// an old copy beside a new one.
+// an old copy beside a new one. A record read for the last time can be let
+// go: a block is given back once every record in it is.
 #pragma once
 
 #include <cstddef>
@@ -37,7 +38,24 @@ class PackedTexts {
     const uint64_t at = (static_cast<uint64_t>(blocks_.size() - 1) << kBlockBits) | used_;
     used_ += need;
     bytes_ += need;
+    ++records_.back();
     return at;
+  }
+
+  // Lets the record at `at` go: it is never read again. Its block is given
+  // back when it held no other record still kept; records added later go to
+  // a block of their own.
+  void Release(uint64_t at) {
+    const auto b = static_cast<size_t>(at >> kBlockBits);
+    if (b >= records_.size() || records_[b] == 0 || --records_[b] > 0) return;
+    blocks_[b].reset();
+    if (b + 1 == blocks_.size()) used_ = blockSize_;
+  }
+  // The blocks still held.
+  size_t BlocksHeld() const {
+    size_t n = 0;
+    for (const auto& b : blocks_) n += b ? 1 : 0;
+    return n;
   }
 
   // Reads a record's texts one after another, from the position Add gave.
@@ -71,7 +89,9 @@ class PackedTexts {
  private:
   static constexpr int kBlockBits = 40;
   static constexpr uint64_t kOffsetMask = (uint64_t{1} << kBlockBits) - 1;
-  static constexpr size_t kBlockSize = size_t{1} << 20;
+  // Blocks large enough to be mapped on their own, so one given back leaves
+  // the process rather than a hole in its heap.
+  static constexpr size_t kBlockSize = size_t{1} << 18;
 
   static size_t LengthOctets(uint64_t n) {
     size_t k = 1;
@@ -88,10 +108,12 @@ class PackedTexts {
     if (need > kOffsetMask) throw std::length_error("PackedTexts: record too large");
     blockSize_ = need > kBlockSize ? need : kBlockSize;
     blocks_.emplace_back(new char[blockSize_]);
+    records_.push_back(0);
     used_ = 0;
   }
 
   std::vector<std::unique_ptr<char[]>> blocks_;
+  std::vector<uint32_t> records_;  // records of each block not yet let go
   size_t blockSize_ = 0;
   size_t used_ = 0;
   uint64_t bytes_ = 0;

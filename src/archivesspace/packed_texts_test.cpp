@@ -41,6 +41,38 @@ TEST(PackedTexts, RecordsComeBackAsTheyWentIn) {
   EXPECT_EQ(r.Next(), "5");
 }
 
+// Records let go give their block back once none in it is kept; the others
+// read as before, and records added afterwards go to a block of their own.
+TEST(PackedTexts, BlocksGoBackOnceEveryRecordInThemIsLetGo) {
+  PackedTexts store;
+  std::vector<uint64_t> at;
+  const std::string text(1000, 't');
+  for (int i = 0; i < 2000; ++i) at.push_back(store.Add({text, std::to_string(i)}));
+  const size_t blocks = store.BlocksHeld();
+  ASSERT_GE(blocks, 7u);
+  // Every other record: no block is wholly let go.
+  for (size_t i = 0; i < at.size(); i += 2) store.Release(at[i]);
+  EXPECT_EQ(store.BlocksHeld(), blocks);
+  for (size_t i = 1; i < at.size(); i += 2) {
+    PackedTexts::Reader r(store, at[i]);
+    r.Skip(1);
+    ASSERT_EQ(r.Next(), std::to_string(i));
+  }
+  // The rest of the first half: those blocks go, the second half stays.
+  for (size_t i = 1; i < at.size() / 2; i += 2) store.Release(at[i]);
+  EXPECT_LT(store.BlocksHeld(), blocks / 2 + 2);
+  for (size_t i = at.size() / 2 + 1; i < at.size(); i += 2) {
+    PackedTexts::Reader r(store, at[i]);
+    EXPECT_EQ(r.Next(), text);
+  }
+  // All of it, the block being filled too; a record added then is kept.
+  for (size_t i = at.size() / 2 + 1; i < at.size(); i += 2) store.Release(at[i]);
+  EXPECT_EQ(store.BlocksHeld(), 0u);
+  const uint64_t later = store.Add({"later"});
+  EXPECT_EQ(PackedTexts::Reader(store, later).Next(), "later");
+  EXPECT_EQ(store.BlocksHeld(), 1u);
+}
+
 TEST(AsIds, OnlyTheDatabasesOwnFormIsANumber) {
   EXPECT_EQ(AsIdNumber("0"), 0);
   EXPECT_EQ(AsIdNumber("600001"), 600001);
