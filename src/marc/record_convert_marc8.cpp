@@ -15,16 +15,23 @@ bool IsLeftAlone(std::string_view tag) { return tag >= "000" && tag <= "009"; }
 
 }  // namespace
 
-bool Utf8MarcRecordClass::ConvertRecordToMarc8() {
-  const int64_t savedField = fldPointer_;
+void Utf8MarcRecordClass::BeginRecordConversion() {
   translationFailures_.clear();
   gatherTranslationFailures_ = true;
-
-  // The fields as they stand now, in record order: a field that a change
-  // files again under a new slot is not visited twice.
   convertSlots_.clear();
   for (int64_t i = store_.FirstFieldIndex(); const FieldEntry* f = store_.Field(i); i = f->NextIndex)
     convertSlots_.push_back(i);
+}
+
+bool Utf8MarcRecordClass::FieldSameInMarc8AndUtf8(int64_t slot) const {
+  for (const MarcSubfieldView s : RecordView().SubfieldsOf(slot))
+    if (!marc_internal::SameInMarc8AndUtf8(s.Code()) || !marc_internal::SameInMarc8AndUtf8(s.Text())) return false;
+  return true;
+}
+
+bool Utf8MarcRecordClass::ConvertRecordToMarc8() {
+  const int64_t savedField = fldPointer_;
+  BeginRecordConversion();
 
   bool changed = false;
   bool had066 = false;
@@ -41,14 +48,7 @@ bool Utf8MarcRecordClass::ConvertRecordToMarc8() {
     }
     if (IsLeftAlone(f->Tag)) continue;
     // Most fields are plain ASCII: they are looked at where they lie.
-    bool plain = true;
-    for (const MarcSubfieldView s : RecordView().SubfieldsOf(slot)) {
-      if (!marc_internal::SameInMarc8AndUtf8(s.Code()) || !marc_internal::SameInMarc8AndUtf8(s.Text())) {
-        plain = false;
-        break;
-      }
-    }
-    if (plain) continue;
+    if (FieldSameInMarc8AndUtf8(slot)) continue;
     FldPointer(slot);
     FldLoadInfo(tag, indicators, text);
     bool fieldChanged = false, error = false;

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "marc/record_internal.h"
-#include "marc/record_view.h"
 #include "marc/utf8_marc_record_class.h"
 #include "platform/encoding.h"
 
@@ -26,14 +25,7 @@ bool Utf8MarcRecordClass::ConvertRecordToUtf8() {
   const bool savedMode = utf8Mode_;
   utf8Mode_ = true;
   const int64_t savedField = fldPointer_;
-  translationFailures_.clear();
-  gatherTranslationFailures_ = true;
-
-  // The fields as they stand now, in record order: a field that a change
-  // files again under a new slot is not visited twice.
-  convertSlots_.clear();
-  for (int64_t i = store_.FirstFieldIndex(); const FieldEntry* f = store_.Field(i); i = f->NextIndex)
-    convertSlots_.push_back(i);
+  BeginRecordConversion();
 
   const std::string format = MarcRecordFormat();
   bool changed = false;
@@ -49,16 +41,7 @@ bool Utf8MarcRecordClass::ConvertRecordToUtf8() {
     }
     if (IsFixedControlTag(f->Tag)) continue;
     // Most fields are plain ASCII: they are looked at where they lie.
-    bool plain = !MayCountNonfiling(f->Tag);
-    if (plain) {
-      for (const MarcSubfieldView s : RecordView().SubfieldsOf(slot)) {
-        if (!marc_internal::SameInMarc8AndUtf8(s.Code()) || !marc_internal::SameInMarc8AndUtf8(s.Text())) {
-          plain = false;
-          break;
-        }
-      }
-    }
-    if (plain) continue;
+    if (!MayCountNonfiling(f->Tag) && FieldSameInMarc8AndUtf8(slot)) continue;
     FldPointer(slot);
     FldLoadInfo(tag, indicators, text);
     // A field written in UTF-8 among MARC-8 ones, as some files hold: MARC-8

@@ -5,8 +5,6 @@
 // delimiter). In every RTF kind and fixed-field style, with and without the
 // document wrapper, the display's braces balance (an escaped brace is text),
 // no octet above 0x7F reaches it, and the field cursor is where it was.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +18,7 @@
 
 #include "marc/utf8_marc_record_class.h"
 #include "testing/iso2709_record.h"
+#include "testing/scratch_folder.h"
 
 namespace {
 
@@ -28,22 +27,15 @@ namespace {
 class RulesFolder {
  public:
   RulesFolder() {
-    char tmpl[] = "/tmp/vellory-display-fuzz-XXXXXX";
-    if (mkdtemp(tmpl) == nullptr) std::abort();
-    path_ = tmpl;
-    std::ofstream(path_ + "/FfdEdit.cfg", std::ios::binary) << "Status\t000/05\tY\t\tacdnpsx\r\n"
-                                                               "Romanization\t008/07\tY\t\tabcdefgn|\r\n"
-                                                               "Rules\t008/10\tY\t\tabcdz|\r\n"
-                                                               "Source\t008/39\tY\t\t#cdu|\r\n";
+    std::ofstream(folder_.Folder() + "FfdEdit.cfg", std::ios::binary) << "Status\t000/05\tY\t\tacdnpsx\r\n"
+                                                                         "Romanization\t008/07\tY\t\tabcdefgn|\r\n"
+                                                                         "Rules\t008/10\tY\t\tabcdz|\r\n"
+                                                                         "Source\t008/39\tY\t\t#cdu|\r\n";
   }
-  ~RulesFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& Path() const { return path_; }
+  std::string Path() const { return folder_.Path().string(); }
 
  private:
-  std::string path_;
+  vellory::testing::ScratchFolder folder_{std::filesystem::temp_directory_path(), "vellory-display-fuzz"};
 };
 
 // Octets that would end a field or a record become blanks.

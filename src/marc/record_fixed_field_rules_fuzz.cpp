@@ -3,8 +3,6 @@
 // display compares (no "#" and no "|" left), and each validated cell is the
 // caption followed either by a blank, the value and a blank, or by the
 // highlighted value; an empty value is never highlighted.
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -16,26 +14,9 @@
 
 #include "marc/utf8_marc_record_class.h"
 #include "platform/ordered_dictionary.h"
+#include "testing/scratch_folder.h"
 
 namespace {
-
-// A private folder for the rules file, removed when the process ends.
-class RulesFolder {
- public:
-  RulesFolder() {
-    char tmpl[] = "/tmp/vellory-ffdedit-fuzz-XXXXXX";
-    if (mkdtemp(tmpl) == nullptr) std::abort();
-    path_ = tmpl;
-  }
-  ~RulesFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 bool HeldAsCompared(const vellory::OrderedDictionary<std::string>& rules) {
   for (const auto& [key, valid] : rules)
@@ -46,14 +27,15 @@ bool HeldAsCompared(const vellory::OrderedDictionary<std::string>& rules) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const RulesFolder folder;
+  // A private folder for the rules file, removed when the process ends.
+  static const vellory::testing::ScratchFolder folder(std::filesystem::temp_directory_path(), "vellory-ffdedit-fuzz");
   {
-    std::ofstream out(folder.Path() + "/FfdEdit.cfg", std::ios::binary | std::ios::trunc);
+    std::ofstream out(folder.Folder() + "FfdEdit.cfg", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   vellory::Utf8MarcRecordClass r;
   r.FixedFieldsContainOnlyNacoValues(size % 2 == 1);
-  r.FldOrderFolder(folder.Path());
+  r.FldOrderFolder(folder.Path().string());
   // An authority 008 display text, the fill characters shown as "?".
   const std::string fixed = "850103n? azannaabn          ?a aaa     d";
   const std::string leader = "00000nz  a2200000n  4500";

@@ -55,9 +55,6 @@ inline bool IsBibliographicFormat(std::string_view f) {
   }
 }
 
-// A tag of three digits, the only tags a record stores.
-// (A loop: the reader tests every directory entry's tag, and compilers
-// make tighter code of it than of the six comparisons written out.)
 // True when a text reads the same in MARC-8 and in UTF-8: printable ASCII
 // and subfield delimiters, without a "&" that may begin a character
 // reference (nor an escape, which is below 0x20).
@@ -69,11 +66,24 @@ inline bool SameInMarc8AndUtf8(std::string_view text) {
   return true;
 }
 
+// A tag of three digits, the only tags a record stores.
+// (A loop: the reader tests every directory entry's tag, and compilers
+// make tighter code of it than of the six comparisons written out.)
 inline bool IsThreeDigitTag(std::string_view tag) {
   if (tag.size() != 3) return false;
   for (char c : tag)
     if (c < '0' || c > '9') return false;
   return true;
+}
+
+// Whether `word` stands in a list of words apart by blanks as a whole word
+// ("505" in "505 506 510", not "50").
+inline bool InBlankSeparatedList(std::string_view list, std::string_view word) {
+  for (size_t at = list.find(word); at != std::string_view::npos; at = list.find(word, at + 1)) {
+    if ((at == 0 || list[at - 1] == ' ') && (at + word.size() == list.size() || list[at + word.size()] == ' '))
+      return true;
+  }
+  return false;
 }
 
 constexpr char kDelimiter = iso2709::kSubfieldDelimiter;

@@ -106,6 +106,22 @@ struct FieldCase {
   std::string Out;  // equal to In: the text is left and changed stays false
 };
 
+// Each case's text through `translate` with the case's table set up: the
+// text it gives, and whether it says it changed it.
+void ExpectTranslated(const std::vector<FieldCase>& cases,
+                      void (Utf8MarcRecordClass::*translate)(std::string&, bool&)) {
+  Utf8MarcRecordClass r;
+  for (const FieldCase& c : cases) {
+    int32_t id = c.Table;
+    r.SetUpTranslation(id);
+    std::string text = c.In;
+    bool changed = false;
+    (r.*translate)(text, changed);
+    EXPECT_EQ(HexOf(text), HexOf(c.Out)) << c.Name;
+    EXPECT_EQ(changed, c.In != c.Out) << c.Name;
+  }
+}
+
 TEST(TranslateFieldTextLegacy, Cases) {
   const std::string d = "\x1F";
   const std::string s = Esc("s");
@@ -165,28 +181,13 @@ TEST(TranslateFieldTextLegacy, Cases) {
       {"ASCII only in V", kV2M, d + "aplain & simple", d + "aplain & simple"},
       {"an octet with no entry", kV2M, "\x91\xCE", "\x91\xCE"},
   };
-  Utf8MarcRecordClass r;
-  for (const FieldCase& c : cases) {
-    int32_t id = c.Table;
-    r.SetUpTranslation(id);
-    std::string text = c.In;
-    bool changed = false;
-    r.TranslateFieldTextLegacy(text, changed);
-    EXPECT_EQ(HexOf(text), HexOf(c.Out)) << c.Name;
-    EXPECT_EQ(changed, c.In != c.Out) << c.Name;
-  }
+  ExpectTranslated(cases, &Utf8MarcRecordClass::TranslateFieldTextLegacy);
 }
 
 TEST(TranslateFieldTextLegacy, Fields880) {
-  Utf8MarcRecordClass r;
   const std::string d = "\x1F";
   const std::string s = Esc("s");
-  struct Case {
-    const char* Name;
-    int32_t Table;
-    std::string In, Out;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<FieldCase> cases = {
       // A piece after ESC "(" stays as it is, but for the Latin after
       // ESC "(B", whose specials have octets of their own in "V".
       {"Hebrew and Latin after (", kM2V, d + "6245-01/(2" + d + "a" + Esc("(2") + "\xC0xyz" + Esc("(B") + "abc",
@@ -204,15 +205,7 @@ TEST(TranslateFieldTextLegacy, Fields880) {
       {"nothing to translate", kV2M, Esc("(N") + "ab" + Esc("(B") + "cd", Esc("(N") + "ab" + Esc("(B") + "cd"},
       {"an escape at the end", kM2V, "\xC0" + Esc(""), "\x90" + Esc("")},
   };
-  for (const Case& c : cases) {
-    int32_t id = c.Table;
-    r.SetUpTranslation(id);
-    std::string text = c.In;
-    bool changed = false;
-    r.Translate880FieldTextLegacy(text, changed);
-    EXPECT_EQ(HexOf(text), HexOf(c.Out)) << c.Name;
-    EXPECT_EQ(changed, c.In != c.Out) << c.Name;
-  }
+  ExpectTranslated(cases, &Utf8MarcRecordClass::Translate880FieldTextLegacy);
 }
 
 // The 245 $a of the record held.

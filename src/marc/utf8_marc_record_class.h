@@ -1979,6 +1979,14 @@ class Utf8MarcRecordClass {
   // every field but 005-008 translated, every 066 deleted, leader/09 "a".
   // True when a field changed.
   bool ConvertRecordToUtf8();
+  // The start of both whole-record conversions: the failure list emptied
+  // and gathered from now on, and convertSlots_ the fields as they stand now,
+  // in record order (a field that a change files again under a new slot is
+  // not visited twice).
+  void BeginRecordConversion();
+  // Whether every subfield code and text of the field in a slot reads the
+  // same in MARC-8 and in UTF-8 (most fields are plain ASCII).
+  bool FieldSameInMarc8AndUtf8(int64_t slot) const;
   // The translation of one text from the sets g0 and g1; the output in
   // translateOut_. Failures are listed under tag when listFailures is set.
   // latinCells, when given, is the Latin of a document's text

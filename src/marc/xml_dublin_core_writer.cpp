@@ -11,6 +11,7 @@
 #include <utility>
 #include <string_view>
 
+#include "marc/record_internal.h"
 #include "marc/utf8_marc_record_class.h"
 #include "marc/xml_language_codes.h"
 #include "marc/xml_namespaces.h"
@@ -24,15 +25,6 @@ constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz";
 // A $v, $x, $y or $z is preceded by " -- ", any other subfield by a blank.
 constexpr std::string_view kSubdivisions = "v -- x -- y -- z -- ";
 constexpr std::string_view kPlain = " ";
-
-bool InList(std::string_view list, std::string_view tag) {
-  for (size_t at = list.find(tag); at != std::string_view::npos; at = list.find(tag, at + 1)) {
-    const bool startOk = at == 0 || list[at - 1] == ' ';
-    const bool endOk = at + tag.size() == list.size() || list[at + tag.size()] == ' ';
-    if (startOk && endOk) return true;
-  }
-  return false;
-}
 
 // The qualifier of a subject of the RDF form; "" for a tag that gives none.
 std::string_view SubjectQualifier(std::string_view tag) {
@@ -112,7 +104,7 @@ class DublinCoreWriter {
   void ForEachInList(std::string_view list, F each) {
     r_.FldMoveTop();
     while (r_.FldMoveNext(true))
-      if (InList(list, r_.FldTag())) each();
+      if (marc_internal::InBlankSeparatedList(list, r_.FldTag())) each();
   }
 
   void Head() {
@@ -199,7 +191,7 @@ class DublinCoreWriter {
   void Descriptions() {
     const std::string_view skipped = rdf_ ? "506 530 540 546" : "506 530 546";
     ForEachFound("5", [&] {
-      if (!InList(skipped, r_.FldTag())) Line(Element("dc:description", kLetters, kPlain));
+      if (!marc_internal::InBlankSeparatedList(skipped, r_.FldTag())) Line(Element("dc:description", kLetters, kPlain));
     });
   }
 

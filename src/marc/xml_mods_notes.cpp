@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "marc/record_internal.h"
 #include "marc/utf8_marc_record_class.h"
 #include "marc/xml_mods_fields.h"
 #include "marc/xml_mods_terms.h"
@@ -23,14 +24,6 @@ constexpr std::string_view kNoteCodes = "abcdefghijklmnopqrstvwxyz01234579";
 // punctuation) is left out of the digital-collection variant; the field's
 // comparison form begins with them.
 constexpr std::string_view kAlsoAvailableAs = "ALSO AVAILABLE AS";
-
-bool IsListed(std::string_view list, std::string_view tag) {
-  for (size_t at = list.find(tag); at != std::string_view::npos; at = list.find(tag, at + 1)) {
-    if ((at == 0 || list[at - 1] == ' ') && (at + tag.size() == list.size() || list[at + tag.size()] == ' '))
-      return true;
-  }
-  return false;
-}
 
 // The field's first $u as an xlink:href attribute (escaped), or "".
 std::string LinkAttribute(Utf8MarcRecordClass& r, const MarcFieldView& f) {
@@ -68,7 +61,7 @@ void Notes(ModsDocumentState& s, const MarcRecordView& view) {
   Utf8MarcRecordClass& r = s.C.Record;
   for (const MarcFieldView f : view.Fields()) {
     const std::string& tag = f.Tag();
-    if (tag.empty() || tag[0] != '5' || IsListed(kNotNotes, tag)) continue;
+    if (tag.empty() || tag[0] != '5' || marc_internal::InBlankSeparatedList(kNotNotes, tag)) continue;
     if (s.C.DigitalCollection) {
       PutCursorOn(r, f);
       if (r.FldNorm().starts_with(kAlsoAvailableAs)) continue;

@@ -9,6 +9,7 @@
 
 #include "marc/utf8_marc_record_class.h"
 #include "marc/xml_mods_terms.h"
+#include "marc/xml_mods_test_records.h"
 #include "marc/xml_mods_writer.h"
 #include "marc/xml_output.h"
 
@@ -19,21 +20,14 @@
 namespace vellory {
 namespace {
 
-const std::string D(1, '\x1F');
+using mods_test::D;
+using mods_test::FixedClock;
 
 struct Field {
   std::string Tag;
   std::string Indicators;
   std::string Text;
 };
-
-Utf8MarcRecordClass::LocalDateTime FixedClock() {
-  Utf8MarcRecordClass::LocalDateTime t;
-  t.Year = 2024;
-  t.Month = 5;
-  t.Day = 17;
-  return t;
-}
 
 struct RecordSpec {
   std::string Type = "a";   // leader/06

@@ -9,31 +9,21 @@
 #include <string>
 
 #include "marc/utf8_marc_record_class.h"
+#include "marc/xml_mods_test_records.h"
 #include "marc/xml_output.h"
 #include "testing/command_output.h"
 #include "testing/generated_marc_file.h"
 #include "testing/label_run_fixture.h"
+#include "testing/marc_tool.h"
 
 namespace vellory {
 namespace {
 
 namespace fs = std::filesystem;
-const std::string D(1, '\x1F');
+using mods_test::D;
+using mods_test::NewRecord;
 
-Utf8MarcRecordClass::LocalDateTime FixedClock() {
-  Utf8MarcRecordClass::LocalDateTime t;
-  t.Year = 2024;
-  t.Month = 5;
-  t.Day = 17;
-  return t;
-}
-
-void NewRecord(Utf8MarcRecordClass& r, const char* type, const char* level) {
-  r.NewRecordClock(FixedClock);
-  r.NewRecord(type, level);
-}
-
-std::string Tool() { return std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc -q "; }
+std::string Tool() { return testing::MarcToolPath() + " -q "; }
 
 int Xmllint(const fs::path& file) {
   const std::string schema = std::string(VELLORY_TESTDATA_DIR) + "/xml-schemas/mods-3-2.xsd";

@@ -19,6 +19,7 @@
 #include "labels/run_context.h"
 #include "labels/run_values.h"
 #include "platform/text_measurer.h"
+#include "testing/scratch_folder.h"
 #include "testing/scripted_ui_port.h"
 
 namespace vellory::testing {
@@ -33,42 +34,6 @@ inline std::string ReadAll(const fs::path& p) {
 }
 
 inline void WriteAll(const fs::path& p, std::string_view bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-
-class ScratchFolder {
- public:
-  ScratchFolder() : ScratchFolder(fs::temp_directory_path()) {}
-  // A new folder inside `parent`, removed with its contents at the end.
-  explicit ScratchFolder(const fs::path& parent) {
-    std::string tmpl = (parent / "vellory-labels-XXXXXX").string();
-    path_ = mkdtemp(tmpl.data());
-  }
-  // An existing folder, used as it is and left in place at the end.
-  struct Existing {};
-  ScratchFolder(Existing, fs::path folder) : path_(std::move(folder)), keep_(true) {}
-  ~ScratchFolder() {
-    if (keep_) return;
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const fs::path& Path() const { return path_; }
-  std::string Folder() const { return path_.string() + "/"; }
-  // Names in the folder, sorted; only those ending in `suffix` when given.
-  std::vector<std::string> Names(std::string_view suffix = {}) const {
-    std::vector<std::string> v;
-    for (auto& e : fs::directory_iterator(path_)) {
-      std::string n = e.path().filename().string();
-      if (suffix.empty() || (n.size() >= suffix.size() && n.substr(n.size() - suffix.size()) == suffix)) v.push_back(n);
-    }
-    std::sort(v.begin(), v.end());
-    return v;
-  }
-
- private:
-  fs::path path_;
-  bool keep_ = false;
-};
 
 inline std::string SampleDataFolder() { return std::string(VELLORY_SOURCE_DIR) + "/data/"; }
 
