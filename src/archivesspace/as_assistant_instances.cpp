@@ -24,7 +24,7 @@ void AsAssistant::FetchInstances(AsListOwner owner, const std::string& key_value
       owner == AsListOwner::Object && prefetch_ ? prefetch_->FindKept(key_value) : nullptr;
   if (prefetched != nullptr) {
     if (!skipInstances_)
-      for (uint32_t k = prefetched->FirstInstance; k < prefetched->FirstInstance + prefetched->InstanceCount; ++k)
+      for (uint32_t k = prefetched->FirstInstance, end = prefetch_->InstancesEnd(*prefetched); k < end; ++k)
         list.Append() = prefetch_->InstanceOf(prefetch_->Instances[k]);
     if (!skipDigitalObjects_) {
       auto it = prefetch_->DigitalInstances.find(static_cast<uint32_t>(prefetched - prefetch_->Objects.data()));

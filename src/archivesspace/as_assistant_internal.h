@@ -17,7 +17,7 @@ namespace vellory {
 // The prefetched resource. Its texts live in one PackedTexts store, a few
 // octets beside each; a record names its texts by one position there and
 // the lists are plain arrays, so an object costs about its texts and some
-// forty octets, whatever its number of fields. Ids are kept as numbers: an
+// thirty octets, whatever its number of fields. Ids are kept as numbers: an
 // id the database gives is a number's decimal digits, and a text that is
 // not one in that form was never given by it.
 struct AsAssistant::Prefetch {
@@ -41,8 +41,9 @@ struct AsAssistant::Prefetch {
   struct Object {
     int64_t Id = 0;
     uint64_t Fields = 0;
-    uint32_t FirstChild = 0, ChildCount = 0;
-    uint32_t FirstInstance = 0, InstanceCount = 0;
+    // Each object's children and instances end where the next object's
+    // begin (the last's at the end of the list).
+    uint32_t FirstChild = 0, FirstInstance = 0;
   };
   // By id.
   std::vector<Object> Objects;
@@ -81,6 +82,16 @@ struct AsAssistant::Prefetch {
   // Queries the prefetch ran.
   int64_t Queries = 0;
 
+  // The end of the object's children in ChildList, of its instances in
+  // Instances.
+  uint32_t ChildrenEnd(const Object& o) const {
+    const size_t next = static_cast<size_t>(&o - Objects.data()) + 1;
+    return next < Objects.size() ? Objects[next].FirstChild : static_cast<uint32_t>(ChildList.size());
+  }
+  uint32_t InstancesEnd(const Object& o) const {
+    const size_t next = static_cast<size_t>(&o - Objects.data()) + 1;
+    return next < Objects.size() ? Objects[next].FirstInstance : static_cast<uint32_t>(Instances.size());
+  }
   // The object of an id; nullptr for an id not in the resource.
   const Object* Find(std::string_view id) const;
   // The same, and nullptr for an object whose texts were let go.

@@ -88,25 +88,31 @@ class Chunked {
   size_t size_ = 0;
 };
 
-// While the objects are read, the four counts of an object hold its parent
-// (-1: at the top of the tree; -2: a parent that cannot be in the resource)
-// and its position, which are only needed to build the tree.
+// Where an object goes in the tree: its parent (-1: at the top of the tree;
+// -2: a parent that cannot be in the resource) and its position.
+struct Placing {
+  int64_t Parent = -1, Position = 0;
+};
+// While the objects are read, an object's two firsts hold its placing (the
+// database's ids and positions fit in 32 bits); one that does not fit is
+// marked so and kept aside with its id.
+constexpr uint32_t kPlacedAside = UINT32_MAX;
 template <class Object>
-void PutPlacing(Object& o, int64_t parent, int64_t position) {
-  const auto p = static_cast<uint64_t>(parent), q = static_cast<uint64_t>(position);
-  o.FirstChild = static_cast<uint32_t>(p);
-  o.ChildCount = static_cast<uint32_t>(p >> 32);
-  o.FirstInstance = static_cast<uint32_t>(q);
-  o.InstanceCount = static_cast<uint32_t>(q >> 32);
+bool PutPlacing(Object& o, const Placing& pl) {
+  const bool fits = pl.Parent >= -2 && pl.Parent < int64_t{UINT32_MAX} - 3 && pl.Position >= INT32_MIN &&
+                    pl.Position <= INT32_MAX;
+  o.FirstChild = fits ? static_cast<uint32_t>(pl.Parent + 2) : kPlacedAside;
+  o.FirstInstance = fits ? static_cast<uint32_t>(static_cast<int32_t>(pl.Position)) : 0;
+  return fits;
 }
 template <class Object>
-int64_t PlacedParent(const Object& o) {
-  return static_cast<int64_t>(uint64_t{o.FirstChild} | (uint64_t{o.ChildCount} << 32));
+Placing PlacingOf(const Object& o) {
+  return Placing{static_cast<int64_t>(o.FirstChild) - 2, static_cast<int32_t>(o.FirstInstance)};
 }
-template <class Object>
-int64_t PlacedPosition(const Object& o) {
-  return static_cast<int64_t>(uint64_t{o.FirstInstance} | (uint64_t{o.InstanceCount} << 32));
-}
+struct PlacedAside {
+  int64_t Id;
+  Placing Place;
+};
 
 int64_t PositionValue(const std::string& p) {
   try {
@@ -157,7 +163,7 @@ const std::vector<AsPrefetchStatement>& AsPrefetchStatements() {
 void AsAssistant::Prefetch::LetGo(const Object& o) {
   if (o.Fields == kLetGo) return;
   Texts.Release(o.Fields);
-  for (uint32_t k = o.FirstInstance; k < o.FirstInstance + o.InstanceCount; ++k) Texts.Release(Instances[k].Fields);
+  for (uint32_t k = o.FirstInstance, end = InstancesEnd(o); k < end; ++k) Texts.Release(Instances[k].Fields);
   Objects[static_cast<size_t>(&o - Objects.data())].Fields = kLetGo;
 }
 
@@ -259,8 +265,12 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID, AsPrefetchKee
     return parent.empty() ? -1 : (AsIdNumber(parent) < 0 ? -2 : AsIdNumber(parent));
   };
 
-  // The objects, each stored as its row arrives, its parent and position in
-  // its counts until every object has its place.
+  // The objects, each stored as its row arrives, its placing in its firsts
+  // until every object has its place.
+  std::vector<PlacedAside> aside;
+  auto place = [&aside](Prefetch::Object& o, const Placing& pl) {
+    if (!PutPlacing(o, pl)) aside.push_back(PlacedAside{o.Id, pl});
+  };
   {
     Chunked<Prefetch::Object> objects;
     if (p->LabelFields) {
@@ -273,7 +283,7 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID, AsPrefetchKee
         Prefetch::Object o;
         o.Id = number;
         o.Fields = texts.Add({c[1], c[2], c[3], c[4], c[5], c[6]});
-        PutPlacing(o, parentOf(Col(set, 8)), PositionValue(Col(set, 9)));
+        place(o, Placing{parentOf(Col(set, 8)), PositionValue(Col(set, 9))});
         objects.push_back(o);
       });
     } else {
@@ -288,7 +298,7 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID, AsPrefetchKee
         o.Id = number;
         o.Fields = texts.Add({c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11], c[12], c[13],
                               c[14], c[15], c[16], c[17], c[18], c[19]});
-        PutPlacing(o, parentOf(c[8]), PositionValue(c[10]));
+        place(o, Placing{parentOf(c[8]), PositionValue(c[10])});
         objects.push_back(o);
       });
     }
@@ -299,6 +309,13 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID, AsPrefetchKee
   auto byId = [](const Prefetch::Object& a, const Prefetch::Object& b) { return a.Id < b.Id; };
   if (!std::is_sorted(p->Objects.begin(), p->Objects.end(), byId))
     std::sort(p->Objects.begin(), p->Objects.end(), byId);
+  std::sort(aside.begin(), aside.end(), [](const PlacedAside& a, const PlacedAside& b) { return a.Id < b.Id; });
+  auto placingOf = [&aside](const Prefetch::Object& o) {
+    if (o.FirstChild != kPlacedAside) return PlacingOf(o);
+    auto it = std::lower_bound(aside.begin(), aside.end(), o.Id,
+                               [](const PlacedAside& a, int64_t id) { return a.Id < id; });
+    return it->Place;
+  };
   {
     // Children by parent (the top of the tree first), each parent's in the
     // order of their position, equal positions in the order of their ids.
@@ -311,7 +328,8 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID, AsPrefetchKee
     std::vector<Child> children;
     children.reserve(p->Objects.size());
     for (uint32_t i = 0; i < p->Objects.size(); ++i) {
-      const int64_t up_id = PlacedParent(p->Objects[i]);
+      const Placing pl = placingOf(p->Objects[i]);
+      const int64_t up_id = pl.Parent;
       uint32_t parent = kTop;
       if (up_id == -2) continue;
       if (up_id >= 0) {
@@ -320,23 +338,24 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID, AsPrefetchKee
         if (up == p->Objects.end() || up->Id != up_id) continue;  // a parent outside the resource: never listed
         parent = static_cast<uint32_t>(up - p->Objects.begin());
       }
-      children.push_back(Child{parent, i, PlacedPosition(p->Objects[i])});
+      children.push_back(Child{parent, i, pl.Position});
     }
-    for (Prefetch::Object& o : p->Objects) PutPlacing(o, 0, 0);
+    std::vector<PlacedAside>().swap(aside);
     std::sort(children.begin(), children.end(), [](const Child& a, const Child& b) {
       if (a.Parent != b.Parent) return a.Parent == kTop || (b.Parent != kTop && a.Parent < b.Parent);
       return a.Position != b.Position ? a.Position < b.Position : a.Index < b.Index;
     });
+    // The top of the tree first, then each object's children where the
+    // next object's begin.
     p->ChildList.reserve(children.size());
-    for (const Child& c : children) {
-      const uint32_t at = static_cast<uint32_t>(p->ChildList.size());
-      if (c.Parent == kTop) {
-        if (p->TopCount++ == 0) p->TopFirst = at;
-      } else {
-        Prefetch::Object& up = p->Objects[c.Parent];
-        if (up.ChildCount++ == 0) up.FirstChild = at;
-      }
-      p->ChildList.push_back(c.Index);
+    for (const Child& c : children) p->ChildList.push_back(c.Index);
+    size_t at = 0;
+    while (at < children.size() && children[at].Parent == kTop) ++at;
+    p->TopFirst = 0;
+    p->TopCount = static_cast<uint32_t>(at);
+    for (uint32_t i = 0; i < p->Objects.size(); ++i) {
+      p->Objects[i].FirstChild = static_cast<uint32_t>(at);
+      while (at < children.size() && children[at].Parent == i) ++at;
     }
   }
   auto objectIndex = [&p](const std::string& id) -> int64_t {
@@ -401,13 +420,14 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID, AsPrefetchKee
   release();
   {
     // Grouped by object, each object's in row order: counted, then placed.
-    instances.ForEach([&p](const Prefetch::Instance& in) { ++p->Objects[in.Object].InstanceCount; });
-    uint32_t first = 0;
-    for (Prefetch::Object& o : p->Objects) {
-      o.FirstInstance = first;
-      first += o.InstanceCount;
-    }
     std::vector<uint32_t> placed(p->Objects.size(), 0);
+    instances.ForEach([&placed](const Prefetch::Instance& in) { ++placed[in.Object]; });
+    uint32_t first = 0;
+    for (size_t i = 0; i < p->Objects.size(); ++i) {
+      p->Objects[i].FirstInstance = first;
+      first += placed[i];
+      placed[i] = 0;
+    }
     p->Instances.resize(instances.size());
     instances.ForEach([&](const Prefetch::Instance& in) {
       p->Instances[p->Objects[in.Object].FirstInstance + placed[in.Object]++] = in;

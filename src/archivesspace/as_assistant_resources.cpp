@@ -131,8 +131,8 @@ bool AsAssistant::ListChildren(const std::string& sParentID, bool bTopLevel) {
   const Prefetch::Object* parent = prefetch_ && !bTopLevel ? prefetch_->Find(sParentID) : nullptr;
   if (prefetch_ && (bTopLevel ? prefetch_->ResourceID == sParentID : parent != nullptr)) {
     const uint32_t first = parent ? parent->FirstChild : prefetch_->TopFirst;
-    const uint32_t count = parent ? parent->ChildCount : prefetch_->TopCount;
-    for (uint32_t k = first; k < first + count; ++k)
+    const uint32_t end = parent ? prefetch_->ChildrenEnd(*parent) : prefetch_->TopFirst + prefetch_->TopCount;
+    for (uint32_t k = first; k < end; ++k)
       children_.Append() = std::to_string(prefetch_->Objects[prefetch_->ChildList[k]].Id);
     return false;
   }
