@@ -317,9 +317,12 @@ bool DecomposeText(const ReplacementTable& table, std::string_view text, std::st
 // in a replacement), for a field whose codes are printable ASCII. Sixteen
 // octets at a time: in each block the characters are read from lead to
 // lead (a character begun in the block before is passed over), and blank
-// runs and ends of field or record are found for the whole block.
-bool DecomposeFieldBody(const ReplacementTable& table, std::string_view text, std::string& out, TextFindings& found) {
-  out.clear();
+// runs and ends of field or record are found for the whole block. The
+// decomposed text is left in the thread's buffer (out views it; empty when
+// no character is replaced), where it stays until the next decomposition.
+bool DecomposeFieldBody(const ReplacementTable& table, std::string_view text, std::string_view& out,
+                        TextFindings& found) {
+  out = std::string_view();
   found = {};
   const size_t n = text.size();
   const auto* const t = reinterpret_cast<const unsigned char*>(text.data());
@@ -441,12 +444,28 @@ bool DecomposeFieldBody(const ReplacementTable& table, std::string_view text, st
   if (w0 == nullptr) return true;
   std::memcpy(w, t + copied, n - copied);
   w += n - copied;
-  out.assign(w0, static_cast<size_t>(w - w0));
+  out = std::string_view(w0, static_cast<size_t>(w - w0));
   return true;
 }
 
 // Runs of blanks collapsed to one, in place, from the first run on; true
 // when any was.
+// The same on a text in a buffer of the caller's, whose view shrinks.
+bool CollapseBlanksInBuffer(std::string_view& text) {
+  char* const b = const_cast<char*>(text.data());
+  const size_t n = text.size();
+  size_t r = 1;
+  while (r < n && !(b[r] == ' ' && b[r - 1] == ' ')) ++r;
+  if (r >= n) return false;
+  size_t w = r;
+  for (; r < n; ++r) {
+    if (b[r] == ' ' && b[w - 1] == ' ') continue;
+    b[w++] = b[r];
+  }
+  text = std::string_view(b, w);
+  return true;
+}
+
 bool CollapseBlanks(std::string& text) {
   size_t r = 1;
   while (r < text.size() && !(text[r] == ' ' && text[r - 1] == ' ')) ++r;
@@ -594,7 +613,7 @@ bool Utf8MarcRecordClass::StoreDecomposedDataField(std::string_view tag, std::st
                                                    std::string_view entry, bool& nothingToDecompose) {
   nothingToDecompose = false;
   if (!scan.Regular || scan.Pieces.empty()) return false;
-  std::string& text = decomposedField_;
+  std::string_view text;
   TextFindings found;
   if (!DecomposeFieldBody(Replacements(), body, text, found)) return false;
   if (text.empty()) {
@@ -633,7 +652,7 @@ bool Utf8MarcRecordClass::StoreDecomposedDataField(std::string_view tag, std::st
   const int64_t slot = store_.FieldCount();
   // No blank run crosses a delimiter (no code or text edge is a blank): the
   // field collapses as its subfields would one by one.
-  const bool collapsed = found.BlankRun && CollapseBlanks(text);
+  const bool collapsed = found.BlankRun && CollapseBlanksInBuffer(text);
   FieldTextScan& after = decomposedScan_;
   ScanDataFieldText(text, after);
   if (!after.Regular || after.LeadingText || after.EmptySubfield || after.LinkAt != std::string_view::npos ||

@@ -506,9 +506,12 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory(const std::vector<EntryNumbers
 }
 
 void Utf8MarcRecordClass::NoteReadAlteration(ReadAlteration kind, std::string_view tag) {
+  // Only a kind noted before can have a note with the tag already.
+  if ((readAlterations_ & kind) != 0) {
+    for (const ReadAlterationNote& n : readAlterationNotes_)
+      if (n.Kind == kind && n.Tag == tag) return;
+  }
   readAlterations_ |= kind;
-  for (const ReadAlterationNote& n : readAlterationNotes_)
-    if (n.Kind == kind && n.Tag == tag) return;
   readAlterationNotes_.push_back(ReadAlterationNote{kind, std::string(tag)});
 }
 

@@ -304,6 +304,14 @@ TEST_F(RecordReadWriteTest, ReadPathAlterations) {
   EXPECT_EQ(f500, D + "aplain text");
   EXPECT_EQ(r.Fld008Length(), 40);
 
+  // A new record starts without the read's notes, as without its flags.
+  Utf8MarcRecordClass renewed;
+  renewed.MarcRecordIn(rec);
+  ASSERT_FALSE(renewed.ReadAlterationNotes().empty());
+  renewed.NewRecord("a", "m");
+  EXPECT_EQ(renewed.ReadAlterations(), 0u);
+  EXPECT_TRUE(renewed.ReadAlterationNotes().empty());
+
   // A 007 of a category the table does not know keeps its text, each
   // delimiter turned into the fill character.
   r.MarcRecordIn(BuildRecord({{"001", "1"}, {"007", "u" + D + "bx"}, {"245", "10" + D + "aT"}}));

@@ -73,6 +73,7 @@ void Utf8MarcRecordClass::NewRecordWithDefaults(std::string_view sRecordType, st
   ForgetDirectoryAndData();
   isMarcErrorText_.clear();
   readAlterations_ = 0;
+  readAlterationNotes_.clear();
   readKeptUnconverted_ = false;
   marcRecordModified_ = false;
   fldsOutOfOrder_ = false;
