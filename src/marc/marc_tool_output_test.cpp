@@ -18,6 +18,7 @@
 #include "testing/command_output.h"
 #include "testing/file_bytes.h"
 #include "testing/marc_tool.h"
+#include "testing/scratch_folder.h"
 
 namespace vellory {
 namespace {
@@ -34,14 +35,11 @@ const fs::path kWellFormed = testing::WellFormedRecordsFile();
 class MarcToolOutput : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vellory-marcout-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
     records_ = ReadFile(kWellFormed);
     ASSERT_FALSE(records_.empty());
   }
-  void TearDown() override { fs::remove_all(root_); }
-  fs::path root_;
+  const testing::ScratchFolder scratch_{fs::temp_directory_path(), "vellory-marcout"};
+  const fs::path root_ = scratch_.Path();
   std::string records_;
 };
 

@@ -17,6 +17,7 @@
 #include "testing/file_bytes.h"
 #include "testing/iso2709_record.h"
 #include "testing/marc_tool.h"
+#include "testing/scratch_folder.h"
 
 namespace vellory {
 namespace {
@@ -44,13 +45,6 @@ int RunTool(const std::string& arguments, const fs::path& errFile, std::string& 
 
 class MarcToolShow : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vellory-marcshow-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
-    err_ = root_ / "err.txt";
-  }
-  void TearDown() override { fs::remove_all(root_); }
   // The displays of every record of the file, made in process.
   std::vector<std::string> Displays(const fs::path& file, int32_t kind, int32_t style, std::string_view tags) {
     std::vector<std::string> out;
@@ -64,8 +58,9 @@ class MarcToolShow : public ::testing::Test {
     }
     return out;
   }
-  fs::path root_;
-  fs::path err_;
+  const testing::ScratchFolder scratch_{fs::temp_directory_path(), "vellory-marcshow"};
+  const fs::path root_ = scratch_.Path();
+  const fs::path err_ = root_ / "err.txt";
 };
 
 TEST_F(MarcToolShow, PlainDisplaysFollowEachOtherWithAnEmptyLineBetween) {

@@ -16,6 +16,7 @@
 #include "marc/record_display_layouts.h"
 #include "marc/utf8_marc_record_class.h"
 #include "platform/ordered_dictionary.h"
+#include "testing/file_bytes.h"
 #include "testing/golden_file.h"
 #include "testing/iso2709_record.h"
 #include "testing/office_harness.h"
@@ -102,7 +103,7 @@ class DisplayTest : public ::testing::Test {
   Utf8MarcRecordClass r_;
 };
 
-std::string ReadFile(const fs::path& p);
+using testing::ReadFile;
 
 // The lines of a display, split at its line ends.
 std::vector<std::string> Lines(const std::string& text, std::string_view end = "\r\n") {
@@ -649,11 +650,6 @@ std::string Collapsed(std::string line) {
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 TEST_F(DisplayTest, RtfDisplaysReadInAWordProcessorAsThePlainOnes) {

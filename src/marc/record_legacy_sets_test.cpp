@@ -18,9 +18,10 @@
 #include "marc/record_view.h"
 #include "marc/utf8_marc_record_class.h"
 #include "platform/yield_hook.h"
+#include "testing/command_output.h"
+#include "testing/file_bytes.h"
 #include "testing/iso2709_record.h"
 #include "testing/octet_text.h"
-#include "testing/command_output.h"
 
 namespace vellory {
 namespace {
@@ -662,10 +663,7 @@ TEST(OclcScreenFont, TheWalkToTheScreenYields) {
   SetYieldHook(nullptr);
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing::ReadFile;
 
 TEST(SingleByteSetsTool, OutOAndOutV) {
   namespace fs = std::filesystem;

@@ -41,10 +41,6 @@ class RecordModelTest : public ::testing::Test {
     std::ofstream(p, std::ios::binary) << text;
     ClearIniCache();
   }
-  static std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   fs::path root_, config_;
 };
 

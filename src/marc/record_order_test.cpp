@@ -12,6 +12,7 @@
 
 #include "marc/utf8_marc_record_class.h"
 #include "platform/ini_file.h"
+#include "testing/file_bytes.h"
 
 namespace vellory {
 namespace {
@@ -40,10 +41,6 @@ class RecordOrderTest : public ::testing::Test {
     fs::remove_all(root_);
   }
   static void WriteFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-  static std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   static Rule RuleOf(const Utf8MarcRecordClass& r, std::string_view format, std::string_view tag) {
     for (const Rule& rule : r.SfdOrderRules(format))
       if (rule.Tag == tag) return rule;
@@ -507,7 +504,7 @@ TEST_F(RecordOrderTest, SubfieldOrderTraceFiles) {
   Utf8MarcRecordClass r;
   r.DebugFilePath(debug.string());
   r.FldOrderFolder(folder.string());
-  EXPECT_EQ(Slurp(debug / "MarcRecordDebug.SetSfdOrderFromFile.001.txt"),
+  EXPECT_EQ(testing::ReadFile(debug / "MarcRecordDebug.SetSfdOrderFromFile.001.txt"),
             "****************************\r\nRead section SubfieldOrder from " + (folder / "bibsup.cfg").string() +
                 "\r\nReceived:\r\n245=6a{#bc}\r\n100=6a\r\n");
   EXPECT_TRUE(fs::exists(debug / "MarcRecordDebug.SetSfdOrderFromFile.002.txt"));  // holdings

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "marc/utf8_marc_record_class.h"
+#include "testing/file_bytes.h"
 
 namespace vellory {
 namespace {
@@ -214,10 +215,7 @@ int RunCommand(const std::string& command, std::string& output) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing::ReadFile;
 
 TEST(ThesisNotes, ToolRecastsOnlyWhenSet) {
   const std::string tool = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc";

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "marc/marc8_text.h"
 #include "marc/utf8_marc_record_class.h"
@@ -165,6 +166,17 @@ void NoteSet(std::string& setList, char set) {
   if (setList.find(std::string_view(token, 3)) == std::string::npos) setList.append(token, 3);
 }
 
+// Lists a character that MARC-8 has no code for, written as a reference:
+// the field's tag, the character's 1-based position and its octets.
+void ListReference(std::vector<Utf8MarcRecordClass::TranslationFailure>& failures, std::string_view tag,
+                   size_t position, std::string_view octets) {
+  Utf8MarcRecordClass::TranslationFailure& failure = failures.emplace_back();
+  failure.Tag.assign(tag);
+  failure.Position = static_cast<int64_t>(position) + 1;
+  failure.Octets.assign(octets);
+  failure.WrittenAsReference = true;
+}
+
 }  // namespace
 
 void Utf8MarcRecordClass::AppendMarc8Run(char set, std::string_view octets) {
@@ -286,11 +298,7 @@ bool Utf8MarcRecordClass::WriteMarc8Runs(std::string_view text, size_t begin, si
       AppendReference(heldBase_, cp);
       heldBaseSet_ = '1';
       referenced = true;
-      TranslationFailure& failure = translationFailures_.emplace_back();
-      failure.Tag.assign(tag);
-      failure.Position = static_cast<int64_t>(i) + 1;
-      failure.Octets.assign(text.substr(i, len));
-      failure.WrittenAsReference = true;
+      ListReference(translationFailures_, tag, i, text.substr(i, len));
     }
     haveBase = true;
     i += len;
@@ -473,11 +481,7 @@ void Utf8MarcRecordClass::TranslateUtf82MarcOneField(std::string& sMarc8Characte
           } else {
             AppendReference(out, cp);
             referenced = true;
-            TranslationFailure& failure = translationFailures_.emplace_back();
-            failure.Tag.assign(sTag);
-            failure.Position = static_cast<int64_t>(i) + 1;
-            failure.Octets.assign(text.substr(i, len));
-            failure.WrittenAsReference = true;
+            ListReference(translationFailures_, sTag, i, text.substr(i, len));
           }
         }
         i += len;

@@ -13,6 +13,7 @@
 #include "testing/iso2709_record.h"
 #include "testing/label_run_fixture.h"
 #include "testing/marc_tool.h"
+#include "testing/scratch_folder.h"
 
 namespace vellory {
 namespace {
@@ -27,13 +28,8 @@ const std::string kSchema = std::string(VELLORY_TESTDATA_DIR) + "/xml-schemas/MA
 
 class XmlTool : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vellory-xmltool-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(root_); }
-  fs::path root_;
+  const testing::ScratchFolder scratch_{fs::temp_directory_path(), "vellory-xmltool"};
+  const fs::path root_ = scratch_.Path();
 };
 
 TEST_F(XmlTool, IsoToOneCollectionAndBack) {
