@@ -20,6 +20,7 @@
 #include "testing/golden_file.h"
 #include "testing/iso2709_record.h"
 #include "testing/office_harness.h"
+#include "testing/settings_folder.h"
 
 namespace vellory {
 namespace {
@@ -72,17 +73,6 @@ std::string SampleRecord(const FormatSample& s) {
 
 class DisplayTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("vellory-display-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-    setenv("VELLORY_CONFIG_DIR", dir_.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("VELLORY_CONFIG_DIR");
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   void Load(Utf8MarcRecordClass& r, const FormatSample& s) {
     r.MarcRecordIn(SampleRecord(s));
     ASSERT_FALSE(r.MarcRecordIn().empty()) << s.Name << ": " << r.IsMarcErrorText();
@@ -99,7 +89,8 @@ class DisplayTest : public ::testing::Test {
   std::string Plain(int32_t style, std::string_view tags = "") { return r_.TextFormatted(0, style, tags, false, 10, 0); }
   std::string Rtf(int32_t style, std::string_view tags = "") { return r_.TextFormatted(10, style, tags, true, 10, 0); }
 
-  fs::path dir_;
+  const testing::SettingsFolder settings_{"vellory-display"};
+  const fs::path dir_ = settings_.Path();
   Utf8MarcRecordClass r_;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "marc/utf8_marc_record_class.h"
+#include "testing/settings_folder.h"
 
 namespace vellory {
 namespace {
@@ -27,20 +28,14 @@ const std::string kWrapperHead =
 class FormattedTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("vellory-fmt-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-    setenv("VELLORY_CONFIG_DIR", dir_.c_str(), 1);
     r_.Leader("00000nam a2200000 i 4500");
     r_.PrepareOrderTablesForRead("B");
-  }
-  void TearDown() override {
-    unsetenv("VELLORY_CONFIG_DIR");
-    std::filesystem::remove_all(dir_);
   }
   std::string Fld(int32_t kind, std::string_view include = "", std::string_view exclude = "") {
     return r_.FldTextFormatted(kind, false, 10, include, exclude);
   }
-  std::filesystem::path dir_;
+  const testing::SettingsFolder settings_{"vellory-fmt"};
+  const std::filesystem::path dir_ = settings_.Path();
   Utf8MarcRecordClass r_;
 };
 

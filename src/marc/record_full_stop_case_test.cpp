@@ -7,6 +7,7 @@
 #include <string>
 
 #include "marc/utf8_marc_record_class.h"
+#include "testing/settings_folder.h"
 
 namespace vellory {
 namespace {
@@ -19,16 +20,8 @@ std::string Delimited(std::string s) {
 
 class FullStopCaseTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("vellory-fullstop-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-    setenv("VELLORY_CONFIG_DIR", dir_.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("VELLORY_CONFIG_DIR");
-    std::filesystem::remove_all(dir_);
-  }
-  std::filesystem::path dir_;
+  const testing::SettingsFolder settings_{"vellory-fullstop"};
+  const std::filesystem::path dir_ = settings_.Path();
   Utf8MarcRecordClass r_;
 };
 

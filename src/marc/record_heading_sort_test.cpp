@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "marc/utf8_marc_record_class.h"
+#include "testing/settings_folder.h"
 
 namespace vellory {
 namespace {
@@ -20,16 +21,7 @@ const std::string D = "\x1F";
 
 class HeadingSortTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("vellory-headsort-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-    setenv("VELLORY_CONFIG_DIR", dir_.c_str(), 1);
-    r_.NewRecord("a", "m");
-  }
-  void TearDown() override {
-    unsetenv("VELLORY_CONFIG_DIR");
-    std::filesystem::remove_all(dir_);
-  }
+  void SetUp() override { r_.NewRecord("a", "m"); }
   // Adds a field from "$a...$d..." ("$" standing for the delimiter) and
   // leaves it current.
   void Add(const std::string& tag, std::string text) {
@@ -49,7 +41,8 @@ class HeadingSortTest : public ::testing::Test {
     if (!out.empty() && out[0][0] == '$') out[0] = " " + out[0];
     return out;
   }
-  std::filesystem::path dir_;
+  const testing::SettingsFolder settings_{"vellory-headsort"};
+  const std::filesystem::path dir_ = settings_.Path();
   Utf8MarcRecordClass r_;
 };
 

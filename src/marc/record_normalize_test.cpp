@@ -16,6 +16,7 @@
 #include "platform/encoding.h"
 #include "testing/allocation_counter.h"
 #include "testing/iso2709_record.h"
+#include "testing/settings_folder.h"
 
 namespace vellory {
 namespace {
@@ -28,16 +29,8 @@ const std::string kAuthorityLeader = "00000nz   2200000n  4500";
 
 class NormalizeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("vellory-norm-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-    setenv("VELLORY_CONFIG_DIR", dir_.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("VELLORY_CONFIG_DIR");
-    std::filesystem::remove_all(dir_);
-  }
-  std::filesystem::path dir_;
+  const testing::SettingsFolder settings_{"vellory-norm"};
+  const std::filesystem::path dir_ = settings_.Path();
 };
 
 struct NacoCase {

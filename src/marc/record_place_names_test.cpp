@@ -13,6 +13,7 @@
 #include "marc/record_place_tables.h"
 #include "marc/utf8_marc_record_class.h"
 #include "testing/command_output.h"
+#include "testing/settings_folder.h"
 
 namespace vellory {
 namespace {
@@ -28,16 +29,8 @@ const std::string kMarc8Acute = "\xE2";
 
 class PlaceNamesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("vellory-places-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-    setenv("VELLORY_CONFIG_DIR", dir_.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("VELLORY_CONFIG_DIR");
-    std::filesystem::remove_all(dir_);
-  }
-  std::filesystem::path dir_;
+  const testing::SettingsFolder settings_{"vellory-places"};
+  const std::filesystem::path dir_ = settings_.Path();
   Utf8MarcRecordClass r_;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "marc/utf8_marc_record_class.h"
+#include "testing/settings_folder.h"
 
 namespace vellory {
 namespace {
@@ -22,16 +23,8 @@ std::string Delimited(std::string s) {
 
 class ReproductionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("vellory-repro-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-    setenv("VELLORY_CONFIG_DIR", dir_.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("VELLORY_CONFIG_DIR");
-    std::filesystem::remove_all(dir_);
-  }
-  std::filesystem::path dir_;
+  const testing::SettingsFolder settings_{"vellory-repro"};
+  const std::filesystem::path dir_ = settings_.Path();
   Utf8MarcRecordClass r_;
 };
 
