@@ -18,6 +18,7 @@
 #include "marc/utf8_marc_record_class.h"
 #include "platform/ascii.h"
 #include "platform/atomic_file.h"
+#include "platform/heap_settings.h"
 #include "text/module_utils.h"
 #include "text/percent.h"
 
@@ -795,8 +796,11 @@ void FetchAsLabelData(RunContext& run, AsLabelSource& as, bool& walk) {
   FetchObjectTree(run, as, w, run.Source.AsResourceId, "", restricted);
   TraceSuppressed(run, w.Suppressed);
   // The rows hold all the labels need: the prefetched resource is let go
-  // before they are produced, so the two are never in memory together.
+  // before they are produced, so the two are never in memory together, and
+  // the memory it took goes back to the system rather than staying beside
+  // what the label files need.
   as.Assistant.ForgetPrefetch();
+  GiveFreedMemoryBack();
   run.Trace("On return from _31_, we have 0 items in the box/folder file");
   if (run.Source.SortedRows.empty() && !run.CancelRequested()) {
     Refuse(run, "The ArchivesSpace resource " + run.Source.AsResourceId +

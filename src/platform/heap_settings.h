@@ -22,4 +22,13 @@ inline void KeepFreedMemoryForReuse() {
 #endif
 }
 
+// Gives the free memory the allocator keeps back to the system, once a
+// large store is let go and what follows will not need as much again (the
+// prefetch of a resource once its label rows are made).
+inline void GiveFreedMemoryBack() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 }  // namespace vellory
