@@ -11,6 +11,12 @@
 // character to the last with the replacements looked up in a table made
 // once from SubstituteUtf8Char, and writes the texts and forms into the
 // subfield slots. Every other field still goes the long way.
+//
+// Most fields never reach that step: while a record loads, a field the
+// reader would store in order and DecomposeFieldInPlace would decompose is
+// stored with its text decomposed already (StoreDecomposedDataField), so
+// that its subfields, forms and sort key are made once; the step then only
+// notes what the loading changed.
 #include <algorithm>
 #include <array>
 #include <bit>
