@@ -342,7 +342,8 @@ class AsAssistant {
   // suppression, its children and instances without their type and their
   // top container's barcode); the other object getters give empty values for
   // prefetched objects, and the things in top containers are
-  // read from the database when asked for. A resource of many thousand
+  // read from the database when asked for, and of the secondary lists only
+  // those not skipped at the time are prefetched. A resource of many thousand
   // objects then takes a fraction of the memory. With
   // AsPrefetchKeeps::LabelFieldsUntilDescribed an object's texts and
   // instances are let go once DescribeObject has read them, so the memory

@@ -72,12 +72,23 @@ void AsAssistant::ClearSecondaryObjectSelections() {
 }
 
 // The secondary lists of every object of the resource, one statement each;
-// the objects are those of the prefetch, by id.
+// the objects are those of the prefetch, by id. A label prefetch reads only
+// the lists the describe calls fetch now (a label run's dates): the notes of
+// thousands of objects, say, never reach a label.
 void AsAssistant::PrefetchSecondaryLists(const std::string& resource_id) {
   std::vector<int64_t> ids;
   ids.reserve(prefetch_->Objects.size());
   for (const Prefetch::Object& o : prefetch_->Objects) ids.push_back(o.Id);
-  secondary_.PrefetchObjectsOf(resource_id, std::move(ids));
+  unsigned lists = SecondaryFetcher::kPrefetchAllLists;
+  if (prefetch_->LabelFields) {
+    lists = 0;
+    if (!skipDates_) lists |= SecondaryFetcher::kPrefetchDates;
+    if (!skipAgents_) lists |= SecondaryFetcher::kPrefetchAgents;
+    if (!skipSubjects_) lists |= SecondaryFetcher::kPrefetchSubjects;
+    if (!skipExtents_) lists |= SecondaryFetcher::kPrefetchExtents;
+    if (!skipNotes_) lists |= SecondaryFetcher::kPrefetchNotes;
+  }
+  secondary_.PrefetchObjectsOf(resource_id, std::move(ids), lists);
 }
 
 }  // namespace vellory

@@ -591,7 +591,7 @@ std::string LabelFieldsDump(AsAssistant& a, const std::string& resource_id) {
 // database), with the same statements but the one it leaves out.
 TEST(AsAssistantDb, LabelPrefetchGivesTheSameLabelFields) {
   REQUIRE_TEST_DB();
-  for (const char* resource : {"10", "1"}) {
+  for (const char* resource : {"10", "1", "2"}) {
     auto plain = Connected();
     auto everything = Connected();
     auto labels = Connected();
@@ -607,7 +607,9 @@ TEST(AsAssistantDb, LabelPrefetchGivesTheSameLabelFields) {
     EXPECT_FALSE(everything->PrefetchResource(resource));
     EXPECT_FALSE(labels->PrefetchResource(resource, AsPrefetchKeeps::LabelFields));
     EXPECT_FALSE(once->PrefetchResource(resource, AsPrefetchKeeps::LabelFieldsUntilDescribed));
-    EXPECT_EQ(labels->QueryCount(), everything->QueryCount() - 1) << resource;
+    // Fewer statements: not the things in top containers, nor the lists the
+    // label walk skips.
+    EXPECT_LT(labels->QueryCount(), everything->QueryCount() - 4) << resource;
     EXPECT_EQ(labels->PrefetchedInstanceCount(), everything->PrefetchedInstanceCount());
     const std::string expected = LabelFieldsDump(*plain, resource);
     EXPECT_EQ(LabelFieldsDump(*labels, resource), expected) << resource;
@@ -617,7 +619,7 @@ TEST(AsAssistantDb, LabelPrefetchGivesTheSameLabelFields) {
     EXPECT_EQ(LabelFieldsDump(*once, resource), expected) << resource;
     once->ResetQueryCount();
     EXPECT_EQ(LabelFieldsDump(*once, resource), expected) << resource;
-    EXPECT_GT(once->QueryCount(), 10);
+    EXPECT_GT(once->QueryCount(), 2);
     // The fields it does not keep are empty for its objects.
     labels->ListChildren(resource, true);
     labels->ChildIndex(1);
@@ -627,6 +629,18 @@ TEST(AsAssistantDb, LabelPrefetchGivesTheSameLabelFields) {
     EXPECT_EQ(labels->ObjectParentID(), "");
     plain->DescribeObject(first);
     EXPECT_NE(plain->ObjectRefID(), "");
+    // A list skipped at the prefetch and fetched later comes from the
+    // database, with the same entries.
+    for (AsAssistant* a : {plain.get(), labels.get()}) {
+      a->SkipNotesFetch(false);
+      a->SkipAgentsFetch(false);
+    }
+    for (const char* object : {first.c_str(), "1", "2", "3", "4", "5", "6", "7", "8"}) {
+      plain->DescribeObject(object);
+      labels->DescribeObject(object);
+      EXPECT_EQ(labels->ObjectNoteCount(), plain->ObjectNoteCount()) << object;
+      EXPECT_EQ(labels->ObjectAgentCount(), plain->ObjectAgentCount()) << object;
+    }
   }
 }
 

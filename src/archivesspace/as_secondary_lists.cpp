@@ -111,6 +111,8 @@ void NotesDump::Append(std::string_view text) {
 
 struct SecondaryFetcher::Prefetch {
   std::string ResourceId;
+  // The lists read (PrefetchLists).
+  unsigned Lists = kPrefetchAllLists;
   // The resource's object ids, as numbers, ascending.
   std::vector<int64_t> Objects;
   std::unordered_map<std::string, std::vector<DateRecord>> Dates;
@@ -414,24 +416,32 @@ void SecondaryFetcher::PrefetchObjectsOf(const std::string& resourceId) {
   PrefetchObjectsOf(resourceId, std::move(ids));
 }
 
-void SecondaryFetcher::PrefetchObjectsOf(const std::string& resourceId, std::vector<int64_t> objectIds) {
+void SecondaryFetcher::PrefetchObjectsOf(const std::string& resourceId, std::vector<int64_t> objectIds,
+                                         unsigned lists) {
   auto p = std::make_unique<Prefetch>();
   p->ResourceId = resourceId;
+  p->Lists = lists;
   p->Objects = std::move(objectIds);
   const std::string inResource = " IN (SELECT ao.id FROM archival_object ao WHERE ao.root_record_id = ?)";
-  ReadDates("d.archival_object_id", "d.archival_object_id" + inResource, {resourceId},
-            [&](const std::string& g, DateRecord&& d) { p->Dates[g].push_back(std::move(d)); });
-  ReadAgents("l.archival_object_id", "l.archival_object_id" + inResource, {resourceId},
-             [&](const std::string& g, AgentRow&& a) { p->Agents[g].push_back(std::move(a)); });
-  ReadAgentNotes("l.archival_object_id" + inResource, resourceId, p->AgentNotes);
-  ReadSubjects("T1.archival_object_id", "T1.archival_object_id" + inResource, {resourceId},
-               [&](const std::string& g, SubjectRecord&& s) { p->Subjects[g].push_back(std::move(s)); });
-  ReadExtents("e.archival_object_id", "e.archival_object_id" + inResource, {resourceId},
-              [&](const std::string& g, ExtentRecord&& e, std::string&& portion) {
-                p->Extents[g].emplace_back(std::move(e), std::move(portion));
-              });
-  ReadNotes("n.archival_object_id", "n.archival_object_id" + inResource, {resourceId},
-            [&](const std::string& g, NoteRow&& n) { p->Notes[g].push_back(std::move(n)); });
+  if ((lists & kPrefetchDates) != 0)
+    ReadDates("d.archival_object_id", "d.archival_object_id" + inResource, {resourceId},
+              [&](const std::string& g, DateRecord&& d) { p->Dates[g].push_back(std::move(d)); });
+  if ((lists & kPrefetchAgents) != 0) {
+    ReadAgents("l.archival_object_id", "l.archival_object_id" + inResource, {resourceId},
+               [&](const std::string& g, AgentRow&& a) { p->Agents[g].push_back(std::move(a)); });
+    ReadAgentNotes("l.archival_object_id" + inResource, resourceId, p->AgentNotes);
+  }
+  if ((lists & kPrefetchSubjects) != 0)
+    ReadSubjects("T1.archival_object_id", "T1.archival_object_id" + inResource, {resourceId},
+                 [&](const std::string& g, SubjectRecord&& s) { p->Subjects[g].push_back(std::move(s)); });
+  if ((lists & kPrefetchExtents) != 0)
+    ReadExtents("e.archival_object_id", "e.archival_object_id" + inResource, {resourceId},
+                [&](const std::string& g, ExtentRecord&& e, std::string&& portion) {
+                  p->Extents[g].emplace_back(std::move(e), std::move(portion));
+                });
+  if ((lists & kPrefetchNotes) != 0)
+    ReadNotes("n.archival_object_id", "n.archival_object_id" + inResource, {resourceId},
+              [&](const std::string& g, NoteRow&& n) { p->Notes[g].push_back(std::move(n)); });
   prefetch_ = std::move(p);
 }
 
@@ -450,6 +460,10 @@ void SecondaryFetcher::NotesOfAgent(std::string_view kind, const std::string& ag
   if (k == 4) return;
   for (const auto& [ids, note] : agentNotes_)
     if (ids[k] == agentId) AddNote(note, list, out, text1, text2);
+}
+
+bool SecondaryFetcher::Prefetched(unsigned list, const std::string& objectId) const {
+  return prefetch_ != nullptr && (prefetch_->Lists & list) != 0 && Prefetched(objectId);
 }
 
 bool SecondaryFetcher::Prefetched(const std::string& objectId) const {
@@ -475,7 +489,7 @@ void SecondaryFetcher::FetchDates(std::string_view keyColumn, const std::string&
                                   SecondaryList<DateRecord>& list) {
   list.Clear();
   const std::string& column = CheckedKeyColumn(keyColumn, false);
-  if (column == "archival_object_id" && Prefetched(keyValue)) {
+  if (column == "archival_object_id" && Prefetched(kPrefetchDates, keyValue)) {
     if (auto* rows = Cached<DateRecord>(prefetch_->Dates, keyValue))
       for (const DateRecord& d : *rows) list.Add(kDateStep) = d;
     return;
@@ -506,7 +520,7 @@ void SecondaryFetcher::FetchAgents(std::string_view keyColumn, const std::string
                                    SecondaryList<AgentRecord>& list) {
   list.Clear();
   const std::string& column = CheckedKeyColumn(keyColumn, false);
-  if (column == "archival_object_id" && Prefetched(keyValue)) {
+  if (column == "archival_object_id" && Prefetched(kPrefetchAgents, keyValue)) {
     auto it = prefetch_->Agents.find(keyValue);
     if (it == prefetch_->Agents.end()) return;
     std::vector<AgentRow> rows = it->second;
@@ -526,7 +540,7 @@ void SecondaryFetcher::FetchSubjects(std::string_view keyColumn, const std::stri
                                      SecondaryList<SubjectRecord>& list) {
   list.Clear();
   const std::string& column = CheckedKeyColumn(keyColumn, false);
-  if (column == "archival_object_id" && Prefetched(keyValue)) {
+  if (column == "archival_object_id" && Prefetched(kPrefetchSubjects, keyValue)) {
     if (auto* rows = Cached<SubjectRecord>(prefetch_->Subjects, keyValue))
       for (const SubjectRecord& s : *rows) list.Add(kSubjectStep) = s;
     return;
@@ -540,7 +554,7 @@ void SecondaryFetcher::FetchExtents(std::string_view keyColumn, const std::strin
   list.Clear();
   const std::string& column = CheckedKeyColumn(keyColumn, false);
   std::vector<std::pair<ExtentRecord, std::string>> rows;
-  if (column == "archival_object_id" && Prefetched(keyValue)) {
+  if (column == "archival_object_id" && Prefetched(kPrefetchExtents, keyValue)) {
     if (auto* cached = Cached<std::pair<ExtentRecord, std::string>>(prefetch_->Extents, keyValue)) rows = *cached;
   } else {
     ReadExtents("''", "e." + column + " = ?", {keyValue},
@@ -573,7 +587,7 @@ void SecondaryFetcher::FetchNotes(std::string_view keyColumn, const std::string&
       for (const NoteRow& n : it->second) AddNote(n, list, out, text1, text2);
     return;
   }
-  if (column == "archival_object_id" && Prefetched(keyValue)) {
+  if (column == "archival_object_id" && Prefetched(kPrefetchNotes, keyValue)) {
     if (auto* rows = Cached<NoteRow>(prefetch_->Notes, keyValue))
       for (const NoteRow& n : *rows) AddNote(n, list, out, text1, text2);
     return;

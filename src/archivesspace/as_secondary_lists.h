@@ -150,8 +150,18 @@ class SecondaryFetcher {
   // statement; other keys are read from the database as before.
   void PrefetchObjectsOf(const std::string& resourceId);
   // The same for a resource whose object ids are known (in ascending order),
-  // without the statement that reads them.
-  void PrefetchObjectsOf(const std::string& resourceId, std::vector<int64_t> objectIds);
+  // without the statement that reads them, for the lists named (the others
+  // are read from the database as before).
+  enum PrefetchLists : unsigned {
+    kPrefetchDates = 1,
+    kPrefetchAgents = 2,
+    kPrefetchSubjects = 4,
+    kPrefetchExtents = 8,
+    kPrefetchNotes = 16,
+    kPrefetchAllLists = 31
+  };
+  void PrefetchObjectsOf(const std::string& resourceId, std::vector<int64_t> objectIds,
+                         unsigned lists = kPrefetchAllLists);
   void ForgetPrefetch();
   bool Prefetched(const std::string& objectId) const;
 
@@ -179,6 +189,8 @@ class SecondaryFetcher {
 
  private:
   struct Prefetch;
+  // True when the object's list (one of PrefetchLists) was prefetched.
+  bool Prefetched(unsigned list, const std::string& objectId) const;
   struct NoteRow {
     std::string Id, Publish, PersistentId, Text;
   };
