@@ -13,6 +13,7 @@
 #include "archivesspace/note_json.h"
 #include "archivesspace/row_loop.h"
 #include "odbc/vger_reader_dll_class6.h"
+#include "platform/atomic_file.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {
@@ -91,22 +92,23 @@ int32_t ListNumber(std::string_view text) {
 
 void NotesDump::Append(std::string_view text) {
   if (folder_.empty()) return;
-  if (!file_.is_open()) {
+  if (!file_.IsOpen()) {
     path_ = folder_;
     if (path_.back() != '/') path_.push_back('/');
     path_ += "DumpAsNotes.txt";
-    // A link of that name is replaced, never written through.
-    std::error_code ec;
-    std::filesystem::remove(path_, ec);
-    file_.open(path_, std::ios::binary | std::ios::out | std::ios::trunc);
-    if (!file_.is_open())
-      throw std::runtime_error("Cannot create the notes dump " + path_ + ": " + std::strerror(errno));
+    std::string why;
+    if (!file_.Create(path_, kOutputFileMode, &why))
+      throw std::runtime_error("Cannot create the notes dump " + path_ + ": " + why);
   }
-  file_ << "\r\n" << std::string(58, '*') << "\r\n";
-  file_.write(text.data(), static_cast<std::streamsize>(text.size()));
-  file_ << "\r\n\r\n";
-  file_.flush();
-  if (!file_) throw std::runtime_error("Cannot write the notes dump " + path_);
+  file_.Append("\r\n");
+  file_.Append(std::string(58, '*'));
+  file_.Append("\r\n");
+  file_.Append(text);
+  file_.Append("\r\n\r\n");
+  // Each note reaches the file as it is dumped, so the dump is whole up to
+  // it whenever someone looks.
+  if (!file_.Flush())
+    throw std::runtime_error("Cannot write the notes dump " + path_ + ": " + file_.FailureReason());
 }
 
 struct SecondaryFetcher::Prefetch {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "marc/utf8_marc_record_class.h"
+#include "platform/trace_file.h"
 
 namespace vellory {
 
@@ -96,8 +97,10 @@ struct ExtentRecord {
 // decimal number, 0 when it begins with none.
 int32_t ListNumber(std::string_view text);
 
-// The notes dump "DumpAsNotes.txt": created in its folder (replacing an
-// earlier file) at the first note, kept open while the object lives.
+// The notes dump "DumpAsNotes.txt": created in its folder at the first note
+// (replacing an earlier file or link of that name, never writing through a
+// link), kept open while the object lives, and complete up to the last note
+// written.
 class NotesDump {
  public:
   // Empty: no dump is written.
@@ -112,7 +115,7 @@ class NotesDump {
  private:
   std::string folder_;
   std::string path_;
-  std::ofstream file_;
+  TraceFile file_;
 };
 
 // The fetches of the secondary lists. Each runs its statements through the

@@ -325,10 +325,20 @@ TEST(SecondaryListsDb, NotesDumpOnlyWhenAskedIntoItsFolder) {
     EXPECT_FALSE(std::filesystem::exists(cwd / "DumpAsNotes.txt"));
     EXPECT_TRUE(std::filesystem::is_empty(dir));
 
+    // A link planted at the dump's name is replaced; its target is left alone.
+    std::ofstream(dir / "elsewhere.txt") << "not to be touched\n";
+    std::filesystem::create_symlink(dir / "elsewhere.txt", dir / "DumpAsNotes.txt");
     f.Fetcher.Dump().Folder(dir.string());
     f.Fetcher.FetchNotes("archival_object_id", "403", notes);
     SecondaryList<AgentRecord> agents;
     f.Fetcher.FetchAgents("resource_id", "40", agents);
+  }
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / "DumpAsNotes.txt"));
+  {
+    std::ifstream kept(dir / "elsewhere.txt");
+    std::string line;
+    std::getline(kept, line);
+    EXPECT_EQ(line, "not to be touched");
   }
   std::ifstream in(dir / "DumpAsNotes.txt", std::ios::binary);
   std::stringstream ss;
