@@ -11,9 +11,12 @@ are run in turn, A B A B ..., after one warm-up each; the script prints the
 median wall and processor (user + system) time of each and the ratios.
 
 Run it once with FOLDER on the disk and once in memory (/dev/shm) to see
-what the disk's syncs cost.
+what the disk's syncs cost. With --fresh each run writes into an empty
+folder: the files of the run before (the label set, gLabels' PDF) are
+removed and the removal synced, untimed, so neither pays for freeing the
+blocks of what it replaces.
 
-usage: compare.py LABEL_RUN_PROCESS [FOLDER] [--runs N] [--rows N]
+usage: compare.py LABEL_RUN_PROCESS [FOLDER] [--runs N] [--rows N] [--fresh]
   LABEL_RUN_PROCESS  build/release/src/labels/label_run_process
   FOLDER             where both write (default: the temporary folder)
 
@@ -53,6 +56,7 @@ def main():
     p.add_argument("folder", nargs="?", default=tempfile.gettempdir())
     p.add_argument("--runs", type=int, default=9)
     p.add_argument("--rows", type=int, default=2000)
+    p.add_argument("--fresh", action="store_true", help="each run into an empty folder")
     a = p.parse_args()
 
     glabels = shutil.which("glabels-3-batch")
@@ -84,10 +88,26 @@ def main():
         f.write(template)
     gl_argv = [glabels, "-o", os.path.join(gl_dir, "labels.pdf"), doc]
 
+    def clear(folder, keep):
+        """Removes what an earlier run left in the folder, the removal synced."""
+        if not a.fresh:
+            return
+        for name in os.listdir(folder):
+            if name in keep:
+                continue
+            path = os.path.join(folder, name)
+            if os.path.isdir(path) and not os.path.islink(path):
+                shutil.rmtree(path)
+            else:
+                os.unlink(path)
+        os.sync()
+
     run_timed(gl_argv)  # warm-up of gLabels (the label run's was above)
     ours_t, theirs_t = [], []
     for _ in range(a.runs):
+        clear(run_dir, {"Inventory.txt"})
         ours_t.append(run_timed(run_argv))
+        clear(gl_dir, {"folders.csv", "folder-labels.glabels"})
         theirs_t.append(run_timed(gl_argv))
 
     def med(values, i):
@@ -96,7 +116,8 @@ def main():
     ow, oc, gw, gc = med(ours_t, 0), med(ours_t, 1), med(theirs_t, 0), med(theirs_t, 1)
     wall_ratios = [g[0] / o[0] for o, g in zip(ours_t, theirs_t)]
     cpu_ratios = [g[1] / o[1] for o, g in zip(ours_t, theirs_t) if o[1] > 0]
-    print(f"{a.rows} folder labels in {base}, medians of {a.runs} runs each, in turn")
+    print(f"{a.rows} folder labels in {base}{' (each run into an empty folder)' if a.fresh else ''}, "
+          f"medians of {a.runs} runs each, in turn")
     print(f"  label run:       {ow * 1000:8.1f} ms wall {oc * 1000:8.1f} ms cpu")
     print(f"  glabels-3-batch: {gw * 1000:8.1f} ms wall {gc * 1000:8.1f} ms cpu")
     print(f"  gLabels / label run: wall {statistics.median(wall_ratios):.0f}x (pair by pair), "
