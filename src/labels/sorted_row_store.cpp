@@ -70,6 +70,27 @@ void Texts(Row& r, Text* (&out)[SortedRowStore::kFieldCount]) {
 
 }  // namespace
 
+// A field that may share its beginning with an earlier row's, read at p
+// (which moves past it) in the row that starts at `start`: its length and
+// whether it shares, then the distance back to the shared beginning and that
+// beginning's length, then its own octets.
+SortedRowStore::Piece SortedRowStore::ReadShareable(const char* start, const char*& p) {
+  const size_t h = ReadLength(p);
+  const size_t n = h >> 1;
+  Piece t;
+  if ((h & 1) != 0) {
+    const size_t back = ReadLength(p);
+    const size_t common = ReadLength(p);
+    t.Shared = std::string_view(start - back, common);
+    t.Own = std::string_view(p, n - common);
+    p += n - common;
+  } else {
+    t.Own = std::string_view(p, n);
+    p += n;
+  }
+  return t;
+}
+
 SortedRowStore::SortedRowStore(std::initializer_list<SourceRow> rows) {
   *this = rows;
 }
@@ -229,19 +250,7 @@ void SortedRowStore::Decode(const Entry& e, int f, Piece& out) const {
   Piece title;
   for (int k = 0; k <= f; ++k) {
     if (Shareable(k)) {
-      const size_t h = ReadLength(p);
-      const size_t n = h >> 1;
-      Piece t;
-      if ((h & 1) != 0) {
-        const size_t back = ReadLength(p);
-        const size_t common = ReadLength(p);
-        t.Shared = std::string_view(start - back, common);
-        t.Own = std::string_view(p, n - common);
-        p += n - common;
-      } else {
-        t.Own = std::string_view(p, n);
-        p += n;
-      }
+      const Piece t = ReadShareable(start, p);
       if (k == kTitle) title = t;
       if (k == f) out = t;
       continue;
@@ -273,19 +282,7 @@ void SortedRowStore::Load(size_t i, SourceRow& into, bool withSortKey) const {
   Piece title;
   for (int f = 0; f < kFieldCount; ++f) {
     if (Shareable(f)) {
-      const size_t h = ReadLength(p);
-      const size_t n = h >> 1;
-      Piece t;
-      if ((h & 1) != 0) {
-        const size_t back = ReadLength(p);
-        const size_t common = ReadLength(p);
-        t.Shared = std::string_view(start - back, common);
-        t.Own = std::string_view(p, n - common);
-        p += n - common;
-      } else {
-        t.Own = std::string_view(p, n);
-        p += n;
-      }
+      const Piece t = ReadShareable(start, p);
       if (f == kTitle) title = t;
       if (f != kSortKey || withSortKey) t.AssignTo(*texts[f]);
       continue;

@@ -139,6 +139,9 @@ class SortedRowStore {
   // The fields whose beginning rows may share.
   static bool Shareable(int f) { return f == kSortKey || f == kTitle; }
   struct Piece;
+  // A shareable field's text read at p, which moves past it, in the row
+  // that starts at `start`.
+  static Piece ReadShareable(const char* start, const char*& p);
 
   struct Block {
     std::unique_ptr<char[]> Data;

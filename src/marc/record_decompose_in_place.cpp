@@ -227,6 +227,28 @@ struct TextFindings {
 // its lead, an overlong form, a surrogate) or holds a double-width mark:
 // those the long way handles. The same walk tells what found holds, so
 // that no text is read a second time for it.
+// Writes at w the text since the last replacement (octets copied to i of
+// the n at t), then the replacement; returns the end. A short stretch goes
+// as one block of sixteen where the text has that many octets left, and a
+// short replacement as its whole padded block: the room reserved allows
+// for both.
+inline char* AppendReplaced(char* w, const unsigned char* t, size_t n, size_t copied, size_t i,
+                            const ReplacementTable::Entry& e) {
+  const size_t plain = i - copied;
+  if (plain <= 16 && copied + 16 <= n) {
+    std::memcpy(w, t + copied, 16);
+  } else {
+    std::memcpy(w, t + copied, plain);
+  }
+  w += plain;
+  if (e.Text.size() <= ReplacementTable::kShort) {
+    std::memcpy(w, e.Short, ReplacementTable::kShort);
+    return w + e.Length;
+  }
+  std::memcpy(w, e.Text.data(), e.Text.size());
+  return w + e.Text.size();
+}
+
 bool DecomposeText(const ReplacementTable& table, std::string_view text, std::string& out, TextFindings& found) {
   out.clear();
   found = {};
@@ -287,23 +309,7 @@ bool DecomposeText(const ReplacementTable& table, std::string_view text, std::st
         w0 = tScratch.Reserve(n * table.MaxGrowth() + 2 * ReplacementTable::kShort);
         w = w0;
       }
-      // The text since the last replacement, then the replacement: short
-      // stretches as one block of sixteen where the text has that many
-      // octets left.
-      const size_t plain = i - copied;
-      if (plain <= 16 && copied + 16 <= n) {
-        std::memcpy(w, t + copied, 16);
-      } else {
-        std::memcpy(w, t + copied, plain);
-      }
-      w += plain;
-      if (e->Text.size() <= ReplacementTable::kShort) {
-        std::memcpy(w, e->Short, ReplacementTable::kShort);
-        w += e->Length;
-      } else {
-        std::memcpy(w, e->Text.data(), e->Text.size());
-        w += e->Text.size();
-      }
+      w = AppendReplaced(w, t, n, copied, i, *e);
       copied = i + len;
       found.BlankRun |= e->MayJoinBlanks;
       found.Structure |= e->HoldsStructure;
@@ -423,20 +429,7 @@ bool DecomposeFieldBody(const ReplacementTable& table, std::string_view text, st
             w0 = tScratch.Reserve(room);
             w = w0;
           }
-          const size_t plain = i - copied;
-          if (plain <= 16 && copied + 16 <= n) {
-            std::memcpy(w, t + copied, 16);
-          } else {
-            std::memcpy(w, t + copied, plain);
-          }
-          w += plain;
-          if (e->Text.size() <= ReplacementTable::kShort) {
-            std::memcpy(w, e->Short, ReplacementTable::kShort);
-            w += e->Length;
-          } else {
-            std::memcpy(w, e->Text.data(), e->Text.size());
-            w += e->Text.size();
-          }
+          w = AppendReplaced(w, t, n, copied, i, *e);
           copied = i + len;
           found.BlankRun |= e->MayJoinBlanks;
           found.Structure |= e->HoldsStructure;
