@@ -1595,12 +1595,12 @@ class Utf8MarcRecordClass {
     bool Present = false;
     std::string_view Replacement;
   };
-  // Takes the table of Translation (0 "M2O", 1 "M2V", 2 "O2M", 3 "O2V",
-  // 4 "V2M", 5 "V2O"), unless it is held already; any other value changes
-  // nothing. The tables are constant: taking one builds nothing.
+  // Takes the table that Translation names, unless it is held already:
+  // 0 "M2O", 1 "M2V", 2 "O2M", 3 "O2V", 4 "V2M" and 5 "V2O". Any other value
+  // changes nothing. The tables are constant: taking one builds nothing.
   void SetUpTranslation(int32_t& Translation);
   // The table held: its id ("" before any, "L2M" for the empty table of
-  // the Windows code-page pass), its highest index (255 once one is held,
+  // the Windows code-page pass), its highest index (255 once one is held, and
   // 0 before) and its 256 entries (nullptr before any).
   const std::string& TranslationId() const { return translationId_; }
   int16_t TranslationTableSize() const { return translationTableSize_; }

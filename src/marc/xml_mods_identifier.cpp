@@ -132,8 +132,9 @@ void ModsIdentifierLocationStep(ModsDocumentState& s) {
         handle.append(object);
         AppendIdentifier(s, fromLinks, " displayLabel=\"Handle\" type=\"hdl\"", handle);
       }
-      // Location: the url with the $y and $3 texts as its label; the first
-      // 856 of the digital-collection form is the primary display.
+      // Location: the url with the $y and $3 texts as its label. In the
+      // digital-collection form the url of the first field 856 is the
+      // primary display.
       std::string attributes;
       label = mods::GatherFromFirst(r, "", "y3");
       if (!label.empty()) attributes.append(" displayLabel=\"").append(label).push_back('"');
