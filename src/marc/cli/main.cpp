@@ -29,7 +29,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -592,7 +591,6 @@ int main(int argc, char** argv) {
   };
   // Messages go to standard output unless the records do.
   std::FILE* report = toStdout ? stderr : stdout;
-  const bool tty = isatty(fileno(stderr)) != 0;
 
   IsoRun run;
   run.CheckOnly = checkOnly;
@@ -633,9 +631,7 @@ int main(int argc, char** argv) {
 
   vellory::RecordRunTally tally;
   bool perRecordFailed = false;
-  auto lastProgress = std::chrono::steady_clock::now();
-  bool progressShown = false;
-  int64_t recordsDone = 0;
+  vellory::RecordProgress progress(quiet, reader.Size(), "records");
   // A finished batch, in input order: its lines, its octets, its counts.
   auto take = [&](RecordBatch& b) {
     if (!b.Report.empty()) std::fwrite(b.Report.data(), 1, b.Report.size(), report);
@@ -643,20 +639,7 @@ int main(int argc, char** argv) {
     if (b.WriteFailed) perRecordFailed = true;
     if (writing && !b.Output.empty()) output.Put(b.Output);
     tally.Add(b.Tally);
-    if (b.Entries.empty()) return;
-    const int64_t before = recordsDone;
-    recordsDone = b.Entries.back().Number;
-    if (!quiet && (recordsDone >> 10) != (before >> 10)) {
-      const auto now = std::chrono::steady_clock::now();
-      if (now - lastProgress >= std::chrono::milliseconds(tty ? 500 : 10000)) {
-        lastProgress = now;
-        const int percent = reader.Size() > 0 ? static_cast<int>(100 * b.Position / reader.Size()) : 0;
-        std::fprintf(stderr,
-                     tty ? "\rvellory-marc: %lld records read (%d%%)" : "vellory-marc: %lld records read (%d%%)\n",
-                     static_cast<long long>(recordsDone), percent);
-        progressShown = true;
-      }
-    }
+    progress.Taken(b);
   };
 
   {
@@ -673,7 +656,7 @@ int main(int argc, char** argv) {
     }
     batches.Finish(reader.Position());
   }
-  if (progressShown && tty) std::fputs("\n", stderr);
+  progress.End();
   bool readFailed = !reader.ErrorText().empty();
   bool writeFailed = perRecordFailed;
   if (writing) {

@@ -5,6 +5,9 @@
 // of one thread whatever the number of workers.
 #pragma once
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -113,6 +116,47 @@ struct RecordBatch {
     WriteFailed = false;
     Tally = RecordRunTally{};
   }
+};
+
+// The progress line of a run on standard error: the records read and the
+// share of the input they took, at most every half second on a terminal
+// (written over in place) and every ten seconds elsewhere, looked at once
+// per 1,024 records; nothing when quiet.
+class RecordProgress {
+ public:
+  // `what` names the records in the line ("records", "MARCXML records");
+  // `inputSize` 0: not known, no share shown.
+  RecordProgress(bool quiet, int64_t inputSize, const char* what)
+      : quiet_(quiet), size_(inputSize), what_(what), tty_(isatty(fileno(stderr)) != 0),
+        last_(std::chrono::steady_clock::now()) {}
+  // After a batch is taken back.
+  void Taken(const RecordBatch& b) {
+    if (quiet_ || b.Entries.empty()) return;
+    const int64_t before = done_;
+    done_ = b.Entries.back().Number;
+    if ((done_ >> 10) == (before >> 10)) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_ < std::chrono::milliseconds(tty_ ? 500 : 10000)) return;
+    last_ = now;
+    const int percent = size_ > 0 ? static_cast<int>(100 * b.Position / size_) : 0;
+    std::fprintf(stderr, tty_ ? "\rvellory-marc: %lld %s read (%d%%)" : "vellory-marc: %lld %s read (%d%%)\n",
+                 static_cast<long long>(done_), what_, percent);
+    shown_ = true;
+  }
+  // Ends the line written over on a terminal.
+  void End() {
+    if (shown_ && tty_) std::fputs("\n", stderr);
+    shown_ = false;
+  }
+
+ private:
+  bool quiet_;
+  int64_t size_;
+  const char* what_;
+  bool tty_;
+  std::chrono::steady_clock::time_point last_;
+  int64_t done_ = 0;
+  bool shown_ = false;
 };
 
 // A run's output: the batches' octets joined into blocks of about 1 MiB,

@@ -2,6 +2,7 @@
 #include "xml_modes.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -174,10 +175,14 @@ int RunMarcXmlInput(const XmlInputRun& run, const std::vector<Utf8MarcRecordClas
       }
     }
   };
+  struct stat input {};
+  RecordProgress progress(run.Quiet, ::fstat(fd, &input) == 0 && S_ISREG(input.st_mode) ? input.st_size : 0,
+                          "MARCXML records");
   auto take = [&](RecordBatch& b) {
     if (!b.Report.empty()) std::fwrite(b.Report.data(), 1, b.Report.size(), report);
     if (writing && !b.Output.empty()) output.Put(b.Output);
     tally.Add(b.Tally);
+    progress.Taken(b);
   };
   {
     RecordBatches batches(workers, work, take);
@@ -205,6 +210,7 @@ int RunMarcXmlInput(const XmlInputRun& run, const std::vector<Utf8MarcRecordClas
     batches.Finish(scanner.Fed());
   }
   if (!fromStdin) ::close(fd);
+  progress.End();
 
   bool writeFailed = false;
   if (writing) {
