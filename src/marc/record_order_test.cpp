@@ -501,15 +501,25 @@ TEST_F(RecordOrderTest, SubfieldOrderTraceFiles) {
   fs::create_directories(folder);
   fs::create_directories(debug);
   WriteFile(folder / "bibsup.cfg", "[SubfieldOrder]\n245=6a{#bc}\n100=6a\n");
+  // A link planted at the first trace's name is replaced, its target kept.
+  WriteFile(root_ / "kept.txt", "kept");
+  fs::create_symlink(root_ / "kept.txt", debug / "MarcRecordDebug.SetSfdOrderFromFile.001.txt");
   Utf8MarcRecordClass r;
   r.DebugFilePath(debug.string());
   r.FldOrderFolder(folder.string());
   EXPECT_EQ(testing::ReadFile(debug / "MarcRecordDebug.SetSfdOrderFromFile.001.txt"),
             "****************************\r\nRead section SubfieldOrder from " + (folder / "bibsup.cfg").string() +
                 "\r\nReceived:\r\n245=6a{#bc}\r\n100=6a\r\n");
+  EXPECT_FALSE(fs::is_symlink(debug / "MarcRecordDebug.SetSfdOrderFromFile.001.txt"));
+  EXPECT_EQ(testing::ReadFile(root_ / "kept.txt"), "kept");
   EXPECT_TRUE(fs::exists(debug / "MarcRecordDebug.SetSfdOrderFromFile.002.txt"));  // holdings
   EXPECT_TRUE(fs::exists(debug / "MarcRecordDebug.SetSfdOrderFromFile.003.txt"));  // authority
   EXPECT_EQ(r.SfdMax(), 2);
+  // DumpArray adds each listing to its own debugging file.
+  ASSERT_TRUE(r.DebugOn());
+  const std::string listing = r.DumpArray("", false);
+  r.DumpArray("", false);
+  EXPECT_EQ(testing::ReadFile(debug / "MarcRecordDebug.DumpArray.txt"), listing + listing);
   // A trace that cannot be opened switches debugging off.
   Utf8MarcRecordClass s;
   s.DebugFilePath((root_ / "missing").string());

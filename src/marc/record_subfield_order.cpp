@@ -1,7 +1,6 @@
 // Subfield-order rules: the instruction parser, the four rule tables and
 // their completion, the selection of a field's rule, the group of a code,
 // the placement test, and the placement of a new subfield.
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,6 +10,8 @@
 
 #include "marc/record_internal.h"
 #include "marc/utf8_marc_record_class.h"
+#include "platform/atomic_file.h"
+#include "platform/trace_file.h"
 
 namespace vellory {
 
@@ -433,21 +434,21 @@ void Utf8MarcRecordClass::SetSfdOrderFromFile(std::string_view group, const std:
   table.Count = 0;
   table.Index.clear();
   ++table.Generation;
-  std::ofstream trace;
+  TraceFile trace;
   if (debugOn_) {
     ++sfdOrderDebugFileNumber_;
     const std::string folder = !debugFilePath_.empty() ? debugFilePath_ : marc_internal::DefaultDebugFolder();
-    trace.open(
-        folder + "MarcRecordDebug.SetSfdOrderFromFile." + LeftPadNumber(sfdOrderDebugFileNumber_, 3, "0") + ".txt",
-        std::ios::binary | std::ios::trunc);
-    if (!trace) debugOn_ = false;
+    if (!trace.Create(
+            folder + "MarcRecordDebug.SetSfdOrderFromFile." + LeftPadNumber(sfdOrderDebugFileNumber_, 3, "0") + ".txt",
+            kOutputFileMode))
+      debugOn_ = false;
   }
   const std::vector<std::string> lines = marc_internal::ReadOrderFileSection(path, "SubfieldOrder");
-  if (trace) {
-    trace << "****************************\r\n"
-          << "Read section SubfieldOrder from " << path << "\r\n"
-          << "Received:\r\n";
-    for (const std::string& line : lines) trace << line << "\r\n";
+  if (trace.IsOpen()) {
+    trace.Line("****************************");
+    trace.Line({"Read section SubfieldOrder from ", path});
+    trace.Line("Received:");
+    for (const std::string& line : lines) trace.Line(line);
   }
   for (const std::string& line : lines) {
     if (!marc_internal::OrderFileKeyLine(line)) {

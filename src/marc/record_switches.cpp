@@ -1,12 +1,12 @@
 // Class switches, the settings file "MarcRecordClass.INI" and the debugging
 // members.
 #include <cctype>
-#include <fstream>
 #include <string>
 #include <string_view>
 
 #include "marc/record_internal.h"
 #include "marc/utf8_marc_record_class.h"
+#include "platform/atomic_file.h"
 #include "text/ini.h"
 
 namespace vellory {
@@ -155,8 +155,8 @@ int64_t Utf8MarcRecordClass::RatExtended(std::string_view sSourceString, std::st
 std::string Utf8MarcRecordClass::DumpArray(std::string_view sTagList, bool bIncludeSubfieldDetails) {
   std::string out = store_.DescribeSlots(sTagList, bIncludeSubfieldDetails);
   if (debugOn_ && !debugFilePath_.empty()) {
-    std::ofstream file(debugFilePath_ + "MarcRecordDebug.DumpArray.txt", std::ios::app | std::ios::binary);
-    if (file) file << out;
+    // A debugging aid: a file that cannot be written is passed over.
+    AppendToLog(debugFilePath_ + "MarcRecordDebug.DumpArray.txt", out, kOutputFileMode);
   }
   return out;
 }

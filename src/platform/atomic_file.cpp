@@ -120,6 +120,34 @@ int RemoveLeftoverTemps(const fs::path& target) {
   return removed;
 }
 
+bool AppendToLog(const fs::path& path, std::string_view bytes, mode_t mode, std::string* error) {
+  auto fail = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
+  // O_NONBLOCK: a pipe at the name must not hold the open until a reader
+  // comes; it is refused below like anything but a regular file.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+  if (fd < 0) return fail("Cannot open " + path.string() + ": " + ErrnoText());
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(path.string() + " is not a plain file.");
+  }
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const std::string why = "Cannot write " + path.string() + ": " + ErrnoText();
+      ::close(fd);
+      return fail(why);
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  if (::close(fd) != 0) return fail("Cannot write " + path.string() + ": " + ErrnoText());
+  return true;
+}
+
 int CreateReplacingName(const fs::path& path, mode_t mode, std::string* error) {
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);

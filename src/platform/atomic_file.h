@@ -122,6 +122,11 @@ int RemoveLeftoverTemps(const std::filesystem::path& target);
 // or -1 with a reason in *error.
 int CreateReplacingName(const std::filesystem::path& path, mode_t mode, std::string* error);
 
+// Appends `bytes` to the log file `path`, creating it when missing, never
+// through a link: a name that is a symbolic link or anything but a regular
+// file is refused. False with a reason in *error.
+bool AppendToLog(const std::filesystem::path& path, std::string_view bytes, mode_t mode, std::string* error = nullptr);
+
 // An exclusive lock on a folder, shared by every process that takes it
 // (flock on the folder itself). Held until destroyed or Unlock. A thread
 // that holds a folder's lock and locks it again (a settings write inside a

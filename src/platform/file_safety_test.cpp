@@ -162,6 +162,19 @@ TEST_F(FileSafety, FilesInTheOutputFolderReplaceALinkAndNeverItsTarget) {
   EXPECT_NE(error.find("not a plain file"), std::string::npos);
   EXPECT_EQ(CreateReplacingName(outside_, kOutputFileMode, &error), -1);
 
+  // A log appended to: created when missing, added to after, and a link at
+  // its name refused with its target left alone.
+  const fs::path log = dir_ / "MarcRecordDebug.DumpArray.txt";
+  ASSERT_TRUE(AppendToLog(log, "one\r\n", kOutputFileMode, &error)) << error;
+  ASSERT_TRUE(AppendToLog(log, "two\r\n", kOutputFileMode, &error)) << error;
+  EXPECT_EQ(Slurp(log), "one\r\ntwo\r\n");
+  const fs::path linkedLog = dir_ / "linked-log.txt";
+  fs::create_symlink(victim, linkedLog);
+  EXPECT_FALSE(AppendToLog(linkedLog, "more", kOutputFileMode, &error));
+  EXPECT_NE(error.find("Cannot open"), std::string::npos) << error;
+  EXPECT_FALSE(AppendToLog(pipe, "more", kOutputFileMode, &error));
+  EXPECT_EQ(Slurp(victim), "keep me");
+
   // A dump written atomically: the link is replaced.
   const fs::path dump = dir_ / "Inventory.txt";
   fs::create_symlink(victim, dump);
