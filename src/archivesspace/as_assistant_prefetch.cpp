@@ -99,8 +99,8 @@ struct Placing {
 constexpr uint32_t kPlacedAside = UINT32_MAX;
 template <class Object>
 bool PutPlacing(Object& o, const Placing& pl) {
-  const bool fits = pl.Parent >= -2 && pl.Parent < int64_t{UINT32_MAX} - 3 && pl.Position >= INT32_MIN &&
-                    pl.Position <= INT32_MAX;
+  const bool fits =
+      pl.Parent >= -2 && pl.Parent < int64_t{UINT32_MAX} - 3 && pl.Position >= INT32_MIN && pl.Position <= INT32_MAX;
   o.FirstChild = fits ? static_cast<uint32_t>(pl.Parent + 2) : kPlacedAside;
   o.FirstInstance = fits ? static_cast<uint32_t>(static_cast<int32_t>(pl.Position)) : 0;
   return fits;
@@ -296,8 +296,8 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID, AsPrefetchKee
         if (number < 0) return;  // not an id the database gives: no caller could name it
         Prefetch::Object o;
         o.Id = number;
-        o.Fields = texts.Add({c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11], c[12], c[13],
-                              c[14], c[15], c[16], c[17], c[18], c[19]});
+        o.Fields = texts.Add({c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11], c[12], c[13], c[14],
+                              c[15], c[16], c[17], c[18], c[19]});
         place(o, Placing{parentOf(c[8]), PositionValue(c[10])});
         objects.push_back(o);
       });
@@ -312,8 +312,8 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID, AsPrefetchKee
   std::sort(aside.begin(), aside.end(), [](const PlacedAside& a, const PlacedAside& b) { return a.Id < b.Id; });
   auto placingOf = [&aside](const Prefetch::Object& o) {
     if (o.FirstChild != kPlacedAside) return PlacingOf(o);
-    auto it = std::lower_bound(aside.begin(), aside.end(), o.Id,
-                               [](const PlacedAside& a, int64_t id) { return a.Id < id; });
+    auto it =
+        std::lower_bound(aside.begin(), aside.end(), o.Id, [](const PlacedAside& a, int64_t id) { return a.Id < id; });
     return it->Place;
   };
   {
@@ -406,15 +406,15 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID, AsPrefetchKee
       // a container without one has no location, and costs no query.
       housedAtCache_.emplace(r.TopContainerID, std::string());
       FillLocation(r);
-      p->Containers.push_back(p->ContainerTexts.Add({r.TopContainerIndicator, r.TopContainerTypeID,
-                                                     r.TopContainerBarcode, r.TopContainerID, r.LocationID,
-                                                     r.LocationName, r.LocationNameSort}));
+      p->Containers.push_back(
+          p->ContainerTexts.Add({r.TopContainerIndicator, r.TopContainerTypeID, r.TopContainerBarcode, r.TopContainerID,
+                                 r.LocationID, r.LocationName, r.LocationNameSort}));
     }
     Prefetch::Instance in;
     in.Object = static_cast<uint32_t>(object);
     in.Container = it->second;
-    in.Fields = label ? texts.Add({col(3), col(4), col(5), col(6)})
-                      : texts.Add({col(2), col(3), col(4), col(5), col(6)});
+    in.Fields =
+        label ? texts.Add({col(3), col(4), col(5), col(6)}) : texts.Add({col(2), col(3), col(4), col(5), col(6)});
     instances.push_back(in);
   });
   release();

@@ -562,9 +562,9 @@ std::string LabelFieldsDump(AsAssistant& a, const std::string& resource_id) {
       a.DescribeObject(k);
       std::string expression, begin, end, certainty;
       const bool dated = a.ObjectFirstDate(expression, begin, end, certainty);
-      out << a.ObjectID() << "|" << a.ObjectTitle() << "|" << a.ObjectLevelName() << "|" << a.ObjectComponentID()
-          << "|" << a.ObjectRestrictionsApply() << "|" << a.ObjectSuppressed() << "|" << a.ObjectOtherLevel() << "|"
-          << dated << "," << expression << "," << begin << "," << end << "," << certainty << "\n";
+      out << a.ObjectID() << "|" << a.ObjectTitle() << "|" << a.ObjectLevelName() << "|" << a.ObjectComponentID() << "|"
+          << a.ObjectRestrictionsApply() << "|" << a.ObjectSuppressed() << "|" << a.ObjectOtherLevel() << "|" << dated
+          << "," << expression << "," << begin << "," << end << "," << certainty << "\n";
       for (int64_t i = 1; i <= a.ObjectInstanceCount(); ++i) {
         a.ObjectInstanceIndex(i);
         out << "  " << a.ObjectInstanceTopContainerType() << "|" << a.ObjectInstanceTopContainerNumber() << "|"

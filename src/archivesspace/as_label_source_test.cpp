@@ -124,11 +124,11 @@ TEST(AsLabelSource, LabelIdentifierOfTheStoredIdentifier) {
     const char* Shown;
   } cases[] = {
       {"[\"MS 12\",null,null,null]", "MS 12"},  // the bracket form's first element
-      {"[\"MS 12", "MS 12"},                     // no closing quote: to the end
-      {"MS 12", "MS 12"},                        // no bracket form: as stored
+      {"[\"MS 12", "MS 12"},                    // no closing quote: to the end
+      {"MS 12", "MS 12"},                       // no bracket form: as stored
       {"[MS 12]", "[MS 12]"},
-      {"", "ms012"},                             // empty: the EAD identifier
-      {"[\"\",\"12\"]", "ms012"},                // an empty first element too
+      {"", "ms012"},               // empty: the EAD identifier
+      {"[\"\",\"12\"]", "ms012"},  // an empty first element too
   };
   for (const auto& c : cases) EXPECT_EQ(LabelIdentifierOfResource(c.Stored, "ms012"), c.Shown) << c.Stored;
 }
@@ -384,8 +384,8 @@ std::string RowText(const SourceRow& r) {
 TEST(AsLabelSourceDb, TreeWalkRowsOfEveryFixtureResourceMatchTheirGoldenCopy) {
   REQUIRE_TEST_DB();
   std::string all;
-  for (const char* resource : {"1", "2", "3", "10", "11", "40", "41", "42", "43", "44", "60", "61", "62", "700",
-                               "701", "702", "750", "2310", "2320", "2330", "7100", "7400", "9000"}) {
+  for (const char* resource : {"1",  "2",   "3",   "10",  "11",  "40",   "41",   "42",   "43",   "44",   "60",  "61",
+                               "62", "700", "701", "702", "750", "2310", "2320", "2330", "7100", "7400", "9000"}) {
     DbRun r(resource);
     ProduceLabels(r.Run);
     std::string rows;

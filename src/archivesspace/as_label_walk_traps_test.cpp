@@ -20,8 +20,8 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using testing::Env;
+using ::testing::HasSubstr;
 
 // A label run of behaviour 2 on the test server's connection in slot 1, its
 // box labels with a warning line on restricted boxes.

@@ -107,8 +107,7 @@ void NotesDump::Append(std::string_view text) {
   file_.Append("\r\n\r\n");
   // Each note reaches the file as it is dumped, so the dump is whole up to
   // it whenever someone looks.
-  if (!file_.Flush())
-    throw std::runtime_error("Cannot write the notes dump " + path_ + ": " + file_.FailureReason());
+  if (!file_.Flush()) throw std::runtime_error("Cannot write the notes dump " + path_ + ": " + file_.FailureReason());
 }
 
 struct SecondaryFetcher::Prefetch {

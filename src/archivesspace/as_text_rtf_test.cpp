@@ -36,7 +36,7 @@ TEST(Utf8TextToRtf, Table) {
       {"\xE4\xB8\xAD", "\\u20013?"},
       {"\xEF\xBC\xA1", "\\u-223?"},  // above 32767: signed
       // An octet that is no UTF-8 is the replacement character U+FFFD.
-      {"x\x80y", "x\\u-3?y"},  // lone continuation octet
+      {"x\x80y", "x\\u-3?y"},    // lone continuation octet
       {"end\xC3", "end\\u-3?"},  // lead octet at the end
       {"\xC3(", "\\u-3?("},      // lead without continuation
   };

@@ -3,9 +3,9 @@
 // statement that fails after its dump was begun, the server stopped or its
 // connection cut while vellory-report runs, and text that is no UTF-8 or
 // holds control codes on its way to the labels.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,9 +39,9 @@ namespace vellory {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Env;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using testing::Env;
 
 std::string Token() {
   std::random_device rd;
@@ -289,7 +289,10 @@ TEST(OutputFaults, TextThatIsNoUtf8ReachesTheLabelsAsTheReplacementCharacter) {
     EXPECT_EQ(caption.find("\\u-3?") != std::string::npos, title != "ok") << caption;
   }
   // Control codes of a title never reach the RTF.
-  const std::string caption = FolderCaptionToRtf(Utf8TextToRtf(std::string("a\nb\rc\0d\x01" "e", 9)), false);
+  const std::string caption = FolderCaptionToRtf(Utf8TextToRtf(std::string("a\nb\rc\0d\x01"
+                                                                           "e",
+                                                                           9)),
+                                                 false);
   EXPECT_EQ(caption, "a b cde");
 }
 
@@ -298,8 +301,12 @@ TEST(OutputFaults, ATitleSplitsNeitherItsRowNorItsField) {
   // one a line: a title's own TABs and line ends become blanks, its other
   // control codes go (the subfield delimiter stays for the caption).
   std::string field;
-  AppendRowField(field, std::string("Letters\tand\r\npostcards\0\x01, 1950\x1F" "b", 32));
-  EXPECT_EQ(field, "Letters and  postcards, 1950\x1F" "b");
+  AppendRowField(field, std::string("Letters\tand\r\npostcards\0\x01, 1950\x1F"
+                                    "b",
+                                    32));
+  EXPECT_EQ(field,
+            "Letters and  postcards, 1950\x1F"
+            "b");
   SourceRow row;
   row.TopContainerType = "Box";
   row.TopContainerIndicator = "1";

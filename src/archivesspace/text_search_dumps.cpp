@@ -64,7 +64,7 @@ void SpecialRoutines::FindObjectCaptionText(CaptionLabel* step, CaptionLabel* pe
 
 void SpecialRoutines::FindFancyQuotes(CaptionLabel* step, CaptionLabel* percent, const std::string& sTextToFind) {
   AtomicOutputStream out = OpenDump(sTextToFind.empty() ? std::string("AsThingsWithFancyQuotes.txt")
-                                                   : "AsThingsWithFancyQuotes." + sTextToFind + ".txt");
+                                                        : "AsThingsWithFancyQuotes." + sTextToFind + ".txt");
   FancyQuoteTable table;
   table.Build();
   Utf8MarcRecordClass& rec = Record();
@@ -278,7 +278,8 @@ void SpecialRoutines::TitleSearch(bool filing, CaptionLabel* step, CaptionLabel*
                                   const std::string& sTextToFind, const std::string& sFileNameExtension,
                                   bool bLiteralMatch) {
   SetCaption(step, filing ? "Finding aid filing title" : "Finding aid title");
-  AtomicOutputStream out = OpenDump((filing ? "FindingAidFilingTitle." : "FindingAidTitle.") + sFileNameExtension + ".txt");
+  AtomicOutputStream out =
+      OpenDump((filing ? "FindingAidFilingTitle." : "FindingAidTitle.") + sFileNameExtension + ".txt");
   const std::string search = bLiteralMatch ? sTextToFind : PrepareTitleSearch(sTextToFind);
   const int32_t total = CountOf(kFirst, "SELECT COUNT(id) FROM resource");
   Utf8MarcRecordClass& rec = Record();

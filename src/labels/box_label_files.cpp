@@ -280,8 +280,8 @@ bool AddBlankOrNumberedBoxes(RunValues& v, ReaderParts p) {
     // theme's run, under the run's caption ("Carton"). A source that
     // registered no box gets no made-up ones.
     const std::string& caption = !theme.General.BoxLabelsOnlyCaption.empty() ? theme.General.BoxLabelsOnlyCaption
-                                 : !p.Rows.CurrentTopContainerType.empty()    ? p.Rows.CurrentTopContainerType
-                                                                              : theme.General.DefaultBoxCaption;
+                                 : !p.Rows.CurrentTopContainerType.empty()   ? p.Rows.CurrentTopContainerType
+                                                                             : theme.General.DefaultBoxCaption;
     for (int32_t j = theme.General.BoxLabelsFrom; j <= theme.General.BoxLabelsTo; ++j) {
       EnsureCapacity(v, v.BoxLabelCount + 1);
       v.BoxLabels[0].Lines.Share();

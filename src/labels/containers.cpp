@@ -357,7 +357,8 @@ void ExportContainerLine(const RunValues& values, const RowsAndContainers& rows,
   row.SortKey = m.NormString(rows.CurrentTopContainerType, true, "V") + " " + IndicatorSortForm(work.TopIndicator, 10);
   if (!work.ChildIndicator.empty() || !work.GrandchildIndicator.empty()) {
     line += ", " + Styled(values, 3, UCaseFirstWordRtf(rows.CurrentChildType)) + " " + work.ChildIndicator;
-    row.SortKey += " " + m.NormString(rows.CurrentChildType, true, "V") + " " + IndicatorSortForm(work.ChildIndicator, 10);
+    row.SortKey +=
+        " " + m.NormString(rows.CurrentChildType, true, "V") + " " + IndicatorSortForm(work.ChildIndicator, 10);
   }
   if (!work.GrandchildIndicator.empty()) {
     line += ", " + Styled(values, 8, UCaseFirstWordRtf(rows.CurrentGrandchildType)) + " " + work.GrandchildIndicator;

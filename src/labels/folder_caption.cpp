@@ -312,7 +312,9 @@ void FolderCaptionToRtf(std::string_view title, bool fromSortedRows, std::string
         break;
       case '{': out.append("\\u123?"); break;
       case '}': out.append("\\u125?"); break;
-      case '\x1F': out.append("\\u8225?"); break;  // a subfield delimiter shows as a double dagger
+      case '\x1F':
+        out.append("\\u8225?");
+        break;  // a subfield delimiter shows as a double dagger
       // The other control codes have no place in a caption: TAB, LF and CR
       // (a cell of several lines) part words as a blank, the others go.
       case '\t':

@@ -84,36 +84,15 @@ std::string RandomTitle(uint32_t& lcg) {
                                  "M\xC3\xBCller",
                                  "  ",
                                  " "};
-  static const char* rare[] = {"\\u0?",
-                               "\\u31?",
-                               "\\u127?",
-                               "\\u159?",
-                               "\\u55357?\\u56832?",
-                               "\\u56832?",
-                               "\\u65536?",
-                               "\\u123456?",
-                               "\\u-3?",
-                               "\\u233",
-                               "\\u233x?",
-                               "\\u",
-                               "\\i1",
-                               "\\i0",
-                               "\\b1",
-                               "\\b0 ",
-                               "\\i1 draft\\i0",
-                               "\\\\",
-                               "\\'e9",
+  static const char* rare[] = {"\\u0?", "\\u31?", "\\u127?", "\\u159?", "\\u55357?\\u56832?", "\\u56832?", "\\u65536?",
+                               "\\u123456?", "\\u-3?", "\\u233", "\\u233x?", "\\u", "\\i1", "\\i0", "\\b1", "\\b0 ",
+                               "\\i1 draft\\i0", "\\\\", "\\'e9",
                                "a\x1F"
                                "b",
-                               "\xEF\xBC\x81",
-                               "\xF0\x9F\x98\x80",
-                               "\xC2\x85",
-                               "\xC3",
+                               "\xEF\xBC\x81", "\xF0\x9F\x98\x80", "\xC2\x85", "\xC3",
                                // Octets that are no UTF-8: the replacement
                                // character, left to the wrapper.
-                               "\xFF",
-                               "\xE9",
-                               "??"};
+                               "\xFF", "\xE9", "??"};
   constexpr uint32_t kCommon = sizeof common / sizeof common[0];
   constexpr uint32_t kRare = sizeof rare / sizeof rare[0];
   auto next = [&lcg](uint32_t n) {
@@ -192,7 +171,7 @@ TEST(FolderCaptionTest, CommonFormsAreSplitAndRareOnesLeftToTheWrapper) {
       {"  blanks at both ends  ", false, true},
       {"", false, true},
       {"Caf\xC3\xA9 \xE2\x80\x94 \xE4\xB8\xAD", true, true},
-      {"\xFF and \xE9", true, false},  // no UTF-8: U+FFFD, a negative number
+      {"\xFF and \xE9", true, false},     // no UTF-8: U+FFFD, a negative number
       {"Caf\xC3\xA9 \xFF", false, true},  // text sources keep their octets
       {"Minutes \\i1draft\\i0", false, false},
       {"x \\b1 y", false, false},

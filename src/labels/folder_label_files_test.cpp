@@ -545,7 +545,11 @@ TEST(FolderCaption, StopsFoundAnywhereInALongTitle) {
     // An octet that is no UTF-8 is the replacement character, never a
     // Windows-1252 letter; control codes part words or go.
     EXPECT_EQ(FolderCaptionToRtf(run + "\xFF", true), run + "\\u-3?");
-    EXPECT_EQ(FolderCaptionToRtf(run + "a\tb\nc\rd" + std::string(1, '\0') + "e\x01" "f", true), run + "a b c def");
+    EXPECT_EQ(FolderCaptionToRtf(run + "a\tb\nc\rd" + std::string(1, '\0') +
+                                     "e\x01"
+                                     "f",
+                                 true),
+              run + "a b c def");
     EXPECT_EQ(FolderCaptionToRtf(run + "a\tb\nc" + std::string(1, '\0') + "d", false), run + "a b cd");
   }
 }

@@ -168,7 +168,8 @@ TEST_F(WorksheetTest, LevelNamesMatchWithoutRegardToCaseAndHyphen) {
 // and "4-5" come before "8", "10" after "9", and a long number after the
 // shorter ones.
 TEST(IndicatorSortFormTest, FoldersOrderByTheirLeadingNumberFirst) {
-  const char* order[] = {"", "1", "01", "2", "2a", "2b", "4", "4-5", "8", "9", "10", "10a", "99999", "100000", "1000000"};
+  const char* order[] = {"",  "1", "01", "2",   "2a",    "2b",     "4",      "4-5",
+                         "8", "9", "10", "10a", "99999", "100000", "1000000"};
   for (size_t i = 1; i < std::size(order); ++i) {
     EXPECT_LE(IndicatorSortForm(order[i - 1], 5), IndicatorSortForm(order[i], 5)) << order[i - 1] << " " << order[i];
     EXPECT_LE(IndicatorSortForm(order[i - 1], 10), IndicatorSortForm(order[i], 10)) << order[i - 1] << " " << order[i];

@@ -91,9 +91,7 @@ SortedRowStore::Piece SortedRowStore::ReadShareable(const char* start, const cha
   return t;
 }
 
-SortedRowStore::SortedRowStore(std::initializer_list<SourceRow> rows) {
-  *this = rows;
-}
+SortedRowStore::SortedRowStore(std::initializer_list<SourceRow> rows) { *this = rows; }
 
 SortedRowStore& SortedRowStore::operator=(std::initializer_list<SourceRow> rows) {
   clear();
@@ -102,9 +100,7 @@ SortedRowStore& SortedRowStore::operator=(std::initializer_list<SourceRow> rows)
   return *this;
 }
 
-SortedRowStore::SortedRowStore(const SortedRowStore& other) {
-  *this = other;
-}
+SortedRowStore::SortedRowStore(const SortedRowStore& other) { *this = other; }
 
 SortedRowStore& SortedRowStore::operator=(const SortedRowStore& other) {
   if (this == &other) return *this;

@@ -136,8 +136,8 @@ std::vector<SourceRow> WalkRows(int count) {
     r.ChildType = "Folder";
     r.ChildIndicator = std::to_string(item);
     const std::string own = "Item " + std::to_string(item);
-    r.Title = "Series " + std::to_string(file / 200 + 1) + ". Subseries " + std::to_string(file / 20 + 1) +
-              ". File " + std::to_string(file) + " \\u8211? Kj\\u248?benhavn. " + own;
+    r.Title = "Series " + std::to_string(file / 200 + 1) + ". Subseries " + std::to_string(file / 20 + 1) + ". File " +
+              std::to_string(file) + " \\u8211? Kj\\u248?benhavn. " + own;
     r.OwnTitle = n % 7 == 3 ? "n. " + own : own;
     if (n % 11 == 5) r.OwnTitle = "Not its end";
     r.ComponentId = n % 5 == 0 ? "C-" + std::to_string(n) : "";
@@ -223,10 +223,9 @@ TEST(SortedRowStore, RowsSharingTheBeginningsOfTheirTextsReadBackWholeThroughCha
 TEST(SortedRowStore, SortKeysCompareAsUnsignedOctetsWhateverTheyShare) {
   // Keys that share a beginning with the row before them, others that do
   // not, octets above 0x7F, one key the beginning of another.
-  const std::vector<std::string> keys = {"Box:00002 Folder:00010", "Box:00002 Folder:00001",
-                                         "Box:00002 Folder:0000",  "Box:00002 Folder:\xC3\xA9",
-                                         "Box:00002 Folder:00001", "Box:00001 Folder:00099",
-                                         "Box:00002 Folder:00001a"};
+  const std::vector<std::string> keys = {
+      "Box:00002 Folder:00010", "Box:00002 Folder:00001", "Box:00002 Folder:0000",  "Box:00002 Folder:\xC3\xA9",
+      "Box:00002 Folder:00001", "Box:00001 Folder:00099", "Box:00002 Folder:00001a"};
   SortedRowStore store;
   std::vector<SourceRow> model;
   for (size_t i = 0; i < keys.size(); ++i) {

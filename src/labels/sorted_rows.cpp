@@ -92,9 +92,7 @@ std::string OutputBaseNameOf(std::string_view sourceFile) {
   return std::string(base);
 }
 
-void SortRowsByKey(SortedRowStore& rows) {
-  rows.SortByKey();
-}
+void SortRowsByKey(SortedRowStore& rows) { rows.SortByKey(); }
 
 void AppendRowField(std::string& out, std::string_view text) {
   size_t i = 0;

@@ -190,8 +190,7 @@ TEST(UnprintableSources, BoxOnlyInventoryGivesItsBoxLabels) {
     LabelRun t;
     t.WriteInventory({"1\t1\tLetters", "2\t1\tMinutes"});
     ASSERT_TRUE(ProduceLabels(*t.Run));
-    ASSERT_EQ(t.Out.Names(".rtf"),
-              (std::vector<std::string>{"Inventory.Box.00001.rtf", "Inventory.Folder.00001.rtf"}));
+    ASSERT_EQ(t.Out.Names(".rtf"), (std::vector<std::string>{"Inventory.Box.00001.rtf", "Inventory.Folder.00001.rtf"}));
     const std::string folders = t.Output("Inventory.Folder.00001.rtf");
     t.Ui.Events.clear();
     t.Reset();
@@ -202,8 +201,7 @@ TEST(UnprintableSources, BoxOnlyInventoryGivesItsBoxLabels) {
     EXPECT_TRUE(ProduceLabels(*t.Run));
     for (const auto& e : t.Ui.Events) EXPECT_NE(e.Kind, ScriptedUiPort::Kind::Tell) << e.Text;
     EXPECT_EQ(t.Run->Values.BoxLabelCount, 3);
-    EXPECT_EQ(t.Out.Names(".rtf"),
-              (std::vector<std::string>{"Inventory.Box.00001.rtf", "Inventory.Folder.00001.rtf"}));
+    EXPECT_EQ(t.Out.Names(".rtf"), (std::vector<std::string>{"Inventory.Box.00001.rtf", "Inventory.Folder.00001.rtf"}));
     EXPECT_EQ(t.Output("Inventory.Folder.00001.rtf"), folders);
     const std::string box = t.Output("Inventory.Box.00001.rtf");
     for (const char* text : {"Box 1", "Box 2", "Box 3", "Letters", "Minutes", "Photographs"})

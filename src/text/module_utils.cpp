@@ -14,7 +14,6 @@ namespace {
 
 int RomanValue(char c) { return RomanLetterValue(UpperAscii(c)); }
 
-
 int32_t ClampToInt32(double v) {
   if (!(v == v)) return 0;
   if (v >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
@@ -72,7 +71,8 @@ double LeadingNumberValue(std::string_view text, bool skipTabs, bool exponent) {
   (void)end;
   if (error == std::errc::result_out_of_range) {
     // Too large (an infinity, as strtod gives) or too small (zero).
-    const int64_t magnitude = power + (whole > 0 ? static_cast<int64_t>(whole) : -static_cast<int64_t>(zerosAfterPoint));
+    const int64_t magnitude =
+        power + (whole > 0 ? static_cast<int64_t>(whole) : -static_cast<int64_t>(zerosAfterPoint));
     value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
   }
   return negative ? -value : value;

@@ -110,13 +110,26 @@ TEST(LeadingNumberValue, TheNumberATextBeginsWith) {
     double Value;
   };
   const Case cases[] = {
-      {"  12.5abc", true, false, 12.5}, {"\t-3", true, false, -3},  {"\t7", false, false, 0},
-      {"+.25", true, false, 0.25},      {"5.", true, false, 5},      {"1.2.3", true, false, 1.2},
-      {".", true, false, 0},            {"-", true, false, 0},       {"", true, false, 0},
-      {"x1", true, false, 0},           {"2e3", true, false, 2},     {"2e3", true, true, 2000},
-      {"2D-2", true, true, 0.02},       {"2e", true, true, 2},       {"2e+", true, true, 2},
-      {"0.1", true, false, 0.1},        {"1e999", true, true, HUGE_VAL}, {"-1e999", true, true, -HUGE_VAL},
-      {"1e-999", true, true, 0},        {"000.000", true, false, 0},
+      {"  12.5abc", true, false, 12.5},
+      {"\t-3", true, false, -3},
+      {"\t7", false, false, 0},
+      {"+.25", true, false, 0.25},
+      {"5.", true, false, 5},
+      {"1.2.3", true, false, 1.2},
+      {".", true, false, 0},
+      {"-", true, false, 0},
+      {"", true, false, 0},
+      {"x1", true, false, 0},
+      {"2e3", true, false, 2},
+      {"2e3", true, true, 2000},
+      {"2D-2", true, true, 0.02},
+      {"2e", true, true, 2},
+      {"2e+", true, true, 2},
+      {"0.1", true, false, 0.1},
+      {"1e999", true, true, HUGE_VAL},
+      {"-1e999", true, true, -HUGE_VAL},
+      {"1e-999", true, true, 0},
+      {"000.000", true, false, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(LeadingNumberValue(c.Text, c.SkipTabs, c.Exponent), c.Value) << '"' << c.Text << '"';

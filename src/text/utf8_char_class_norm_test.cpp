@@ -151,7 +151,7 @@ TEST(Utf8CharNorm, RuleOfEachCategory) {
       {"\xC2\xA0", ""},
       {"\xC2\xAA", ""},
       {"\xC2\xBA", ""},
-      {"\xC4\xB3", "IJ"},  // a digraph: its compatibility decomposition
+      {"\xC4\xB3", "IJ"},      // a digraph: its compatibility decomposition
       {"\xEF\xAC\x81", "FI"},  // a ligature too
       {"\xE2\x80\x82", ""},
       {"\xE3\x80\x80", ""},

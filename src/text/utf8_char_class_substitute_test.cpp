@@ -59,17 +59,17 @@ TEST(SubstituteUtf8Char, ReplacementsOfOneCharacter) {
       {"\xE2\x80\x94", "--"},
       {"\xE2\x80\x9C", "\""},
       {"\xE2\x84\xA2", "[TM]"},
-      {"\xC7\x82", nullptr},           // U+01C2 stays: it must never become the subfield delimiter
-      {"\xEE\xA4\xB0", "\xE4\xBA\x99"},  // U+E930 -> U+4E99
-      {"\xEE\xA6\xAD", "\xE8\x8B\x93"},  // U+E9AD -> U+82D3
+      {"\xC7\x82", nullptr},                 // U+01C2 stays: it must never become the subfield delimiter
+      {"\xEE\xA4\xB0", "\xE4\xBA\x99"},      // U+E930 -> U+4E99
+      {"\xEE\xA6\xAD", "\xE8\x8B\x93"},      // U+E9AD -> U+82D3
       {"\xEE\xA8\x80", "\xF0\xA1\x8B\x84"},  // U+EA00 -> U+212C4, beyond the Basic Multilingual Plane
       {"\xEE\xA8\x81", "\xE3\x9D\xA1"},      // U+EA01 -> U+3761
       {"\xEE\xA8\x82", "\xF0\xA2\x94\x9B"},  // U+EA02 -> U+2251B
       {"\xEE\xA8\x83", "\xF0\xA2\xB1\x8D"},  // U+EA03 -> U+22C4D
       {"\xEE\xA8\x84", "\xE3\x92\x9E"},      // U+EA04 -> U+349E
-      {"\xEE\xA5\xBD", nullptr},         // U+E97D
-      {"\xEE\xA6\x95", nullptr},         // U+E995
-      {"e\xCC\x81", nullptr},            // only the first character counts
+      {"\xEE\xA5\xBD", nullptr},             // U+E97D
+      {"\xEE\xA6\x95", nullptr},             // U+E995
+      {"e\xCC\x81", nullptr},                // only the first character counts
   };
   Utf8CharClass c;
   for (const Case& k : cases) {
@@ -123,8 +123,8 @@ TEST(SubstituteUtf8Char, EveryCodePointOfTheRangesAgainstIcu) {
     std::ofstream out(dir / "in.txt", std::ios::binary);
     for (const uint32_t cp : codePoints) out << Utf8Of(cp) << "\n";
   }
-  const std::string command = "uconv -f UTF-8 -t UTF-8 -x any-nfd < '" + (dir / "in.txt").string() + "' > '" +
-                              (dir / "out.txt").string() + "'";
+  const std::string command =
+      "uconv -f UTF-8 -t UTF-8 -x any-nfd < '" + (dir / "in.txt").string() + "' > '" + (dir / "out.txt").string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   std::vector<std::string> icu;
   {
@@ -138,11 +138,11 @@ TEST(SubstituteUtf8Char, EveryCodePointOfTheRangesAgainstIcu) {
   // low line, a horn letter with a second mark is the horn letter and the
   // mark, nine pairs put the mark above before the mark below, and the
   // plain-text substitutes.
-  std::set<uint32_t> expected = {0x01A0, 0x01A1, 0x01AF, 0x01B0,                    // horn letters kept
+  std::set<uint32_t> expected = {0x01A0, 0x01A1, 0x01AF, 0x01B0,                           // horn letters kept
                                  0x00DF, 0x0132, 0x0133, 0x013F, 0x0140, 0x0149, 0x1E9A};  // plain text
   for (const uint32_t cp : {0x1E06, 0x1E07, 0x1E0E, 0x1E0F, 0x1E34, 0x1E35, 0x1E3A, 0x1E3B, 0x1E48, 0x1E49, 0x1E5E,
                             0x1E5F, 0x1E6E, 0x1E6F, 0x1E94, 0x1E95, 0x1E96})
-    expected.insert(cp);  // line below
+    expected.insert(cp);                                               // line below
   for (uint32_t cp = 0x1EDA; cp <= 0x1EE3; ++cp) expected.insert(cp);  // horn and a second mark
   for (uint32_t cp = 0x1EE8; cp <= 0x1EF1; ++cp) expected.insert(cp);
   for (const uint32_t cp : {0x1E08, 0x1E1C, 0x1E38, 0x1E5C, 0x1E68, 0x1EAC, 0x1EB6, 0x1EC6, 0x1ED8}) {

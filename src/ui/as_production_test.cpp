@@ -257,8 +257,8 @@ TEST(ArchivesSpaceInTheWindow, TopContainerBoxLabelsShowTheirWarningLinesThrough
   EXPECT_EQ(p.Ended, 1);
   ASSERT_THAT(p.Out.Names(".rtf"), ::testing::Contains("ArchivesSpaceData.7400.Box.00001.rtf"));
   ScratchFolder pdfs, profile;
-  ASSERT_TRUE(testing::ConvertToPdf({(p.Out.Path() / "ArchivesSpaceData.7400.Box.00001.rtf").string()},
-                                    pdfs.Folder(), profile.Folder()));
+  ASSERT_TRUE(testing::ConvertToPdf({(p.Out.Path() / "ArchivesSpaceData.7400.Box.00001.rtf").string()}, pdfs.Folder(),
+                                    profile.Folder()));
   const std::string boxes = AllText((pdfs.Path() / "ArchivesSpaceData.7400.Box.00001.pdf").string());
   EXPECT_EQ(boxes.find("%T%"), std::string::npos) << boxes;
   // Labels side by side share their lines: box 1's warning stands on the
@@ -269,8 +269,7 @@ TEST(ArchivesSpaceInTheWindow, TopContainerBoxLabelsShowTheirWarningLinesThrough
     ++names;
   EXPECT_EQ(names, 2u) << boxes;
   size_t warnings = 0;
-  for (size_t at = boxes.find("RESTRICTED"); at != std::string::npos; at = boxes.find("RESTRICTED", at + 1))
-    ++warnings;
+  for (size_t at = boxes.find("RESTRICTED"); at != std::string::npos; at = boxes.find("RESTRICTED", at + 1)) ++warnings;
   EXPECT_EQ(warnings, 1u) << boxes;
   // The page as laid out: the warning stands in box 1's column.
   const std::vector<std::string> pages =

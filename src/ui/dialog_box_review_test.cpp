@@ -1,10 +1,10 @@
 // The box review dialog on the records of real production runs, and a long
 // run that stays responsive and stops soon after Cancel.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFontMetrics>
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -235,8 +235,7 @@ bool ShowsWhole(QLineEdit* box) {
 
 // The widest text of letters repeated from `words` that the label still
 // takes at the given size, measured as the run measures it.
-std::string WidestFittingText(const std::string& words, const std::string& font, int points, bool bold,
-                              double width) {
+std::string WidestFittingText(const std::string& words, const std::string& font, int points, bool bold, double width) {
   TextMeasurer m;
   m.FontName(font);
   m.FontSize(points);
@@ -293,7 +292,8 @@ TEST(BoxReviewDialog, LinesThatFitTheLabelAndEveryCaptionShowWhole) {
       }
       for (QLabel* l : w->findChildren<QLabel*>()) {
         if (l->isHidden() || l->text().isEmpty()) continue;
-        if (l->width() < QFontMetrics(l->font()).horizontalAdvance(l->text())) clipped.push_back(l->text().toStdString());
+        if (l->width() < QFontMetrics(l->font()).horizontalAdvance(l->text()))
+          clipped.push_back(l->text().toStdString());
       }
       Child<QPushButton>(w, "Command1_0")->click();
     });

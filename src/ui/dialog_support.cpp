@@ -1,9 +1,9 @@
 #include "ui/dialog_support.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QScreen>
 
 #include "platform/folders.h"

@@ -4,7 +4,6 @@
 // the boxes a new theme leaves empty, texts that show whole and spelt right.
 #include <gtest/gtest.h>
 #include <QAbstractButton>
-#include <QStyledItemDelegate>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +17,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 
 #include <string>
@@ -252,10 +252,9 @@ TEST(FirstUse, TheBlankBoxListShowsCaptionAndCountApart) {
   WhenShown("frmFakeBoxLabels", [&](QWidget* d) {
     auto* list = Child<QListWidget>(d, "lstBoxCaptions");
     for (int i = 0; i < list->count(); ++i)
-      shown.push_back(
-          qobject_cast<QStyledItemDelegate*>(list->itemDelegate())
-              ->displayText(list->item(i)->data(Qt::DisplayRole), QLocale())
-              .toStdString());
+      shown.push_back(qobject_cast<QStyledItemDelegate*>(list->itemDelegate())
+                          ->displayText(list->item(i)->data(Qt::DisplayRole), QLocale())
+                          .toStdString());
     Child<QPushButton>(d, "Command1_0")->click();
   });
   EXPECT_EQ(port.BlankBoxLabels({"Box\t1 label", "Oversize box\t6 labels"}),
@@ -301,8 +300,8 @@ TEST(FirstUse, ShownTextsAreSpeltRight) {
   bool started = false;
   for (const std::string& t : texts) {
     started = started || t.find("Get started") != std::string::npos;
-    for (const char* wrong : {"sarted", "properformatting", "AchivesSpace", "ArchnivesSpace", "lefthand",
-                              "Spreadshets"})
+    for (const char* wrong :
+         {"sarted", "properformatting", "AchivesSpace", "ArchnivesSpace", "lefthand", "Spreadshets"})
       EXPECT_EQ(t.find(wrong), std::string::npos) << t;
   }
   EXPECT_TRUE(started);

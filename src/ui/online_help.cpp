@@ -135,9 +135,10 @@ std::string MainWindowHelpAnchor(int tab) {
 
 const std::vector<std::string>& HelpTopics() {
   static const std::vector<std::string> topics = {
-      "divthemes",        "settingsgetstarted", "settingsdatamapping",   "settingsfolder",
-      "settingsbox",      "divblanknumbers",    "divreviewingbox",       "installingodbc",
-      "firstpagestartatlabel", "folderstartinglabel", "boxreviewstartinglabel"};
+      "divthemes",           "settingsgetstarted",    "settingsdatamapping",
+      "settingsfolder",      "settingsbox",           "divblanknumbers",
+      "divreviewingbox",     "installingodbc",        "firstpagestartatlabel",
+      "folderstartinglabel", "boxreviewstartinglabel"};
   return topics;
 }
 

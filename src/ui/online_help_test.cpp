@@ -55,7 +55,7 @@ TEST(InstalledHelp, AFailingOpenerIsToldWithTheAddress) {
   setenv("PATH", (bin.Path().string() + ":" + oldPath).c_str(), 1);
   std::vector<std::string> told;
   SetHelpTeller([&told](const std::string& text) { told.push_back(text); });
-  SetHelpOpener(nullptr);  // the desktop's opener
+  SetHelpOpener(nullptr);                        // the desktop's opener
   EXPECT_TRUE(OpenHelpPage("divreviewingbox"));  // started
   QElapsedTimer clock;
   clock.start();

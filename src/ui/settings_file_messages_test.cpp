@@ -41,8 +41,8 @@ TEST(SettingsFileMessages, AMasterIniThatIsAPipeOrADeviceIsSaid) {
     EXPECT_LT(SecondsOf([&] { bench.Catalog.LoadThemeCatalog(); }), 1.0);
     const auto told = bench.Ui.Texts(ScriptedUiPort::Kind::Tell);
     ASSERT_FALSE(told.empty());
-    EXPECT_THAT(told.front(), HasSubstr("The settings file " + master.string() +
-                                        " could not be read (it is not a regular file)."));
+    EXPECT_THAT(told.front(),
+                HasSubstr("The settings file " + master.string() + " could not be read (it is not a regular file)."));
     EXPECT_EQ(bench.Window.ListCount("lstThemes", -1), 1);  // the default theme, in memory
   }
 }

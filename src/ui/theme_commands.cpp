@@ -53,8 +53,7 @@ std::string SettingsFileProblem(const std::string& file, bool theme) {
   for (const std::string& section : IniFileSectionNames(file)) {
     // Section names compare without regard to the case of ASCII letters.
     bool general = section.size() == 7;
-    for (size_t k = 0; general && k < 7; ++k)
-      general = (section[k] | 0x20) == "general"[k];
+    for (size_t k = 0; general && k < 7; ++k) general = (section[k] | 0x20) == "general"[k];
     if (general) return "";
   }
   return "The theme file " + path.string() + " holds no theme settings.";

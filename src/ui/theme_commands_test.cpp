@@ -150,7 +150,7 @@ TEST(ThemeCommands, SaveToFileThenAddFromFileReproducesTheTheme) {
       return true;
     };
     bench.Ui.AskAnswers = {MessageAnswer::Yes};  // replace the existing file
-    const mode_t umask = ::umask(022);             // as a desktop session has it
+    const mode_t umask = ::umask(022);           // as a desktop session has it
     bench.Catalog.cmdTheme_Click(3);
     ::umask(umask);
     EXPECT_EQ(bench.Ui.Texts(Kind::Ask).size(), 1u);

@@ -64,8 +64,7 @@ testing::CommandResult RunProgram(const ScratchFolder& settings, const ScratchFo
        "VELLORY_CONFIG_DIR=" + settings.Path().string(), "QT_PLUGIN_PATH=" + std::string(VELLORY_SCRIPT_PLUGINS),
        "QT_QPA_GENERIC_PLUGINS=velloryscript", "VELLORY_E2E_INVENTORY=" + inventory,
        "VELLORY_E2E_OUTPUT=" + out.Folder(), std::string("VELLORY_E2E_CANCEL=") + (cancel ? "1" : "0"),
-       "VELLORY_E2E_SCENARIO=" + scenario,
-       "LSAN_OPTIONS=suppressions=" + suppressions.string(), VELLORY_PROGRAM},
+       "VELLORY_E2E_SCENARIO=" + scenario, "LSAN_OPTIONS=suppressions=" + suppressions.string(), VELLORY_PROGRAM},
       180);
   fs::remove(suppressions);
   return run;

@@ -20,8 +20,8 @@
 #include <QElapsedTimer>
 #include <QGenericPlugin>
 #include <QInputDialog>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMetaObject>
 #include <QPushButton>
@@ -99,9 +99,9 @@ class Script : public QObject {
            In<QLineEdit>(main, "txtGeneric_1")->setText("MS 12");
            In<QLineEdit>(main, "txtGeneric_5")->setText(output);
            In<QLineEdit>(main, "txtGeneric_2")->setText(inventory);
-           In<QComboBox>(main, "cmbColumn_4")->setCurrentIndex(1);  // box number: A
-           In<QComboBox>(main, "cmbColumn_1")->setCurrentIndex(2);  // folder number: B
-           In<QComboBox>(main, "cmbColumn_6")->setCurrentIndex(3);  // title: C
+           In<QComboBox>(main, "cmbColumn_4")->setCurrentIndex(1);   // box number: A
+           In<QComboBox>(main, "cmbColumn_1")->setCurrentIndex(2);   // folder number: B
+           In<QComboBox>(main, "cmbColumn_6")->setCurrentIndex(3);   // title: C
            In<QCheckBox>(main, "chkGeneric_1")->setChecked(review);  // review box labels
            if (sequential) {
              In<QRadioButton>(main, "optBehavior_1")->setChecked(true);  // only sequential box labels
@@ -125,42 +125,44 @@ class Script : public QObject {
       Start();
       return;
     }
-    steps_.insert(steps_.end(), {
-        {"the box labels are shown for review", [] { return Shown("frmBoxReview") != nullptr; },
-         [cancel] {
-           QLineEdit* line = In<QLineEdit>("frmBoxReview", "txtBoxLabel_0");
-           line->setText("Smith papers reviewed");
-           const QString shot = qEnvironmentVariable("VELLORY_E2E_SHOT");
-           if (!shot.isEmpty()) {
-             In<QLineEdit>("frmBoxReview", "txtBoxLabel_14")->setText("RESTRICTED: ask the archivist");
-             QApplication::processEvents();
-             const bool saved = Shown("frmBoxReview")->grab().save(shot);
-             std::printf("e2e: the review's picture %s\n", saved ? "is saved" : "could not be saved");
-           }
-           if (cancel) {
-             // The main window's Exit reads "&Cancel" during the run.
-             QPushButton* exit = nullptr;
-             for (QWidget* w : QApplication::topLevelWidgets())
-               if (w->objectName() == QLatin1String("frmVelloryMain")) exit = w->findChild<QPushButton*>("Command1_2");
-             std::printf("e2e: Cancel reads %s\n", exit ? exit->text().toUtf8().constData() : "(none)");
-             if (exit) exit->click();
-             ClickLater(In<QPushButton>("frmBoxReview", "Command1_0"));
-             return;
-           }
-           ClickLater(In<QPushButton>("frmBoxReview", "Command1_3"));
-         }},
-        {"the starting label is asked", [] { return Shown("frmChooseLabel") != nullptr; },
-         [] {
-           In<QPushButton>("frmChooseLabel", "cmdCell_1")->click();
-           In<QPushButton>("frmChooseLabel", "Command1_0")->click();
-         }},
-        {"the review shows the starting label",
-         [] {
-           auto* b = In<QPushButton>("frmBoxReview", "Command1_3");
-           return b && !Shown("frmChooseLabel") && b->text() == "First page start at label 2";
-         },
-         [] { ClickLater(In<QPushButton>("frmBoxReview", "Command1_0")); }},
-    });
+    steps_.insert(steps_.end(),
+                  {
+                      {"the box labels are shown for review", [] { return Shown("frmBoxReview") != nullptr; },
+                       [cancel] {
+                         QLineEdit* line = In<QLineEdit>("frmBoxReview", "txtBoxLabel_0");
+                         line->setText("Smith papers reviewed");
+                         const QString shot = qEnvironmentVariable("VELLORY_E2E_SHOT");
+                         if (!shot.isEmpty()) {
+                           In<QLineEdit>("frmBoxReview", "txtBoxLabel_14")->setText("RESTRICTED: ask the archivist");
+                           QApplication::processEvents();
+                           const bool saved = Shown("frmBoxReview")->grab().save(shot);
+                           std::printf("e2e: the review's picture %s\n", saved ? "is saved" : "could not be saved");
+                         }
+                         if (cancel) {
+                           // The main window's Exit reads "&Cancel" during the run.
+                           QPushButton* exit = nullptr;
+                           for (QWidget* w : QApplication::topLevelWidgets())
+                             if (w->objectName() == QLatin1String("frmVelloryMain"))
+                               exit = w->findChild<QPushButton*>("Command1_2");
+                           std::printf("e2e: Cancel reads %s\n", exit ? exit->text().toUtf8().constData() : "(none)");
+                           if (exit) exit->click();
+                           ClickLater(In<QPushButton>("frmBoxReview", "Command1_0"));
+                           return;
+                         }
+                         ClickLater(In<QPushButton>("frmBoxReview", "Command1_3"));
+                       }},
+                      {"the starting label is asked", [] { return Shown("frmChooseLabel") != nullptr; },
+                       [] {
+                         In<QPushButton>("frmChooseLabel", "cmdCell_1")->click();
+                         In<QPushButton>("frmChooseLabel", "Command1_0")->click();
+                       }},
+                      {"the review shows the starting label",
+                       [] {
+                         auto* b = In<QPushButton>("frmBoxReview", "Command1_3");
+                         return b && !Shown("frmChooseLabel") && b->text() == "First page start at label 2";
+                       },
+                       [] { ClickLater(In<QPushButton>("frmBoxReview", "Command1_0")); }},
+                  });
     Start();
   }
 
