@@ -1,6 +1,7 @@
-# vellory_library(<name> DEPS <targets...>)
+# vellory_library(<name> DEPS <targets...> [FOLDERS <subfolders...>])
 #
-# Builds the library of the current folder from every .cpp in it except
+# Builds the library of the current folder (and of the FOLDERS below it, a
+# library laid out in folders by concern) from every .cpp in them except
 # *_test.cpp, *_bench.cpp, *_fuzz.cpp and main.cpp, and then, from the same
 # folder:
 #   *_test.cpp   one GoogleTest executable each, registered with CTest
@@ -14,8 +15,12 @@
 set(VELLORY_FUZZ_DRIVER ${CMAKE_SOURCE_DIR}/src/testing/fuzz_driver.cpp)
 
 function(vellory_library name)
-  cmake_parse_arguments(V "" "" "DEPS;TEST_DEPS" ${ARGN})
-  file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(V "" "" "DEPS;TEST_DEPS;FOLDERS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(folder ${V_FOLDERS})
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  endforeach()
+  file(GLOB all CONFIGURE_DEPENDS ${patterns})
   set(lib_sources "")
   set(tests "")
   set(benches "")
@@ -51,6 +56,19 @@ function(vellory_library name)
   target_compile_definitions(${name} PUBLIC
     VELLORY_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
+  vellory_test_programs(${name} TESTS ${tests} BENCHES ${benches} FUZZERS ${fuzzers} TEST_DEPS ${V_TEST_DEPS})
+endfunction()
+
+# vellory_test_programs(<library> [TESTS <files>] [BENCHES <files>] [FUZZERS <files>] [TEST_DEPS <targets>])
+#
+# The test, benchmark and fuzz programs of a library (vellory_library calls
+# it for its own folders; a command-line host's folder calls it for the
+# tests that run its program).
+function(vellory_test_programs name)
+  cmake_parse_arguments(V "" "" "TESTS;BENCHES;FUZZERS;TEST_DEPS" ${ARGN})
+  set(tests ${V_TESTS})
+  set(benches ${V_BENCHES})
+  set(fuzzers ${V_FUZZERS})
   if(NOT VELLORY_TESTS)
     return()
   endif()

@@ -2,8 +2,9 @@
 """Fails when the units of a source folder include each other in a cycle.
 
 A unit is a header and the .cpp of the same name (tests, benchmarks and fuzz
-targets are no units). Unit a depends on unit b when a file of a includes
-"<folder>/b.h". Each folder named on the command line (relative to the src/
+targets are no units), in the folder or a folder below it. Unit a depends on
+unit b when a file of a includes "<folder>/b.h" ("<folder>/<below>/b.h" for
+a unit below). Each folder named on the command line (relative to the src/
 folder given by --src, or absolute) is checked on its own; with none named,
 every folder of --src that holds a header or a .cpp is. Every cycle found
 is printed as a chain of units, and the exit status is 1 when there is one.
@@ -17,16 +18,22 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 NOT_UNITS = ("_test.cpp", "_bench.cpp", "_fuzz.cpp")
 
 
-def units_of(folder):
+def units_of(folder, below=""):
+    """The units of a folder and of the folders below it, named by their
+    path from the folder ("record/record_store" for record/record_store.h)."""
     units = {}
-    for name in sorted(os.listdir(folder)):
-        path = os.path.join(folder, name)
+    for name in sorted(os.listdir(os.path.join(folder, below))):
+        path = os.path.join(folder, below, name)
+        if os.path.isdir(path):
+            for unit, files in units_of(folder, os.path.join(below, name)).items():
+                units.setdefault(unit, []).extend(files)
+            continue
         if not os.path.isfile(path) or name.endswith(NOT_UNITS):
             continue
         stem, ext = os.path.splitext(name)
         if ext not in (".h", ".cpp"):
             continue
-        units.setdefault(stem, []).append(path)
+        units.setdefault(os.path.join(below, stem), []).append(path)
     return units
 
 
@@ -39,9 +46,9 @@ def edges_of(folder_name, units):
                 text = f.read()
             for inc in INCLUDE.findall(text):
                 parts = inc.split("/")
-                if len(parts) != 2 or parts[0] != folder_name:
+                if len(parts) < 2 or parts[0] != folder_name:
                     continue
-                stem, ext = os.path.splitext(parts[1])
+                stem, ext = os.path.splitext("/".join(parts[1:]))
                 if ext == ".h" and stem in units and stem != unit:
                     targets.add(stem)
         edges[unit] = sorted(targets)

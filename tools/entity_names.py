@@ -7,7 +7,7 @@ lives here too (`CHAR_CLASS_GROUPS`, `CHAR_CLASS_DEPARTURES`), and so does
 the table of `Utf8MarcRecordClass.XmlUnconditionTextForRTF`
 (`rtf_reference_rows`), which
 
-    python3 tools/entity_names.py rtf-table > src/marc/entity_rtf_table.inc
+    python3 tools/entity_names.py rtf-table > src/marc/xml/entity_rtf_table.inc
 
 writes.
 """

@@ -3,12 +3,12 @@
 
 The expectation is built from Python's html.entities (the HTML 4 character
 entity set, 252 names) and unicodedata, with this system's own departures
-written out below, so that the hand-kept tables in src/marc/record_entities.cpp
+written out below, so that the hand-kept tables in src/marc/charsets/record_entities.cpp
 are checked against an independent source.
 
-Output: src/marc/entity_tables_expected.inc, one C++ initializer per row:
+Output: src/marc/charsets/entity_tables_expected.inc, one C++ initializer per row:
   {"name", "#numeric form or empty", "replacement octets", stays}
-Run: python3 tools/gen_entity_expectations.py > src/marc/entity_tables_expected.inc
+Run: python3 tools/gen_entity_expectations.py > src/marc/charsets/entity_tables_expected.inc
 """
 import html.entities
 import sys

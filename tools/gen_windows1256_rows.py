@@ -1,10 +1,10 @@
 #!/usr/bin/python3
-"""Writes src/marc/rtf_windows1256.inc: the Windows-1256 characters of the
+"""Writes src/marc/display/rtf_windows1256.inc: the Windows-1256 characters of the
 bytes that the Arabic reading of RTF hex escapes looks up by table (the
 other bytes follow a letter rule or Latin-1). Each row is the byte and the
 code point python3's cp1256 codec gives it.
 
-Run: tools/gen_windows1256_rows.py > src/marc/rtf_windows1256.inc
+Run: tools/gen_windows1256_rows.py > src/marc/display/rtf_windows1256.inc
 """
 import sys
 import unicodedata

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "marc/iso2709.h"
+#include "marc/record/iso2709.h"
 #include "marc/utf8_marc_record_class.h"
 #include "platform/ascii.h"
 #include "platform/encoding.h"

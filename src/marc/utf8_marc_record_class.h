@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "marc/marc_class_error.h"
-#include "marc/record_store.h"
-#include "marc/record_view.h"
+#include "marc/record/record_store.h"
+#include "marc/record/record_view.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {
@@ -1059,7 +1059,7 @@ class Utf8MarcRecordClass {
 
 #define VELLORY_MARC_SPECIAL(name, getter) std::string Marc##name();
 #define VELLORY_MARC_SPECIAL_SET(name) std::string Marc##name();
-#include "marc/record_special_chars.inc"
+#include "marc/charsets/record_special_chars.inc"
 #undef VELLORY_MARC_SPECIAL
 #undef VELLORY_MARC_SPECIAL_SET
 

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "marc/record_file_reader.h"
+#include "marc/record/record_file_reader.h"
 #include "marc/utf8_marc_record_class.h"
 #include "testing/file_bytes.h"
 #include "testing/marc_tool.h"

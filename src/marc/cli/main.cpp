@@ -44,10 +44,10 @@
 #include "record_batches.h"
 #include "show_records.h"
 #include "xml_modes.h"
-#include "marc/record_file_reader.h"
+#include "marc/record/record_file_reader.h"
 #include "marc/utf8_marc_record_class.h"
-#include "marc/xml_marcxml_writer.h"
-#include "marc/xml_output.h"
+#include "marc/xml/xml_marcxml_writer.h"
+#include "marc/xml/xml_output.h"
 #include "platform/atomic_file.h"
 #include "platform/encoding.h"
 

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "marc/marc_class_error.h"
-#include "marc/record_file_reader.h"
+#include "marc/record/record_file_reader.h"
 #include "marc/utf8_marc_record_class.h"
 #include "platform/atomic_file.h"
 

@@ -16,8 +16,8 @@
 
 #include "record_batches.h"
 #include "marc/utf8_marc_record_class.h"
-#include "marc/xml_marcxml_scanner.h"
-#include "marc/xml_marcxml_writer.h"
+#include "marc/xml/xml_marcxml_scanner.h"
+#include "marc/xml/xml_marcxml_writer.h"
 #include "platform/atomic_file.h"
 
 namespace vellory {

@@ -1,0 +1,2 @@
+#pragma once
+#include "nested/inner/c.h"

@@ -1,0 +1,1 @@
+// Fixture for tools/check_readme_files.py.
