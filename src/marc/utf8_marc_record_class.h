@@ -1178,8 +1178,7 @@ class Utf8MarcRecordClass {
   // the field. "" when nothing was taken.
   std::string XmlElementFromSubfields(std::string_view sElementPath, int64_t iNonSortLength,
                                       std::string_view sSubfieldCodes, std::string_view sStopCodes,
-                                      std::string_view sSeparators, bool bTrimTitlePunctuation,
-                                      bool bOmitDisplayLabel);
+                                      std::string_view sSeparators, bool bTrimTitlePunctuation, bool bOmitDisplayLabel);
   // The MADS heading elements of the current field (its name, title,
   // topic, temporal, genre or geographic element, the titleInfo of its
   // title and parts, then its subdivisions), the main element carrying
@@ -1204,8 +1203,7 @@ class Utf8MarcRecordClass {
   // element: the role first when sRole is not empty. Nothing when sField
   // is empty.
   void XmlModsAssembleNameGeneric(std::string& sOut, std::string_view sField, std::string_view sType,
-                                  std::string_view sRole, std::string_view sCrlfTabTab,
-                                  std::string_view sAuthority);
+                                  std::string_view sRole, std::string_view sCrlfTabTab, std::string_view sAuthority);
   // The fixed-field genre elements (authority "marcgt") of the record's
   // format, from the 008 and, for a map, the 007 fields, each after
   // sCrlfTabTab, appended to sOut (xml_mods_genre.cpp); returns sOut.
@@ -1711,7 +1709,6 @@ class Utf8MarcRecordClass {
   std::shared_ptr<PrinterPage> printerPage_;
 
  public:
-
   // ---------------------------------------------------------------------
   // Record display (record_display.cpp, record_display_layouts.cpp)
 
@@ -1942,8 +1939,8 @@ class Utf8MarcRecordClass {
   // The subfield text [begin, end) of text written as runs of MARC-8 into
   // marc8Runs_; the sets met are added to the set list and the first
   // non-Latin one kept in script.
-  bool WriteMarc8Runs(std::string_view text, size_t begin, size_t end, std::string_view tag,
-                      std::string& setList, char& script);
+  bool WriteMarc8Runs(std::string_view text, size_t begin, size_t end, std::string_view tag, std::string& setList,
+                      char& script);
   // Appends octets of one set to the runs.
   void AppendMarc8Run(char set, std::string_view octets);
   // The combining marks held and then the base character held, as runs.
@@ -1970,7 +1967,7 @@ class Utf8MarcRecordClass {
 
   std::vector<Marc8Run> marc8Runs_;
   std::string runOctets_;
-  std::string heldBase_;   // the MARC-8 octets of the base character waiting for its marks
+  std::string heldBase_;  // the MARC-8 octets of the base character waiting for its marks
   char heldBaseSet_ = '1';
   std::string heldMarks_;  // the flushed marks: octet and set number in pairs
   std::string marc8Out_;

@@ -173,8 +173,7 @@ bool Utf8MarcRecordClass::StringIsNumeric(std::string_view sInString, std::strin
     cc.Utf8Char(rest);
     const size_t n = rest.empty() ? 0 : Utf8LeadOctets(static_cast<unsigned char>(rest[0]));
     const std::string_view ch = rest.substr(0, n);
-    if (cc.Utf8CharCategory() != "Nd" && (allowed.empty() || allowed.find(ch) == std::string_view::npos))
-      return false;
+    if (cc.Utf8CharCategory() != "Nd" && (allowed.empty() || allowed.find(ch) == std::string_view::npos)) return false;
     i += n;
   } while (i < sInString.size());
   return true;

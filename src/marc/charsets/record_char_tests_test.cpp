@@ -33,23 +33,16 @@ TEST(RecordCharTests, CharIsNumericGivesTheDigitValueInEveryMode) {
     int value;  // -1: not written
   };
   const std::vector<Case> cases = {
-      {"M", "5", true, 5},
-      {"M", "0", true, 0},
-      {"M", "9", true, 9},
-      {"V", O({0xC3}), true, 3},  // superscript 3 of set V
-      {"V", O({0xD9}), true, 9},  // subscript 9
+      {"M", "5", true, 5},           {"M", "0", true, 0},       {"M", "9", true, 9},
+      {"V", O({0xC3}), true, 3},    // superscript 3 of set V
+      {"V", O({0xD9}), true, 9},    // subscript 9
       {"V", O({0xDA}), false, -1},  // subscript plus
       {"V", O({0xCD}), false, -1},  // superscript right parenthesis
-      {"M", O({0xC0}), true, 0},  // the degree sign of MARC-8 is read as superscript 0 too
-      {"O", O({0xC0}), true, 0},
-      {"M", E + "b7", true, 7},
-      {"M", E + "b7" + E + "s", false, -1},
-      {"M", E + "(" + E, false, -1},
-      {"M", E + "p", false, -1},  // an escape of two octets has no rest
-      {"M", "", false, -1},
-      {"M", "a", false, -1},
-      {"U", "7", true, 7},
-      {"U", "\xD9\xA3", true, 3},  // Arabic-Indic digit three
+      {"M", O({0xC0}), true, 0},    // the degree sign of MARC-8 is read as superscript 0 too
+      {"O", O({0xC0}), true, 0},     {"M", E + "b7", true, 7},  {"M", E + "b7" + E + "s", false, -1},
+      {"M", E + "(" + E, false, -1}, {"M", E + "p", false, -1},  // an escape of two octets has no rest
+      {"M", "", false, -1},          {"M", "a", false, -1},     {"U", "7", true, 7},
+      {"U", "\xD9\xA3", true, 3},    // Arabic-Indic digit three
       {"U", "\xC2\xBD", false, -1},  // one half
       {"U", "", false, -1},
   };
@@ -67,13 +60,13 @@ TEST(RecordCharTests, CharIsNumericGivesTheDigitValueInEveryMode) {
 
 TEST(RecordCharTests, LetterTestsFollowTheMode) {
   Utf8MarcRecordClass u;
-  EXPECT_TRUE(u.CharIsUpper("\xC5\x81"));   // Ł
+  EXPECT_TRUE(u.CharIsUpper("\xC5\x81"));  // Ł
   EXPECT_FALSE(u.CharIsLower("\xC5\x81"));
-  EXPECT_TRUE(u.CharIsLower("\xC5\x82"));   // ł
+  EXPECT_TRUE(u.CharIsLower("\xC5\x82"));  // ł
   EXPECT_FALSE(u.CharIsUpper("\xC5\x82"));
-  EXPECT_TRUE(u.CharIsAlpha("\xD0\x96"));   // Ж
+  EXPECT_TRUE(u.CharIsAlpha("\xD0\x96"));      // Ж
   EXPECT_TRUE(u.CharIsUpper("\xE1\xBE\x88"));  // U+1F88, title case
-  EXPECT_TRUE(u.CharIsAlpha("\xCA\xBB"));   // modifier letter, Lm
+  EXPECT_TRUE(u.CharIsAlpha("\xCA\xBB"));      // modifier letter, Lm
   EXPECT_FALSE(u.CharIsAlpha("1"));
   EXPECT_FALSE(u.CharIsAlpha(""));
   // A character the tables give no category is no letter at all.
@@ -212,10 +205,24 @@ TEST(RecordCharTests, Hex2CharString) {
 
 TEST(RecordCharTests, ShortSetCodes) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"1", "(B"}, {"2", "g"},  {"3", "b"},  {"4", "p"},  {"5", "(2"}, {"6", "(N"},
-      {"7", "(3"}, {"8", "(S"}, {"9", "$1"}, {":", ")Q"}, {";", ")4"},
+      {"1", "(B"},
+      {"2", "g"},
+      {"3", "b"},
+      {"4", "p"},
+      {"5", "(2"},
+      {"6", "(N"},
+      {"7", "(3"},
+      {"8", "(S"},
+      {"9", "$1"},
+      {":", ")Q"},
+      {";", ")4"},
       // Anything else comes back as it was.
-      {"s", "s"},  {"10", "10"}, {"(B", "(B"}, {"", ""}, {"0", "0"}, {"<", "<"},
+      {"s", "s"},
+      {"10", "10"},
+      {"(B", "(B"},
+      {"", ""},
+      {"0", "0"},
+      {"<", "<"},
   };
   for (const auto& [code, designation] : cases)
     EXPECT_EQ(Utf8MarcRecordClass::TranslateUtf82MarcShortCodeToLong(code), designation) << code;
@@ -226,7 +233,9 @@ TEST(RecordCharTests, SpacingUnderscoreAndRemoveDiacritics) {
   EXPECT_EQ(r.MarcSpacingUnderscore(), "_");
   EXPECT_EQ(r.RemoveDiacritics("e\xCC\x81"), "e");
   EXPECT_EQ(r.RemoveDiacritics("\xC3\xA9"), "\xC3\xA9");
-  EXPECT_EQ(r.RemoveDiacritics("a\xCA\xBB" "b"), "ab");  // U+02BB, Lm
+  EXPECT_EQ(r.RemoveDiacritics("a\xCA\xBB"
+                               "b"),
+            "ab");                                                  // U+02BB, Lm
   EXPECT_EQ(r.RemoveDiacritics("\xC2\xBD\xA9x"), "\xC2\xBD\xA9x");  // ZZ and a stray octet stay
   EXPECT_EQ(r.RemoveDiacritics(""), "");
   r.CharacterSetOut("M");
@@ -274,8 +283,11 @@ TEST(RecordCharTests, SingleByteDisplayRoundTrip) {
 TEST(RecordCharTests, DecompositionSwitchAndFlag) {
   const std::string utf8 =
       testing::BuildRecord({{"001", "u1"}, {"500", "  " + D + "aCaf\xC3\xA9"}}, "00000nam a2200000 a 4500");
-  const std::string marc8 =
-      testing::BuildRecord({{"001", "m1"}, {"500", "  " + D + "aCaf\xE2" "e"}}, "00000nam  2200000 a 4500");
+  const std::string marc8 = testing::BuildRecord({{"001", "m1"},
+                                                  {"500", "  " + D +
+                                                              "aCaf\xE2"
+                                                              "e"}},
+                                                 "00000nam  2200000 a 4500");
   Utf8MarcRecordClass r;
   EXPECT_FALSE(r.DisableUtf8Decomposition());
   EXPECT_FALSE(r.CharactersDecomposed());

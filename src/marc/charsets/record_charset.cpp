@@ -193,8 +193,7 @@ Utf8MarcRecordClass::RecordConversion Utf8MarcRecordClass::ConversionOf(char fro
       {&Utf8MarcRecordClass::ConvertRecordToMarc8, &Utf8MarcRecordClass::ConvertRecordToMarc8,
        &Utf8MarcRecordClass::ConvertRecordToMarc8, nullptr, nullptr},  // from U
       {&Utf8MarcRecordClass::ConvertRecordL2M, &Utf8MarcRecordClass::ConvertRecordL2M,
-       &Utf8MarcRecordClass::ConvertRecordL2M, &Utf8MarcRecordClass::ConvertRecordMsoftAsciiToUtf8,
-       nullptr},  // from L
+       &Utf8MarcRecordClass::ConvertRecordL2M, &Utf8MarcRecordClass::ConvertRecordMsoftAsciiToUtf8, nullptr},  // from L
   };
   const int f = SetIndex(from), t = SetIndex(to);
   return f >= 0 && t >= 0 ? kConversions[f][t] : nullptr;

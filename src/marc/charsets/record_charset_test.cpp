@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "marc/utf8_marc_record_class.h"
-#include "testing/iso2709_record.h"
 #include "testing/command_output.h"
+#include "testing/iso2709_record.h"
 
 namespace vellory {
 namespace {
@@ -25,7 +25,12 @@ using testing::BuildRecord;
 std::string RecordWith(const std::string& data, char leader09 = ' ') {
   std::string leader = "00000nam a2200000 a 4500";
   leader[9] = leader09;
-  return BuildRecord({{"001", "ocm1"}, {"245", "10\x1F" "a" + data}}, leader);
+  return BuildRecord({{"001", "ocm1"},
+                      {"245",
+                       "10\x1F"
+                       "a" +
+                           data}},
+                     leader);
 }
 
 TEST(CharacterizeCharacterSet, Table) {
@@ -47,17 +52,30 @@ TEST(CharacterizeCharacterSet, Table) {
       {"carriage return and line feed", "line\r\nnext", ' ', "M Illegal character(s): 10 13"},
       {"octets 29 to 31 are MARC's own", "x\x1Dy\x1Ez", ' ', "M"},
       // The sharp s (199) and the euro sign (200) of MARC-8.
-      {"sharp s", "Stra\xC7" "e", ' ', "M"},
-      {"euro sign", "\xC8" "5", ' ', "M"},
+      {"sharp s",
+       "Stra\xC7"
+       "e",
+       ' ', "M"},
+      {"euro sign",
+       "\xC8"
+       "5",
+       ' ', "M"},
       {"non-sort marks and joiners", "\x88The\x89 x\x8D\x8E", ' ', "M"},
       {"illegal octets listed in order", "\x7F\x91\xFF\xCE", ' ', "M Illegal character(s): 127 145 206 255"},
-      {"UTF-8 under a blank leader/09", "Kj\xC3\xB8" "benhavn", ' ', "U"},
+      {"UTF-8 under a blank leader/09",
+       "Kj\xC3\xB8"
+       "benhavn",
+       ' ', "U"},
       {"leader/09 a", "a\xC2x", 'a', "U"},
       // MARC-8's marks stand before their letters: not UTF-8.
-      {"MARC-8 marks", "\xE2" "ete", ' ', "M"},
+      {"MARC-8 marks",
+       "\xE2"
+       "ete",
+       ' ', "M"},
   };
   Utf8MarcRecordClass r;
-  for (const Case& c : cases) EXPECT_EQ(r.CharacterizeCharacterSet(RecordWith(c.Data, c.Leader09)), c.Expected) << c.Name;
+  for (const Case& c : cases)
+    EXPECT_EQ(r.CharacterizeCharacterSet(RecordWith(c.Data, c.Leader09)), c.Expected) << c.Name;
 }
 
 TEST(CharacterizeCharacterSet, EveryOctetCountsWhereverItStands) {
@@ -131,7 +149,10 @@ TEST(CharacterSetProperties, LetsAndTheirError) {
 
 TEST(CharacterSetProperties, WindowsCodePageIsRefusedForARecordHeldInAnotherSet) {
   Utf8MarcRecordClass r;
-  r.MarcRecordIn(RecordWith("Kj\xC3\xB8" "benhavn", 'a'));
+  r.MarcRecordIn(
+      RecordWith("Kj\xC3\xB8"
+                 "benhavn",
+                 'a'));
   const std::string before = r.MarcRecordOut();
   try {
     r.CharacterSetOut("L");
@@ -163,7 +184,9 @@ TEST(CharacterSetProperties, ReadingOrder) {
   EXPECT_EQ(r.CharacterSetIn(), "V");  // "X" is read as "V"
   r.MarcRecordIn(RecordWith("a\xC2x"));
   EXPECT_EQ(r.CharacterSetIn(), "M");  // "Y" is read as "M"
-  r.MarcRecordIn(RecordWith("Kj\xC3\xB8" "benhavn"));
+  r.MarcRecordIn(
+      RecordWith("Kj\xC3\xB8"
+                 "benhavn"));
   EXPECT_EQ(r.CharacterSetIn(), "U");
   // The wanted output set is kept across reads, the variant too.
   r.CharacterSetOut("ULC");
@@ -179,7 +202,10 @@ TEST(CharacterSetProperties, ReadingOrder) {
 
 TEST(CharacterSetProperties, AnUnchangedSetConvertsNothing) {
   Utf8MarcRecordClass r;
-  r.MarcRecordIn(RecordWith("Kj\xC3\xB8" "benhavn", 'a'));
+  r.MarcRecordIn(
+      RecordWith("Kj\xC3\xB8"
+                 "benhavn",
+                 'a'));
   const std::string before = r.MarcRecordOut();
   r.CharacterSetOut("U");
   EXPECT_FALSE(r.MarcRecordTranslated());
@@ -190,7 +216,10 @@ TEST(CharacterSetProperties, AnUnchangedSetConvertsNothing) {
   r.CharacterSetOut("M");
   EXPECT_FALSE(r.MarcRecordTranslated());
   r.CharacterSetOut("U");
-  r.MarcRecordIn(RecordWith("Kj\xC3\xB8" "benhavn", 'a'));
+  r.MarcRecordIn(
+      RecordWith("Kj\xC3\xB8"
+                 "benhavn",
+                 'a'));
   r.CharacterSetOut("M");
   EXPECT_TRUE(r.MarcRecordTranslated());
 }
@@ -223,7 +252,11 @@ TEST(CharacterSetTool, DetectInAndOut) {
   const fs::path file = dir / "three.mrc";
   {
     std::ofstream out(file, std::ios::binary);
-    out << RecordWith("plain") << RecordWith("a\xC2x\x1Bp2\x1Bs") << RecordWith("Kj\xC3\xB8" "benhavn", 'a');
+    out << RecordWith("plain") << RecordWith("a\xC2x\x1Bp2\x1Bs")
+        << RecordWith(
+               "Kj\xC3\xB8"
+               "benhavn",
+               'a');
   }
   const std::string tool = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc -q ";
   std::string output;

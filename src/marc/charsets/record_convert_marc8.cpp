@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "marc/record_internal.h"
 #include "marc/record/record_view.h"
+#include "marc/record_internal.h"
 #include "marc/utf8_marc_record_class.h"
 
 namespace vellory {

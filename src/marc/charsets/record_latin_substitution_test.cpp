@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "marc/utf8_marc_record_class.h"
+#include "platform/yield_hook.h"
 #include "testing/command_output.h"
 #include "testing/octet_text.h"
-#include "platform/yield_hook.h"
 
 namespace vellory {
 namespace {
@@ -47,7 +47,10 @@ TEST(LatinSubstitution, Cases) {
       // Malformed octets stay: a cut first octet, stray continuations, a
       // lead followed by ASCII.
       {"x\xC6", "x\xC6"},
-      {"\x8A" "a", "\x8A" "a"},
+      {"\x8A"
+       "a",
+       "\x8A"
+       "a"},
       {"\xC5J", "\xC5J"},
       {U(0x0190) + "\xC5", "E\xC5"},
   };
@@ -119,14 +122,14 @@ TEST(LatinSubstitution, ReplacementsAgreeWithUnicodeNames) {
   std::filesystem::remove(py);
 
   const std::set<std::string> outliers = {
-      "014A", "014B",          // eng: "N", "n"
-      "018F", "0259", "025A",  // schwa: "e"
-      "019C",                  // capital turned m: "m"
+      "014A", "014B",                                  // eng: "N", "n"
+      "018F", "0259", "025A",                          // schwa: "e"
+      "019C",                                          // capital turned m: "m"
       "01B7", "01B8", "01B9", "01BA", "01EE", "01EF",  // ezh: "J", "j"
-      "01BB",                  // two with stroke: "2"
-      "01C1", "01C3",          // lateral and retroflex clicks: "x", "q"
-      "01D5",                  // capital U with diaeresis and macron: "u"
-      "0265", "029A", "02A0",  // small letters given capitals
+      "01BB",                                          // two with stroke: "2"
+      "01C1", "01C3",                                  // lateral and retroflex clicks: "x", "q"
+      "01D5",                                          // capital U with diaeresis and macron: "u"
+      "0265", "029A", "02A0",                          // small letters given capitals
   };
   EXPECT_EQ(differing, outliers);
 }

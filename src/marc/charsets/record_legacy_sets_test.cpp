@@ -681,8 +681,9 @@ TEST(SingleByteSetsTool, OutOAndOutV) {
   for (const char* set : {"V", "O"}) {
     const std::string held = dir / (std::string(set) + ".mrc");
     const std::string back = dir / (std::string(set) + "-m.mrc");
-    ASSERT_EQ(CommandStatus(tool + "--in M --out " + set + " -o '" + held + "' '" + (dir / "m.mrc").string() + "'", output),
-              0)
+    ASSERT_EQ(
+        CommandStatus(tool + "--in M --out " + set + " -o '" + held + "' '" + (dir / "m.mrc").string() + "'", output),
+        0)
         << output;
     const std::string heldText = ReadFile(held);
     EXPECT_NE(heldText, all) << set;

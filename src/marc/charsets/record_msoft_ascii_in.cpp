@@ -101,13 +101,38 @@ const MsoftColumns& MsoftTable() {
       char Base;
       int Diacritic;  // a Mark, or -1 for the letters of their own
     };
-    static constexpr Letter kCapitals[32] = {
-        {'A', kGrave}, {'A', kAcute},   {'A', kCircumflex}, {'A', kTilde},      {'A', kUmlaut},     {'A', kRing},
-        {0, -1},       {'C', kCedilla}, {'E', kGrave},      {'E', kAcute},      {'E', kCircumflex}, {'E', kUmlaut},
-        {'I', kGrave}, {'I', kAcute},   {'I', kCircumflex}, {'I', kUmlaut},     {0, -1},            {'N', kTilde},
-        {'O', kGrave}, {'O', kAcute},   {'O', kCircumflex}, {'O', kTilde},      {'O', kUmlaut},     {0, -1},
-        {0, -1},       {'U', kGrave},   {'U', kAcute},      {'U', kCircumflex}, {'U', kUmlaut},     {'Y', kAcute},
-        {0, -1},       {0, -1}};
+    static constexpr Letter kCapitals[32] = {{'A', kGrave},
+                                             {'A', kAcute},
+                                             {'A', kCircumflex},
+                                             {'A', kTilde},
+                                             {'A', kUmlaut},
+                                             {'A', kRing},
+                                             {0, -1},
+                                             {'C', kCedilla},
+                                             {'E', kGrave},
+                                             {'E', kAcute},
+                                             {'E', kCircumflex},
+                                             {'E', kUmlaut},
+                                             {'I', kGrave},
+                                             {'I', kAcute},
+                                             {'I', kCircumflex},
+                                             {'I', kUmlaut},
+                                             {0, -1},
+                                             {'N', kTilde},
+                                             {'O', kGrave},
+                                             {'O', kAcute},
+                                             {'O', kCircumflex},
+                                             {'O', kTilde},
+                                             {'O', kUmlaut},
+                                             {0, -1},
+                                             {0, -1},
+                                             {'U', kGrave},
+                                             {'U', kAcute},
+                                             {'U', kCircumflex},
+                                             {'U', kUmlaut},
+                                             {'Y', kAcute},
+                                             {0, -1},
+                                             {0, -1}};
     for (unsigned i = 0; i < 32; ++i) {
       if (kCapitals[i].Base == 0) continue;
       letter(0xC0 + i, kCapitals[i].Base, static_cast<Mark>(kCapitals[i].Diacritic));

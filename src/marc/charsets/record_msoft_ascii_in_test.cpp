@@ -33,12 +33,26 @@ TEST(MsoftAscii2Marc, OctetsInEachMode) {
   const std::vector<Case> cases = {
       {"", "", "", ""},
       {"plain " + D + "atext", "plain " + D + "atext", "plain " + D + "atext", "plain " + D + "atext"},
-      {"\xE9", "e\xCC\x81", "\xE2" "e", "\xE2" "e"},
-      {"\xC9\xE9", "E\xCC\x81" "e\xCC\x81", "\xE2" "E\xE2" "e", "\xE2" "E\xE2" "e"},
+      {"\xE9", "e\xCC\x81",
+       "\xE2"
+       "e",
+       "\xE2"
+       "e"},
+      {"\xC9\xE9",
+       "E\xCC\x81"
+       "e\xCC\x81",
+       "\xE2"
+       "E\xE2"
+       "e",
+       "\xE2"
+       "E\xE2"
+       "e"},
       {"\x80", "euro", "euro", "euro"},
       {"\x99", "(TM)", "(TM)", "(TM)"},
       {"\xBD", "1/2", "1/2", "1/2"},
-      {"a\x95" "b", "ab", "ab", "ab"},
+      {"a\x95"
+       "b",
+       "ab", "ab", "ab"},
       {"\xB0", "\xC2\xB0", "\xC0", "\x90"},
       {"\xB2", "\xC2\xB2", esc + "p2" + esc + "s", "\xC2"},
       {"\x88\x98\xA8\xB4", "\xCC\x82\xCC\x83\xCC\x88\xCC\x81", "\xE3\xE4\xE8\xE2", "\xE3\xE4\xE8\xE2"},
@@ -49,9 +63,17 @@ TEST(MsoftAscii2Marc, OctetsInEachMode) {
       {"\xE6\xF0\xF7\xF8\xFE\xFF", "\xC3\xA6\xC3\xB0\xC3\xB8\xC3\xBEy\xCC\x88", "\xB5\xBA\xB2\xB4\xE8y",
        "\xB5\xBA\xB2\xB4\xE8y"},
       // Quotation marks stay quotation marks; the no-break space is a blank.
-      {"\x91" "a\x92", "'a'", "'a'", "'a'"},
-      {"\x82" "a\x84" "b\x93" "c\x94", "'a\"b\"c\"", "'a\"b\"c\"", "'a\"b\"c\""},
-      {"a\xA0" "b", "a b", "a b", "a b"},
+      {"\x91"
+       "a\x92",
+       "'a'", "'a'", "'a'"},
+      {"\x82"
+       "a\x84"
+       "b\x93"
+       "c\x94",
+       "'a\"b\"c\"", "'a\"b\"c\"", "'a\"b\"c\""},
+      {"a\xA0"
+       "b",
+       "a b", "a b", "a b"},
   };
   Utf8MarcRecordClass u, m, v;
   m.CharacterSetOut("M");
@@ -83,10 +105,10 @@ TEST(MsoftAscii2Marc, EveryOctetAgainstIconvAndIcu) {
   std::vector<std::string> reference;
   for (std::string line; std::getline(lines, line);) reference.push_back(line);
   ASSERT_EQ(reference.size(), 128u) << out;
-  const std::set<int> expected = {
-      0x80, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8B, 0x91, 0x92, 0x93,
-      0x94, 0x95, 0x96, 0x97, 0x98, 0x99, 0x9B, 0xA0, 0xA2, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xAA, 0xAB,
-      0xAC, 0xAD, 0xAF, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8, 0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xD0, 0xD7, 0xDF, 0xF7};
+  const std::set<int> expected = {0x80, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8B, 0x91, 0x92,
+                                  0x93, 0x94, 0x95, 0x96, 0x97, 0x98, 0x99, 0x9B, 0xA0, 0xA2, 0xA4, 0xA5,
+                                  0xA6, 0xA7, 0xA8, 0xAA, 0xAB, 0xAC, 0xAD, 0xAF, 0xB4, 0xB5, 0xB6, 0xB7,
+                                  0xB8, 0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xD0, 0xD7, 0xDF, 0xF7};
   Utf8MarcRecordClass u;
   std::set<int> differ;
   for (int o = 0x80; o <= 0xFF; ++o) {
@@ -145,7 +167,9 @@ TEST(MsoftAscii2Marc, ToolReadsSetL) {
     out << testing::BuildRecord({{"001", "ocm1"},
                                  {"008", fixed},
                                  {"066", "  " + D + "c1"},
-                                 {"245", "10" + D + "aCaf\xE9 \x93quoted\x94 \x80" "5"}},
+                                 {"245", "10" + D +
+                                             "aCaf\xE9 \x93quoted\x94 \x80"
+                                             "5"}},
                                 "00000nam  2200000 a 4500");
   }
   const std::string tool = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc -q --in L -o '" +

@@ -17,7 +17,7 @@ namespace vellory {
 namespace {
 
 const std::string D = "\x1F";
-const std::string B = "\x95";  // the bullet of Windows-1252 text
+const std::string B = "\x95";           // the bullet of Windows-1252 text
 const std::string B2 = "\xE2\x80\xA2";  // the bullet of UTF-8 text (flavor 2)
 
 std::string O(std::initializer_list<int> octets) { return testing::Octets(octets); }
@@ -32,7 +32,8 @@ struct Case {
 
 void Check(Utf8MarcRecordClass& r, const std::vector<Case>& cases, const char* what) {
   for (const Case& c : cases)
-    EXPECT_EQ(Hex(r.Marc2MsoftAscii(c.in, c.flavor)), Hex(c.out)) << what << ": " << Hex(c.in) << " flavor " << c.flavor;
+    EXPECT_EQ(Hex(r.Marc2MsoftAscii(c.in, c.flavor)), Hex(c.out))
+        << what << ": " << Hex(c.in) << " flavor " << c.flavor;
 }
 
 TEST(Marc2MsoftAscii, SingleByteCases) {
@@ -130,7 +131,7 @@ TEST(Marc2MsoftAscii, Utf8Cases) {
             {U(0x0160) + U(0x017E), 1, O({0x8A, 0x9E})},
             {U(0x0160), 2, "S"},
             {U(0x1EA5), 1, O({0xE2})},  // a with circumflex and acute: the outer acute goes
-            {U(0x1EDB), 1, "o"},  // o with horn and acute: the horn letter is plain "o"
+            {U(0x1EDB), 1, "o"},        // o with horn and acute: the horn letter is plain "o"
             {U(0x0098) + "a" + U(0x009C) + U(0x200E) + U(0x200F), 1, "a"},
             {U(0x0098) + "a" + U(0x009C) + U(0x200E) + U(0x200F), 2, B2 + "a" + B2 + B2 + B2},
             {U(0x0098) + "a" + U(0x009C), 9, B + "a" + B},
@@ -163,8 +164,12 @@ TEST(Marc2MsoftAscii, Utf8Cases) {
             {U(0x20AC), 2, B2},
             // Malformed octets: each octet no sequence holds is one
             // character without a counterpart; nothing after it is lost.
-            {"A\xC3" "B", 1, "AB"},
-            {"A\xC3" "B", 2, "A" + B2 + "B"},
+            {"A\xC3"
+             "B",
+             1, "AB"},
+            {"A\xC3"
+             "B",
+             2, "A" + B2 + "B"},
             {"\xA9x\xA9", 2, B2 + "x" + B2},
             {"\xF0\x9F\x98", 2, B2 + B2 + B2},
             {"\xED\xA0\x80", 2, B2 + B2 + B2},  // a surrogate is no character
@@ -264,9 +269,10 @@ class SplicingReference {
 TEST(Marc2MsoftAscii, OneBufferScanAgreesWithSplicingInPlace) {
   std::mt19937 gen(1104);
   const std::vector<std::string> utf8Pieces = {
-      "a", "e", "Y", "y", "s", "Z", "n", "C", "x", " ", " ", D, D, U(0x0300), U(0x0301), U(0x0302), U(0x0303),
-      U(0x0308), U(0x030A), U(0x030C), U(0x0327), U(0x0323), U(0x0111), U(0x0152), U(0x03B3), U(0x2070),
-      U(0x20AC), U(0x0098), U(0x1F600), U(0x02BA), "\x1E"};
+      "a",       "e",       "Y",       "y",       "s",        "Z",       "n",       "C",
+      "x",       " ",       " ",       D,         D,          U(0x0300), U(0x0301), U(0x0302),
+      U(0x0303), U(0x0308), U(0x030A), U(0x030C), U(0x0327),  U(0x0323), U(0x0111), U(0x0152),
+      U(0x03B3), U(0x2070), U(0x20AC), U(0x0098), U(0x1F600), U(0x02BA), "\x1E"};
   for (const char* set : {"M", "O", "V"}) {
     Utf8MarcRecordClass r;
     r.CharacterSetOut(set);
@@ -315,7 +321,8 @@ std::vector<std::string> Lines(const std::string& text) {
 
 std::string FromHex(const std::string& hex) {
   std::string out;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
   return out;
 }
 

@@ -15,8 +15,8 @@
 #include "marc/utf8_marc_record_class.h"
 #include "platform/encoding.h"
 #include "platform/yield_hook.h"
-#include "testing/iso2709_record.h"
 #include "testing/command_output.h"
+#include "testing/iso2709_record.h"
 
 namespace vellory {
 namespace {

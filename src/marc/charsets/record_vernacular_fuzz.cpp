@@ -35,7 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (c != '\x1F' && c != '\x1E' && c != '\x1D') sub.push_back(c);
   if (sub.empty()) return 0;
   r.Leader("00000nam a2200000 i 4500");
-  r.FldAdd("500", "  ", "\x1F" "a" + sub);
+  r.FldAdd("500", "  ",
+           "\x1F"
+           "a" +
+               sub);
   if (r.FldPointer() < 0) return 0;
   const int64_t field = r.FldPointer(), subfield = r.SfdPointer();
   std::string expected, inField;

@@ -10,9 +10,9 @@
 
 #include "marc/charsets/record_script_ranges.h"
 #include "marc/utf8_marc_record_class.h"
-#include "testing/command_output.h"
 #include "platform/encoding.h"
 #include "platform/yield_hook.h"
+#include "testing/command_output.h"
 
 namespace vellory {
 namespace {
@@ -216,7 +216,9 @@ TEST(VernacularTest, RightToLeftCharacters) {
       {U(0x0780), false},
       // Octets that are not well-formed UTF-8 are no characters.
       {"\xD7", false},
-      {"\xD7" "A", false},
+      {"\xD7"
+       "A",
+       false},
       {"\xE2\x80", false},
   };
   for (const Case& c : cases) EXPECT_EQ(r.ContainsRightToLeftCharacters(c.text), c.rtl) << c.text;
@@ -250,16 +252,19 @@ TEST(VernacularTest, TheWalksCallTheYieldHook) {
 TEST(VernacularTest, EveryAssignedCodePointOfTheRangesAgainstUnicodeNames) {
   const auto& ranges = marc_scripts::kScriptRanges;
   const std::map<char, std::vector<std::string>> words = {
-      {'G', {"GREEK", "COPTIC"}}, {'R', {"CYRILLIC"}},   {'H', {"HEBREW"}},
-      {'A', {"ARABIC"}},          {'K', {"HANGUL"}},     {'C', {"CJK", "IDEOGRAPHIC", "KANGXI"}},
+      {'G', {"GREEK", "COPTIC"}},
+      {'R', {"CYRILLIC"}},
+      {'H', {"HEBREW"}},
+      {'A', {"ARABIC"}},
+      {'K', {"HANGUL"}},
+      {'C', {"CJK", "IDEOGRAPHIC", "KANGXI"}},
       {'J', {"HIRAGANA", "KATAKANA"}},
   };
   // Assigned code points whose names carry no script word: the Afghani
   // sign of the Arabic block, the Yijing hexagrams that follow the CJK
   // extension A, and the fullwidth and halfwidth brackets and stops before
   // the halfwidth katakana.
-  const std::vector<std::pair<char32_t, char32_t>> exceptions = {
-      {0x060B, 0x060B}, {0x4DC0, 0x4DFF}, {0xFF60, 0xFF64}};
+  const std::vector<std::pair<char32_t, char32_t>> exceptions = {{0x060B, 0x060B}, {0x4DC0, 0x4DFF}, {0xFF60, 0xFF64}};
 
   std::string command = "python3 " + std::string(VELLORY_SOURCE_DIR) + "/tools/unicode_names.py";
   char hex[32];
@@ -288,7 +293,8 @@ TEST(VernacularTest, EveryAssignedCodePointOfTheRangesAgainstUnicodeNames) {
     for (const std::string& w : words.at(letter)) named = named || name.find(w) != std::string::npos;
     bool excepted = false;
     for (const auto& [a, b] : exceptions) excepted = excepted || (cp >= a && cp <= b);
-    if (named == excepted) wrong += s + (named ? " is named for its script but listed" : " has no name of its script") + "\n";
+    if (named == excepted)
+      wrong += s + (named ? " is named for its script but listed" : " has no name of its script") + "\n";
     ++checked;
   }
   EXPECT_GT(checked, 80000);

@@ -32,24 +32,24 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
-#include <thread>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "map_members.h"
-#include "record_batches.h"
-#include "show_records.h"
-#include "xml_modes.h"
 #include "marc/record/record_file_reader.h"
 #include "marc/utf8_marc_record_class.h"
 #include "marc/xml/xml_marcxml_writer.h"
 #include "marc/xml/xml_output.h"
 #include "platform/atomic_file.h"
 #include "platform/encoding.h"
+#include "record_batches.h"
+#include "show_records.h"
+#include "xml_modes.h"
 
 namespace {
 
@@ -146,8 +146,8 @@ void PrintSortKeys(Utf8MarcRecordClass& record, long long number, std::string& t
   for (bool more = record.FldMoveFirst(true); more; more = record.FldMoveNext(true)) {
     const std::string tag = record.FldTag();
     if (!IsHeadingTag(tag, record.IsAuthority())) continue;
-    vellory::AppendFormatted(to, "%lld\t%s\t%lld\t%s\n", number, tag.c_str(), static_cast<long long>(record.FldPointer()),
-                 record.FldSortingForm(false).c_str());
+    vellory::AppendFormatted(to, "%lld\t%s\t%lld\t%s\n", number, tag.c_str(),
+                             static_cast<long long>(record.FldPointer()), record.FldSortingForm(false).c_str());
   }
 }
 
@@ -178,8 +178,7 @@ void PrintSeriesPolicies(const Utf8MarcRecordClass& record, long long number, st
 }
 
 // Each field the tag pattern finds ("X" any character) as display text of the kind, one line each.
-void PrintFields(Utf8MarcRecordClass& record, long long number, const std::string& tag, int32_t kind,
-                 std::string& to) {
+void PrintFields(Utf8MarcRecordClass& record, long long number, const std::string& tag, int32_t kind, std::string& to) {
   for (bool more = record.FldFindFirst(tag, ""); more; more = record.FldFindNext("", "")) {
     const std::string text = record.FldTextFormatted(kind, false, 10, "0123456789abcdefghijklmnopqrstuvwxyz", "");
     vellory::AppendFormatted(to, "%lld\t%s\t%s\n", number, record.FldTag().c_str(), text.c_str());
@@ -203,8 +202,8 @@ using vellory::RecordBatch;
 
 // Checks, reads and writes one record into its batch: the output octets,
 // the report lines and the counts.
-void ProcessRecord(Utf8MarcRecordClass& record, const IsoRun& run, const RecordBatch::Entry& e,
-                   std::string_view text, RecordBatch& b) {
+void ProcessRecord(Utf8MarcRecordClass& record, const IsoRun& run, const RecordBatch::Entry& e, std::string_view text,
+                   RecordBatch& b) {
   vellory::RecordRunTally& t = b.Tally;
   const long long number = static_cast<long long>(e.Number);
   const long long offset = static_cast<long long>(e.Offset);
@@ -254,8 +253,9 @@ void ProcessRecord(Utf8MarcRecordClass& record, const IsoRun& run, const RecordB
           std::snprintf(two, sizeof two, "%s%02X", hex.empty() ? "" : " ", static_cast<unsigned char>(c));
           hex += two;
         }
-        AppendFormatted(b.Report, "record %lld at offset %lld: untranslatable MARC-8 octets in %s at position %lld: %s\n",
-                        number, offset, f.Tag.c_str(), static_cast<long long>(f.Position), hex.c_str());
+        AppendFormatted(b.Report,
+                        "record %lld at offset %lld: untranslatable MARC-8 octets in %s at position %lld: %s\n", number,
+                        offset, f.Tag.c_str(), static_cast<long long>(f.Position), hex.c_str());
       }
       if (octetsFailed) ++t.RecordsUntranslatable;
       if (referenced) ++t.RecordsReferenced;
@@ -288,12 +288,12 @@ void ProcessRecord(Utf8MarcRecordClass& record, const IsoRun& run, const RecordB
           // XMLRecordOut writes an authority record's MODS forms as MADS.
           if (!authority)
             document = record.XMLRecordOut(run.To == vellory::ToolOutputForm::kModsDigital ? vellory::XmlOutModsDigital
-                                                                                          : vellory::XmlOutMods);
+                                                                                           : vellory::XmlOutMods);
           why = authority ? "an authority record (--to mads writes those)" : "not a bibliographic record";
         } else {
-          document = record.XMLRecordOut(run.To == vellory::ToolOutputForm::kDublinCoreRdf
-                                             ? vellory::XmlOutDublinCoreRdf
-                                             : vellory::XmlOutOaiDublinCore);
+          document =
+              record.XMLRecordOut(run.To == vellory::ToolOutputForm::kDublinCoreRdf ? vellory::XmlOutDublinCoreRdf
+                                                                                    : vellory::XmlOutOaiDublinCore);
         }
         t.XmlReplaced += record.XmlReplacedCharacters();
         if (document.empty()) {

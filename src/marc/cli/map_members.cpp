@@ -25,8 +25,10 @@ std::vector<MapMember> BuildMembers() {
   std::vector<MapMember> m = {
       {"AbbreviatePlaceName", "place, onlyAbbreviations",
        [](Utf8MarcRecordClass& r, Args a) { return r.AbbreviatePlaceName(Arg(a, 0), r.IsTrue(Arg(a, 1))); }},
-      {"Convert533Sfd7To539", "533 $7", [](Utf8MarcRecordClass& r, Args a) { return r.Convert533Sfd7To539(Arg(a, 0)); }},
-      {"Convert539To533Sfd7", "539 field", [](Utf8MarcRecordClass& r, Args a) { return r.Convert539To533Sfd7(Arg(a, 0)); }},
+      {"Convert533Sfd7To539", "533 $7",
+       [](Utf8MarcRecordClass& r, Args a) { return r.Convert533Sfd7To539(Arg(a, 0)); }},
+      {"Convert539To533Sfd7", "539 field",
+       [](Utf8MarcRecordClass& r, Args a) { return r.Convert539To533Sfd7(Arg(a, 0)); }},
       {"ExpandPlaceAbbreviation", "qualifier, heading, place, australian (prints qualifier, place)",
        [](Utf8MarcRecordClass& r, Args a) {
          std::string qualifier = Arg(a, 0), place = Arg(a, 2);
@@ -34,7 +36,8 @@ std::vector<MapMember> BuildMembers() {
          r.ExpandPlaceAbbreviation(qualifier, Arg(a, 1), place);
          return qualifier + "\t" + place;
        }},
-      {"FindDateInString", "text", [](Utf8MarcRecordClass&, Args a) { return Utf8MarcRecordClass::FindDateInString(Arg(a, 0)); }},
+      {"FindDateInString", "text",
+       [](Utf8MarcRecordClass&, Args a) { return Utf8MarcRecordClass::FindDateInString(Arg(a, 0)); }},
       {"IndirectSubdivisionForm", "heading, australian",
        [](Utf8MarcRecordClass& r, Args a) {
          r.AustralianSubdivisionPractice(r.IsTrue(Arg(a, 1)));
@@ -100,14 +103,14 @@ std::vector<MapMember> BuildMembers() {
          return r.VernacularDataCharacterize(Arg(a, 0), letters) ? "True\t" + letters : std::string("False");
        }},
       {"CharCategory", "character", [](Utf8MarcRecordClass& r, Args a) { return r.CharCategory(Arg(a, 0)); }},
-      {"HexDisplay2Marc", "display form",
-       [](Utf8MarcRecordClass& r, Args a) { return r.HexDisplay2Marc(Arg(a, 0)); }},
+      {"HexDisplay2Marc", "display form", [](Utf8MarcRecordClass& r, Args a) { return r.HexDisplay2Marc(Arg(a, 0)); }},
       {"Marc2MsoftAscii", "text, flavor (1 and 9 print Windows-1252, 2 UTF-8)",
        [](Utf8MarcRecordClass& r, Args a) { return r.Marc2MsoftAscii(Arg(a, 0), std::atoi(Arg(a, 1).c_str())); }},
       {"Marc2Utf16Display", "text", [](Utf8MarcRecordClass& r, Args a) { return r.Marc2Utf16Display(Arg(a, 0)); }},
       {"Marc2HexDisplay", "text", [](Utf8MarcRecordClass& r, Args a) { return r.Marc2HexDisplay(Arg(a, 0)); }},
       {"Marc2PlainText", "text", [](Utf8MarcRecordClass& r, Args a) { return r.Marc2PlainText(Arg(a, 0)); }},
-      {"Marc2SacoProposal", "field text", [](Utf8MarcRecordClass& r, Args a) { return r.Marc2SacoProposal(Arg(a, 0)); }},
+      {"Marc2SacoProposal", "field text",
+       [](Utf8MarcRecordClass& r, Args a) { return r.Marc2SacoProposal(Arg(a, 0)); }},
       {"TranslateRTF2Marc", "RTF, font character set (0 ANSI, 177 Hebrew, 178 Arabic)",
        [](Utf8MarcRecordClass& r, Args a) { return r.TranslateRTF2Marc(Arg(a, 0), std::atoi(Arg(a, 1).c_str())); }},
       {"RemoveDiacritics", "text", [](Utf8MarcRecordClass& r, Args a) { return r.RemoveDiacritics(Arg(a, 0)); }},

@@ -42,8 +42,7 @@ TEST(MarcToolJobs, ManyThreadsWriteWhatOneWrites) {
   const fs::path root = tmpl;
   const fs::path generated = root / "generated.mrc";
   ASSERT_EQ(std::system(("python3 '" + std::string(VELLORY_SOURCE_DIR) + "/tools/make_marc_records.py' 1400 " +
-                         Quoted(generated) +
-                         " --thesis 0.2 --oclc 0.2 --precomposed 0.5 --linked 0.2 --unordered 0.3")
+                         Quoted(generated) + " --thesis 0.2 --oclc 0.2 --precomposed 0.5 --linked 0.2 --unordered 0.3")
                             .c_str()),
             0);
   // Refused records among the good ones, in several batches: a text with

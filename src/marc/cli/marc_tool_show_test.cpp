@@ -87,8 +87,8 @@ TEST_F(MarcToolShow, PlainDisplaysFollowEachOtherWithAnEmptyLineBetween) {
     EXPECT_NE(said.find(" records read: "), std::string::npos) << said;
     // The same into a file.
     const fs::path file = root_ / "shown.txt";
-    EXPECT_EQ(RunTool(std::string("show ") + c.Arguments + " -o " + Quoted(file) + " " + Quoted(kWellFormed), err_,
-                      out, said),
+    EXPECT_EQ(RunTool(std::string("show ") + c.Arguments + " -o " + Quoted(file) + " " + Quoted(kWellFormed), err_, out,
+                      said),
               0)
         << said;
     EXPECT_EQ(out, "");
@@ -124,8 +124,7 @@ TEST_F(MarcToolShow, TheRulesFileHighlightsAndReportsTheLinesItPassesOver) {
       "00000nz  a2200000n  4500");
   const fs::path folder = root_ / "out";
   std::string out, said;
-  EXPECT_EQ(RunTool("show --kind 10 --style 2 --rules " + Quoted(rules) + " -o " + Quoted(folder) + " " +
-                        Quoted(input),
+  EXPECT_EQ(RunTool("show --kind 10 --style 2 --rules " + Quoted(rules) + " -o " + Quoted(folder) + " " + Quoted(input),
                     err_, out, said),
             0)
       << said;
@@ -137,8 +136,7 @@ TEST_F(MarcToolShow, TheRulesFileHighlightsAndReportsTheLinesItPassesOver) {
   // A folder without the file: said once, nothing highlighted.
   const fs::path empty = root_ / "empty";
   fs::create_directories(empty);
-  EXPECT_EQ(RunTool("show --kind 10 --style 2 --rules " + Quoted(empty) + " -o " + Quoted(folder) + " " +
-                        Quoted(input),
+  EXPECT_EQ(RunTool("show --kind 10 --style 2 --rules " + Quoted(empty) + " -o " + Quoted(folder) + " " + Quoted(input),
                     err_, out, said),
             0);
   EXPECT_NE(said.find("no FfdEdit.cfg"), std::string::npos) << said;

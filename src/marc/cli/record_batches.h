@@ -26,7 +26,8 @@ namespace vellory {
 #if defined(__GNUC__)
 __attribute__((format(printf, 2, 3)))
 #endif
-inline void AppendFormatted(std::string& to, const char* format, ...) {
+inline void
+AppendFormatted(std::string& to, const char* format, ...) {
   char line[512];
   va_list args;
   va_start(args, format);
@@ -127,7 +128,10 @@ class RecordProgress {
   // `what` names the records in the line ("records", "MARCXML records");
   // `inputSize` 0: not known, no share shown.
   RecordProgress(bool quiet, int64_t inputSize, const char* what)
-      : quiet_(quiet), size_(inputSize), what_(what), tty_(isatty(fileno(stderr)) != 0),
+      : quiet_(quiet),
+        size_(inputSize),
+        what_(what),
+        tty_(isatty(fileno(stderr)) != 0),
         last_(std::chrono::steady_clock::now()) {}
   // After a batch is taken back.
   void Taken(const RecordBatch& b) {

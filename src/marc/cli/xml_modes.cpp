@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "record_batches.h"
 #include "marc/utf8_marc_record_class.h"
 #include "marc/xml/xml_marcxml_scanner.h"
 #include "marc/xml/xml_marcxml_writer.h"
 #include "platform/atomic_file.h"
+#include "record_batches.h"
 
 namespace vellory {
 
@@ -229,7 +229,8 @@ int RunMarcXmlInput(const XmlInputRun& run, const std::vector<Utf8MarcRecordClas
       writeFailed = true;
     }
   }
-  if (readFailed) std::fprintf(stderr, "vellory-marc: reading %s failed: %s\n", run.InputPath.c_str(), readError.c_str());
+  if (readFailed)
+    std::fprintf(stderr, "vellory-marc: reading %s failed: %s\n", run.InputPath.c_str(), readError.c_str());
   if (writeFailed)
     std::fprintf(stderr, "vellory-marc: writing %s failed%s%s; the old file is kept\n", run.OutputPath.c_str(),
                  file.Error().empty() ? "" : ": ", file.Error().c_str());

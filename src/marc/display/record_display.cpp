@@ -228,8 +228,8 @@ std::string Utf8MarcRecordClass::TextFormatted(int32_t iOutput, int32_t iFixedFi
           layout = dl::TerseAuthority();
         } else if (letter == 'H') {
           layout = dl::Worded('H');
-        } else if (letter == 'B' || letter == 'D' || letter == 'F' || letter == 'M' || letter == 'P' ||
-                   letter == 'S' || letter == 'U') {
+        } else if (letter == 'B' || letter == 'D' || letter == 'F' || letter == 'M' || letter == 'P' || letter == 'S' ||
+                   letter == 'U') {
           const char type = leader.size() > 6 ? leader[6] : 0;
           layout = dl::TerseBibliographic(dl::TerseLabel(type, SerialBibliographicRecord(leader)));
         } else {

@@ -110,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const std::string_view tags : {std::string_view(), std::string_view("008 001 245")}) {
           const std::string rtf = r.TextFormatted(kind, style, tags, wrapper, 10, 0);
           if (!BracesBalance(rtf) || !Ascii(rtf)) {
-            if (std::getenv("VELLORY_FUZZ_SHOW") != nullptr) std::fprintf(stderr, "kind %d style %d: %s\n", kind, style, rtf.c_str());
+            if (std::getenv("VELLORY_FUZZ_SHOW") != nullptr)
+              std::fprintf(stderr, "kind %d style %d: %s\n", kind, style, rtf.c_str());
             std::abort();
           }
           if (r.FldPointer() != cursor) std::abort();

@@ -14,12 +14,12 @@
 namespace vellory::display_layout {
 
 enum class Source : uint8_t {
-  Caption,       // Text, written as it stands
-  Leader,        // Length characters of the leader from Position
-  Fixed,         // Length characters of the 008 display text from Position
-  WholeFixed,    // the whole 008 display text
-  CheckedLeader, // Text, then the leader value, validated (tag "000")
-  CheckedFixed,  // Text, then the 008 value, validated (tag "008")
+  Caption,        // Text, written as it stands
+  Leader,         // Length characters of the leader from Position
+  Fixed,          // Length characters of the 008 display text from Position
+  WholeFixed,     // the whole 008 display text
+  CheckedLeader,  // Text, then the leader value, validated (tag "000")
+  CheckedFixed,   // Text, then the 008 value, validated (tag "008")
 };
 
 struct Cell {

@@ -86,7 +86,9 @@ class DisplayTest : public ::testing::Test {
   void WriteRules(const std::string& text, const std::string& name = "FfdEdit.cfg") {
     std::ofstream(dir_ / name, std::ios::binary) << text;
   }
-  std::string Plain(int32_t style, std::string_view tags = "") { return r_.TextFormatted(0, style, tags, false, 10, 0); }
+  std::string Plain(int32_t style, std::string_view tags = "") {
+    return r_.TextFormatted(0, style, tags, false, 10, 0);
+  }
   std::string Rtf(int32_t style, std::string_view tags = "") { return r_.TextFormatted(10, style, tags, true, 10, 0); }
 
   const testing::SettingsFolder settings_{"vellory-display"};
@@ -259,12 +261,14 @@ TEST_F(DisplayTest, EdgeCasesOfTheLayouts) {
       {"fill character at 008/22", 'B', "850101s1985    nyua   |      000 1 eng d", nullptr, 1,
        " Audn: ? Ctrl: ", false},
       {"20-character 008, row 2", 'B', "850101s1985    nyuab", nullptr, 1, " Lang: \r\n", false},
-      {"20-character 008, row 4", 'B', "850101s1985    nyuab", nullptr, 1, "\r\nCont:  GPub:  LitF:  Indx: \r\n", false},
+      {"20-character 008, row 4", 'B', "850101s1985    nyuab", nullptr, 1, "\r\nCont:  GPub:  LitF:  Indx: \r\n",
+       false},
       {"20-character 008, illustrations", 'B', "850101s1985    nyuab", nullptr, 1, "Desc: a Ills: ab Fest: ", false},
       {"music row 4", 'M', nullptr, nullptr, 2, "\r\n         Part: a  TrAr: n\r\n", false},
       {"worded music", 'M', nullptr, nullptr, 1, " Form:   Comp:  pp AccM: ab     MRec: ", false},
       {"two blanks before the audience of D", 'D', nullptr, nullptr, 1, " Audn:    Ctrl: ", false},
-      {"terse books", 'B', nullptr, nullptr, 0, "FMT B  RT a BL m STAT c E/LVL   DCF a CHAR a\r\nSRC d PLACE nyu", true},
+      {"terse books", 'B', nullptr, nullptr, 0, "FMT B  RT a BL m STAT c E/LVL   DCF a CHAR a\r\nSRC d PLACE nyu",
+       true},
       {"terse books with leader/06 t and /07 s", 'B', nullptr, "00000cts a2200000 a 4500", 0, "FMT B  RT t BL s", true},
       {"terse serials", 'S', nullptr, nullptr, 0, "FMT S  RT a BL s", true},
       {"terse computer file", 'D', nullptr, nullptr, 0, "FMT D  RT m", true},
@@ -277,7 +281,8 @@ TEST_F(DisplayTest, EdgeCasesOfTheLayouts) {
       {"worded Q", 'Q', nullptr, nullptr, 1, "\r\n\r\n990101?????    \r\n\r\n 001", true},
       {"terse authority", 'A', nullptr, nullptr, 0, "RT z STAT n E/LVL n CHAR a FMT A  LANG   SUBD n\r\nSRC c", true},
       {"terse authority row 3 has no line end", 'A', nullptr, nullptr, 0, " RULES z\r\n 001", false},
-      {"plain authority layout in kind 0", 'A', nullptr, nullptr, 2, "Rec stat: n  Entered: 850103 Char:      a\r\n", true},
+      {"plain authority layout in kind 0", 'A', nullptr, nullptr, 2, "Rec stat: n  Entered: 850103 Char:      a\r\n",
+       true},
   };
   for (const Case& c : kCases) {
     FormatSample s = Sample(c.Format);
@@ -319,7 +324,7 @@ TEST(DisplayLayoutTest, TerseLabelsFollowTheTypeOfRecord) {
     char Label;
   };
   const Case kCases[] = {
-      {'a', false, 'B'}, {'a', true, 'S'}, {'t', false, 'B'}, {'m', false, 'D'}, {'g', false, 'F'},
+      {'a', false, 'B'}, {'a', true, 'S'},  {'t', false, 'B'}, {'m', false, 'D'}, {'g', false, 'F'},
       {'k', false, 'F'}, {'o', false, 'F'}, {'r', false, 'F'}, {'c', false, 'M'}, {'d', false, 'M'},
       {'i', false, 'M'}, {'j', false, 'M'}, {'e', false, 'P'}, {'f', false, 'P'}, {'b', false, 'U'},
       {'p', false, 'U'}, {'z', false, 0},   {' ', false, 0},   {'A', false, 0},
@@ -377,7 +382,8 @@ TEST_F(DisplayTest, ColourTableStyleSheetAndFontSizes) {
     r.RtfColorTableExtension(c.Extension);
     ASSERT_EQ(r.RtfColorTableExtension(), c.Extension);
     const std::string text = r.TextFormatted(10, 2, "", true, 10, 0);
-    const std::string table = text.substr(text.find("{\\colortbl"), text.find("\\viewkind4") - text.find("{\\colortbl"));
+    const std::string table =
+        text.substr(text.find("{\\colortbl"), text.find("\\viewkind4") - text.find("{\\colortbl"));
     EXPECT_EQ(table.size(), c.Appended ? 420 + std::string(c.Extension).size() : 420u) << c.Extension;
     if (c.Appended) {
       EXPECT_EQ(table.substr(table.size() - 1 - std::string(c.Extension).size()), c.Extension + std::string("}"));
@@ -410,10 +416,9 @@ TEST_F(DisplayTest, RtfValuesAreEscaped) {
   // An octet that begins no character (kept in the control field) and
   // subfield codes RTF gives a meaning to: the document stays 7-bit and its
   // braces balance.
-  r_.MarcRecordIn(testing::BuildRecord({{"001", "a\x80z"},
-                                        {"008", kSamples[1].Fixed},
-                                        {"245", Delimited("10$aStray \xE9x$\\b$}c")}},
-                                       "00000cam a2200000 a 4500"));
+  r_.MarcRecordIn(testing::BuildRecord(
+      {{"001", "a\x80z"}, {"008", kSamples[1].Fixed}, {"245", Delimited("10$aStray \xE9x$\\b$}c")}},
+      "00000cam a2200000 a 4500"));
   for (int32_t kind : {10, 11, 13, 14}) {
     const std::string rtf = r_.TextFormatted(kind, 1, "", true, 10, 0);
     int64_t depth = 0;
@@ -442,10 +447,9 @@ TEST_F(DisplayTest, KindZeroFieldLinesAreTheFieldDisplayTexts) {
   }
   // A character cut off at the end of a subfield, codes outside 0-9 and
   // a-z, an empty subfield and octets of control fields.
-  records.push_back(testing::BuildRecord({{"001", "x\xC3"},
-                                          {"00A", "\x01\xE2\x82"},
-                                          {"245", Delimited("10$aCut \xC3$bnext$Aupper$c$d\xE2\x82\xAC")}},
-                                         "00000cam a2200000 a 4500"));
+  records.push_back(testing::BuildRecord(
+      {{"001", "x\xC3"}, {"00A", "\x01\xE2\x82"}, {"245", Delimited("10$aCut \xC3$bnext$Aupper$c$d\xE2\x82\xAC")}},
+      "00000cam a2200000 a 4500"));
   ASSERT_GT(records.size(), 40u);
   for (const bool marc8 : {false, true}) {
     Utf8MarcRecordClass r;
@@ -462,7 +466,8 @@ TEST_F(DisplayTest, KindZeroFieldLinesAreTheFieldDisplayTexts) {
         if (tag < "010")
           want += "     " + r.Marc2HexDisplay(r.FldText());
         else
-          want += ":" + r.FldInd() + ": " + r.FldTextFormatted(0, false, 10, "0123456789abcdefghijklmnopqrstuvwxyz", "");
+          want +=
+              ":" + r.FldInd() + ": " + r.FldTextFormatted(0, false, 10, "0123456789abcdefghijklmnopqrstuvwxyz", "");
       }
       EXPECT_EQ(r.TextFormatted(0, 7, "", false, 10, 0), want) << marc8 << " " << r.FldText();
     }
@@ -498,7 +503,7 @@ TEST_F(DisplayTest, RuleLinesAndTheirKeys) {
       "Lower y\t008/09\ty\t\tz\r\n"
       "Form of item\t008/23\tY\tForm\t#ab|\r\n"
       "Again\t008/23\tY\tForm\tc\r\n"
-      "Status, holdings\t006/05\tY\t\tx\n"          // a line ending in LF alone
+      "Status, holdings\t006/05\tY\t\tx\n"  // a line ending in LF alone
       "Status\t000/05\tY\t\tn\r\n"
       "Not a number\t008/ab\tY\t\tz\r\n"
       "Short\t008\tY\t\tz\r\n"
@@ -569,7 +574,7 @@ TEST_F(DisplayTest, ColourExtensionValues) {
       {"\\red2x5\\green0\\blue0;", ""},
       {"\\red\\green0\\blue0;xx", ""},
       {"\\red1\\green\\blue;xxxxx", ""},
-      {"\\red12\\green\\blue;", ""},         // 18 characters: too short
+      {"\\red12\\green\\blue;", ""},  // 18 characters: too short
       {"\\red123\\green\\blue;", "\\red123\\green\\blue;"},
       {"\\red255\\green0\\blue0\\x;", ""},
       {"", ""},
@@ -689,7 +694,10 @@ TEST_F(DisplayTest, RtfDisplaysReadInAWordProcessorAsThePlainOnes) {
     if (got.rfind("\xEF\xBB\xBF", 0) == 0) got.erase(0, 3);
     if (i == rtfFiles.size() - 1) {
       EXPECT_NE(got.find(" 001     a\\b{c}d\\&HC3\\&HA9\n"), std::string::npos) << got;
-      EXPECT_NE(got.find("\xE2\x80\xA1" "a Back\\slash {braces} cafe\xCC\x81"), std::string::npos) << got;
+      EXPECT_NE(got.find("\xE2\x80\xA1"
+                         "a Back\\slash {braces} cafe\xCC\x81"),
+                std::string::npos)
+          << got;
       continue;
     }
     std::vector<std::string> gotLines = Lines(got, "\n");

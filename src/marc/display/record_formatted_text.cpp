@@ -130,8 +130,7 @@ std::string Utf8MarcRecordClass::FldTextFormatted(int32_t iOutput, bool bInclude
     SfdMoveFirst(true);
     do {
       const SubfieldEntry* s = store_.Subfield(fldPointer_, sfdPointer_);
-      if (s == nullptr || s->Deleted || s->Code.size() != 1 || kProposalLeftOut.find(s->Code[0]) != npos)
-        continue;
+      if (s == nullptr || s->Deleted || s->Code.size() != 1 || kProposalLeftOut.find(s->Code[0]) != npos) continue;
       joined.push_back(kDelimiter);
       joined.append(s->Code).append(s->Text);
     } while (SfdMoveNext(true));
@@ -145,8 +144,7 @@ std::string Utf8MarcRecordClass::FldTextFormatted(int32_t iOutput, bool bInclude
     SelectedFieldText(sSubfieldsToInclude, sSubfieldsToExclude, selected);
     switch (iOutput) {
       case 0: return Marc2HexDisplay(RemoveDelimiters(selected, "|", ""));
-      case 1:
-        return Trimmed(Marc2MsoftAscii(RemoveRepeatedCharacters(RemoveDelimiters(selected, "|", ""), " "), 1));
+      case 1: return Trimmed(Marc2MsoftAscii(RemoveRepeatedCharacters(RemoveDelimiters(selected, "|", ""), " "), 1));
       case 2: return Marc2MsoftAscii(RemoveDelimiters(selected, "|", ""), 2);
       case 3: return ReplaceCharacters(selected, kDelimiterText, "|", false);
       case 7:

@@ -80,8 +80,7 @@ TEST_F(FormattedTextTest, IncludeAndExcludeLists) {
 TEST_F(FormattedTextTest, ControlFieldInEveryKind) {
   r_.FldAdd("001", "", "ocm123");
   EXPECT_EQ(r_.FldTextWithOnlyCertainSubfields("a", "0123456789"), "ocm123");
-  for (int32_t kind : {0, 1, 2, 3, 5, 7, 8, 9, 10, 11, 12, 15})
-    EXPECT_EQ(Fld(kind, "a", "o"), "ocm123") << kind;
+  for (int32_t kind : {0, 1, 2, 3, 5, 7, 8, 9, 10, 11, 12, 15}) EXPECT_EQ(Fld(kind, "a", "o"), "ocm123") << kind;
   // No coded subfield to show in the stored-form kinds.
   EXPECT_EQ(Fld(13, "0123456789abcdefghijklmnopqrstuvwxyz"), "");
   EXPECT_EQ(Fld(14, "0123456789abcdefghijklmnopqrstuvwxyz"), "");
@@ -144,7 +143,9 @@ TEST_F(FormattedTextTest, SubjectProposalKind) {
 }
 
 TEST_F(FormattedTextTest, PlainTextKindOfASubfield) {
-  r_.FldAdd("245", "10", Delimited("$a\xC3\x9Eorvald \xC3\x9F" "e$bx \xCE\xB1 y"));
+  r_.FldAdd("245", "10",
+            Delimited("$a\xC3\x9Eorvald \xC3\x9F"
+                      "e$bx \xCE\xB1 y"));
   r_.SfdMoveFirst(true);
   EXPECT_EQ(r_.SfdTextFormatted(7), "Thorvald e");
   r_.SfdMoveNext(true);
@@ -161,7 +162,9 @@ TEST(Marc2HexDisplayTest, Utf8AndSingleByte) {
   EXPECT_EQ(u.Marc2HexDisplay("\x80z"), "\x80z");  // a stray continuation octet is copied
   Utf8MarcRecordClass m;
   m.CharacterSetOut("M");
-  EXPECT_EQ(m.Marc2HexDisplay("\xE2" "e"), "\\&HE2e");
+  EXPECT_EQ(m.Marc2HexDisplay("\xE2"
+                              "e"),
+            "\\&HE2e");
   EXPECT_EQ(m.Marc2HexDisplay("a\tb"), "a\\&H09b");
   EXPECT_EQ(m.Marc2HexDisplay(D + "a~"), "|a~");
 }

@@ -11,10 +11,14 @@ namespace vellory::display_labels {
 
 namespace {
 
-#define VELLORY_LABEL_ROW(name, accessor) \
-  SpecialLabelRow { name, [](Utf8MarcRecordClass& r) { return r.accessor(); } }
-#define VELLORY_LABEL_FIXED(name, text) \
-  SpecialLabelRow { name, [](Utf8MarcRecordClass&) { return std::string(text); } }
+#define VELLORY_LABEL_ROW(name, accessor)                     \
+  SpecialLabelRow {                                           \
+    name, [](Utf8MarcRecordClass& r) { return r.accessor(); } \
+  }
+#define VELLORY_LABEL_FIXED(name, text)                          \
+  SpecialLabelRow {                                              \
+    name, [](Utf8MarcRecordClass&) { return std::string(text); } \
+  }
 
 // In the writer's order of comparison: the first row whose character equals
 // the character read gives the label.

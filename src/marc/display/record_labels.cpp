@@ -73,11 +73,10 @@ LabelIndex BuildIndex(Utf8MarcRecordClass& r, bool utf8) {
     x.ByName.emplace_back(rows[k].Name, static_cast<int32_t>(k));
     x.Characters[k] = std::move(c);
   }
-  std::stable_sort(x.ByCode.begin(), x.ByCode.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  x.ByCode.erase(std::unique(x.ByCode.begin(), x.ByCode.end(),
-                             [](const auto& a, const auto& b) { return a.first == b.first; }),
-                 x.ByCode.end());
+  std::stable_sort(x.ByCode.begin(), x.ByCode.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  x.ByCode.erase(
+      std::unique(x.ByCode.begin(), x.ByCode.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+      x.ByCode.end());
   // A Hebrew or Arabic character is UTF-8 whatever the mode; outside UTF-8
   // mode its label stays, so that the text keeps one encoding.
   if (utf8)
@@ -103,8 +102,8 @@ void AppendLabel(std::string& out, std::string_view name) {
 }
 
 std::string_view NameOfCode(const LabelIndex& x, char32_t cp) {
-  const auto it = std::lower_bound(x.ByCode.begin(), x.ByCode.end(), cp,
-                                   [](const auto& e, char32_t c) { return e.first < c; });
+  const auto it =
+      std::lower_bound(x.ByCode.begin(), x.ByCode.end(), cp, [](const auto& e, char32_t c) { return e.first < c; });
   if (it != x.ByCode.end() && it->first == cp) return SpecialLabelRows()[it->second].Name;
   return HebrewArabicNameOf(cp);
 }
@@ -181,8 +180,8 @@ std::string Utf8MarcRecordClass::TranslateLabelsIntoDiacritics(std::string_view 
   for (size_t i = sText.size(); i-- > 0;) {
     const char c = sText[i];
     if (c == '<' && !arrows.empty() && !rev.empty() && rev.back() == '-') {
-      const size_t dash = arrows.back();  // its ">" is rev[dash - 1]
-      const size_t open = rev.size() - 1; // the "-" after this "<"
+      const size_t dash = arrows.back();   // its ">" is rev[dash - 1]
+      const size_t open = rev.size() - 1;  // the "-" after this "<"
       const size_t length = open > dash ? open - dash - 1 : 0;
       if (length > 0 && length <= longest && length <= name.size()) {
         for (size_t k = 0; k < length; ++k) name[k] = rev[open - 1 - k];

@@ -121,12 +121,14 @@ TEST_F(LabelsTest, SetDependentRowsFollowTheOutputSet) {
     const char* octet;
   };
   const Case cases[] = {
-      {"M", "degree", "\xC0"},      {"V", "degree", "\x90"},       {"O", "degree", "\xC0"},
-      {"M", "l script", "\xC1"},    {"V", "l script", "\xA0"},     {"O", "l script", "\xBE"},
-      {"V", "sharp", "\x94"},       {"M", "sharp", "\xC4"},        {"V", "? inverted", "\x95"},
-      {"L", "? inverted", "\xC5"},  {"V", "! inverted", "\x96"},   {"M", "! inverted", "\xC6"},
-      {"M", "acute", "\xE2"},       {"M", "O slash", "\xA2"},      {"M", "o slash", "\xB2"},
-      {"V", "underscore (non-spacing)", "\xF6"},
+      {"M", "degree", "\xC0"},     {"V", "degree", "\x90"},
+      {"O", "degree", "\xC0"},     {"M", "l script", "\xC1"},
+      {"V", "l script", "\xA0"},   {"O", "l script", "\xBE"},
+      {"V", "sharp", "\x94"},      {"M", "sharp", "\xC4"},
+      {"V", "? inverted", "\x95"}, {"L", "? inverted", "\xC5"},
+      {"V", "! inverted", "\x96"}, {"M", "! inverted", "\xC6"},
+      {"M", "acute", "\xE2"},      {"M", "O slash", "\xA2"},
+      {"M", "o slash", "\xB2"},    {"V", "underscore (non-spacing)", "\xF6"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Read(c.set, Label(c.name)), c.octet) << c.set << " " << c.name;
@@ -150,7 +152,8 @@ TEST_F(LabelsTest, HebrewAndArabicNamesAgainstUnicode) {
   std::istringstream lines(names);
   for (std::string s; std::getline(lines, s);) {
     const size_t tab = s.find('\t');
-    if (tab != std::string::npos) unicode[static_cast<char32_t>(std::stoul(s.substr(0, tab), nullptr, 16))] = s.substr(tab + 1);
+    if (tab != std::string::npos)
+      unicode[static_cast<char32_t>(std::stoul(s.substr(0, tab), nullptr, 16))] = s.substr(tab + 1);
   }
 
   // Code point, the table's name: what differs from the Unicode name.
@@ -211,9 +214,13 @@ TEST_F(LabelsTest, WriterCases) {
   const Case cases[] = {
       {"U", "", ""},
       {"U", "e\xCC\x81", "e" + Label("acute")},
-      {"M", "\xE2" "e", Label("acute") + "e"},
+      {"M",
+       "\xE2"
+       "e",
+       Label("acute") + "e"},
       {"U", "_ab~c", Label("underscore (spacing)") + "ab" + Label("tilde (spacing)") + "c"},
-      {"M", "_ab~c^", Label("underscore (spacing)") + "ab" + Label("tilde (spacing)") + "c" + Label("circumflex (spacing)")},
+      {"M", "_ab~c^",
+       Label("underscore (spacing)") + "ab" + Label("tilde (spacing)") + "c" + Label("circumflex (spacing)")},
       {"U", U(0x00E9), U(0x00E9)},
       {"U", U(0x0141) + U(0x0142), Label("L slash") + Label("l slash")},
       {"U", U(0x200F) + "x" + U(0x202E), Label("RTL") + "x" + Label("RTLO")},
@@ -221,7 +228,10 @@ TEST_F(LabelsTest, WriterCases) {
       {"U", U(0x0590) + U(0x05A2) + U(0x05F5), U(0x0590) + U(0x05A2) + U(0x05F5)},
       {"U", U(0x0700), U(0x0700)},
       {"U", U(0x06F8), "<-Arabic  digit 8 extended->"},
-      {"M", "\xE2\xE8" "a", Label("acute") + Label("umlaut") + "a"},
+      {"M",
+       "\xE2\xE8"
+       "a",
+       Label("acute") + Label("umlaut") + "a"},
       // A control has no single-byte code: its UTF-8 octets are no row there.
       {"M", "\xE2\x80\x8F", Label("acute") + "\x80\x8F"},
       // Octets that are not well-formed UTF-8 stay as they are, also where
@@ -229,7 +239,11 @@ TEST_F(LabelsTest, WriterCases) {
       {"U", "\xD7\x10", "\xD7\x10"},
       {"U", "\xCC", "\xCC"},
       {"U", "\x81\xCC\x81", "\x81" + Label("acute")},
-      {"U", "\xE2\x80" "a", "\xE2\x80" "a"},
+      {"U",
+       "\xE2\x80"
+       "a",
+       "\xE2\x80"
+       "a"},
   };
   for (const Case& c : cases) EXPECT_EQ(Hex(Write(c.set, c.in)), Hex(c.out)) << c.set << " " << Hex(c.in);
 }
@@ -329,7 +343,9 @@ TEST_F(LabelsTest, ReaderCases) {
       {"U", "<->", "<->"},
       {"U", "<-<-acute->", "<-\xCC\x81"},
       {"U", "<-acute->->", "\xCC\x81->"},
-      {"U", "a<-b" + acute + "c->d" + acute, "a<-b\xCC\x81" "c->d\xCC\x81"},
+      {"U", "a<-b" + acute + "c->d" + acute,
+       "a<-b\xCC\x81"
+       "c->d\xCC\x81"},
       // Hebrew and Arabic labels give UTF-8 in UTF-8 mode and stay as they
       // are in the single-byte sets, which cannot hold them.
       {"U", Label("Hebrew letter alef"), "\xD7\x90"},

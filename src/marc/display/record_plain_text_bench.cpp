@@ -50,13 +50,13 @@ struct Texts {
 };
 
 struct Corpus {
-  std::string Records;  // the whole file
-  Texts Subfields;      // every subfield text
-  Texts Fields;         // every field text
-  Texts Selected;       // kind 10's selected text of every data field
+  std::string Records;                    // the whole file
+  Texts Subfields;                        // every subfield text
+  Texts Fields;                           // every field text
+  Texts Selected;                         // kind 10's selected text of every data field
   std::vector<size_t> SelectedPerRecord;  // how many of them each record has
   size_t SubfieldOctets = 0, FieldOctets = 0, SelectedOctets = 0;
-  fs::path SubfieldFile;                 // the subfield texts, one per line
+  fs::path SubfieldFile;  // the subfield texts, one per line
 };
 
 const Corpus& TheCorpus() {

@@ -39,22 +39,28 @@ TEST(Marc2SacoProposal, Marc8Bytes) {
             {"", ""},
             {"   ", ""},
             {D + "aEre" + D + "xHistory" + D + "y1900", "Ere $x History $y 1900"},
-            {"\xE2" "e", "{(}acute{)}e"},
+            {"\xE2"
+             "e",
+             "{(}acute{)}e"},
             {"(1900)", "{(}1900{)}"},
             {"5\xA7 x", "5min. x"},
             {"5\xA7", "5min."},
-            {"\xA7" "a", "{(}miagkii znak{)}a"},
+            {"\xA7"
+             "a",
+             "{(}miagkii znak{)}a"},
             {"b\xA7", "b{(}miagkii znak{)}"},
             {"3\xB7", "3sec."},
             {"o\xB7", "o{(}tvyerdi znak{)}"},
-            {"1\xC0", "1deg."},      // MARC-8: the degree sign wherever it stands
+            {"1\xC0", "1deg."},  // MARC-8: the degree sign wherever it stands
             {"x\xC0y", "xdeg. y"},
             {"\xC2", "{(}p{)}"},
             {"\xBE", "l"},
             {"x\xAFy", "xalpha y"},  // "alpha " with its trailing blank
             {"x\xBFy", "x gamma y"},
-            {"e\xEA", "edeg"},       // the circle above, no full stop
-            {"\x91" "x", "{(}lx"},   // no closing bracket
+            {"e\xEA", "edeg"},  // the circle above, no full stop
+            {"\x91"
+             "x",
+             "{(}lx"},  // no closing bracket
             {"\x93", "\xA9"},
             {"\xAB", "\xB1"},
             {"\x95\x96", "\xBF\xA1"},
@@ -75,7 +81,10 @@ TEST(Marc2SacoProposal, SetV) {
             {"1\xC0", "1deg."},
             {"x\xC0", "x0"},
             {"\xC2", "2"},
-            {"\xCC" "x" "\xCD", "{(}x{)}"},
+            {"\xCC"
+             "x"
+             "\xCD",
+             "{(}x{)}"},
             {"\xBE", "beta"},
             {"\xCE\xCF", ""},
         });
@@ -90,7 +99,7 @@ TEST(Marc2SacoProposal, Utf8) {
             {"u" + U(0x0308) + U(0x0301), "{(}umlaut{)}{(}acute{)}u"},
             {"a " + U(0x05D0) + " b", "a b"},  // a Hebrew letter vanishes
             {"a " + U(0x0416) + U(0x0443) + " b", "a b"},
-            {"x" + U(0x00B2), "x2"},           // superscript two
+            {"x" + U(0x00B2), "x2"},  // superscript two
             {"1" + U(0x2070), "1deg."},
             {"x" + U(0x2070), "x0"},
             {"Stra" + U(0x00DF) + "e", "Strae"},  // the sharp s keeps its MARC-8 meaning
@@ -126,10 +135,14 @@ TEST(Marc2PlainText, Marc8Bytes) {
   Check("M", Form::kPlain,
         {
             {"", ""},
-            {"Stra\xC7" "e", "Strae"},
+            {"Stra\xC7"
+             "e",
+             "Strae"},
             {"\xA4orvald", "Thorvald"},
             {"\xB5", "ae"},
-            {"\xE2" "e", "e"},
+            {"\xE2"
+             "e",
+             "e"},
             {"x \xAF y", "x alpha y"},
             {"x\xAFy", "x alpha y"},
             {"\xC2", "(p)"},
@@ -141,7 +154,9 @@ TEST(Marc2PlainText, Marc8Bytes) {
             {"$a  Foo", "Foo"},
             {"\xB7", "\""},
             {"a" + D + "bc", "a" + D + "bc"},  // the delimiter stays
-            {"\xDC" "5\xDD", "(5)"},
+            {"\xDC"
+             "5\xDD",
+             "(5)"},
             {"\xAE\xB0", "alif ayn"},
             {"\xAB", "+/-"},
         });
@@ -160,7 +175,9 @@ TEST(Marc2PlainText, SetVAndUtf8) {
             {U(0x00A9) + "1999", "(c)1999"},
             {"a" + D + "bc", "a" + D + "bc"},
             {"a\tb", "ab"},  // a control character has no MARC-8 form
-            {"\xFF" "ok", "ok"},
+            {"\xFF"
+             "ok",
+             "ok"},
             {"x" + U(0x03B1) + "y", "x alpha y"},
             {U(0x200E) + "z", "z"},
             {"Caf" + U(0x00E9) + " " + U(0x00C5) + "se", "Cafe Ase"},

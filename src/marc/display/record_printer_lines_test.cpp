@@ -132,7 +132,7 @@ TEST(BreakLongLinesForPrinter, DefaultPageMeasuresWithTheTextMeasurer) {
   std::vector<double> prefix;
   page.PrefixWidths("ab", true, prefix);
   ASSERT_EQ(prefix.size(), 3u);
-  EXPECT_NEAR(prefix[2], 240, 1);  // Courier New 10 pt: 120 twips a character
+  EXPECT_NEAR(prefix[2], 240, 1);             // Courier New 10 pt: 120 twips a character
   page.PrefixWidths("\xE9x", false, prefix);  // single bytes as Windows-1252
   ASSERT_EQ(prefix.size(), 3u);
   EXPECT_NEAR(prefix[1], 120, 1);

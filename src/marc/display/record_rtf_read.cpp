@@ -38,11 +38,42 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 // Destinations whose groups hold no paragraph text.
 constexpr std::string_view kSkippedDestinations[] = {
-    "fonttbl",  "colortbl", "stylesheet", "info",    "listtable", "listoverridetable", "rsidtbl", "generator",
-    "xmlnstbl", "pict",     "object",     "header",  "headerl",   "headerr",           "headerf", "footer",
-    "footerl",  "footerr",  "footerf",    "footnote", "fldinst",  "themedata",         "filetbl", "revtbl",
-    "author",   "operator", "title",      "subject", "keywords",  "comment",           "doccomm", "company",
-    "latentstyles", "datastore", "colorschememapping", "pgdsctbl",
+    "fonttbl",
+    "colortbl",
+    "stylesheet",
+    "info",
+    "listtable",
+    "listoverridetable",
+    "rsidtbl",
+    "generator",
+    "xmlnstbl",
+    "pict",
+    "object",
+    "header",
+    "headerl",
+    "headerr",
+    "headerf",
+    "footer",
+    "footerl",
+    "footerr",
+    "footerf",
+    "footnote",
+    "fldinst",
+    "themedata",
+    "filetbl",
+    "revtbl",
+    "author",
+    "operator",
+    "title",
+    "subject",
+    "keywords",
+    "comment",
+    "doccomm",
+    "company",
+    "latentstyles",
+    "datastore",
+    "colorschememapping",
+    "pgdsctbl",
 };
 
 bool IsSkippedDestination(std::string_view word) {
@@ -101,8 +132,7 @@ char32_t ControlWordCharacter(std::string_view word) {
 
 class RtfParagraphReader {
  public:
-  RtfParagraphReader(std::string_view in, int32_t charSet, bool decode)
-      : in_(in), charSet_(charSet), decode_(decode) {}
+  RtfParagraphReader(std::string_view in, int32_t charSet, bool decode) : in_(in), charSet_(charSet), decode_(decode) {}
 
   std::string Read() {
     groups_.push_back({1, false});
@@ -208,8 +238,7 @@ class RtfParagraphReader {
       case '\n':  // a backslash before a line end is a paragraph mark
         if (!Current().Skipped) End(start);
         return;
-      case '*':
-        return;
+      case '*': return;
       default:  // "\-" (optional hyphen) and other control symbols show nothing
         (void)Skipping();
         return;

@@ -49,7 +49,7 @@ TEST(TranslateRTF2Marc, DocumentsAndEscapes) {
                {"\\{x\\}\\\\", 0, "{x}\\"},
                // Negative values are the units above 32767.
                {"\\u-4064?", 0, U(0xF020)},
-               {"\\u-10179?\\u-8704?", 0, U(0x1F600)},  // a surrogate pair
+               {"\\u-10179?\\u-8704?", 0, U(0x1F600)},      // a surrogate pair
                {"a\\u-10179?b", 0, "a" + U(0xFFFD) + "b"},  // a lone high surrogate
                {"a\\u-8704?b", 0, "a" + U(0xFFFD) + "b"},   // a lone low surrogate
                {"\\u-10179?", 0, U(0xFFFD)},

@@ -77,9 +77,9 @@ TEST_F(RtfRoundTripTest, EveryFieldOfGeneratedRecordsReadsBack) {
       ASSERT_EQ(record.TranslateRTF2Marc(rtf, 0), TrimBlanks(text)) << record.FldTag() << " " << rtf;
       if (record.FldTag().compare(0, 2, "00") == 0) continue;
       // The field display's document reads back as its selected text.
-      const std::string selected = record.AddSpacesAroundDelimiters(record.FldTextWithOnlyCertainSubfields(kAllCodes, ""));
-      ASSERT_EQ(record.TranslateRTF2Marc(record.FldTextFormatted(10, true, 10, kAllCodes, ""), 0),
-                TrimBlanks(selected))
+      const std::string selected =
+          record.AddSpacesAroundDelimiters(record.FldTextWithOnlyCertainSubfields(kAllCodes, ""));
+      ASSERT_EQ(record.TranslateRTF2Marc(record.FldTextFormatted(10, true, 10, kAllCodes, ""), 0), TrimBlanks(selected))
           << record.FldTag();
     }
   }
@@ -124,7 +124,9 @@ TEST_F(RtfRoundTripTest, OfficeSuiteReadsTheFieldDocuments) {
   };
   const std::string kind10 = text_of("kind10.txt");
   const std::string kind11 = text_of("kind11.txt");
-  EXPECT_NE(kind10.find("\xE2\x80\xA1" "a Cafe\xCC\x81s {Paris} \xE2\x80\xA1x History \\ 1900"), std::string::npos)
+  EXPECT_NE(kind10.find("\xE2\x80\xA1"
+                        "a Cafe\xCC\x81s {Paris} \xE2\x80\xA1x History \\ 1900"),
+            std::string::npos)
       << kind10;
   const std::string labelled = r.TranslateDiacriticsIntoLabels("Cafe\xCC\x81s");
   ASSERT_NE(labelled.find("<-"), std::string::npos) << labelled;

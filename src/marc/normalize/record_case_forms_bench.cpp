@@ -14,9 +14,27 @@ namespace vellory {
 namespace {
 
 std::vector<std::string> Titles() {
-  const char* const words[] = {"THE",   "history", "OF",        "the",          "World", "l'histoire", "de",
-                               "france", "Annual", "report",    "Minutes.",      "and",   "Papers",     "1945-1962.",
-                               "Jos\xC3\xA9", "Mart\xC3\xAD" "nez", "M\xC3\xBCnchen", "letters", "an",  "A"};
+  const char* const words[] = {"THE",
+                               "history",
+                               "OF",
+                               "the",
+                               "World",
+                               "l'histoire",
+                               "de",
+                               "france",
+                               "Annual",
+                               "report",
+                               "Minutes.",
+                               "and",
+                               "Papers",
+                               "1945-1962.",
+                               "Jos\xC3\xA9",
+                               "Mart\xC3\xAD"
+                               "nez",
+                               "M\xC3\xBCnchen",
+                               "letters",
+                               "an",
+                               "A"};
   std::mt19937 rng(50);
   std::vector<std::string> out;
   out.reserve(100000);
@@ -70,8 +88,10 @@ Utf8MarcRecordClass& FiveHundredFields() {
     std::mt19937 rng(500);
     for (int i = 0; i < 498; ++i) {
       const std::string tag = std::to_string(500 + static_cast<int>(rng() % 90));
-      rec->FldAdd(tag, "  ", "\x1F" "aNote number " + std::to_string(i) + " on the papers of the family, word" +
-                                 std::to_string(i) + "x.");
+      rec->FldAdd(tag, "  ",
+                  "\x1F"
+                  "aNote number " +
+                      std::to_string(i) + " on the papers of the family, word" + std::to_string(i) + "x.");
     }
     return rec;
   }();

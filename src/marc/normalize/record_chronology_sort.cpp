@@ -44,10 +44,10 @@ bool Utf8MarcRecordClass::DigitAtOffsetFour(std::string_view sText, int64_t n) {
 
 bool Utf8MarcRecordClass::MonthNameToNumber(std::string_view sWord, std::string& sMonth) {
   static constexpr std::array<std::string_view, 12> kAbbreviations = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                                       "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-  static constexpr std::array<std::string_view, 12> kNames = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",
-                                                               "MAY",     "JUNE",     "JULY",      "AUGUST",
-                                                               "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+                                                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  static constexpr std::array<std::string_view, 12> kNames = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
+                                                              "MAY",       "JUNE",     "JULY",     "AUGUST",
+                                                              "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
   sMonth.clear();
   size_t month = kAbbreviations.size();
   for (size_t i = 0; i < kAbbreviations.size(); ++i)
@@ -64,8 +64,7 @@ bool Utf8MarcRecordClass::MonthNameToNumber(std::string_view sWord, std::string&
   return true;
 }
 
-int64_t Utf8MarcRecordClass::ChronologicalRangeSortForm(std::string& sText, int64_t lLastBlank, bool& bBc,
-                                                        bool& bAd) {
+int64_t Utf8MarcRecordClass::ChronologicalRangeSortForm(std::string& sText, int64_t lLastBlank, bool& bBc, bool& bAd) {
   std::string& t = sText;
   if (lLastBlank <= 0 || lLastBlank > static_cast<int64_t>(t.size())) return 0;
   const size_t blank = static_cast<size_t>(lLastBlank - 1);
@@ -158,7 +157,8 @@ int64_t Utf8MarcRecordClass::ChronologicalRangeSortForm(std::string& sText, int6
       if (d != std::string::npos && (lastBlankNow == std::string::npos || d > lastBlankNow)) return rangeForm(d);
       const std::string_view after =
           lastBlankNow == std::string::npos ? std::string_view() : std::string_view(t).substr(lastBlankNow + 1);
-      const int64_t v = !after.empty() && IsSortDigitOneToNine(after[0]) ? SortNumericValue(after) : SortNumericValue(t);
+      const int64_t v =
+          !after.empty() && IsSortDigitOneToNine(after[0]) ? SortNumericValue(after) : SortNumericValue(t);
       return singleCentury(v);
     }
     // Worded century ranges: "18TH AND 19TH", "18TH & 19TH", "18TH TO
@@ -193,7 +193,8 @@ int64_t Utf8MarcRecordClass::ChronologicalRangeSortForm(std::string& sText, int6
   }
   if (StartsWith(t, "ANCIENT TO ")) return openStart(std::string_view(t).substr(11));
   if (StartsWith(t, "BEFORE ")) return openStart(std::string_view(t).substr(7));
-  if (StartsWith(t, "TO ") && t.size() > 3 && IsSortDigitOneToNine(t[3])) return openStart(std::string_view(t).substr(3));
+  if (StartsWith(t, "TO ") && t.size() > 3 && IsSortDigitOneToNine(t[3]))
+    return openStart(std::string_view(t).substr(3));
   if (toYear) {
     size_t digit = std::string::npos;
     for (size_t i = 0; i < to; ++i) {

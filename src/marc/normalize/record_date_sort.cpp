@@ -97,12 +97,12 @@ std::string Utf8MarcRecordClass::RemoveApproximationWords(std::string_view sText
     if (Contains(text, word)) text = ReplaceCharacters(text, word, " ", false);
   };
   // " BC" too, so that "400 BC" keys as "400 B.C." does.
-  static constexpr std::array<std::string_view, 11> kEraWords = {
-      "B.C.E.", "B. C. E.", "BCE", "B.C.", "B. C.", " BC", "C.E.", "C. E.", "A.D.", "A. D.", " AD"};
+  static constexpr std::array<std::string_view, 11> kEraWords = {"B.C.E.", "B. C. E.", "BCE",  "B.C.",  "B. C.", " BC",
+                                                                 "C.E.",   "C. E.",    "A.D.", "A. D.", " AD"};
   for (const std::string_view word : kEraWords) blankOut(word);
   if (text.compare(0, 3, "CA.") == 0) text = std::string(SortTrim(std::string_view(text).substr(3)));
-  static constexpr std::array<std::string_view, 7> kApproximationWords = {" CA.", "CA. ", " APPROXIMATELY", " ACTIVE",
-                                                                         "ACTIVE ", " FL.", "FL. "};
+  static constexpr std::array<std::string_view, 7> kApproximationWords = {
+      " CA.", "CA. ", " APPROXIMATELY", " ACTIVE", "ACTIVE ", " FL.", "FL. "};
   for (const std::string_view word : kApproximationWords) blankOut(word);
   size_t w = 0;
   for (const char c : text) {
@@ -128,7 +128,7 @@ std::string Utf8MarcRecordClass::SfdSortingFormDExtension(std::string_view sMont
     dayText = sMonthAndDay.substr(blank + 1);
   }
   static constexpr std::array<std::string_view, 12> kMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                                "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+                                                               "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
   const std::string norm = NormString(monthWord, true, "V");
   const std::string_view abbreviation = std::string_view(norm).substr(0, 3);
   int64_t month = 0;

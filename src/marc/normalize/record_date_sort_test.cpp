@@ -76,8 +76,8 @@ TEST_F(DateSortTest, NameDateKeys) {
 TEST_F(DateSortTest, MonthAndDayPiece) {
   Utf8MarcRecordClass r;
   const KeyCase cases[] = {
-      {"JAN. 15", "0115"}, {"SEPT", "0900"}, {"MAYO 5", "0505"}, {"15", "0000"},
-      {"", ""},            {"DEC 123", "1223"}, {"December 3", "1203"},
+      {"JAN. 15", "0115"}, {"SEPT", "0900"},       {"MAYO 5", "0505"}, {"15", "0000"}, {"", ""},
+      {"DEC 123", "1223"}, {"December 3", "1203"},
   };
   for (const KeyCase& c : cases) EXPECT_EQ(r.SfdSortingFormDExtension(c.Text), c.Want) << c.Text;
 }
@@ -133,8 +133,14 @@ TEST_F(DateSortTest, ChronologicalSubdivisionKeys) {
 
 TEST_F(DateSortTest, FirstYearInText) {
   const KeyCase cases[] = {
-      {"abc 1999 x", "1999 x"}, {"0123 1999", "1999"}, {"x 12 y", "12 y"}, {"ab12", "ab12"},
-      {"a5", "a5"},             {"", ""},              {"1999", "1999"},   {"no digits", "no digits"},
+      {"abc 1999 x", "1999 x"},
+      {"0123 1999", "1999"},
+      {"x 12 y", "12 y"},
+      {"ab12", "ab12"},
+      {"a5", "a5"},
+      {"", ""},
+      {"1999", "1999"},
+      {"no digits", "no digits"},
   };
   for (const KeyCase& c : cases) EXPECT_EQ(Utf8MarcRecordClass::FindDateInString(c.Text), c.Want) << c.Text;
 }

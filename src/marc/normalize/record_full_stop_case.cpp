@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "marc/record_internal.h"
 #include "marc/record/record_view.h"
+#include "marc/record_internal.h"
 #include "marc/utf8_marc_record_class.h"
 
 namespace vellory {
@@ -23,8 +23,8 @@ std::string_view Trim(std::string_view s) {
 
 // Abbreviations whose full stop is part of the word.
 constexpr std::array<std::string_view, 21> kAbbreviations = {
-    "A.D.", "ARR.", "B.C.", "BRO.", "BROS.", "CENT.", "CIE.", "CO.",  "DEPT.", "DR.",    "ESQ.",
-    "ETC.", "GOVT.", "INC.", "JR.", "LTD.", "MS.",  "MSS.", "REV.", "SR.",   "SUPPL.",
+    "A.D.", "ARR.",  "B.C.", "BRO.", "BROS.", "CENT.", "CIE.", "CO.",  "DEPT.", "DR.",    "ESQ.",
+    "ETC.", "GOVT.", "INC.", "JR.",  "LTD.",  "MS.",   "MSS.", "REV.", "SR.",   "SUPPL.",
 };
 
 // The octets of a text's first character (one outside UTF-8 mode).
@@ -87,8 +87,7 @@ int32_t Utf8MarcRecordClass::IsTheFullStopAtTheEndProbablyIntegral(std::string_v
     cc.Utf8Char(t.substr(start, t.size() - 1 - start));
     const std::string category = cc.Utf8CharCategory();
     if (category == "Nd") return 2;
-    if ((category == "Lu" || category == "Lt") && (start == 0 || t[start - 1] == ' ' || t[start - 1] == '.'))
-      return 1;
+    if ((category == "Lu" || category == "Lt") && (start == 0 || t[start - 1] == ' ' || t[start - 1] == '.')) return 1;
   } else {
     const char c = t[t.size() - 2];
     if (c >= '0' && c <= '9') return 2;

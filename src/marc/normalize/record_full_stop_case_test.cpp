@@ -55,7 +55,7 @@ TEST_F(FullStopCaseTest, FinalFullStopWithoutRecord) {
 TEST_F(FullStopCaseTest, FinalFullStopInUtf8) {
   EXPECT_EQ(r_.IsTheFullStopAtTheEndProbablyIntegral("Ivanov, \xD0\x98."), 1);         // Cyrillic И
   EXPECT_EQ(r_.IsTheFullStopAtTheEndProbablyIntegral("Press, \xD9\xA1\xD9\xA9."), 2);  // Arabic-Indic digits
-  EXPECT_EQ(r_.IsTheFullStopAtTheEndProbablyIntegral("\xC3\x89."), 1);                  // É, the first character
+  EXPECT_EQ(r_.IsTheFullStopAtTheEndProbablyIntegral("\xC3\x89."), 1);                 // É, the first character
   r_.CharacterSetOut("M");
   EXPECT_EQ(r_.IsTheFullStopAtTheEndProbablyIntegral("Ivanov, \xD0\x98."), 3);
 }

@@ -93,24 +93,14 @@ std::string Utf8MarcRecordClass::FldSortingForm(bool bIncludeRedundantSubfieldC)
     }
     const std::string form = SubfieldSortingForm(s, personalName);
     switch (c) {
-      case 'a':
-        result += " $a";
-        break;
-      case 'd':
-        result += " $d";
-        break;
-      case 'q':
-        result += personalName ? "  $q" : " $q";
-        break;
-      case 'c':
-        result += "  $c";
-        break;
+      case 'a': result += " $a"; break;
+      case 'd': result += " $d"; break;
+      case 'q': result += personalName ? "  $q" : " $q"; break;
+      case 'c': result += "  $c"; break;
       case 'k':
         result += result.find("$t") != std::string::npos || result.find("  ") != std::string::npos ? " $k" : "  $k";
         break;
-      case 't':
-        result += "  $t";
-        break;
+      case 't': result += "  $t"; break;
       default:
         result += " $";
         result.push_back(c);

@@ -26,14 +26,25 @@ struct Heading {
 
 std::vector<Heading> Headings() {
   const std::string d = "\x1F";
-  const char* const surnames[] = {"Smith", "Van Buren", "M\xC3\xBCller", "O'Brien", "Garc\xC3\xAD"
-                                                                                    "a M\xC3\xA1rquez",
-                                  "Dvo\xC5\x99\xC3\xA1k", "Lee", "De la Cruz"};
+  const char* const surnames[] = {"Smith",
+                                  "Van Buren",
+                                  "M\xC3\xBCller",
+                                  "O'Brien",
+                                  "Garc\xC3\xAD"
+                                  "a M\xC3\xA1rquez",
+                                  "Dvo\xC5\x99\xC3\xA1k",
+                                  "Lee",
+                                  "De la Cruz"};
   const char* const forenames[] = {"John", "Martin", "Anna Maria", "J. R. R.", "Gabriel", "Anton\xC3\xADn"};
-  const char* const dates[] = {"1900-1980.", "1782-1862.", "b. 1950", "ca. 1600-1675", "1945-", "fl. 1820-1850",
-                               "19th cent.", "500 B.C.", "1900 Jan. 15-1980 Dec. 3"};
-  const char* const periods[] = {"20th century", "1939-1945", "To 1500", "Early modern, 1500-1700",
-                                 "18th and 19th centuries", "1945 (May 8)", "221 B.C.-220 A.D.",
+  const char* const dates[] = {"1900-1980.",    "1782-1862.", "b. 1950",  "ca. 1600-1675",           "1945-",
+                               "fl. 1820-1850", "19th cent.", "500 B.C.", "1900 Jan. 15-1980 Dec. 3"};
+  const char* const periods[] = {"20th century",
+                                 "1939-1945",
+                                 "To 1500",
+                                 "Early modern, 1500-1700",
+                                 "18th and 19th centuries",
+                                 "1945 (May 8)",
+                                 "221 B.C.-220 A.D.",
                                  "Colonial period, ca. 1600-1775"};
   const char* const topics[] = {"World War, 1939-1945", "Paris (France)", "Art, Modern", "United States",
                                 "Architecture, Domestic"};
@@ -44,21 +55,13 @@ std::vector<Heading> Headings() {
     const auto pick = [&](const auto& list) { return list[rng() % (sizeof list / sizeof list[0])]; };
     std::string name = d + "a" + pick(surnames) + ", " + pick(forenames) + ",";
     switch (rng() % 6) {
-      case 0:
-        out.push_back({"100", name + d + "q(" + pick(forenames) + ")," + d + "d" + pick(dates)});
-        break;
+      case 0: out.push_back({"100", name + d + "q(" + pick(forenames) + ")," + d + "d" + pick(dates)}); break;
       case 1:
         out.push_back({"700", name + d + "cSir," + d + "d" + pick(dates) + d + "tWorks." + d + "kSelections."});
         break;
-      case 2:
-        out.push_back({"600", name + d + "d" + pick(dates) + d + "xCorrespondence."});
-        break;
-      case 3:
-        out.push_back({"110", d + "aUnited States." + d + "bCongress." + d + "bHouse."});
-        break;
-      default:
-        out.push_back({"650", d + "a" + pick(topics) + d + "xHistory" + d + "y" + pick(periods) + "."});
-        break;
+      case 2: out.push_back({"600", name + d + "d" + pick(dates) + d + "xCorrespondence."}); break;
+      case 3: out.push_back({"110", d + "aUnited States." + d + "bCongress." + d + "bHouse."}); break;
+      default: out.push_back({"650", d + "a" + pick(topics) + d + "xHistory" + d + "y" + pick(periods) + "."}); break;
     }
   }
   return out;

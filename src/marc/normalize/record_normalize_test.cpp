@@ -81,15 +81,17 @@ TEST_F(NormalizeTest, NacoFormsOfPrecomposedAndCompatibilityLettersAreThoseOfThe
     const char* Text;
     const char* Naco;
   } cases[] = {
-      {"\xE1\xB9\xAC" "abar\xC4\xAB", "TABARI"},                 // U+1E6C, U+012B
-      {"Nguy\xE1\xBB\x85n", "NGUYEN"},                            // U+1EC5
-      {"\xC7\x85uro", "DZURO"},                                     // U+01C5
-      {"\xC7\x84URO \xC7\x86uro", "DZURO DZURO"},                   // U+01C4, U+01C6
-      {"\xEF\xAC\x81nance", "FINANCE"},                             // U+FB01
-      {"\xC4\xB2ssel \xC4\xB3ssel", "IJSSEL IJSSEL"},               // U+0132, U+0133
-      {"Dvo\xC5\x99\xC3\xA1k", "DVORAK"},                          // in the tables already
-      {"\xE1\xB8\x80ngstr\xC3\xB6m \xC8\x8F", "ANGSTROM O"},        // U+1E00, U+020F
-      {"\xEF\xAC\x80 \xEF\xAC\x83", "FF FFI"},                       // U+FB00, U+FB03
+      {"\xE1\xB9\xAC"
+       "abar\xC4\xAB",
+       "TABARI"},                                             // U+1E6C, U+012B
+      {"Nguy\xE1\xBB\x85n", "NGUYEN"},                        // U+1EC5
+      {"\xC7\x85uro", "DZURO"},                               // U+01C5
+      {"\xC7\x84URO \xC7\x86uro", "DZURO DZURO"},             // U+01C4, U+01C6
+      {"\xEF\xAC\x81nance", "FINANCE"},                       // U+FB01
+      {"\xC4\xB2ssel \xC4\xB3ssel", "IJSSEL IJSSEL"},         // U+0132, U+0133
+      {"Dvo\xC5\x99\xC3\xA1k", "DVORAK"},                     // in the tables already
+      {"\xE1\xB8\x80ngstr\xC3\xB6m \xC8\x8F", "ANGSTROM O"},  // U+1E00, U+020F
+      {"\xEF\xAC\x80 \xEF\xAC\x83", "FF FFI"},                // U+FB00, U+FB03
   };
   const std::string leader = "00000nam a2200000 a 4500";
   for (const auto& c : cases) {

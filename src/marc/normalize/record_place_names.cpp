@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "marc/record_internal.h"
 #include "marc/normalize/record_place_tables.h"
+#include "marc/record_internal.h"
 #include "marc/utf8_marc_record_class.h"
 
 namespace vellory {
@@ -46,9 +46,7 @@ void Utf8MarcRecordClass::ExpandPlaceAbbreviation(std::string& sZ2, std::string_
     for (const std::string_view k : row.Keys) match = match || (!k.empty() && k == key);
     if (!match) continue;
     switch (row.Kind) {
-      case marc_internal::PlaceRowKind::kPlain:
-        sZ2.assign(row.FullName);
-        break;
+      case marc_internal::PlaceRowKind::kPlain: sZ2.assign(row.FullName); break;
       case marc_internal::PlaceRowKind::kDropped:
         sZ2.clear();
         sField.assign(sOldField);
@@ -61,12 +59,8 @@ void Utf8MarcRecordClass::ExpandPlaceAbbreviation(std::string& sZ2, std::string_
           sField.assign(sOldField);
         }
         break;
-      case marc_internal::PlaceRowKind::kQuebec:
-        sZ2 = QuebecInWorkingEncoding() + " (Province)";
-        break;
-      case marc_internal::PlaceRowKind::kUnitedStates:
-        sZ2.assign(row.FullName);
-        break;
+      case marc_internal::PlaceRowKind::kQuebec: sZ2 = QuebecInWorkingEncoding() + " (Province)"; break;
+      case marc_internal::PlaceRowKind::kUnitedStates: sZ2.assign(row.FullName); break;
     }
     return;
   }
@@ -76,8 +70,9 @@ std::string Utf8MarcRecordClass::IndirectSubdivisionForm(std::string_view sHeadi
   // The heading is the text of its $a (or the whole text) up to the next
   // subfield; later subfields follow the result as they are.
   std::string_view h = sHeading;
-  const size_t a = h.find("\x1F"
-                          "a");
+  const size_t a = h.find(
+      "\x1F"
+      "a");
   if (a != std::string_view::npos) h = h.substr(a + 2);
   std::string_view later;
   const size_t next = h.find(kDelimiter);
@@ -129,12 +124,10 @@ std::string Utf8MarcRecordClass::AbbreviatePlaceName(std::string_view sIn, bool 
     for (const std::string_view k : row.Keys) match = match || (!k.empty() && k == key);
     if (!match) continue;
     switch (row.Kind) {
-      case marc_internal::AbbreviationKind::kPlain:
-        return std::string(row.Abbreviation);
+      case marc_internal::AbbreviationKind::kPlain: return std::string(row.Abbreviation);
       case marc_internal::AbbreviationKind::kCongo:
         return bOnlyReturnAbbreviations ? std::string(sIn) : std::string(row.Abbreviation);
-      case marc_internal::AbbreviationKind::kQuebec:
-        return QuebecInWorkingEncoding();
+      case marc_internal::AbbreviationKind::kQuebec: return QuebecInWorkingEncoding();
     }
   }
   return std::string(sIn);

@@ -71,8 +71,7 @@ TEST_F(PlaceNamesTest, QuebecIsBuiltForTheWorkingEncoding) {
   EXPECT_EQ(r_.AbbreviatePlaceName("Que" + kAcute + "bec (Province)", false), "Que" + kAcute + "bec");
   r_.CharacterSetOut("M");
   EXPECT_EQ(r_.AbbreviatePlaceName("Qu" + kMarc8Acute + "ebec (Province)", false), "Qu" + kMarc8Acute + "ebec");
-  EXPECT_EQ(r_.IndirectSubdivisionForm("Laval (Quebec)"),
-            Delimited("$zQu" + kMarc8Acute + "ebec (Province)$zLaval"));
+  EXPECT_EQ(r_.IndirectSubdivisionForm("Laval (Quebec)"), Delimited("$zQu" + kMarc8Acute + "ebec (Province)$zLaval"));
 }
 
 TEST_F(PlaceNamesTest, ExpandAndAbbreviate) {
@@ -91,9 +90,15 @@ TEST_F(PlaceNamesTest, ExpandAndAbbreviate) {
   EXPECT_EQ(expand(""), "|place");
 
   const std::pair<const char*, const char*> cases[] = {
-      {"New York (State)", "N.Y."}, {"Washington (State)", "Wash."},  {"Congo (Brazzaville)", "Congo"},
-      {"Ohio", "Ohio"},             {"new jersey", "N.J."},           {"Korea (South)", "Korea"},
-      {"Yukon Territory", "Yukon"}, {"1776", "1776"},                 {"", ""},
+      {"New York (State)", "N.Y."},
+      {"Washington (State)", "Wash."},
+      {"Congo (Brazzaville)", "Congo"},
+      {"Ohio", "Ohio"},
+      {"new jersey", "N.J."},
+      {"Korea (South)", "Korea"},
+      {"Yukon Territory", "Yukon"},
+      {"1776", "1776"},
+      {"", ""},
   };
   for (const auto& [in, want] : cases) EXPECT_EQ(r_.AbbreviatePlaceName(in, false), want) << in;
   EXPECT_EQ(r_.AbbreviatePlaceName("Congo (Brazzaville)", true), "Congo (Brazzaville)");
@@ -110,8 +115,7 @@ TEST_F(PlaceNamesTest, ExpandAndAbbreviate) {
 TEST_F(PlaceNamesTest, MapServesTheMembers) {
   EXPECT_EQ(RunMap(dir_, "IndirectSubdivisionForm", "$aChicago (Ill.)$xHistory\nSydney (N.S.W.)\tTrue\n"),
             "$zIllinois$zChicago$xHistory\n$zNew South Wales$zSydney\n");
-  EXPECT_EQ(RunMap(dir_, "ExpandPlaceAbbreviation", "D.C.\tWashington (D.C.)\tWashington\n"),
-            "\tWashington (D.C.)\n");
+  EXPECT_EQ(RunMap(dir_, "ExpandPlaceAbbreviation", "D.C.\tWashington (D.C.)\tWashington\n"), "\tWashington (D.C.)\n");
   EXPECT_EQ(RunMap(dir_, "AbbreviatePlaceName", "new jersey\nCongo (Brazzaville)\tTrue\n"),
             "N.J.\nCongo (Brazzaville)\n");
   EXPECT_EQ(RunMap(dir_, "Convert533Sfd7To539", "s1999    nyu  a\n"), "$as$b1999$dnyu$ga\n");

@@ -58,14 +58,14 @@ namespace {
 
 // What the cleaning walk does with one ASCII character.
 enum WalkClass : uint8_t {
-  kOther,       // its comparison form
-  kOpen,        // removed at the start, elsewhere "; "
-  kClose,       // a blank
-  kBackslash,   // "/"
-  kKept,        // itself
-  kLower,       // its capital
-  kDigit,       // itself, after a blank when it follows a superscript digit
-  kHyphen,      // the hyphen rules
+  kOther,      // its comparison form
+  kOpen,       // removed at the start, elsewhere "; "
+  kClose,      // a blank
+  kBackslash,  // "/"
+  kKept,       // itself
+  kLower,      // its capital
+  kDigit,      // itself, after a blank when it follows a superscript digit
+  kHyphen,     // the hyphen rules
 };
 
 constexpr std::array<WalkClass, 256> MakeWalkClasses() {
@@ -181,18 +181,10 @@ std::string SeriesNumbering::CleanNumbering(std::string_view t) {
         case kOpen:
           if (p != 0) emit("; ");
           continue;
-        case kClose:
-          push(' ');
-          continue;
-        case kBackslash:
-          push('/');
-          continue;
-        case kKept:
-          push(c0);
-          continue;
-        case kLower:
-          push(static_cast<char>(c0 - 'a' + 'A'));
-          continue;
+        case kClose: push(' '); continue;
+        case kBackslash: push('/'); continue;
+        case kKept: push(c0); continue;
+        case kLower: push(static_cast<char>(c0 - 'a' + 'A')); continue;
         case kDigit: {
           bool blank = false;
           if (utf8_) {
@@ -212,8 +204,7 @@ std::string SeriesNumbering::CleanNumbering(std::string_view t) {
           continue;
         }
         case kHyphen:
-        case kOther:
-          break;
+        case kOther: break;
       }
       if (c0 == '-') {
         if (p == 0) continue;

@@ -80,7 +80,8 @@ void CaptionFormOverNormString(benchmark::State& state) {
     for (size_t from = 0; from < texts.size(); from += 1000) {
       const size_t to = std::min(texts.size(), from + 1000);
       const auto t0 = Clock::now();
-      for (size_t i = from; i < to; ++i) benchmark::DoNotOptimize(r.NormalizeSeriesNumberForSorting(4, "", "", texts[i]));
+      for (size_t i = from; i < to; ++i)
+        benchmark::DoNotOptimize(r.NormalizeSeriesNumberForSorting(4, "", "", texts[i]));
       const auto t1 = Clock::now();
       for (size_t i = from; i < to; ++i) benchmark::DoNotOptimize(r.NormString(texts[i], true, "V"));
       const auto t2 = Clock::now();
@@ -88,7 +89,8 @@ void CaptionFormOverNormString(benchmark::State& state) {
       norm += t2 - t1;
     }
   }
-  state.counters["ratio"] = std::chrono::duration<double>(caption).count() / std::chrono::duration<double>(norm).count();
+  state.counters["ratio"] =
+      std::chrono::duration<double>(caption).count() / std::chrono::duration<double>(norm).count();
 }
 BENCHMARK(CaptionFormOverNormString)->Unit(benchmark::kMillisecond);
 
@@ -112,15 +114,15 @@ std::string Repeated(std::string_view piece, size_t n, std::string_view tail) {
 }
 
 const char* const kShapes[] = {
-    "v. 1, ",        // lower-case volume letters before a full stop
-    " -",            // hyphens after blanks
-    "a,",            // segments whose rest holds a digit only at the end
-    "!",             // leading punctuation of a numbering without digits
-    "V. ",           // capital volume letters before a full stop
-    "n ",            // single letters followed by blanks
-    "\u0301-",       // hyphens after characters without a comparison form
-    "H SER ",        // hors-series pairs
-    "- ",            // word runs without a comparison form
+    "v. 1, ",   // lower-case volume letters before a full stop
+    " -",       // hyphens after blanks
+    "a,",       // segments whose rest holds a digit only at the end
+    "!",        // leading punctuation of a numbering without digits
+    "V. ",      // capital volume letters before a full stop
+    "n ",       // single letters followed by blanks
+    "\u0301-",  // hyphens after characters without a comparison form
+    "H SER ",   // hors-series pairs
+    "- ",       // word runs without a comparison form
 };
 
 void Shape(benchmark::State& state) {

@@ -73,7 +73,9 @@ TEST_F(SeriesNumberingTest, DigitTablesFollowTheCurrentEncoding) {
   record_.CharacterSetOut("M");
   EXPECT_EQ(joined().first.size(), 50u);
   EXPECT_EQ(joined().first.substr(0, 5), "\x1Bp0\x1Bs");
-  EXPECT_EQ(joined().second.substr(0, 5), "\x1B" "b0\x1Bs");
+  EXPECT_EQ(joined().second.substr(0, 5),
+            "\x1B"
+            "b0\x1Bs");
   record_.CharacterSetOut("U");
   EXPECT_EQ(joined().first.size(), 27u);
 }
@@ -129,14 +131,22 @@ TEST_F(SeriesNumberingTest, NumericForms) {
 TEST_F(SeriesNumberingTest, CaptionWords) {
   SeriesNumbering s = Series();
   const std::vector<std::pair<const char*, const char*>> cases = {
-      {"Neue Folge", "NEW SER"},   {"Folge neue", "NEW SER"},
-      {"NS", "NEW SER"},           {"NFBD", "NEW SER"},
-      {"Abhandlungen Heft", "ABH HFT"}, {"Volume", "V"},
-      {"Nummer", "NO"},            {"Teil", "T"},
-      {"Series", "SER"},           {"Chapter", ""},
-      {"Kap", ""},                 {"Chapitre", "CHAPITRE"},
-      {"Reihe", "REIHE"},          {"Reire", "REIHE"},
-      {"Ser", "SER"},              {"Band Neue Folge", "BD NEW SER"},
+      {"Neue Folge", "NEW SER"},
+      {"Folge neue", "NEW SER"},
+      {"NS", "NEW SER"},
+      {"NFBD", "NEW SER"},
+      {"Abhandlungen Heft", "ABH HFT"},
+      {"Volume", "V"},
+      {"Nummer", "NO"},
+      {"Teil", "T"},
+      {"Series", "SER"},
+      {"Chapter", ""},
+      {"Kap", ""},
+      {"Chapitre", "CHAPITRE"},
+      {"Reihe", "REIHE"},
+      {"Reire", "REIHE"},
+      {"Ser", "SER"},
+      {"Band Neue Folge", "BD NEW SER"},
       {"Abhandlungen der Akademie Reihe", "ABH DER AKADEMIE REIHE"},
       {"", ""},
   };
@@ -195,9 +205,8 @@ TEST_F(SeriesNumberingTest, Segments) {
 TEST_F(SeriesNumberingTest, SingleLetters) {
   SeriesNumbering s = Series();
   const std::vector<std::pair<const char*, const char*>> volume = {
-      {"v3", "$ 3"},      {"V3", "V3"},        {"V 12", "$  12"}, {"v. 12", "$ . 12"},
-      {"XV", "XV"},       {"KV 3", "KV 3"},    {"3 V 4", "3 V 4"}, {"V. II", "V. II"},
-      {"Heft V. 3", "Heft V. 3"}, {"5 v. A", "5 v. A"},
+      {"v3", "$ 3"},    {"V3", "V3"},       {"V 12", "$  12"},  {"v. 12", "$ . 12"},        {"XV", "XV"},
+      {"KV 3", "KV 3"}, {"3 V 4", "3 V 4"}, {"V. II", "V. II"}, {"Heft V. 3", "Heft V. 3"}, {"5 v. A", "5 v. A"},
   };
   for (const auto& [in, out] : volume) EXPECT_EQ(s.ReplaceVolumeLetter(in, true), D(out)) << in;
   EXPECT_TRUE(s.NumberingWordIsRoman("V V XII"));
@@ -211,8 +220,7 @@ TEST_F(SeriesNumberingTest, SingleLetters) {
       {"2. F. folge 3", "2.  SER  folge 3"},
       {"n. s.", "n. s."},
   };
-  for (const auto& [in, out] : letters)
-    EXPECT_EQ(s.ExpandSingleLetterCaptions("dfhjnprst", in, true), D(out)) << in;
+  for (const auto& [in, out] : letters) EXPECT_EQ(s.ExpandSingleLetterCaptions("dfhjnprst", in, true), D(out)) << in;
   const SeriesWordTables& t = SharedSeriesWordTables();
   EXPECT_FALSE(s.AdjacentWordIsInList(4, "NEW N SER", t.SeriesWords, t.HorsSerieWords) &&
                s.AdjacentWordIsInList(4, "SER N SER", t.SeriesWords, t.HorsSerieWords));
@@ -307,9 +315,9 @@ TEST_F(SeriesNumberingTest, SuperscriptTestFollowsTheEncoding) {
 TEST_F(SeriesNumberingTest, WalkHyphens) {
   SeriesNumbering s = Series();
   const std::vector<std::pair<const char*, const char*>> cases = {
-      {"1-2", "1 2"}, {"1-A", "1-A"}, {"A-B", "A-B"}, {"A-,", "A ,"}, {"-5", "5"},
+      {"1-2", "1 2"},  {"1-A", "1-A"}, {"A-B", "A-B"},    {"A-,", "A ,"},    {"-5", "5"},
       {"123-", "123"}, {"12-", "12-"}, {"al-5 x", "5 X"}, {"3 al-5", "3 5"}, {"Al-b", "AL-B"},
-      {"a\\b", "A/B"}, {"(a", "A"}, {"a(b", "A; B"},
+      {"a\\b", "A/B"}, {"(a", "A"},    {"a(b", "A; B"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(s.CleanNumbering(in), out) << in;
 }

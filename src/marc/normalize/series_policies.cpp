@@ -326,9 +326,14 @@ std::vector<std::string> CodesOf(std::string_view list) {
 std::vector<std::string> LocalCodesOf(std::string_view spaced) {
   std::vector<std::string> codes;
   size_t i = 0;
-  while ((i = spaced.find("\x1F" "5", i)) != std::string_view::npos) {
+  while ((i = spaced.find("\x1F"
+                          "5",
+                          i)) != std::string_view::npos) {
     i += 2;
-    size_t j = spaced.find("\x1F" "5", i);
+    size_t j = spaced.find(
+        "\x1F"
+        "5",
+        i);
     if (j == std::string_view::npos) j = spaced.size();
     const std::string_view code = Trimmed(spaced.substr(i, j - i));
     if (!code.empty()) codes.emplace_back(code);
@@ -473,7 +478,8 @@ std::string LocalMember(const Utf8MarcRecordClass& r, std::string_view tag, int6
   const std::vector<std::string> local = LocalCodesOf(r.NucSubfield5Spaced());
   std::string value;
   if (local.empty()) return {};
-  FirstWithSub5(r, tag, [&](std::string_view sub5) { return LocalIndex(sub5, local) >= 0; }, value, slot);
+  FirstWithSub5(
+      r, tag, [&](std::string_view sub5) { return LocalIndex(sub5, local) >= 0; }, value, slot);
   return value;
 }
 
@@ -537,9 +543,7 @@ std::string Utf8MarcRecordClass::SeriesNumberingPatternDpcc(int64_t& lReturnFiel
   ForEachField(Store(), "642", [&](int64_t at, const FieldEntry& f) {
     const int64_t first = FirstLiveSubfield(f, f.FirstSubfield);
     if (first < 0) return false;
-    if (!AnySub5After(f, first, [&](std::string_view sub5) {
-          return !IsDlc(Trimmed(sub5)) && NotLocal(sub5, nuc);
-        }))
+    if (!AnySub5After(f, first, [&](std::string_view sub5) { return !IsDlc(Trimmed(sub5)) && NotLocal(sub5, nuc); }))
       return false;
     value = SubfieldAt(f, first)->Text;
     lReturnFieldPointer = at;

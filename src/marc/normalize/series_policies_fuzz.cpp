@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Utf8MarcRecordClass& r = *record;
   r.CharacterSetOut((data[0] & 1) != 0 ? "M" : "U");
   const bool validIn = vellory::IsValidUtf8(numbering);
-  for (const std::string& out : {r.ReduceSeriesNumberingToPattern1(numbering), r.ReduceSeriesNumberingToPattern2(numbering)}) {
+  for (const std::string& out :
+       {r.ReduceSeriesNumberingToPattern1(numbering), r.ReduceSeriesNumberingToPattern2(numbering)}) {
     if (out.size() > 2 * numbering.size()) std::abort();
     if (r.Utf8Mode() && validIn && !vellory::IsValidUtf8(out)) std::abort();
   }

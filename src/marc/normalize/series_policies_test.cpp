@@ -33,11 +33,21 @@ struct PatternCase {
 TEST(SeriesNumberingPatterns, Pattern1) {
   Utf8MarcRecordClass r;
   const std::vector<PatternCase> cases = {
-      {"v. 12", "V 0"},           {"no. 3, pt. 2", "NO 0 PT 0"}, {"1-2", "0"},
-      {"1990-1991", "0"},         {"XII", "R"},                  {"n.f. v. 3", "V 0"},
-      {"new ser. v. 3", "V 0"},   {"nouv. ser. 4", "0"},         {"v. 1-3, etc.", "V 0"},
-      {"v. 3 etc. etc.", "V 0"},  {"v. 3a", "V 0A"},             {"Bd. 3, Heft 12", "BD 0 HEFT 0"},
-      {"", ""},                   {"  ", ""},                    {"etc", "ETC"},
+      {"v. 12", "V 0"},
+      {"no. 3, pt. 2", "NO 0 PT 0"},
+      {"1-2", "0"},
+      {"1990-1991", "0"},
+      {"XII", "R"},
+      {"n.f. v. 3", "V 0"},
+      {"new ser. v. 3", "V 0"},
+      {"nouv. ser. 4", "0"},
+      {"v. 1-3, etc.", "V 0"},
+      {"v. 3 etc. etc.", "V 0"},
+      {"v. 3a", "V 0A"},
+      {"Bd. 3, Heft 12", "BD 0 HEFT 0"},
+      {"", ""},
+      {"  ", ""},
+      {"etc", "ETC"},
   };
   for (const PatternCase& c : cases) EXPECT_EQ(r.ReduceSeriesNumberingToPattern1(c.in), c.out) << c.in;
 }
@@ -45,12 +55,28 @@ TEST(SeriesNumberingPatterns, Pattern1) {
 TEST(SeriesNumberingPatterns, Pattern2) {
   Utf8MarcRecordClass r;
   const std::vector<PatternCase> cases = {
-      {"v. 12", "v. 0"},       {"Bd. 3", "Bd. 0"},        {"pt. B", "pt. A"},   {"1.2", "0"},
-      {"3, 4", "0"},           {"XIV", "R"},              {"xiv", "xiv"},       {"B", "A"},
-      {"2a", "0a"},            {"N.F. v. 3", "v. 0"},     {"N.F., v. 3", ", v. 0"},
-      {"N. F. v. 3", "v. 0"},  {"NEW SER. 5", "0"},       {"new ser 5", "0"},   {"nouv.ser. 5", "0"},
-      {"NOUV SER 5", "0"},     {"nouv. ser. 5", "0"},     {"v. 1-3, etc.", "v. 0"},
-      {"A.B.", "A.A"},         {"AB", "A"},               {"v. 3.", "v. 0"},    {"", ""},
+      {"v. 12", "v. 0"},
+      {"Bd. 3", "Bd. 0"},
+      {"pt. B", "pt. A"},
+      {"1.2", "0"},
+      {"3, 4", "0"},
+      {"XIV", "R"},
+      {"xiv", "xiv"},
+      {"B", "A"},
+      {"2a", "0a"},
+      {"N.F. v. 3", "v. 0"},
+      {"N.F., v. 3", ", v. 0"},
+      {"N. F. v. 3", "v. 0"},
+      {"NEW SER. 5", "0"},
+      {"new ser 5", "0"},
+      {"nouv.ser. 5", "0"},
+      {"NOUV SER 5", "0"},
+      {"nouv. ser. 5", "0"},
+      {"v. 1-3, etc.", "v. 0"},
+      {"A.B.", "A.A"},
+      {"AB", "A"},
+      {"v. 3.", "v. 0"},
+      {"", ""},
       {"\u00C9d. 2", "\u00C9d. 0"},  // a capital beside a lower-case letter stays
       {"\u0661\u0662", "0"},         // digits of other scripts are numbers too
   };
@@ -82,15 +108,17 @@ TEST(SeriesNumberingPatterns, Pattern1PutsTheSchemeBack) {
 TEST(SeriesNumberingPatterns, PatternsAgreeOnNumberingsOfOneShape) {
   Utf8MarcRecordClass r;
   const std::vector<std::pair<const char*, const char*>> same = {
-      {"v. 1", "v. 25"}, {"Bd. 3", "Bd. 12"}, {"no. 3, pt. 2", "no. 14, pt. 1"}, {"1990-1991", "2001-2003"},
-      {"Heft 2", "Heft 17"}, {"t. 4", "t. 12"},
+      {"v. 1", "v. 25"},          {"Bd. 3", "Bd. 12"},   {"no. 3, pt. 2", "no. 14, pt. 1"},
+      {"1990-1991", "2001-2003"}, {"Heft 2", "Heft 17"}, {"t. 4", "t. 12"},
   };
   for (const auto& [a, b] : same) {
     EXPECT_EQ(r.ReduceSeriesNumberingToPattern1(a), r.ReduceSeriesNumberingToPattern1(b)) << a << " / " << b;
     EXPECT_EQ(r.ReduceSeriesNumberingToPattern2(a), r.ReduceSeriesNumberingToPattern2(b)) << a << " / " << b;
   }
   const std::vector<std::pair<const char*, const char*>> other = {
-      {"no. 3", "v. 25"}, {"Bd. 3", "Heft 3"}, {"v. 3", "pt. 3"},
+      {"no. 3", "v. 25"},
+      {"Bd. 3", "Heft 3"},
+      {"v. 3", "pt. 3"},
   };
   for (const auto& [a, b] : other) {
     EXPECT_NE(r.ReduceSeriesNumberingToPattern1(a), r.ReduceSeriesNumberingToPattern1(b)) << a << " / " << b;
@@ -402,8 +430,7 @@ const std::string kPolicyData = std::string(VELLORY_TESTDATA_DIR) + "/marc/serie
 // only begins a local code.
 TEST(SeriesPoliciesTool, ListsEachAuthorityRecord) {
   int status = 0;
-  const std::string local =
-      RunTool("-q --series-policies --nuc 'ABC XYZ' '" + kPolicyData + "records.mrc'", status);
+  const std::string local = RunTool("-q --series-policies --nuc 'ABC XYZ' '" + kPolicyData + "records.mrc'", status);
   EXPECT_EQ(status, 0);
   testing::ExpectGolden(local, "marc/series_policies/nuc_abc_xyz.tsv");
   EXPECT_NE(local.find("5\tSeriesTracingPolicyLocal\tn\t"), std::string::npos);

@@ -98,21 +98,33 @@ std::string SeriesNumbering::RemoveOrdinalEndings(std::string_view sText, bool b
         bool cut = false;
         auto checked = [&]() { return IsSeriesOrSessionCaption(out, rest); };
         if (d == '1') {
-          if (in({"ST", "TH"})) cut = true;
-          else if (in({"RE", "ERE"})) cut = checked();
-          else if (in({"A", "O", "E"})) cut = !wordsOnly && checked();
+          if (in({"ST", "TH"}))
+            cut = true;
+          else if (in({"RE", "ERE"}))
+            cut = checked();
+          else if (in({"A", "O", "E"}))
+            cut = !wordsOnly && checked();
         } else if (d == '2') {
-          if (in({"ND", "TH"})) cut = true;
-          else if (in({"ME", "EME", "D"})) cut = checked();
-          else if (in({"A", "D", "E", "O"})) cut = !wordsOnly && checked();
+          if (in({"ND", "TH"}))
+            cut = true;
+          else if (in({"ME", "EME", "D"}))
+            cut = checked();
+          else if (in({"A", "D", "E", "O"}))
+            cut = !wordsOnly && checked();
         } else if (d == '3') {
-          if (in({"RD", "TH"})) cut = true;
-          else if (in({"ME", "EME", "D"})) cut = checked();
-          else if (in({"A", "E", "O"})) cut = !wordsOnly && checked();
+          if (in({"RD", "TH"}))
+            cut = true;
+          else if (in({"ME", "EME", "D"}))
+            cut = checked();
+          else if (in({"A", "E", "O"}))
+            cut = !wordsOnly && checked();
         } else {
-          if (in({"TH"})) cut = true;
-          else if (in({"ME", "EME"})) cut = checked();
-          else if (in({"A", "O", "E"})) cut = !wordsOnly && checked();
+          if (in({"TH"}))
+            cut = true;
+          else if (in({"ME", "EME"}))
+            cut = checked();
+          else if (in({"A", "O", "E"}))
+            cut = !wordsOnly && checked();
         }
         if (cut) token = token.substr(0, i);
       }

@@ -383,9 +383,9 @@ int SeriesNumbering::ExamineSingleLetter(std::string& t, size_t p, bool upperPas
     const char before = t[p - 1];
     const char next = At(t, p + 1);
     const bool plain = before == '.' || before == ',' || before == ':' || before == ' ';
-    const bool bracket = (before == '[' || before == '(' || before == '{' || before == '<') &&
-                         (next == '\0' || next == ':' || next == ',' || next == '.' || next == ']' || next == ')' ||
-                          next == '>');
+    const bool bracket =
+        (before == '[' || before == '(' || before == '{' || before == '<') &&
+        (next == '\0' || next == ':' || next == ',' || next == '.' || next == ']' || next == ')' || next == '>');
     if (!plain && !bracket) return 0;
   }
   const char x = At(t, p + 1);

@@ -15,16 +15,11 @@ std::string Utf8MarcRecordClass::NormalizeSeriesNumberForSorting(int32_t Normali
 std::string SeriesNumbering::SortForm(int32_t mode, std::string_view sOriginalHeading, std::string_view sHeading,
                                       std::string_view sSeriesSubfieldV) {
   switch (mode) {
-    case 1:
-      return r_.NormString(sSeriesSubfieldV, true, "V");
-    case 2:
-      return PadNumbersInSeriesNumber(sSeriesSubfieldV);
-    case 3:
-      return SeriesNumberNumericSortForm(sSeriesSubfieldV);
-    case 4:
-      return SeriesNumberCaptionSortForm(sOriginalHeading, sHeading, sSeriesSubfieldV);
-    default:
-      return {};
+    case 1: return r_.NormString(sSeriesSubfieldV, true, "V");
+    case 2: return PadNumbersInSeriesNumber(sSeriesSubfieldV);
+    case 3: return SeriesNumberNumericSortForm(sSeriesSubfieldV);
+    case 4: return SeriesNumberCaptionSortForm(sOriginalHeading, sHeading, sSeriesSubfieldV);
+    default: return {};
   }
 }
 

@@ -104,7 +104,9 @@ inline constexpr CaptionGroup kCaptionGroups[] = {
     {"SER", "SERIE SERIES SERIIA"},
     {"SESS", "SESSION ZESZ"},
     {"SONDERBD", "SONDERBAND"},
-    {"SUP", "ERGANZUNGSHEFT ERGANZUNGSHEFTE ERGANZUNGSHFT SUPLEMENTO SUPP SUPPL SUPPLEMENT SUPPLEMENTA SUPPLEMENTBAND SUPPLEMENTBD SUPPLEMENTO SUPPLEMENTARY SUPPLEMENTS SUPPLEMENTUM"},
+    {"SUP",
+     "ERGANZUNGSHEFT ERGANZUNGSHEFTE ERGANZUNGSHFT SUPLEMENTO SUPP SUPPL SUPPLEMENT SUPPLEMENTA SUPPLEMENTBAND "
+     "SUPPLEMENTBD SUPPLEMENTO SUPPLEMENTARY SUPPLEMENTS SUPPLEMENTUM"},
     {"T", "TEIL TEILBAND TEILBD THEIL TOM TOME TOMO TOMUS"},
     {"TEXT", "TEXTBAND TEXTS"},
     {"VEROFFENTLICHUNG", "VEROFFENTLICHUNGEN"},
@@ -120,7 +122,7 @@ constexpr std::string_view kAsciiPunctuation = "\"!#$%&'*+-.:;?@\\^_`|~";
 // recording, sharp, inverted question mark again, inverted exclamation
 // mark) and the characters they stand for.
 constexpr std::array<unsigned char, 15> kMarc8Punctuation = {0xA7, 0xA8, 0xA9, 0xC5, 0xAB, 0xAE, 0xB0, 0xB7,
-                                                            0xB8, 0xB9, 0xC0, 0xC2, 0xC4, 0xC5, 0xC6};
+                                                             0xB8, 0xB9, 0xC0, 0xC2, 0xC4, 0xC5, 0xC6};
 constexpr std::array<char32_t, 15> kMarc8PunctuationUnicode = {0x02B9, 0x00B7, 0x266D, 0x00BF, 0x00B1,
                                                                0x02BC, 0x02BB, 0x02BA, 0x0131, 0x00A3,
                                                                0x00B0, 0x2117, 0x266F, 0x00BF, 0x00A1};
@@ -158,13 +160,13 @@ SeriesWordTables BuildTables() {
   t.SeriesWords = SeriesWordList(
       " COLLANA DIVISION DIZI DIZISI F FG FOL FOLDJDEN FOLJD FOLJDEN FOLGE KOLO P PERIODE RADA REDA REEKS REIHE "
       "REKKE S SARJA SER SERI SERIA SERIE SERIES SERIIA SERIJA SKUPINA ");
-  t.NewSeriesWords = SeriesWordList(
-      " ALTER ALTERA N NEW NEUE NUEVA NIEUWE NOU NOUV NOUVA NOUVELLE NOVA NOVAIA NUOV NUOVA NUWE NY ");
+  t.NewSeriesWords =
+      SeriesWordList(" ALTER ALTERA N NEW NEUE NUEVA NIEUWE NOU NOUV NOUVA NOUVELLE NOVA NOVAIA NUOV NUOVA NUWE NY ");
   t.HorsSerieWords = SeriesWordList(" H HORS ");
   t.NewSeriesAbbreviations = SeriesWordList(" NFBD NS ");
   t.CjkOrdinalPrefixWords = SeriesWordList(" DAI TI DI ");
-  t.CjkCaptionWords = SeriesWordList(
-      " BU BUNSATSU CHI CHUNG FEN GO HAO HEN KAN KOZA NEN PIEN SATSU SEIJI SETSU SHU SOSHO TSE ZHONG ");
+  t.CjkCaptionWords =
+      SeriesWordList(" BU BUNSATSU CHI CHUNG FEN GO HAO HEN KAN KOZA NEN PIEN SATSU SEIJI SETSU SHU SOSHO TSE ZHONG ");
   t.ChapterCaptionWords = SeriesWordList(" CHAPTER CHAP KAPITEL KAP ");
   t.SingleLetterCaptions = SeriesWordList(" D F H J N P R S T ");
   t.TitleStopWords = SeriesWordList(" & AN AND AT DE E FOR IN OF THE TO ");
@@ -238,10 +240,9 @@ SeriesEncodingTables BuildEncodingTables(std::string_view set) {
                       C::Marc8Superscript3(set), C::Marc8Superscript4(set), C::Marc8Superscript5(set),
                       C::Marc8Superscript6(set), C::Marc8Superscript7(set), C::Marc8Superscript8(set),
                       C::Marc8Superscript9(set)};
-    t.Subscripts = {C::Marc8Subscript0(set), C::Marc8Subscript1(set), C::Marc8Subscript2(set),
-                    C::Marc8Subscript3(set), C::Marc8Subscript4(set), C::Marc8Subscript5(set),
-                    C::Marc8Subscript6(set), C::Marc8Subscript7(set), C::Marc8Subscript8(set),
-                    C::Marc8Subscript9(set)};
+    t.Subscripts = {C::Marc8Subscript0(set), C::Marc8Subscript1(set), C::Marc8Subscript2(set), C::Marc8Subscript3(set),
+                    C::Marc8Subscript4(set), C::Marc8Subscript5(set), C::Marc8Subscript6(set), C::Marc8Subscript7(set),
+                    C::Marc8Subscript8(set), C::Marc8Subscript9(set)};
     t.NumeroSigns[0] = C::Marc8Superscript0(set);
     t.NumeroSigns[1] = C::Marc8MiagkiiZnak();
     t.NumeroSigns[2] = C::Marc8Angstrom();

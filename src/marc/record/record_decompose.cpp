@@ -145,7 +145,8 @@ bool Utf8MarcRecordClass::MayDecompose(std::string_view text) {
   while (i < n) {
 #if defined(__SSE2__)
     while (i + 16 <= n) {
-      const auto high = static_cast<unsigned>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i))));
+      const auto high =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i))));
       if (high != 0) {
         i += static_cast<size_t>(std::countr_zero(high));
         break;

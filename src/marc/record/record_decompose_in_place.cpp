@@ -125,9 +125,9 @@ class ReplacementTable {
   };
   // Latin Extended Additional, the punctuation signs, the trade mark sign
   // and the private-use characters of the MARC-8 sets.
-  static constexpr std::array<Stretch, 4> kStretches = {
-      Stretch{0x1E00, 0x1EFF, 0}, Stretch{0x2010, 0x2026, 256}, Stretch{0x2122, 0x2122, 256 + 23},
-      Stretch{0xE8B1, 0xEA04, 256 + 23 + 1}};
+  static constexpr std::array<Stretch, 4> kStretches = {Stretch{0x1E00, 0x1EFF, 0}, Stretch{0x2010, 0x2026, 256},
+                                                        Stretch{0x2122, 0x2122, 256 + 23},
+                                                        Stretch{0xE8B1, 0xEA04, 256 + 23 + 1}};
   static constexpr size_t kThreeOctetEntries = 256 + 23 + 1 + (0xEA04 - 0xE8B1 + 1);
 
   // The index of the character's entry, 0 when it has no replacement.
@@ -177,8 +177,9 @@ inline void SkipPrintableAscii(const unsigned char* t, size_t n, size_t& i, bool
       const unsigned special =
           static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)))) >> shift;
       const unsigned plain = special == 0 ? 16 - shift : static_cast<unsigned>(std::countr_zero(special));
-      const unsigned blanks = (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))) >>
-                               shift) & ((1u << plain) - 1);
+      const unsigned blanks =
+          (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))) >> shift) &
+          ((1u << plain) - 1);
       if ((blanks & (blanks >> 1)) != 0 || ((blanks & 1) != 0 && i > 0 && t[i - 1] == ' ')) blankRun = true;
       i += plain;
       if (special != 0) return;
@@ -254,7 +255,7 @@ bool DecomposeText(const ReplacementTable& table, std::string_view text, std::st
   found = {};
   const size_t n = text.size();
   const auto* const t = reinterpret_cast<const unsigned char*>(text.data());
-  size_t copied = 0;  // text before this is written already
+  size_t copied = 0;   // text before this is written already
   char* w0 = nullptr;  // the text as replaced so far, up to w
   char* w = nullptr;
   size_t i = 0;
@@ -286,8 +287,8 @@ bool DecomposeText(const ReplacementTable& table, std::string_view text, std::st
         i += 3;
         continue;
       }
-      cp = (static_cast<uint32_t>(b0 & 0x0F) << 12) | (static_cast<uint32_t>(t[i + 1] & 0x3F) << 6) |
-           (t[i + 2] & 0x3Fu);
+      cp =
+          (static_cast<uint32_t>(b0 & 0x0F) << 12) | (static_cast<uint32_t>(t[i + 1] & 0x3F) << 6) | (t[i + 2] & 0x3Fu);
       if (cp < 0x800 || (cp >= 0xD800 && cp < 0xE000)) return false;
       len = 3;
     } else if (b0 >= 0xF0 && b0 <= 0xF4) {
@@ -338,10 +339,10 @@ bool DecomposeFieldBody(const ReplacementTable& table, std::string_view text, st
   found = {};
   const size_t n = text.size();
   const auto* const t = reinterpret_cast<const unsigned char*>(text.data());
-  size_t copied = 0;  // text before this is written already
+  size_t copied = 0;   // text before this is written already
   char* w0 = nullptr;  // the text as replaced so far, up to w
   char* w = nullptr;
-  size_t next = 0;  // the first octet after the last character read
+  size_t next = 0;           // the first octet after the last character read
   unsigned blankBefore = 0;  // 1 when the block before ended with a blank
   // (Held here: stores through w could otherwise make them read again.)
   const uint16_t* const twoOctets = table.TwoOctetIndexes();

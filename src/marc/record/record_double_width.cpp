@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "marc/record_internal.h"
+#include "marc/utf8_marc_record_class.h"
 #include "platform/yield_hook.h"
 #include "text/unicode_tables.h"
-#include "marc/utf8_marc_record_class.h"
 
 namespace vellory {
 
@@ -60,7 +60,7 @@ std::string JoinHalfMarks(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   size_t skip[2] = {std::string_view::npos, std::string_view::npos};  // ligature, tilde
-  size_t copied = 0;  // text[copied, p) is still to be copied
+  size_t copied = 0;                                                  // text[copied, p) is still to be copied
   for (size_t p = text.find('\xEF'); p != std::string_view::npos && p + 3 <= text.size();
        p = text.find('\xEF', p + 1)) {
     int kind;
@@ -109,7 +109,7 @@ std::string SplitDoubleWidthMarks(std::string_view text) {
   out.reserve(text.size() + 16);
   size_t copied = 0;
   size_t target = std::string_view::npos;  // end of the letter the pending marks reach
-  size_t runEnd = 0;  // marks before this position share the last search's answer
+  size_t runEnd = 0;                       // marks before this position share the last search's answer
   bool runFound = false;
   std::string pending;  // right halves to write after that letter, farthest mark first
   auto flushPending = [&]() {

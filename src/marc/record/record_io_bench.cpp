@@ -111,7 +111,8 @@ void BM_ReadWriteMixed_VsYaz(benchmark::State& state) {
   }
   const std::string vellory =
       "'" + Tool() + "' -q -o '" + (kFolder / "vellory-mixed-out.mrc").string() + "' '" + file + "' >/dev/null";
-  const std::string yaz = "yaz-marcdump -i marc -o marc '" + file + "' > '" + (kFolder / "yaz-mixed-out.mrc").string() + "'";
+  const std::string yaz =
+      "yaz-marcdump -i marc -o marc '" + file + "' > '" + (kFolder / "yaz-mixed-out.mrc").string() + "'";
   std::vector<double> wallRatios, cpuRatios, velloryWall, yazWall;
   for (auto _ : state) {
     for (int round = 0; round < 5; ++round) {

@@ -389,9 +389,12 @@ std::vector<std::string> DecomposingRecords() {
     if (cp < 0xD800 || cp >= 0xE000) points.push_back(cp);
   for (uint32_t cp : {0x10000u, 0x1D11Eu, 0x1F600u, 0x10FFFDu}) points.push_back(cp);
   const std::vector<std::pair<std::string, std::string>> shapes = {
-      {"245", "04" + D + "6880-01" + D + "a"}, {"880", "04" + D + "6245-01/(N" + D + "a"},
-      {"100", "1 " + D + "aName, " + D + "d"}, {"500", "  " + D + "a"},
-      {"650", " 0" + D + "aTopic" + D + "x"},  {"035", "  " + D + "a(OCoLC)"},
+      {"245", "04" + D + "6880-01" + D + "a"},
+      {"880", "04" + D + "6245-01/(N" + D + "a"},
+      {"100", "1 " + D + "aName, " + D + "d"},
+      {"500", "  " + D + "a"},
+      {"650", " 0" + D + "aTopic" + D + "x"},
+      {"035", "  " + D + "a(OCoLC)"},
       {"010", "  " + D + "a  "},
   };
   std::vector<std::string> out;

@@ -689,8 +689,8 @@ std::string AdjustBySplicing(std::string text, bool join) {
           }
           q += octets(static_cast<unsigned char>(text[q]));
         } else {
-          const bool mark = at(q, "\xCC\x81") || at(q, DL) || at(q, DT) || at(q, LL) || at(q, LR) || at(q, TL) ||
-                            at(q, TR);
+          const bool mark =
+              at(q, "\xCC\x81") || at(q, DL) || at(q, DT) || at(q, LL) || at(q, LR) || at(q, TL) || at(q, TR);
           if (mark) {
             q += octets(static_cast<unsigned char>(text[q]));
             continue;
@@ -709,9 +709,18 @@ std::string AdjustBySplicing(std::string text, bool join) {
 }  // namespace
 
 TEST_F(RecordReadWriteTest, DoubleWidthAdjustmentAgreesWithSplicingEachMark) {
-  const std::vector<std::string> pieces = {"a",          "b",          "\xC3\xA9",   "\xCC\x81",   "\xCD\xA1",
-                                           "\xCD\xA0", "\xEF\xB8\xA0", "\xEF\xB8\xA1", "\xEF\xB8\xA2", "\xEF\xB8\xA3",
-                                           D + "a",      " "};
+  const std::vector<std::string> pieces = {"a",
+                                           "b",
+                                           "\xC3\xA9",
+                                           "\xCC\x81",
+                                           "\xCD\xA1",
+                                           "\xCD\xA0",
+                                           "\xEF\xB8\xA0",
+                                           "\xEF\xB8\xA1",
+                                           "\xEF\xB8\xA2",
+                                           "\xEF\xB8\xA3",
+                                           D + "a",
+                                           " "};
   std::mt19937 random(20261228);
   Utf8MarcRecordClass r;
   for (int round = 0; round < 4000; ++round) {
@@ -720,7 +729,8 @@ TEST_F(RecordReadWriteTest, DoubleWidthAdjustmentAgreesWithSplicingEachMark) {
     for (int i = 0; i < length; ++i) text += pieces[random() % pieces.size()];
     for (const bool join : {false, true}) {
       r.UseDoubleWidthDiacritics(join);
-      ASSERT_EQ(r.AdjustDoubleHalfDiacritics(text), AdjustBySplicing(text, join)) << (join ? "join " : "split ") << text;
+      ASSERT_EQ(r.AdjustDoubleHalfDiacritics(text), AdjustBySplicing(text, join))
+          << (join ? "join " : "split ") << text;
     }
   }
 }
@@ -749,23 +759,41 @@ TEST_F(RecordReadWriteTest, DecomposingTexts) {
        "t" + LL + "\xD1\x81" + LR + "a", true},
       {"V\xE1\xBB\x9B", "V\xC6\xA1" + acute, true},  // U+1EDB: the horn letter, then the acute
       {"\xE1\xBB\xB1", "\xC6\xB0\xCC\xA3", true},    // U+1EF1: the horn letter, then the dot below
-      {"\xC6\xA1", "\xC6\xA1", false},                // U+01A1 keeps its horn
-      {"a\xC7\x82" "b", "a\xC7\x82" "b", false},       // U+01C2 is data, never the subfield delimiter
+      {"\xC6\xA1", "\xC6\xA1", false},               // U+01A1 keeps its horn
+      {"a\xC7\x82"
+       "b",
+       "a\xC7\x82"
+       "b",
+       false},  // U+01C2 is data, never the subfield delimiter
       {"\xEE\xA8\x80\xEE\xA8\x83", "\xF0\xA1\x8B\x84\xF0\xA2\xB1\x8D", true},  // U+EA00, U+EA03: U+212C4, U+22C4D
-      {"caf\xE9", "cafe" + acute, true},  // Windows-1252 letters inside UTF-8 text
+      {"caf\xE9", "cafe" + acute, true},                                       // Windows-1252 letters inside UTF-8 text
       {"\xE9t", "e" + acute + "t", true},
       // Octets that do not begin a well-formed character are Windows-1252:
       // the text that comes back is well-formed UTF-8.
       {"a\x93", "a\"", true},
       {"\x93Quoted\x94", "\"Quoted\"", true},
-      {"\xBF" "Que?", "\xC2\xBFQue?", true},           // a continuation first in the text
-      {"\xC3\xC3\xA9", "A\xCC\x83" "e" + acute, true},   // a lead cut short before a whole letter
-      {"\xE2\x80 x", "a\xCC\x82" "euro x", true},         // a three-octet lead with one continuation
-      {"\xC0\xAF", "A\xCC\x80", true},                   // an overlong two-octet form (0xAF is removed)
-      {"\xE0\x80\x80", "a\xCC\x80" "euroeuro", true},        // overlong three-octet form
-      {"\xED\xA0\x80", "i\xCC\x81 euro", true},          // a surrogate
+      {"\xBF"
+       "Que?",
+       "\xC2\xBFQue?", true},  // a continuation first in the text
+      {"\xC3\xC3\xA9",
+       "A\xCC\x83"
+       "e" +
+           acute,
+       true},  // a lead cut short before a whole letter
+      {"\xE2\x80 x",
+       "a\xCC\x82"
+       "euro x",
+       true},                           // a three-octet lead with one continuation
+      {"\xC0\xAF", "A\xCC\x80", true},  // an overlong two-octet form (0xAF is removed)
+      {"\xE0\x80\x80",
+       "a\xCC\x80"
+       "euroeuro",
+       true},                                               // overlong three-octet form
+      {"\xED\xA0\x80", "i\xCC\x81 euro", true},             // a surrogate
       {"\xF0\x9F\x98", "\xC3\xB0Y\xCC\x88\xCC\x83", true},  // a four-octet form cut short
-      {"a\xA0\xA0" "b", "a b", true},                        // two no-break spaces: one blank
+      {"a\xA0\xA0"
+       "b",
+       "a b", true},  // two no-break spaces: one blank
       {"\xE2\x80\x9CQuoted\xE2\x80\x9D \xE2\x80\x94 so\xC2\xADon", "\"Quoted\" -- soon", true},
   };
   Utf8MarcRecordClass r;
@@ -830,11 +858,39 @@ std::string DecomposeBySplicing(Utf8MarcRecordClass& r, std::string_view in, boo
 // cut-short octets, in UTF-8 and in the single-byte sets (where the halves
 // and the Windows-1252 letters are MARC-8 octets that a half may follow).
 TEST_F(RecordReadWriteTest, DecomposingAgreesWithSplicingEachCharacter) {
-  const std::vector<std::string> pieces = {
-      "a",        "b",        " ",        "  ",       "\xC3\xA9", "\xCD\xA1", "\xCD\xA0",  "\xC5\x9B", "\xD1\x81",
-      "\xC2\xBD", "\xC2\xA0", "\xE2\x80\x9C", "\xE2\x84\xA2", "\xE1\xBB\x9B", "\xEE\xA8\x80", "\xE6\x97\xA5",
-      "\xF0\x9F\x98\x80", "\xE9", "\xE2", "\x93", "\xA0", "\xB2", "\xBF", "\x80", "\xC3",
-      "\xE2\x80", "\xF0\x9F\x98", "\xED\xA0\x80", "\xE0\x80\x80", "\xC0\xAF", "\xFF", "\x1F" "a"};
+  const std::vector<std::string> pieces = {"a",
+                                           "b",
+                                           " ",
+                                           "  ",
+                                           "\xC3\xA9",
+                                           "\xCD\xA1",
+                                           "\xCD\xA0",
+                                           "\xC5\x9B",
+                                           "\xD1\x81",
+                                           "\xC2\xBD",
+                                           "\xC2\xA0",
+                                           "\xE2\x80\x9C",
+                                           "\xE2\x84\xA2",
+                                           "\xE1\xBB\x9B",
+                                           "\xEE\xA8\x80",
+                                           "\xE6\x97\xA5",
+                                           "\xF0\x9F\x98\x80",
+                                           "\xE9",
+                                           "\xE2",
+                                           "\x93",
+                                           "\xA0",
+                                           "\xB2",
+                                           "\xBF",
+                                           "\x80",
+                                           "\xC3",
+                                           "\xE2\x80",
+                                           "\xF0\x9F\x98",
+                                           "\xED\xA0\x80",
+                                           "\xE0\x80\x80",
+                                           "\xC0\xAF",
+                                           "\xFF",
+                                           "\x1F"
+                                           "a"};
   std::mt19937 random(20261228);
   for (const char* set : {"U", "M", "V"}) {
     Utf8MarcRecordClass r;
@@ -927,10 +983,28 @@ TEST_F(RecordReadWriteTest, ReadingFindsEveryCharacterTheDecompositionActsOn) {
   for (uint32_t cp = 0x2000; cp < 0x2130; ++cp) characters.push_back(utf8(cp));
   for (uint32_t cp = 0xE8A0; cp < 0xEA10; ++cp) characters.push_back(utf8(cp));
   for (uint32_t cp : {0x800u, 0x3000u, 0x65E5u, 0xFE20u, 0xFFFDu, 0x1F600u, 0x10FFFFu}) characters.push_back(utf8(cp));
-  for (std::string bad :
-       {"\xC0\x80", "\xC1\xBF", "\xC3", "\xC3x", "\xC3\xC3\xA9", "\xE0\x80\x80", "\xE0\x8D\xA0", "\xE1\x80", "\xE6\x97",
-        "\xE6x\xA5", "\xEE\xA2", "\xF0\x9F\x98", "\xF5\x80\x80\x80", "\xFF", "\x93", "\xBF\xBF",
-        "\xED\xA0\x80", "\xED\xBF\xBF", "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xC2\xA9\xA9", "\xE6\x97\xA5\x80"})
+  for (std::string bad : {"\xC0\x80",
+                          "\xC1\xBF",
+                          "\xC3",
+                          "\xC3x",
+                          "\xC3\xC3\xA9",
+                          "\xE0\x80\x80",
+                          "\xE0\x8D\xA0",
+                          "\xE1\x80",
+                          "\xE6\x97",
+                          "\xE6x\xA5",
+                          "\xEE\xA2",
+                          "\xF0\x9F\x98",
+                          "\xF5\x80\x80\x80",
+                          "\xFF",
+                          "\x93",
+                          "\xBF\xBF",
+                          "\xED\xA0\x80",
+                          "\xED\xBF\xBF",
+                          "\xF0\x8F\xBF\xBF",
+                          "\xF4\x90\x80\x80",
+                          "\xC2\xA9\xA9",
+                          "\xE6\x97\xA5\x80"})
     characters.push_back(bad);
 
   Utf8MarcRecordClass reader;

@@ -49,8 +49,7 @@ class RecordViewTest : public ::testing::Test {
 TEST_F(RecordViewTest, FieldsAndSubfieldsInChainOrderNotSlotOrder) {
   // The fields went into slots 0-3 in the order added; the field-order
   // rules chain them by tag.
-  EXPECT_EQ(Show(r_.RecordView().Fields()),
-            "001[]ocm1\n100[1 ]$aName\n245[10]$aTitle$bSub\n650[ 0]$aCats$xHistory\n");
+  EXPECT_EQ(Show(r_.RecordView().Fields()), "001[]ocm1\n100[1 ]$aName\n245[10]$aTitle$bSub\n650[ 0]$aCats$xHistory\n");
   std::vector<int64_t> slots;
   for (const MarcFieldView f : r_.RecordView().Fields()) slots.push_back(f.Slot());
   std::vector<int64_t> chain;
@@ -67,8 +66,7 @@ TEST_F(RecordViewTest, DeletedFieldsAndSubfieldsOnlyInTheLinkedRanges) {
   r_.FldDelete();
   const MarcRecordView view = r_.RecordView();
   EXPECT_EQ(Show(view.Fields()), "001[]ocm1\n245[10]$aTitle\n650[ 0]$aCats$xHistory\n");
-  EXPECT_EQ(Show(view.LinkedFields()),
-            "001[]ocm1\n100(deleted)[1 ]$aName\n245[10]$aTitle\n650[ 0]$aCats$xHistory\n");
+  EXPECT_EQ(Show(view.LinkedFields()), "001[]ocm1\n100(deleted)[1 ]$aName\n245[10]$aTitle\n650[ 0]$aCats$xHistory\n");
   ASSERT_TRUE(r_.FldFindFirst("245", ""));
   std::string linked;
   for (const MarcSubfieldView s : view.LinkedSubfieldsOf(r_.FldPointer()))
@@ -104,26 +102,37 @@ TEST_F(RecordViewTest, WriterOverTheViewWritesWhatTheMemberWrites) {
             "00121nam a2200073 i 4500"
             "001000500000100000900005245001500014650001800029\x1E"
             "ocm1\x1E"
-            "1 \x1F" "aName\x1E"
-            "10\x1F" "aTitle\x1F" "bSub\x1E"
-            " 0\x1F" "aCats\x1F" "xHistory\x1E\x1D");
+            "1 \x1F"
+            "aName\x1E"
+            "10\x1F"
+            "aTitle\x1F"
+            "bSub\x1E"
+            " 0\x1F"
+            "aCats\x1F"
+            "xHistory\x1E\x1D");
 }
 
 TEST(RecordViewWriter, ModifierLetterOnlyInUtf8AndTooLongFieldsRefused) {
   Utf8MarcRecordClass r;
   r.Leader("00000nam a2200000 i 4500");
   r.PrepareOrderTablesForRead("B");
-  r.FldAdd("245", "10", D + "a\xCA\xBE" "Ali");
+  r.FldAdd("245", "10",
+           D + "a\xCA\xBE"
+               "Ali");
   std::string out;
   std::string error;
   Iso2709WriteOptions options;
   options.Utf8 = false;
   ASSERT_TRUE(WriteIso2709(r.RecordView(), options, out, error));
-  EXPECT_NE(out.find("\xCA\xBE" "Ali"), std::string::npos);
+  EXPECT_NE(out.find("\xCA\xBE"
+                     "Ali"),
+            std::string::npos);
   out.clear();
   options.Utf8 = true;
   ASSERT_TRUE(WriteIso2709(r.RecordView(), options, out, error));
-  EXPECT_NE(out.find("\xCA\xBC" "Ali"), std::string::npos);
+  EXPECT_NE(out.find("\xCA\xBC"
+                     "Ali"),
+            std::string::npos);
 
   r.FldAdd("500", "  ", D + "a" + std::string(10000, 'x'));
   out = "before";

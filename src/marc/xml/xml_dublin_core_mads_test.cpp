@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "marc/utf8_marc_record_class.h"
-#include "marc/xml/xml_output.h"
 #include "marc/record/record_file_reader.h"
+#include "marc/utf8_marc_record_class.h"
 #include "marc/xml/xml_mods_test_records.h"
+#include "marc/xml/xml_output.h"
 #include "testing/command_output.h"
 #include "testing/generated_marc_file.h"
 #include "testing/golden_file.h"
@@ -31,7 +31,6 @@ const std::string D(1, '\x1F');
 
 using mods_test::FixedClock;
 using mods_test::NewRecord;
-
 
 std::string Golden(const std::string& name) { return "marc/xml/" + name + ".xml"; }
 
@@ -121,8 +120,7 @@ TEST(DublinCoreOut, EdgeCases) {
       {"041 of two letters", [](auto& r) { r.FldAdd("041", "0 ", D + "aen"); }, XmlOutOaiDublinCore,
        "<dc:language>en</dc:language>", ""},
       {"041 cut in characters, each escaped", [](auto& r) { r.FldAdd("041", "0 ", D + "a&\xC3\xA9z&&x"); },
-       XmlOutOaiDublinCore, "<dc:language>&amp;\xC3\xA9z</dc:language>\r\n<dc:language>&amp;&amp;x</dc:language>",
-       ""},
+       XmlOutOaiDublinCore, "<dc:language>&amp;\xC3\xA9z</dc:language>\r\n<dc:language>&amp;&amp;x</dc:language>", ""},
       {"creator of numeric subfields", [](auto& r) { r.FldAdd("100", "1 ", D + "6880-01" + D + "80"); },
        XmlOutOaiDublinCore, "\r\n\r\n", "dc:creator"},
       {"leader/06 m, leader/07 c", [](auto& r) { r.Leader("00000cmc a2200000 a 4500"); }, XmlOutDublinCoreRdf,
@@ -141,8 +139,7 @@ TEST(DublinCoreOut, EdgeCases) {
        "<dc:subject><rdf:Description><dcq:subjectQualifier>class</dcq:subjectQualifier>"
        "<rdf:value>QL737.C23 S65 1999</rdf:value></rdf:Description></dc:subject>",
        ""},
-      {"655 gives nothing", [](auto& r) { r.FldAdd("655", " 7", D + "aNovels."); }, XmlOutOaiDublinCore, "",
-       "Novels"},
+      {"655 gives nothing", [](auto& r) { r.FldAdd("655", " 7", D + "aNovels."); }, XmlOutOaiDublinCore, "", "Novels"},
   };
   for (const Case& c : cases) {
     Utf8MarcRecordClass r;
@@ -201,8 +198,8 @@ std::vector<Authority> Authorities() {
          r.FldAdd("010", "  ", D + "zn  00000001");
          r.FldAdd("035", "  ", D + "a(DNLM)123456");
          r.FldAdd("040", "  ", D + "cDNLM");
-         r.FldAdd("100", "1 ", D + "aSmith, John," + D + "d1950-" + D + "tCollected works." + D + "n2," + D +
-                                   "pLetters.");
+         r.FldAdd("100", "1 ",
+                  D + "aSmith, John," + D + "d1950-" + D + "tCollected works." + D + "n2," + D + "pLetters.");
          r.FldAdd("400", "1 ", D + "wd" + D + "aSmith, J.");
          r.FldAdd("856", "40", D + "3Biography" + D + "zFull text" + D + "uhttp://example.org/smith");
        }},
@@ -253,8 +250,8 @@ std::vector<Authority> Authorities() {
        [&](auto& r) {
          head(r);
          r.Change008Value(11, "a");
-         r.FldAdd("150", "  ", D + "aCats" + D + "xBehavior" + D + "vJuvenile literature" + D + "zFrance" + D +
-                                   "y20th century");
+         r.FldAdd("150", "  ",
+                  D + "aCats" + D + "xBehavior" + D + "vJuvenile literature" + D + "zFrance" + D + "y20th century");
          r.FldAdd("450", "  ", D + "aFelines");
          r.FldAdd("550", "  ", D + "wg" + D + "aDomestic animals");
          r.FldAdd("750", " 2", D + "aCats");
@@ -308,11 +305,9 @@ TEST(MadsOut, HeadingCases) {
                        "<namePart type=\"date\">1319-1364</namePart></name>"),
             std::string::npos);
   EXPECT_NE(given.find("<related type=\"earlier\">"), std::string::npos);
-  EXPECT_NE(given.find("<url displayLabel=\"Biography\">http://example.org/john?x=1&amp;y=2</url>"),
-            std::string::npos);
+  EXPECT_NE(given.find("<url displayLabel=\"Biography\">http://example.org/john?x=1&amp;y=2</url>"), std::string::npos);
   EXPECT_NE(given.find("<identifier type=\"lccn\">n  79021164 </identifier>"), std::string::npos);
-  EXPECT_NE(given.find("<mods:recordIdentifier source=\"DLC\">n 79021164</mods:recordIdentifier>"),
-            std::string::npos);
+  EXPECT_NE(given.find("<mods:recordIdentifier source=\"DLC\">n 79021164</mods:recordIdentifier>"), std::string::npos);
 
   const std::string surname = docOf("personal_surname");
   // No termsOfAddress without $b or $c; the title and its parts in one
@@ -364,16 +359,16 @@ TEST(MadsOut, HeadingCases) {
   const std::string geographic = docOf("geographic");
   // A 151 without $a gives its subdivisions alone; 008/11 "z" takes the
   // 040 $f, escaped.
-  EXPECT_NE(geographic.find("<authority>\r\n<topic>History</topic><geographic>Paris</geographic>"),
-            std::string::npos);
+  EXPECT_NE(geographic.find("<authority>\r\n<topic>History</topic><geographic>Paris</geographic>"), std::string::npos);
   EXPECT_NE(geographic.find("<geographic authority=\"lcsh\">Paris (France)</geographic>"), std::string::npos);
 
   const std::string genre = docOf("genre");
   EXPECT_NE(genre.find("<genre authority=\"lcsh\">Detective and mystery fiction</genre>"), std::string::npos);
   EXPECT_NE(genre.find("<genre authority=\"gsafd\">Romans policiers</genre>"), std::string::npos);
-  EXPECT_NE(docOf("uniform_title").find("<titleInfo authority=\"naf\"><mods:title>Bible.</mods:title>"
-                                        "<mods:partName>New Testament.</mods:partName>"
-                                        "<mods:partNumber>2. Latin.</mods:partNumber></titleInfo>"),
+  EXPECT_NE(docOf("uniform_title")
+                .find("<titleInfo authority=\"naf\"><mods:title>Bible.</mods:title>"
+                      "<mods:partName>New Testament.</mods:partName>"
+                      "<mods:partNumber>2. Latin.</mods:partNumber></titleInfo>"),
             std::string::npos);
 }
 
@@ -428,7 +423,8 @@ TEST(DublinCoreOut, DocumentsPassTheirSchemaAndParseAsRdf) {
   for (size_t i = 0; i < rdfDocs.size(); ++i) {
     const fs::path file = rdf / (std::to_string(i) + ".xml");
     const std::string triples = (rdf / (std::to_string(i) + ".nt")).string();
-    const std::string rapper = "rapper -q -i rdfxml -o ntriples '" + file.string() + "' > '" + triples + "' 2>/dev/null";
+    const std::string rapper =
+        "rapper -q -i rdfxml -o ntriples '" + file.string() + "' > '" + triples + "' 2>/dev/null";
     ASSERT_EQ(std::system(rapper.c_str()), 0) << i;
     std::set<std::string> subjects;
     std::istringstream lines(testing::ReadAll(triples));
@@ -513,8 +509,8 @@ TEST(XmlFormsTool, DublinCoreIntoAFolderAndMadsAsOneCollection) {
   testing::WriteAll(dir / "in.mrc", file);
   const std::string tool = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc -q ";
 
-  const std::string oai = CommandOutput(tool + "--to oai-dc -o '" + (dir / "oai").string() + "' '" +
-                                        (dir / "in.mrc").string() + "'");
+  const std::string oai =
+      CommandOutput(tool + "--to oai-dc -o '" + (dir / "oai").string() + "' '" + (dir / "in.mrc").string() + "'");
   EXPECT_NE(oai.find("5 records read: 5 accepted, 0 refused, 2 written, 3 refused by the form"), std::string::npos)
       << oai;
   // The tool writes the record as read back (reading sorts the 546's $b
@@ -525,8 +521,8 @@ TEST(XmlFormsTool, DublinCoreIntoAFolderAndMadsAsOneCollection) {
   EXPECT_TRUE(fs::exists(dir / "oai" / "5.xml"));
   EXPECT_FALSE(fs::exists(dir / "oai" / "2.xml"));
 
-  const std::string mads = CommandOutput(tool + "--to mads -o '" + (dir / "mads.xml").string() + "' '" +
-                                         (dir / "in.mrc").string() + "'");
+  const std::string mads =
+      CommandOutput(tool + "--to mads -o '" + (dir / "mads.xml").string() + "' '" + (dir / "in.mrc").string() + "'");
   EXPECT_NE(mads.find("2 written, 3 refused by the form"), std::string::npos) << mads;
   EXPECT_NE(mads.find("record 3 at offset"), std::string::npos) << mads;
   const std::string collection = testing::ReadAll(dir / "mads.xml");

@@ -8,8 +8,8 @@
 // trimmed or added.
 #include <algorithm>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "marc/record_internal.h"
 #include "marc/utf8_marc_record_class.h"
@@ -29,9 +29,9 @@ constexpr std::string_view kPlain = " ";
 // The qualifier of a subject of the RDF form; "" for a tag that gives none.
 std::string_view SubjectQualifier(std::string_view tag) {
   static constexpr std::pair<std::string_view, std::string_view> kQualifiers[] = {
-      {"050", "class"},        {"082", "class"},         {"080", "class"},          {"600", "namePersonal"},
-      {"610", "nameCorporate"}, {"611", "nameConference"}, {"630", "titleUniform"}, {"650", "topical"},
-      {"651", "geographic"},
+      {"050", "class"},        {"082", "class"},         {"080", "class"},
+      {"600", "namePersonal"}, {"610", "nameCorporate"}, {"611", "nameConference"},
+      {"630", "titleUniform"}, {"650", "topical"},       {"651", "geographic"},
   };
   for (const auto& [t, q] : kQualifiers)
     if (t == tag) return q;
@@ -122,8 +122,8 @@ class DublinCoreWriter {
       Line("<oai_dc:dc xmlns:dc=" + q(xml_ns::kDublinCore));
       Line("     xmlns:oai_dc=" + q(xml_ns::kOaiDublinCore));
       Line("     xmlns:xsi=" + q(xml_ns::kXmlSchemaInstance));
-      Line("     xsi:schemaLocation=" + q(std::string(xml_ns::kOaiDublinCore) + " " + std::string(xml_ns::kOaiDublinCoreSchema)) +
-           ">");
+      Line("     xsi:schemaLocation=" +
+           q(std::string(xml_ns::kOaiDublinCore) + " " + std::string(xml_ns::kOaiDublinCoreSchema)) + ">");
     }
   }
 
@@ -140,8 +140,8 @@ class DublinCoreWriter {
   // One "dc:subject" holding a description with the qualifier and the value.
   void QualifiedSubject(std::string_view qualifier, std::string_view separators) {
     const std::string value = Element("rdf:value", kLetters, separators);
-    Line(r_.XmlTags("dc:subject",
-                    r_.XmlTags("rdf:Description", r_.XmlTags("dcq:subjectQualifier", qualifier) + value)));
+    Line(
+        r_.XmlTags("dc:subject", r_.XmlTags("rdf:Description", r_.XmlTags("dcq:subjectQualifier", qualifier) + value)));
   }
 
   void Classification() {
@@ -271,9 +271,8 @@ class DublinCoreWriter {
   }
 
   void LanguageCodes(std::string_view text) {
-    ForEachLanguageCode(text, r_.Utf8Mode(), [&](std::string_view code) {
-      Line(r_.XmlTags("dc:language", r_.XmlConditionText(code)));
-    });
+    ForEachLanguageCode(text, r_.Utf8Mode(),
+                        [&](std::string_view code) { Line(r_.XmlTags("dc:language", r_.XmlConditionText(code))); });
   }
 
   Utf8MarcRecordClass& r_;

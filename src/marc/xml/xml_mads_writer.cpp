@@ -97,7 +97,9 @@ std::string Utf8MarcRecordClass::XmlMadsAssembleHeading(std::string_view sAuthor
     if (family == "00") {
       const std::string ind = FldInd();
       const char first = ind.empty() ? ' ' : ind[0];
-      parts += fromTop(first == '0' ? "namePart type=\"given\"" : first == '3' ? "namePart type=\"family\"" : "namePart",
+      parts += fromTop(first == '0'   ? "namePart type=\"given\""
+                       : first == '3' ? "namePart type=\"family\""
+                                      : "namePart",
                        "aq");
       parts += fromTop("namePart type=\"termsOfAddress\"", "bc");
       if (SfdFindFirst("d", "")) parts += element("namePart type=\"date\"", "d", "");
@@ -261,7 +263,8 @@ bool WriteMadsDocument(XmlWriterContext& c) {
   r.FldMoveTop();
   while (r.FldFindNext("02", "")) {
     const std::string tag = r.FldTag();
-    if ((tag == "020" || tag == "022") && r.SfdFindFirst("a", "")) identifier(tag == "020" ? "isbn" : "issn", r.SfdText());
+    if ((tag == "020" || tag == "022") && r.SfdFindFirst("a", ""))
+      identifier(tag == "020" ? "isbn" : "issn", r.SfdText());
   }
 
   std::string info;
@@ -287,7 +290,12 @@ bool WriteMadsDocument(XmlWriterContext& c) {
     info.append(q("iso639-2b")).append(">").append(r.XmlConditionText(r.SfdText()));
     info.append("</mods:languageTerm></mods:languageOfCataloging>");
   }
-  out.append(c.CrlfTabTab).append("<recordInfo>").append(kCrlf).append(info).append(c.CrlfTabTab).append("</recordInfo>");
+  out.append(c.CrlfTabTab)
+      .append("<recordInfo>")
+      .append(kCrlf)
+      .append(info)
+      .append(c.CrlfTabTab)
+      .append("</recordInfo>");
   out.append(kCrlf).append("\t</mads>");
   AppendMadsCollectionTail(out);
   return true;

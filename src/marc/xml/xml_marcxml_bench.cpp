@@ -59,11 +59,9 @@ std::string ToCommand(int count, bool yaz) {
 }
 
 std::string FromCommand(int count, bool yaz) {
-  if (yaz)
-    return "yaz-marcdump -i marcxml -o marc '" + MarcXmlFile(count) + "' > '" + OutputPath("yaz-out.mrc") +
-           "'";
-  return "'" + Tool() + "' -q --from marcxml -o '" + OutputPath("vellory-out.mrc") + "' '" +
-         MarcXmlFile(count) + "' > /dev/null";
+  if (yaz) return "yaz-marcdump -i marcxml -o marc '" + MarcXmlFile(count) + "' > '" + OutputPath("yaz-out.mrc") + "'";
+  return "'" + Tool() + "' -q --from marcxml -o '" + OutputPath("vellory-out.mrc") + "' '" + MarcXmlFile(count) +
+         "' > /dev/null";
 }
 
 void RunTool(benchmark::State& state, const std::string& command, int count) {

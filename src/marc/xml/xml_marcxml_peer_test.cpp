@@ -45,7 +45,7 @@ class MarcXmlPeer : public ::testing::Test {
     fs::create_directories(dir_);
     input_ = (dir_ / "corpus.mrc").string();
     ASSERT_EQ(Shell("python3 '" + std::string(VELLORY_SOURCE_DIR) + "/tools/make_marc_records.py' 400 '" + input_ +
-                  "' --non-ascii 0.8 > /dev/null"),
+                    "' --non-ascii 0.8 > /dev/null"),
               0);
   }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
@@ -61,7 +61,7 @@ TEST_F(MarcXmlPeer, OurMarcXmlBackThroughYazIsTheInput) {
   EXPECT_EQ(back.size(), fs::file_size(input_));
   EXPECT_TRUE(back == testing::ReadAll(input_)) << "yaz's ISO 2709 of our MARCXML differs from the input";
   EXPECT_EQ(Shell("xmllint --noout --nonet --schema '" + std::string(VELLORY_TESTDATA_DIR) +
-                "/xml-schemas/MARC21slim.xsd' '" + ours + "' > /dev/null"),
+                  "/xml-schemas/MARC21slim.xsd' '" + ours + "' > /dev/null"),
             0);
 }
 

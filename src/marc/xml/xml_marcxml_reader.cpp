@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "marc/utf8_marc_record_class.h"
 #include "marc/record_internal.h"
+#include "marc/utf8_marc_record_class.h"
 #include "marc/xml/xml_markup.h"
 #include "platform/ascii.h"
 #include "platform/encoding.h"
@@ -146,8 +146,8 @@ uint8_t InspectSegment(std::string_view s) {
   // signed values below 0x20) and "&" are looked up.
   for (; i + 16 <= n; i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(v, _mm_set1_epi8('&')))));
+    unsigned mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(v, _mm_set1_epi8('&')))));
     for (; mask != 0; mask &= mask - 1)
       flags |= kSegmentOctets[static_cast<unsigned char>(t[i + static_cast<size_t>(std::countr_zero(mask))])];
   }
@@ -200,8 +200,8 @@ void Utf8MarcRecordClass::XmlRecordIn(std::string_view vNewValue) {
   Element open = Element::kNone;            // leader, control field or subfield whose text is read
   std::string& raw = xmlText_;              // that element's text, segments joined
   std::string& piece = xmlPiece_;
-  std::string decoded;                      // an attribute value with references
-  uint8_t rawHolds = 0;                     // what the subfield's segments hold (InspectSegment)
+  std::string decoded;   // an attribute value with references
+  uint8_t rawHolds = 0;  // what the subfield's segments hold (InspectSegment)
   const bool utf8 = utf8Mode_;
 
   XmlMarkupReader reader(vNewValue);

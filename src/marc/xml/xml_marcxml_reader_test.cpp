@@ -55,62 +55,102 @@ TEST(XmlRecordIn, ReaderTable) {
   const std::string shown008 = "008 " + k008 + "\n";
   const ReaderCase cases[] = {
       {"marc prefix",
-       Doc("marc:", c008 + "<marc:datafield tag=\"245\" ind1=\"1\" ind2=\"0\"><marc:subfield code=\"a\">Title</marc:subfield></marc:datafield>"),
+       Doc("marc:", c008 + "<marc:datafield tag=\"245\" ind1=\"1\" ind2=\"0\"><marc:subfield "
+                           "code=\"a\">Title</marc:subfield></marc:datafield>"),
        "005\n" + shown008 + "245 [10] $aTitle\n"},
       {"marcxml prefix",
-       Doc("marcxml:", "<marcxml:datafield tag=\"245\" ind1=\"0\" ind2=\"0\"><marcxml:subfield code=\"a\">T</marcxml:subfield></marcxml:datafield>"),
+       Doc("marcxml:",
+           "<marcxml:datafield tag=\"245\" ind1=\"0\" ind2=\"0\"><marcxml:subfield "
+           "code=\"a\">T</marcxml:subfield></marcxml:datafield>"),
        "245 [00] $aT\n"},
       {"no prefix",
-       Doc("", "<controlfield tag=\"001\">id1</controlfield><datafield tag=\"500\" ind1=\" \" ind2=\" \"><subfield code=\"a\">Note</subfield></datafield>"),
+       Doc("",
+           "<controlfield tag=\"001\">id1</controlfield><datafield tag=\"500\" ind1=\" \" ind2=\" \"><subfield "
+           "code=\"a\">Note</subfield></datafield>"),
        "001 id1\n500 [  ] $aNote\n"},
       {"marc prefix wins over unprefixed elements",
-       Doc("marc:", "<datafield tag=\"500\"><subfield code=\"a\">plain</subfield></datafield><marc:datafield tag=\"520\"><marc:subfield code=\"a\">marc</marc:subfield></marc:datafield>"),
+       Doc("marc:",
+           "<datafield tag=\"500\"><subfield code=\"a\">plain</subfield></datafield><marc:datafield "
+           "tag=\"520\"><marc:subfield code=\"a\">marc</marc:subfield></marc:datafield>"),
        "520 [  ] $amarc\n"},
       {"FMT skipped with its subfields",
-       Doc("marc:", "<marc:datafield tag=\"100\" ind1=\"1\" ind2=\" \"><marc:subfield code=\"a\">Before</marc:subfield></marc:datafield><marc:datafield tag=\"FMT\" ind1=\" \" ind2=\" \"><marc:subfield code=\"a\">BK</marc:subfield></marc:datafield><marc:datafield tag=\"245\" ind1=\"0\" ind2=\"0\"><marc:subfield code=\"a\">After</marc:subfield></marc:datafield>"),
+       Doc("marc:",
+           "<marc:datafield tag=\"100\" ind1=\"1\" ind2=\" \"><marc:subfield "
+           "code=\"a\">Before</marc:subfield></marc:datafield><marc:datafield tag=\"FMT\" ind1=\" \" ind2=\" "
+           "\"><marc:subfield code=\"a\">BK</marc:subfield></marc:datafield><marc:datafield tag=\"245\" ind1=\"0\" "
+           "ind2=\"0\"><marc:subfield code=\"a\">After</marc:subfield></marc:datafield>"),
        "100 [1 ] $aBefore\n245 [00] $aAfter\n"},
       {"line breaks removed from subfields",
-       Doc("marc:", "<marc:datafield tag=\"500\" ind1=\" \" ind2=\" \"><marc:subfield code=\"a\">Part one\nPart two\r\n</marc:subfield></marc:datafield>"),
+       Doc("marc:",
+           "<marc:datafield tag=\"500\" ind1=\" \" ind2=\" \"><marc:subfield code=\"a\">Part one\nPart "
+           "two\r\n</marc:subfield></marc:datafield>"),
        "500 [  ] $aPart onePart two\n"},
       {"a comment is passed over",
-       Doc("marc:", "<!-- <marc:datafield tag=\"999\"><marc:subfield code=\"a\">no</marc:subfield></marc:datafield> --><marc:datafield tag=\"500\" ind1=\" \" ind2=\" \"><marc:subfield code=\"a\">yes</marc:subfield></marc:datafield>"),
+       Doc("marc:",
+           "<!-- <marc:datafield tag=\"999\"><marc:subfield code=\"a\">no</marc:subfield></marc:datafield> "
+           "--><marc:datafield tag=\"500\" ind1=\" \" ind2=\" \"><marc:subfield "
+           "code=\"a\">yes</marc:subfield></marc:datafield>"),
        "500 [  ] $ayes\n"},
       {"CDATA is text",
-       Doc("marc:", "<marc:datafield tag=\"500\" ind1=\" \" ind2=\" \"><marc:subfield code=\"a\">x <![CDATA[A&amp;<b>]]> y</marc:subfield></marc:datafield>"),
+       Doc("marc:",
+           "<marc:datafield tag=\"500\" ind1=\" \" ind2=\" \"><marc:subfield code=\"a\">x <![CDATA[A&amp;<b>]]> "
+           "y</marc:subfield></marc:datafield>"),
        "500 [  ] $ax A&amp;<b> y\n"},
       {"empty subfield element",
-       Doc("marc:", "<marc:datafield tag=\"500\" ind1=\" \" ind2=\" \"><marc:subfield code=\"a\"/><marc:subfield code=\"b\">after</marc:subfield></marc:datafield>"),
+       Doc("marc:",
+           "<marc:datafield tag=\"500\" ind1=\" \" ind2=\" \"><marc:subfield code=\"a\"/><marc:subfield "
+           "code=\"b\">after</marc:subfield></marc:datafield>"),
        "500 [  ] $a $bafter\n"},
       {"blanks around = and single quotes",
-       Doc("marc:", "<marc:datafield tag = '650' ind1 =' ' ind2= \"0\" ><marc:subfield  code = 'a' >Cats</marc:subfield></marc:datafield>"),
+       Doc("marc:",
+           "<marc:datafield tag = '650' ind1 =' ' ind2= \"0\" ><marc:subfield  code = 'a' "
+           ">Cats</marc:subfield></marc:datafield>"),
        "650 [ 0] $aCats\n"},
       {"A&amp;B in a 001 and references in a subfield",
-       Doc("marc:", "<marc:controlfield tag=\"001\">A&amp;B</marc:controlfield><marc:datafield tag=\"245\" ind1=\"0\" ind2=\"0\"><marc:subfield code=\"a\">Smith &amp; Jones &#xE9;t&#233; &eacute;</marc:subfield></marc:datafield>"),
+       Doc("marc:",
+           "<marc:controlfield tag=\"001\">A&amp;B</marc:controlfield><marc:datafield tag=\"245\" ind1=\"0\" "
+           "ind2=\"0\"><marc:subfield code=\"a\">Smith &amp; Jones &#xE9;t&#233; "
+           "&eacute;</marc:subfield></marc:datafield>"),
        "001 A&B\n245 [00] $aSmith & Jones e\xCC\x81te\xCC\x81 e\xCC\x81\n"},
       {"two records: only the first is read",
-       "<collection><record><leader>" + kLeader + "</leader><datafield tag=\"245\" ind1=\"0\" ind2=\"0\"><subfield code=\"a\">First</subfield></datafield></record>"
-       "<record><leader>00000nz  a2200000n  4500</leader><controlfield tag=\"008\">second</controlfield><datafield tag=\"100\" ind1=\"1\" ind2=\" \"><subfield code=\"a\">Second</subfield></datafield></record></collection>",
+       "<collection><record><leader>" + kLeader +
+           "</leader><datafield tag=\"245\" ind1=\"0\" ind2=\"0\"><subfield "
+           "code=\"a\">First</subfield></datafield></record>"
+           "<record><leader>00000nz  a2200000n  4500</leader><controlfield tag=\"008\">second</controlfield><datafield "
+           "tag=\"100\" ind1=\"1\" ind2=\" \"><subfield code=\"a\">Second</subfield></datafield></record></collection>",
        "245 [00] $aFirst\n"},
       {"data field without subfields not added",
-       Doc("marc:", "<marc:datafield tag=\"500\" ind1=\" \" ind2=\" \"></marc:datafield><marc:datafield tag=\"520\" ind1=\" \" ind2=\" \"><marc:subfield code=\"a\">kept</marc:subfield></marc:datafield>"),
+       Doc("marc:",
+           "<marc:datafield tag=\"500\" ind1=\" \" ind2=\" \"></marc:datafield><marc:datafield tag=\"520\" ind1=\" \" "
+           "ind2=\" \"><marc:subfield code=\"a\">kept</marc:subfield></marc:datafield>"),
        "520 [  ] $akept\n"},
       {"a reference to a delimiter does not become one",
-       Doc("marc:", "<marc:datafield tag=\"500\" ind1=\" \" ind2=\" \"><marc:subfield code=\"a\">a&#31;bno</marc:subfield></marc:datafield>"),
-       "500 [  ] $aa\xEF\xBF\xBD" "bno\n"},
+       Doc("marc:",
+           "<marc:datafield tag=\"500\" ind1=\" \" ind2=\" \"><marc:subfield "
+           "code=\"a\">a&#31;bno</marc:subfield></marc:datafield>"),
+       "500 [  ] $aa\xEF\xBF\xBD"
+       "bno\n"},
       {"no DTD read and no entity of its own expanded",
        "<!DOCTYPE record [<!ENTITY boom \"BOOM\"><!ENTITY ext SYSTEM \"file:///etc/passwd\">]>"
-       "<record><leader>" + kLeader + "</leader><datafield tag=\"500\" ind1=\" \" ind2=\" \"><subfield code=\"a\">&boom; &ext;</subfield></datafield></record>",
+       "<record><leader>" +
+           kLeader +
+           "</leader><datafield tag=\"500\" ind1=\" \" ind2=\" \"><subfield code=\"a\">&boom; "
+           "&ext;</subfield></datafield></record>",
        "500 [  ] $a&boom; &ext;\n"},
       {"past sixteen octets: a delimiter, a break, a letter to decompose",
-       Doc("marc:", "<marc:datafield tag=\"500\" ind1=\" \" ind2=\" \"><marc:subfield code=\"a\">0123456789abcdef\x1Fz</marc:subfield>"
-                    "<marc:subfield code=\"b\">0123456789abcdef\nM\xC3\xBCller 0123456789abcdef</marc:subfield></marc:datafield>"),
+       Doc("marc:",
+           "<marc:datafield tag=\"500\" ind1=\" \" ind2=\" \"><marc:subfield "
+           "code=\"a\">0123456789abcdef\x1Fz</marc:subfield>"
+           "<marc:subfield code=\"b\">0123456789abcdef\nM\xC3\xBCller "
+           "0123456789abcdef</marc:subfield></marc:datafield>"),
        "500 [  ] $a0123456789abcdef\xEF\xBF\xBDz $b0123456789abcdefMu\xCC\x88ller 0123456789abcdef\n"},
       {"an attribute given twice counts once, references decoded",
-       Doc("marc:", "<marc:datafield tag=\"2&#52;5\" ind1=\"1\" tag=\"100\" ind1=\"2\" ind2=\"&#48;\"><marc:subfield code=\"&#97;\" code=\"b\">T</marc:subfield></marc:datafield>"),
+       Doc("marc:",
+           "<marc:datafield tag=\"2&#52;5\" ind1=\"1\" tag=\"100\" ind1=\"2\" ind2=\"&#48;\"><marc:subfield "
+           "code=\"&#97;\" code=\"b\">T</marc:subfield></marc:datafield>"),
        "245 [10] $aT\n"},
       {"no leader: empty record",
-       "<record><datafield tag=\"245\"><subfield code=\"a\">x</subfield></datafield></record>",
-       ""},
+       "<record><datafield tag=\"245\"><subfield code=\"a\">x</subfield></datafield></record>", ""},
   };
   Utf8MarcRecordClass r;
   size_t i = 0;
@@ -198,7 +238,9 @@ std::string State(Utf8MarcRecordClass& r) {
 // the subfields SfdAdd treats in a way of its own and for the tags and
 // indicators FldAdd treats so.
 TEST(XmlRecordIn, SubfieldsStoredAsSfdAddStoresThem) {
-  const Utf8MarcRecordClass::LocalClock clock = [] { return Utf8MarcRecordClass::LocalDateTime{2024, 5, 17, 9, 30, 0}; };
+  const Utf8MarcRecordClass::LocalClock clock = [] {
+    return Utf8MarcRecordClass::LocalDateTime{2024, 5, 17, 9, 30, 0};
+  };
   const auto sf = [](const std::string& code, const std::string& text) {
     return "<marc:subfield code=\"" + code + "\">" + text + "</marc:subfield>";
   };
@@ -208,25 +250,30 @@ TEST(XmlRecordIn, SubfieldsStoredAsSfdAddStoresThem) {
   std::vector<std::string> docs = {
       Doc("marc:", df("245", sf("c", " Smith. ") + sf("a", "  Title  ") + sf("b", "   ") + sf("h", "") + sf("n", "2"))),
       Doc("marc:", df("700", sf("a", "Name") + sf("t", "Work") + sf("n", "1") + sf("a", "again") + sf("p", "Part"))),
-      Doc("marc:", df("650", sf("a", "A") + sf("6", "880-01") + sf("x", "B")) + df("880", sf("6", "650-01") + sf("a", "C"))),
+      Doc("marc:",
+          df("650", sf("a", "A") + sf("6", "880-01") + sf("x", "B")) + df("880", sf("6", "650-01") + sf("a", "C"))),
       Doc("marc:", df("500", sf("", "no code") + sf(" ", "blank code") + sf("a", "after")) +
                        df("520", sf("\xC3\xA9", "two octets") + sf("b", "after"))),
-      Doc("marc:", df("853", sf("8", "1") + sf("a", "") + sf("b", "no")) + df("010", sf("a", "  85012345 ") + sf("z", " x "))),
+      Doc("marc:",
+          df("853", sf("8", "1") + sf("a", "") + sf("b", "no")) + df("010", sf("a", "  85012345 ") + sf("z", " x "))),
       Doc("marc:", df("035", sf("a", "(OCoLC)12345")) + df("035", sf("a", "ocm00012345") + sf("z", "old"))),
       Doc("marc:", df("008", sf("a", "data field 008")) + df("005", sf("a", "data field 005")) +
                        df("880", sf("a", "no link")) + df("500", sf("a", "last"))),
-      Doc("marc:", "<marc:datafield tag=\"650\" ind1=\"x\" ind2=\"\"><marc:subfield code=\"a\">odd</marc:subfield>"
-                   "</marc:datafield><marc:datafield tag=\"245\" ind1=\"1\"><marc:subfield code=\"a\">one"
-                   "</marc:subfield></marc:datafield>"),
+      Doc("marc:",
+          "<marc:datafield tag=\"650\" ind1=\"x\" ind2=\"\"><marc:subfield code=\"a\">odd</marc:subfield>"
+          "</marc:datafield><marc:datafield tag=\"245\" ind1=\"1\"><marc:subfield code=\"a\">one"
+          "</marc:subfield></marc:datafield>"),
       "<record><leader>00000nz  a2200000n  4500</leader>"
-      "<datafield tag=\"100\" ind1=\"1\" ind2=\" \"><subfield code=\"a\">Name</subfield><subfield code=\"0\"> (DLC)n1 </subfield>"
+      "<datafield tag=\"100\" ind1=\"1\" ind2=\" \"><subfield code=\"a\">Name</subfield><subfield code=\"0\"> (DLC)n1 "
+      "</subfield>"
       "<subfield code=\"5\">DLC</subfield><subfield code=\"d\">1900-</subfield></datafield></record>",
   };
   // Generated records, written as MARCXML by the class.
   namespace fs = std::filesystem;
   const fs::path file = fs::path(VELLORY_BINARY_DIR) / "xml_marcxml_reader_test_records.mrc";
   ASSERT_EQ(std::system(("python3 '" + std::string(VELLORY_SOURCE_DIR) + "/tools/make_marc_records.py' 300 '" +
-                         file.string() + "' --non-ascii 0.6 --linked 0.3 --unordered 0.45 --thesis 0.1 --oclc 0.2 > /dev/null")
+                         file.string() +
+                         "' --non-ascii 0.6 --linked 0.3 --unordered 0.45 --thesis 0.1 --oclc 0.2 > /dev/null")
                             .c_str()),
             0);
   std::ifstream in(file, std::ios::binary);

@@ -47,14 +47,14 @@ class MarcXmlRecordScanner {
   void Compact();
 
   std::string buffer_;
-  size_t scan_ = 0;          // where the scan goes on
-  size_t recordStart_ = 0;   // start of the open record
+  size_t scan_ = 0;         // where the scan goes on
+  size_t recordStart_ = 0;  // start of the open record
   bool inRecord_ = false;
-  bool skipping_ = false;    // the open record is too long and is being passed over
+  bool skipping_ = false;  // the open record is too long and is being passed over
   int64_t skippedBefore_ = 0;
-  std::string recordName_;   // the open record's element name
-  size_t consumed_ = 0;      // octets before this are no longer needed
-  int64_t base_ = 0;         // offset of buffer_[0] in the whole text
+  std::string recordName_;  // the open record's element name
+  size_t consumed_ = 0;     // octets before this are no longer needed
+  int64_t base_ = 0;        // offset of buffer_[0] in the whole text
   int64_t fed_ = 0;
   bool finished_ = false;
   bool oversize_ = false;

@@ -10,8 +10,8 @@
 
 #include "marc/utf8_marc_record_class.h"
 #include "marc/xml/xml_marcxml_writer.h"
-#include "marc/xml/xml_output.h"
 #include "marc/xml/xml_mods_test_records.h"
+#include "marc/xml/xml_output.h"
 #include "testing/golden_file.h"
 #include "testing/label_run_fixture.h"
 
@@ -79,7 +79,10 @@ TEST(MarcXmlOut, Marc8RecordWithAccents) {
   Utf8MarcRecordClass r;
   r.CharacterSetOut("M");
   NewBook(r);
-  r.FldAdd("245", "10", D + "aCaf\xE2" "e na\xE8" "ive");
+  r.FldAdd("245", "10",
+           D + "aCaf\xE2"
+               "e na\xE8"
+               "ive");
   ASSERT_TRUE(r.FldFindFirst("245", ""));
   const std::string before = r.FldText();
   const std::string doc = r.XMLRecordOut(XmlOutMarcXml);

@@ -87,7 +87,8 @@ void AppendMarcXmlRecord(Utf8MarcRecordClass& holder, std::string& out, std::str
         AppendXmlEscapedAttribute(out, tag, replaced);
         out.append("\">");
       }
-      if (const SubfieldEntry* text = f.FirstSubfield()) AppendXmlRecordText(out, text->Text, holder, scratch, replaced);
+      if (const SubfieldEntry* text = f.FirstSubfield())
+        AppendXmlRecordText(out, text->Text, holder, scratch, replaced);
       out.append("</marc:controlfield>");
       continue;
     }

@@ -24,7 +24,8 @@ enum : uint8_t { kBlank = 1, kNameEnd = 2, kAttributeNameEnd = 4, kTagStop = 8 }
 
 constexpr std::array<uint8_t, 256> MakeOctetClasses() {
   std::array<uint8_t, 256> t{};
-  for (const char c : {' ', '\t', '\n', '\r'}) t[static_cast<unsigned char>(c)] |= kBlank | kNameEnd | kAttributeNameEnd;
+  for (const char c : {' ', '\t', '\n', '\r'})
+    t[static_cast<unsigned char>(c)] |= kBlank | kNameEnd | kAttributeNameEnd;
   t['>'] |= kNameEnd | kTagStop;
   t['/'] |= kNameEnd;
   t['='] |= kAttributeNameEnd;
@@ -46,7 +47,8 @@ inline size_t FindClass(const char* t, size_t p, size_t n, uint8_t what) {
   for (; p + 16 <= n; p += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + p));
     __m128i hits = _mm_cmplt_epi8(v, _mm_set1_epi8(0x21));
-    for (const char mark : {'>', '/', '=', '"', '\''}) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, _mm_set1_epi8(mark)));
+    for (const char mark : {'>', '/', '=', '"', '\''})
+      hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, _mm_set1_epi8(mark)));
     for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0; mask &= mask - 1) {
       const size_t at = p + static_cast<size_t>(std::countr_zero(mask));
       if (Is(t[at], what)) return at;

@@ -23,9 +23,8 @@ struct ClassificationRow {
   std::string_view Codes;
 };
 constexpr ClassificationRow kClassifications[] = {
-    {"050", '\0', "lcc", false, "ab"},   {"060", '\0', "nlm", false, "ab"},
-    {"080", '\0', "udc", false, "abx"},  {"082", '\0', "ddc", true, "ab"},
-    {"084", '\0', "", false, "ab"},      {"086", '0', "sudocs", false, "ab"},
+    {"050", '\0', "lcc", false, "ab"},    {"060", '\0', "nlm", false, "ab"}, {"080", '\0', "udc", false, "abx"},
+    {"082", '\0', "ddc", true, "ab"},     {"084", '\0', "", false, "ab"},    {"086", '0', "sudocs", false, "ab"},
     {"086", '1', "candocs", false, "ab"}, {"086", '\0', "", false, "a"},
 };
 

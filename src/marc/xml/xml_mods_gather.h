@@ -22,8 +22,8 @@ inline bool TakesDisplayLabel(std::string_view path) {
   const size_t step = path.rfind("><");
   std::string_view inner = step == std::string_view::npos ? path : path.substr(step + 2);
   inner = inner.substr(0, inner.find(' '));
-  static constexpr std::string_view kLabelled[] = {"accessCondition", "classification", "identifier", "note",
-                                                   "physicalLocation", "text", "url"};
+  static constexpr std::string_view kLabelled[] = {"accessCondition",  "classification", "identifier", "note",
+                                                   "physicalLocation", "text",           "url"};
   for (const std::string_view name : kLabelled) {
     if (inner == name) return true;
   }
@@ -59,8 +59,8 @@ inline std::string GatherFromFirst(Utf8MarcRecordClass& r, std::string_view path
 
 // The same from the field's first subfield with code `at`; "" when the
 // field has none.
-inline std::string GatherAt(Utf8MarcRecordClass& r, std::string_view at, std::string_view path,
-                            std::string_view codes, std::string_view stop = "") {
+inline std::string GatherAt(Utf8MarcRecordClass& r, std::string_view at, std::string_view path, std::string_view codes,
+                            std::string_view stop = "") {
   if (!r.SfdFindFirst(at, "")) return std::string();
   return Gather(r, path, codes, stop);
 }
@@ -133,8 +133,7 @@ inline bool PersistentIdentifier(std::string_view text, std::string_view& type, 
     std::string_view Text;
     std::string_view Type;
   };
-  static constexpr Beginning kBeginnings[] = {
-      {"doi", "doi"}, {"hdl", "hdl"}, {"urn:doi", "doi"}, {"urn:hdl", "hdl"}};
+  static constexpr Beginning kBeginnings[] = {{"doi", "doi"}, {"hdl", "hdl"}, {"urn:doi", "doi"}, {"urn:hdl", "hdl"}};
   for (const Beginning& b : kBeginnings) {
     if (text.substr(0, b.Text.size()) != b.Text) continue;
     type = b.Type;

@@ -74,15 +74,9 @@ const std::string& Utf8MarcRecordClass::XmlRecordOutGenreSection(std::string& sO
       }
       break;
     }
-    case 'D':
-      AppendRowOfValue(sOut, sCrlfTabTab, kModsComputerFileGenres, Get008Value(26, 1));
-      break;
-    case 'F':
-      AppendRowOfValue(sOut, sCrlfTabTab, kModsVisualMaterialGenres, Get008Value(33, 1));
-      break;
-    case 'M':
-      AppendRowsHeld(sOut, sCrlfTabTab, kModsMusicGenres, Get008Value(30, 2));
-      break;
+    case 'D': AppendRowOfValue(sOut, sCrlfTabTab, kModsComputerFileGenres, Get008Value(26, 1)); break;
+    case 'F': AppendRowOfValue(sOut, sCrlfTabTab, kModsVisualMaterialGenres, Get008Value(33, 1)); break;
+    case 'M': AppendRowsHeld(sOut, sCrlfTabTab, kModsMusicGenres, Get008Value(30, 2)); break;
     case 'P': {
       if (const ModsGenreRow* row = RowOfValue(kModsMapGenres, Get008Value(25, 1))) {
         AppendGenre(sOut, sCrlfTabTab, row->Term);
@@ -99,8 +93,7 @@ const std::string& Utf8MarcRecordClass::XmlRecordOutGenreSection(std::string& sO
       AppendRowsHeld(sOut, sCrlfTabTab, kModsBookContentGenres, Get008Value(24, 4), 'j');
       if (Get008Value(29, 1) == "1") AppendGenre(sOut, sCrlfTabTab, "conference publication");
       break;
-    default:
-      break;  // mixed materials (U) get no term
+    default: break;  // mixed materials (U) get no term
   }
   return sOut;
 }

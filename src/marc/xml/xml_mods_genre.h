@@ -65,8 +65,8 @@ inline constexpr ModsGenreRow kModsBookContentGenres[] = {
 
 // Books, 008/33 (literary form): at most one term.
 inline constexpr ModsGenreRow kModsBookLiteraryGenres[] = {
-    {"1", "fiction"}, {"c", "comic strip"},   {"d", "drama"},       {"e", "essay"},  {"f", "novel"},
-    {"h", "humor, satire"}, {"i", "letter"},  {"j", "short story"}, {"p", "poetry"}, {"s", "speech"},
+    {"1", "fiction"},       {"c", "comic strip"}, {"d", "drama"},       {"e", "essay"},  {"f", "novel"},
+    {"h", "humor, satire"}, {"i", "letter"},      {"j", "short story"}, {"p", "poetry"}, {"s", "speech"},
 };
 
 // Books, 008/34 (biography): any of these gives "biography".

@@ -115,8 +115,7 @@ TEST(ModsGenre, TablesHoldTheCrosswalkRowsInOrder) {
                                             {"r", "rehearsal"},
                                             {"s", "speech"},
                                             {"t", "interview"}}));
-  EXPECT_EQ(RowsOf(kModsMapGenres),
-            (Rows{{"a", "map"}, {"b", "map"}, {"c", "map"}, {"d", "globe"}, {"e", "atlas"}}));
+  EXPECT_EQ(RowsOf(kModsMapGenres), (Rows{{"a", "map"}, {"b", "map"}, {"c", "map"}, {"d", "globe"}, {"e", "atlas"}}));
   EXPECT_EQ(RowsOf(kModsMap007Genres),
             (Rows{{"ad", "atlas"}, {"aj", "map"}, {"aq", "model"}, {"ar", "remote sensing image"}}));
   EXPECT_EQ(RowsOf(kModsSerialGenres), (Rows{{"d", "database"},
@@ -148,7 +147,10 @@ TEST(ModsGenre, TypeOfResourceCases) {
       {"a collection of text", "a", "c", {}, "<typeOfResource collection=\"yes\">text</typeOfResource>"},
       {"a manuscript text", "t", "m", {}, "<typeOfResource manuscript=\"yes\">text</typeOfResource>"},
       {"kit: no typeOfResource", "o", "m", {}, ""},
-      {"mixed material is a manuscript", "p", "c", {},
+      {"mixed material is a manuscript",
+       "p",
+       "c",
+       {},
        "<typeOfResource collection=\"yes\" manuscript=\"yes\">mixed material</typeOfResource>"},
       {"manuscript music", "d", "m", {}, "<typeOfResource manuscript=\"yes\">notated music</typeOfResource>"},
       {"manuscript map", "f", "m", {}, "<typeOfResource manuscript=\"yes\">cartographic</typeOfResource>"},
@@ -173,25 +175,45 @@ std::string Genres(std::initializer_list<const char*> terms) {
 
 TEST(ModsGenre, GenreCases) {
   const std::vector<Case> cases = {
-      {"book contents in table order, not the 008's", "a", "m", {{"008", "24", "ib  "}},
+      {"book contents in table order, not the 008's",
+       "a",
+       "m",
+       {{"008", "24", "ib  "}},
        Genres({"bibliography", "index"})},
-      {"book conference, festschrift, fiction, biography", "a", "m",
+      {"book conference, festschrift, fiction, biography",
+       "a",
+       "m",
        {{"008", "29", "1"}, {"008", "30", "1"}, {"008", "33", "1d"}},
        Genres({"conference publication", "festschrift", "fiction", "biography"})},
       {"book literary form 0 gives no term", "a", "m", {{"008", "33", "0"}}, ""},
       {"book with a patent", "a", "m", {{"008", "24", "j   "}}, Genres({"patent"})},
       {"book without 008 gets no term", "a", "m", {{"-008", "", ""}}, ""},
-      {"map with 008/25 u: each 007", "e", "m",
+      {"map with 008/25 u: each 007",
+       "e",
+       "m",
        {{"008", "25", "u"}, {"007", "", "aj canzn"}, {"007", "", "ad canzn"}, {"007", "", "cr"}},
        Genres({"map", "atlas"})},
-      {"map with 008/25 a: the 007 fields not examined", "e", "m", {{"008", "25", "a"}, {"007", "", "ad canzn"}},
+      {"map with 008/25 a: the 007 fields not examined",
+       "e",
+       "m",
+       {{"008", "25", "a"}, {"007", "", "ad canzn"}},
        Genres({"map"})},
       {"globe", "e", "m", {{"008", "25", "d"}}, Genres({"globe"})},
-      {"map 007 aq and ar", "f", "m", {{"008", "25", " "}, {"007", "", "aq"}, {"007", "", "ar"}},
+      {"map 007 aq and ar",
+       "f",
+       "m",
+       {{"008", "25", " "}, {"007", "", "aq"}, {"007", "", "ar"}},
        Genres({"model", "remote sensing image"})},
-      {"serial has no patent row", "a", "s", {{"008", "21", "p"}, {"008", "24", "j   "}, {"008", "29", "1"}},
+      {"serial has no patent row",
+       "a",
+       "s",
+       {{"008", "21", "p"}, {"008", "24", "j   "}, {"008", "29", "1"}},
        Genres({"periodical", "conference publication"})},
-      {"serial contents", "a", "s", {{"008", "21", "w"}, {"008", "24", "zs"}}, Genres({"web site", "statistics", "treaty"})},
+      {"serial contents",
+       "a",
+       "s",
+       {{"008", "21", "w"}, {"008", "24", "zs"}},
+       Genres({"web site", "statistics", "treaty"})},
       {"computer file", "m", "m", {{"008", "26", "g"}}, Genres({"game"})},
       {"visual material", "g", "m", {{"008", "33", "v"}}, Genres({"videorecording"})},
       {"music literary text in table order", "j", "m", {{"008", "30", "pd"}}, Genres({"drama", "poetry"})},
@@ -202,22 +224,42 @@ TEST(ModsGenre, GenreCases) {
 
 TEST(ModsGenre, GenreFrom655Cases) {
   const std::vector<Case> cases = {
-      {"second indicator 7: the $2", "a", "m", {{"655", " 7", D + "aDiaries." + D + "2aat"}},
+      {"second indicator 7: the $2",
+       "a",
+       "m",
+       {{"655", " 7", D + "aDiaries." + D + "2aat"}},
        "<genre authority=\"aat\">Diaries.</genre>"},
       {"second indicator 4: no authority", "a", "m", {{"655", " 4", D + "aDiaries."}}, "<genre>Diaries.</genre>"},
-      {"second indicator 7 without $2: no authority", "a", "m", {{"655", " 7", D + "aDiaries."}},
+      {"second indicator 7 without $2: no authority",
+       "a",
+       "m",
+       {{"655", " 7", D + "aDiaries."}},
        "<genre>Diaries.</genre>"},
-      {"subdivisions joined by blank hyphen blank", "a", "m", {{"655", " 0", D + "aMaps" + D + "zOhio" + D + "y1900"}},
+      {"subdivisions joined by blank hyphen blank",
+       "a",
+       "m",
+       {{"655", " 0", D + "aMaps" + D + "zOhio" + D + "y1900"}},
        "<genre authority=\"lcsh\">Maps - Ohio - 1900</genre>"},
       {"only $2 gives nothing", "a", "m", {{"655", " 7", D + "2aat"}}, ""},
-      {"the $2 and the text escaped", "a", "m", {{"655", " 7", D + "aA & B" + D + "2x\"&<y"}},
+      {"the $2 and the text escaped",
+       "a",
+       "m",
+       {{"655", " 7", D + "aA & B" + D + "2x\"&<y"}},
        "<genre authority=\"x&quot;&amp;&lt;y\">A &amp; B</genre>"},
-      {"authorities by the second indicator", "a", "m",
-       {{"655", " 1", D + "a1"}, {"655", " 2", D + "a2"}, {"655", " 3", D + "a3"}, {"655", " 5", D + "a5"},
+      {"authorities by the second indicator",
+       "a",
+       "m",
+       {{"655", " 1", D + "a1"},
+        {"655", " 2", D + "a2"},
+        {"655", " 3", D + "a3"},
+        {"655", " 5", D + "a5"},
         {"655", " 6", D + "a6"}},
        "<genre authority=\"lcshac\">1</genre>\n<genre authority=\"mesh\">2</genre>\n"
        "<genre authority=\"nal\">3</genre>\n<genre authority=\"csh\">5</genre>\n<genre authority=\"rvm\">6</genre>"},
-      {"a tab label is left out", "a", "m", {{"655", " 4", D + "aDiaries\tLabel" + D + "vEarly"}},
+      {"a tab label is left out",
+       "a",
+       "m",
+       {{"655", " 4", D + "aDiaries\tLabel" + D + "vEarly"}},
        "<genre>Diaries - Early</genre>"},
   };
   // A book's default 008 gives no fixed-field genre, so every genre here
@@ -240,8 +282,15 @@ TEST(ModsGenre, GenreSectionMember) {
 // the schema in both forms.
 TEST(ModsGenre, GenresPassTheSchema) {
   const std::vector<Case> records = {
-      {"book", "a", "c", {{"008", "24", "abij"}, {"008", "29", "11"}, {"008", "33", "1a"},
-                          {"655", " 7", D + "aA & B\tLabel" + D + "2x\"&<y"}, {"655", " 0", D + "aMaps" + D + "zOhio"}}, ""},
+      {"book",
+       "a",
+       "c",
+       {{"008", "24", "abij"},
+        {"008", "29", "11"},
+        {"008", "33", "1a"},
+        {"655", " 7", D + "aA & B\tLabel" + D + "2x\"&<y"},
+        {"655", " 0", D + "aMaps" + D + "zOhio"}},
+       ""},
       {"computer file", "m", "m", {{"008", "26", "g"}}, ""},
       {"visual", "k", "m", {{"008", "33", "i"}}, ""},
       {"music", "j", "m", {{"008", "30", "dp"}}, ""},
@@ -256,7 +305,8 @@ TEST(ModsGenre, GenresPassTheSchema) {
       mods_test::BuildRecord(r, c.Type, c.Level, c.Fields);
       const std::string doc = r.XMLRecordOut(form);
       EXPECT_EQ(mods_test::ValidateAgainstMods32(doc, std::string("genre_") + c.Type + std::to_string(form)), 0)
-          << c.What << "\n" << doc;
+          << c.What << "\n"
+          << doc;
     }
   }
 }

@@ -54,7 +54,10 @@ struct OtherStandardNumber {
   std::string_view Codes;
 };
 constexpr OtherStandardNumber kOtherStandardNumbers[] = {
-    {'0', "isrc", ""}, {'2', "ismn", ""}, {'1', "upc", "a"}, {'4', "sici", "ab"},
+    {'0', "isrc", ""},
+    {'2', "ismn", ""},
+    {'1', "upc", "a"},
+    {'4', "sici", "ab"},
 };
 
 // The 028 numbers by first indicator.
@@ -63,8 +66,11 @@ struct PublisherNumber {
   std::string_view Type;
 };
 constexpr PublisherNumber kPublisherNumbers[] = {
-    {'0', "issue number"}, {'1', "matrix number"}, {'2', "music publisher"},
-    {'3', "music plate"},  {'4', "videorecording identifier"},
+    {'0', "issue number"},
+    {'1', "matrix number"},
+    {'2', "music publisher"},
+    {'3', "music plate"},
+    {'4', "videorecording identifier"},
 };
 
 char FirstIndicator(Utf8MarcRecordClass& r) {

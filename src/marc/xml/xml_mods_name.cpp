@@ -27,9 +27,8 @@ std::string NamePart(Utf8MarcRecordClass& r, std::string_view path, std::string_
 
 }  // namespace
 
-void Utf8MarcRecordClass::XmlModsAssembleNamePersonal(std::string& sOut, std::string_view sRole,
-                                                      std::string_view sType, std::string_view sCrlfTabTab,
-                                                      std::string_view sAuthority) {
+void Utf8MarcRecordClass::XmlModsAssembleNamePersonal(std::string& sOut, std::string_view sRole, std::string_view sType,
+                                                      std::string_view sCrlfTabTab, std::string_view sAuthority) {
   if (!SfdFindFirst("a", "")) return;
   std::string parts = NamePart(*this, kNamePart, "aq");
   if (SfdFindFirst("d", "")) parts.append(NamePart(*this, "namePart type=\"date\"", "d"));
@@ -74,9 +73,9 @@ void Utf8MarcRecordClass::XmlModsAssembleNameConference(std::string& sOut, std::
   XmlModsAssembleNameGeneric(sOut, parts, sType, sRole, sCrlfTabTab, sAuthority);
 }
 
-void Utf8MarcRecordClass::XmlModsAssembleNameGeneric(std::string& sOut, std::string_view sField,
-                                                     std::string_view sType, std::string_view sRole,
-                                                     std::string_view sCrlfTabTab, std::string_view sAuthority) {
+void Utf8MarcRecordClass::XmlModsAssembleNameGeneric(std::string& sOut, std::string_view sField, std::string_view sType,
+                                                     std::string_view sRole, std::string_view sCrlfTabTab,
+                                                     std::string_view sAuthority) {
   if (sField.empty()) return;
   std::string attributes;
   if (!sType.empty()) attributes.append("type=").append(AddQuotes(sType));

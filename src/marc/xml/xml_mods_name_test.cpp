@@ -21,9 +21,9 @@ std::string Names(const std::vector<Field>& fields, int32_t form) {
   // The name step's elements stand before the subjects and related items,
   // which hold names of their own.
   std::string doc = r.XMLRecordOut(form);
-  for (const char* later : {"\r\n\t\t<subject", "\r\n\t\t<classification", "\r\n\t\t<relatedItem",
-                            "\r\n\t\t<identifier", "\r\n\t\t<location", "\r\n\t\t<accessCondition",
-                            "\r\n\t\t<recordInfo"}) {
+  for (const char* later :
+       {"\r\n\t\t<subject", "\r\n\t\t<classification", "\r\n\t\t<relatedItem", "\r\n\t\t<identifier",
+        "\r\n\t\t<location", "\r\n\t\t<accessCondition", "\r\n\t\t<recordInfo"}) {
     const size_t at = doc.find(later);
     if (at != std::string::npos) doc.resize(at);
   }
@@ -76,8 +76,9 @@ TEST(ModsNames, NameStepCases) {
        "<name type=\"corporate\"><namePart>United States.</namePart><namePart>Army.</namePart>"
        "<namePart>Corps of Engineers.</namePart></name>"},
       {"110: $b between other subfields; $c $d $n from the first $c, so not the $n and $d before it",
-       {{"110", "2 ", D + "aBoard." + D + "bOne." + D + "nno. 2" + D + "bTwo." + D + "d1990" + D + "cParis" +
-                          D + "eissuer" + D + "4isb"}},
+       {{"110", "2 ",
+         D + "aBoard." + D + "bOne." + D + "nno. 2" + D + "bTwo." + D + "d1990" + D + "cParis" + D + "eissuer" + D +
+             "4isb"}},
        XmlOutMods,
        "<name type=\"corporate\"><role><roleTerm type=\"text\">Creator</roleTerm></role>"
        "<namePart>Board.</namePart><namePart>One.</namePart><namePart>Two.</namePart>"
@@ -119,8 +120,8 @@ TEST(ModsNames, NameStepCases) {
        "<name type=\"personal\"><role><roleTerm type=\"text\">Creator</roleTerm></role>"
        "<namePart>John,</namePart><namePart type=\"termsOfAddress\">III</namePart></name>"},
       {"personal parts in order: $a $q, date, terms, code, affiliation, displayForm",
-       {{"700", "1 ", D + "9Smith, J." + D + "uHarvard" + D + "4aut" + D + "cDr." + D + "d1950-" + D + "aSmith," +
-                          D + "q(Jim)"}},
+       {{"700", "1 ",
+         D + "9Smith, J." + D + "uHarvard" + D + "4aut" + D + "cDr." + D + "d1950-" + D + "aSmith," + D + "q(Jim)"}},
        XmlOutMods,
        "<name type=\"personal\"><namePart>Smith, (Jim)</namePart><namePart type=\"date\">1950-</namePart>"
        "<namePart type=\"termsOfAddress\">Dr.</namePart><role><roleTerm type=\"code\">aut</roleTerm></role>"
@@ -197,8 +198,9 @@ TEST(ModsNames, RecordAndCursorUnchanged) {
 TEST(ModsNames, NamesPassTheSchema) {
   Utf8MarcRecordClass r;
   mods_test::BuildRecord(r, "a", "m",
-                         {{"100", "1 ", D + "aSmith, John\tLabel" + D + "cSir" + D + "d1900-" + D + "4aut" + D +
-                                            "uHarvard\tLab" + D + "9J. Smith\tShown as" + D + "eauthor & more"},
+                         {{"100", "1 ",
+                           D + "aSmith, John\tLabel" + D + "cSir" + D + "d1900-" + D + "4aut" + D + "uHarvard\tLab" +
+                               D + "9J. Smith\tShown as" + D + "eauthor & more"},
                           {"110", "2 ", D + "aBoard." + D + "bOne." + D + "bTwo." + D + "nno. 2" + D + "4isb"},
                           {"111", "2 ", D + "aCongress" + D + "eCommittee" + D + "4orm"},
                           {"245", "00", D + "aTitle"},

@@ -43,8 +43,8 @@ std::string TabLabelAttribute(Utf8MarcRecordClass& r, std::string_view text) {
 // The element from field f's subfields in `codes`, from its first
 // subfield to its end, on a line of its own; a field that gives no text
 // still writes its (empty) line.
-void ElementLine(ModsDocumentState& s, const MarcFieldView& f, const std::string& elementPath,
-                 std::string_view codes, bool omitDisplayLabel) {
+void ElementLine(ModsDocumentState& s, const MarcFieldView& f, const std::string& elementPath, std::string_view codes,
+                 bool omitDisplayLabel) {
   Utf8MarcRecordClass& r = s.C.Record;
   PutCursorOn(r, f);
   s.C.Out.append(s.C.CrlfTabTab)
@@ -97,9 +97,8 @@ void StatementOfResponsibility(ModsDocumentState& s, const MarcRecordView& view)
 void ModsNotesStep(ModsDocumentState& s) {
   Utf8MarcRecordClass& r = s.C.Record;
   const MarcRecordView view = r.RecordView();
-  ForEachField(view, "520", [&](const MarcFieldView& f) {
-    ElementLine(s, f, "abstract" + LinkAttribute(r, f), "ab", false);
-  });
+  ForEachField(view, "520",
+               [&](const MarcFieldView& f) { ElementLine(s, f, "abstract" + LinkAttribute(r, f), "ab", false); });
   ForEachField(view, "505", [&](const MarcFieldView& f) {
     ElementLine(s, f, "tableOfContents" + LinkAttribute(r, f), "agrt", false);
   });

@@ -144,8 +144,7 @@ void ModsOriginInfoStep(ModsDocumentState& s) {
     if (!r.SfdFindFirst("a", "")) continue;
     children.Add("dateCaptured encoding=\"iso8601\" point=\"start\"", r.XmlConditionText(r.SfdText()));
     if (ind1 == "2" && r.SfdFindNext("a", "")) {
-      children.Add("dateCaptured encoding=\"iso8601\" point=\"end\"", r.XmlConditionText(r.SfdText()),
-                   s.C.CrlfTabTab);
+      children.Add("dateCaptured encoding=\"iso8601\" point=\"end\"", r.XmlConditionText(r.SfdText()), s.C.CrlfTabTab);
     }
   }
 

@@ -88,7 +88,9 @@ TEST(ModsOriginInfo, DatesFrom008) {
       {"i, k, u: ranges; uuuu and fill characters are dates", "iuuuu||||", XmlOutMods,
        "<dateIssued encoding=\"marc\" point=\"start\">uuuu</dateIssued>\n"
        "<dateIssued encoding=\"marc\" point=\"end\">||||</dateIssued>"},
-      {"e, p: one date", "p2001    ", XmlOutMods, "<dateIssued encoding=\"marc\">2001</dateIssued>"},      // The 008 is record data like any other: its text is escaped, so a
+      {"e, p: one date", "p2001    ", XmlOutMods,
+       "<dateIssued encoding=\"marc\">2001</dateIssued>"},  // The 008 is record data like any other: its text is
+                                                            // escaped, so a
       // stray "&" or "<" cannot break the document.
       {"dates of the 008 are escaped", "m1<50&960", XmlOutMods,
        "<dateIssued encoding=\"marc\" point=\"start\">1&lt;50</dateIssued>\n"
@@ -107,14 +109,16 @@ TEST(ModsOriginInfo, ChildrenInOrder) {
     std::string Want;
   };
   const std::vector<Case> cases = {
-      {"place code of 008/15-17", {{"008", "15", "nyu"}},
+      {"place code of 008/15-17",
+       {{"008", "15", "nyu"}},
        "<place><placeTerm type=\"code\" authority=\"marccountry\">nyu</placeTerm></place>\n" + kMonographic},
-      {"a place code keeps its trailing blank", {{"008", "15", "xx "}},
+      {"a place code keeps its trailing blank",
+       {{"008", "15", "xx "}},
        "<place><placeTerm type=\"code\" authority=\"marccountry\">xx </placeTerm></place>\n" + kMonographic},
       {"three fill characters give no place code", {{"008", "15", "|||"}}, kMonographic},
-      {"a place code is escaped", {{"008", "15", "x&<"}},
-       "<place><placeTerm type=\"code\" authority=\"marccountry\">x&amp;&lt;</placeTerm></place>\n" +
-           kMonographic},
+      {"a place code is escaped",
+       {{"008", "15", "x&<"}},
+       "<place><placeTerm type=\"code\" authority=\"marccountry\">x&amp;&lt;</placeTerm></place>\n" + kMonographic},
       {"one fill character gives no place code", {{"008", "15", "xx|"}}, kMonographic},
       {"044, 245 $f, then a 260, after the 008 dates",
        {{"008", "06", "s1901    "},
@@ -138,15 +142,18 @@ TEST(ModsOriginInfo, ChildrenInOrder) {
        "<dateCaptured encoding=\"iso8601\" point=\"end\">19901231</dateCaptured>\n" +
            kMonographic},
       {"033 first indicator 1: only the first $a; other indicators nothing",
-       {{"033", "1 ", D + "a1990" + D + "a1991"}, {"033", "0 ", D + "a1992"}, {"033", "  ", D + "a1993"},
+       {{"033", "1 ", D + "a1990" + D + "a1991"},
+        {"033", "0 ", D + "a1992"},
+        {"033", "  ", D + "a1993"},
         {"033", "2 ", D + "a1994"}},
        "<dateCaptured encoding=\"iso8601\" point=\"start\">1990</dateCaptured>\n"
        "<dateCaptured encoding=\"iso8601\" point=\"start\">1992</dateCaptured>\n"
        "<dateCaptured encoding=\"iso8601\" point=\"start\">1994</dateCaptured>\n" +
            kMonographic},
       {"046 in the table's order",
-       {{"046", "  ", D + "n1870" + D + "m1860" + D + "l1860" + D + "k1850" + D + "j2000" + D + "d1900" + D +
-                          "b1800" + D + "k9999"}},
+       {{"046", "  ",
+         D + "n1870" + D + "m1860" + D + "l1860" + D + "k1850" + D + "j2000" + D + "d1900" + D + "b1800" + D +
+             "k9999"}},
        "<dateIssued encoding=\"marc\" point=\"start\">1800</dateIssued>\n"
        "<dateIssued encoding=\"marc\" point=\"end\">1900</dateIssued>\n"
        "<dateModified>2000</dateModified>\n<dateCreated point=\"start\">1850</dateCreated>\n"
@@ -212,18 +219,18 @@ TEST(ModsOriginInfo, NameAuthorityClearedAtTheEnd) {
 TEST(ModsOriginInfo, OriginInfoPassesTheSchema) {
   for (const char* dates : {"q18901899", "t    1989", "m19501960", "s1984    "}) {
     Utf8MarcRecordClass r;
-    mods_test::BuildRecord(r, "a", "s",
-                           {{"008", "06", dates},
-                            {"008", "15", "xx "},
-                            {"044", "  ", D + "axxk"},
-                            {"245", "00", D + "aTitle" + D + "f1900 & 1950"},
-                            {"260", "  ", D + "aLondon <" + D + "bSmith," + D + "c1901." + D + "g1899"},
-                            {"033", "2 ", D + "a19900101" + D + "a19901231"},
-                            {"046", "  ", D + "b1800" + D + "d1900" + D + "j2000" + D + "k1850" + D + "l1860" + D +
-                                              "m1860" + D + "n1870"},
-                            {"250", "  ", D + "a2nd ed."},
-                            {"310", "  ", D + "aAnnual\tLabel"},
-                            {"321", "  ", D + "aQuarterly," + D + "b1950-1960"}});
+    mods_test::BuildRecord(
+        r, "a", "s",
+        {{"008", "06", dates},
+         {"008", "15", "xx "},
+         {"044", "  ", D + "axxk"},
+         {"245", "00", D + "aTitle" + D + "f1900 & 1950"},
+         {"260", "  ", D + "aLondon <" + D + "bSmith," + D + "c1901." + D + "g1899"},
+         {"033", "2 ", D + "a19900101" + D + "a19901231"},
+         {"046", "  ", D + "b1800" + D + "d1900" + D + "j2000" + D + "k1850" + D + "l1860" + D + "m1860" + D + "n1870"},
+         {"250", "  ", D + "a2nd ed."},
+         {"310", "  ", D + "aAnnual\tLabel"},
+         {"321", "  ", D + "aQuarterly," + D + "b1950-1960"}});
     for (const int32_t form : {XmlOutMods, XmlOutModsDigital}) {
       const std::string doc = r.XMLRecordOut(form);
       EXPECT_EQ(mods_test::ValidateAgainstMods32(doc, std::string("origin_") + dates[0] + std::to_string(form)), 0)

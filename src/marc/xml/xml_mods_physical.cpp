@@ -184,9 +184,8 @@ void ModsLanguageStep(ModsDocumentState& s) {
     for (const MarcSubfieldView sub : field.Subfields()) {
       const std::string& code = sub.Code();
       if (code != "a" && code != "d" && code != "e") continue;
-      ForEachLanguageCode(sub.Text(), utf8, [&](std::string_view piece) {
-        AppendLanguage(s, authority, r.XmlConditionText(piece));
-      });
+      ForEachLanguageCode(sub.Text(), utf8,
+                          [&](std::string_view piece) { AppendLanguage(s, authority, r.XmlConditionText(piece)); });
     }
   }
   if (any041) return;

@@ -25,7 +25,8 @@ void ModsRecordInfoStep(ModsDocumentState& s) {
     PutCursorOn(r, f);
     if (tag == "506" || tag == "540") {
       const std::string element = mods::GatherFromFirst(
-          r, tag == "506" ? "accessCondition type=\"restrictionOnAccess\"" : "accessCondition type=\"useAndReproduction\"",
+          r,
+          tag == "506" ? "accessCondition type=\"restrictionOnAccess\"" : "accessCondition type=\"useAndReproduction\"",
           "abcd35");
       if (!element.empty()) (tag == "506" ? restrictions : uses).append(s.C.CrlfTabTab).append(element);
     } else if (tag == "040" && !seen040) {

@@ -31,16 +31,16 @@ using mods::GatherFromFirst;
 constexpr std::string_view kEveryLetter = "abcdefghijklmnopqrstuvwxyz";
 
 enum class Kind {
-  kNone,         // admitted, writes nothing
-  kSeriesTitle,  // 440
+  kNone,              // admitted, writes nothing
+  kSeriesTitle,       // 440
   kSeriesStatements,  // 490, first indicator 0
-  kOriginal,     // 534
-  kNameTitle,    // 700, 710, 711 with $t; 800, 810, 811
-  kUniformTitle, // 730, second indicator 2
-  kTitle,        // 740, second indicator 2
-  kUniformSeries,  // 830
-  kLinkingEntry, // 760 to 787
-  kElectronic,   // 856, second indicator 2, with $q
+  kOriginal,          // 534
+  kNameTitle,         // 700, 710, 711 with $t; 800, 810, 811
+  kUniformTitle,      // 730, second indicator 2
+  kTitle,             // 740, second indicator 2
+  kUniformSeries,     // 830
+  kLinkingEntry,      // 760 to 787
+  kElectronic,        // 856, second indicator 2, with $q
 };
 
 // What a field must hold to be admitted by its row.
@@ -139,8 +139,7 @@ void WriteTitleItem(ModsDocumentState& s, const Item& item, std::string_view gro
 
 // Gathers `path` from the current subfield and puts the cursor back on it,
 // so that a walk over the subfields goes on from there.
-std::string GatherHere(Utf8MarcRecordClass& r, std::string_view path, std::string_view codes,
-                       std::string_view stop) {
+std::string GatherHere(Utf8MarcRecordClass& r, std::string_view path, std::string_view codes, std::string_view stop) {
   const int64_t at = r.SfdPointer();
   std::string element = Gather(r, path, codes, stop);
   r.SfdPointer(at);
@@ -289,7 +288,8 @@ void LinkingEntry(Utf8MarcRecordClass& r, const MarcFieldView& f, const std::str
   const bool host = tag == "773";
   // The label: $i, or for a host item its $3 before its $i.
   const char labelCode = host && first.Has('3') ? '3' : 'i';
-  if (first.Has(labelCode)) item.Label.assign(" displayLabel=").append(r.AddQuotes(r.XmlAttributeText(first.Text(labelCode))));
+  if (first.Has(labelCode))
+    item.Label.assign(" displayLabel=").append(r.AddQuotes(r.XmlAttributeText(first.Text(labelCode))));
   std::string& c = item.Content;
   const std::string creator = first.GatherAt('a', "namePart", "a");
   if (!creator.empty()) {
@@ -308,7 +308,8 @@ void LinkingEntry(Utf8MarcRecordClass& r, const MarcFieldView& f, const std::str
   origin.append(first.GatherAt('d', "publisher", "d")).append(first.GatherAt('b', "edition", "b"));
   if (!origin.empty()) c.append("<originInfo>").append(origin).append("</originInfo>");
   if (otherVersion && first.Has('e')) {
-    c.append("<language><languageTerm type=\"code\" authority=\"iso639-2b\">").append(r.XmlConditionText(first.Text('e')));
+    c.append("<language><languageTerm type=\"code\" authority=\"iso639-2b\">")
+        .append(r.XmlConditionText(first.Text('e')));
     c.append("</languageTerm></language>");
   }
   if (first.Has('h')) {

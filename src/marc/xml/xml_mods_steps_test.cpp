@@ -10,8 +10,8 @@
 
 #include "marc/record/record_file_reader.h"
 #include "marc/utf8_marc_record_class.h"
-#include "marc/xml/xml_output.h"
 #include "marc/xml/xml_mods_test_records.h"
+#include "marc/xml/xml_output.h"
 #include "testing/golden_file.h"
 #include "testing/label_run_fixture.h"
 
@@ -80,8 +80,13 @@ TEST(ModsSteps, SubjectHeadings) {
        "<subject authority=\"lcsh\"><topic>Railroads</topic><geographic>Ohio</geographic>"
        "<topic>History</topic></subject>\n"},
       {"thesauri of the second indicator; 4 and blank give none",
-       {{"650", " 1", D + "aA"}, {"650", " 2", D + "aB"}, {"650", " 3", D + "aC"}, {"650", " 5", D + "aD"},
-        {"650", " 6", D + "aE"}, {"650", " 4", D + "aF"}, {"650", "  ", D + "aG"}},
+       {{"650", " 1", D + "aA"},
+        {"650", " 2", D + "aB"},
+        {"650", " 3", D + "aC"},
+        {"650", " 5", D + "aD"},
+        {"650", " 6", D + "aE"},
+        {"650", " 4", D + "aF"},
+        {"650", "  ", D + "aG"}},
        "<subject",
        "<subject authority=\"lcshac\"><topic>A</topic></subject>\n"
        "<subject authority=\"mesh\"><topic>B</topic></subject>\n"
@@ -91,7 +96,8 @@ TEST(ModsSteps, SubjectHeadings) {
        "<subject><topic>F</topic></subject>\n"
        "<subject><topic>G</topic></subject>\n"},
       {"second indicator 7 takes the first $2, escaped; without $2 none",
-       {{"650", " 7", D + "aA" + D + "2fast" + D + "2other"}, {"650", " 7", D + "aB" + D + "2a&\"b"},
+       {{"650", " 7", D + "aA" + D + "2fast" + D + "2other"},
+        {"650", " 7", D + "aB" + D + "2a&\"b"},
         {"650", " 7", D + "aC"}},
        "<subject",
        "<subject authority=\"fast\"><topic>A</topic></subject>\n"
@@ -118,8 +124,8 @@ TEST(ModsSteps, SubjectHeadings) {
        "<namePart type=\"date\">1900-1980</namePart></name><topic>Correspondence</topic></subject>\n"},
       {"600 with every part: $q with $a, terms from the first $b, roles as roleTerms",
        {{"600", "14",
-         D + "aSmith," + D + "cSir" + D + "qJ." + D + "bIII" + D + "cKt." + D + "d1900-" + D + "eeditor" + D +
-             "4edt" + D + "uUniv." + D + "vSources"}},
+         D + "aSmith," + D + "cSir" + D + "qJ." + D + "bIII" + D + "cKt." + D + "d1900-" + D + "eeditor" + D + "4edt" +
+             D + "uUniv." + D + "vSources"}},
        "<subject",
        "<subject><name type=\"personal\"><namePart>Smith, J.</namePart>"
        "<namePart type=\"termsOfAddress\">III Kt.</namePart><namePart type=\"date\">1900-</namePart>"
@@ -171,10 +177,7 @@ TEST(ModsSteps, CodedSubjects) {
        "<subject",
        "<subject><temporal encoding=\"iso8601\" point=\"start\">d1900</temporal></subject>\n"
        "<subject><temporal encoding=\"iso8601\" point=\"end\">d1950</temporal></subject>\n"},
-      {"045 with a blank first indicator: nothing",
-       {{"045", "  ", D + "bd1900"}},
-       "<subject",
-       ""},
+      {"045 with a blank first indicator: nothing", {{"045", "  ", D + "bd1900"}}, "<subject", ""},
       {"043 with two $a and a $c; its $2 nothing",
        {{"043", "  ", D + "an-us---" + D + "ae-fr---" + D + "cfr" + D + "2local"}},
        "<subject",
@@ -199,14 +202,19 @@ TEST(ModsSteps, CodedSubjects) {
        "<subject><cartographics><projection>UTM proj.</projection></cartographics></subject>\n"
        "<subject><cartographics><coordinates>(W 80\xC2\xB0--W 79\xC2\xB0)</coordinates></cartographics></subject>\n"},
       {"two 656, each its occupation; one without $a nothing",
-       {{"656", " 7", D + "aArchivists." + D + "2lcsh"}, {"656", " 7", D + "aLibrarians & clerks"},
+       {{"656", " 7", D + "aArchivists." + D + "2lcsh"},
+        {"656", " 7", D + "aLibrarians & clerks"},
         {"656", " 7", D + "2lcsh"}},
        "<subject",
        "<subject><occupation>Archivists.</occupation></subject>\n"
        "<subject><occupation>Librarians &amp; clerks</occupation></subject>\n"},
       {"the order: headings, then 045, 043, 752, 034, 255, 656 whatever the record order",
-       {{"034", "1 ", D + "dW1"}, {"043", "  ", D + "an-us---"}, {"045", "0 ", D + "bd1900"},
-        {"255", "  ", D + "bProj."}, {"650", " 0", D + "aTopic"}, {"656", " 7", D + "aOcc."},
+       {{"034", "1 ", D + "dW1"},
+        {"043", "  ", D + "an-us---"},
+        {"045", "0 ", D + "bd1900"},
+        {"255", "  ", D + "bProj."},
+        {"650", " 0", D + "aTopic"},
+        {"656", " 7", D + "aOcc."},
         {"752", "  ", D + "aCountry"}},
        "<subject",
        "<subject authority=\"lcsh\"><topic>Topic</topic></subject>\n"
@@ -226,7 +234,9 @@ TEST(ModsSteps, Classification) {
        "<classification",
        "<classification authority=\"lcc\">QA76.73.B3 S55 1999</classification>\n"},
       {"record order kept: 082, 050, 082; the edition from $2, escaped; without $2 none",
-       {{"050", "00", D + "aQA1"}, {"082", "00", D + "a975.4" + D + "222"}, {"082", "04", D + "a500" + D + "2a\"b"},
+       {{"050", "00", D + "aQA1"},
+        {"082", "00", D + "a975.4" + D + "222"},
+        {"082", "04", D + "a500" + D + "2a\"b"},
         {"082", "04", D + "a600"}},
        "<classification",
        "<classification authority=\"lcc\">QA1</classification>\n"
@@ -244,8 +254,10 @@ TEST(ModsSteps, Classification) {
        "<classification authority=\"rvk\">KB112</classification>\n"
        "<classification authority=\"a&lt;b\">Y</classification>\n"},
       {"086 by its first indicator; blank with $2 cadocs takes $a only; without $2 nothing",
-       {{"086", "0 ", D + "aA 1.1" + D + "b2"}, {"086", "1 ", D + "aCa1" + D + "bx"},
-        {"086", "  ", D + "aCS1" + D + "bnot" + D + "2cadocs"}, {"086", "  ", D + "aNone"}},
+       {{"086", "0 ", D + "aA 1.1" + D + "b2"},
+        {"086", "1 ", D + "aCa1" + D + "bx"},
+        {"086", "  ", D + "aCS1" + D + "bnot" + D + "2cadocs"},
+        {"086", "  ", D + "aNone"}},
        "<classification",
        "<classification authority=\"sudocs\">A 1.1 2</classification>\n"
        "<classification authority=\"candocs\">Ca1 x</classification>\n"
@@ -265,8 +277,11 @@ TEST(ModsSteps, IdentifiersFromElectronicLocations) {
        "<identifier type=\"hdl\">1234/5</identifier>\n"
        "<location><url>hdl:1234/5</url></location>\n"},
       {"doi, urn:doi, urn:hdl; letter case counts; a web address gives no identifier",
-       {{"856", "40", D + "udoi:10.1000/1"}, {"856", "40", D + "uurn:doi:10.2/x"}, {"856", "40", D + "uurn:hdl:2000/5"},
-        {"856", "40", D + "uDOI:10.3"}, {"856", "40", D + "uhttp://example.org/a?b=1&c=2"}},
+       {{"856", "40", D + "udoi:10.1000/1"},
+        {"856", "40", D + "uurn:doi:10.2/x"},
+        {"856", "40", D + "uurn:hdl:2000/5"},
+        {"856", "40", D + "uDOI:10.3"},
+        {"856", "40", D + "uhttp://example.org/a?b=1&c=2"}},
        "<identifier",
        "<identifier type=\"doi\">10.1000/1</identifier>\n"
        "<identifier type=\"doi\">10.2/x</identifier>\n"
@@ -281,10 +296,7 @@ TEST(ModsSteps, IdentifiersFromElectronicLocations) {
        "<identifier|<location",
        "<identifier displayLabel=\"Object ID\" type=\"local\">A12</identifier>\n"
        "<identifier displayLabel=\"Handle\" type=\"hdl\">A12</identifier>\n"},
-      {"$u and $9: the $u decides",
-       {{"856", "40", D + "uhttp://x.org/" + D + "9A12"}},
-       "<identifier",
-       ""},
+      {"$u and $9: the $u decides", {{"856", "40", D + "uhttp://x.org/" + D + "9A12"}}, "<identifier", ""},
   });
 }
 
@@ -329,8 +341,12 @@ TEST(ModsSteps, StandardNumbers) {
        "<identifier type=\"sici\">0000-0000(1990)1:1 SICI</identifier>\n"
        "<identifier type=\"sici\" invalid=\"yes\">bad</identifier>\n"},
       {"028 by its first indicator, $a and $b joined; 5 nothing",
-       {{"028", "20", D + "aB.S.S. 38" + D + "bSchott" + D + "qscore"}, {"028", "00", D + "aI1"},
-        {"028", "10", D + "aM1"}, {"028", "30", D + "aP1"}, {"028", "40", D + "aV1"}, {"028", "50", D + "aX"}},
+       {{"028", "20", D + "aB.S.S. 38" + D + "bSchott" + D + "qscore"},
+        {"028", "00", D + "aI1"},
+        {"028", "10", D + "aM1"},
+        {"028", "30", D + "aP1"},
+        {"028", "40", D + "aV1"},
+        {"028", "50", D + "aX"}},
        "<identifier",
        "<identifier type=\"music publisher\">B.S.S. 38 Schott</identifier>\n"
        "<identifier type=\"issue number\">I1</identifier>\n"
@@ -357,10 +373,7 @@ TEST(ModsSteps, Locations) {
        "</location>\n"
        "<location><url displayLabel=\"Finding aid Online\">http://x.org/1</url></location>\n"
        "<location><url>http://x.org/2</url></location>\n"},
-      {"an 852 with only $h gives no location",
-       {{"852", "  ", D + "hQA1"}},
-       "<location",
-       ""},
+      {"an 852 with only $h gives no location", {{"852", "  ", D + "hQA1"}}, "<location", ""},
       {"the digital form: the first 856 is the primary display",
        {{"856", "40", D + "3Image" + D + "uhttp://x.org/1"}, {"856", "40", D + "uhttp://x.org/2"}},
        "<location",
@@ -383,8 +396,10 @@ TEST(ModsSteps, Locations) {
 TEST(ModsSteps, AccessConditions) {
   ExpectLines({
       {"506 before 540 whatever the order; a 506 holding only $u nothing",
-       {{"540", "  ", D + "3Copies" + D + "aUse & reuse"}, {"506", "  ", D + "aClosed" + D + "bDonor" + D + "5DLC"},
-        {"506", "  ", D + "uhttp://x.org"}, {"540", "  ", D + "aSecond"}},
+       {{"540", "  ", D + "3Copies" + D + "aUse & reuse"},
+        {"506", "  ", D + "aClosed" + D + "bDonor" + D + "5DLC"},
+        {"506", "  ", D + "uhttp://x.org"},
+        {"540", "  ", D + "aSecond"}},
        "<accessCondition",
        "<accessCondition type=\"restrictionOnAccess\">Closed Donor DLC</accessCondition>\n"
        "<accessCondition type=\"useAndReproduction\">Copies Use &amp; reuse</accessCondition>\n"
@@ -420,7 +435,8 @@ TEST(ModsSteps, SeriesStatementsAndTitles) {
        "<identifier type=\"issn\">3333-4444</identifier></relatedItem>\n"},
       {"730 second indicator 2 with $h and $x; 730 and 740 with another second indicator nothing",
        {{"730", "02", D + "aUniform." + D + "nNo. 1" + D + "pPart" + D + "h[sound]" + D + "x1111-2222"},
-        {"730", "00", D + "aNot"}, {"740", "00", D + "aNot"}},
+        {"730", "00", D + "aNot"},
+        {"740", "00", D + "aNot"}},
        "<relatedItem",
        "<relatedItem type=\"constituent\"><titleInfo><title>Uniform.</title><partNumber>No. 1</partNumber>"
        "<partNumber>Part</partNumber></titleInfo><physicalDescription><form>[sound]</form></physicalDescription>"
@@ -467,7 +483,8 @@ TEST(ModsSteps, NameTitleEntries) {
        "<relatedItem|<name",
        "<relatedItem type=\"constituent\"><titleInfo><title>Minutes.</title></titleInfo>\n"
        "<name type=\"corporate\" authority=\"naf\"><role><roleTerm type=\"text\">aut</roleTerm></role>"
-       "<namePart>Society.</namePart><namePart>issuer</namePart><role><roleTerm type=\"code\">aut</roleTerm></role></name>"
+       "<namePart>Society.</namePart><namePart>issuer</namePart><role><roleTerm "
+       "type=\"code\">aut</roleTerm></role></name>"
        "</relatedItem>\n"},
       {"711 with $t and no $4: no role, whatever an earlier field had",
        {{"711", "22", D + "aCongress" + D + "4spn" + D + "tFirst."}, {"711", "22", D + "aCongress" + D + "tPapers."}},
@@ -481,7 +498,8 @@ TEST(ModsSteps, NameTitleEntries) {
 TEST(ModsSteps, LinkingEntries) {
   ExpectLines({
       {"773 $i and $t: the label on the relatedItem, the title in the titleInfo; 776 and 765 the same label",
-       {{"765", "0 ", D + "iTranslation of:" + D + "tOriginal"}, {"773", "0 ", D + "iIn: \"A\" & B" + D + "tHost"},
+       {{"765", "0 ", D + "iTranslation of:" + D + "tOriginal"},
+        {"773", "0 ", D + "iIn: \"A\" & B" + D + "tHost"},
         {"776", "08", D + "iOnline version:" + D + "tTitle"}},
        "<relatedItem",
        "<relatedItem displayLabel=\"Translation of:\"><titleInfo><title>Original</title></titleInfo></relatedItem>\n"
@@ -524,17 +542,22 @@ TEST(ModsSteps, LinkingEntries) {
        "<titleInfo type=\"uniform\"><title>Uniform</title></titleInfo><part><text>Vol. 3</text></part>"
        "</relatedItem>\n"},
       {"775 with $f and $e: place and language; 776 with the same gives neither",
-       {{"775", "0 ", D + "tOther" + D + "ffr" + D + "efre" + D + "dParis :" + D + "b2e \xC3\xA9" "d."},
+       {{"775", "0 ",
+         D + "tOther" + D + "ffr" + D + "efre" + D + "dParis :" + D +
+             "b2e \xC3\xA9"
+             "d."},
         {"776", "0 ", D + "tOther" + D + "ffr" + D + "efre"}},
        "<relatedItem",
        "<relatedItem type=\"otherVersion\"><titleInfo><title>Other</title></titleInfo><originInfo><place>"
-       "<placeTerm type=\"code\">fr</placeTerm></place><publisher>Paris :</publisher><edition>2e \xC3\xA9" "d."
+       "<placeTerm type=\"code\">fr</placeTerm></place><publisher>Paris :</publisher><edition>2e \xC3\xA9"
+       "d."
        "</edition></originInfo><language><languageTerm type=\"code\" authority=\"iso639-2b\">fre</languageTerm>"
        "</language></relatedItem>\n"
        "<relatedItem type=\"otherFormat\"><titleInfo><title>Other</title></titleInfo></relatedItem>\n"},
       {"the creator, extent, period, note and identifiers",
-       {{"760", "0 ", D + "aAuthor." + D + "tMain" + D + "h2 v." + D + "nNote & more" + D + "oOTHER" + D +
-                      "x1234-0000" + D + "z0123456789"},
+       {{"760", "0 ",
+         D + "aAuthor." + D + "tMain" + D + "h2 v." + D + "nNote & more" + D + "oOTHER" + D + "x1234-0000" + D +
+             "z0123456789"},
         {"786", "0 ", D + "tData" + D + "j1990"}},
        "<relatedItem",
        "<relatedItem type=\"series\"><name><namePart>Author.</namePart><role><roleTerm type=\"text\">creator"
@@ -556,8 +579,9 @@ TEST(ModsSteps, LocalIdentifierOfALinkingEntry) {
   } cases[] = {
       {"", "<relatedItem><titleInfo></titleInfo></relatedItem>\n"},
       {"XYZ", "<relatedItem><titleInfo></titleInfo></relatedItem>\n"},
-      {"ABC", "<relatedItem><titleInfo></titleInfo><identifier type=\"local\">(ABC)123 (DEF)4</identifier>"
-              "</relatedItem>\n"},
+      {"ABC",
+       "<relatedItem><titleInfo></titleInfo><identifier type=\"local\">(ABC)123 (DEF)4</identifier>"
+       "</relatedItem>\n"},
   };
   for (const auto& c : cases) {
     Utf8MarcRecordClass r;
@@ -592,7 +616,9 @@ TEST(ModsSteps, RecordInfo) {
   };
   const std::vector<Case> cases = {
       {"all five children, each on its own line three tabs in",
-       {{"001", "", "ocm123"}, {"003", "", "OCoLC"}, {"005", "", "20240517093000.0"},
+       {{"001", "", "ocm123"},
+        {"003", "", "OCoLC"},
+        {"005", "", "20240517093000.0"},
         {"040", "  ", D + "aDLC" + D + "beng" + D + "cDLC"}},
        XmlOutMods,
        "\r\n\t\t<recordInfo>\r\n"
@@ -657,8 +683,8 @@ namespace fs = std::filesystem;
 std::string SchemaErrors(const fs::path& dir) {
   const std::string schema = std::string(VELLORY_TESTDATA_DIR) + "/xml-schemas/mods-3-2.xsd";
   const fs::path log = dir / "xmllint.log";
-  const std::string command = "xmllint --noout --nonet --schema '" + schema + "' '" + dir.string() + "'/*.xml > '" +
-                              log.string() + "' 2>&1";
+  const std::string command =
+      "xmllint --noout --nonet --schema '" + schema + "' '" + dir.string() + "'/*.xml > '" + log.string() + "' 2>&1";
   const int status = std::system(command.c_str());
   const std::string said = testing::ReadAll(log);
   std::string errors;

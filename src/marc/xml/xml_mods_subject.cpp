@@ -195,8 +195,9 @@ void ModsCodedSubjectsStep(ModsDocumentState& s) {
         if (r.SfdCode() != "b") continue;
         one.clear();
         if (i == '2') {
-          AppendEscapedElement(r, one, taken == 0 ? "temporal encoding=\"iso8601\" point=\"start\""
-                                                  : "temporal encoding=\"iso8601\" point=\"end\"",
+          AppendEscapedElement(r, one,
+                               taken == 0 ? "temporal encoding=\"iso8601\" point=\"start\""
+                                          : "temporal encoding=\"iso8601\" point=\"end\"",
                                r.SfdText());
         } else {
           AppendEscapedElement(r, one, "temporal encoding=\"iso8601\"", r.SfdText());
@@ -212,9 +213,9 @@ void ModsCodedSubjectsStep(ModsDocumentState& s) {
         const std::string code = r.SfdCode();
         if (code != "a" && code != "c") continue;
         one.clear();
-        AppendEscapedElement(r, one,
-                             code == "a" ? "geographicCode authority=\"marcgac\"" : "geographicCode authority=\"iso3166\"",
-                             r.SfdText());
+        AppendEscapedElement(
+            r, one, code == "a" ? "geographicCode authority=\"marcgac\"" : "geographicCode authority=\"iso3166\"",
+            r.SfdText());
         subject(areas, one);
       }
     } else if (tag == "752") {
@@ -223,11 +224,16 @@ void ModsCodedSubjectsStep(ModsDocumentState& s) {
       while (r.SfdMoveNext(true)) {
         const std::string code = r.SfdCode();
         std::string_view element;
-        if (code == "a") element = "country";
-        else if (code == "b") element = "state";
-        else if (code == "c") element = "county";
-        else if (code == "d") element = "city";
-        else continue;
+        if (code == "a")
+          element = "country";
+        else if (code == "b")
+          element = "state";
+        else if (code == "c")
+          element = "county";
+        else if (code == "d")
+          element = "city";
+        else
+          continue;
         AppendEscapedElement(r, one, element, r.SfdText());
       }
       if (!one.empty()) subject(places, "<hierarchicalGeographic>" + one + "</hierarchicalGeographic>");

@@ -44,7 +44,7 @@ inline constexpr ModsMarcFormSource kModsMarcFormSources[] = {
 
 // 008/22, the target audience, for the formats of kModsMarcTargetFormats.
 inline constexpr ModsTermRow kModsMarcTargets[] = {
-    {"a", "preschool"}, {"bcj", "juvenile"},   {"d", "adolescent"},
+    {"a", "preschool"}, {"bcj", "juvenile"},  {"d", "adolescent"},
     {"e", "adult"},     {"f", "specialized"}, {"g", "general"},
 };
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "marc/utf8_marc_record_class.h"
-#include "marc/xml/xml_output.h"
 #include "marc/xml/xml_mods_test_records.h"
+#include "marc/xml/xml_output.h"
 #include "testing/golden_file.h"
 #include "testing/label_run_fixture.h"
 
@@ -27,7 +27,6 @@ const std::string D(1, '\x1F');
 
 using mods_test::FixedClock;
 using mods_test::NewRecord;
-
 
 struct GoldenRecord {
   const char* Name;
@@ -116,9 +115,24 @@ const std::vector<GoldenRecord>& GoldenRecords() {
        [](Utf8MarcRecordClass& r) {
          r.CharacterSetOut("M");
          NewRecord(r, "a", "m");
-         r.FldAdd("245", "10", D + "aCaf\xE2" "e na\xE8" "ive /" + D + "bR\xE2" "esum\xE2" "e." + D + "cJos\xE2" "e.");
+         r.FldAdd("245", "10",
+                  D +
+                      "aCaf\xE2"
+                      "e na\xE8"
+                      "ive /" +
+                      D +
+                      "bR\xE2"
+                      "esum\xE2"
+                      "e." +
+                      D +
+                      "cJos\xE2"
+                      "e.");
          r.FldAdd("041", "0 ", D + "afre" + D + "beng");
-         r.FldAdd("500", "  ", D + "aTexte r\xE2" "edig\xE2" "e en fran\xF0" "cais.");
+         r.FldAdd("500", "  ",
+                  D + "aTexte r\xE2"
+                      "edig\xE2"
+                      "e en fran\xF0"
+                      "cais.");
        }},
   };
   return records;
@@ -345,8 +359,11 @@ TEST(ModsOut, TitleInfoCases) {
        "<titleInfo type=\"uniform\"><partName>Selections.</partName></titleInfo>"},
       {"246 with only $i gives nothing", {{"246", "1 ", D + "iLabel only"}}, XmlOutMods, ""},
       {"210, 240, 242, 730",
-       {{"210", "0 ", D + "aAbbr."}, {"240", "10", D + "aUni"}, {"242", "00", D + "aTrans"},
-        {"730", "0 ", D + "aAdded uni"}, {"730", "02", D + "aAnalytic uni"}},
+       {{"210", "0 ", D + "aAbbr."},
+        {"240", "10", D + "aUni"},
+        {"242", "00", D + "aTrans"},
+        {"730", "0 ", D + "aAdded uni"},
+        {"730", "02", D + "aAnalytic uni"}},
        XmlOutMods,
        "<titleInfo type=\"abbreviated\"><title>Abbr.</title></titleInfo>\n"
        "<titleInfo type=\"uniform\"><title>Uni</title></titleInfo>\n"

@@ -27,7 +27,8 @@ std::string Tool() { return testing::MarcToolPath() + " -q "; }
 
 int Xmllint(const fs::path& file) {
   const std::string schema = std::string(VELLORY_TESTDATA_DIR) + "/xml-schemas/mods-3-2.xsd";
-  return std::system(("xmllint --noout --nonet --schema '" + schema + "' '" + file.string() + "' >/dev/null 2>&1").c_str());
+  return std::system(
+      ("xmllint --noout --nonet --schema '" + schema + "' '" + file.string() + "' >/dev/null 2>&1").c_str());
 }
 
 // The mods element of a document: from its "\r\n\t<mods>" to its
@@ -58,16 +59,16 @@ TEST(ModsTool, OneCollectionOfTheBibliographicRecords) {
   Utf8MarcRecordClass holdings;
   NewRecord(holdings, "y", " ");
   holdings.FldAdd("852", "  ", D + "aLibrary");
-  std::string file = book.MarcRecordOut() + authority.MarcRecordOut() + map.MarcRecordOut() +
-                     holdings.MarcRecordOut() + book.MarcRecordOut();
+  std::string file = book.MarcRecordOut() + authority.MarcRecordOut() + map.MarcRecordOut() + holdings.MarcRecordOut() +
+                     book.MarcRecordOut();
   testing::WriteAll(dir / "in.mrc", file);
 
   for (const int32_t form : {XmlOutMods, XmlOutModsDigital}) {
     const std::string name = form == XmlOutMods ? "mods" : "mods-digital";
     SCOPED_TRACE(name);
     const fs::path out = dir / (name + ".xml");
-    const std::string summary = CommandOutput(Tool() + "--to " + name + " -o '" + out.string() + "' '" +
-                                              (dir / "in.mrc").string() + "'");
+    const std::string summary =
+        CommandOutput(Tool() + "--to " + name + " -o '" + out.string() + "' '" + (dir / "in.mrc").string() + "'");
     EXPECT_NE(summary.find("5 records read: 5 accepted, 0 refused, 3 written, 2 refused by the form"),
               std::string::npos)
         << summary;
@@ -81,8 +82,8 @@ TEST(ModsTool, OneCollectionOfTheBibliographicRecords) {
     const std::string first = b.XMLRecordOut(form);
     const std::string tail = "\r\n</modsCollection>";
     const std::string head = first.substr(0, first.find("\r\n\t<mods>"));
-    EXPECT_EQ(testing::ReadAll(out), head + ModsElement(first) + ModsElement(m.XMLRecordOut(form)) +
-                                         ModsElement(first) + tail);
+    EXPECT_EQ(testing::ReadAll(out),
+              head + ModsElement(first) + ModsElement(m.XMLRecordOut(form)) + ModsElement(first) + tail);
     EXPECT_EQ(Xmllint(out), 0);
   }
 
@@ -129,8 +130,7 @@ TEST(ModsTool, GeneratedCorpusPassesTheSchema) {
   for (const std::string name : {"mods", "mods-digital"}) {
     const fs::path out = dir / ("corpus-" + name + ".xml");
     const std::string summary = CommandOutput(Tool() + "--to " + name + " -o '" + out.string() + "' '" + file + "'");
-    EXPECT_NE(summary.find("2000 records read: 2000 accepted, 0 refused, 2000 written"), std::string::npos)
-        << summary;
+    EXPECT_NE(summary.find("2000 records read: 2000 accepted, 0 refused, 2000 written"), std::string::npos) << summary;
     EXPECT_EQ(Xmllint(out), 0) << name;
   }
 }

@@ -25,26 +25,25 @@ struct ModsDocumentState {
 using ModsStep = void (*)(ModsDocumentState& s);
 
 // The steps, in document order.
-void ModsTitleInfoStep(ModsDocumentState& s);           // xml_mods_title.cpp
-void ModsNameStep(ModsDocumentState& s);                // xml_mods_name.cpp
-void ModsTypeOfResourceStep(ModsDocumentState& s);      // typeOfResource
-void ModsGenreStep(ModsDocumentState& s);               // genre: fixed fields, then 655
-void ModsOriginInfoStep(ModsDocumentState& s);          // originInfo, always written
-void ModsLanguageStep(ModsDocumentState& s);            // language
-void ModsPhysicalDescriptionStep(ModsDocumentState& s); // physicalDescription
-void ModsNotesStep(ModsDocumentState& s);               // abstract, tableOfContents, targetAudience, note
-void ModsSubjectHeadingsStep(ModsDocumentState& s);     // subject from the subject headings
-void ModsCodedSubjectsStep(ModsDocumentState& s);       // coded, geographic and cartographic subjects
-void ModsClassificationStep(ModsDocumentState& s);      // classification
-void ModsRelatedItemStep(ModsDocumentState& s);         // relatedItem with part details (xml_mods_related.cpp)
-void ModsIdentifierLocationStep(ModsDocumentState& s);  // identifier, then location
-void ModsRecordInfoStep(ModsDocumentState& s);          // accessCondition, then recordInfo
+void ModsTitleInfoStep(ModsDocumentState& s);            // xml_mods_title.cpp
+void ModsNameStep(ModsDocumentState& s);                 // xml_mods_name.cpp
+void ModsTypeOfResourceStep(ModsDocumentState& s);       // typeOfResource
+void ModsGenreStep(ModsDocumentState& s);                // genre: fixed fields, then 655
+void ModsOriginInfoStep(ModsDocumentState& s);           // originInfo, always written
+void ModsLanguageStep(ModsDocumentState& s);             // language
+void ModsPhysicalDescriptionStep(ModsDocumentState& s);  // physicalDescription
+void ModsNotesStep(ModsDocumentState& s);                // abstract, tableOfContents, targetAudience, note
+void ModsSubjectHeadingsStep(ModsDocumentState& s);      // subject from the subject headings
+void ModsCodedSubjectsStep(ModsDocumentState& s);        // coded, geographic and cartographic subjects
+void ModsClassificationStep(ModsDocumentState& s);       // classification
+void ModsRelatedItemStep(ModsDocumentState& s);          // relatedItem with part details (xml_mods_related.cpp)
+void ModsIdentifierLocationStep(ModsDocumentState& s);   // identifier, then location
+void ModsRecordInfoStep(ModsDocumentState& s);           // accessCondition, then recordInfo
 
 inline constexpr ModsStep kModsSteps[] = {
-    ModsTitleInfoStep,       ModsNameStep,           ModsTypeOfResourceStep,
-    ModsGenreStep,           ModsOriginInfoStep,     ModsLanguageStep,
-    ModsPhysicalDescriptionStep, ModsNotesStep,      ModsSubjectHeadingsStep,
-    ModsCodedSubjectsStep,   ModsClassificationStep, ModsRelatedItemStep,
+    ModsTitleInfoStep,          ModsNameStep,          ModsTypeOfResourceStep,      ModsGenreStep,
+    ModsOriginInfoStep,         ModsLanguageStep,      ModsPhysicalDescriptionStep, ModsNotesStep,
+    ModsSubjectHeadingsStep,    ModsCodedSubjectsStep, ModsClassificationStep,      ModsRelatedItemStep,
     ModsIdentifierLocationStep, ModsRecordInfoStep,
 };
 

@@ -9,7 +9,6 @@ inline constexpr std::string_view kMarc21Slim = "http://www.loc.gov/MARC21/slim"
 inline constexpr std::string_view kMarc21SlimSchema = "http://www.loc.gov/standards/marcxml/schema/MARC21slim.xsd";
 inline constexpr std::string_view kXmlSchemaInstance = "http://www.w3.org/2001/XMLSchema-instance";
 
-
 // Dublin Core in RDF (form 2) and OAI Dublin Core (form 4).
 inline constexpr std::string_view kRdf = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
 inline constexpr std::string_view kDublinCore = "http://purl.org/dc/elements/1.1/";

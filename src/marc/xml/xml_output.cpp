@@ -141,9 +141,9 @@ void TrimBlanks(std::string& s) {
 }  // namespace
 
 std::string Utf8MarcRecordClass::XmlElementFromSubfields(std::string_view sElementPath, int64_t iNonSortLength,
-                                                         std::string_view sSubfieldCodes,
-                                                         std::string_view sStopCodes, std::string_view sSeparators,
-                                                         bool bTrimTitlePunctuation, bool bOmitDisplayLabel) {
+                                                         std::string_view sSubfieldCodes, std::string_view sStopCodes,
+                                                         std::string_view sSeparators, bool bTrimTitlePunctuation,
+                                                         bool bOmitDisplayLabel) {
   const bool codeList = HoldsLowerCaseLetter(sSeparators);
   std::string_view path = sElementPath;
   if (!path.empty() && path.front() == '<') path.remove_prefix(1);
@@ -181,7 +181,8 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(std::string_view sEleme
       label.clear();
       const size_t tab = text.find('\t');
       if (tab != std::string_view::npos) {
-        if (!bOmitDisplayLabel) label.assign(" displayLabel=").append(AddQuotes(XmlAttributeText(text.substr(tab + 1))));
+        if (!bOmitDisplayLabel)
+          label.assign(" displayLabel=").append(AddQuotes(XmlAttributeText(text.substr(tab + 1))));
         text = text.substr(0, tab);
       }
       std::string_view separator = sSeparators;

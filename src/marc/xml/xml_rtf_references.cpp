@@ -90,7 +90,7 @@ bool IsBlankEntity(std::string_view name) { return name == "nbsp" || name == "en
 }  // namespace
 
 std::string Utf8MarcRecordClass::XmlUnconditionTextForRTF(std::string_view sText,
-                                                         bool bTranslateUnknownAmpsersandNotations) {
+                                                          bool bTranslateUnknownAmpsersandNotations) {
   if (!utf8Mode_) return std::string(sText);
   std::string rev;  // the walked part, reversed: back() follows the position
   rev.reserve(sText.size() + 16);

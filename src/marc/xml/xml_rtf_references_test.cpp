@@ -92,8 +92,8 @@ std::string RunPython(const std::string& command) {
 // Every HTML 4.01 name gives the character html.entities gives it, but
 // for the names the table leaves out and the departures written here.
 TEST(XmlUnconditionTextForRTF, EveryHtmlNameAgainstPython) {
-  const std::string dump = RunPython(
-      "python3 -c 'import html.entities as h\nfor k, v in sorted(h.name2codepoint.items()): print(k, v)'");
+  const std::string dump =
+      RunPython("python3 -c 'import html.entities as h\nfor k, v in sorted(h.name2codepoint.items()): print(k, v)'");
   std::istringstream lines(dump);
   std::map<std::string, char32_t> names;
   std::string name;
@@ -103,7 +103,7 @@ TEST(XmlUnconditionTextForRTF, EveryHtmlNameAgainstPython) {
 
   const std::set<std::string> leftOut = {"Alpha", "Prime", "Scaron", "scaron", "Yuml",
                                          "yuml",  "circ",  "tilde",  "euro",   "weierp"};
-  const std::map<std::string, std::string> marks = {{"acute", U(0x301)}, {"circ", U(0x302)}, {"grave", U(0x300)},
+  const std::map<std::string, std::string> marks = {{"acute", U(0x301)}, {"circ", U(0x302)},  {"grave", U(0x300)},
                                                     {"ring", U(0x30A)},  {"tilde", U(0x303)}, {"uml", U(0x308)},
                                                     {"cedil", U(0x327)}};
   std::map<std::string, std::string> departures = {
@@ -115,10 +115,10 @@ TEST(XmlUnconditionTextForRTF, EveryHtmlNameAgainstPython) {
   for (const char* q : {"quot", "laquo", "raquo", "ldquo", "rdquo", "lsquo", "rsquo", "sbquo", "bdquo"})
     departures[q] = "\"";
   const std::set<std::string> noNumeric = {
-      "amp",   "apos",   "brvbar", "bull",   "cent",  "curren", "deg",  "divide", "frac12", "frac14", "frac34",
-      "ge",    "gt",     "hellip", "iexcl",  "iquest", "lt",    "macr", "mdash",  "micro",  "middot", "nbsp",
-      "para",  "permil", "plusmn", "pound",  "prime", "quot",   "reg",  "sect",   "sim",    "sup1",   "sup2",
-      "sup3",  "szlig",  "THORN",  "times",  "trade", "uml",    "Uuml", "yen"};
+      "amp",  "apos",   "brvbar", "bull",  "cent",   "curren", "deg",  "divide", "frac12", "frac14", "frac34",
+      "ge",   "gt",     "hellip", "iexcl", "iquest", "lt",     "macr", "mdash",  "micro",  "middot", "nbsp",
+      "para", "permil", "plusmn", "pound", "prime",  "quot",   "reg",  "sect",   "sim",    "sup1",   "sup2",
+      "sup3", "szlig",  "THORN",  "times", "trade",  "uml",    "Uuml", "yen"};
   ASSERT_EQ(noNumeric.size(), 41u);
 
   Utf8MarcRecordClass r;

@@ -100,8 +100,7 @@ void Escape(const EscapeTable& table, std::string& out, std::string_view in, int
         i += 2;
         continue;
       }
-      if (c >= 0xE1 && c <= 0xEF && c != 0xED && i + 2 < n &&
-          (static_cast<unsigned char>(in[i + 1]) & 0xC0) == 0x80 &&
+      if (c >= 0xE1 && c <= 0xEF && c != 0xED && i + 2 < n && (static_cast<unsigned char>(in[i + 1]) & 0xC0) == 0x80 &&
           (static_cast<unsigned char>(in[i + 2]) & 0xC0) == 0x80 &&
           !(c == 0xEF && static_cast<unsigned char>(in[i + 1]) == 0xBF &&
             static_cast<unsigned char>(in[i + 2]) >= 0xBE)) {

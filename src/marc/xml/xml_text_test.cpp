@@ -30,17 +30,19 @@ TEST(XmlEscapers, Table) {
       {"say \"hi\"", "say &quot;hi&quot;", "say &quot;hi&quot;", 0},
       {"a\tb\nc\rd", "a\tb\nc\rd", "a&#9;b&#10;c&#13;d", 0},
       {std::string("n\0l", 3), "n" + FFFD + "l", "n" + FFFD + "l", 1},
-      {"\x1B(B\x1F" "a\x1E\x1D", FFFD + "(B" + FFFD + "a" + FFFD + FFFD, FFFD + "(B" + FFFD + "a" + FFFD + FFFD, 4},
+      {"\x1B(B\x1F"
+       "a\x1E\x1D",
+       FFFD + "(B" + FFFD + "a" + FFFD + FFFD, FFFD + "(B" + FFFD + "a" + FFFD + FFFD, 4},
       {"caf\xC3\xA9", "caf\xC3\xA9", "caf\xC3\xA9", 0},
       {"cut \xC3", "cut " + FFFD, "cut " + FFFD, 1},
       {"\xFF\xFE", FFFD + FFFD, FFFD + FFFD, 2},
-      {"\xC0\xAF", FFFD + FFFD, FFFD + FFFD, 2},              // overlong "/"
+      {"\xC0\xAF", FFFD + FFFD, FFFD + FFFD, 2},                    // overlong "/"
       {"\xED\xA0\x80", FFFD + FFFD + FFFD, FFFD + FFFD + FFFD, 3},  // a surrogate
       {"\xEF\xBF\xBE|\xEF\xBF\xBF", FFFD + "|" + FFFD, FFFD + "|" + FFFD, 2},
       {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", 0},
       {"\xE0\xA0\x80\xEF\xBF\xBD", "\xE0\xA0\x80\xEF\xBF\xBD", "\xE0\xA0\x80\xEF\xBF\xBD", 0},
-      {"\xE0\x80\xAF", FFFD + FFFD + FFFD, FFFD + FFFD + FFFD, 3},  // overlong
-      {"\xE1\x80", FFFD + FFFD, FFFD + FFFD, 2},                    // cut short
+      {"\xE0\x80\xAF", FFFD + FFFD + FFFD, FFFD + FFFD + FFFD, 3},               // overlong
+      {"\xE1\x80", FFFD + FFFD, FFFD + FFFD, 2},                                 // cut short
       {"\xC2\x98The\xC2\x9C", "\xC2\x98The\xC2\x9C", "\xC2\x98The\xC2\x9C", 0},  // non-sort marks stay
       {"", "", "", 0},
   };
@@ -80,7 +82,9 @@ TEST(XmlEscapers, SingleByteRecordTextBecomesUtf8) {
   std::string out;
   Utf8MarcRecordClass m;
   m.CharacterSetOut("M");
-  m.AppendRecordTextAsUtf8(out, "Caf\xE2" "e");  // MARC-8 acute before its letter
+  m.AppendRecordTextAsUtf8(out,
+                           "Caf\xE2"
+                           "e");  // MARC-8 acute before its letter
   EXPECT_EQ(out, "Cafe\xCC\x81");
   out.clear();
   Utf8MarcRecordClass l;
@@ -97,7 +101,9 @@ TEST(XmlTextMembers, QuotesTagsAndCounts) {
   EXPECT_EQ(r.XmlTags("title", ""), "<title></title>");
   EXPECT_EQ(r.XmlAttributeText("Partial\tcontents & <more>"), "Partial&#9;contents &amp; &lt;more>");
   r.XmlReplacedCharactersReset();
-  EXPECT_EQ(r.XmlConditionText("a\x1F" "b"), "a" + FFFD + "b");
+  EXPECT_EQ(r.XmlConditionText("a\x1F"
+                               "b"),
+            "a" + FFFD + "b");
   EXPECT_EQ(r.XmlReplacedCharacters(), 1);
 }
 
@@ -150,7 +156,8 @@ TEST_F(ElementFromSubfields, SeparatorListsAndStopCodes) {
 
 TEST_F(ElementFromSubfields, NonSortAndLabels) {
   At("245", "");
-  EXPECT_EQ(Element("title", 40, "ab", "", " "), "<nonSort>The hobbit :</nonSort><title>or, There and back again</title>");
+  EXPECT_EQ(Element("title", 40, "ab", "", " "),
+            "<nonSort>The hobbit :</nonSort><title>or, There and back again</title>");
   At("246", "a");
   EXPECT_EQ(Element("title", 2, "a", "", " "), "<nonSort>\xC3\xA9t</nonSort><title>\xC3\xA9</title>");
   At("505", "a");

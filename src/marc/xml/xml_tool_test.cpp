@@ -62,20 +62,22 @@ TEST_F(XmlTool, IsoToOneCollectionAndBack) {
   const fs::path again = root_ / "again.xml";
   const fs::path third = root_ / "third.xml";
   ASSERT_EQ(CommandStatus(kTool + " -q --from marcxml --to marcxml -o " + Quoted(again) + " " + Quoted(xml), said), 0);
-  ASSERT_EQ(CommandStatus(kTool + " -q --from marcxml --to marcxml -o " + Quoted(third) + " " + Quoted(again), said), 0);
+  ASSERT_EQ(CommandStatus(kTool + " -q --from marcxml --to marcxml -o " + Quoted(third) + " " + Quoted(again), said),
+            0);
   EXPECT_TRUE(testing::ReadAll(again) == testing::ReadAll(third));
 }
 
 TEST_F(XmlTool, RecordsWithoutLeaderAreRefusedAndCounted) {
   const fs::path xml = root_ / "mixed.xml";
-  testing::WriteAll(xml,
-                    "\xEF\xBB\xBF  <!-- </record> --><collection>"
-                    "<record><leader>00000nam a2200000 a 4500</leader>"
-                    "<datafield tag=\"245\" ind1=\"0\" ind2=\"0\"><subfield code=\"a\">One</subfield></datafield></record>"
-                    "<record><datafield tag=\"245\"><subfield code=\"a\">No leader</subfield></datafield></record>"
-                    "<record><leader>00000nam a2200000 a 4500</leader>"
-                    "<datafield tag=\"245\" ind1=\"0\" ind2=\"0\"><subfield code=\"a\">Three</subfield></datafield></record>"
-                    "</collection>");
+  testing::WriteAll(
+      xml,
+      "\xEF\xBB\xBF  <!-- </record> --><collection>"
+      "<record><leader>00000nam a2200000 a 4500</leader>"
+      "<datafield tag=\"245\" ind1=\"0\" ind2=\"0\"><subfield code=\"a\">One</subfield></datafield></record>"
+      "<record><datafield tag=\"245\"><subfield code=\"a\">No leader</subfield></datafield></record>"
+      "<record><leader>00000nam a2200000 a 4500</leader>"
+      "<datafield tag=\"245\" ind1=\"0\" ind2=\"0\"><subfield code=\"a\">Three</subfield></datafield></record>"
+      "</collection>");
   std::string said;
   EXPECT_EQ(CommandStatus(kTool + " -q --to marcxml -o " + Quoted(root_ / "out.xml") + " " + Quoted(xml), said), 1);
   EXPECT_NE(said.find("record 2 at offset"), std::string::npos) << said;
@@ -85,9 +87,13 @@ TEST_F(XmlTool, RecordsWithoutLeaderAreRefusedAndCounted) {
 
 TEST_F(XmlTool, ReplacedCharactersAreCounted) {
   const fs::path iso = root_ / "escape.mrc";
-  testing::WriteAll(iso, testing::BuildRecord({{"001", "id1"}, {"245", "00\x1F" "aA \x1B(B mark and a \x01 too"}}));
+  testing::WriteAll(iso, testing::BuildRecord({{"001", "id1"},
+                                               {"245",
+                                                "00\x1F"
+                                                "aA \x1B(B mark and a \x01 too"}}));
   std::string said;
-  ASSERT_EQ(CommandStatus(kTool + " -q --to marcxml -o " + Quoted(root_ / "out.xml") + " " + Quoted(iso), said), 0) << said;
+  ASSERT_EQ(CommandStatus(kTool + " -q --to marcxml -o " + Quoted(root_ / "out.xml") + " " + Quoted(iso), said), 0)
+      << said;
   EXPECT_NE(said.find("2 characters XML cannot hold written as U+FFFD"), std::string::npos) << said;
   EXPECT_EQ(std::system(("xmllint --noout --nonet " + Quoted(root_ / "out.xml") + " 2>/dev/null").c_str()), 0);
 }
