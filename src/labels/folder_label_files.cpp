@@ -159,6 +159,7 @@ struct FolderFiles {
     bool MayHoldMarker = true;  // PrototypeReader::LineMayHoldMarker
     int32_t Sole = 0;           // SoleFolderMarker, and where
     size_t At = 0;
+    size_t PlainAfter = 0;  // how many lines without a marker follow this one
   };
   const PrototypeText* FactsOf = nullptr;
   std::vector<LineFacts> Facts;
@@ -173,6 +174,8 @@ struct FolderFiles {
           f.Sole =
               SoleFolderMarker(std::string_view(text.Bytes).substr(text.Lines[n].first, text.Lines[n].second), f.At);
       }
+      for (size_t n = Facts.size(); n-- > 1;)
+        if (!Facts[n].MayHoldMarker) Facts[n - 1].PlainAfter = Facts[n].PlainAfter + 1;
     }
     return Facts;
   }
@@ -220,8 +223,13 @@ bool FillFolderFile(FolderFiles& files, PrototypeReader& reader, RtfOutputFile& 
         theme.General.SeriesNumber = st.LabelSeriesNumber;
         restoreSeries = false;
       }
-      if (run.Output.TraceOn) run.TraceRepeated(kWrittenTrace);
+      // The lines without a marker that follow it in the prototype go
+      // through with it: nothing is traced between them, so the trace
+      // counts them at once, and none of them waits on the window.
+      const size_t plain = 1 + (known != nullptr ? known->PlainAfter : 0);
+      if (run.Output.TraceOn) run.TraceRepeated(kWrittenTrace, static_cast<int64_t>(plain));
       held.ExchangeView(view, write);
+      for (size_t k = 1; k < plain && reader.NextLine(view); ++k) held.ExchangeView(view, write);
       continue;
     }
     // A line whose only marker is the middle or bottom one takes no row:

@@ -4,11 +4,12 @@
 // the sample stocks, dialogs answered by script. Beside it, the floor: the
 // same bytes written into the same number of files, with the same
 // temporary-file-and-rename discipline and one sync, and the trace
-// written in place. Prints labels per second, the ratio to the floor and the
-// peak memory of each size, and the ratios between sizes. Goals: within 3
-// times the floor at 20,000 and 80,000 labels; 80,000 labels at most 4.2
-// times as long as 20,000; peak memory at 80,000 at most 1.5 times that at
-// 20,000.
+// written in place. Each size is run and floored in turn, round after round;
+// it prints the medians: labels per second, the wall and processor times, the
+// ratios to the floor (the median of the rounds' ratios) and the peak memory
+// of each size, and the ratios between sizes. Goals: within 1.3 times the
+// floor's wall time; 80,000 labels at most 4.2 times as long as 20,000; peak
+// memory at 80,000 at most 1.5 times that at 20,000.
 //
 // Run with "--one-row-process [FOLDER]" to time, as whole processes, a run of
 // one row (goal: under 8 ms) and of 2,000 rows (goal: under 23 ms), each
@@ -109,6 +110,11 @@ std::string Inventory(int rows) {
   return text;
 }
 
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
 int64_t PeakKb() {
   std::ifstream in("/proc/self/status");
   std::string line;
@@ -186,33 +192,43 @@ std::pair<double, double> Floor(const fs::path& folder, const std::map<std::stri
 int64_t ProcessPeakKb(int rows);
 
 struct SizeResult {
-  double Run = 0, Floor = 0, RunCpu = 0, FloorCpu = 0, LabelsPerSecond = 0;
+  double Run = 0, Floor = 0, RunCpu = 0, FloorCpu = 0, Ratio = 0, CpuRatio = 0, LabelsPerSecond = 0;
   int64_t Labels = 0, Files = 0, PeakKb = 0;
 };
 
-SizeResult Measure(int rows, int repeats) {
+// `rounds` rounds of a run and its floor, one after the other; the medians
+// of each time and of the rounds' ratios.
+SizeResult Measure(int rows, int rounds) {
   LabelRun t;
   testing::ScratchFolder floorFolder;
   const std::string inventory = Inventory(rows);
-  SizeResult best;
-  best.Run = best.Floor = best.RunCpu = best.FloorCpu = 1e30;
-  for (int i = 0; i < repeats; ++i) {
+  SizeResult res;
+  std::vector<double> run, floor, runCpu, floorCpu, ratio, cpuRatio;
+  for (int i = 0; i < rounds; ++i) {
     RunResult r = Run(t, inventory, true);
     for (const auto& n : floorFolder.Names()) fs::remove(floorFolder.Path() / n);
     std::map<std::string, std::string_view> files(r.Files.begin(), r.Files.end());
     auto [f, fc] = Floor(floorFolder.Path(), files);
-    best.Run = std::min(best.Run, r.Seconds);
-    best.Floor = std::min(best.Floor, f);
-    best.RunCpu = std::min(best.RunCpu, r.Cpu);
-    best.FloorCpu = std::min(best.FloorCpu, fc);
-    best.Labels = r.FolderLabels + r.BoxLabels;
-    best.Files = static_cast<int64_t>(r.Files.size());
+    run.push_back(r.Seconds);
+    floor.push_back(f);
+    runCpu.push_back(r.Cpu);
+    floorCpu.push_back(fc);
+    ratio.push_back(r.Seconds / f);
+    cpuRatio.push_back(r.Cpu / fc);
+    res.Labels = r.FolderLabels + r.BoxLabels;
+    res.Files = static_cast<int64_t>(r.Files.size());
   }
+  res.Run = Median(run);
+  res.Floor = Median(floor);
+  res.RunCpu = Median(runCpu);
+  res.FloorCpu = Median(floorCpu);
+  res.Ratio = Median(ratio);
+  res.CpuRatio = Median(cpuRatio);
   // Memory is measured in a process of its own: in this one the heap keeps
   // what earlier sizes used.
-  best.PeakKb = ProcessPeakKb(rows);
-  best.LabelsPerSecond = static_cast<double>(best.Labels) / best.Run;
-  return best;
+  res.PeakKb = ProcessPeakKb(rows);
+  res.LabelsPerSecond = static_cast<double>(res.Labels) / res.Run;
+  return res;
 }
 
 void Report(benchmark::State& state, const char* prefix, const SizeResult& r) {
@@ -221,19 +237,21 @@ void Report(benchmark::State& state, const char* prefix, const SizeResult& r) {
   state.counters[p + "files"] = static_cast<double>(r.Files);
   state.counters[p + "run_ms"] = r.Run * 1000.0;
   state.counters[p + "floor_ms"] = r.Floor * 1000.0;
+  state.counters[p + "run_cpu_ms"] = r.RunCpu * 1000.0;
+  state.counters[p + "floor_cpu_ms"] = r.FloorCpu * 1000.0;
   state.counters[p + "labels_per_s"] = r.LabelsPerSecond;
-  state.counters[p + "ratio_to_floor"] = r.Run / r.Floor;
-  state.counters[p + "cpu_ratio_to_floor"] = r.RunCpu / r.FloorCpu;
+  state.counters[p + "ratio_to_floor"] = r.Ratio;  // goal <= 1.3
+  state.counters[p + "cpu_ratio_to_floor"] = r.CpuRatio;
   state.counters[p + "peak_MiB"] = static_cast<double>(r.PeakKb) / 1024.0;
 }
 
-// The three sizes in one sitting: each the best of three runs.
+// The three sizes in one sitting, each the medians of its rounds.
 void BM_WholeLabelRun(benchmark::State& state) {
   SizeResult r2, r20, r80;
   for (auto _ : state) {
-    r2 = Measure(2000, 3);
-    r20 = Measure(20000, 3);
-    r80 = Measure(80000, 3);
+    r2 = Measure(2000, 15);
+    r20 = Measure(20000, 9);
+    r80 = Measure(80000, 5);
   }
   Report(state, "2k_", r2);
   Report(state, "20k_", r20);
@@ -329,11 +347,6 @@ bool TimeProcess(const char* self, std::vector<std::string> args, char** env, Pr
   };
   time.CpuMs = ms(use.ru_utime) + ms(use.ru_stime);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // A run of `rows` rows and its floor as processes, one after the other

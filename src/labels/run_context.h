@@ -224,7 +224,8 @@ class RunPorts {
   void TraceLines(std::string_view lines, int count) { trace_.Lines(lines, count); }
   // Appends a line (without CR LF) that comes many times in a row: a run of
   // it with nothing else traced between is one line, "LINE (N times)".
-  void TraceRepeated(std::string_view line) { trace_.Repeat(line); }
+  // `count`: the line traced that many times in a row.
+  void TraceRepeated(std::string_view line, int64_t count = 1) { trace_.Repeat(line, count); }
   // Writes the traced lines out now (call before a modal question).
   void FlushTrace() { trace_.Flush(); }
   // True when a write to the trace failed (a full disk); the reason is in

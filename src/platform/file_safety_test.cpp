@@ -132,10 +132,17 @@ TEST_F(FileSafety, FilesInTheOutputFolderReplaceALinkAndNeverItsTarget) {
     lines.Flush();
     lines.Repeat("same");
     lines.Repeat("same");
+    // A run counted at once joins the run it continues, and a count of
+    // none traces nothing.
+    lines.Repeat("many", 1234567890123);
+    lines.Repeat("many", 0);
+    lines.Repeat("many");
+    lines.Repeat("one", 1);
+    lines.Repeat("none", 0);
     lines.Close();
     EXPECT_EQ(Slurp(path),
               "same\r\nother\r\nsame (3 times)\r\nelse (2 times)\r\ntwo\r\nsame (100000 times)\r\nbytes\r\n"
-              "same\r\nsame (2 times)\r\n");
+              "same\r\nsame (2 times)\r\nmany (1234567890124 times)\r\none\r\n");
     ASSERT_TRUE(lines.Create(path.string(), kOutputFileMode));
     lines.Repeat("same");
     ASSERT_TRUE(lines.Create(path.string(), kOutputFileMode));

@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 
 #include "platform/atomic_file.h"
@@ -47,9 +47,12 @@ void TraceFile::EndRepeat() {
   if (n == 1) {
     buffer_.AppendLine(repeated_);
   } else {
-    char count[32];
-    const int len = std::snprintf(count, sizeof count, " (%lld times)", static_cast<long long>(n));
-    buffer_.AppendLine({repeated_, std::string_view(count, static_cast<size_t>(len))});
+    // " (N times)", the count made by hand: a formatted print of it cost
+    // more than the rest of the line's tracing.
+    char count[32] = " (";
+    char* end = std::to_chars(count + 2, count + sizeof count - 8, n).ptr;
+    std::memcpy(end, " times)", 7);
+    buffer_.AppendLine({repeated_, std::string_view(count, static_cast<size_t>(end + 7 - count))});
   }
   LineAdded();
 }

@@ -59,19 +59,19 @@ class TraceFile {
     linesSinceClock_ += count;
     if (buffer_.Size() >= kFlushSize || linesSinceClock_ >= kLinesPerClockCheck) LinesAdded();
   }
-  // Appends one line (without its CR LF) that may come many times in a row:
-  // the same line traced again before anything else is counted, and the
-  // run is written as one line, "LINE" once, "LINE (N times)" for more,
-  // when anything else is traced, on Flush and on Close.
-  void Repeat(std::string_view line) {
-    if (fd_ < 0) return;
+  // Appends one line (without its CR LF) that may come many times in a row,
+  // `count` times: the same line traced again before anything else is
+  // counted, and the run is written as one line, "LINE" once, "LINE (N
+  // times)" for more, when anything else is traced, on Flush and on Close.
+  void Repeat(std::string_view line, int64_t count = 1) {
+    if (fd_ < 0 || count <= 0) return;
     if (repeats_ > 0 && line == repeated_) {
-      ++repeats_;
+      repeats_ += count;
       return;
     }
     if (repeats_ > 0) EndRepeat();
     repeated_.assign(line);
-    repeats_ = 1;
+    repeats_ = count;
   }
   // Writes what is held. False once a write failed.
   bool Flush();

@@ -10,6 +10,10 @@ same rows, 20 to a US Letter sheet) into FOLDER/glabels/labels.pdf. The two
 are run in turn, A B A B ..., after one warm-up each; the script prints the
 median wall and processor (user + system) time of each and the ratios.
 
+The label run's remembered font answers are kept in FOLDER/cache, so that
+other programs measuring text meanwhile do not make it load the font
+configuration again.
+
 Run it once with FOLDER on the disk and once in memory (/dev/shm) to see
 what the disk's syncs cost. With --fresh each run writes into an empty
 folder: the files of the run before (the label set, gLabels' PDF) are
@@ -34,14 +38,14 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def run_timed(argv):
+def run_timed(argv, env=None):
     """Runs argv to its end, its output thrown away; returns (wall seconds,
     cpu seconds). posix_spawn keeps the launcher's own cost out of the wall
     time as far as it can."""
     quiet = [(os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0),
              (os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0)]
     start = time.perf_counter()
-    pid = os.posix_spawn(argv[0], argv, os.environ, file_actions=quiet)
+    pid = os.posix_spawn(argv[0], argv, os.environ if env is None else env, file_actions=quiet)
     _, status, usage = os.wait4(pid, 0)
     wall = time.perf_counter() - start
     code = os.waitstatus_to_exitcode(status)
@@ -77,7 +81,14 @@ def main():
     if os.path.exists(inventory):
         os.unlink(inventory)  # made anew for the number of rows asked for
     run_argv = [ours, "--run-as-process", str(a.rows), run_dir]
-    run_timed(run_argv)  # writes the inventory
+    # The label run keeps its remembered font answers in a folder of its
+    # own: they are remembered for one program at a time, so another build
+    # of it measuring text meanwhile (a test run beside the comparison)
+    # would otherwise make it load the font configuration again.
+    cache_dir = os.path.join(base, "vellory-vs-glabels", "cache")
+    os.makedirs(cache_dir, exist_ok=True)
+    run_env = dict(os.environ, XDG_CACHE_HOME=cache_dir)
+    run_timed(run_argv, run_env)  # writes the inventory and the font answers
 
     csv_path = os.path.join(gl_dir, "folders.csv")
     subprocess.run([sys.executable, os.path.join(HERE, "inventory_to_csv.py"), inventory, csv_path], check=True)
@@ -106,7 +117,7 @@ def main():
     ours_t, theirs_t = [], []
     for _ in range(a.runs):
         clear(run_dir, {"Inventory.txt"})
-        ours_t.append(run_timed(run_argv))
+        ours_t.append(run_timed(run_argv, run_env))
         clear(gl_dir, {"folders.csv", "folder-labels.glabels"})
         theirs_t.append(run_timed(gl_argv))
 
