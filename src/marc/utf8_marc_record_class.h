@@ -561,9 +561,10 @@ class Utf8MarcRecordClass {
   void SetDefaultFldOrderBib();
   void SetDefaultFldOrderHold();
   // Prepares the field-order and subfield-order tables of a format group for
-  // the record about to be read (when the tables are pending) or created:
-  // a table with rules gets its catch-all rule, an empty one its group's
-  // built-in order.
+  // the record about to be read or created: when the tables are pending, a
+  // table with rules gets its catch-all rule, an empty one its group's
+  // built-in order; otherwise the group's subfield-order table gets its
+  // catch-all rule if it has none yet.
   void PrepareOrderTablesForRead(std::string_view sMarcFormat);
   void PrepareFieldOrderTable(std::string_view sMarcFormat);
 

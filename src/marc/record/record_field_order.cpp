@@ -449,7 +449,15 @@ void Utf8MarcRecordClass::PrepareFieldOrderTable(std::string_view sMarcFormat) {
 }
 
 void Utf8MarcRecordClass::PrepareOrderTablesForRead(std::string_view sMarcFormat) {
-  if (!orderTablesPending_) return;
+  if (!orderTablesPending_) {
+    // The pending tables are installed for the format of the record that
+    // met them; a subfield-order table of another group that holds rules
+    // is completed when a record of its group first comes, so a record's
+    // subfields take the same order whatever record came before it.
+    SfdOrderTable& table = SfdOrderTableFor(sMarcFormat);
+    if (table.Count > 0) CompleteSfdOrderTable(table);
+    return;
+  }
   orderTablesPending_ = false;
   PrepareFieldOrderTable(sMarcFormat);
   SfdOrderTable& table = SfdOrderTableFor(sMarcFormat);

@@ -13,6 +13,7 @@
 #include "marc/utf8_marc_record_class.h"
 #include "platform/ini_file.h"
 #include "testing/file_bytes.h"
+#include "testing/iso2709_record.h"
 
 namespace vellory {
 namespace {
@@ -232,6 +233,42 @@ TEST_F(SubfieldPlacementTest, BibliographicFieldWithoutARuleBeforeAndAfterTheFir
   s.PrepareOrderTablesForRead("B");
   s.FldAdd("856", "40", D + "uhttp://x" + D + "qtext/html" + D + "3Part" + D + "9local");
   EXPECT_EQ(Codes(s, 0), "uq39");
+}
+
+// A created record, and a record read after one of another format group,
+// order their subfields as a record read first does.
+TEST_F(SubfieldPlacementTest, CreatedAndLaterRecordsOrderAsTheFirstRead) {
+  const std::string f856 = "40" + D + "uhttp://x" + D + "qtext/html" + D + "3Part" + D + "9local";
+  const std::string bib = testing::BuildRecord({{"001", "b1"}, {"856", f856}}, "00000nam a2200000 i 4500");
+  // An authority 670 has no rule of its own: the catch-all rule keeps its
+  // subfields as they come.
+  const std::string f670 = "  " + D + "uhttp://x" + D + "aSource";
+  const std::string authority = testing::BuildRecord({{"001", "a1"}, {"670", f670}}, "00000nz  a2200000n  4500");
+  Utf8MarcRecordClass first;
+  first.MarcRecordIn(bib);
+  ASSERT_TRUE(first.FldFindFirst("856", ""));
+  EXPECT_EQ(Codes(first, first.FldPointer()), "uq39");
+
+  Utf8MarcRecordClass created;
+  created.NewRecord("a", "m");
+  created.FldAdd("856", "40", f856.substr(2));
+  EXPECT_EQ(Codes(created, created.FldPointer()), "uq39");
+
+  Utf8MarcRecordClass later;
+  later.MarcRecordIn(authority);
+  EXPECT_EQ(Codes(later, 1), "ua");
+  later.MarcRecordIn(bib);
+  ASSERT_TRUE(later.FldFindFirst("856", ""));
+  EXPECT_EQ(Codes(later, later.FldPointer()), "uq39");
+  // And the authority table, met second, as it is met first.
+  Utf8MarcRecordClass bibFirst;
+  bibFirst.MarcRecordIn(bib);
+  bibFirst.MarcRecordIn(authority);
+  EXPECT_EQ(Codes(bibFirst, 1), "ua");
+  Utf8MarcRecordClass createdAuthority;
+  createdAuthority.NewRecord("z", " ");
+  createdAuthority.FldAdd("670", "  ", f670.substr(2));
+  EXPECT_EQ(Codes(createdAuthority, createdAuthority.FldPointer()), "ua");
 }
 
 // ---- Field sort keys -------------------------------------------------------------

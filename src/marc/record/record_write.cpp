@@ -91,6 +91,8 @@ void Utf8MarcRecordClass::NewRecordWithDefaults(std::string_view sRecordType, st
   isAuthority_ = leader_[6] == 'z';
   marcRecordFormat_ = SetFormatCode("");
   PrepareFieldOrderTable(marcRecordFormat_);
+  // A created record's subfields are placed by the tables a read uses.
+  PrepareOrderTablesForRead(marcRecordFormat_);
 
   // The 008's length is the default one's even when the caller brings its
   // own 008.

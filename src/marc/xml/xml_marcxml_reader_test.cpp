@@ -1,6 +1,7 @@
 // MARCXML input: the reader table, and the round trip through form 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,8 @@
 #include "marc/utf8_marc_record_class.h"
 #include "marc/xml/xml_marcxml_scanner.h"
 #include "marc/xml/xml_output.h"
+#include "testing/file_bytes.h"
+#include "testing/generated_marc_file.h"
 
 namespace vellory {
 namespace {
@@ -298,6 +301,131 @@ TEST(XmlRecordIn, SubfieldsStoredAsSfdAddStoresThem) {
       direct.XmlRecordIn(doc);
       through.XmlRecordIn(doc);
       ASSERT_EQ(State(direct), State(through)) << doc;
+    }
+  }
+}
+
+// MARCXML of an ISO 2709 record as it stands: its fields and subfields in
+// the record's own order, leader and texts as they are ("&", "<" and ">"
+// escaped).
+std::string MarcXmlAsWritten(std::string_view iso) {
+  const auto escaped = [](std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+      if (c == '&')
+        out += "&amp;";
+      else if (c == '<')
+        out += "&lt;";
+      else if (c == '>')
+        out += "&gt;";
+      else
+        out.push_back(c);
+    }
+    return out;
+  };
+  std::string out = "<record><leader>" + escaped(iso.substr(0, 24)) + "</leader>";
+  const size_t base = static_cast<size_t>(std::stoul(std::string(iso.substr(12, 5))));
+  for (size_t e = 24; e + 12 < base; e += 12) {
+    const std::string tag(iso.substr(e, 3));
+    const size_t length = std::stoul(std::string(iso.substr(e + 3, 4)));
+    const size_t start = std::stoul(std::string(iso.substr(e + 7, 5)));
+    const std::string_view text = iso.substr(base + start, length - 1);
+    if (tag < "010") {
+      out += "<controlfield tag=\"" + tag + "\">" + escaped(text) + "</controlfield>";
+      continue;
+    }
+    out += "<datafield tag=\"" + tag + "\" ind1=\"" + std::string(text.substr(0, 1)) + "\" ind2=\"" +
+           std::string(text.substr(1, 1)) + "\">";
+    for (size_t at = text.find('\x1F'); at != std::string_view::npos;) {
+      const size_t next = text.find('\x1F', at + 1);
+      const std::string_view sub = text.substr(at + 1, next == std::string_view::npos ? next : next - at - 1);
+      out += "<subfield code=\"" + escaped(sub.substr(0, 1)) + "\">" + escaped(sub.substr(1)) + "</subfield>";
+      at = next;
+    }
+    out += "</datafield>";
+  }
+  return out + "</record>";
+}
+
+// The lines of a Show() text but the one of the control field `tag`.
+std::string WithoutField(const std::string& shown, const std::string& tag) {
+  std::string out;
+  for (size_t at = 0; at < shown.size();) {
+    const size_t end = shown.find('\n', at) + 1;
+    const std::string_view line = std::string_view(shown).substr(at, end - at);
+    if (line != tag + "\n" && line.substr(0, 4) != tag + " ") out.append(line);
+    at = end;
+  }
+  return out;
+}
+
+// A record read from MARCXML is the record read from ISO 2709: the same
+// fields with the same subfields in the same order, the same flags, and the
+// same output, whether the MARCXML holds the record's fields as they stand
+// in the ISO 2709 text or as the class wrote them after reading it. Each
+// reading object reads the whole file, as vellory-marc does, so the order
+// tables of every format group are used after one another.
+TEST(XmlRecordIn, ReadsAsIso2709Reads) {
+  const Utf8MarcRecordClass::LocalClock clock = [] {
+    return Utf8MarcRecordClass::LocalDateTime{2024, 5, 17, 9, 30, 0};
+  };
+  const std::string generated = testing::GeneratedMarcFile(
+      3000, "xml-reading", "--mods 0.5 --linked 0.3 --unordered 0.45 --precomposed 0.5 --thesis 0.1 --oclc 0.2");
+  ASSERT_FALSE(generated.empty());
+  const std::string data = std::string(VELLORY_TESTDATA_DIR) + "/marc/";
+  std::vector<std::string> files = {generated, data + "well_formed.mrc", data + "marc8.mrc",
+                                    data + "series_policies/records.mrc"};
+  // Larger files to compare as well, named by VELLORY_MARC_CORPUS (paths
+  // joined by ":"), for a run by hand.
+  if (const char* more = std::getenv("VELLORY_MARC_CORPUS")) {
+    for (std::string_view list = more; !list.empty();) {
+      const size_t colon = list.find(':');
+      files.emplace_back(list.substr(0, colon));
+      list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+    }
+  }
+  for (const std::string& file : files) {
+    const std::string records = testing::ReadFile(file);
+    ASSERT_FALSE(records.empty()) << file;
+    MarcFileReader reader;
+    reader.OpenText(records);
+    Utf8MarcRecordClass iso, asWritten, asRead;
+    for (Utf8MarcRecordClass* r : {&iso, &asWritten, &asRead}) r->NewRecordClock(clock);
+    std::string_view one;
+    int64_t number = 0, compared = 0, differing = 0;
+    const auto same = [&](Utf8MarcRecordClass& xml, const std::string& expected, const char* how) {
+      std::string got = Show(xml);
+      // A record without a 005 or an 008 gets one from MARCXML, as a new
+      // record does.
+      for (const char* tag : {"005", "008"})
+        if (!iso.FldFindFirst(tag, "")) got = WithoutField(got, tag);
+      if (got == expected && xml.SubfieldsOutOfOrder() == iso.SubfieldsOutOfOrder()) return;
+      // The first few in full; the count says how many.
+      if (++differing <= 3)
+        ADD_FAILURE() << file << " record " << number << " from MARCXML " << how << ":\n"
+                      << got << "read from ISO 2709:\n"
+                      << expected;
+    };
+    while (reader.Next(one)) {
+      ++number;
+      iso.MarcRecordIn(one);
+      if (iso.MarcRecordIn().empty()) continue;
+      const std::string expected = Show(iso);
+      asRead.XmlRecordIn(iso.XMLRecordOut(XmlOutMarcXml));
+      same(asRead, expected, "as the class wrote it");
+      // A MARCXML record is UTF-8: the record's own text goes into one as it
+      // stands only when it is (or is ASCII, the same in every set).
+      if (one[9] == 'a' || std::all_of(one.begin(), one.end(), [](char c) { return (c & 0x80) == 0; })) {
+        asWritten.XmlRecordIn(MarcXmlAsWritten(one));
+        same(asWritten, expected, "as it stands");
+        ++compared;
+      }
+    }
+    EXPECT_EQ(differing, 0) << file << ": records read otherwise from MARCXML";
+    EXPECT_GT(number, 0) << file;
+    // Of the generated records, those marked UTF-8 and those in ASCII.
+    if (file == generated) {
+      EXPECT_GT(compared, 2000);
     }
   }
 }
