@@ -238,14 +238,55 @@ bool AtomicFileWriter::Fail(const std::string& what) {
   return false;
 }
 
-bool AtomicFileWriter::Open(const fs::path& path, mode_t mode, LinkPolicy links, TempFile temp) {
+namespace {
+
+// A link the system keeps for an open file: /dev/stdin, /dev/stdout,
+// /dev/stderr, /dev/fd/N, /proc/PID/fd/N (/proc/self/fd/N). Nobody but the
+// system makes links there.
+bool IsSystemLinkName(const fs::path& path) {
+  const std::string full = fs::absolute(path).lexically_normal().string();
+  const auto digits = [](std::string_view s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  const std::string_view name = full;
+  if (name == "/dev/stdin" || name == "/dev/stdout" || name == "/dev/stderr") return true;
+  if (name.starts_with("/dev/fd/")) return digits(name.substr(8));
+  if (!name.starts_with("/proc/")) return false;
+  const std::string_view rest = name.substr(6);
+  const size_t slash = rest.find('/');
+  if (slash == std::string_view::npos) return false;
+  const std::string_view process = rest.substr(0, slash);
+  return (process == "self" || process == "thread-self" || digits(process)) && rest.substr(slash).starts_with("/fd/") &&
+         digits(rest.substr(slash + 4));
+}
+
+}  // namespace
+
+bool AtomicFileWriter::Open(const fs::path& path, mode_t mode, LinkPolicy links, TempFile temp, SpecialFiles special) {
   Abort();
   failed_ = false;
   error_.clear();
   written_ = flushStarted_ = 0;
   target_ = links == LinkPolicy::FollowLinks ? RealTarget(path) : path;
-  std::error_code ec;
-  if (fs::is_directory(fs::symlink_status(target_, ec))) return Fail(target_.string() + " is a folder.");
+  struct stat st {};
+  if (::lstat(target_.c_str(), &st) == 0) {
+    bool systemLink = false;
+    if (S_ISLNK(st.st_mode) && IsSystemLinkName(target_)) {
+      struct stat led {};
+      if (::stat(target_.c_str(), &led) != 0 || !(S_ISFIFO(led.st_mode) || S_ISCHR(led.st_mode)) ||
+          special != SpecialFiles::Stream)
+        return Fail(target_.string() + " is a name the system keeps for an open file; it is not replaced.");
+      st = led;
+      systemLink = true;
+    }
+    if (S_ISDIR(st.st_mode)) return Fail(target_.string() + " is a folder.");
+    if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) {
+      if (special == SpecialFiles::Stream) return OpenInPlace(systemLink);
+      return Fail(target_.string() + " is a pipe or a device, not a regular file; it is not replaced.");
+    }
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+      return Fail(target_.string() + " is not a regular file; it is not replaced.");
+  }
   fs::path folder = target_.parent_path();
   unnamed_ = false;
   if (temp == TempFile::Unnamed) fd_ = ::open(FolderText(folder).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
@@ -270,6 +311,44 @@ bool AtomicFileWriter::Open(const fs::path& path, mode_t mode, LinkPolicy links,
   return true;
 }
 
+// A pipe or a device opened where it is. Opening a pipe waits for its
+// reader, as any writer of a pipe does. What was opened is looked at again:
+// a name that became a regular file in between is not written in place.
+bool AtomicFileWriter::OpenInPlace(bool throughSystemLink) {
+  fd_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (throughSystemLink ? 0 : O_NOFOLLOW));
+  if (fd_ < 0) return Fail("Cannot write " + target_.string() + ": " + ErrnoText());
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || !(S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) {
+    ::close(fd_);
+    fd_ = -1;
+    return Fail(target_.string() + " changed while it was opened; it is not written.");
+  }
+  stream_ = true;
+  ownsFd_ = true;
+  buffer_.reserve(kBufferSize);
+  return true;
+}
+
+void AtomicFileWriter::OpenStream(int fd, std::string name) {
+  Abort();
+  failed_ = false;
+  error_.clear();
+  written_ = flushStarted_ = 0;
+  target_ = std::move(name);
+  fd_ = fd;
+  stream_ = true;
+  ownsFd_ = false;
+  buffer_.reserve(kBufferSize);
+}
+
+bool AtomicFileWriter::CloseStream() {
+  bool ok = !failed_ && Flush();
+  if (ownsFd_ && ::close(fd_) != 0 && ok) ok = Fail("Cannot write " + target_.string() + ": " + ErrnoText());
+  fd_ = -1;
+  stream_ = false;
+  return ok;
+}
+
 bool AtomicFileWriter::Flush() {
   const bool ok = WriteOut(buffer_);
   buffer_.clear();
@@ -287,6 +366,7 @@ bool AtomicFileWriter::WriteOut(std::string_view bytes) {
     done += static_cast<size_t>(n);
   }
   written_ += static_cast<int64_t>(bytes.size());
+  if (stream_) return true;
 #if defined(__linux__)
   // Every 8 MiB the kernel is asked to start writing what came since; the
   // call does not wait for the disk.
@@ -339,6 +419,7 @@ bool AtomicFileWriter::NameTemp() {
 
 bool AtomicFileWriter::Commit() {
   if (fd_ < 0) return Fail("The file is not open for writing.");
+  if (stream_) return CloseStream();
   bool ok = !failed_ && Flush();
   if (ok && ::fsync(fd_) != 0) ok = Fail("Cannot write " + target_.string() + " to disk: " + ErrnoText());
   if (ok) ok = NameTemp();
@@ -359,6 +440,10 @@ bool AtomicFileWriter::Commit() {
 
 bool AtomicFileWriter::Stage(fs::path& temp) {
   if (fd_ < 0) return Fail("The file is not open for writing.");
+  if (stream_) {
+    Abort();
+    return Fail(target_.string() + " is written as a stream; it cannot be one of a set.");
+  }
   bool ok = !failed_ && Flush() && NameTemp();
   // The disk starts on the bytes now; the set's sync then finds them
   // mostly written.
@@ -376,10 +461,10 @@ bool AtomicFileWriter::Stage(fs::path& temp) {
 }
 
 void AtomicFileWriter::Abort() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
-  }
+  if (fd_ >= 0 && (!stream_ || ownsFd_)) ::close(fd_);
+  fd_ = -1;
+  stream_ = false;
+  ownsFd_ = true;
   if (!temp_.empty()) {
     ::unlink(temp_.c_str());
     temp_.clear();

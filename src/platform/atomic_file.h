@@ -49,6 +49,16 @@ enum class TempFile {
   Named,
 };
 
+// What a write does when the name is a pipe (a FIFO) or a character device
+// (/dev/null, a terminal): such a name is never replaced by a regular file.
+enum class SpecialFiles {
+  // Refused with a message (a file that must be written whole, or a set).
+  Refuse,
+  // Written as a stream: opened in place and written to, with no temporary
+  // file and no rename (a program's output sent down a pipe).
+  Stream,
+};
+
 // Writes `bytes` to `path` atomically. The new file gets `mode` with the
 // process umask taken off. Returns false, with a reason in *error, when
 // anything fails; the old file is then untouched and no temporary file is
@@ -66,8 +76,17 @@ class AtomicFileWriter {
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
+  // Only a regular file, a name not taken, or (by `links`) a link is
+  // replaced; a folder, a socket or a block device at the name is refused,
+  // and a pipe or a character device as `special` says. A link the system
+  // keeps for an open file (/dev/stdout, /dev/fd/N: a link under /dev or
+  // /proc) is written through when it leads to a pipe or a character
+  // device and `special` is Stream, and refused otherwise.
   bool Open(const std::filesystem::path& path, mode_t mode, LinkPolicy links = LinkPolicy::FollowLinks,
-            TempFile temp = TempFile::Unnamed);
+            TempFile temp = TempFile::Unnamed, SpecialFiles special = SpecialFiles::Refuse);
+  // Writes to an open descriptor as a stream (standard output); `name` is
+  // what messages call it. The descriptor is not closed.
+  void OpenStream(int fd, std::string name);
   bool Write(std::string_view bytes);
   // Writes what is buffered, then `bytes` straight to the file without
   // copying them into the buffer (for a caller that gathers its own pieces).
@@ -82,6 +101,9 @@ class AtomicFileWriter {
   void Abort();
 
   bool IsOpen() const { return fd_ >= 0; }
+  // True when the writer writes a pipe, a device or standard output in
+  // place (Commit then only flushes; Stage refuses).
+  bool IsStream() const { return stream_; }
   const std::string& Error() const { return error_; }
   const std::filesystem::path& Target() const { return target_; }
 
@@ -90,8 +112,13 @@ class AtomicFileWriter {
   bool WriteOut(std::string_view bytes);
   bool Fail(const std::string& what);
   bool NameTemp();
+  bool OpenInPlace(bool throughSystemLink);
+  bool CloseStream();
 
   int fd_ = -1;
+  // A stream: written in place; `ownsFd_` false for a descriptor given.
+  bool stream_ = false;
+  bool ownsFd_ = true;
   bool failed_ = false;
   // Octets written so far, and how many of them the disk was asked to take
   // already (a long file starts on its way while it is written, so that the

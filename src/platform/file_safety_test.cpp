@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -214,6 +215,71 @@ TEST_F(FileSafety, FilesInTheOutputFolderReplaceALinkAndNeverItsTarget) {
 }
 
 // ---------------------------------------------------------------- two writers
+
+// A pipe or a device at an output's name is never replaced by a regular
+// file: refused, or (when asked for) written as a stream in place.
+TEST_F(FileSafety, APipeOrADeviceAtTheNameIsNeverReplaced) {
+  const fs::path fifo = dir_ / "out.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path device = dir_ / "out.null";
+  const bool canMakeDevices = ::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+  const auto isFifo = [&] { return fs::is_fifo(fs::symlink_status(fifo)); };
+  for (const LinkPolicy links : {LinkPolicy::ReplaceName, LinkPolicy::FollowLinks}) {
+    AtomicFileWriter w;
+    EXPECT_FALSE(w.Open(fifo, kOutputFileMode, links));
+    EXPECT_NE(w.Error().find("is a pipe or a device"), std::string::npos) << w.Error();
+    EXPECT_TRUE(isFifo());
+    std::string error;
+    EXPECT_FALSE(AtomicWriteFile(fifo, "x", kOutputFileMode, &error, links));
+    EXPECT_TRUE(isFifo());
+    if (canMakeDevices) {
+      EXPECT_FALSE(w.Open(device, kOutputFileMode, links));
+      EXPECT_TRUE(fs::is_character_file(fs::symlink_status(device)));
+    }
+  }
+  // A label set never writes one either.
+  OutputFileSet set(dir_, nullptr);
+  EXPECT_FALSE(set.Open("out.fifo"));
+  EXPECT_TRUE(isFifo());
+  // As a stream: opened in place (its reader takes the octets), no
+  // temporary file, the pipe left a pipe.
+  const pid_t reader = ::fork();
+  ASSERT_GE(reader, 0);
+  if (reader == 0) {
+    const int in = ::open(fifo.c_str(), O_RDONLY);
+    std::string got;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(in, buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<size_t>(n));
+    ::_exit(got == "through the pipe" ? 0 : 1);
+  }
+  AtomicFileWriter w;
+  ASSERT_TRUE(w.Open(fifo, kOutputFileMode, LinkPolicy::ReplaceName, TempFile::Unnamed, SpecialFiles::Stream))
+      << w.Error();
+  EXPECT_TRUE(w.IsStream());
+  EXPECT_TRUE(w.Write("through the pipe"));
+  EXPECT_TRUE(w.Commit()) << w.Error();
+  int status = 0;
+  ::waitpid(reader, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(isFifo());
+  EXPECT_FALSE(AnyTemp(dir_));
+  if (canMakeDevices) {
+    ASSERT_TRUE(w.Open(device, kOutputFileMode, LinkPolicy::ReplaceName, TempFile::Unnamed, SpecialFiles::Stream));
+    EXPECT_TRUE(w.Write("gone"));
+    EXPECT_TRUE(w.Commit());
+    EXPECT_TRUE(fs::is_character_file(fs::symlink_status(device)));
+  }
+  // A link planted at the name is replaced as ever, never followed to a
+  // pipe.
+  const fs::path planted = dir_ / "planted";
+  fs::create_symlink(fifo, planted);
+  ASSERT_TRUE(w.Open(planted, kOutputFileMode, LinkPolicy::ReplaceName, TempFile::Unnamed, SpecialFiles::Stream));
+  EXPECT_FALSE(w.IsStream());
+  EXPECT_TRUE(w.Write("a file"));
+  EXPECT_TRUE(w.Commit());
+  EXPECT_EQ(Slurp(planted), "a file");
+  EXPECT_TRUE(isFifo());
+}
 
 TEST_F(FileSafety, TwoProcessesSavingOneSettingsFileLoseNoSave) {
   const std::string file = (dir_ / "shared.ini").string();

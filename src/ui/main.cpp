@@ -1,12 +1,16 @@
 // Vellory's program entry: the main window, started up and shown. The
-// program takes no arguments. With VELLORY_SCREENSHOT set to a file name it
-// saves a picture of its window there once it is on the screen, and ends.
+// program takes no arguments of its own but --help and --version, which it
+// answers on the terminal without starting the window (so they work with
+// no display); the Qt toolkit's own options (-platform NAME, -style NAME)
+// are passed on to it. With VELLORY_SCREENSHOT set to a file name it saves
+// a picture of its window there once it is on the screen, and ends.
 #include <QApplication>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTimer>
 #include <cstdlib>
 
+#include "platform/command_line.h"
 #include "platform/heap_settings.h"
 #include "ui/dialog_hooks.h"
 #include "ui/main_window.h"
@@ -14,6 +18,13 @@
 #include "ui/theme_window_qt.h"
 
 int main(int argc, char** argv) {
+  CLI::App options("Prints box and folder labels for archival collections: the main window.", "vellory");
+  vellory::SetUpCommandLine(options, "vellory");
+  options.allow_extras();
+  options.footer("The Qt toolkit's own options, such as -platform NAME or -style NAME, are passed on to it.");
+  if (const std::optional<int> status = vellory::ParseCommandLine(options, argc, argv, stdout, stderr)) return *status;
+  for (const std::string& extra : options.remaining())
+    if (extra.starts_with("--")) return vellory::CommandLineRefused(options, "no option " + extra, stderr);
   vellory::KeepFreedMemoryForReuse();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Vellory");

@@ -35,27 +35,74 @@
 #include "archivesspace/special_routines.h"
 #include "archivesspace/special_routines_host.h"
 #include "odbc/vger_reader_dll_class6.h"
+#include "platform/command_line.h"
 #include "text/ini.h"
 #include "text/password.h"
 
 namespace {
 
-int Usage() {
+// The options of a run, as the command line gives them.
+struct ReportOptions {
+  std::string Slot, Dsn, User, DumpFolder, StaffUrl, PublicUrl, Answers, Timeout;
+  std::vector<std::string> Rest;
+  std::vector<std::pair<std::string, std::string>> Settings;
+  bool Flag = false;
+  // Given at all: refused, a password is never an argument.
+  std::string Password;
+};
+
+// The routines and keywords, for the help.
+std::string RoutineList() {
   using vellory::AsRoutines;
-  std::cerr << "usage: vellory-report (--slot N | --dsn NAME --user NAME) --dump-folder DIR\n"
-               "                     [--staff-url URL] [--public-url URL] [--setting NAME=VALUE]...\n"
-               "                     [--timeout SECONDS]\n"
-               "                     ROUTINE [PARAMETER...]\n"
-               "routines:\n";
+  std::string text = "Routines:";
   for (const auto& r : AsRoutines())
-    if (!r.Command.empty()) std::cerr << "  " << r.Command << (r.Usage.empty() ? "" : " ") << r.Usage << "\n";
-  std::cerr << "  Special KEYWORD [PARAMETER...] [--flag] [--answers YN...]\n"
-               "  Sql COLUMNS FILE-ROOT [numbered]   (statement on standard input)\n"
-               "keywords of Special:\n";
+    if (!r.Command.empty()) text.append("\n  ").append(r.Command).append(r.Usage.empty() ? "" : " ").append(r.Usage);
+  text.append("\n  Special KEYWORD [PARAMETER...] [--flag] [--answers YN...]");
+  text.append("\n  Sql COLUMNS FILE-ROOT [numbered]   (the statement on standard input)");
+  text.append("\nKeywords of Special:");
   for (const auto& r : AsRoutines())
-    if (!r.Keyword.empty()) std::cerr << "  " << r.Keyword << (r.Usage.empty() ? "" : " ") << r.Usage << "\n";
-  std::cerr << "The password is read from VELLORY_REPORT_PASSWORD or asked for; it is never an argument.\n";
-  return 2;
+    if (!r.Keyword.empty()) text.append("\n  ").append(r.Keyword).append(r.Usage.empty() ? "" : " ").append(r.Usage);
+  text.append(
+      "\nThe password is read from VELLORY_REPORT_PASSWORD or asked for on the terminal; it is never an "
+      "argument.\nExit status: 0 the report was made, 1 it failed or was stopped, 2 the command line was refused.");
+  return text;
+}
+
+void AddReportOptions(CLI::App& app, ReportOptions& o) {
+  app.add_option("ROUTINE", o.Rest, "the routine and its parameters (listed below)")->type_name("");
+  app.add_option("--slot", o.Slot, "the connection stored in the settings' slot N (1 to 3)")->type_name("N");
+  app.add_option("--dsn", o.Dsn, "the ODBC data source of the connection")->type_name("NAME");
+  app.add_option("--user", o.User, "the user the connection signs on as")->type_name("NAME");
+  app.add_option("--dump-folder", o.DumpFolder, "the folder the report's files go to (required)")->type_name("DIR");
+  app.add_option("--staff-url", o.StaffUrl, "the staff interface's address, for record addresses")->type_name("URL");
+  app.add_option("--public-url", o.PublicUrl, "the public interface's address, for record addresses")->type_name("URL");
+  app.add_option_function<std::string>(
+         "--setting",
+         [&o](const std::string& setting) {
+           const size_t equals = setting.find('=');
+           if (equals == std::string::npos) throw CLI::ValidationError("--setting needs NAME=VALUE, not " + setting);
+           o.Settings.emplace_back(setting.substr(0, equals), setting.substr(equals + 1));
+         },
+         "a setting of the special routines (repeatable)")
+      ->type_name("NAME=VALUE")
+      ->trigger_on_parse()
+      ->allow_extra_args(false);
+  app.add_flag("--flag", o.Flag, "the routine's flag (a special routine's switch)");
+  app.add_option("--answers", o.Answers,
+                 "the answers to a special routine's Yes/No questions, in order; a question past them is answered No")
+      ->type_name("YN...");
+  app.add_option_function<std::string>(
+         "--timeout",
+         [&o](const std::string& seconds) {
+           if (seconds.empty() || seconds.size() > 6 || seconds.find_first_not_of("0123456789") != std::string::npos)
+             throw CLI::ValidationError("--timeout takes a number of seconds (0: no limit), not " + seconds);
+           o.Timeout = seconds;
+         },
+         "how long each statement may wait for the server, 60 unless given (0: no limit)")
+      ->type_name("SECONDS");
+  // Hidden: a password given on the command line is refused with a message.
+  app.add_option("--password", o.Password)->expected(0, 1)->group("");
+  app.footer(RoutineList());
 }
 
 // Ctrl-C: the first asks the routine to stop, the next ends the program.
@@ -102,73 +149,60 @@ std::string AskPassword() {
   return password;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The connection's data source, user and password from the options, a
+// stored slot or the environment; false with a message (`status`: the
+// exit status).
+bool Connection(const CLI::App& app, ReportOptions& o, std::string& password, int& status) {
   using namespace vellory;
-  std::string slot, dsn, user, dumpFolder, staffUrl, publicUrl, answers, timeout;
-  std::vector<std::string> rest;
-  std::vector<std::pair<std::string, std::string>> settings;
-  bool flag = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&](std::string& into) {
-      if (i + 1 >= argc) return false;
-      into = argv[++i];
-      return true;
-    };
-    if (a == "--slot") {
-      if (!value(slot)) return Usage();
-    } else if (a == "--dsn") {
-      if (!value(dsn)) return Usage();
-    } else if (a == "--user") {
-      if (!value(user)) return Usage();
-    } else if (a == "--dump-folder") {
-      if (!value(dumpFolder)) return Usage();
-    } else if (a == "--staff-url") {
-      if (!value(staffUrl)) return Usage();
-    } else if (a == "--public-url") {
-      if (!value(publicUrl)) return Usage();
-    } else if (a == "--setting") {
-      std::string setting;
-      if (!value(setting) || setting.find('=') == std::string::npos) return Usage();
-      settings.emplace_back(setting.substr(0, setting.find('=')), setting.substr(setting.find('=') + 1));
-    } else if (a == "--flag") {
-      flag = true;
-    } else if (a == "--answers") {
-      if (!value(answers)) return Usage();
-    } else if (a == "--timeout") {
-      if (!value(timeout) || timeout.empty() || timeout.size() > 6 ||
-          timeout.find_first_not_of("0123456789") != std::string::npos)
-        return Usage();
-    } else if (a == "--password" || a.rfind("--password=", 0) == 0) {
-      std::cerr << "vellory-report: a password is never taken from the command line; "
-                   "set VELLORY_REPORT_PASSWORD or type it when asked\n";
-      return 2;
-    } else if (a.rfind("--", 0) == 0) {
-      return Usage();
-    } else {
-      rest.push_back(a);
+  status = 2;
+  if (!o.Slot.empty()) {
+    if (o.Slot != "1" && o.Slot != "2" && o.Slot != "3")
+      return CommandLineRefused(app, "--slot takes 1, 2 or 3, not " + o.Slot, stderr), false;
+    o.Dsn = ReadIniStringOrEmpty("Vellory.INI", "ODBC", o.Slot + "ConnectionName", 100);
+    o.User = ReadIniStringOrEmpty("Vellory.INI", "ODBC", o.Slot + "Signon", 100);
+    password = UnscramblePassword(ReadIniStringOrEmpty("Vellory.INI", "ODBC", o.Slot + "Password", 4096));
+    if (o.Dsn.empty()) {
+      std::cerr << "vellory-report: connection slot " << o.Slot << " is empty in the settings\n";
+      status = 1;
+      return false;
     }
   }
-  if (rest.empty() || dumpFolder.empty()) return Usage();
-
-  std::string password;
-  if (!slot.empty()) {
-    if (slot != "1" && slot != "2" && slot != "3") return Usage();
-    dsn = ReadIniStringOrEmpty("Vellory.INI", "ODBC", slot + "ConnectionName", 100);
-    user = ReadIniStringOrEmpty("Vellory.INI", "ODBC", slot + "Signon", 100);
-    password = UnscramblePassword(ReadIniStringOrEmpty("Vellory.INI", "ODBC", slot + "Password", 4096));
-    if (dsn.empty()) {
-      std::cerr << "vellory-report: connection slot " << slot << " is empty in the settings\n";
-      return 1;
-    }
-  }
-  if (dsn.empty() || user.empty()) return Usage();
+  if (o.Dsn.empty() || o.User.empty())
+    return CommandLineRefused(app, "a connection needs --slot N, or --dsn NAME and --user NAME", stderr), false;
   if (password.empty()) {
     const char* env = std::getenv("VELLORY_REPORT_PASSWORD");
     password = env != nullptr ? env : AskPassword();
   }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace vellory;
+  CLI::App app(
+      "Runs a report of the ArchivesSpace access class from the command line, with its progress on the "
+      "terminal. Ctrl-C asks the running routine to stop.",
+      "vellory-report");
+  SetUpCommandLine(app, "vellory-report");
+  ReportOptions o;
+  AddReportOptions(app, o);
+  if (const std::optional<int> status = ParseCommandLine(app, argc, argv, stdout, stderr)) return *status;
+  if (app.count("--password") > 0) {
+    std::cerr << "vellory-report: a password is never taken from the command line; "
+                 "set VELLORY_REPORT_PASSWORD or type it when asked\n";
+    return 2;
+  }
+  if (o.Rest.empty()) return CommandLineRefused(app, "no ROUTINE given", stderr);
+  if (o.DumpFolder.empty()) return CommandLineRefused(app, "--dump-folder is required", stderr);
+  std::string password;
+  if (int status = 0; !Connection(app, o, password, status)) return status;
+  const std::string &dsn = o.Dsn, &user = o.User, &dumpFolder = o.DumpFolder, &staffUrl = o.StaffUrl,
+                    &publicUrl = o.PublicUrl, &timeout = o.Timeout, &answers = o.Answers;
+  const std::vector<std::string>& rest = o.Rest;
+  const bool flag = o.Flag;
+  const auto& settings = o.Settings;
+  auto Usage = [&app] { return CommandLineRefused(app, "the routine needs more parameters", stderr); };
 
   gDumpFolder = dumpFolder;
   AsAssistant as;
@@ -217,8 +251,7 @@ int main(int argc, char** argv) {
     } else {
       const AsRoutine* command = FindAsRoutineByCommand(routine);
       if (command == nullptr) {
-        std::cerr << "vellory-report: no routine named " << routine << "\n";
-        return Usage();
+        return CommandLineRefused(app, "no routine named " + routine, stderr);
       }
       if (rest.size() - 1 < command->MinParameters) return Usage();
       PrintedCaption step, percent;

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "marc/utf8_marc_record_class.h"
+#include "platform/command_line.h"
 
 namespace vellory {
 
@@ -123,11 +124,11 @@ std::vector<MapMember> BuildMembers() {
   return m;
 }
 
-void Usage(std::FILE* to) {
-  std::fputs("usage: vellory-marc map MEMBER [--sort] [INPUT]\n  members:\n", to);
-  for (const MapMember& m : MapMembers())
-    std::fprintf(to, "    %.*s: %.*s\n", static_cast<int>(m.Name.size()), m.Name.data(),
-                 static_cast<int>(m.Arguments.size()), m.Arguments.data());
+// The members, one line each with the arguments they read.
+std::string MemberList() {
+  std::string list = "members:";
+  for (const MapMember& m : MapMembers()) list.append("\n  ").append(m.Name).append(": ").append(m.Arguments);
+  return list;
 }
 
 // One line without its line feed; false at the end of the input.
@@ -149,36 +150,29 @@ const std::vector<MapMember>& MapMembers() {
   return members;
 }
 
-int RunMap(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err) {
+CLI::App* AddMapMode(CLI::App& app, MapOptions& o) {
+  CLI::App* mode =
+      app.add_subcommand("map",
+                         "Applies a member of the record class to each line of INPUT (standard input without one): the "
+                         "arguments separated by TABs, \"$\" for the subfield delimiter; one result a line.");
+  SetUpCommandLine(*mode, "vellory-marc map");
+  mode->add_option("MEMBER", o.Member, "the member (\"map --help\" lists them)")->type_name("")->required();
+  mode->add_option("INPUT", o.InputPath, "the lines to read (\"-\": standard input)")->type_name("");
+  mode->add_flag("--sort", o.Sort, "print the input lines themselves, in the stable order of their results");
+  mode->footer(MemberList());
+  return mode;
+}
+
+int RunMap(const MapOptions& o, std::FILE* in, std::FILE* out, std::FILE* err) {
   const MapMember* member = nullptr;
-  bool sort = false;
-  std::string inputPath;
-  for (int i = 0; i < argc; ++i) {
-    const std::string_view a = argv[i];
-    if (a == "--sort") {
-      sort = true;
-    } else if (a == "-h" || a == "--help") {
-      Usage(out);
-      return 0;
-    } else if (member == nullptr) {
-      for (const MapMember& m : MapMembers())
-        if (m.Name == a) member = &m;
-      if (member == nullptr) {
-        std::fprintf(err, "vellory-marc: map: no member %s\n", argv[i]);
-        Usage(err);
-        return 2;
-      }
-    } else if (inputPath.empty() && !(a.size() > 1 && a[0] == '-')) {
-      inputPath = argv[i];
-    } else {
-      Usage(err);
-      return 2;
-    }
-  }
+  for (const MapMember& m : MapMembers())
+    if (m.Name == o.Member) member = &m;
   if (member == nullptr) {
-    Usage(err);
+    std::fprintf(err, "vellory-marc: map: no member %s\n%s\n", o.Member.c_str(), MemberList().c_str());
     return 2;
   }
+  const bool sort = o.Sort;
+  const std::string& inputPath = o.InputPath;
   std::FILE* source = in;
   if (!inputPath.empty() && inputPath != "-") {
     source = std::fopen(inputPath.c_str(), "rb");

@@ -10,6 +10,7 @@
 // results: a shelf list in shelf order by its sorting forms.
 #pragma once
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -30,7 +31,18 @@ struct MapMember {
 // Every member the map mode serves, in name order.
 const std::vector<MapMember>& MapMembers();
 
-// Runs the map mode over argv (the words after "map"); the exit status.
-int RunMap(int argc, char** argv, std::FILE* in, std::FILE* out, std::FILE* err);
+struct MapOptions {
+  std::string Member;
+  bool Sort = false;
+  std::string InputPath;
+};
+
+// Adds the mode and its options to the program's command line; its help
+// lists the members.
+CLI::App* AddMapMode(CLI::App& app, MapOptions& options);
+
+// Runs the map mode; the exit status (2: no such member, or the input or
+// output could not be used).
+int RunMap(const MapOptions& options, std::FILE* in, std::FILE* out, std::FILE* err);
 
 }  // namespace vellory

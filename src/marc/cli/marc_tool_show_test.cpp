@@ -71,9 +71,10 @@ TEST_F(MarcToolShow, PlainDisplaysFollowEachOtherWithAnEmptyLineBetween) {
     const char* Tags;
   };
   const Case kCases[] = {
-      {"", 0, 1, ""},
+      {"", 3, 1, ""},
+      {"--kind 0", 0, 1, ""},
       {"--kind 12 --style 0", 12, 0, ""},
-      {"--style 2 --tags '008 245'", 0, 2, "008 245"},
+      {"--kind 0 --style 2 --tags '008 245'", 0, 2, "008 245"},
       {"--raw", 3, 2, ""},
   };
   for (const Case& c : kCases) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "marc/normalize/series_policy_members.h"
 #include "marc/utf8_marc_record_class.h"
 
 namespace {
@@ -87,19 +88,9 @@ Utf8MarcRecordClass& BigRecord() {
   return *r;
 }
 
-using Member = std::string (Utf8MarcRecordClass::*)(int64_t&) const;
-const Member kMembers[] = {
-    &Utf8MarcRecordClass::SeriesAnalysisPolicyDlc,   &Utf8MarcRecordClass::SeriesClassificationPolicyDlc,
-    &Utf8MarcRecordClass::SeriesTracingPolicyDlc,    &Utf8MarcRecordClass::SeriesNumberingPatternDlc,
-    &Utf8MarcRecordClass::SeriesAnalysisPolicyDpcc,  &Utf8MarcRecordClass::SeriesClassificationPolicyDpcc,
-    &Utf8MarcRecordClass::SeriesTracingPolicyDpcc,   &Utf8MarcRecordClass::SeriesNumberingPatternDpcc,
-    &Utf8MarcRecordClass::SeriesAnalysisPolicyLocal, &Utf8MarcRecordClass::SeriesClassificationPolicyLocal,
-    &Utf8MarcRecordClass::SeriesTracingPolicyLocal,  &Utf8MarcRecordClass::SeriesNumberingPatternLocal,
-};
-
 void PolicyMember(benchmark::State& state) {
   Utf8MarcRecordClass& r = BigRecord();
-  const Member m = kMembers[state.range(0)];
+  const auto m = vellory::kSeriesPolicyMembers[state.range(0)].Member;
   for (auto _ : state) {
     int64_t slot = 0;
     benchmark::DoNotOptimize((r.*m)(slot));

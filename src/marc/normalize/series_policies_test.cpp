@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "marc/normalize/series_policy_members.h"
 #include "marc/utf8_marc_record_class.h"
 #include "testing/golden_file.h"
 
@@ -185,29 +186,6 @@ class SeriesRecord {
 
 using Member = std::string (Utf8MarcRecordClass::*)(int64_t&) const;
 
-struct MemberRow {
-  const char* name;
-  Member member;
-};
-
-const std::vector<MemberRow>& AllMembers() {
-  static const std::vector<MemberRow> rows = {
-      {"SeriesAnalysisPolicyDlc", &Utf8MarcRecordClass::SeriesAnalysisPolicyDlc},
-      {"SeriesClassificationPolicyDlc", &Utf8MarcRecordClass::SeriesClassificationPolicyDlc},
-      {"SeriesTracingPolicyDlc", &Utf8MarcRecordClass::SeriesTracingPolicyDlc},
-      {"SeriesNumberingPatternDlc", &Utf8MarcRecordClass::SeriesNumberingPatternDlc},
-      {"SeriesAnalysisPolicyDpcc", &Utf8MarcRecordClass::SeriesAnalysisPolicyDpcc},
-      {"SeriesClassificationPolicyDpcc", &Utf8MarcRecordClass::SeriesClassificationPolicyDpcc},
-      {"SeriesTracingPolicyDpcc", &Utf8MarcRecordClass::SeriesTracingPolicyDpcc},
-      {"SeriesNumberingPatternDpcc", &Utf8MarcRecordClass::SeriesNumberingPatternDpcc},
-      {"SeriesAnalysisPolicyLocal", &Utf8MarcRecordClass::SeriesAnalysisPolicyLocal},
-      {"SeriesClassificationPolicyLocal", &Utf8MarcRecordClass::SeriesClassificationPolicyLocal},
-      {"SeriesTracingPolicyLocal", &Utf8MarcRecordClass::SeriesTracingPolicyLocal},
-      {"SeriesNumberingPatternLocal", &Utf8MarcRecordClass::SeriesNumberingPatternLocal},
-  };
-  return rows;
-}
-
 // A member's answer: its value and what became of an argument of 77.
 struct Answer {
   std::string value;
@@ -348,9 +326,9 @@ TEST(SeriesPolicies, NothingIsLocalWhileNucWasNeverSet) {
   s.Add("645", "  ", "$at$5ABC");
   s.Add("646", "  ", "$ac$5ABC");
   s.Add("642", "  ", "$av. 1$5ABC");
-  for (const MemberRow& m : AllMembers()) {
-    if (std::string_view(m.name).find("Local") == std::string_view::npos) continue;
-    EXPECT_EQ(Ask(s.r, m.member), (Answer{"", 77})) << m.name;
+  for (const SeriesPolicyMember& m : kSeriesPolicyMembers) {
+    if (m.Name.find("Local") == std::string_view::npos) continue;
+    EXPECT_EQ(Ask(s.r, m.Member), (Answer{"", 77})) << m.Name;
   }
 }
 
@@ -385,8 +363,8 @@ TEST(SeriesPolicies, MembersLeaveTheCursorAndTheSearches) {
   f645.push_back(s.Add("645", "  ", "$at$5DPCC$xnote"));
   s.Add("642", "  ", "$av. 1$5DLC");
   s.Add("644", "  ", "$af$5ABC");
-  for (const MemberRow& m : AllMembers()) {
-    SCOPED_TRACE(m.name);
+  for (const SeriesPolicyMember& m : kSeriesPolicyMembers) {
+    SCOPED_TRACE(std::string(m.Name));
     std::vector<int64_t> visited;
     ASSERT_TRUE(s.r.FldFindFirst("645", "t"));
     do {
@@ -395,7 +373,7 @@ TEST(SeriesPolicies, MembersLeaveTheCursorAndTheSearches) {
       const std::string tag = s.r.FindTag(), text = s.r.FindNormalizedText(), code = s.r.SfdFindCode();
       const bool found = s.r.FldWasFound();
       int64_t slot = 77;
-      (s.r.*m.member)(slot);
+      (s.r.*m.Member)(slot);
       EXPECT_EQ(s.r.FldPointer(), fld);
       EXPECT_EQ(s.r.SfdPointer(), sfd);
       EXPECT_EQ(s.r.FindTag(), tag);

@@ -57,6 +57,15 @@ bool MarcFileReader::Open(const std::string& path) {
   return true;
 }
 
+void MarcFileReader::Open(std::FILE* stream, int64_t size) {
+  error_.clear();
+  file_ = stream;
+  ownsFile_ = false;
+  size_ = size;
+  bufferSize_ = 2 * kBlock;
+  buffer_.reset(new char[bufferSize_]);
+}
+
 void MarcFileReader::OpenText(std::string_view text) {
   inMemory_ = true;
   memory_ = text;

@@ -30,6 +30,9 @@ class MarcFileReader {
   // Opens a file ("-" is standard input); false with ErrorText() set when it
   // cannot be read.
   bool Open(const std::string& path);
+  // Reads an open stream from where it stands (the caller keeps it open
+  // and closes it after the reader); `size`: its size when known, else 0.
+  void Open(std::FILE* stream, int64_t size);
   // Reads from a text already in memory (for tests and callers that hold
   // one): the text must outlive the reader.
   void OpenText(std::string_view text);

@@ -193,7 +193,7 @@ bool WriteMadsDocument(XmlWriterContext& c) {
     return false;
   }
 
-  AppendMadsCollectionHead(r, out);
+  if (!c.RecordOnly) AppendMadsCollectionHead(r, out);
   out.append(kCrlf).append("\t<mads>");
 
   auto block = [&](std::string_view open, std::string_view heading, std::string_view close) {
@@ -297,7 +297,7 @@ bool WriteMadsDocument(XmlWriterContext& c) {
       .append(c.CrlfTabTab)
       .append("</recordInfo>");
   out.append(kCrlf).append("\t</mads>");
-  AppendMadsCollectionTail(out);
+  if (!c.RecordOnly) AppendMadsCollectionTail(out);
   return true;
 }
 

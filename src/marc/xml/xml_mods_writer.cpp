@@ -36,14 +36,14 @@ bool WriteModsDocument(XmlWriterContext& c) {
   Utf8MarcRecordClass& r = c.Record;
   if (!IsModsFormat(r.MarcRecordFormat())) return false;
   std::string& out = c.Out;
-  AppendModsCollectionHead(r, out);
+  if (!c.RecordOnly) AppendModsCollectionHead(r, out);
   out.append("\r\n\t<mods>");
 
   ModsDocumentState state{c, c.DigitalCollection ? "naf" : "", false};
   for (const ModsStep step : kModsSteps) step(state);
 
   out.append("\r\n\t</mods>");
-  AppendModsCollectionTail(out);
+  if (!c.RecordOnly) AppendModsCollectionTail(out);
   return true;
 }
 

@@ -79,6 +79,30 @@ std::string Utf8MarcRecordClass::XMLRecordOut(int32_t sForm) {
   return document;
 }
 
+bool AppendXmlCollectionRecord(Utf8MarcRecordClass& record, int32_t form, std::string& out, int64_t& replaced) {
+  const char format = record.MarcRecordFormat().empty() ? '?' : record.MarcRecordFormat()[0];
+  thread_local std::string element;
+  element.clear();
+  XmlWriterContext c{record, element};
+  c.RecordOnly = true;
+  c.DigitalCollection = form == XmlOutModsDigital;
+  const int64_t before = record.XmlReplacedCharacters();
+  bool written = false;
+  {
+    CursorRestore restore(record);
+    if (form == XmlOutMads)
+      written = format == 'A' && WriteMadsDocument(c);
+    else if (form == XmlOutMods || form == XmlOutModsDigital)
+      written = IsBibliographicFormat(format) && WriteModsDocument(c);
+    if (!written) restore.Dismiss();
+  }
+  replaced += record.XmlReplacedCharacters() - before + c.Replaced;
+  if (!written) return false;
+  ReplaceSuperscriptZeroByDegree(element);
+  out.append(element);
+  return true;
+}
+
 std::string Utf8MarcRecordClass::AddQuotes(std::string_view sInputString) const {
   std::string out;
   out.reserve(sInputString.size() + 2 * quoteChar_.size());

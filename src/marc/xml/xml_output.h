@@ -35,6 +35,10 @@ struct XmlWriterContext {
   std::string_view CrlfTabTabTab = "\r\n\t\t\t";
   // True for XmlOutModsDigital only; read by the MODS writer.
   bool DigitalCollection = false;
+  // True when the record's element alone is wanted, as a collection of
+  // many holds it: the MODS and MADS writers leave out the collection's
+  // head and tail.
+  bool RecordOnly = false;
   // Characters a writer wrote as U+FFFD through the functions of
   // xml_text.h (the record's own text members count theirs themselves).
   int64_t Replaced = 0;
@@ -69,6 +73,14 @@ void AppendMadsCollectionTail(std::string& out);
 // bibliographic record).
 void AppendModsCollectionHead(const Utf8MarcRecordClass& r, std::string& out);
 void AppendModsCollectionTail(std::string& out);
+
+// The record's element of the MADS form (XmlOutMads, an authority record)
+// or of a MODS form (XmlOutMods, XmlOutModsDigital, a bibliographic record)
+// appended to `out` without the collection's head and tail, as XMLRecordOut
+// writes it inside its document: the cursor put back, U+2070 shown as
+// U+00B0, and the characters written as U+FFFD added to `replaced`. False,
+// nothing appended, when the form does not write the record.
+bool AppendXmlCollectionRecord(Utf8MarcRecordClass& record, int32_t form, std::string& out, int64_t& replaced);
 
 // The XML declaration every form begins with, a blank on each side of its
 // "?>".
