@@ -26,9 +26,9 @@ TEST(ReportToolOptions, VersionAndHelpAnswerOnStandardOutput) {
   EXPECT_EQ(RunForOutput(kTool + " --version 2>/dev/null", out), 0);
   EXPECT_EQ(out, "vellory-report " + testing::ProjectVersion() + "\n");
   EXPECT_EQ(RunForOutput(kTool + " --help 2>/dev/null", out), 0);
-  for (const char* option : {"--slot N", "--dsn NAME", "--user NAME", "--dump-folder DIR", "--staff-url URL",
-                             "--public-url URL", "--setting NAME=VALUE", "--flag", "--answers YN...",
-                             "--timeout SECONDS", "--version", "-h,--help"})
+  for (const char* option :
+       {"--slot N", "--dsn NAME", "--user NAME", "--dump-folder DIR", "--staff-url URL", "--public-url URL",
+        "--setting NAME=VALUE", "--flag", "--answers YN...", "--timeout SECONDS", "--version", "-h,--help"})
     EXPECT_NE(out.find(std::string("  ") + option + " "), std::string::npos) << option << "\n" << out;
   EXPECT_NE(out.find("  NonharmonicAgents"), std::string::npos) << out;
   EXPECT_NE(out.find("  Special KEYWORD"), std::string::npos) << out;
@@ -73,10 +73,10 @@ TEST(ReportToolOptions, EqualsOrABlankBeforeTheValueDoTheSame) {
   const int status = CommandStatus(
       env + kTool + " --dsn no-such-source --user u --dump-folder '" + folder + "' --timeout 5 Agents", spaced);
   EXPECT_EQ(status, 1) << spaced;
-  EXPECT_EQ(CommandStatus(env + kTool + " --dsn=no-such-source --user=u --dump-folder='" + folder +
-                              "' --timeout=5 Agents",
-                          joined),
-            status);
+  EXPECT_EQ(
+      CommandStatus(env + kTool + " --dsn=no-such-source --user=u --dump-folder='" + folder + "' --timeout=5 Agents",
+                    joined),
+      status);
   EXPECT_EQ(joined, spaced);
 }
 

@@ -59,8 +59,8 @@ class WrappingFormatter : public CLI::Formatter {
   }
   std::string make_subcommand(const CLI::App* sub) const override {
     std::stringstream out;
-    CLI::detail::format_help(out, sub->get_display_name(true), Wrapped(sub->get_description(), kHelpWidth - kOptionColumn),
-                             get_column_width());
+    CLI::detail::format_help(out, sub->get_display_name(true),
+                             Wrapped(sub->get_description(), kHelpWidth - kOptionColumn), get_column_width());
     return out.str();
   }
   std::string make_description(const CLI::App* app) const override {

@@ -34,8 +34,8 @@ void PrintSortKeys(Utf8MarcRecordClass& record, long long number, std::string& t
   for (bool more = record.FldMoveFirst(true); more; more = record.FldMoveNext(true)) {
     const std::string tag = record.FldTag();
     if (!IsHeadingTag(tag, record.IsAuthority())) continue;
-    AppendFormatted(to, "%lld\t%s\t%lld\t%s\n", number, tag.c_str(),
-                             static_cast<long long>(record.FldPointer()), record.FldSortingForm(false).c_str());
+    AppendFormatted(to, "%lld\t%s\t%lld\t%s\n", number, tag.c_str(), static_cast<long long>(record.FldPointer()),
+                    record.FldSortingForm(false).c_str());
   }
 }
 
@@ -61,8 +61,8 @@ void PrintFields(Utf8MarcRecordClass& record, long long number, const std::strin
 
 // Checks, reads and writes one record into its batch: the output octets,
 // the report lines and the counts.
-void ProcessRecord(Utf8MarcRecordClass& record, const RecordRunOptions& run, const RunOutput& output, const RecordBatch::Entry& e, std::string_view text,
-                   RecordBatch& b) {
+void ProcessRecord(Utf8MarcRecordClass& record, const RecordRunOptions& run, const RunOutput& output,
+                   const RecordBatch::Entry& e, std::string_view text, RecordBatch& b) {
   RecordRunTally& t = b.Tally;
   const long long number = static_cast<long long>(e.Number);
   const long long offset = static_cast<long long>(e.Offset);

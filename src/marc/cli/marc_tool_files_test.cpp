@@ -105,9 +105,8 @@ TEST_F(MarcToolFiles, APipeOrADeviceAsTheOutputIsWrittenAsAStream) {
   EXPECT_TRUE(IsFifo(fifo));
   EXPECT_NE(ReadFile(root_ / "shown").find(" 245:10: "), std::string::npos);
   // Through the name the system keeps for the descriptor.
-  EXPECT_EQ(Bash(kTool + " -q -o /dev/stdout " + Quoted(kWellFormed) + " | cat > " + Quoted(root_ / "piped") + "\n",
-                 said),
-            0)
+  EXPECT_EQ(
+      Bash(kTool + " -q -o /dev/stdout " + Quoted(kWellFormed) + " | cat > " + Quoted(root_ / "piped") + "\n", said), 0)
       << said;
   EXPECT_EQ(ReadFile(root_ / "piped"), records_);
   if (canMakeDevices) {

@@ -13,8 +13,8 @@
 #include "marc/cli/output_forms.h"
 #include "testing/command_output.h"
 #include "testing/file_bytes.h"
-#include "testing/project_version.h"
 #include "testing/marc_tool.h"
+#include "testing/project_version.h"
 #include "testing/scratch_folder.h"
 
 namespace vellory {
@@ -40,11 +40,34 @@ TEST_F(MarcToolOptions, VersionAndHelpAnswerOnStandardOutput) {
   EXPECT_EQ(RunForOutput(kTool + " --version 2>/dev/null", out), 0);
   EXPECT_EQ(out, "vellory-marc " + testing::ProjectVersion() + "\n");
   EXPECT_EQ(RunForOutput(kTool + " --help 2>/dev/null", out), 0);
-  for (const char* option : {"-o OUTPUT", "-n", "-v", "-q", "-j,--jobs N", "--sort-keys", "--in SET", "--out SET",
-                             "--series-policies", "--nuc CODES", "--handle-base TEXT", "--field TAG", "--kind N",
-                             "--detect", "--strict", "--to FORM", "--from FORM", "--set NAME=true|false", "--version",
-                             "--style N", "--tags LIST", "--raw", "--rules FOLDER", "--highlight ENTRY", "--naco",
-                             "--font-size N", "--fixed-font-size N", "--sort"})
+  for (const char* option : {"-o OUTPUT",
+                             "-n",
+                             "-v",
+                             "-q",
+                             "-j,--jobs N",
+                             "--sort-keys",
+                             "--in SET",
+                             "--out SET",
+                             "--series-policies",
+                             "--nuc CODES",
+                             "--handle-base TEXT",
+                             "--field TAG",
+                             "--kind N",
+                             "--detect",
+                             "--strict",
+                             "--to FORM",
+                             "--from FORM",
+                             "--set NAME=true|false",
+                             "--version",
+                             "--style N",
+                             "--tags LIST",
+                             "--raw",
+                             "--rules FOLDER",
+                             "--highlight ENTRY",
+                             "--naco",
+                             "--font-size N",
+                             "--fixed-font-size N",
+                             "--sort"})
     EXPECT_NE(out.find(std::string("  ") + option + " "), std::string::npos) << option << "\n" << out;
   // Every form of the table, with what it writes.
   for (const OutputForm& form : OutputForms())
@@ -105,8 +128,10 @@ TEST_F(MarcToolOptions, EverySpellingOfAnOptionDoesTheSame) {
     SCOPED_TRACE(p.Joined);
     std::string spaced, joined;
     const fs::path a = root_ / "a.out", b = root_ / "b.out";
-    const int status = CommandStatus(kTool + " -q " + p.Spaced + " -o " + Quoted(a) + " " + Quoted(kWellFormed), spaced);
-    EXPECT_EQ(CommandStatus(kTool + " -q " + p.Joined + " -o " + Quoted(b) + " " + Quoted(kWellFormed), joined), status);
+    const int status =
+        CommandStatus(kTool + " -q " + p.Spaced + " -o " + Quoted(a) + " " + Quoted(kWellFormed), spaced);
+    EXPECT_EQ(CommandStatus(kTool + " -q " + p.Joined + " -o " + Quoted(b) + " " + Quoted(kWellFormed), joined),
+              status);
     EXPECT_LE(status, 1) << spaced;
     EXPECT_EQ(joined, spaced);
     EXPECT_EQ(fs::exists(b) ? ReadFile(b) : "", fs::exists(a) ? ReadFile(a) : "");

@@ -74,8 +74,8 @@ constexpr OutputForm kForms[] = {
      "an authority record (--to mads writes those)", AppendModsCollectionHead, WriteCollectionRecord<XmlOutMods>,
      AppendModsCollectionTail, FormLayout::kOneFile, ""},
     {"mods-digital", "MODS of a digital collection, as mods", FormAccepts::kBibliographic,
-     "an authority record (--to mads writes those)", AppendModsCollectionHead,
-     WriteCollectionRecord<XmlOutModsDigital>, AppendModsCollectionTail, FormLayout::kOneFile, ""},
+     "an authority record (--to mads writes those)", AppendModsCollectionHead, WriteCollectionRecord<XmlOutModsDigital>,
+     AppendModsCollectionTail, FormLayout::kOneFile, ""},
 };
 
 }  // namespace

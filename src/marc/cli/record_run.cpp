@@ -193,7 +193,8 @@ void WriteRecordInForm(const OutputForm& form, const RunOutput& output, Utf8Marc
 }
 
 int NothingRead(const RecordRunOptions& options, std::string_view what) {
-  std::fprintf(stderr, "vellory-marc: %s holds no %.*s%s%s%s\n", options.InputPath == "-" ? "the standard input" : options.InputPath.c_str(),
+  std::fprintf(stderr, "vellory-marc: %s holds no %.*s%s%s%s\n",
+               options.InputPath == "-" ? "the standard input" : options.InputPath.c_str(),
                static_cast<int>(what.size()), what.data(), options.Writing() ? "; " : "",
                options.Writing() ? options.OutputPath.c_str() : "", options.Writing() ? " was not written" : "");
   return 2;

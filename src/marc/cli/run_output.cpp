@@ -51,7 +51,8 @@ bool RunOutput::Open(const RunOutputSpec& spec, const struct stat* input, std::F
     if (input != nullptr && S_ISREG(input->st_mode)) {
       const fs::path same = InputInFolder(spec.Path, spec.Extension, *input);
       if (!same.empty()) {
-        std::fprintf(err, "%s: the output folder %s holds the input as %s, a name this run writes; name another folder\n",
+        std::fprintf(err,
+                     "%s: the output folder %s holds the input as %s, a name this run writes; name another folder\n",
                      program.c_str(), path, same.c_str());
         return false;
       }
@@ -76,7 +77,8 @@ bool RunOutput::Open(const RunOutputSpec& spec, const struct stat* input, std::F
     std::fprintf(err, "%s: cannot write %s: %s\n", program.c_str(), path, file_.Error().c_str());
     return false;
   }
-  struct stat written {}, standard {};
+  struct stat written {
+  }, standard{};
   sharesStdout_ = file_.IsStream() && ::stat(path, &written) == 0 &&
                   ::fstat(fileno(spec.StandardOutput), &standard) == 0 && SameFile(written, standard);
   return true;

@@ -52,9 +52,8 @@ namespace {
 
 // Wide XML: a UTF-16 or UTF-32 byte-order mark, or "<" with a zero octet.
 bool WideXmlStart(std::string_view h) {
-  return h.starts_with("\xFF\xFE") || h.starts_with("\xFE\xFF") ||
-         h.starts_with(std::string_view("\0\0\xFE\xFF", 4)) || h.starts_with(std::string_view("<\0", 2)) ||
-         h.starts_with(std::string_view("\0<", 2));
+  return h.starts_with("\xFF\xFE") || h.starts_with("\xFE\xFF") || h.starts_with(std::string_view("\0\0\xFE\xFF", 4)) ||
+         h.starts_with(std::string_view("<\0", 2)) || h.starts_with(std::string_view("\0<", 2));
 }
 
 }  // namespace
