@@ -100,8 +100,15 @@ bool ReadSourceFile(RunContext& run) {
     run.Source.RowSource = RowSourceSpreadsheet;
     return ProduceFromSpreadsheetSource(run);
   }
-  run.Ui->Tell("This program doesn't yet know how to deal with source files having the extension '" + extension + "'",
-               kPrintLabelsTitle);
+  std::string text =
+      "This program doesn't yet know how to deal with source files having the extension '" + extension + "'";
+  // The text reader takes comma-separated fields as well as tabs, from a
+  // file named as text.
+  if (upper == "CSV")
+    text +=
+        "\n\nA comma-separated inventory is read from a .txt file: save or rename it with the extension .txt "
+        "and choose that file.";
+  run.Ui->Tell(text, kPrintLabelsTitle);
   return false;
 }
 

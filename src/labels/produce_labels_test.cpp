@@ -102,7 +102,15 @@ TEST_F(ProduceLabelsTest, RefusesSourcesWithoutOrWithAnotherExtension) {
       {"/home/me/Inventory",
        "The source file name has to have an extension (such as .txt or .xlsx) to indicate the type of file."},
       {"/home/me/Inventory.csv",
-       "This program doesn't yet know how to deal with source files having the extension 'csv'"},
+       "This program doesn't yet know how to deal with source files having the extension 'csv'\n\nA "
+       "comma-separated inventory is read from a .txt file: save or rename it with the extension .txt and "
+       "choose that file."},
+      {"/home/me/Inventory.CSV",
+       "This program doesn't yet know how to deal with source files having the extension 'CSV'\n\nA "
+       "comma-separated inventory is read from a .txt file: save or rename it with the extension .txt and "
+       "choose that file."},
+      {"/home/me/Inventory.tsv",
+       "This program doesn't yet know how to deal with source files having the extension 'tsv'"},
       {"/home/me/my.folder/inventory",
        "This program doesn't yet know how to deal with source files having the extension "
        "'folder/inventory'"},
@@ -168,7 +176,9 @@ TEST_F(ProduceLabelsTest, TextRunWritesTraceAndLabelFiles) {
   for (const auto& e : Ui.Events) EXPECT_NE(e.Kind, ScriptedUiPort::Kind::Tell) << e.Text;
   // A run from a text file opens no workbook, so it does not load the zip
   // library (under CTest the test has a process of its own).
-  if (!zipLoadedBefore) EXPECT_FALSE(ZipLibraryLoaded());
+  if (!zipLoadedBefore) {
+    EXPECT_FALSE(ZipLibraryLoaded());
+  }
 }
 
 TEST_F(ProduceLabelsTest, DecliningToShortenTheCollectionNameCancelsTheRun) {

@@ -127,7 +127,11 @@ TEST(ProductionFromTheWindow, ARefusedRunGivesTheWindowBack) {
   });
   w.Command1(1)->click();
   EXPECT_EQ(p.Ended, 0);
-  EXPECT_EQ(told, "This program doesn't yet know how to deal with source files having the extension 'csv'");
+  // The message says what to do with a comma-separated inventory.
+  EXPECT_EQ(told,
+            "This program doesn't yet know how to deal with source files having the extension 'csv'\n\nA "
+            "comma-separated inventory is read from a .txt file: save or rename it with the extension .txt and "
+            "choose that file.");
   EXPECT_TRUE(w.Command1(1)->isEnabled());
   EXPECT_EQ(w.Command1(2)->text(), "E&xit");
   EXPECT_TRUE(w.SSTab1()->isEnabled());
