@@ -143,10 +143,10 @@ ChooseLabelDialog::ChooseLabelDialog(QWidget* parent, StartingLabelContext conte
   // The buttons stand to the right of the grid; a wide stock widens the dialog.
   const int buttonLeft = std::max(3600, gridRight + 360);
   right = std::max(right, buttonLeft + kButtonWidth + 360);
-  // Many rows would run past the screen; the dialog grows only as far as its
-  // screen allows.
-  setFixedSize(TwipsToPixels(right), TwipsToPixels(bottom));
 
+  // The three paragraphs one below the other, each as tall as its text
+  // wraps at the dialog's font (at least its design height); what they need
+  // beyond their design area moves the grid and the buttons down.
   const char* texts[3] = {
       "Use this to tell the program to print the first label of the first page at some position "
       "other than the upper left-hand corner.",
@@ -154,13 +154,20 @@ ChooseLabelDialog::ChooseLabelDialog(QWidget* parent, StartingLabelContext conte
       "of the other pages are complete pages.",
       "Click the button that represents the first printable label on the first page of labels. "
       "When you click on a button, the program will mark the labels to be skipped with \"X\"."};
-  const int tops[3] = {120, 1800, 960};
-  for (int i = 0; i < 3; ++i) {
+  const int textWidth = right - 480;
+  int textTop = 120;
+  for (int i : {0, 2, 1}) {
     auto* l = new QLabel(texts[i], this);
     l->setObjectName(QString("Label1_%1").arg(i));
     l->setWordWrap(true);
-    PlaceTwips(l, 240, tops[i], right - 480, 780);
+    const int height = std::max(780, l->heightForWidth(TwipsToPixels(textWidth)) * 15);
+    PlaceTwips(l, 240, textTop, textWidth, height);
+    textTop += height + 60;
   }
+  const int shift = std::max(0, textTop - kCellTop);
+  // Many rows would run past the screen; the dialog grows only as far as its
+  // screen allows.
+  setFixedSize(TwipsToPixels(right), TwipsToPixels(bottom + shift));
 
   lblSecret = new QLabel(StartingLabelContextKey(context), this);
   lblSecret->setObjectName("lblSecret");
@@ -171,7 +178,7 @@ ChooseLabelDialog::ChooseLabelDialog(QWidget* parent, StartingLabelContext conte
     auto* b = new QPushButton(this);
     b->setObjectName(QString("cmdCell_%1").arg(static_cast<qulonglong>(k)));
     b->setAutoDefault(false);
-    PlaceTwips(b, c.Left, c.Top, c.Width, c.Height);
+    PlaceTwips(b, c.Left, c.Top + shift, c.Width, c.Height);
     const int index = static_cast<int>(k);
     connect(b, &QPushButton::clicked, this, [this, index] { CellClicked(index); });
     cmdCell.push_back(b);
@@ -182,7 +189,7 @@ ChooseLabelDialog::ChooseLabelDialog(QWidget* parent, StartingLabelContext conte
     auto* b = new QPushButton(captions[i], this);
     b->setObjectName(QString("Command1_%1").arg(i));
     b->setAutoDefault(false);
-    PlaceTwips(b, buttonLeft, kCellTop + i * 600, i == 2 ? kButtonHeight : kButtonWidth, kButtonHeight);
+    PlaceTwips(b, buttonLeft, kCellTop + shift + i * 600, i == 2 ? kButtonHeight : kButtonWidth, kButtonHeight);
     Command1[static_cast<size_t>(i)] = b;
   }
   Command1[2]->setToolTip(kHelpToolTip);

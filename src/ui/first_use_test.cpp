@@ -32,6 +32,7 @@
 #include "ui/qt_ui_port.h"
 #include "ui/testing/dialog_driver.h"
 #include "ui/testing/program_fixture.h"
+#include "ui/theme_validation.h"
 #include "ui/up_down.h"
 
 namespace vellory {
@@ -51,6 +52,29 @@ void RecordMessages(std::vector<std::string>& told) {
         static_cast<QMessageBox*>(box)->buttons().front()->click();
       },
       2000);
+}
+
+// A new user on the first theme: every tab filled, and the problem list
+// says why Produce labels stays disabled and what to do; the theme made from
+// it has no problem and produces.
+TEST(FirstUse, TheDefaultThemeSaysWhyItProducesNoLabels) {
+  Program p;
+  MainWindow& w = *p.Window;
+  ASSERT_EQ(w.lstThemes()->currentRow(), 0);
+  p.FillTheme(p.WriteInventory(3));
+  EXPECT_FALSE(w.Command1(1)->isEnabled());
+  EXPECT_EQ(p.Errors(), std::vector<std::string>{kDefaultThemeProblem});
+  EXPECT_NE(p.Errors().front().find(w.cmdTheme(0)->text().toStdString()), std::string::npos);
+  w.Command1(7)->click();  // save theme
+  p.NewTheme("Smith labels");
+  EXPECT_EQ(p.Errors(), std::vector<std::string>{});
+  EXPECT_TRUE(w.Command1(1)->isEnabled());
+  // Back on "Default", its line is back, first of the problems.
+  w.lstThemes()->setCurrentRow(0);
+  w.txtGeneric(1)->setText("");
+  ASSERT_FALSE(p.Errors().empty());
+  EXPECT_EQ(p.Errors().front(), kDefaultThemeProblem);
+  EXPECT_EQ(p.Errors().size(), 2u);
 }
 
 TEST(FirstUse, BoxOnlyInventoryGivesItsBoxLabels) {
@@ -243,6 +267,63 @@ TEST(FirstUse, TheOdbcDialogShowsItsCaptionsWhole) {
     dialog.hide();
   }
   QApplication::setFont(appFont);
+}
+
+// The starting-label dialog of either grid shows each of its paragraphs
+// whole, one below the other and above the grid, at the font as it is and
+// a quarter larger.
+TEST(FirstUse, TheStartingLabelDialogShowsItsParagraphsWhole) {
+  TestApp();
+  const QFont appFont = QApplication::font();
+  const LabelPrototype folder = testing::SampleFolderPrototype(), box = testing::SampleBoxPrototype();
+  const std::pair<StartingLabelContext, const LabelPrototype*> grids[] = {{StartingLabelContext::ReviewFolder, &folder},
+                                                                          {StartingLabelContext::BoxLabelsTab, &box}};
+  for (double scale : {1.0, 1.25}) {
+    QFont f = appFont;
+    f.setPointSizeF(appFont.pointSizeF() * scale);
+    QApplication::setFont(f);
+    for (const auto& [context, prototype] : grids) {
+      SCOPED_TRACE(std::string(StartingLabelContextKey(context)) + " at " + std::to_string(scale));
+      ChooseLabelDialog dialog(nullptr, context, *prototype, 0);
+      dialog.show();
+      std::vector<QLabel*> paragraphs;
+      for (int i : {0, 2, 1}) paragraphs.push_back(Child<QLabel>(&dialog, QString("Label1_%1").arg(i)));
+      int above = 0;
+      for (QLabel* l : paragraphs) {
+        ASSERT_NE(l, nullptr);
+        EXPECT_GE(l->height(), l->heightForWidth(l->width())) << l->text().toStdString();
+        EXPECT_GE(l->geometry().top(), above) << l->text().toStdString();
+        EXPECT_LE(l->geometry().bottom(), dialog.height());
+        above = l->geometry().bottom();
+      }
+      for (QPushButton* cell : dialog.cmdCell) EXPECT_GT(cell->geometry().top(), above);
+      for (QPushButton* b : dialog.Command1) EXPECT_GT(b->geometry().top(), above);
+      dialog.hide();
+    }
+  }
+  QApplication::setFont(appFont);
+}
+
+// The blank-box question comes before the first label is read: meanwhile
+// the window's caption names the theme.
+TEST(FirstUse, TheCaptionNamesTheThemeWhileTheBlankBoxQuestionIsUp) {
+  Program p;
+  MainWindow& w = *p.Window;
+  p.NewTheme("Smith labels");
+  p.FillTheme(p.WriteInventory(3));
+  w.chkLeaveBlank(0)->setChecked(true);  // blank container number
+  ASSERT_EQ(p.Errors(), std::vector<std::string>{});
+  std::string during;
+  bool asked = false;
+  WhenShown("frmFakeBoxLabels", [&](QWidget* d) {
+    asked = true;
+    during = w.windowTitle().toStdString();
+    Child<QPushButton>(d, "Command1_0")->click();
+  });
+  w.Command1(1)->click();
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(during, "Print Vellory - Smith labels");
+  EXPECT_EQ(p.Ended, 1);
 }
 
 TEST(FirstUse, TheBlankBoxListShowsCaptionAndCountApart) {

@@ -334,6 +334,9 @@ void MainWindow::ShowConnectionCaption() {
 void MainWindow::ValidateTheme() {
   if (gLoadingWindow) return;
   ValidationInput in;
+  // Theme 0 of the theme list (a window without theme storage has no list,
+  // and no other theme to make).
+  in.DefaultTheme = gCurrentTheme == 0 && lstThemes()->count() > 0;
   for (int k = 0; k < 3; ++k) in.Areas[static_cast<size_t>(k)] = cmbGeneric(k + 1)->currentIndex();
   in.RepositoryName = S(txtGeneric(23)->text());
   in.RepositoryShown = Shown(txtGeneric(23));

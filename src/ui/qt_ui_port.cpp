@@ -78,6 +78,9 @@ std::string QtUiPort::BlankBoxLabels(const std::vector<std::string>& rows) {
   // Every row the engine offers carries the theme's labels per page, which
   // is also the count Add gives a new caption.
   const int32_t perPage = rows.empty() ? 0 : BlankBoxRowCount(rows.front());
+  // The question comes before the first label: the window's caption names
+  // the theme while it is asked, not the reading's progress.
+  if (RestingCaption) MainCaption(RestingCaption());
   return BlankBoxDialog().Ask(rows, perPage);
 }
 

@@ -16,6 +16,7 @@ std::string Trimmed(const std::string& s) { return std::string(TrimBlanks(s)); }
 std::vector<std::string> ValidateThemeMessages(const ValidationInput& in) {
   std::vector<std::string> out;
   auto add = [&out](const char* m) { out.emplace_back(m); };
+  if (in.DefaultTheme) add(kDefaultThemeProblem);
   const bool repositoryChosen = in.Areas[0] == 3 || in.Areas[1] == 3 || in.Areas[2] == 3;
   if (repositoryChosen && in.RepositoryName.empty()) add("Folder labels: Repository name required");
   if (in.CollectionTooLong) add("Folder labels: Collection name is too long");

@@ -11,7 +11,14 @@
 
 namespace vellory {
 
+// The line that stands first in the list while theme 0 "Default" is
+// current: that theme only starts new themes, so Produce labels stays
+// disabled, and the list says so and what to do instead.
+inline constexpr const char* kDefaultThemeProblem =
+    "Themes: the theme \"Default\" does not produce labels; make your own theme from it with New from \"Default\"";
+
 struct ValidationInput {
+  bool DefaultTheme = false;  // theme 0 "Default" is current
   // Selected entry of the folder-label areas cmbGeneric(1) to (3); -1 none.
   std::array<int, 3> Areas{-1, -1, -1};
   std::string RepositoryName;      // txtGeneric(23)
@@ -39,7 +46,7 @@ struct ValidationInput {
   int BoxColumnsPerPage = 0;
 };
 
-// The messages, in order. The check that ends early (line 3 of the folder
+// The messages, in order (the Default theme's line first). The check that ends early (line 3 of the folder
 // label invalid or repeating line 1) ends the list there.
 std::vector<std::string> ValidateThemeMessages(const ValidationInput& in);
 
