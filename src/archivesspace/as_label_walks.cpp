@@ -357,7 +357,8 @@ void FetchObjectTree(RunContext& run, AsLabelSource& as, TreeWalk& w, const std:
       continue;
     }
     if (run.Values.BoxText1Used && w.Depth == 1) {
-      w.SeriesTitle = CleanQuotes(a.ObjectTitle());
+      // RTF-ready, as the box title it becomes.
+      w.SeriesTitle = Utf8TextToRtf(CleanQuotes(a.ObjectTitle()));
       std::string level_name = a.ObjectLevelName();
       for (char& c : level_name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       w.RowIsSeries = level_name == "SERIES";

@@ -73,10 +73,13 @@ void TitleAndWarning(FittingParts fit, const RowsAndContainers& rows, BoxLabelRe
     const int32_t first = std::clamp<int32_t>(rec.BoxTitle1Line, 0, kBoxLineCount - 1);
     auto found = rows.ContainerSeriesIndex.find(rec.ContainerKey);
     int32_t index = found == rows.ContainerSeriesIndex.end() ? 0 : found->second;
-    if (index >= 1 && index <= static_cast<int32_t>(rows.ContainerSeries.size())) {
-      std::string title;
+    // The series titles joined as sentences, from the first (joining to an
+    // empty text gives nothing).
+    std::string title;
+    if (index >= 1 && index <= static_cast<int32_t>(rows.ContainerSeries.size()))
       for (const auto& t : rows.ContainerSeries[static_cast<size_t>(index - 1)].SeriesTitles)
-        title = AppendSentence(title, t);
+        title = title.empty() ? t : AppendSentence(title, t);
+    if (!title.empty()) {
       WrapBoxCaption(fit, title, shown[static_cast<size_t>(first)].Bold, shown[static_cast<size_t>(first)].Italic);
       const int32_t n = std::min<int32_t>(fit.Captions.BoxCaptionLineCount,
                                           static_cast<int32_t>(fit.Captions.BoxCaptionLines.size()));
@@ -99,6 +102,11 @@ void TitleAndWarning(FittingParts fit, const RowsAndContainers& rows, BoxLabelRe
           lines[static_cast<size_t>(L)] = std::move(copy);
         }
       }
+    } else if (!rec.BoxTitle1.empty()) {
+      // A box that holds no series (a box of an inventory, titled by its
+      // mapped box-title column or its box-only row) shows its own box
+      // title 1 there, as a line of its own.
+      lines[static_cast<size_t>(first)].Text = TruncateToWidth(fit, rec.BoxTitle1, rec, first);
     } else {
       lines[static_cast<size_t>(first)].Text.clear();
     }

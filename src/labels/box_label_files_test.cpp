@@ -349,11 +349,25 @@ TEST(BoxLabelFiles, WithSeriesTitlesInTitleOneTheOtherTitleMarkersStillTakeTheir
   t.Run->Values.BoxText1Used = true;
   t.Run->Values.BoxLabels[0].BoxTitle1Line = 1;
   AddTopContainer(*t.Run, "Box", 2, "Series A", "Letters", "", "1");  // no series titles registered
+  AddTopContainer(*t.Run, "Box", 2, "Minutes", "Drafts", "", "2");
+  ContainerSeriesList series;
+  series.SeriesTitles = {std::string("Board papers"), std::string("Staff papers")};
+  series.ContainerKey = "Box:00002";
+  t.Run->Rows.ContainerSeries.push_back(series);
+  t.Run->Rows.ContainerSeriesIndex.emplace("Box:00002", 1);
   ProduceBoxLabels(*t.Run, false);
   auto labels = t.Labels("Inv.Box.00001.rtf");
-  EXPECT_NE(labels[0].find("{\\insrsid1 \\par}\r\n{\\insrsid1 Letters\\par}"), std::string::npos) << labels[0];
-  EXPECT_EQ(labels[0].find("%1%"), std::string::npos);
-  EXPECT_EQ(labels[0].find("%2%"), std::string::npos);
+  ASSERT_GE(labels.size(), 2u);
+  // A box without series titles shows its own box title 1; a box with
+  // series shows their titles instead.
+  EXPECT_NE(labels[0].find("{\\insrsid1 Series A\\par}\r\n{\\insrsid1 Letters\\par}"), std::string::npos) << labels[0];
+  EXPECT_NE(labels[1].find("{\\insrsid1 Board papers. Staff papers\\par}\r\n{\\insrsid1 Drafts\\par}"),
+            std::string::npos)
+      << labels[1];
+  for (const std::string& label : labels) {
+    EXPECT_EQ(label.find("%1%"), std::string::npos);
+    EXPECT_EQ(label.find("%2%"), std::string::npos);
+  }
 }
 
 TEST(BoxLabelFiles, ThreeFailuresToOpenEndAfterTwoQuestions) {

@@ -93,6 +93,42 @@ TEST(FirstUse, BoxOnlyInventoryGivesItsBoxLabels) {
   for (const char* text : {"Box 1", "Box 2", "Box 3"}) EXPECT_NE(box.find(text), std::string::npos) << text;
 }
 
+// A "%1%" box line typed in the window prints each box's title: the row
+// titles of an inventory of boxes only, and the text of a mapped box-title
+// column (whose run shows the review first).
+TEST(FirstUse, ABoxTitleLinePrintsTheBoxTitles) {
+  for (bool mapped : {false, true}) {
+    SCOPED_TRACE(mapped ? "mapped box-title column" : "box-only rows");
+    Program p;
+    MainWindow& w = *p.Window;
+    p.NewTheme("Smith boxes");
+    const std::string path = p.Out.Folder() + "Inventory.txt";
+    testing::WriteAll(path, mapped ? "Box\tFolder\tTitle\tBox title\r\n1\t1\tLetters\tCorrespondence 1890\r\n"
+                                     "2\t1\tMinutes\tBoard papers\r\n"
+                                   : "Box\tFolder\tTitle\r\n1\t\tLetters\r\n2\t\tMinutes\r\n");
+    p.FillTheme(path);
+    if (mapped) w.cmbColumn(9)->setCurrentIndex(4);  // box title 1 in D
+    w.txtBoxLabel(1)->setText("%1%");
+    ASSERT_EQ(p.Errors(), std::vector<std::string>{});
+    bool reviewed = false;
+    WhenShown("frmBoxReview", [&](QWidget* review) {
+      reviewed = true;
+      Child<QPushButton>(review, "Command1_0")->click();
+    });
+    w.Command1(1)->click();
+    EXPECT_EQ(p.Ended, 1);
+    EXPECT_EQ(reviewed, mapped);
+    std::string boxes;
+    for (const auto& n : p.Out.Names(".rtf"))
+      if (n.find(".Box.") != std::string::npos) boxes += testing::ReadAll(p.Out.Path() / n);
+    ASSERT_FALSE(boxes.empty());
+    for (const char* title : mapped ? std::vector<const char*>{"Correspondence 1890", "Board papers"}
+                                    : std::vector<const char*>{"Letters", "Minutes"})
+      EXPECT_NE(boxes.find(title), std::string::npos) << title;
+    EXPECT_EQ(boxes.find("%1%"), std::string::npos);
+  }
+}
+
 TEST(FirstUse, SequentialBoxLabelsReadTheirCaption) {
   Program p;
   MainWindow& w = *p.Window;
