@@ -287,15 +287,17 @@ TEST(AsLabelSourceDb, ListedTopContainersGiveTheDataFile) {
     lines.push_back(data.substr(at, end - at));
     at = end + 2;
   }
-  // Box 2 (object 102), box 10: object 103 once (folder 1) and the
-  // resource's own instance (folder 9), in sort order; all ASCII.
-  ASSERT_EQ(lines.size(), 3u) << data;
+  // Box 2 (object 102), box 10: object 103 in each of its two folders
+  // there (1 and 2) and the resource's own instance (folder 9), in sort
+  // order; all ASCII.
+  ASSERT_EQ(lines.size(), 4u) << data;
   EXPECT_EQ(lines[0].substr(0, 18), "10\tBox\t2\tFolder\t1\t");
   EXPECT_NE(lines[0].find("Correspondence. Family letters. Letters, "), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find("\\u8211?"), std::string::npos) << lines[0];
   EXPECT_EQ(lines[1],
             "10\tBox\t10\tFolder\t1\tObject\tb\tCorrespondence. Family letters. Letters to \\u171?Jean\\u187?");
-  EXPECT_EQ(lines[2], "\tbox\t10\tfolder\t9\t\t\t$$NO SUCH CAPTION$$");
+  EXPECT_EQ(lines[2], "10\tBox\t10\tFolder\t2\t\t\tCorrespondence. Family letters. Letters to \\u171?Jean\\u187?");
+  EXPECT_EQ(lines[3], "\tbox\t10\tfolder\t9\t\t\t$$NO SUCH CAPTION$$");
   for (char c : data) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
   EXPECT_TRUE(run.Source.RowsHaveResourceKey);
   EXPECT_EQ(run.Rows.ResourceCaptions.count("10"), 1u);
@@ -423,8 +425,9 @@ TEST(AsLabelSourceDb, TraceHoldsTheEntryLinesAndTheCounts) {
     EXPECT_EQ(*(entry + 2), "");
     EXPECT_EQ(*(entry + 3), "ResourceID: >10<");
     EXPECT_EQ(*(entry + 4), "Objects created, container types listed, etc.");
-    // Boxes 2 and 10 hold three things: two objects and the resource.
-    EXPECT_THAT(lines, Contains("On return from _31_, we have 3 items in the box/folder file"));
+    // Boxes 2 and 10 hold four things: an object, another in two folders
+    // and the resource.
+    EXPECT_THAT(lines, Contains("On return from _31_, we have 4 items in the box/folder file"));
   }
   {
     // The tree walk: one entry line per object, the filter line, the

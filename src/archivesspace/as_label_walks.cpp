@@ -473,9 +473,26 @@ std::string ObjectCaption(AsAssistant& a) {
   return CaptionWithDates(a.ObjectTitle(), has_dates, expression, begin, end, certainty);
 }
 
+// Appends a copy of `entry` for each instance 1..count that in_box (which
+// selects it) finds in the top container, its container fields filled by
+// fill; true when it appended any.
+template <typename InBox, typename Fill>
+bool AddEntryPerInstance(std::vector<ContainerEntry>& entries, const ContainerEntry& entry, int64_t count, InBox in_box,
+                         Fill fill) {
+  bool any = false;
+  for (int64_t i = 1; i <= count; ++i) {
+    if (!in_box(i)) continue;
+    fill(entries.emplace_back(entry));
+    any = true;
+  }
+  return any;
+}
+
 // The things of each top container of the resource, in the order listed:
-// an archival object with its instance in that container, or a resource
-// with its own instance there. Suppressed objects are left out (and noted).
+// an archival object with each of its instances in that container, or a
+// resource with each of its own instances there (one entry with empty
+// container fields when none matches). Suppressed objects are left out (and
+// noted).
 std::vector<ContainerEntry> CollectContainerEntries(RunContext& run, AsAssistant& a, const std::string& ead_id,
                                                     std::unordered_set<std::string>& suppressed) {
   Utf8MarcRecordClass& m = gMarcRecord();
@@ -522,19 +539,24 @@ std::vector<ContainerEntry> CollectContainerEntries(RunContext& run, AsAssistant
         entry.ObjectId = object_id;
         entry.ParentId = a.ObjectParentID();
         entry.RootId = a.ObjectRootRecordID();
-        // The instance in this very top container (matched by its id, so two
-        // boxes without barcodes never share fields).
-        for (int64_t i = 1; i <= a.ObjectInstanceCount(); ++i) {
-          a.ObjectInstanceIndex(i);
-          if (a.ObjectInstanceTopContainerID() != tc) continue;
-          entry.Type1 = a.ObjectInstanceTopContainerType();
-          entry.Indicator1 = a.ObjectInstanceTopContainerNumber();
-          entry.Type2 = a.ObjectInstanceChildType();
-          entry.Indicator2 = a.ObjectInstanceChildNumber();
-          entry.Type3 = a.ObjectInstanceGrandchildType();
-          entry.Indicator3 = a.ObjectInstanceGrandchildNumber();
-          break;
-        }
+        // An entry for each of its instances in this very top container
+        // (matched by its id, so two boxes without barcodes never share
+        // fields): two folders of one object in one box are two labels.
+        const bool placed = AddEntryPerInstance(
+            entries, entry, a.ObjectInstanceCount(),
+            [&](int64_t i) {
+              a.ObjectInstanceIndex(i);
+              return a.ObjectInstanceTopContainerID() == tc;
+            },
+            [&](ContainerEntry& in) {
+              in.Type1 = a.ObjectInstanceTopContainerType();
+              in.Indicator1 = a.ObjectInstanceTopContainerNumber();
+              in.Type2 = a.ObjectInstanceChildType();
+              in.Indicator2 = a.ObjectInstanceChildNumber();
+              in.Type3 = a.ObjectInstanceGrandchildType();
+              in.Indicator3 = a.ObjectInstanceGrandchildNumber();
+            });
+        if (placed) continue;
       } else if (!resource.empty()) {
         a.DescribeResource(resource, false);
         std::string title = ResourceTitle(run, a);
@@ -552,17 +574,21 @@ std::vector<ContainerEntry> CollectContainerEntries(RunContext& run, AsAssistant
         entry.ResourceTitle = title;
         entry.ResourceEadId = a.ResourceEadID();
         entry.Caption = "$$NO SUCH CAPTION$$";
-        for (int64_t i = 1; i <= a.ResourceInstanceCount(); ++i) {
-          a.ResourceInstanceIndex(i);
-          if (a.ResourceInstanceTopContainerID() != tc) continue;
-          entry.Type1 = a.ResourceInstanceLevel1Type();
-          entry.Indicator1 = a.ResourceInstanceLevel1Number();
-          entry.Type2 = a.ResourceInstanceLevel2Type();
-          entry.Indicator2 = a.ResourceInstanceLevel2Number();
-          entry.Type3 = a.ResourceInstanceLevel3Type();
-          entry.Indicator3 = a.ResourceInstanceLevel3Number();
-          break;
-        }
+        const bool placed = AddEntryPerInstance(
+            entries, entry, a.ResourceInstanceCount(),
+            [&](int64_t i) {
+              a.ResourceInstanceIndex(i);
+              return a.ResourceInstanceTopContainerID() == tc;
+            },
+            [&](ContainerEntry& in) {
+              in.Type1 = a.ResourceInstanceLevel1Type();
+              in.Indicator1 = a.ResourceInstanceLevel1Number();
+              in.Type2 = a.ResourceInstanceLevel2Type();
+              in.Indicator2 = a.ResourceInstanceLevel2Number();
+              in.Type3 = a.ResourceInstanceLevel3Type();
+              in.Indicator3 = a.ResourceInstanceLevel3Number();
+            });
+        if (placed) continue;
       } else {
         continue;
       }

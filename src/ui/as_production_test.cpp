@@ -238,6 +238,79 @@ TEST(ArchivesSpaceInTheWindow, FolderAndBoxLabelsOfAResourceThroughTheOfficeSuit
     EXPECT_NE(boxes.find(text), std::string::npos) << text << "\n" << boxes;
 }
 
+// A "%1%" box line typed in the window: each box of a resource walked
+// whole shows the titles of the series it holds (resource 1: two boxes of
+// "Correspondence", one of "Photographs").
+TEST(ArchivesSpaceInTheWindow, ABoxTitleLinePrintsTheSeriesOfEachBox) {
+  REQUIRE_TEST_DB();
+  Program p;
+  MainWindow& w = *p.Window;
+  ArchivesSpaceTheme(p, "1");
+  w.txtBoxLabel(1)->setText("%1%");
+  ASSERT_EQ(p.Errors(), std::vector<std::string>{});
+  w.Command1(1)->click();
+  EXPECT_EQ(p.Ended, 1);
+  std::string boxes;
+  for (const std::string& n : p.Out.Names(".rtf"))
+    if (n.find(".Box.") != std::string::npos) boxes += testing::ReadAll(p.Out.Path() / n);
+  ASSERT_FALSE(boxes.empty());
+  size_t correspondence = 0, photographs = 0;
+  for (size_t at = boxes.find("Correspondence"); at != std::string::npos; at = boxes.find("Correspondence", at + 1))
+    ++correspondence;
+  for (size_t at = boxes.find("Photographs"); at != std::string::npos; at = boxes.find("Photographs", at + 1))
+    ++photographs;
+  EXPECT_EQ(correspondence, 2u) << boxes;
+  EXPECT_EQ(photographs, 1u) << boxes;
+  EXPECT_EQ(boxes.find("%1%"), std::string::npos);
+}
+
+// The lines of a data file about box 10, from its column of container
+// types on (the walk of listed boxes writes the resource's key before it).
+std::vector<std::string> LinesOfBox10(const std::string& bytes, bool keyed) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < bytes.size();) {
+    size_t end = bytes.find("\r\n", at);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(at, end - at);
+    if (keyed) line = line.substr(line.find('\t') + 1);
+    if (line.rfind("Box\t10\t", 0) == 0) lines.push_back(line);
+    at = end + 2;
+  }
+  return lines;
+}
+
+// An object with two folders in one box (box 10 of resource 10): the walk
+// of that listed box gives a label for each folder, as the walk of the
+// whole tree does.
+TEST(ArchivesSpaceInTheWindow, TwoFoldersOfOneObjectInAListedBoxGiveTwoLabels) {
+  REQUIRE_TEST_DB();
+  std::vector<std::string> rows[2];
+  for (int listed = 1; listed >= 0; --listed) {
+    SCOPED_TRACE(listed ? "listed box" : "tree");
+    Program p;
+    MainWindow& w = *p.Window;
+    ArchivesSpaceTheme(p, "10");
+    if (listed) w.txtGeneric(20)->setText("10 *");
+    ASSERT_EQ(p.Errors(), std::vector<std::string>{});
+    w.Command1(1)->click();
+    EXPECT_EQ(p.Ended, 1);
+    rows[listed] = LinesOfBox10(testing::ReadAll(p.Out.Path() / "ArchivesSpaceData.10.txt"), listed);
+    std::string folders;
+    for (const std::string& n : p.Out.Names(".rtf"))
+      if (n.find(".Folder.") != std::string::npos) folders += testing::ReadAll(p.Out.Path() / n);
+    size_t labels = 0;
+    for (size_t at = folders.find("Letters to \\u171?Jean\\u187?"); at != std::string::npos;
+         at = folders.find("Letters to \\u171?Jean\\u187?", at + 1))
+      ++labels;
+    EXPECT_GE(labels, 2u) << folders;
+  }
+  EXPECT_THAT(rows[1],
+              ::testing::ElementsAre(
+                  "Box\t10\tFolder\t1\tObject\tb\tCorrespondence. Family letters. Letters to \\u171?Jean\\u187?",
+                  "Box\t10\tFolder\t2\t\t\tCorrespondence. Family letters. Letters to \\u171?Jean\\u187?"));
+  EXPECT_EQ(rows[1], rows[0]);
+}
+
 // A walk of listed top containers, as a user runs it: the box labels carry
 // the resource's name on the collection-name line, and the warning line on
 // the box that holds a restricted folder only.
