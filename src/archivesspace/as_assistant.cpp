@@ -22,6 +22,7 @@ bool AsAssistant::EnsureConnected() {
   reader_->PWD(odbcUserPassword_);
   reader_->LoginTimeout(loginTimeout_);
   reader_->QueryTimeout(queryTimeout_);
+  reader_->CancelCheck(statementCancelCheck_);
   if (!reader_->ConnectToVoyager()) {
     lastConnectionError_ = reader_->LastErrorText();
     return false;
@@ -29,6 +30,16 @@ bool AsAssistant::EnsureConnected() {
   lastConnectionError_.clear();
   connected_ = true;
   return true;
+}
+
+void AsAssistant::QueryTimeout(int64_t seconds) {
+  queryTimeout_ = seconds;
+  if (reader_) reader_->QueryTimeout(seconds);
+}
+
+void AsAssistant::StatementCancelCheck(std::function<bool()> check) {
+  statementCancelCheck_ = std::move(check);
+  if (reader_) reader_->CancelCheck(statementCancelCheck_);
 }
 
 void AsAssistant::Disconnect() {

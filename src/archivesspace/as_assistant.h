@@ -147,11 +147,17 @@ class AsAssistant {
   // has no getter and appears in no message, trace or file.
   void OdbcUserPassword(std::string_view value) { odbcUserPassword_ = value; }
   bool OdbcUserPasswordSet() const { return !odbcUserPassword_.empty(); }
-  // Timeouts (seconds) handed to the class's reader before it connects.
+  // Timeouts (seconds) of the class's reader: the login timeout is handed
+  // to it before it connects, the query timeout bounds each statement from
+  // the next one on (also on an open connection).
   int64_t LoginTimeout() const { return loginTimeout_; }
   void LoginTimeout(int64_t seconds) { loginTimeout_ = seconds; }
   int64_t QueryTimeout() const { return queryTimeout_; }
-  void QueryTimeout(int64_t seconds) { queryTimeout_ = seconds; }
+  void QueryTimeout(int64_t seconds);
+  // Asked while a statement of the class's reader waits for the server:
+  // true cancels it (the reader raises VgerReadErrCancelled). Unset, no
+  // statement is cancelled.
+  void StatementCancelCheck(std::function<bool()> check);
 
   // The connection step: true when connected (connecting first if needed);
   // false when a connection value is missing or the connection fails, with
@@ -653,6 +659,7 @@ class AsAssistant {
   std::string odbcDsn_, odbcUserId_, odbcUserPassword_;
   int64_t loginTimeout_ = 5;
   int64_t queryTimeout_ = 60;
+  std::function<bool()> statementCancelCheck_;
   bool connected_ = false;
   std::string lastConnectionError_;
   std::unique_ptr<VgerReaderDllClass6> reader_;

@@ -82,8 +82,13 @@ bool ConnectToArchivesSpace(RunContext& run, AsLabelSource& as) {
     as.Assistant.QueryTimeout(as.QueryTimeout);
     return true;
   }
-  Tell(run, "For one reason or another, your SQL connection information didn't work. Please try again\n" + as.Dsn +
-                "\n" + as.UserId);
+  // The driver's reason follows: a server that is down is no fault of the
+  // settings.
+  std::string text = "For one reason or another, your SQL connection information didn't work. Please try again\n" +
+                     as.Dsn + "\n" + as.UserId;
+  if (!as.Reader->LastDiagnostic().empty()) text += "\n\n" + as.Reader->LastDiagnostic();
+  Tell(run, text);
+  run.Trace(text);
   return false;
 }
 
@@ -206,16 +211,41 @@ namespace {
 // that nothing is written, the earlier labels stay and the window is usable
 // again. The reader keeps passwords out of its texts; the run's own
 // password is taken out here once more.
-void RefuseAfterFault(RunContext& run, const AsLabelSource& as, const std::string& step, const std::string& what) {
-  std::string said = what;
+std::string WithoutPassword(const AsLabelSource& as, std::string text) {
   if (!as.Password.empty())
-    for (size_t at = said.find(as.Password); at != std::string::npos; at = said.find(as.Password, at))
-      said.replace(at, as.Password.size(), "********");
-  const std::string text =
-      "The ArchivesSpace database gave an error while " + step + ", so no labels were made:\n\n" + said;
+    for (size_t at = text.find(as.Password); at != std::string::npos; at = text.find(as.Password, at))
+      text.replace(at, as.Password.size(), "********");
+  return text;
+}
+
+void RefuseAfterFault(RunContext& run, const AsLabelSource& as, const std::string& step, const std::string& what,
+                      const std::string& statement = "") {
+  const std::string text = WithoutPassword(
+      as, "The ArchivesSpace database gave an error while " + step + ", so no labels were made:\n\n" + what);
   Tell(run, text);
   run.Trace(text);
+  // The statement is for the trace only.
+  if (!statement.empty()) run.Trace(WithoutPassword(as, "The statement: " + statement));
   run.Source.AsRunRefused = true;
+}
+
+// What the user is told of a reader's error: the reader's own sentence for
+// a statement out of time, then the driver's diagnostics (SQLSTATE and
+// text); never the handle or the statement, which the description of a
+// failed execution carries.
+std::string ReasonOf(const VgerReadError& e) {
+  std::string reason;
+  if (e.Number() == VgerReadErrTimeout) {
+    reason = e.Description().substr(0, e.Description().find(" : ")) + ".";
+    if (!e.Diagnostic().empty()) reason += "\n" + e.Diagnostic();
+  } else if (!e.Diagnostic().empty()) {
+    reason = e.Diagnostic();
+  } else if (e.Statement().empty()) {
+    reason = e.Description();
+  } else {
+    reason = "The database driver gave no reason.";
+  }
+  return reason;
 }
 
 // After a fault the connections may be dead (a server that was killed or
@@ -229,12 +259,46 @@ void DropConnections(AsLabelSource& as) noexcept {
   as.Connected = false;
 }
 
+// While a step runs, both readers time each statement with the side's
+// query timeout of the moment, and a statement waiting for the server ends
+// when the run is cancelled.
+class StatementsOfTheRun {
+ public:
+  StatementsOfTheRun(RunContext& run, AsLabelSource& as) : as_(as) {
+    std::function<bool()> cancelled = [&run] { return run.CancelRequested(); };
+    if (as.Reader) {
+      as.Reader->QueryTimeout(as.QueryTimeout);
+      as.Reader->CancelCheck(cancelled);
+    }
+    as.Assistant.QueryTimeout(as.QueryTimeout);
+    as.Assistant.StatementCancelCheck(cancelled);
+  }
+  ~StatementsOfTheRun() {
+    if (as_.Reader) as_.Reader->CancelCheck(nullptr);
+    as_.Assistant.StatementCancelCheck(nullptr);
+  }
+  StatementsOfTheRun(const StatementsOfTheRun&) = delete;
+  StatementsOfTheRun& operator=(const StatementsOfTheRun&) = delete;
+
+ private:
+  AsLabelSource& as_;
+};
+
+// A step of the run; false in `cancelled` unless the user cancelled a
+// statement of it, which ends the run as a cancel does (no message).
 template <typename Step>
-auto Guarded(RunContext& run, AsLabelSource& as, const std::string& step, Step&& body) -> decltype(body()) {
+auto Guarded(RunContext& run, AsLabelSource& as, const std::string& step, Step&& body, bool* cancelled = nullptr)
+    -> decltype(body()) {
   try {
+    StatementsOfTheRun statements(run, as);
     return body();
   } catch (const VgerReadError& e) {
-    RefuseAfterFault(run, as, step, e.Description());
+    if (e.Number() == VgerReadErrCancelled) {
+      run.Trace("The run was cancelled while the database was " + step);
+      if (cancelled != nullptr) *cancelled = true;
+    } else {
+      RefuseAfterFault(run, as, step, ReasonOf(e), e.Statement());
+    }
   } catch (const std::exception& e) {
     RefuseAfterFault(run, as, step, e.what());
   }
@@ -262,9 +326,12 @@ void AsLabelSource::Install(RunContext& run) {
       walk = false;
       return;
     }
-    Guarded(r, *this, "reading the containers and folders of resource " + r.Source.AsResourceId,
-            [&] { vellory::FetchAsLabelData(r, *this, walk); });
-    if (r.Source.AsRunRefused) walk = false;
+    bool cancelled = false;
+    Guarded(
+        r, *this, "reading the containers and folders of resource " + r.Source.AsResourceId,
+        [&] { vellory::FetchAsLabelData(r, *this, walk); }, &cancelled);
+    // A cancelled reading leaves no data file of this run to read.
+    if (r.Source.AsRunRefused || cancelled) walk = false;
   };
   run.As.CleanTitle = [](std::string_view title) {
     static const FancyQuoteTable table = [] {

@@ -191,9 +191,14 @@ TEST(AsLabelSourceDb, ConnectsAndFindsTheResourceByEadIdentifier) {
   int saves = 0;
   f.As.SaveOptions = [&](const ArchivesSpaceOptions&) { ++saves; };
   EXPECT_FALSE(ConnectToArchivesSpace(f.Run, f.As));
-  EXPECT_THAT(f.Told(), ElementsAre("For one reason or another, your SQL connection information didn't work. Please "
-                                    "try again\n" +
-                                    Env("VELLORY_TEST_DSN") + "\n" + Env("VELLORY_TEST_DB_USER")));
+  // The message's sentence, then the driver's reason.
+  EXPECT_THAT(f.Told(),
+              ElementsAre(::testing::AllOf(
+                  ::testing::StartsWith("For one reason or another, your SQL connection information didn't work. "
+                                        "Please try again\n" +
+                                        Env("VELLORY_TEST_DSN") + "\n" + Env("VELLORY_TEST_DB_USER") +
+                                        "\n\nSQLSTATE 28000: Access denied for user '" + Env("VELLORY_TEST_DB_USER")),
+                  ::testing::Not(::testing::HasSubstr(Env("VELLORY_TEST_DB_PASSWORD"))))));
   EXPECT_EQ(saves, 1);  // written before the attempt
 
   f.As.Connections[2].Password = Env("VELLORY_TEST_DB_PASSWORD");

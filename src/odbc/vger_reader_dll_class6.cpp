@@ -29,6 +29,10 @@ namespace {
 
 const char kSource[] = "VgerReadDLL";
 
+// The driver's read and write timeouts of a connection (seconds, at least
+// the query timeout): the statements themselves are timed by the reader.
+constexpr int64_t kStallBackstopSeconds = 600;
+
 bool Ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
 
 std::string Dec(int64_t n) { return std::to_string(n); }
@@ -255,7 +259,13 @@ bool VgerReaderDllClass6::ConnectionStringCarries(const std::string& value) {
 std::string VgerReaderDllClass6::ConnectionString() const {
   std::string s = "DSN=" + ConnectionValue(dsn_) + ";UID=" + ConnectionValue(uid_) + ";PWD=" + ConnectionValue(pwd_);
   if (loginTimeout_ > 0) s += ";CONN_TIMEOUT=" + Dec(loginTimeout_);
-  if (queryTimeout_ > 0) s += ";READ_TIMEOUT=" + Dec(queryTimeout_) + ";WRITE_TIMEOUT=" + Dec(queryTimeout_);
+  // Statements are timed by the reader itself, with the timeout of the
+  // moment; the driver's own read and write timeouts are only a backstop
+  // (a connection given up after a stall ends by them at the latest).
+  if (queryTimeout_ > 0) {
+    const int64_t backstop = std::max(queryTimeout_, kStallBackstopSeconds);
+    s += ";READ_TIMEOUT=" + Dec(backstop) + ";WRITE_TIMEOUT=" + Dec(backstop);
+  }
   return s;
 }
 
@@ -320,6 +330,7 @@ void VgerReaderDllClass6::Disconnect() {
   if (dbc_) SQLDisconnect(dbc_.get());
   dbc_.Reset();
   env_.Reset();
+  worker_.reset();
   connected_ = false;
 }
 
@@ -339,7 +350,27 @@ std::string VgerReaderDllClass6::Scrub(std::string text) const {
   return text;
 }
 
-void VgerReaderDllClass6::AppendDiagnostics(SQLSMALLINT type, SQLHANDLE handle, std::string& text) {
+namespace {
+
+// A diagnostic as a message shows it: its SQLSTATE, then the driver's text
+// without the bracketed names of the components that passed it on
+// ("[ma-3.1.15][10.11.19-MariaDB]Lost connection ...").
+std::string ShownDiagnostic(std::string_view message, const SQLCHAR* state) {
+  while (!message.empty() && message.front() == '[') {
+    const size_t close = message.find(']');
+    if (close == std::string_view::npos) break;
+    message.remove_prefix(close + 1);
+  }
+  message = TrimBlanks(message);
+  const std::string code(reinterpret_cast<const char*>(state));
+  std::string shown = code.empty() ? std::string() : "SQLSTATE " + code + ": ";
+  shown += message.empty() ? std::string_view("No error information available") : message;
+  return shown;
+}
+
+}  // namespace
+
+void VgerReaderDllClass6::AppendDiagnostics(SQLSMALLINT type, SQLHANDLE handle, std::string& text, std::string& shown) {
   if (handle == SQL_NULL_HANDLE) return;
   std::vector<SQLCHAR> message(512);
   for (SQLSMALLINT record = 1;; ++record) {
@@ -355,25 +386,34 @@ void VgerReaderDllClass6::AppendDiagnostics(SQLSMALLINT type, SQLHANDLE handle, 
     }
     if (!Ok(rc)) break;
     if (!text.empty()) text += '\n';
+    std::string_view said;
     if (length <= 0) {
       text += "Error--No error information available";
     } else {
       size_t n = std::min(static_cast<size_t>(length), message.size() - 1);
-      text.append(reinterpret_cast<const char*>(message.data()), n);
+      said = std::string_view(reinterpret_cast<const char*>(message.data()), n);
+      text += said;
       text += " Native error: ";
       text += std::to_string(native);
     }
+    const std::string line = ShownDiagnostic(said, state);
+    if (("\n" + shown + "\n").find("\n" + line + "\n") == std::string::npos)
+      shown += shown.empty() ? line : "\n" + line;
   }
 }
 
 void VgerReaderDllClass6::GetOdbcErrorText() {
   std::string text;
-  AppendDiagnostics(SQL_HANDLE_ENV, env_.get(), text);
-  AppendDiagnostics(SQL_HANDLE_DBC, dbc_.get(), text);
+  // What a message shows comes from the handle that failed: the statement's
+  // own diagnostics when it has any (the connection may keep an older one).
+  std::string environment, connection, statement;
+  AppendDiagnostics(SQL_HANDLE_ENV, env_.get(), text, environment);
+  AppendDiagnostics(SQL_HANDLE_DBC, dbc_.get(), text, connection);
   if (resultSet_ >= 0 && resultSet_ < static_cast<int64_t>(resultSets_.size()))
-    AppendDiagnostics(SQL_HANDLE_STMT, Current().Statement.get(), text);
+    AppendDiagnostics(SQL_HANDLE_STMT, Current().Statement.get(), text, statement);
   if (text.empty()) text = "Can't retrieve error message text";
   lastErrorText_ = Scrub(std::move(text));
+  lastDiagnostic_ = Scrub(!statement.empty() ? statement : !connection.empty() ? connection : environment);
 }
 
 std::string VgerReaderDllClass6::SqlDescribeErrorAndReturnText() {
@@ -569,7 +609,20 @@ void VgerReaderDllClass6::ExecuteSQL(int64_t ixSet) {
   if (pendingParameterCount_ > 0) {
     if (sqlIsNew_) {
       set.Prepared = true;
-      if (h != SQL_NULL_HANDLE) SQLPrepare(h, Chars(set.SqlText), static_cast<SQLINTEGER>(set.SqlText.size()));
+      // Preparing asks the server: it waits as an execution does. A failure
+      // is reported by the execution, with the preparation's reason (the
+      // execution itself then only finds the statement unprepared).
+      if (h != SQL_NULL_HANDLE) {
+        StatementOutcome prepared = WaitForServer(
+            h, [h, text = set.SqlText] { return SQLPrepare(h, Chars(text), static_cast<SQLINTEGER>(text.size())); },
+            executeStarted_);
+        if (prepared.End != StatementEnd::Answered) RaiseInterrupted(prepared, h, sqlString_);
+        if (!Ok(prepared.Rc)) {
+          GetOdbcErrorText();
+          prepareFailureText_ = lastErrorText_;
+          prepareFailureDiagnostic_ = lastDiagnostic_;
+        }
+      }
     }
     set.ParameterCount = pendingParameterCount_;
     set.Parameters.assign(static_cast<size_t>(pendingParameterCapacity_) + 1, ParameterRecord{});
@@ -596,17 +649,25 @@ void VgerReaderDllClass6::MyExecuteSQL(std::string_view sSQL, SQLHANDLE lStmt, b
   ResultSetRecord& set = Current();
   set.BlockRowIndex = 0;
   if (!bCameHereFromInternalExecuteSql) SQLFreeStmt(lStmt, SQL_CLOSE);
+  // A failed preparation belongs to this execution only.
+  std::string prepareText = std::exchange(prepareFailureText_, std::string());
+  std::string prepareDiagnostic = std::exchange(prepareFailureDiagnostic_, std::string());
   SQLRETURN rc;
   std::string sql(sSQL);
   const auto started = executeTimed_ ? executeStarted_ : std::chrono::steady_clock::now();
   executeTimed_ = false;
+  StatementOutcome out;
   if (set.Prepared) {
     BindStatementParameters(lStmt);
-    rc = SQLExecute(lStmt);
+    out = WaitForServer(
+        lStmt, [lStmt] { return SQLExecute(lStmt); }, started);
   } else {
-    rc = SQLExecDirect(lStmt, Chars(sql), static_cast<SQLINTEGER>(sql.size()));
+    out = WaitForServer(
+        lStmt, [lStmt, sql] { return SQLExecDirect(lStmt, Chars(sql), static_cast<SQLINTEGER>(sql.size())); }, started);
   }
   ++statementsSubmitted_;
+  if (out.End != StatementEnd::Answered) RaiseInterrupted(out, lStmt, sql);
+  rc = out.Rc;
   if (Ok(rc) || rc == SQL_NEED_DATA) {
     set.Headers.clear();
     set.EndOfData = false;
@@ -615,14 +676,71 @@ void VgerReaderDllClass6::MyExecuteSQL(std::string_view sSQL, SQLHANDLE lStmt, b
     return;
   }
   GetOdbcErrorText();
+  if (!prepareText.empty()) {
+    lastErrorText_ = prepareText + "\n" + lastErrorText_;
+    lastDiagnostic_ = prepareDiagnostic;
+  }
   std::string handle = HandleDec(lStmt);
   const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (queryTimeout_ > 0 && (StatementTimedOut(lStmt) || waited >= static_cast<double>(queryTimeout_) - 0.5))
     throw VgerReadError(VgerReadErrTimeout, handle + " VgerReadDLL",
                         "The database server did not answer within " + Dec(queryTimeout_) + " seconds : " + sql +
-                            " : " + lastErrorText_);
+                            " : " + lastErrorText_)
+        .Details(lastDiagnostic_, sql);
   throw VgerReadError(VgerReadErrOdbcFailure, handle + " VgerReadDLL",
-                      handle + " : " + sql + " : " + lastErrorText_ + "\n" + "Return: " + Dec(rc));
+                      handle + " : " + sql + " : " + lastErrorText_ + "\n" + "Return: " + Dec(rc))
+      .Details(lastDiagnostic_, sql);
+}
+
+StatementOutcome VgerReaderDllClass6::WaitForServer(SQLHANDLE stmt, std::function<SQLRETURN()> call,
+                                                    std::chrono::steady_clock::time_point started) {
+  if (!worker_) worker_ = std::make_unique<StatementWorker>();
+  const auto deadline =
+      queryTimeout_ > 0 ? started + std::chrono::seconds(queryTimeout_) : std::chrono::steady_clock::time_point::max();
+  // Handles supplied from outside are not this object's to give up.
+  return worker_->Run(stmt, std::move(call), deadline, cancelCheck_, !handlesSupplied_);
+}
+
+void VgerReaderDllClass6::RaiseInterrupted(const StatementOutcome& out, SQLHANDLE stmt, const std::string& sql) {
+  const std::string handle = HandleDec(stmt);
+  if (out.StillRunning) {
+    // The server answered neither the statement nor its cancel.
+    GiveUpConnection();
+    lastErrorText_ = "The server answered neither the statement nor its cancel; the connection was given up";
+    lastDiagnostic_.clear();
+  } else {
+    GetOdbcErrorText();
+  }
+  if (out.End == StatementEnd::Cancelled)
+    throw VgerReadError(VgerReadErrCancelled, handle + " VgerReadDLL",
+                        "The statement was cancelled : " + sql + " : " + lastErrorText_)
+        .Details(lastDiagnostic_, sql);
+  throw VgerReadError(
+      VgerReadErrTimeout, handle + " VgerReadDLL",
+      "The database server did not answer within " + Dec(queryTimeout_) + " seconds : " + sql + " : " + lastErrorText_)
+      .Details(lastDiagnostic_, sql);
+}
+
+void VgerReaderDllClass6::GiveUpConnection() {
+  // Everything the running call may still touch (the statements with their
+  // bound parameters and buffers, the connection, the environment) goes to
+  // the worker's last thread, which frees it, statements first, once the
+  // call and its cancel have returned.
+  struct Connection {
+    OdbcHandle Environment;
+    OdbcHandle Database;
+    std::vector<std::unique_ptr<ResultSetRecord>> Sets;
+  };
+  auto left = std::make_shared<Connection>();
+  left->Environment = std::move(env_);
+  left->Database = std::move(dbc_);
+  left->Sets = std::move(resultSets_);
+  StatementWorker::GiveUp(std::move(worker_), [left]() mutable { left.reset(); });
+  retrieveStatement_ = SQL_NULL_HANDLE;
+  setCount_ = 0;
+  resultSets_.clear();
+  ResizeSets(1);
+  connected_ = false;
 }
 
 void VgerReaderDllClass6::CountResultColumns() {

@@ -18,10 +18,18 @@
 // tells the end of the rows apart from both, and a failed fetch raises.
 //
 // A caller that is done with a set calls ReleaseResultSet(set), which frees
-// its statement on the server too; the number stays usable. LoginTimeout and
-// QueryTimeout (seconds, set before connecting) bound how long a connection
-// attempt and a statement wait for a server that does not answer; a
+// its statement on the server too; the number stays usable. LoginTimeout
+// (seconds, set before connecting) bounds how long a connection attempt
+// waits for a server that does not answer; QueryTimeout bounds each
+// statement (from the next one on, also on an open connection), and a
 // statement that waits too long raises VgerReadErrTimeout.
+//
+// A statement waits for the server on a thread of the connection's own
+// (statement_worker.h) while the calling thread lets the window process its
+// events (YieldToUi) and asks CancelCheck whether to stop: a cancelled
+// statement raises VgerReadErrCancelled. A server that does not answer even
+// the cancel leaves the connection given up: the object is then
+// disconnected, and the next statement connects anew.
 //
 // Errors are thrown as VgerReadError with the numbers below. Handles are owned
 // through RAII; handles supplied from outside (EnvironmentHandle and
@@ -41,6 +49,8 @@
 #include <variant>
 #include <vector>
 
+#include "odbc/statement_worker.h"
+
 namespace vellory {
 
 // Application error base (0x80040000) and the reader's error numbers.
@@ -56,6 +66,8 @@ inline constexpr int32_t VgerReadErrBadParameterNumber = kVgerApplicationErrorBa
 inline constexpr int32_t VgerReadErrParameterNotOutput = kVgerApplicationErrorBase + 1059;
 // The server did not answer a statement within QueryTimeout seconds.
 inline constexpr int32_t VgerReadErrTimeout = kVgerApplicationErrorBase + 1060;
+// The statement was cancelled (CancelCheck answered true while it ran).
+inline constexpr int32_t VgerReadErrCancelled = kVgerApplicationErrorBase + 1061;
 
 // An error raised by the reader: number, source and description; help file
 // and help context are "" and 0 throughout. what() is the description.
@@ -68,6 +80,17 @@ class VgerReadError : public std::runtime_error {
   const std::string& Description() const { return description_; }
   const std::string& HelpFile() const { return helpFile_; }
   int32_t HelpContext() const { return helpContext_; }
+  // What a message to the user may show of a failed statement: the driver's
+  // diagnostics, each its text and SQLSTATE ("" when the driver said
+  // nothing), without handle numbers, the statement or a password.
+  const std::string& Diagnostic() const { return diagnostic_; }
+  // The statement's text, for a trace ("" for errors of no statement).
+  const std::string& Statement() const { return statement_; }
+  VgerReadError& Details(std::string diagnostic, std::string statement) {
+    diagnostic_ = std::move(diagnostic);
+    statement_ = std::move(statement);
+    return *this;
+  }
 
  private:
   int32_t number_;
@@ -75,6 +98,8 @@ class VgerReadError : public std::runtime_error {
   std::string description_;
   std::string helpFile_;
   int32_t helpContext_;
+  std::string diagnostic_;
+  std::string statement_;
 };
 
 // Owns one ODBC handle (environment, connection or statement) and frees it
@@ -188,6 +213,14 @@ class VgerReaderDllClass6 {
   bool EndOfData(int64_t ixSet = 0);
   // The diagnostic text last collected from the driver (never holds PWD).
   const std::string& LastErrorText() const { return lastErrorText_; }
+  // The same failure as a message may show it: each of the failing
+  // handle's diagnostics as "SQLSTATE 08S01: " and its text (without the
+  // driver's bracketed prefixes), one a line; no handle numbers.
+  const std::string& LastDiagnostic() const { return lastDiagnostic_; }
+  // Asked on the calling thread, about every 20 ms while a statement waits
+  // for the server: true cancels the statement (VgerReadErrCancelled).
+  // Unset, statements are never cancelled.
+  void CancelCheck(std::function<bool()> check) { cancelCheck_ = std::move(check); }
   bool Connected() const { return connected_; }
   int64_t SetCount() const { return setCount_; }
   const std::string& ColumnSeparator() const { return columnSeparator_; }
@@ -198,7 +231,7 @@ class VgerReaderDllClass6 {
   int64_t LoginTimeout() const { return loginTimeout_; }
   void LoginTimeout(int64_t seconds);
   // Seconds a statement may wait for the server's answer before it fails
-  // with VgerReadErrTimeout (takes effect at the next connection). 0 waits
+  // with VgerReadErrTimeout (takes effect at the next statement). 0 waits
   // without limit.
   static constexpr int64_t kDefaultQueryTimeoutSeconds = 60;
   int64_t QueryTimeout() const { return queryTimeout_; }
@@ -265,7 +298,19 @@ class VgerReaderDllClass6 {
   // CurrentRow for both.
   ResultSetRecord& CurrentRowCell(int64_t iColumnOrResultSet, int64_t iColumnFromCaller, int64_t& column);
   void GetOdbcErrorText();
-  void AppendDiagnostics(SQLSMALLINT type, SQLHANDLE handle, std::string& text);
+  // Appends the handle's diagnostics to text (as LastErrorText shows them)
+  // and to shown (as LastDiagnostic shows them).
+  void AppendDiagnostics(SQLSMALLINT type, SQLHANDLE handle, std::string& text, std::string& shown);
+  // Runs a driver call that waits for the server on the worker (the clock
+  // started at `started`).
+  StatementOutcome WaitForServer(SQLHANDLE stmt, std::function<SQLRETURN()> call,
+                                 std::chrono::steady_clock::time_point started);
+  // Raises the error of a statement cancelled or out of time; a connection
+  // whose statement is still running is given up first.
+  [[noreturn]] void RaiseInterrupted(const StatementOutcome& out, SQLHANDLE stmt, const std::string& sql);
+  // Leaves the connection, its statements and their buffers to the thread
+  // that waits for the running call to end, and becomes disconnected.
+  void GiveUpConnection();
   void BindStatementParameters(SQLHANDLE lStmt);
   void CountResultColumns();
   void BindResultColumns();
@@ -304,6 +349,10 @@ class VgerReaderDllClass6 {
   std::string sqlString_;
   std::string columnSeparator_ = "\n";
   std::string lastErrorText_;
+  std::string lastDiagnostic_;
+  // The diagnostics of a preparation that failed, for its execution's error.
+  std::string prepareFailureText_;
+  std::string prepareFailureDiagnostic_;
   std::string traceFileName_;
   int64_t statementsSubmitted_ = 0;
   int64_t retrievalRequests_ = 0;
@@ -318,6 +367,8 @@ class VgerReaderDllClass6 {
   std::vector<ParameterRecord> pendingParameters_;
   int64_t pendingParameterCount_ = 0;
   int64_t pendingParameterCapacity_ = 0;
+  std::function<bool()> cancelCheck_;
+  std::unique_ptr<StatementWorker> worker_;  // made at the first statement
 };
 
 }  // namespace vellory

@@ -1,4 +1,5 @@
 #include "odbc/vger_reader_dll_class6.h"
+#include "platform/yield_hook.h"
 #include "testing/stopped_server.h"
 #include "testing/test_database.h"
 
@@ -730,6 +731,112 @@ TEST(VgerReaderDllClass6Db, StoppedServerGivesTheTimeoutError) {
   EXPECT_THAT(login->LastErrorText(), Not(HasSubstr(Env("VELLORY_TEST_DB_PASSWORD"))));
   // With the server running again the same object connects.
   EXPECT_TRUE(login->ConnectToVoyager()) << login->LastErrorText();
+}
+
+// The first column of the first row of a statement run in a new set.
+std::string FirstValue(VgerReaderDllClass6& r, const std::string& sql) {
+  r.SQLString(sql);
+  r.ResultSet(0);
+  r.ExecuteSQL();
+  r.GetNextRow();
+  return r.CurrentRow(1);
+}
+
+// The query timeout of the moment bounds each statement: lowered or raised
+// on an open connection, the next statement keeps to it.
+TEST(VgerReaderDllClass6Db, AQueryTimeoutChangedOnAnOpenConnectionTakesEffect) {
+  REQUIRE_TEST_DB();
+  testing::StoppedServer turn(false);  // the server answers throughout
+  auto r = NewReader();
+  ASSERT_TRUE(r->ConnectToVoyager());
+  r->QueryTimeout(1);
+  r->SQLString("SELECT SLEEP(4)");
+  r->ResultSet(0);
+  const VgerReadError e = Caught([&] { r->ExecuteSQL(); });
+  EXPECT_EQ(e.Number(), VgerReadErrTimeout) << e.Description();
+  EXPECT_THAT(e.Description(), StartsWith("The database server did not answer within 1 seconds"));
+  EXPECT_EQ(e.Statement(), "SELECT SLEEP(4)");
+  // The server stopped the statement; the connection goes on, and a larger
+  // timeout lets a longer statement end.
+  r->QueryTimeout(5);
+  EXPECT_EQ(FirstValue(*r, "SELECT SLEEP(2)"), "0");
+}
+
+int yields = 0;
+void CountYield() { ++yields; }
+
+// A statement waits on a thread of its own: meanwhile the window's yield hook
+// runs, and the cancel check ends it; the server stops it, and the
+// connection goes on.
+TEST(VgerReaderDllClass6Db, ACancelledStatementEndsAndTheWindowIsServedMeanwhile) {
+  REQUIRE_TEST_DB();
+  testing::StoppedServer turn(false);  // the server answers the cancel
+  auto r = NewReader();
+  ASSERT_TRUE(r->ConnectToVoyager());
+  yields = 0;
+  SetYieldHook(&CountYield);
+  const auto start = std::chrono::steady_clock::now();
+  r->CancelCheck([&] { return SecondsSince(start) > 0.5; });
+  r->SQLString("SELECT SLEEP(30)");
+  r->ResultSet(0);
+  const VgerReadError e = Caught([&] { r->ExecuteSQL(); });
+  const double waited = SecondsSince(start);
+  SetYieldHook(nullptr);
+  EXPECT_EQ(e.Number(), VgerReadErrCancelled) << e.Description();
+  EXPECT_LT(waited, 10.0);
+  EXPECT_GE(yields, 5);
+  EXPECT_TRUE(r->Connected());
+  r->CancelCheck(nullptr);
+  EXPECT_EQ(FirstValue(*r, "SELECT 'again'"), "again");
+}
+
+// A server that answers neither the statement nor its cancel: the cancel
+// ends the wait within seconds all the same, the connection is given up,
+// and with the server back the object connects anew.
+TEST(VgerReaderDllClass6Db, ACancelReachesAStoppedServerWithinSeconds) {
+  REQUIRE_TEST_DB();
+  testing::StoppedServer stop(false);
+  auto r = NewReader();
+  ASSERT_TRUE(r->ConnectToVoyager());
+  r->SQLString("SELECT COUNT(*) FROM archival_object");
+  r->ResultSet(0);
+  r->ExecuteSQL();
+  const int64_t set = r->ResultSet();
+  stop.Stop();
+  ASSERT_TRUE(stop.stopped());
+  const auto start = std::chrono::steady_clock::now();
+  r->CancelCheck([&] { return SecondsSince(start) > 0.5; });
+  const VgerReadError e = Caught([&] { r->ExecuteSQL(set); });
+  const double waited = SecondsSince(start);
+  stop.Resume();
+  EXPECT_EQ(e.Number(), VgerReadErrCancelled) << e.Description();
+  EXPECT_LT(waited, 5.0);
+  EXPECT_FALSE(r->Connected());
+  EXPECT_THAT(e.Description(), Not(HasSubstr(Env("VELLORY_TEST_DB_PASSWORD"))));
+  r->CancelCheck(nullptr);
+  EXPECT_EQ(FirstValue(*r, "SELECT 'again'"), "again");
+}
+
+// What a message may show of a failure: the SQLSTATE and the driver's text,
+// without its bracketed prefixes, the handle or the statement.
+TEST(VgerReaderDllClass6Db, DiagnosticsGiveTheSqlstateAndTheDriversText) {
+  REQUIRE_TEST_DB();
+  auto r = NewReader();
+  r->SQLString("SELECT nothing FROM no_such_table");
+  r->ResultSet(0);
+  const VgerReadError e = Caught([&] { r->ExecuteSQL(); });
+  EXPECT_EQ(e.Number(), VgerReadErrOdbcFailure);
+  EXPECT_THAT(e.Diagnostic(), StartsWith("SQLSTATE 42S02: Table "));
+  EXPECT_THAT(e.Diagnostic(), HasSubstr("no_such_table' doesn't exist"));
+  EXPECT_THAT(e.Diagnostic(), Not(HasSubstr("[")));
+  EXPECT_THAT(e.Diagnostic(), Not(HasSubstr("SELECT")));
+  EXPECT_EQ(e.Statement(), "SELECT nothing FROM no_such_table");
+  // A connection refused by a wrong password.
+  auto wrong = NewReader();
+  wrong->PWD("not the password");
+  EXPECT_FALSE(wrong->ConnectToVoyager());
+  EXPECT_THAT(wrong->LastDiagnostic(), StartsWith("SQLSTATE 28000: Access denied"));
+  EXPECT_THAT(wrong->LastDiagnostic(), Not(HasSubstr("not the password")));
 }
 
 // Runs statements as the server's administrator (socket authentication of

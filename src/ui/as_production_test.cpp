@@ -3,12 +3,19 @@
 // window's Cancel reaches the access class, and (against the test server)
 // folder and box labels of a resource produced as a user produces them,
 // converted by the office suite and read back with pdftotext.
+#include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
+
+#include <chrono>
 
 #include <cstdlib>
 #include <optional>
@@ -42,6 +49,14 @@ void ArchivesSpaceTheme(Program& p, const std::string& identifier) {
   w.txtGeneric(18)->setText(QString::fromStdString(identifier));
   p.State.Odbc[1] = {Env("VELLORY_TEST_DSN"), Env("VELLORY_TEST_DB_USER"), Env("VELLORY_TEST_DB_PASSWORD")};
   p.State.Theme.General.UseThisOdbcConnection = 1;
+}
+
+// Each message box of the run, answered with its first button.
+void RecordMessages(std::vector<std::string>& told) {
+  WhenShown(kMessageBoxName, [&told](QWidget* box) {
+    told.push_back(static_cast<QMessageBox*>(box)->text().toStdString());
+    static_cast<QMessageBox*>(box)->buttons().front()->click();
+  });
 }
 
 TEST(ArchivesSpaceInTheWindow, BehaviourOptionReadsTheThemesStoredOptions) {
@@ -142,14 +157,27 @@ void DatabaseFaultDuringARun(ServerFault fault) {
   p.Dialogs->PrepareRun = nullptr;
   ASSERT_TRUE(faulted);
 
-  // One message naming the step and what the server said, without the
-  // password.
+  // One message naming the step and what the server said: the reader's
+  // own sentence for a server that did not answer, the driver's reason
+  // (SQLSTATE and text) for a lost connection; never the statement, a
+  // handle number or the password.
   ASSERT_EQ(told.size(), 1u);
   EXPECT_THAT(told[0], ::testing::StartsWith("The ArchivesSpace database gave an error while reading the containers "
-                                             "and folders of resource 10"));
-  EXPECT_THAT(told[0], ::testing::HasSubstr(fault == ServerFault::Stopped ? "did not answer within 2 seconds"
-                                                                          : "Native error: "));
-  EXPECT_THAT(told[0], ::testing::Not(::testing::HasSubstr(Env("VELLORY_TEST_DB_PASSWORD"))));
+                                             "and folders of resource 10, so no labels were made:\n\n"));
+  if (fault == ServerFault::Stopped)
+    EXPECT_THAT(told[0], ::testing::HasSubstr("The database server did not answer within 2 seconds."));
+  else
+    EXPECT_THAT(told[0], ::testing::ContainsRegex("SQLSTATE [0-9A-Z]{5}: (Lost connection|Server has gone away)"));
+  for (const std::string& kept_out :
+       {std::string("SELECT"), std::string("Native error"), Env("VELLORY_TEST_DB_PASSWORD")})
+    EXPECT_THAT(told[0], ::testing::Not(::testing::HasSubstr(kept_out)));
+  EXPECT_THAT(told[0], ::testing::Not(::testing::ContainsRegex("[0-9]{10}")));
+  // The statement is in the run's trace.
+  std::string trace;
+  for (const std::string& name : p.Out.Names(".txt"))
+    if (name.rfind("VelloryDebug.", 0) == 0) trace += testing::ReadAll(p.Out.Path() / name);
+  EXPECT_THAT(trace, ::testing::HasSubstr("The statement: SELECT"));
+  EXPECT_THAT(trace, ::testing::Not(::testing::HasSubstr(Env("VELLORY_TEST_DB_PASSWORD"))));
   // The window is usable again, the run ended nothing, and the earlier
   // files are as they were.
   EXPECT_EQ(p.Ended, 0);
@@ -176,6 +204,109 @@ TEST(ArchivesSpaceInTheWindow, AStoppedServerDuringARunGivesAMessageAndKeepsTheL
 
 TEST(ArchivesSpaceInTheWindow, AKilledServerDuringARunGivesAMessageAndKeepsTheLabels) {
   DatabaseFaultDuringARun(ServerFault::Killed);
+}
+
+// A port of this machine where nothing listens.
+std::string FreePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof a;
+  const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+                     ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) == 0;
+  ::close(fd);
+  return bound ? std::to_string(ntohs(a.sin_port)) : "9";
+}
+
+// A server that is down before the run: the connection's message keeps its
+// sentence and follows it with the driver's reason, so it does not only
+// blame the settings.
+TEST(ArchivesSpaceInTheWindow, AServerThatIsDownGivesTheDriversReason) {
+  REQUIRE_TEST_DB();
+  // The test server's data sources and one like them on a port where
+  // nothing listens.
+  ScratchFolder folder;
+  const std::string ini = folder.Folder() + "odbc.ini";
+  testing::WriteAll(ini, testing::ReadAll(Env("ODBCINI")) +
+                             "\n[VelloryAbsent]\nDriver = MariaDB Unicode\nSERVER = 127.0.0.1\nPORT = " + FreePort() +
+                             "\nDATABASE = " + Env("VELLORY_TEST_DB_NAME") + "\n");
+  const std::string kept = Env("ODBCINI");
+  ::setenv("ODBCINI", ini.c_str(), 1);
+  Program p;
+  MainWindow& w = *p.Window;
+  ArchivesSpaceTheme(p, "10");
+  p.State.Odbc[1].ConnectionName = "VelloryAbsent";
+  ASSERT_EQ(p.Errors(), std::vector<std::string>{});
+  std::vector<std::string> told;
+  RecordMessages(told);
+  w.Command1(1)->click();
+  ::setenv("ODBCINI", kept.c_str(), 1);
+  EXPECT_EQ(p.Ended, 0);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_THAT(told[0], ::testing::StartsWith("For one reason or another, your SQL connection information didn't "
+                                             "work. Please try again\nVelloryAbsent\n" +
+                                             Env("VELLORY_TEST_DB_USER") + "\n\nSQLSTATE "));
+  EXPECT_THAT(told[0], ::testing::HasSubstr("Can't connect to server on '127.0.0.1'"));
+  EXPECT_THAT(told[0], ::testing::Not(::testing::HasSubstr(Env("VELLORY_TEST_DB_PASSWORD"))));
+}
+
+// Runs an action when a window is shown, within its show (before the code
+// that showed it goes on).
+class WhenShowing : public QObject {
+ public:
+  explicit WhenShowing(std::function<void()> action) : action_(std::move(action)) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Show && action_) std::exchange(action_, nullptr)();
+    return false;
+  }
+
+ private:
+  std::function<void()> action_;
+};
+
+// The server stops as the progress window comes up, before the resource is
+// read: the window keeps answering while the statement waits (a click half
+// a second later reaches it), and its Cancel ends the run within seconds
+// (the query timeout is a minute) as a cancelled run ends: the program
+// ends, with no message and the earlier labels kept.
+TEST(ArchivesSpaceInTheWindow, CancelWhileTheServerIsStoppedEndsTheRun) {
+  REQUIRE_TEST_DB();
+  Program p;
+  MainWindow& w = *p.Window;
+  ArchivesSpaceTheme(p, "10");
+  ASSERT_EQ(p.Errors(), std::vector<std::string>{});
+  const std::string earlier = "{\\rtf1 earlier folder labels}\r\n";
+  testing::WriteAll(p.Out.Path() / "ArchivesSpaceData.10.Folder.00001.rtf", earlier);
+  ASSERT_EQ(ArchivesSpaceSide().QueryTimeout, 60);
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point stopped_at{}, clicked_at{};
+  testing::StoppedServer turn(false);
+  ProgressWindow& progress = p.Dialogs->Port->Progress();
+  WhenShowing filter([&] {
+    turn.Stop();
+    stopped_at = Clock::now();
+    QTimer::singleShot(500, &progress, [&] {
+      clicked_at = Clock::now();
+      progress.Command1_0->click();
+    });
+  });
+  progress.installEventFilter(&filter);
+  std::vector<std::string> told;
+  RecordMessages(told);
+  w.Command1(1)->click();
+  const Clock::time_point ended_at = Clock::now();
+  const bool was_stopped = turn.stopped();
+  turn.Resume();
+  progress.removeEventFilter(&filter);
+  ASSERT_TRUE(was_stopped);
+  ASSERT_NE(clicked_at, Clock::time_point{}) << "the click never reached the window";
+  EXPECT_LT(std::chrono::duration<double>(clicked_at - stopped_at).count(), 5.0);
+  EXPECT_LT(std::chrono::duration<double>(ended_at - clicked_at).count(), 5.0);
+  EXPECT_TRUE(gCancelRequested);
+  EXPECT_EQ(p.Ended, 1);
+  EXPECT_EQ(told, std::vector<std::string>{});
+  EXPECT_EQ(testing::ReadAll(p.Out.Path() / "ArchivesSpaceData.10.Folder.00001.rtf"), earlier);
 }
 
 std::string AllText(const std::string& pdf) {
