@@ -606,6 +606,7 @@ class AsAssistant {
     bool Publish = false;
   };
   struct Prefetch;
+  class PrefetchReader;  // the steps of PrefetchResource (as_assistant_prefetch.cpp)
 
   // ----- query helpers (as_assistant.cpp) ---------------------------------
   // Runs sql in the set numbered by set_number (0: a new set, whose number is

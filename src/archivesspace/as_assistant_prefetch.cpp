@@ -245,169 +245,192 @@ void AsAssistant::ForgetPrefetch() {
   secondary_.ForgetPrefetch();
 }
 
-bool AsAssistant::PrefetchResource(const std::string& sResourceID, AsPrefetchKeeps keeps) {
-  if (!EnsureConnected()) return true;
-  ForgetPrefetch();
-  auto p = std::make_unique<Prefetch>();
-  p->ResourceID = sResourceID;
-  p->LabelFields = keeps != AsPrefetchKeeps::Everything;
-  p->ReleaseDescribed = keeps == AsPrefetchKeeps::LabelFieldsUntilDescribed;
-  const int64_t before = reader_->SqlStatementsSubmitted();
-  int64_t& set = prefetchRs_;
-  const std::vector<AsPrefetchStatement>& sql = AsPrefetchStatements();
-  PackedTexts& texts = p->Texts;
-  // Each statement's rows are released as soon as they are read, so that
-  // the driver's copy of one never stays beside the next.
-  auto release = [&] {
-    if (set > 0) reader_->ReleaseResultSet(set);
-  };
-  auto parentOf = [](const std::string& parent) -> int64_t {
-    return parent.empty() ? -1 : (AsIdNumber(parent) < 0 ? -2 : AsIdNumber(parent));
-  };
+// The steps of PrefetchResource, in the order it takes them, each reading
+// one statement's rows into the prefetch (the locations into the class's
+// caches). Each statement's rows are released as soon as they are read, so
+// that the driver's copy of one never stays beside the next.
+class AsAssistant::PrefetchReader {
+ public:
+  PrefetchReader(AsAssistant& a, Prefetch& p, const std::string& resource)
+      : a_(a), p_(p), resource_(resource), set_(a.prefetchRs_), sql_(AsPrefetchStatements()) {}
 
   // The objects, each stored as its row arrives, its placing in its firsts
-  // until every object has its place.
-  std::vector<PlacedAside> aside;
-  auto place = [&aside](Prefetch::Object& o, const Placing& pl) {
-    if (!PutPlacing(o, pl)) aside.push_back(PlacedAside{o.Id, pl});
-  };
+  // until every object has its place; then in the order of their ids.
+  void ReadObjects();
+  // Each object's children, and the top of the tree, in position order.
+  void ListChildren();
+  // The locations of the top containers the resource uses, through the
+  // housed-at cache (the first housed-at row of each container) and the
+  // location cache, in one statement.
+  void ReadLocations();
+  // The container pass of every object: the top container's texts, its
+  // location found once, stored once per container; the instances grouped
+  // by object.
+  void ReadInstances();
+  // The digital objects of every object's instances.
+  void ReadDigitalObjects();
+  // Everything in the top containers the resource uses (objects of other
+  // resources and resource-level instances included).
+  void ReadContainerLinks();
+
+ private:
+  void Release() {
+    if (set_ > 0) a_.reader_->ReleaseResultSet(set_);
+  }
+  static int64_t ParentOf(const std::string& parent) {
+    return parent.empty() ? -1 : (AsIdNumber(parent) < 0 ? -2 : AsIdNumber(parent));
+  }
+  void Place(Prefetch::Object& o, const Placing& pl) {
+    if (!PutPlacing(o, pl)) aside_.push_back(PlacedAside{o.Id, pl});
+  }
+  Placing PlaceOf(const Prefetch::Object& o) const {
+    if (o.FirstChild != kPlacedAside) return PlacingOf(o);
+    auto it = std::lower_bound(aside_.begin(), aside_.end(), o.Id,
+                               [](const PlacedAside& a, int64_t id) { return a.Id < id; });
+    return it->Place;
+  }
+  int64_t ObjectIndex(const std::string& id) const {
+    const Prefetch::Object* o = p_.Find(id);
+    return o == nullptr ? -1 : o - p_.Objects.data();
+  }
+
+  AsAssistant& a_;
+  Prefetch& p_;
+  const std::string& resource_;
+  int64_t& set_;
+  const std::vector<AsPrefetchStatement>& sql_;
+  std::vector<PlacedAside> aside_;  // placings that do not fit an object's firsts
+};
+
+void AsAssistant::PrefetchReader::ReadObjects() {
+  PackedTexts& texts = p_.Texts;
   {
     Chunked<Prefetch::Object> objects;
-    if (p->LabelFields) {
-      ForEachRow(set, sql[kLabelObjects].Sql, {sResourceID}, [&](int64_t) {
-        const int64_t number = AsIdNumber(Col(set, 1));
+    if (p_.LabelFields) {
+      a_.ForEachRow(set_, sql_[kLabelObjects].Sql, {resource_}, [&](int64_t) {
+        const int64_t number = AsIdNumber(a_.Col(set_, 1));
         if (number < 0) return;  // not an id the database gives: no caller could name it
         std::string c[7];
-        for (int k = 1; k <= 6; ++k) c[k] = Col(set, k + 1);
+        for (int k = 1; k <= 6; ++k) c[k] = a_.Col(set_, k + 1);
         c[6] = HexToText(c[6]);
         Prefetch::Object o;
         o.Id = number;
         o.Fields = texts.Add({c[1], c[2], c[3], c[4], c[5], c[6]});
-        place(o, Placing{parentOf(Col(set, 8)), PositionValue(Col(set, 9))});
+        Place(o, Placing{ParentOf(a_.Col(set_, 8)), PositionValue(a_.Col(set_, 9))});
         objects.push_back(o);
       });
     } else {
-      ForEachRow(set, sql[kObjects].Sql, {sResourceID}, [&](int64_t) {
-        const std::string id = Col(set, 1);
+      a_.ForEachRow(set_, sql_[kObjects].Sql, {resource_}, [&](int64_t) {
+        const std::string id = a_.Col(set_, 1);
         const int64_t number = AsIdNumber(id);
         std::string c[20];
-        for (int k = 1; k <= 19; ++k) c[k] = Col(set, k + 1);
+        for (int k = 1; k <= 19; ++k) c[k] = a_.Col(set_, k + 1);
         c[18] = HexToText(c[18]);
         if (number < 0) return;  // not an id the database gives: no caller could name it
         Prefetch::Object o;
         o.Id = number;
         o.Fields = texts.Add({c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11], c[12], c[13], c[14],
                               c[15], c[16], c[17], c[18], c[19]});
-        place(o, Placing{parentOf(c[8]), PositionValue(c[10])});
+        Place(o, Placing{ParentOf(c[8]), PositionValue(c[10])});
         objects.push_back(o);
       });
     }
-    release();
-    objects.MoveInto(p->Objects);
+    Release();
+    objects.MoveInto(p_.Objects);
   }
   // By id (the rows mostly come so already).
   auto byId = [](const Prefetch::Object& a, const Prefetch::Object& b) { return a.Id < b.Id; };
-  if (!std::is_sorted(p->Objects.begin(), p->Objects.end(), byId))
-    std::sort(p->Objects.begin(), p->Objects.end(), byId);
-  std::sort(aside.begin(), aside.end(), [](const PlacedAside& a, const PlacedAside& b) { return a.Id < b.Id; });
-  auto placingOf = [&aside](const Prefetch::Object& o) {
-    if (o.FirstChild != kPlacedAside) return PlacingOf(o);
-    auto it =
-        std::lower_bound(aside.begin(), aside.end(), o.Id, [](const PlacedAside& a, int64_t id) { return a.Id < id; });
-    return it->Place;
+  if (!std::is_sorted(p_.Objects.begin(), p_.Objects.end(), byId))
+    std::sort(p_.Objects.begin(), p_.Objects.end(), byId);
+  std::sort(aside_.begin(), aside_.end(), [](const PlacedAside& a, const PlacedAside& b) { return a.Id < b.Id; });
+}
+
+void AsAssistant::PrefetchReader::ListChildren() {
+  // Children by parent (the top of the tree first), each parent's in the
+  // order of their position, equal positions in the order of their ids.
+  constexpr uint32_t kTop = UINT32_MAX;
+  struct Child {
+    uint32_t Parent;
+    uint32_t Index;  // objects are by id, so the index orders by id too
+    int64_t Position;
   };
-  {
-    // Children by parent (the top of the tree first), each parent's in the
-    // order of their position, equal positions in the order of their ids.
-    constexpr uint32_t kTop = UINT32_MAX;
-    struct Child {
-      uint32_t Parent;
-      uint32_t Index;  // objects are by id, so the index orders by id too
-      int64_t Position;
-    };
-    std::vector<Child> children;
-    children.reserve(p->Objects.size());
-    for (uint32_t i = 0; i < p->Objects.size(); ++i) {
-      const Placing pl = placingOf(p->Objects[i]);
-      const int64_t up_id = pl.Parent;
-      uint32_t parent = kTop;
-      if (up_id == -2) continue;
-      if (up_id >= 0) {
-        auto up = std::lower_bound(p->Objects.begin(), p->Objects.end(), up_id,
-                                   [](const Prefetch::Object& o, int64_t v) { return o.Id < v; });
-        if (up == p->Objects.end() || up->Id != up_id) continue;  // a parent outside the resource: never listed
-        parent = static_cast<uint32_t>(up - p->Objects.begin());
-      }
-      children.push_back(Child{parent, i, pl.Position});
+  std::vector<Child> children;
+  children.reserve(p_.Objects.size());
+  for (uint32_t i = 0; i < p_.Objects.size(); ++i) {
+    const Placing pl = PlaceOf(p_.Objects[i]);
+    const int64_t up_id = pl.Parent;
+    uint32_t parent = kTop;
+    if (up_id == -2) continue;
+    if (up_id >= 0) {
+      auto up = std::lower_bound(p_.Objects.begin(), p_.Objects.end(), up_id,
+                                 [](const Prefetch::Object& o, int64_t v) { return o.Id < v; });
+      if (up == p_.Objects.end() || up->Id != up_id) continue;  // a parent outside the resource: never listed
+      parent = static_cast<uint32_t>(up - p_.Objects.begin());
     }
-    std::vector<PlacedAside>().swap(aside);
-    std::sort(children.begin(), children.end(), [](const Child& a, const Child& b) {
-      if (a.Parent != b.Parent) return a.Parent == kTop || (b.Parent != kTop && a.Parent < b.Parent);
-      return a.Position != b.Position ? a.Position < b.Position : a.Index < b.Index;
-    });
-    // The top of the tree first, then each object's children where the
-    // next object's begin.
-    p->ChildList.reserve(children.size());
-    for (const Child& c : children) p->ChildList.push_back(c.Index);
-    size_t at = 0;
-    while (at < children.size() && children[at].Parent == kTop) ++at;
-    p->TopFirst = 0;
-    p->TopCount = static_cast<uint32_t>(at);
-    for (uint32_t i = 0; i < p->Objects.size(); ++i) {
-      p->Objects[i].FirstChild = static_cast<uint32_t>(at);
-      while (at < children.size() && children[at].Parent == i) ++at;
-    }
+    children.push_back(Child{parent, i, pl.Position});
   }
-  auto objectIndex = [&p](const std::string& id) -> int64_t {
-    const Prefetch::Object* o = p->Find(id);
-    return o == nullptr ? -1 : o - p->Objects.data();
-  };
+  std::vector<PlacedAside>().swap(aside_);
+  std::sort(children.begin(), children.end(), [](const Child& a, const Child& b) {
+    if (a.Parent != b.Parent) return a.Parent == kTop || (b.Parent != kTop && a.Parent < b.Parent);
+    return a.Position != b.Position ? a.Position < b.Position : a.Index < b.Index;
+  });
+  // The top of the tree first, then each object's children where the
+  // next object's begin.
+  p_.ChildList.reserve(children.size());
+  for (const Child& c : children) p_.ChildList.push_back(c.Index);
+  size_t at = 0;
+  while (at < children.size() && children[at].Parent == kTop) ++at;
+  p_.TopFirst = 0;
+  p_.TopCount = static_cast<uint32_t>(at);
+  for (uint32_t i = 0; i < p_.Objects.size(); ++i) {
+    p_.Objects[i].FirstChild = static_cast<uint32_t>(at);
+    while (at < children.size() && children[at].Parent == i) ++at;
+  }
+}
 
-  // The locations of the top containers the resource uses, through the
-  // housed-at cache (the first housed-at row of each container) and the
-  // location cache, in one statement.
+void AsAssistant::PrefetchReader::ReadLocations() {
   std::unordered_map<std::string, std::string> housed;
-  ForEachRow(set, sql[kHousedAt].Sql, {sResourceID},
-             [&](int64_t) {
-               std::string tc = Col(set, 1);
-               if (!housed.count(tc)) housed.emplace(tc, Col(set, 2));  // the first housed-at row counts
-               std::string id = Col(set, 3);
-               if (id.empty() || locationCache_.Exists(id)) return;
-               std::string col[11], sort;
-               for (int c = 1; c <= 10; ++c) col[c] = HexToText(Col(set, c + 3));
-               std::string display = AsComposeLocation(Marc(), col, sort);
-               locationCache_.Add(id, display + "\t" + sort);
-             },
-             {.Yield = false});
-  release();
-  for (auto& [tc, location] : housed) housedAtCache_[tc] = location;
-  std::unordered_map<std::string, std::string>().swap(housed);
+  a_.ForEachRow(set_, sql_[kHousedAt].Sql, {resource_},
+                [&](int64_t) {
+                  std::string tc = a_.Col(set_, 1);
+                  if (!housed.count(tc)) housed.emplace(tc, a_.Col(set_, 2));  // the first housed-at row counts
+                  std::string id = a_.Col(set_, 3);
+                  if (id.empty() || a_.locationCache_.Exists(id)) return;
+                  std::string col[11], sort;
+                  for (int c = 1; c <= 10; ++c) col[c] = HexToText(a_.Col(set_, c + 3));
+                  std::string display = AsComposeLocation(a_.Marc(), col, sort);
+                  a_.locationCache_.Add(id, display + "\t" + sort);
+                },
+                {.Yield = false});
+  Release();
+  for (auto& [tc, location] : housed) a_.housedAtCache_[tc] = location;
+}
 
-  // The container pass of every object: the top container's texts, its
-  // location found once, stored once per container.
+void AsAssistant::PrefetchReader::ReadInstances() {
+  PackedTexts& texts = p_.Texts;
   std::unordered_map<std::string, uint32_t> containerIndex;
   Chunked<Prefetch::Instance> instances;
   // The label statement's columns are those of the other without the
   // instance type (2) and the barcode (9).
-  const bool label = p->LabelFields;
-  auto col = [&](int64_t c) { return Col(set, !label ? c : c - (c > 2) - (c > 9)); };
-  ForEachRow(set, sql[label ? kLabelContainers : kContainers].Sql, {sResourceID}, [&](int64_t) {
-    const int64_t object = objectIndex(col(1));
+  const bool label = p_.LabelFields;
+  auto col = [&](int64_t c) { return a_.Col(set_, !label ? c : c - (c > 2) - (c > 9)); };
+  a_.ForEachRow(set_, sql_[label ? kLabelContainers : kContainers].Sql, {resource_}, [&](int64_t) {
+    const int64_t object = ObjectIndex(col(1));
     if (object < 0) return;
     std::string tc = col(10);
-    auto [it, added] = containerIndex.emplace(tc, static_cast<uint32_t>(p->Containers.size()));
+    auto [it, added] = containerIndex.emplace(tc, static_cast<uint32_t>(p_.Containers.size()));
     if (added) {
       InstanceRecord r;
       r.TopContainerIndicator = col(7);
       r.TopContainerTypeID = col(8);
       if (!label) r.TopContainerBarcode = col(9);
       r.TopContainerID = tc;
-      // Every housed-at row of the resource's top containers was read above:
+      // Every housed-at row of the resource's top containers was read before:
       // a container without one has no location, and costs no query.
-      housedAtCache_.emplace(r.TopContainerID, std::string());
-      FillLocation(r);
-      p->Containers.push_back(
-          p->ContainerTexts.Add({r.TopContainerIndicator, r.TopContainerTypeID, r.TopContainerBarcode, r.TopContainerID,
+      a_.housedAtCache_.emplace(r.TopContainerID, std::string());
+      a_.FillLocation(r);
+      p_.Containers.push_back(
+          p_.ContainerTexts.Add({r.TopContainerIndicator, r.TopContainerTypeID, r.TopContainerBarcode, r.TopContainerID,
                                  r.LocationID, r.LocationName, r.LocationNameSort}));
     }
     Prefetch::Instance in;
@@ -417,60 +440,76 @@ bool AsAssistant::PrefetchResource(const std::string& sResourceID, AsPrefetchKee
         label ? texts.Add({col(3), col(4), col(5), col(6)}) : texts.Add({col(2), col(3), col(4), col(5), col(6)});
     instances.push_back(in);
   });
-  release();
-  {
-    // Grouped by object, each object's in row order: counted, then placed.
-    std::vector<uint32_t> placed(p->Objects.size(), 0);
-    instances.ForEach([&placed](const Prefetch::Instance& in) { ++placed[in.Object]; });
-    uint32_t first = 0;
-    for (size_t i = 0; i < p->Objects.size(); ++i) {
-      p->Objects[i].FirstInstance = first;
-      first += placed[i];
-      placed[i] = 0;
-    }
-    p->Instances.resize(instances.size());
-    instances.ForEach([&](const Prefetch::Instance& in) {
-      p->Instances[p->Objects[in.Object].FirstInstance + placed[in.Object]++] = in;
-    });
-    instances.clear();
+  Release();
+  // Grouped by object, each object's in row order: counted, then placed.
+  std::vector<uint32_t> placed(p_.Objects.size(), 0);
+  instances.ForEach([&placed](const Prefetch::Instance& in) { ++placed[in.Object]; });
+  uint32_t first = 0;
+  for (size_t i = 0; i < p_.Objects.size(); ++i) {
+    p_.Objects[i].FirstInstance = first;
+    first += placed[i];
+    placed[i] = 0;
   }
+  p_.Instances.resize(instances.size());
+  instances.ForEach([&](const Prefetch::Instance& in) {
+    p_.Instances[p_.Objects[in.Object].FirstInstance + placed[in.Object]++] = in;
+  });
+}
 
-  // The digital objects of every object's instances.
+void AsAssistant::PrefetchReader::ReadDigitalObjects() {
   std::string last_instance;
-  ForEachRow(set, sql[kDigitalObjects].Sql, {sResourceID},
-             [&](int64_t) {
-               const int64_t object = objectIndex(Col(set, 1));
-               if (object < 0) return;
-               std::vector<InstanceRecord>& list = p->DigitalInstances[static_cast<uint32_t>(object)];
-               std::string instance = Col(set, 2);
-               if (list.empty() || instance != last_instance) list.emplace_back();
-               last_instance = instance;
-               DigitalObjectRecord& d = list.back().DigitalObjects.Append();
-               d.ID = Col(set, 3);
-               d.Publish = Marc().IsTrue(Col(set, 4));
-               d.Title = HexToText(Col(set, 5));
-               d.TextualIdentifier = Col(set, 6);
-             },
-             {.Yield = false});
-  release();
+  a_.ForEachRow(set_, sql_[kDigitalObjects].Sql, {resource_},
+                [&](int64_t) {
+                  const int64_t object = ObjectIndex(a_.Col(set_, 1));
+                  if (object < 0) return;
+                  std::vector<InstanceRecord>& list = p_.DigitalInstances[static_cast<uint32_t>(object)];
+                  std::string instance = a_.Col(set_, 2);
+                  if (list.empty() || instance != last_instance) list.emplace_back();
+                  last_instance = instance;
+                  DigitalObjectRecord& d = list.back().DigitalObjects.Append();
+                  d.ID = a_.Col(set_, 3);
+                  d.Publish = a_.Marc().IsTrue(a_.Col(set_, 4));
+                  d.Title = HexToText(a_.Col(set_, 5));
+                  d.TextualIdentifier = a_.Col(set_, 6);
+                },
+                {.Yield = false});
+  Release();
+}
 
-  // Everything in the top containers the resource uses (objects of other
-  // resources and resource-level instances included). A label prefetch
-  // leaves them to the database: label rows never list a container's things.
-  if (!p->LabelFields) {
-    ForEachRow(set, sql[kContainerLinks].Sql, {sResourceID},
-               [&](int64_t) {
-                 const int64_t tc = AsIdNumber(Col(set, 1));
-                 if (tc < 0) return;
-                 p->ContainerLinks.push_back(
-                     Prefetch::ContainerLink{tc, texts.Add({Col(set, 2), Col(set, 3), Col(set, 4), Col(set, 5)})});
-               },
-               {.Yield = false});
-    release();
-    std::stable_sort(p->ContainerLinks.begin(), p->ContainerLinks.end(),
-                     [](const Prefetch::ContainerLink& a, const Prefetch::ContainerLink& b) {
-                       return a.TopContainer < b.TopContainer;
-                     });
+void AsAssistant::PrefetchReader::ReadContainerLinks() {
+  a_.ForEachRow(set_, sql_[kContainerLinks].Sql, {resource_},
+                [&](int64_t) {
+                  const int64_t tc = AsIdNumber(a_.Col(set_, 1));
+                  if (tc < 0) return;
+                  p_.ContainerLinks.push_back(Prefetch::ContainerLink{
+                      tc, p_.Texts.Add({a_.Col(set_, 2), a_.Col(set_, 3), a_.Col(set_, 4), a_.Col(set_, 5)})});
+                },
+                {.Yield = false});
+  Release();
+  std::stable_sort(p_.ContainerLinks.begin(), p_.ContainerLinks.end(),
+                   [](const Prefetch::ContainerLink& a, const Prefetch::ContainerLink& b) {
+                     return a.TopContainer < b.TopContainer;
+                   });
+}
+
+bool AsAssistant::PrefetchResource(const std::string& sResourceID, AsPrefetchKeeps keeps) {
+  if (!EnsureConnected()) return true;
+  ForgetPrefetch();
+  auto p = std::make_unique<Prefetch>();
+  p->ResourceID = sResourceID;
+  p->LabelFields = keeps != AsPrefetchKeeps::Everything;
+  p->ReleaseDescribed = keeps == AsPrefetchKeeps::LabelFieldsUntilDescribed;
+  const int64_t before = reader_->SqlStatementsSubmitted();
+  {
+    PrefetchReader read(*this, *p, sResourceID);
+    read.ReadObjects();
+    read.ListChildren();
+    read.ReadLocations();
+    read.ReadInstances();
+    read.ReadDigitalObjects();
+    // A label prefetch leaves the things of the containers to the database:
+    // label rows never list a container's things.
+    if (!p->LabelFields) read.ReadContainerLinks();
   }
 
   // The enumeration values, all at once, unless already read.

@@ -120,22 +120,14 @@ void CheckValue(const CellValue& v) {
   }
 }
 
-}  // namespace
+// A cell to write, at its row and column.
+struct Target {
+  int64_t Row, Column;
+  const CellValue* Value;
+};
 
-void WriteWorkbookFromTemplate(const std::filesystem::path& template_path, const std::filesystem::path& output,
-                               std::string_view sheet_name, const std::vector<CellValue>& cells) {
-  const std::string display = template_path.string();
-  Workbook book = Workbook::Open(template_path);
-  const std::optional<size_t> index = book.FindSheet(sheet_name);
-  if (!index)
-    throw WorkbookError("The workbook " + display + " has no worksheet named \"" + std::string(sheet_name) + "\".");
-  const std::string part = book.Sheets()[*index].Part;
-
-  // Cells in row and column order, each address checked.
-  struct Target {
-    int64_t Row, Column;
-    const CellValue* Value;
-  };
+// The cells in row and column order, each address and value checked.
+std::vector<Target> SortedTargets(const std::vector<CellValue>& cells) {
   std::vector<Target> targets;
   for (const CellValue& v : cells) {
     Target t{0, 0, &v};
@@ -147,106 +139,102 @@ void WriteWorkbookFromTemplate(const std::filesystem::path& template_path, const
   std::stable_sort(targets.begin(), targets.end(), [](const Target& a, const Target& b) {
     return a.Row != b.Row ? a.Row < b.Row : a.Column < b.Column;
   });
+  return targets;
+}
 
-  int err = 0;
-  std::unique_ptr<zip_t, ZipCloser> in(zip_open(template_path.c_str(), ZIP_RDONLY, &err));
-  if (!in) throw WorkbookError("The workbook " + display + " cannot be opened.");
-
-  pugi::xml_document sheet;
-  const std::string sheet_bytes = ReadEntry(in.get(), part, display);
-  if (!sheet.load_buffer(sheet_bytes.data(), sheet_bytes.size(), kParse))
-    throw WorkbookError("The worksheet \"" + std::string(sheet_name) + "\" of " + display + " is damaged.");
-  pugi::xml_node root = sheet.document_element();
-  pugi::xml_node data = Child(root, "sheetData");
-  if (!data) throw WorkbookError("The worksheet \"" + std::string(sheet_name) + "\" of " + display + " is damaged.");
-
-  bool formula_removed = false;
-  int64_t max_row = 0, max_column = 0;
-  for (const Target& t : targets) {
-    max_row = std::max(max_row, t.Row);
-    max_column = std::max(max_column, t.Column);
-    // The row: found, or inserted before the first row below it.
-    pugi::xml_node row, before;
-    int64_t r = 0;
-    for (pugi::xml_node n = data.first_child(); n; n = n.next_sibling()) {
-      if (n.type() != pugi::node_element || LocalName(n.name()) != "row") continue;
-      r = RowOf(n, r);
-      if (r == t.Row) {
-        row = n;
-        break;
-      }
-      if (r > t.Row) {
-        before = n;
-        break;
-      }
+// Writes one cell into the sheet's data, its row and the cell found or
+// inserted in their order; true when a formula went with the old content.
+bool PutCell(pugi::xml_node data, const Target& t) {
+  // The row: found, or inserted before the first row below it.
+  pugi::xml_node row, before;
+  int64_t r = 0;
+  for (pugi::xml_node n = data.first_child(); n; n = n.next_sibling()) {
+    if (n.type() != pugi::node_element || LocalName(n.name()) != "row") continue;
+    r = RowOf(n, r);
+    if (r == t.Row) {
+      row = n;
+      break;
     }
-    if (!row) {
-      const std::string name = Named(data, "row");
-      row = before ? data.insert_child_before(name.c_str(), before) : data.append_child(name.c_str());
-      row.append_attribute("r") = static_cast<long long>(t.Row);
-    }
-    pugi::xml_node cell, cell_before;
-    int64_t c = 0;
-    for (pugi::xml_node n = row.first_child(); n; n = n.next_sibling()) {
-      if (n.type() != pugi::node_element || LocalName(n.name()) != "c") continue;
-      c = ColumnOf(n, c);
-      if (c == t.Column) {
-        cell = n;
-        break;
-      }
-      if (c > t.Column) {
-        cell_before = n;
-        break;
-      }
-    }
-    if (!cell) {
-      const std::string name = Named(row, "c");
-      cell = cell_before ? row.insert_child_before(name.c_str(), cell_before) : row.append_child(name.c_str());
-      cell.append_attribute("r") = (ColumnLetters(t.Column) + std::to_string(t.Row)).c_str();
-    }
-    formula_removed = SetCell(cell, *t.Value) || formula_removed;
-    // A row's span hint must cover its cells, or go.
-    row.remove_attribute("spans");
-  }
-  if (pugi::xml_node dim = Child(root, "dimension"); dim && !targets.empty()) {
-    std::string ref = dim.attribute("ref").value();
-    int64_t r1 = 1, c1 = 1, r2 = 1, c2 = 1;
-    const size_t colon = ref.find(':');
-    if (!ParseCellAddress(ref.substr(0, colon), r1, c1)) r1 = c1 = 1;
-    if (colon == std::string::npos || !ParseCellAddress(ref.substr(colon + 1), r2, c2)) {
-      r2 = r1;
-      c2 = c1;
-    }
-    r2 = std::max(r2, max_row);
-    c2 = std::max(c2, max_column);
-    const std::string nref = ColumnLetters(c1) + std::to_string(r1) + ":" + ColumnLetters(c2) + std::to_string(r2);
-    dim.attribute("ref").set_value(nref.c_str());
-  }
-
-  // Parts replaced in the copy: the sheet and, when a formula went, the
-  // calculation chain with its entries in the content types and relationships.
-  std::map<std::string, std::string> replaced;
-  replaced[part] = Save(sheet);
-  std::string dropped;
-  if (formula_removed && zip_name_locate(in.get(), "xl/calcChain.xml", 0) >= 0) {
-    dropped = "xl/calcChain.xml";
-    for (const char* name : {"[Content_Types].xml", "xl/_rels/workbook.xml.rels"}) {
-      if (zip_name_locate(in.get(), name, 0) < 0) continue;
-      pugi::xml_document doc;
-      const std::string bytes = ReadEntry(in.get(), name, display);
-      if (!doc.load_buffer(bytes.data(), bytes.size(), kParse)) continue;
-      pugi::xml_node top = doc.document_element();
-      for (pugi::xml_node n = top.first_child(); n;) {
-        pugi::xml_node next = n.next_sibling();
-        const std::string target =
-            n.attribute("PartName") ? n.attribute("PartName").value() : n.attribute("Target").value();
-        if (target.find("calcChain.xml") != std::string::npos) top.remove_child(n);
-        n = next;
-      }
-      replaced[name] = Save(doc);
+    if (r > t.Row) {
+      before = n;
+      break;
     }
   }
+  if (!row) {
+    const std::string name = Named(data, "row");
+    row = before ? data.insert_child_before(name.c_str(), before) : data.append_child(name.c_str());
+    row.append_attribute("r") = static_cast<long long>(t.Row);
+  }
+  pugi::xml_node cell, cell_before;
+  int64_t c = 0;
+  for (pugi::xml_node n = row.first_child(); n; n = n.next_sibling()) {
+    if (n.type() != pugi::node_element || LocalName(n.name()) != "c") continue;
+    c = ColumnOf(n, c);
+    if (c == t.Column) {
+      cell = n;
+      break;
+    }
+    if (c > t.Column) {
+      cell_before = n;
+      break;
+    }
+  }
+  if (!cell) {
+    const std::string name = Named(row, "c");
+    cell = cell_before ? row.insert_child_before(name.c_str(), cell_before) : row.append_child(name.c_str());
+    cell.append_attribute("r") = (ColumnLetters(t.Column) + std::to_string(t.Row)).c_str();
+  }
+  const bool formula_removed = SetCell(cell, *t.Value);
+  // A row's span hint must cover its cells, or go.
+  row.remove_attribute("spans");
+  return formula_removed;
+}
 
+// The sheet's dimension widened to the last row and column written.
+void WidenDimension(pugi::xml_node root, int64_t max_row, int64_t max_column) {
+  pugi::xml_node dim = Child(root, "dimension");
+  if (!dim) return;
+  std::string ref = dim.attribute("ref").value();
+  int64_t r1 = 1, c1 = 1, r2 = 1, c2 = 1;
+  const size_t colon = ref.find(':');
+  if (!ParseCellAddress(ref.substr(0, colon), r1, c1)) r1 = c1 = 1;
+  if (colon == std::string::npos || !ParseCellAddress(ref.substr(colon + 1), r2, c2)) {
+    r2 = r1;
+    c2 = c1;
+  }
+  r2 = std::max(r2, max_row);
+  c2 = std::max(c2, max_column);
+  const std::string nref = ColumnLetters(c1) + std::to_string(r1) + ":" + ColumnLetters(c2) + std::to_string(r2);
+  dim.attribute("ref").set_value(nref.c_str());
+}
+
+// When a formula went: the calculation chain is dropped (its name returned)
+// and its entries in the content types and relationships go, their parts
+// put into `replaced`. "" when the template has no chain.
+std::string DropCalculationChain(zip_t* in, const std::string& display, std::map<std::string, std::string>& replaced) {
+  if (zip_name_locate(in, "xl/calcChain.xml", 0) < 0) return "";
+  for (const char* name : {"[Content_Types].xml", "xl/_rels/workbook.xml.rels"}) {
+    if (zip_name_locate(in, name, 0) < 0) continue;
+    pugi::xml_document doc;
+    const std::string bytes = ReadEntry(in, name, display);
+    if (!doc.load_buffer(bytes.data(), bytes.size(), kParse)) continue;
+    pugi::xml_node top = doc.document_element();
+    for (pugi::xml_node n = top.first_child(); n;) {
+      pugi::xml_node next = n.next_sibling();
+      const std::string target =
+          n.attribute("PartName") ? n.attribute("PartName").value() : n.attribute("Target").value();
+      if (target.find("calcChain.xml") != std::string::npos) top.remove_child(n);
+      n = next;
+    }
+    replaced[name] = Save(doc);
+  }
+  return "xl/calcChain.xml";
+}
+
+// The bytes of a copy of the template's package, with the replaced parts
+// in place of theirs and the dropped part left out.
+std::string CopiedPackage(zip_t* in, const std::filesystem::path& output,
+                          const std::map<std::string, std::string>& replaced, const std::string& dropped) {
   zip_error_t zerr;
   zip_error_init(&zerr);
   zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &zerr);
@@ -262,9 +250,9 @@ void WriteWorkbookFromTemplate(const std::filesystem::path& template_path, const
     zip_source_free(buffer);
     throw WorkbookError("The workbook " + output.string() + " cannot be written: " + why + ".");
   };
-  const zip_int64_t entries = zip_get_num_entries(in.get(), 0);
+  const zip_int64_t entries = zip_get_num_entries(in, 0);
   for (zip_int64_t i = 0; i < entries; ++i) {
-    const char* raw = zip_get_name(in.get(), static_cast<zip_uint64_t>(i), 0);
+    const char* raw = zip_get_name(in, static_cast<zip_uint64_t>(i), 0);
     if (!raw) fail("a part of the template has no name");
     const std::string name(raw);
     if (name == dropped) continue;
@@ -273,7 +261,7 @@ void WriteWorkbookFromTemplate(const std::filesystem::path& template_path, const
     if (it != replaced.end())
       src = zip_source_buffer(outz, it->second.data(), it->second.size(), 0);
     else
-      src = zip_source_zip(outz, in.get(), static_cast<zip_uint64_t>(i), 0, 0, -1);
+      src = zip_source_zip(outz, in, static_cast<zip_uint64_t>(i), 0, 0, -1);
     if (!src) fail("the part " + name + " cannot be copied");
     const zip_int64_t added = zip_file_add(outz, name.c_str(), src, ZIP_FL_ENC_UTF_8);
     if (added < 0) {
@@ -293,6 +281,48 @@ void WriteWorkbookFromTemplate(const std::filesystem::path& template_path, const
   }
   zip_source_free(buffer);
   if (bytes.empty()) throw WorkbookError("The workbook " + output.string() + " cannot be written.");
+  return bytes;
+}
+
+}  // namespace
+
+void WriteWorkbookFromTemplate(const std::filesystem::path& template_path, const std::filesystem::path& output,
+                               std::string_view sheet_name, const std::vector<CellValue>& cells) {
+  const std::string display = template_path.string();
+  Workbook book = Workbook::Open(template_path);
+  const std::optional<size_t> index = book.FindSheet(sheet_name);
+  if (!index)
+    throw WorkbookError("The workbook " + display + " has no worksheet named \"" + std::string(sheet_name) + "\".");
+  const std::string part = book.Sheets()[*index].Part;
+  const std::vector<Target> targets = SortedTargets(cells);
+
+  int err = 0;
+  std::unique_ptr<zip_t, ZipCloser> in(zip_open(template_path.c_str(), ZIP_RDONLY, &err));
+  if (!in) throw WorkbookError("The workbook " + display + " cannot be opened.");
+
+  pugi::xml_document sheet;
+  const std::string sheet_bytes = ReadEntry(in.get(), part, display);
+  if (!sheet.load_buffer(sheet_bytes.data(), sheet_bytes.size(), kParse))
+    throw WorkbookError("The worksheet \"" + std::string(sheet_name) + "\" of " + display + " is damaged.");
+  pugi::xml_node root = sheet.document_element();
+  pugi::xml_node data = Child(root, "sheetData");
+  if (!data) throw WorkbookError("The worksheet \"" + std::string(sheet_name) + "\" of " + display + " is damaged.");
+
+  bool formula_removed = false;
+  int64_t max_row = 0, max_column = 0;
+  for (const Target& t : targets) {
+    max_row = std::max(max_row, t.Row);
+    max_column = std::max(max_column, t.Column);
+    formula_removed = PutCell(data, t) || formula_removed;
+  }
+  if (!targets.empty()) WidenDimension(root, max_row, max_column);
+
+  // Parts replaced in the copy: the sheet and, when a formula went, the
+  // calculation chain with its entries in the content types and relationships.
+  std::map<std::string, std::string> replaced;
+  replaced[part] = Save(sheet);
+  const std::string dropped = formula_removed ? DropCalculationChain(in.get(), display, replaced) : std::string();
+  const std::string bytes = CopiedPackage(in.get(), output, replaced, dropped);
   std::string error;
   if (!AtomicWriteFile(output, bytes, kOutputFileMode, &error, LinkPolicy::ReplaceName))
     throw WorkbookError("The workbook " + output.string() + " cannot be written: " + error);
