@@ -1,13 +1,18 @@
 // Fetch speed of the reader: 100,000 rows of 5 columns, row by row and in
-// blocks, next to the mariadb command-line client on the same query.
+// blocks, next to the mariadb command-line client on the same query; and
+// what a short statement costs when it waits for the server on the
+// connection's worker thread (as every statement of the reader does),
+// next to the same driver calls made on the calling thread.
 // Run under scripts/test-db:
 //   scripts/test-db run -- build/release/src/odbc/vger_reader_dll_class6_bench
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "odbc/statement_worker.h"
 #include "odbc/vger_reader_dll_class6.h"
 #include "testing/test_database.h"
 
@@ -81,9 +86,62 @@ void BM_MariadbClient(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(kRows), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// One short statement (a bound id, one row of one column) by the driver's
+// own calls, its execution on the calling thread or through a worker.
+void DriverStatement(benchmark::State& state, bool onWorker) {
+  if (!NeedDatabase(state)) return;
+  SQLHANDLE env = SQL_NULL_HANDLE, dbc = SQL_NULL_HANDLE, stmt = SQL_NULL_HANDLE;
+  SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+  std::string in = "DSN=" + Env("VELLORY_TEST_DSN") + ";UID=" + Env("VELLORY_TEST_DB_USER") +
+                   ";PWD=" + Env("VELLORY_TEST_DB_PASSWORD");
+  const SQLRETURN connected =
+      SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(in.data()), static_cast<SQLSMALLINT>(in.size()),
+                       nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+  if (connected != SQL_SUCCESS && connected != SQL_SUCCESS_WITH_INFO) {
+    state.SkipWithError("connection failed");
+  } else {
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    std::string sql = "SELECT title FROM resource WHERE id = ?";
+    SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(sql.data()), static_cast<SQLINTEGER>(sql.size()));
+    char id[] = "1";
+    SQLLEN id_length = 1;
+    SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_CHAR, 1, 0, id, 1, &id_length);
+    StatementWorker worker;
+    const auto never = std::chrono::steady_clock::time_point::max();
+    char title[256];
+    SQLLEN title_length = 0;
+    for (auto _ : state) {
+      SQLFreeStmt(stmt, SQL_CLOSE);
+      const SQLRETURN rc = onWorker ? worker
+                                          .Run(
+                                              stmt, [stmt] { return SQLExecute(stmt); }, never, nullptr, true)
+                                          .Rc
+                                    : SQLExecute(stmt);
+      if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) {
+        state.SkipWithError("the statement failed");
+        break;
+      }
+      SQLFetch(stmt);
+      SQLGetData(stmt, 1, SQL_C_CHAR, title, sizeof title, &title_length);
+      benchmark::DoNotOptimize(title_length);
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    SQLDisconnect(dbc);
+  }
+  SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+  SQLFreeHandle(SQL_HANDLE_ENV, env);
+}
+
+void BM_StatementOnTheCallingThread(benchmark::State& state) { DriverStatement(state, false); }
+void BM_StatementThroughTheWorker(benchmark::State& state) { DriverStatement(state, true); }
+
 BENCHMARK(BM_ReaderRowByRow)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReaderBlocksOf25)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MariadbClient)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StatementOnTheCallingThread)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_StatementThroughTheWorker)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 }  // namespace vellory
