@@ -159,7 +159,7 @@ SETS = [
 # variant tables of the legacy sets "V" and "O".
 
 TO_MARC8_MAIN = [
-    ("1", 71, """
+    ("1", 70, """
 U+0098 -> 88; U+009C -> 89; U+00A1 -> C6; U+00A3 -> B9; U+00A9 -> C3;
 U+00AE -> AA; U+00B0 -> C0; U+00B1 -> AB; U+00B7 -> A8; U+00BF -> C5;
 U+00C6 -> A5; U+00D8 -> A2; U+00DE -> A4; U+00DF -> C7; U+00E6 -> B5;
@@ -170,8 +170,8 @@ U+02BA -> B7; U+02BB -> B0; U+02BC -> AE; U+02BE -> AE; U+0300-U+0304 -> E1-E5;
 U+0306-U+0308 -> E6-E8; U+0309 -> E0; U+030A -> EA; U+030B -> EE;
 U+030C -> E9; U+0310 -> EF; U+0313 -> FE; U+0315 -> ED; U+031C -> F8;
 U+0323-U+0325 -> F2-F4; U+0326 -> F7; U+0327-U+0328 -> F0-F1; U+032E -> F9;
-U+0332 -> F6; U+0333 -> F5; U+200C -> 8E; U+200D -> 8D; U+2020 -> BB;
-U+20AC -> C8; U+2113 -> C1; U+2117 -> C2; U+266D -> A9; U+266F -> C4;
+U+0332 -> F6; U+0333 -> F5; U+200C -> 8E; U+200D -> 8D; U+20AC -> C8;
+U+2113 -> C1; U+2117 -> C2; U+266D -> A9; U+266F -> C4;
 U+FE20-U+FE21 -> EB-EC; U+FE22-U+FE23 -> FA-FB
 """),
     ("3", 14, """
@@ -485,8 +485,8 @@ def build(codetables):
             fail("set %s: %d entries, expected %d" % (set_code, len(entries), count))
         main += [(cp, o, set_code, xml_combining.get(cp, unicode_combining(cp)))
                  for cp, o in entries]
-    if len(main) != 469:
-        fail("main table: %d entries, expected 469" % len(main))
+    if len(main) != 468:
+        fail("main table: %d entries, expected 468" % len(main))
     seen = set()
     for cp, o, s, _ in main:
         if cp in seen:

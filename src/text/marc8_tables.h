@@ -61,7 +61,7 @@ struct ToMarc8Entry {
 };
 
 // Sorted by code point; one entry per code point.
-extern const ToMarc8Entry kToMarc8Main[469];
+extern const ToMarc8Entry kToMarc8Main[468];
 extern const ToMarc8Entry kToMarc8VariantV[38];
 extern const ToMarc8Entry kToMarc8VariantO[1];
 

@@ -394,7 +394,7 @@ const uint32_t kSetCells[kSingleOctetSetCount][256] = {
     },
 };
 
-const ToMarc8Entry kToMarc8Main[469] = {
+const ToMarc8Entry kToMarc8Main[468] = {
     {0x0098, 0x88, '1', false},
     {0x009C, 0x89, '1', false},
     {0x00A1, 0xC6, '1', false},
@@ -828,7 +828,6 @@ const ToMarc8Entry kToMarc8Main[469] = {
     {0x200D, 0x8D, '1', false},
     {0x201C, 0x7A, '7', false},
     {0x201D, 0x79, '7', false},
-    {0x2020, 0xBB, '1', false},
     {0x2070, 0x30, '4', false},
     {0x2074, 0x34, '4', false},
     {0x2075, 0x35, '4', false},

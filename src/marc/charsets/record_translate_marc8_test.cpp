@@ -17,6 +17,7 @@
 #include "platform/yield_hook.h"
 #include "testing/command_output.h"
 #include "testing/iso2709_record.h"
+#include "text/marc8_tables.h"
 
 namespace vellory {
 namespace {
@@ -309,6 +310,59 @@ TEST(ConvertRecordToMarc8, AssignedAfterReadingAndBack) {
   r.FldFindFirst("880", "");
   EXPECT_EQ(r.FldText(), D + "6245-01/(2/r" + D + "a" + kAlef);
   EXPECT_FALSE(r.FldFindFirst("066", ""));
+}
+
+// Every character of the tables the UTF-8 to MARC-8 writer uses (the main
+// table, the variants of "V" and "O" and the East Asian set), written into
+// a record in each MARC-8 set and read back through the MARC-8 reader,
+// comes back as itself: the ones the writer gives a code and the ones it
+// writes as references alike. A mark stands after a letter. U+02BE shares
+// its code with U+02BC and comes back as U+02BC, as the reading of UTF-8
+// reads it too.
+TEST(ConvertRecordToMarc8, EveryCodeTheWriterGivesReadsBackToItself) {
+  std::vector<std::pair<char32_t, bool>> characters;  // code point, combining
+  for (const marc8::ToMarc8Entry& e : marc8::kToMarc8Main) characters.emplace_back(e.CodePoint, e.Combining);
+  for (const marc8::ToMarc8Entry& e : marc8::kToMarc8VariantV) characters.emplace_back(e.CodePoint, e.Combining);
+  for (const marc8::ToMarc8Entry& e : marc8::kToMarc8VariantO) characters.emplace_back(e.CodePoint, e.Combining);
+  for (const marc8::EaccEntry& e : marc8::kEaccByCodePoint) characters.emplace_back(e.CodePoint, false);
+  for (const char* set : {"M", "O", "V"}) {
+    int64_t coded = 0, differing = 0;
+    for (size_t from = 0; from < characters.size(); from += 200) {
+      // Two hundred characters a field, a blank between them.
+      std::vector<std::string> pieces;
+      std::string text = D + "a";
+      for (size_t k = from; k < characters.size() && k < from + 200; ++k) {
+        const auto& [cp, combining] = characters[k];
+        pieces.push_back((combining ? "a" : "") + U(cp));
+        text += (k == from ? "" : " ") + pieces.back();
+      }
+      Utf8MarcRecordClass r;
+      r.NewRecord("a", "m");
+      r.FldAdd("500", "  ", text);
+      r.CharacterSetOut(set);
+      int64_t references = 0;
+      for (const Utf8MarcRecordClass::TranslationFailure& f : r.TranslationFailures())
+        if (f.WrittenAsReference) ++references;
+      coded += static_cast<int64_t>(pieces.size()) - references;
+      r.CharacterSetOut("U");
+      ASSERT_TRUE(r.FldFindFirst("500", ""));
+      const std::string back = r.FldText().substr(2);
+      size_t at = 0;
+      for (size_t k = 0; k < pieces.size(); ++k) {
+        const size_t end = k + 1 == pieces.size() ? back.size() : back.find(' ', at);
+        const std::string got = back.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        const char32_t cp = characters[from + k].first;
+        const std::string want = cp == 0x02BE ? U(0x02BC) : pieces[k];
+        if (got != want && ++differing <= 10)
+          ADD_FAILURE() << "set " << set << ": U+" << std::hex << static_cast<uint32_t>(cp) << " comes back as \""
+                        << got << "\"";
+        at = end == std::string::npos ? back.size() : end + 1;
+      }
+    }
+    EXPECT_EQ(differing, 0) << "set " << set;
+    // The East Asian set and most of the main table have codes.
+    EXPECT_GT(coded, 15500) << "set " << set;
+  }
 }
 
 int yields = 0;
