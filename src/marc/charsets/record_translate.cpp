@@ -43,9 +43,61 @@ uint32_t CellOf(const Graphic& g, unsigned char octet, const uint32_t* latinCell
   return g.Set == marc8::kLatin ? latinCells[v] : marc8::kSetCells[g.Set][v];
 }
 
+// G0 and G1 as an escape sequence designates them; false (and neither
+// changed) when it designates no set.
+bool Designate(const marc8::Escape& e, const Graphic*& g0, const Graphic*& g1) {
+  if (e.Kind == marc8::EscapeKind::kDesignateG0) {
+    if (e.Designated != g0) {
+      g0 = e.Designated;
+      g1 = &marc8::CompanionG1(*g0);
+    }
+    return true;
+  }
+  if (e.Kind == marc8::EscapeKind::kDesignateG1) {
+    g1 = e.Designated;
+    return true;
+  }
+  return false;
+}
+
+// G0 and G1 as the escape sequences of text[from, to) designate them;
+// `failed` is called with the place and length of each that designates no
+// set.
+template <typename Failed>
+void DesignateAll(std::string_view text, size_t from, size_t to, const Graphic*& g0, const Graphic*& g1,
+                  Failed failed) {
+  for (size_t at = from; at < to;) {
+    const marc8::Escape e = marc8::ParseEscape(text, at);
+    if (!Designate(e, g0, g1)) failed(at, e.Length);
+    at += e.Length;
+  }
+}
+
 // An octet that a text translation drops: nothing is written for it, and
 // the marks before it are written where it stood.
 constexpr uint32_t kDropped = 0xFFFFFFFEu;
+
+// The subfield code at text[at], read in basic and extended Latin whatever
+// the sets in force, appended to out; the octets it takes (none at the end
+// of the text or at a control octet). `undefined` is set when Latin gives
+// the octet no character.
+size_t AppendSubfieldCode(std::string_view text, size_t at, const uint32_t* latinCells, std::string& out,
+                          bool& undefined) {
+  if (at >= text.size()) return 0;
+  const unsigned char o = static_cast<unsigned char>(text[at]);
+  if (o >= 0x20 && o < 0x7F) {
+    out.push_back(static_cast<char>(o));
+    return 1;
+  }
+  if (o < 0x80) return 0;
+  const uint32_t cell = CellOf(marc8::LatinGraphic(), o, latinCells);
+  if (cell == marc8::kNone) {
+    undefined = true;
+  } else if (cell != kDropped) {
+    AppendUtf8(out, cell & ~marc8::kCombiningBit);
+  }
+  return 1;
+}
 
 // Latin as a single-byte record text in the set "M", "O" or "V" reads it
 // when it is translated to UTF-8 on its way into a document: every ASCII
@@ -143,38 +195,31 @@ bool Utf8MarcRecordClass::TranslateMarc8Core(std::string_view text, const Graphi
       // Marks with no letter after them in their subfield stay at its end.
       FlushCombiningMarksInto(out);
       out.push_back(c);
-      ++i;
-      // The subfield code is read in basic Latin.
-      if (i < n && static_cast<unsigned char>(text[i]) >= 0x20 && static_cast<unsigned char>(text[i]) < 0x7F) {
-        out.push_back(text[i]);
-        ++i;
-      } else if (i < n && static_cast<unsigned char>(text[i]) >= 0x80) {
-        const uint32_t cell = CellOf(*latin, static_cast<unsigned char>(text[i]), latinCells);
-        if (cell == marc8::kNone) {
-          untranslatable(text.substr(i, 1), i);
-          error = true;
-        } else if (cell != kDropped) {
-          AppendUtf8(out, cell & ~marc8::kCombiningBit);
-        }
-        ++i;
+      const size_t afterDelimiter = ++i;
+      // Escape sequences between the delimiter and the code designate the
+      // sets of the subfield's text: the code after them is still its code.
+      while (i < n && text[i] == kEscape) i += marc8::ParseEscape(text, i).Length;
+      const size_t code = i;
+      bool undefined = false;
+      i += AppendSubfieldCode(text, code, latinCells, out, undefined);
+      if (undefined) {
+        untranslatable(text.substr(code, 1), code);
+        error = true;
       }
       // A new subfield starts in basic and extended Latin; only a G1 set
       // designated beside basic Latin, with no escape sequence after it in
       // the field, lasts to the field's end.
-      if (!(g0 == latin && (lastEscape == std::string_view::npos || lastEscape < i))) g0 = g1 = latin;
+      if (!(g0 == latin && (lastEscape == std::string_view::npos || lastEscape < afterDelimiter))) g0 = g1 = latin;
+      DesignateAll(text, afterDelimiter, code, g0, g1, [&](size_t at, size_t length) {
+        untranslatable(text.substr(at, length), at);
+        error = true;
+      });
       continue;
     }
 
     if (c == kEscape) {
       const marc8::Escape e = marc8::ParseEscape(text, i);
-      if (e.Kind == marc8::EscapeKind::kDesignateG0) {
-        if (e.Designated != g0) {
-          g0 = e.Designated;
-          g1 = &marc8::CompanionG1(*g0);
-        }
-      } else if (e.Kind == marc8::EscapeKind::kDesignateG1) {
-        g1 = e.Designated;
-      } else {
+      if (!Designate(e, g0, g1)) {
         // Held marks stay held: the letter they belong to may follow.
         untranslatable(text.substr(i, e.Length), i);
         error = true;

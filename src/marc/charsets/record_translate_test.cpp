@@ -14,6 +14,7 @@
 
 #include "marc/charsets/marc8_text.h"
 #include "marc/utf8_marc_record_class.h"
+#include "marc/xml/xml_output.h"
 #include "platform/encoding.h"
 #include "testing/command_output.h"
 #include "testing/iso2709_record.h"
@@ -178,6 +179,12 @@ TEST(TranslateMarc2Utf8OneField, EscapesMarksAndSets) {
               "  ", D + "a" + U(0x0430) + D + "bA", false},
              {"a mark carried over an escape", "B", "500", "  ", D + "a\xE2\x1B(Sa\x1Bs", "  ",
               D + "a" + U(0x03B1) + kAcute, false},
+             // The code after the escape stays the code; the set is the text's.
+             {"an escape between the delimiter and the code", "B", "500", "  ", D + "\x1B(Sab\x1Bs", "  ",
+              D + "a" + U(0x03B2), false},
+             {"escapes before the code of a later subfield", "B", "500", "  ",
+              D + "ax" + D + "\x1B(S\x1B)!Eba" + D + "cy", "  ", D + "ax" + D + "b" + U(0x03B1) + D + "cy", false},
+             {"an unknown escape before the code", "B", "500", "  ", D + "\x1B(Zab", "  ", D + "a[MARC+1B285A]b", true},
              {"a Greek mark of G0", "B", "500", "  ",
               D + "a\x1B(S\x22"
                   "a\x1Bs",
@@ -428,6 +435,19 @@ TEST(ConvertRecordToUtf8, WholeRecords) {
   EXPECT_EQ(r.FldText(), D + "aCafe" + kAcute) << "decomposed like any UTF-8 text";
   ASSERT_TRUE(r.FldFindFirst("500", ""));
   EXPECT_EQ(r.FldText(), D + "ae" + kAcute);
+}
+
+// An escape right after a delimiter designates the set of the subfield's
+// text; the subfield keeps its code, in the record and in MARCXML.
+TEST(ConvertRecordToUtf8, EscapeBeforeASubfieldCode) {
+  Utf8MarcRecordClass r;
+  r.MarcRecordIn(Marc8Record({{"001", "g1"}, {"500", "  " + D + "\x1B(Sab\x1Bs" + D + "cz"}}));
+  ASSERT_TRUE(r.FldFindFirst("500", ""));
+  EXPECT_EQ(r.FldText(), D + "a" + U(0x03B2) + D + "cz");
+  ASSERT_TRUE(r.SfdMoveFirst(true));
+  EXPECT_EQ(r.SfdCode(), "a");
+  EXPECT_EQ(r.SfdText(), U(0x03B2));
+  EXPECT_NE(r.XMLRecordOut(XmlOutMarcXml).find("code=\"a\">" + U(0x03B2) + "<"), std::string::npos);
 }
 
 TEST(ConvertRecordToUtf8, OutputSetAssignmentConverts) {
