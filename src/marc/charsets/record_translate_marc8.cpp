@@ -98,6 +98,24 @@ void AppendReference(std::string& out, char32_t cp) {
   out.push_back(';');
 }
 
+// Whether the "&" at `at` begins a character reference in the MARC-8
+// text: the marks that follow it are written before it and what MARC-8
+// drops is not written, so a reader meets the "&" right before the text
+// that follows those.
+bool BeginsReferenceAsWritten(std::string_view text, size_t at, char setOut) {
+  size_t next = at + 1;
+  for (char32_t cp = 0; next < text.size();) {
+    const size_t len = Utf8SequenceAt(text, next, cp);
+    const Marc8Form f = len > 0 ? FormOf(cp, setOut) : Marc8Form{};
+    if (f.What != Marc8Form::kDropped && !(f.What == Marc8Form::kOctets && f.Combining)) break;
+    next += len;
+  }
+  char32_t named = 0;
+  if (next == at + 1) return marc8::ParseNumericReference(text, at, named) > 0;
+  const std::string joined = "&" + std::string(text.substr(next));
+  return marc8::ParseNumericReference(joined, 0, named) > 0;
+}
+
 bool IsScriptSet(char set) { return set >= '5' && set <= ';'; }
 
 // The script a set writes, for the runs that may be folded: Hebrew,
@@ -238,10 +256,9 @@ bool Utf8MarcRecordClass::WriteMarc8Runs(std::string_view text, size_t begin, si
     if (u == '&') {
       // A "&" that would be read as the start of a character reference is
       // written as one itself, so that the text stays text.
-      char32_t named = 0;
       EmitMarc8Cluster(haveBase);
       heldBase_.clear();
-      if (marc8::ParseNumericReference(text.substr(0, end), i, named) > 0)
+      if (BeginsReferenceAsWritten(text.substr(0, end), i, setOut))
         AppendReference(heldBase_, '&');
       else
         heldBase_.assign(1, '&');

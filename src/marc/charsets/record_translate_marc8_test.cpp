@@ -116,6 +116,14 @@ TEST(TranslateUtf82MarcOneField, SetsEscapesAndMarks) {
           {"superscript then Latin, then Hebrew", "500", D + "a" + U(0x00B2) + "x" + kAlef,
            D + "a" + E + "p2" + E + "(Bx" + heb + "`" + lat, false},
           {"a reference-like text stays text", "500", D + "aA&#x41;B & C", D + "aA&#x0026;#x41;B & C", false},
+          // The mark goes before the "&", which then stands right before the
+          // rest: the reference test looks at the text as written.
+          {"a mark between \"&\" and a reference-like text", "500", D + "a&" + kAcute + "#x03B1;",
+           D + "a" + X(0xE2) + "&#x0026;#x03B1;", false},
+          {"a dropped mark between \"&\" and a reference-like text", "500", D + "a&" + U(0x200E) + "#x03B1;",
+           D + "a&#x0026;#x03B1;", false},
+          {"a mark on the \"#\" breaks the reference", "500", D + "a&#" + kAcute + "x03B1;",
+           D + "a&" + X(0xE2) + "#x03B1;", false},
           {"an octet that is not UTF-8", "500", D + "aA" + X(0xE9) + "B", D + "aA&#xfffd;B", true},
           {"a control code", "500", D + "aA" + X(0x01) + "B", D + "aA&#x0001;B", true},
           {"a code outside ASCII", "500", D + U(0x0142) + "x", D + X(0xB1) + "x", false},
@@ -362,6 +370,23 @@ TEST(ConvertRecordToMarc8, EveryCodeTheWriterGivesReadsBackToItself) {
     EXPECT_EQ(differing, 0) << "set " << set;
     // The East Asian set and most of the main table have codes.
     EXPECT_GT(coded, 15500) << "set " << set;
+  }
+}
+
+// A "&" written to MARC-8 reads back as the "&" it was, whatever marks
+// stand between it and a text that looks like a reference.
+TEST(ConvertRecordToMarc8, AmpersandsReadBackAsText) {
+  const std::string texts[] = {
+      "&" + kAcute + "#x03B1;", "&" + kCedilla + kAcute + "#945;", "A &#x41; B", "x&" + kAcute, "&&" + kAcute + "#38;",
+  };
+  for (const std::string& text : texts) {
+    Utf8MarcRecordClass r;
+    r.NewRecord("a", "m");
+    r.FldAdd("500", "  ", D + "a" + text);
+    r.CharacterSetOut("M");
+    r.CharacterSetOut("U");
+    ASSERT_TRUE(r.FldFindFirst("500", ""));
+    EXPECT_EQ(r.FldText(), D + "a" + text);
   }
 }
 
