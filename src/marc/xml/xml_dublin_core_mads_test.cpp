@@ -140,6 +140,12 @@ TEST(DublinCoreOut, EdgeCases) {
        "<rdf:value>QL737.C23 S65 1999</rdf:value></rdf:Description></dc:subject>",
        ""},
       {"655 gives nothing", [](auto& r) { r.FldAdd("655", " 7", D + "aNovels."); }, XmlOutOaiDublinCore, "", "Novels"},
+      // The text after a tab is a display label, which no Dublin Core
+      // element can carry: it is left out.
+      {"labelled note", [](auto& r) { r.FldAdd("500", "  ", D + "aCopy note\tLocal"); }, XmlOutOaiDublinCore,
+       "<dc:description>Copy note</dc:description>", "Local"},
+      {"labelled subject value", [](auto& r) { r.FldAdd("650", " 0", D + "aCats" + D + "xBehavior\tHeading"); },
+       XmlOutDublinCoreRdf, "<rdf:value>Cats -- Behavior</rdf:value>", "Heading"},
   };
   for (const Case& c : cases) {
     Utf8MarcRecordClass r;
@@ -408,6 +414,24 @@ std::vector<std::string> BibliographicSamples(int form) {
   odd.FldAdd("245", "10", D + "abad \xC3 utf-8 \x1B here & <there>");
   odd.FldAdd("041", "0 ", D + "a\xC3\xA9\xC3\xA9\xC3\xA9&");
   docs.push_back(odd.XMLRecordOut(form));
+  // Display labels (after a tab) in subfields of every element built from
+  // subfields.
+  Utf8MarcRecordClass labelled;
+  NewRecord(labelled, "a", "m");
+  const std::string tab = "\tLabel & <more>";
+  labelled.FldAdd("050", "00", D + "aQL737" + tab + D + "bS65");
+  labelled.FldAdd("100", "1 ", D + "aSmith, Jane" + tab);
+  labelled.FldAdd("245", "10", D + "aCats" + tab + D + "bdogs" + tab);
+  labelled.FldAdd("246", "3 ", D + "aFelines" + tab);
+  labelled.FldAdd("260", "  ", D + "aLondon" + tab + D + "bNorton" + tab + D + "c1999" + tab + D + "g2000" + tab);
+  labelled.FldAdd("500", "  ", D + "aNote" + tab);
+  labelled.FldAdd("533", "  ", D + "aMicrofiche" + D + "d2001" + tab);
+  labelled.FldAdd("540", "  ", D + "aFree" + tab);
+  labelled.FldAdd("546", "  ", D + "aEnglish" + tab);
+  labelled.FldAdd("650", " 0", D + "aCats" + tab + D + "xBehavior" + tab);
+  labelled.FldAdd("700", "1 ", D + "aRoe, Ann" + tab);
+  labelled.FldAdd("786", "0 ", D + "tSource" + tab);
+  docs.push_back(labelled.XMLRecordOut(form));
   return docs;
 }
 

@@ -5,7 +5,8 @@
 //
 // Each Dublin Core element stands at the start of a line of its own. Record
 // text is escaped through the record's XmlConditionText; no punctuation is
-// trimmed or added.
+// trimmed or added. A subfield's display label (the text after a tab) is
+// left out: no Dublin Core element has an attribute to hold it.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -74,14 +75,14 @@ class DublinCoreWriter {
   // first subfield.
   std::string Element(std::string_view name, std::string_view codes, std::string_view separators) {
     r_.SfdMoveTop();
-    return r_.XmlElementFromSubfields(name, 0, codes, "", separators, false, false);
+    return r_.XmlElementFromSubfields(name, 0, codes, "", separators, false, true);
   }
 
   // The element from the current field's subfields in `codes`, from its
   // first subfield with `first`; "" when it has none.
   std::string ElementFrom(std::string_view name, std::string_view first, std::string_view codes) {
     if (!r_.SfdFindFirst(first, "")) return {};
-    return r_.XmlElementFromSubfields(name, 0, codes, "", kPlain, false, false);
+    return r_.XmlElementFromSubfields(name, 0, codes, "", kPlain, false, true);
   }
 
   // The escaped text of the current field's first subfield with `code`.
@@ -255,9 +256,9 @@ class DublinCoreWriter {
   void Languages() {
     ForEachFound("546", [&] {
       if (r_.SfdFindFirst("a", "")) {
-        Line(r_.XmlElementFromSubfields("dc:language", 0, "ab", "", kPlain, false, false));
+        Line(r_.XmlElementFromSubfields("dc:language", 0, "ab", "", kPlain, false, true));
       } else if (r_.SfdFindFirst("b", "")) {
-        Line(r_.XmlElementFromSubfields("dc:language", 0, "ab", "", kPlain, false, false));
+        Line(r_.XmlElementFromSubfields("dc:language", 0, "ab", "", kPlain, false, true));
       }
     });
     if (r_.FldFindFirst("041", "")) {
