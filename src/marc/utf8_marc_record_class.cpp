@@ -74,7 +74,8 @@ void Utf8MarcRecordClass::CharacterSetIn(std::string_view vNewValue) {
 void Utf8MarcRecordClass::NormalizationScheme(std::string_view vNewValue) {
   const std::string_view trimmed = TrimBlanks(vNewValue);
   const char first = trimmed.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(trimmed[0])));
-  if (first != 'P' && first != 'V') throw std::invalid_argument("Invalid value for NormalizationScheme property");
+  if (first != 'P' && first != 'V')
+    throw MarcClassError(kMarcErrInvalidPropertyValue, "Invalid value for NormalizationScheme property");
   normalizationScheme_.assign(1, first);
   if (charClass_) charClass_->NormalizationScheme(normalizationScheme_);
 }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "marc/marc_class_error.h"
 #include "marc/record_internal.h"
 #include "marc/utf8_marc_record_class.h"
 #include "platform/encoding.h"
@@ -153,6 +154,20 @@ TEST_F(NormalizeTest, NormalizationSchemeLet) {
   } catch (const std::invalid_argument& e) {
     EXPECT_STREQ(e.what(), "Invalid value for NormalizationScheme property");
   }
+  // The class's own error, as CharacterSetIn and CharacterSetOut raise it.
+  for (const char* bad : {"Q", "", " ", "x"}) {
+    try {
+      r.NormalizationScheme(bad);
+      ADD_FAILURE() << "no error for \"" << bad << "\"";
+    } catch (const MarcClassError& e) {
+      EXPECT_EQ(e.Number(), 380) << bad;
+      EXPECT_EQ(e.Source(), "MarcClass") << bad;
+      EXPECT_EQ(e.Description(), "Invalid value for NormalizationScheme property") << bad;
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "\"" << bad << "\" raised another error: " << e.what();
+    }
+  }
+  EXPECT_EQ(r.NormalizationScheme(), "P");
 }
 
 TEST_F(NormalizeTest, WholeFieldForms) {
