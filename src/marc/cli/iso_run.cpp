@@ -51,6 +51,15 @@ void PrintSeriesPolicies(const Utf8MarcRecordClass& record, long long number, st
   }
 }
 
+// The name of a character set letter in the report.
+const char* CharacterSetName(std::string_view set) {
+  if (set == "U") return "UTF-8";
+  if (set == "M") return "MARC-8";
+  if (set == "O") return "the legacy set O";
+  if (set == "V") return "the legacy set V";
+  return "the Windows code page";
+}
+
 // Each field the tag pattern finds ("X" any character) as display text of the kind, one line each.
 void PrintFields(Utf8MarcRecordClass& record, long long number, const std::string& tag, int32_t kind, std::string& to) {
   for (bool more = record.FldFindFirst(tag, ""); more; more = record.FldFindNext("", "")) {
@@ -118,6 +127,10 @@ void ProcessRecord(Utf8MarcRecordClass& record, const RecordRunOptions& run, con
       }
       if (octetsFailed) ++t.RecordsUntranslatable;
       if (referenced) ++t.RecordsReferenced;
+      // A record read in MARC-8 or a legacy set and held in another set.
+      if (run.Verbose && record.ReadConverted() && record.CurrentCharacterSet() != "U")
+        AppendFormatted(b.Report, "record %lld at offset %lld: converted from %s to %s\n", number, offset,
+                        CharacterSetName(record.CurrentCharacterSet()), CharacterSetName(record.CharacterSetOut()));
       if (record.ReadKeptUnconverted()) {
         const std::string what = "kept as read: its character set cannot be converted to the one asked for";
         ++t.Alterations[what];

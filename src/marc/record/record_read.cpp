@@ -242,6 +242,7 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
   readAlterations_ = 0;
   readAlterationNotes_.clear();
   readKeptUnconverted_ = false;
+  readConverted_ = false;
   translationFailures_.clear();
   if (sMarcRecord.empty()) {
     isMarcErrorText_.clear();
@@ -379,6 +380,7 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
       if (to == 'U') ulcVariant_ = wanted == "ULC";
     } else {
       CharacterSetOut(wanted);
+      readConverted_ = marcRecordTranslated_;
     }
   } else if (utf8Mode_ && !readKeptUnconverted_ && HoldsDoubleMarksToAdjust(ReadDataArea())) {
     // Double-width marks and pairs of half marks take the form the object

@@ -249,8 +249,12 @@ TEST_F(RecordReadWriteTest, Marc8RecordsUnderABlankLeader09AreConvertedToUtf8) {
   const std::string stray = BuildRecord({{"001", "u3"}, {"500", "  " + D + "aCaf\xE9"}}, "00000nam  2200000 a 4500");
   r.MarcRecordIn(stray);
   EXPECT_FALSE(r.ReadKeptUnconverted());
+  EXPECT_TRUE(r.ReadConverted());
   ASSERT_TRUE(r.FldFindFirst("500", ""));
   EXPECT_EQ(r.FldText(), D + "aCaf\xCC\x8C");
+  // Plain ASCII takes the output set without a conversion.
+  r.MarcRecordIn(BuildRecord({{"001", "u5"}, {"500", "  " + D + "aPlain"}}, "00000nam  2200000 a 4500"));
+  EXPECT_FALSE(r.ReadConverted());
   // A MARC-8 record may hold the octets of U+02BE: they are MARC-8 letters
   // there, not the modifier letter that UTF-8 reading changes.
   const std::string cabe =
@@ -259,16 +263,29 @@ TEST_F(RecordReadWriteTest, Marc8RecordsUnderABlankLeader09AreConvertedToUtf8) {
   EXPECT_EQ(r.ReadAlterations() & Utf8MarcRecordClass::kReadModifierLetterChanged, 0u);
   ASSERT_TRUE(r.FldFindFirst("500", ""));
   EXPECT_EQ(r.FldText().find("\xCA\xBC"), std::string::npos);
+  r.MarcRecordIn(stray);
   r.NewRecord("a", "m");
   EXPECT_FALSE(r.ReadKeptUnconverted());
+  EXPECT_FALSE(r.ReadConverted());
 
-  // The tool writes them in UTF-8.
+  // The tool writes them in UTF-8, and -v lists each conversion.
   const std::string tool = std::string(VELLORY_BINARY_DIR) + "/src/marc/cli/vellory-marc";
   const fs::path out = root_ / "out.mrc";
   std::string output;
   EXPECT_EQ(RunCommand(tool + " -q -v -o '" + out.string() + "' '" + (kMarcData / "marc8.mrc").string() + "'", output),
             0);
   EXPECT_EQ(ReadFile(out), written);
+  EXPECT_EQ(output,
+            "record 1 at offset 0: converted from MARC-8 to UTF-8\n"
+            "record 2 at offset 215: converted from MARC-8 to UTF-8\n"
+            "record 3 at offset 440: converted from MARC-8 to UTF-8\n"
+            "record 4 at offset 625: converted from MARC-8 to UTF-8\n"
+            "record 5 at offset 902: converted from MARC-8 to UTF-8\n"
+            "record 6 at offset 1193: converted from MARC-8 to UTF-8\n"
+            "record 7 at offset 1397: converted from the legacy set V to UTF-8\n"
+            "7 records read: 7 accepted, 0 refused, 7 written (7 changed)\n");
+  // Without -v the summary alone.
+  EXPECT_EQ(RunCommand(tool + " -q -o '" + out.string() + "' '" + (kMarcData / "marc8.mrc").string() + "'", output), 0);
   EXPECT_EQ(output, "7 records read: 7 accepted, 0 refused, 7 written (7 changed)\n");
 }
 

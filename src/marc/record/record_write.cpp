@@ -75,6 +75,7 @@ void Utf8MarcRecordClass::NewRecordWithDefaults(std::string_view sRecordType, st
   readAlterations_ = 0;
   readAlterationNotes_.clear();
   readKeptUnconverted_ = false;
+  readConverted_ = false;
   marcRecordModified_ = false;
   fldsOutOfOrder_ = false;
   subfieldsOutOfOrder_ = false;
