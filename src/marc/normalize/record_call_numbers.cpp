@@ -140,6 +140,28 @@ void RightAlignLastNumber(std::string& k, bool orPoint) {
   if (length >= 1 && length <= 3) k.insert(r, 4 - length, ' ');
 }
 
+// Whether k ends with a volume, number or part caption and the point or the
+// blanks after it ("V .", "NO   "): digits written next are its number.
+bool FollowsVolumeCaption(std::string_view k) {
+  if (k.size() >= 2 && k.substr(k.size() - 2) == " .") {
+    k.remove_suffix(2);
+  } else if (k.size() >= 3 && k.substr(k.size() - 3) == "   ") {
+    k.remove_suffix(3);
+  } else {
+    return false;
+  }
+  for (const std::string_view caption : {" V", " NO", " PT"})
+    if (k.size() >= caption.size() && k.substr(k.size() - caption.size()) == caption) return true;
+  return false;
+}
+
+// Right-aligns the number from `at` to the end of k in four places, so that
+// volume numbers compare by value ("   2" before "  10").
+void RightAlignNumberFrom(std::string& k, size_t at) {
+  const size_t length = k.size() - at;
+  if (length >= 1 && length <= 3) k.insert(at, 4 - length, ' ');
+}
+
 std::string LcForm(Utf8MarcRecordClass& record, std::string_view callNumber) {
   CharacterClasses cls(record);
   // Preparation: blanks and hyphens collapsed, upper case, no final point.
@@ -242,6 +264,7 @@ std::string LcForm(Utf8MarcRecordClass& record, std::string_view callNumber) {
   int64_t ranges = 0;
   bool hyphen = false;
   bool tail = false;
+  size_t volumeNumberAt = std::string::npos;  // where the volume number being written starts
   std::string cNorm;
   while (at < r.size()) {
     const std::string_view ch = CharAt(r, at);
@@ -259,6 +282,12 @@ std::string LcForm(Utf8MarcRecordClass& record, std::string_view callNumber) {
       c = cNorm;
     }
     if (c.empty()) continue;
+    // A volume number ends at anything but a digit; a range hyphen aligns
+    // it itself.
+    if (volumeNumberAt != std::string::npos && !InRange(c, '0', '9')) {
+      if (c != "-" || !(exhausted || next == " " || (!tail && ranges == 0))) RightAlignNumberFrom(k, volumeNumberAt);
+      volumeNumberAt = std::string::npos;
+    }
     if (c == ",") {
       hyphen = false;
       if (ranges > 0 && !tail) {
@@ -348,6 +377,7 @@ std::string LcForm(Utf8MarcRecordClass& record, std::string_view callNumber) {
       }
     } else if (InRange(c, '0', '9')) {
       if (marker == Marker::kLetter) k.push_back(' ');
+      if (marker != Marker::kDigit && FollowsVolumeCaption(k)) volumeNumberAt = k.size();
       k.append(c);
       marker = Marker::kDigit;
     } else if (InRange(c, 'A', 'Z') || cls.IsCapital(ch)) {
@@ -360,6 +390,7 @@ std::string LcForm(Utf8MarcRecordClass& record, std::string_view callNumber) {
       marker = Marker::kBlank;
     }
   }
+  if (volumeNumberAt != std::string::npos) RightAlignNumberFrom(k, volumeNumberAt);
   TrimBoth(k);
   return k;
 }
@@ -373,13 +404,22 @@ std::string DeweyForm(Utf8MarcRecordClass& record, std::string_view callNumber) 
   std::string k;
   k.reserve(s.size() * 2 + 8);
   bool digitBefore = cls.IsDigit(CharAt(sv, 0));
+  // 0 before the class number, 1 in it (its digits, point and prime
+  // marks), 2 after it.
+  int classNumber = 0;
   for (size_t i = 0; i < sv.size();) {
     const std::string_view ch = CharAt(sv, i);
     i += ch.size();
+    const bool primeMark = ch == "/" || ch == "'";
+    if (classNumber == 1 && !primeMark && ch != "." && !cls.IsDigit(ch)) classNumber = 2;
     if (cls.IsDigit(ch)) {
       if (!digitBefore) k.push_back(' ');
       k.append(ch);
       digitBefore = true;
+      if (classNumber == 0) classNumber = 1;
+    } else if (primeMark && classNumber == 1 && digitBefore && cls.IsDigit(CharAt(sv, i))) {
+      // A prime mark between digits of the class number takes no part in
+      // the order: 025.3/16 files as 025.316.
     } else if (cls.IsCapital(ch)) {
       if (digitBefore) k.push_back(' ');
       cls.AppendNorm(ch, k);

@@ -66,7 +66,17 @@ const KeyCase kLcCases[] = {
     {"QA76.73 2005", "0", "QA<3>7673<5>2005"},
     {"QA76 1234-5678", "0", "QA<3>76<12>1234<3>5678"},
     {"Q 1 .A1 1990-12345", "0", "Q<4>1<12>A 1<3>1990 12345"},
-    {"Q11 .S3 v.12, no.3", "0", "Q<3>11<12>S 3<3>V .12 ,<3>NO .3"},
+    {"Q11 .S3 v.12, no.3", "0", "Q<3>11<12>S 3<3>V .<2>12 ,<3>NO .<3>3"},
+    // Volume, number and part numbers right-aligned in four places, with or
+    // without a blank after the point, so that they compare by value.
+    {"QA1 .A2 v.2", "0", "QA<4>1<12>A 2<3>V .<3>2"},
+    {"QA1 .A2 v.10", "0", "QA<4>1<12>A 2<3>V .<2>10"},
+    {"QA1 .A2 v. 2", "0", "QA<4>1<12>A 2<3>V<6>2"},
+    {"QA1 .A2 v. 10", "0", "QA<4>1<12>A 2<3>V<5>10"},
+    {"QA1 .A2 pt.3 no.12", "0", "QA<4>1<12>A 2<3>PT .<3>3<3>NO .<2>12"},
+    {"QA1 .A2 v.1998", "0", "QA<4>1<12>A 2<3>V .1998"},
+    {"QA1 .A2 v.2-3", "0", "QA<4>1<12>A 2<3>V .<3>2<4>3"},
+    {"QA1 .A2 v.2A", "0", "QA<4>1<12>A 2<3>V .<3>2 A"},
     {"ABCDEFG12", "0", "ABCDE<17>FG 12"},
     {"123.4 .A1", "0", "1234<15>A 1"},
     {"QA76.123456789", "0", "QA<3>761234567<2>89"},
@@ -88,7 +98,11 @@ const KeyCase kDeweyCases[] = {
     {"92", "1", "092"},
     {"16.1 SMI", "1", "016.1 SMI"},
     {"5.3 A", "1", "005.3 A"},
-    {"025.3/16", "1", "025.3 / 16"},
+    // A prime mark between digits of the class number takes no part.
+    {"025.3/16", "1", "025.316"},
+    {"025.3'16", "1", "025.316"},
+    {"025.3/16 S56", "1", "025.316 S 56"},
+    {"813.54 H23/2", "1", "813.54 H 23 / 2"},
     {"341.7 (ed.)", "1", "341.7 ( ED )"},
     {"", "1", ""},
 };
@@ -113,6 +127,30 @@ const KeyCase kOtherCases[] = {
     {"QA76.73.J38", "l", "QA76.73.J38"},
 };
 INSTANTIATE_TEST_SUITE_P(OtherTypes, CallNumberTest, ::testing::ValuesIn(kOtherCases));
+
+// Pairs of call numbers in shelf order: the first one's key sorts first.
+TEST(CallNumberTest, KeysFileInShelfOrder) {
+  struct Pair {
+    const char* first;
+    const char* second;
+    const char* type;
+  } pairs[] = {
+      {"QA1 .A2 v.2", "QA1 .A2 v.10", "0"},
+      {"QA1 .A2 v. 2", "QA1 .A2 v. 10", "0"},
+      {"QA1 .A2 v.9", "QA1 .A2 v.100", "0"},
+      {"QA1 .A2 no.2", "QA1 .A2 no.10", "0"},
+      {"QA1 .A2 pt.9", "QA1 .A2 pt.12", "0"},
+      {"QA1 .A2 v.2 no.5", "QA1 .A2 v.2 no.10", "0"},
+      {"QA1 .A2 v.2", "QA1 .A2 v.2-3", "0"},
+      {"025.31", "025.3/16", "1"},
+      {"025.3/16", "025.32", "1"},
+      {"025.3'1", "025.32", "1"},
+  };
+  Utf8MarcRecordClass r;
+  for (const Pair& p : pairs)
+    EXPECT_LT(r.NormalizeCallNumber(p.first, p.type), r.NormalizeCallNumber(p.second, p.type))
+        << p.first << " before " << p.second;
+}
 
 TEST(CallNumberTest, RecognisesCallNumbersOfHoldings) {
   Utf8MarcRecordClass r;
@@ -211,11 +249,11 @@ TEST(CallNumberTest, NumberPart) {
 
 // ---- Shelf order against Library::CallNumber::LC ---------------------------
 
-// The one kind of tail the two keys order differently: volumes. Our key
-// leaves a volume number as it is written, so "v. 12" files before "v. 5",
-// and a blank after "v." files before a number written right after the
-// point; theirs zero-fills every volume number. Ranges and dates after a
-// cutter file alike in both.
+// The one kind of tail the two keys order differently: volumes written two
+// ways. Both keys file volume numbers by value, but ours files a volume
+// with a blank after "v." before one written right after the point
+// ("v. 32" before "v.11"); theirs reads both alike. Ranges and dates after
+// a cutter file alike in both.
 bool BothHaveVolumes(const std::string& a, const std::string& b) {
   return a.find(" v.") != std::string::npos && b.find(" v.") != std::string::npos;
 }
@@ -330,7 +368,7 @@ TEST(CallNumberTool, ServesTheOtherMembers) {
   std::ofstream(in) << "76.73\tfalse\tfalse\n";
   EXPECT_EQ(RunTool("map SortFormNumberPart '" + in.string() + "'", status), "  76    73\t\t73\n");
   std::ofstream(in) << "0-306-40615-2\n0 306 40615 2\n";
-  EXPECT_EQ(RunTool("map CheckISXN '" + in.string() + "'", status), "True\nFalse\n");
+  EXPECT_EQ(RunTool("map CheckISXN '" + in.string() + "'", status), "True\nTrue\n");
   EXPECT_EQ(RunTool("map ConvertISBN10To13 '" + in.string() + "'", status), "9780306406157\n0 306 40615 2\n");
   std::ofstream(in) << "978-0-306-40615-7 (pbk.)\n";
   EXPECT_EQ(RunTool("map ConvertISBN13To10 '" + in.string() + "'", status), "0306406152 (pbk.)\n");
