@@ -6,7 +6,8 @@
 // (the check character "X" standing for 10), ISBN-13 and ISMN modulus 10
 // with weights 1 and 3 (the EAN-13 rule). A number only converts when it
 // passes its check: converting an invalid number would make a valid-looking
-// number of another book.
+// number of another book. Hyphens, and blanks between the digits, are
+// separators of the number the check reads.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -73,6 +74,26 @@ void SplitQualifier(std::string_view text, std::string_view& number, std::string
   qualifier = text.substr(at);
 }
 
+// The number with its separators left out: every hyphen, and the blanks
+// between its digits ("0 306 40615 2", "M 060 11561 5").
+std::string WithoutSeparators(std::string_view text) {
+  const std::string t = WithoutHyphens(text);
+  std::string out;
+  out.reserve(t.size());
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i] == ' ' && !out.empty() && (IsDigit(out.back()) || out == "M")) {
+      size_t j = i;
+      while (j < t.size() && t[j] == ' ') ++j;
+      if (j < t.size() && (IsDigit(t[j]) || t[j] == 'X')) {
+        i = j - 1;
+        continue;
+      }
+    }
+    out.push_back(t[i]);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string Utf8MarcRecordClass::NormalizeStandardNumber(std::string_view sStandardNumberTag,
@@ -103,7 +124,7 @@ std::string Utf8MarcRecordClass::NormalizeStandardNumber(std::string_view sStand
 }
 
 bool Utf8MarcRecordClass::CheckISXN(std::string_view sIsbnOrIssn) {
-  const std::string t = WithoutHyphens(SafeUCase(sIsbnOrIssn));
+  const std::string t = WithoutSeparators(SafeUCase(sIsbnOrIssn));
   const size_t n = t.size();
   if (n != 8 && n != 10 && n != 13) return false;
   if (t[0] == 'M') {

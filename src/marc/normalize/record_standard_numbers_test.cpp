@@ -60,9 +60,17 @@ TEST(StandardNumbers, CheckDigits) {
       {"M-060-11561-4", false},
       {"030640615", false},     // 9 characters
       {"978030640615", false},  // 12 characters
-      // Blanks are not separators: only hyphens are.
-      {"0 306 40615 2", false},
-      {"978 0 306 40615 7", false},
+      // Blanks between the digits are separators, as hyphens are.
+      {"0 306 40615 2", true},
+      {"978 0 306 40615 7", true},
+      {"M 060 11561 5", true},
+      {"2434 561X", true},
+      {"0 306  40615-2", true},
+      {"0 306 40615 3", false},
+      // A blank elsewhere is not one.
+      {" 0306406152", false},
+      {"0306406152 ", false},
+      {"0306406152 (pbk.)", false},
       // Every position but the check character must be a digit.
       {"abcdefghijkl0", false},
       {"978030640615X", false},
@@ -169,12 +177,10 @@ TEST(StandardNumbers, AgreeWithPythonStdnum) {
     const bool ours = r.CheckISXN(s.Number);
     ++compared;
     if (ours != theirs) {
-      // Listed: blanks are not separators here; a corruption may turn
-      // the number into a valid number of another kind.
+      // Listed: a corruption may turn the number into a valid number of
+      // another kind.
       std::string why;
-      if (s.Number.find(' ') != std::string::npos && !ours) {
-        why = "blank-separated";
-      } else if (s.Variant && ours && Compact(s.Number).size() == 13) {
+      if (s.Variant && ours && Compact(s.Number).size() == 13) {
         // A transposition of digits five apart escapes the EAN check: in
         // the prefix it makes another EAN-13 (973..., 974...), which the
         // check accepts as any EAN-13; after 979 it turns an ISMN into
