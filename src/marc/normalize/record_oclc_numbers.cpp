@@ -16,8 +16,11 @@ bool Utf8MarcRecordClass::NormalizeOclcNumber(std::string_view text, std::string
     const std::string_view prefix = text.substr(0, 3);
     oclc = prefix == "ocm" || prefix == "ocl" || prefix == "ocn";
   }
-  // "oc" and a digit 1-9, or "oc" alone.
-  if (!oclc) oclc = text.substr(0, 2) == "oc" && (text.size() == 2 || (text[2] >= '1' && text[2] <= '9'));
+  // "oc" and a digit 1-9, or "oc" alone; "on" and a digit 1-9, the prefix
+  // the standard form gives numbers above 999999999.
+  const bool digitFollows = text.size() > 2 && text[2] >= '1' && text[2] <= '9';
+  if (!oclc) oclc = text.substr(0, 2) == "oc" && (text.size() == 2 || digitFollows);
+  if (!oclc) oclc = text.substr(0, 2) == "on" && digitFollows;
   if (!oclc) return false;
   standardForm = FormatOclcNumber(text, oclcNumbersHaveLeadingZeroes_, !removeOclcAlphabeticPrefix_, true);
   return true;

@@ -40,6 +40,12 @@ TEST(OclcNumbers, StandardForms) {
       {"(OCoLC)1234567890", false, false, "(OCoLC)on1234567890"},
       {"(OCoLC)on1234567890", true, false, "(OCoLC)on1234567890"},
       {"oc7123", false, false, "(OCoLC)ocm7123"},
+      // "on", the prefix of the standard form above 999999999, read back.
+      {"on1183349983", false, false, "(OCoLC)on1183349983"},
+      {"on1183349983", false, true, "(OCoLC)1183349983"},
+      {"on0123", false, false, nullptr},
+      {"online", false, false, nullptr},
+      {"on", false, false, nullptr},
       {"oc", false, false, "oc"},
       {"OCM12345", false, false, nullptr},
       {"12345", false, false, nullptr},
