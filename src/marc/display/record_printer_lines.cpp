@@ -131,8 +131,14 @@ std::string Utf8MarcRecordClass::BreakLongLinesForPrinter(std::string_view sIn, 
       // A hard cut: 60 characters, or in UTF-8 before the character that
       // holds octet 60. A line shorter than that is cut whole.
       cut = std::min(kHardCut, total);
-      if (utf8Mode_ && total >= kHardCut)
+      if (utf8Mode_ && total >= kHardCut) {
         cut = static_cast<size_t>(Utf8CharClass::Utf8CharFindFirstOctet(window, static_cast<int64_t>(kHardCut))) - 1;
+        // Octet 60 in a run of continuation octets that reaches back to the
+        // line's text (invalid UTF-8: no character is that long) would leave
+        // the line nothing but its indent, and the rest would never shrink:
+        // such a run is cut before octet 60 itself.
+        if (cut <= indent.size()) cut = kHardCut - 1;
+      }
       next = cut;
     }
     add_line(std::string_view(window).substr(0, cut));

@@ -109,6 +109,29 @@ TEST(BreakLongLinesForPrinter, APageOneCharacterWideStillEnds) {
   EXPECT_EQ(m.BreakLongLinesForPrinter("   ab   ", page), "   ab   ");
 }
 
+// Runs of continuation octets longer than a hard cut are no character: the
+// cut comes before octet 60 itself, so every line keeps text of its own and
+// the breaker comes to an end.
+TEST(BreakLongLinesForPrinter, InvalidUtf8EndsWithLines) {
+  Utf8MarcRecordClass u;
+  FixedPitchPage page(70);
+  const std::string b1(60, '\xB1');
+  const std::string text = std::string(59, 'a') + "x" + b1 + std::string(100, 'y');
+  EXPECT_EQ(
+      Lines(u.BreakLongLinesForPrinter(text, page)),
+      (std::vector<std::string>{std::string(59, 'a'), "     x" + b1.substr(0, 53),
+                                "     " + b1.substr(0, 7) + std::string(47, 'y'), "     " + std::string(53, 'y')}));
+  // A text of nothing but continuation octets (no width on this page): each
+  // line cut holds 59 octets, until the rest is short enough to stand whole.
+  const std::string stray(696, '\x9F');
+  std::vector<std::string> lines;
+  ASSERT_NO_THROW(lines = Lines(u.BreakLongLinesForPrinter(stray, page)));
+  ASSERT_EQ(lines.size(), 12u);
+  EXPECT_EQ(lines[0], stray.substr(0, 59));
+  for (size_t i = 1; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i], "     " + stray.substr(0, 54)) << i;
+  EXPECT_EQ(lines.back(), "     " + stray.substr(0, 696 - 59 - 10 * 54));
+}
+
 TEST(BreakLongLinesForPrinter, EachLineIsMeasuredOnce) {
   Utf8MarcRecordClass r;
   FixedPitchPage page(100);
