@@ -14,6 +14,7 @@
 // gives nullptr (or -1), never memory outside the arrays.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -261,6 +262,19 @@ inline void ResetSubfield(SubfieldEntry& s) {
   s.Boolean2 = false;
 }
 
+// Room for the subfield slot that follows the last in use. The counted
+// capacity follows the five-slot steps; the physical array, which may
+// already be larger from an earlier record, takes the slots of the first
+// step at once and then doubles, so a field of many subfields is not copied
+// again at every step.
+inline void MakeRoomForSubfield(FieldEntry& f, int64_t slot) {
+  if (f.SubfieldCapacity == 0 || slot > f.SubfieldCapacity) f.SubfieldCapacity += 5;
+  if (static_cast<size_t>(slot) < f.Subfields.size()) return;
+  if (f.Subfields.size() == f.Subfields.capacity())
+    f.Subfields.reserve(std::max(static_cast<size_t>(f.SubfieldCapacity) + 1, 2 * f.Subfields.capacity()));
+  f.Subfields.emplace_back();
+}
+
 }  // namespace record_store_detail
 
 inline int64_t MarcRecordStore::NewField() {
@@ -297,15 +311,7 @@ inline int64_t MarcRecordStore::NewSubfield(int64_t field) {
   FieldEntry* f = Field(field);
   if (f == nullptr) return -1;
   const int64_t slot = f->SubfieldCount + 1;
-  // The counted capacity follows the five-slot steps; the physical array
-  // may already be larger from an earlier record.
-  if (f->SubfieldCapacity == 0 || slot > f->SubfieldCapacity) f->SubfieldCapacity += 5;
-  if (static_cast<size_t>(slot) >= f->Subfields.size()) {
-    // Grow physically in the same steps, so a field's subfields are not
-    // reallocated one by one.
-    f->Subfields.reserve(static_cast<size_t>(f->SubfieldCapacity) + 1);
-    f->Subfields.emplace_back();
-  }
+  record_store_detail::MakeRoomForSubfield(*f, slot);
   record_store_detail::ResetSubfield(f->Subfields[static_cast<size_t>(slot)]);
   f->SubfieldCount = slot;
   return slot;
@@ -313,11 +319,7 @@ inline int64_t MarcRecordStore::NewSubfield(int64_t field) {
 
 inline SubfieldEntry& MarcRecordStore::TakeSubfieldToFill(FieldEntry& f, int64_t& slot) {
   slot = f.SubfieldCount + 1;
-  if (f.SubfieldCapacity == 0 || slot > f.SubfieldCapacity) f.SubfieldCapacity += 5;
-  if (static_cast<size_t>(slot) >= f.Subfields.size()) {
-    f.Subfields.reserve(static_cast<size_t>(f.SubfieldCapacity) + 1);
-    f.Subfields.emplace_back();
-  }
+  record_store_detail::MakeRoomForSubfield(f, slot);
   f.SubfieldCount = slot;
   SubfieldEntry& s = f.Subfields[static_cast<size_t>(slot)];
   s.NextIndex = -1;

@@ -73,6 +73,38 @@ TEST(RecordStoreTest, SubfieldCapacityGrowsInStepsOfFive) {
   EXPECT_EQ(s.CheckInvariants(), "");
 }
 
+// A field of many subfields is stored in linear time: the slots' array is
+// moved a number of times that grows with the logarithm of the subfields,
+// by either way of taking a slot, while the counted capacity keeps its
+// steps of five.
+TEST(RecordStoreTest, ManySubfieldsMoveTheArrayLogarithmicallyOften) {
+  for (const bool fill : {false, true}) {
+    MarcRecordStore s;
+    const int64_t f = s.NewField();
+    s.Field(f)->Tag = "500";
+    s.LinkFieldLast(f);
+    int moves = 0;
+    const SubfieldEntry* at = nullptr;
+    for (int i = 0; i < 20000; ++i) {
+      int64_t k = -1;
+      if (fill) {
+        s.TakeSubfieldToFill(*s.Field(f), k);
+      } else {
+        k = s.NewSubfield(f);
+      }
+      ASSERT_EQ(k, i);
+      s.LinkSubfieldLast(f, k);
+      if (s.Field(f)->Subfields.data() != at) {
+        ++moves;
+        at = s.Field(f)->Subfields.data();
+      }
+    }
+    EXPECT_LE(moves, 15) << fill;  // 6, 12, 24 ... 24576 slots
+    EXPECT_EQ(s.Field(f)->SubfieldCapacity, 20000) << fill;
+    EXPECT_EQ(s.CheckInvariants(), "") << fill;
+  }
+}
+
 TEST(RecordStoreTest, ClearKeepsStorageSoTheNextRecordReusesIt) {
   MarcRecordStore s;
   for (int i = 0; i < 50; ++i) {
