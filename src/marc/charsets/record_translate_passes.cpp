@@ -41,6 +41,37 @@ bool HoldsHebrewOrArabic(std::string_view text) {
   return false;
 }
 
+// The first $c of a field text between LRE and PDF, the PDF before a
+// closing full stop; marks already there are kept, not added again.
+void EmbedDateLeftToRight(std::string& text) {
+  const size_t c = text.find(
+      "\x1F"
+      "c");
+  if (c == std::string::npos) return;
+  // The RLM that opens the subfield, when the text has its marks already.
+  size_t start = c + 2;
+  if (At(text, start, kRlm)) start += kRlm.size();
+  if (!At(text, start, kLre)) text.insert(start, kLre);
+  start += kLre.size();
+  size_t end = text.find(kDelimiter, start);
+  if (end == std::string::npos) end = text.size();
+  // The $c's own text, without the mark that closes the subfield.
+  if (end >= start + kRlm.size() && At(text, end - kRlm.size(), kRlm)) end -= kRlm.size();
+  const std::string_view body = std::string_view(text).substr(start, end - start);
+  if (EndsWith(body, kPdf)) {
+    // A PDF after the closing "." goes before it.
+    if (body.size() > kPdf.size() && body[body.size() - kPdf.size() - 1] == '.')
+      text.replace(end - kPdf.size() - 1, kPdf.size() + 1, std::string(kPdf).append("."));
+    return;
+  }
+  if (EndsWith(body, ".") && EndsWith(body.substr(0, body.size() - 1), kPdf)) return;
+  if (EndsWith(body, ".")) {
+    text.insert(end - 1, kPdf);
+  } else {
+    text.insert(end, kPdf);
+  }
+}
+
 }  // namespace
 
 void Utf8MarcRecordClass::TranslateMarc2Utf8HexNotation(std::string& sOut) {
@@ -70,6 +101,15 @@ std::string Utf8MarcRecordClass::TranslateMarc2Utf8OneFieldLcPattern(std::string
   std::string text(sOut);
   if (sTag != "880" || !HoldsHebrewOrArabic(text)) return text;
   if (text.size() < 2) return text;
+  // A $6 that links to a 260: the field's first $c reads left to right,
+  // between LRE and PDF. It is embedded once, however many such $6 the
+  // field holds and wherever they stand, and before the marks of the
+  // subfields are added, so that no insertion moves a delimiter the walk
+  // below is still to look at.
+  if (text.find("\x1F"
+                "6260") != std::string::npos) {
+    EmbedDateLeftToRight(text);
+  }
   // From the last delimiter to the first, so that what is inserted lies
   // behind the positions still to be looked at.
   for (size_t q = text.size() - 1; q-- > 0;) {
@@ -78,42 +118,11 @@ std::string Utf8MarcRecordClass::TranslateMarc2Utf8OneFieldLcPattern(std::string
     const size_t next = text.find(kDelimiter, q + 1);
     if (next != std::string::npos && !(next >= kRlm.size() && At(text, next - kRlm.size(), kRlm)))
       text.insert(next, kRlm);
-    const char code = text[q + 1];
-    if (code != '6') {
-      // The start of this subfield's text, behind the whole of its code.
-      char32_t cp = 0;
-      const size_t codeOctets = std::max<size_t>(1, Utf8SequenceAt(text, q + 1, cp));
-      if (!At(text, q + 1 + codeOctets, kRlm)) text.insert(q + 1 + codeOctets, kRlm);
-      continue;
-    }
-    // A $6 that links to a 260: its $c reads left to right, between LRE and
-    // PDF.
-    if (!At(text, q + 1, "6260")) continue;
-    const size_t c = text.find(
-        "\x1F"
-        "c");
-    if (c == std::string::npos) continue;
-    size_t start = c + 2;
-    if (At(text, start, kRlm)) start += kRlm.size();
-    if (!At(text, start, kLre)) text.insert(start, kLre);
-    start += kLre.size();
-    size_t end = text.find(kDelimiter, start);
-    if (end == std::string::npos) end = text.size();
-    // The $c's own text, without the mark that closes the subfield.
-    if (end >= start + kRlm.size() && At(text, end - kRlm.size(), kRlm)) end -= kRlm.size();
-    const std::string_view body = std::string_view(text).substr(start, end - start);
-    if (EndsWith(body, kPdf)) {
-      // A PDF after the closing "." goes before it.
-      if (body.size() > kPdf.size() && body[body.size() - kPdf.size() - 1] == '.')
-        text.replace(end - kPdf.size() - 1, kPdf.size() + 1, std::string(kPdf).append("."));
-      continue;
-    }
-    if (EndsWith(body, ".") && EndsWith(body.substr(0, body.size() - 1), kPdf)) continue;
-    if (EndsWith(body, ".")) {
-      text.insert(end - 1, kPdf);
-    } else {
-      text.insert(end, kPdf);
-    }
+    if (text[q + 1] == '6') continue;
+    // The start of this subfield's text, behind the whole of its code.
+    char32_t cp = 0;
+    const size_t codeOctets = std::max<size_t>(1, Utf8SequenceAt(text, q + 1, cp));
+    if (!At(text, q + 1 + codeOctets, kRlm)) text.insert(q + 1 + codeOctets, kRlm);
   }
   return text;
 }

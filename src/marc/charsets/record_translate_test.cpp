@@ -285,6 +285,32 @@ TEST(TranslateMarc2Utf8OneFieldLcPattern, RightToLeftSubfields) {
             D + "6260-02" + kRlm + D + "c" + kRlm + kLre + alef + kPdf + ".");
 }
 
+// A field with two $6 for a 260, one of them after its $c, or with an
+// empty $c: the $c is embedded once, every subfield gets its marks in one
+// run, and a second run adds nothing.
+TEST(TranslateMarc2Utf8OneFieldLcPattern, TwoLinksToA260MarkTheFieldOnce) {
+  Utf8MarcRecordClass r;
+  const std::string alef = U(0x05D0);
+  struct Case {
+    std::string In, Want;
+  };
+  const std::vector<Case> cases = {
+      {D + "6260-01" + D + "6260-02" + D + "a" + alef + D + "c1990.", D + "6260-01" + kRlm + D + "6260-02" + kRlm + D +
+                                                                          "a" + kRlm + alef + kRlm + D + "c" + kRlm +
+                                                                          kLre + "1990" + kPdf + "."},
+      {D + "a" + alef + D + "c1990" + D + "bx" + D + "6260-01" + D + "6260-02",
+       D + "a" + kRlm + alef + kRlm + D + "c" + kRlm + kLre + "1990" + kPdf + kRlm + D + "b" + kRlm + "x" + kRlm + D +
+           "6260-01" + kRlm + D + "6260-02"},
+      {D + "6260-01" + D + "a" + alef + D + "c" + D + "bx", D + "6260-01" + kRlm + D + "a" + kRlm + alef + kRlm + D +
+                                                                "c" + kRlm + kLre + kPdf + kRlm + D + "b" + kRlm + "x"},
+  };
+  for (const Case& c : cases) {
+    const std::string once = r.TranslateMarc2Utf8OneFieldLcPattern("880", c.In);
+    EXPECT_EQ(once, c.Want) << c.In;
+    EXPECT_EQ(r.TranslateMarc2Utf8OneFieldLcPattern("880", once), c.Want) << c.In;
+  }
+}
+
 TEST(TranslateMarc2Utf8OneField, UlcVariantAddsThePattern) {
   Utf8MarcRecordClass r;
   r.CharacterSetOut("ULC");
