@@ -99,9 +99,16 @@ int RunMarcXmlInput(const RecordRunOptions& options, ToolInput& input, RunRecord
       if (n == 0) break;
       scanner.Feed(std::string_view(block.get(), static_cast<size_t>(n)));
       while (scanner.Next(text)) add(text);
+      if (scanner.Failed()) break;
     }
     scanner.Finish();
     while (scanner.Next(text)) add(text);
+    if (scanner.Failed()) {
+      // The text cannot be read on past a construct that long: the run
+      // stops as on a read error, and the old output stays.
+      readFailed = true;
+      readError = scanner.ErrorText();
+    }
     batches.Finish(scanner.Fed());
   }
   progress.End();

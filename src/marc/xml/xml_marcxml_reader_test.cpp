@@ -430,6 +430,19 @@ TEST(XmlRecordIn, ReadsAsIso2709Reads) {
   }
 }
 
+// The records of a text fed in blocks of `block` octets, then Finish.
+std::vector<std::string> ScanInBlocks(MarcXmlRecordScanner& scanner, std::string_view text, size_t block) {
+  std::vector<std::string> records;
+  std::string_view record;
+  for (size_t at = 0; at < text.size(); at += block) {
+    scanner.Feed(text.substr(at, block));
+    while (scanner.Next(record)) records.emplace_back(record);
+  }
+  scanner.Finish();
+  while (scanner.Next(record)) records.emplace_back(record);
+  return records;
+}
+
 TEST(MarcXmlRecordScanner, RecordsWholeWhateverTheBlocks) {
   const std::string text =
       "<?xml version=\"1.0\"?><!-- <record> --><mx:collection>"
@@ -438,19 +451,75 @@ TEST(MarcXmlRecordScanner, RecordsWholeWhateverTheBlocks) {
       "<mx:record><mx:recordx/>two</mx:record></mx:collection>";
   for (const size_t block : {size_t{1}, size_t{3}, size_t{7}, text.size()}) {
     MarcXmlRecordScanner scanner;
-    std::vector<std::string> records;
-    std::string_view record;
-    for (size_t at = 0; at < text.size(); at += block) {
-      scanner.Feed(std::string_view(text).substr(at, block));
-      while (scanner.Next(record)) records.emplace_back(record);
-    }
-    scanner.Finish();
-    while (scanner.Next(record)) records.emplace_back(record);
+    const std::vector<std::string> records = ScanInBlocks(scanner, text, block);
     ASSERT_EQ(records.size(), 2u) << block;
     EXPECT_EQ(records[0],
               "<mx:record a='>'><mx:leader>one</mx:leader><!-- </mx:record> --><![CDATA[</mx:record>]]></mx:record >");
     EXPECT_EQ(records[1], "<mx:record><mx:recordx/>two</mx:record>");
   }
+}
+
+// A construct whose end comes blocks later is still passed over whole, its
+// search going on where it stopped: an internal subset, a processing
+// instruction and an attribute value with markup in them, cut at every
+// octet.
+TEST(MarcXmlRecordScanner, ConstructsCutByBlocksEndWhereTheyEnd) {
+  const std::string text =
+      "<!DOCTYPE c [ <!ENTITY e \"<record>\"> ]><?pi <record> ?><c>"
+      "<record q=\"</record> '\" r='\"'><?pi </record>?><leader>one</leader></record>"
+      "<!-- -- <record> - -><record>two</record>--></c>";
+  for (const size_t block : {size_t{1}, size_t{2}, size_t{5}, text.size()}) {
+    MarcXmlRecordScanner scanner;
+    const std::vector<std::string> records = ScanInBlocks(scanner, text, block);
+    ASSERT_EQ(records.size(), 1u) << block;
+    EXPECT_EQ(records[0], "<record q=\"</record> '\" r='\"'><?pi </record>?><leader>one</leader></record>");
+    EXPECT_FALSE(scanner.Failed());
+  }
+}
+
+// A comment, CDATA section, processing instruction, declaration or tag
+// longer than the longest record read stops the scan with a message, open
+// or closed, inside a record or outside; nothing fed after it is kept.
+TEST(MarcXmlRecordScanner, AConstructLongerThanARecordIsAnError) {
+  constexpr size_t kMax = MarcXmlRecordScanner::kMaxRecordText;
+  const std::string filler(kMax, 'x');
+  const std::string before = "<c><record><leader>one</leader></record>";
+  struct Case {
+    std::string Opening, Closing, Kind;
+    bool InRecord;
+  };
+  const std::vector<Case> cases = {
+      {"<!--", "", "a comment", false},
+      {"<![CDATA[", "", "a CDATA section", true},
+      {"<?pi ", "?>", "a processing instruction", false},
+      {"<!DOCTYPE c [", "", "a declaration", false},
+      {"<!ENTITY e ", ">", "a declaration", true},
+      {"<record a=\"", "", "a tag", false},
+      {"<other a='>", "'>", "a tag", false},
+  };
+  for (const Case& c : cases) {
+    for (const size_t block : {size_t{1} << 20, kMax * 2}) {
+      SCOPED_TRACE(c.Kind + " " + std::to_string(block));
+      const std::string open = c.InRecord ? "<record><leader>two</leader>" : "";
+      const std::string text = before + open + c.Opening + filler + c.Closing + "</record></c>";
+      MarcXmlRecordScanner scanner;
+      const std::vector<std::string> records = ScanInBlocks(scanner, text, block);
+      ASSERT_EQ(records.size(), 1u);
+      EXPECT_EQ(records[0], "<record><leader>one</leader></record>");
+      ASSERT_TRUE(scanner.Failed());
+      EXPECT_EQ(scanner.ErrorText(), c.Kind + " at offset " + std::to_string(before.size() + open.size()) +
+                                         " is longer than the longest record read (16777216 octets)");
+      std::string_view record;
+      scanner.Feed("<record></record>");
+      EXPECT_FALSE(scanner.Next(record));
+      EXPECT_EQ(scanner.Fed(), static_cast<int64_t>(text.size() + 17));
+    }
+  }
+  // A construct just within the bound is passed over.
+  MarcXmlRecordScanner scanner;
+  const std::string within = "<!--" + std::string(kMax - 7, 'x') + "--><record>three</record>";
+  EXPECT_EQ(ScanInBlocks(scanner, within, size_t{1} << 20), (std::vector<std::string>{"<record>three</record>"}));
+  EXPECT_FALSE(scanner.Failed());
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The MARCXML record scanner.
 #include "marc/xml/xml_marcxml_scanner.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -20,9 +22,10 @@ std::string_view LocalName(std::string_view name) {
 }  // namespace
 
 void MarcXmlRecordScanner::Feed(std::string_view block) {
+  fed_ += static_cast<int64_t>(block.size());
+  if (Failed()) return;
   Compact();
   buffer_.append(block);
-  fed_ += static_cast<int64_t>(block.size());
 }
 
 void MarcXmlRecordScanner::Compact() {
@@ -39,15 +42,29 @@ void MarcXmlRecordScanner::Compact() {
 }
 
 bool MarcXmlRecordScanner::Classify(size_t at, Construct& what, size_t& end) {
-  const std::string_view b = buffer_;
   what = Construct::kOther;
-  auto endOf = [&](std::string_view closer, size_t from) {
-    const size_t close = b.find(closer, from);
-    if (close == std::string_view::npos) return false;
-    end = close + closer.size();
-    return true;
-  };
-  const std::string_view rest = b.substr(at);
+  if (pending_ == Pending::kNone) {
+    if (!Begin(at, end)) return false;
+    if (pending_ == Pending::kNone) return true;  // settled by its first octets
+  }
+  if (!FindEnd(at, end)) return false;
+  if (pending_ == Pending::kTag) {
+    // A tag: only a record's start and end tags matter.
+    const bool endTag = buffer_[at + 1] == '/';
+    const size_t nameFrom = at + (endTag ? 2 : 1);
+    const std::string_view name = std::string_view(buffer_).substr(nameFrom, at + nameEnd_ - nameFrom);
+    if (endTag) {
+      if (inRecord_ && name == recordName_) what = Construct::kRecordEnd;
+    } else if (!inRecord_ && LocalName(name) == "record") {
+      what = buffer_[end - 2] == '/' ? Construct::kSelfClosedRecord : Construct::kRecordStart;
+      recordName_.assign(name);
+    }
+  }
+  return true;
+}
+
+bool MarcXmlRecordScanner::Begin(size_t at, size_t& end) {
+  const std::string_view rest = std::string_view(buffer_).substr(at);
   const char second = rest.size() > 1 ? rest[1] : '\0';
   if (rest.size() < 2 && !finished_) return false;
   if (inRecord_ && second != '!' && second != '?') {
@@ -72,48 +89,121 @@ bool MarcXmlRecordScanner::Classify(size_t at, Construct& what, size_t& end) {
   }
   // Too short yet to tell a comment or CDATA from another "<!" construct.
   if (!finished_ && rest.size() < 9 && (second == '!' || rest.size() < 2)) return false;
-  if (second == '!' && rest.substr(0, 4) == "<!--") return endOf("-->", at + 4);
-  if (second == '!' && rest.substr(0, 9) == "<![CDATA[") return endOf("]]>", at + 9);
-  if (second == '?') return endOf("?>", at + 2);
-  if (second == '!') {
-    const size_t gt = b.find('>', at + 2);
-    const size_t bracket = b.find('[', at + 2);
-    if (bracket != std::string_view::npos && (gt == std::string_view::npos || bracket < gt))
-      return endOf("]>", bracket);
-    if (gt == std::string_view::npos) return false;
-    end = gt + 1;
-    return true;
-  }
-  // A tag: up to a ">" outside quotation marks.
-  const bool endTag = second == '/';
-  size_t p = at + (endTag ? 2 : 1);
-  const size_t nameFrom = p;
-  while (p < b.size() && !IsXmlBlank(b[p]) && b[p] != '>' && b[p] != '/') ++p;
-  const std::string_view name = b.substr(nameFrom, p - nameFrom);
-  char quote = 0;
-  for (; p < b.size(); ++p) {
-    const char c = b[p];
-    if (quote != 0) {
-      if (c == quote) quote = 0;
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == '>') {
-      break;
-    }
-  }
-  if (p >= b.size()) return false;
-  end = p + 1;
-  if (endTag) {
-    if (inRecord_ && name == recordName_) what = Construct::kRecordEnd;
-  } else if (!inRecord_ && LocalName(name) == "record") {
-    what = b[p - 1] == '/' ? Construct::kSelfClosedRecord : Construct::kRecordStart;
-    recordName_.assign(name);
+  if (second == '!' && rest.substr(0, 4) == "<!--") {
+    pending_ = Pending::kComment;
+    resume_ = 4;
+  } else if (second == '!' && rest.substr(0, 9) == "<![CDATA[") {
+    pending_ = Pending::kCData;
+    resume_ = 9;
+  } else if (second == '?') {
+    pending_ = Pending::kInstruction;
+    resume_ = 2;
+  } else if (second == '!') {
+    pending_ = Pending::kDeclaration;
+    resume_ = 2;
+  } else {
+    pending_ = Pending::kTag;
+    resume_ = second == '/' ? 2 : 1;
+    nameEnd_ = 0;
+    quote_ = 0;
   }
   return true;
 }
 
+bool MarcXmlRecordScanner::FindEnd(size_t at, size_t& end) {
+  const std::string_view b = buffer_;
+  // The search for `closer` goes on where it stopped, a partial closer at
+  // the end of the text looked at again.
+  auto closedBy = [&](std::string_view closer) {
+    const size_t close = b.find(closer, at + resume_);
+    if (close == std::string_view::npos) {
+      const size_t seen = b.size() - at;
+      if (seen >= closer.size()) resume_ = std::max(resume_, seen - closer.size() + 1);
+      return false;
+    }
+    end = close + closer.size();
+    return true;
+  };
+  switch (pending_) {
+    case Pending::kNone: return false;
+    case Pending::kComment: return closedBy("-->");
+    case Pending::kCData: return closedBy("]]>");
+    case Pending::kInstruction: return closedBy("?>");
+    case Pending::kDeclaration: {
+      // Up to a ">", or from a "[" before it to "]>" (an internal subset).
+      const size_t hit = b.find_first_of("[>", at + resume_);
+      if (hit == std::string_view::npos) {
+        resume_ = b.size() - at;
+        return false;
+      }
+      if (b[hit] == '>') {
+        end = hit + 1;
+        return true;
+      }
+      pending_ = Pending::kSubset;
+      resume_ = hit - at;
+      return closedBy("]>");
+    }
+    case Pending::kSubset: return closedBy("]>");
+    case Pending::kTag: return FindTagEnd(at, end);
+  }
+  return false;
+}
+
+bool MarcXmlRecordScanner::FindTagEnd(size_t at, size_t& end) {
+  const std::string_view b = buffer_;
+  size_t p = at + resume_;
+  if (nameEnd_ == 0) {
+    while (p < b.size() && !IsXmlBlank(b[p]) && b[p] != '>' && b[p] != '/') ++p;
+    if (p >= b.size()) {
+      resume_ = p - at;
+      return false;
+    }
+    nameEnd_ = p - at;
+  }
+  // Up to a ">" outside quotation marks.
+  while (true) {
+    p = quote_ != 0 ? b.find(quote_, p) : b.find_first_of("\"'>", p);
+    if (p == std::string_view::npos) {
+      resume_ = b.size() - at;
+      return false;
+    }
+    if (quote_ != 0) {
+      quote_ = 0;
+    } else if (b[p] == '>') {
+      end = p + 1;
+      return true;
+    } else {
+      quote_ = b[p];
+    }
+    ++p;
+  }
+}
+
+void MarcXmlRecordScanner::Fail(size_t at) {
+  const char* what = "a tag";
+  switch (pending_) {
+    case Pending::kComment: what = "a comment"; break;
+    case Pending::kCData: what = "a CDATA section"; break;
+    case Pending::kInstruction: what = "a processing instruction"; break;
+    case Pending::kDeclaration:
+    case Pending::kSubset: what = "a declaration"; break;
+    case Pending::kNone:
+    case Pending::kTag: break;
+  }
+  char text[160];
+  std::snprintf(text, sizeof text, "%s at offset %lld is longer than the longest record read (%lld octets)", what,
+                static_cast<long long>(base_ + static_cast<int64_t>(at)), static_cast<long long>(kMaxRecordText));
+  error_ = text;
+  pending_ = Pending::kNone;
+  inRecord_ = false;
+  std::string().swap(buffer_);
+  scan_ = recordStart_ = consumed_ = 0;
+}
+
 bool MarcXmlRecordScanner::Next(std::string_view& record) {
   oversize_ = false;
+  if (Failed()) return false;
   while (true) {
     const size_t lt = buffer_.find('<', scan_);
     if (lt == std::string::npos) {
@@ -122,7 +212,14 @@ bool MarcXmlRecordScanner::Next(std::string_view& record) {
     }
     Construct what;
     size_t end = 0;
-    if (!Classify(lt, what, end)) {
+    const bool whole = Classify(lt, what, end);
+    // A construct longer than a record may be is not kept, closed or not.
+    if ((whole ? end : buffer_.size()) - lt > kMaxRecordText) {
+      Fail(lt);
+      return false;
+    }
+    if (whole) pending_ = Pending::kNone;
+    if (!whole) {
       if (!finished_) {
         scan_ = lt;  // looked at again when more has come
         if (inRecord_ && !skipping_ && buffer_.size() - recordStart_ > kMaxRecordText) {
@@ -131,6 +228,7 @@ bool MarcXmlRecordScanner::Next(std::string_view& record) {
         }
         return false;
       }
+      pending_ = Pending::kNone;
       scan_ = buffer_.size();
       break;
     }

@@ -85,6 +85,25 @@ TEST_F(XmlTool, RecordsWithoutLeaderAreRefusedAndCounted) {
   EXPECT_NE(said.find("3 MARCXML records read: 2 accepted, 1 refused, 2 written"), std::string::npos) << said;
 }
 
+// A comment left open runs on past the longest record: the run stops with
+// what the scanner says, exits 2 and keeps the old output.
+TEST_F(XmlTool, AConstructLongerThanARecordStopsTheRun) {
+  const fs::path xml = root_ / "open.xml";
+  const std::string head =
+      "<collection><record><leader>00000nam a2200000 a 4500</leader>"
+      "<datafield tag=\"245\" ind1=\"0\" ind2=\"0\"><subfield code=\"a\">One</subfield></datafield></record>";
+  testing::WriteAll(xml, head + "<!--" + std::string((16u << 20) + 1, 'x'));
+  const fs::path out = root_ / "out.mrc";
+  testing::WriteAll(out, "old");
+  std::string said;
+  EXPECT_EQ(CommandStatus(kTool + " -q -o " + Quoted(out) + " " + Quoted(xml), said), 2);
+  EXPECT_NE(said.find("reading " + xml.string() + " failed: a comment at offset " + std::to_string(head.size()) +
+                      " is longer than the longest record read (16777216 octets)"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(testing::ReadAll(out), "old");
+}
+
 TEST_F(XmlTool, ReplacedCharactersAreCounted) {
   const fs::path iso = root_ / "escape.mrc";
   testing::WriteAll(iso, testing::BuildRecord({{"001", "id1"},
