@@ -3,7 +3,7 @@
 
 The expectation is built from Python's html.entities (the HTML 4 character
 entity set, 252 names) and unicodedata, with this system's own departures
-written out below, so that the hand-kept tables in src/marc/charsets/record_entities.cpp
+written out below, so that the hand-kept tables in src/text/entity_tables.cpp
 are checked against an independent source.
 
 Output: src/marc/charsets/entity_tables_expected.inc, one C++ initializer per row:

@@ -1,8 +1,8 @@
 #include "archivesspace/as_assistant.h"
 
-#include "marc/utf8_marc_record_class.h"
 #include "odbc/vger_reader_dll_class6.h"
 #include "platform/ascii.h"
+#include "text/text_case.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {
@@ -71,11 +71,6 @@ int64_t AsAssistant::QueryCount() const { return reader_ ? reader_->SqlStatement
 
 void AsAssistant::ResetQueryCount() {
   if (reader_) reader_->ResetCounters();
-}
-
-Utf8MarcRecordClass& AsAssistant::Marc() {
-  if (!marc_) marc_ = std::make_unique<Utf8MarcRecordClass>();
-  return *marc_;
 }
 
 // ---------------------------------------------------------------------------
@@ -168,7 +163,7 @@ std::string AsAssistant::EnumerationId(std::string_view enumeration_name, std::s
 }
 
 std::string AsAssistant::UpperFirstWordIf(bool on, const std::string& value) {
-  return on && !value.empty() ? Marc().UCaseFirstWord(value, false) : value;
+  return on && !value.empty() ? UCaseFirstWord(value, false) : value;
 }
 
 }  // namespace vellory

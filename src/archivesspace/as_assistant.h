@@ -64,7 +64,6 @@
 namespace vellory {
 
 class VgerReaderDllClass6;
-class Utf8MarcRecordClass;
 
 // The program-wide dump folder: where the class writes its dump and report
 // files. Set by the ArchivesSpace label run (the theme's output folder);
@@ -628,7 +627,6 @@ class AsAssistant {
                           const std::function<bool(int64_t row)>& row, const RowLoop& loop = {});
   // The first column of the statement's first row as a count (0 without a row).
   int64_t CountOf(int64_t& set_number, std::string_view sql, const std::vector<std::string>& params = {});
-  Utf8MarcRecordClass& Marc();
   // The 19 object columns (kAsObjectColumns) of the set's row, from column
   // first on.
   void ReadObjectRow(int64_t set, int64_t first, ObjectFields& o);
@@ -664,7 +662,6 @@ class AsAssistant {
   bool connected_ = false;
   std::string lastConnectionError_;
   std::unique_ptr<VgerReaderDllClass6> reader_;
-  std::unique_ptr<Utf8MarcRecordClass> marc_;
   OrderedDictionary<std::string> enumerationCache_;
   bool enumerationsLoaded_ = false;
   // (enumeration name + "\t" + value) -> id, read once per connection.

@@ -4,8 +4,9 @@
 
 #include "archivesspace/as_assistant.h"
 #include "archivesspace/as_assistant_internal.h"
-#include "marc/utf8_marc_record_class.h"
 #include "odbc/vger_reader_dll_class6.h"
+#include "text/comparison_form.h"
+#include "text/text_routines.h"
 
 namespace vellory {
 
@@ -48,19 +49,18 @@ const char kResourceContainerChain[] =
 }  // namespace
 
 std::string AsAssistant::TypeAndIndicatorKey(std::string_view type_name, std::string_view indicator) {
-  Utf8MarcRecordClass& m = Marc();
-  std::string n = m.NormString(type_name, true, "V");
+  std::string n = NormString(type_name, true, "V");
   std::string i(indicator);
   std::string key;
   if (i.size() >= 5) {
     key = n + " " + i;
   } else if (!i.empty() && (i[0] < '0' || i[0] > '9')) {
-    key = n + " " + m.LeftPad(i, 5, "0");
+    key = n + " " + LeftPad(i, 5, "0");
   } else {
     size_t digits = 0;
     while (digits < i.size() && i[digits] >= '0' && i[digits] <= '9') ++digits;
     // Fewer than five characters in all, so the digits never need cutting.
-    key = n + " " + m.LeftPad(i.substr(0, digits), 5, "0") + i.substr(digits);
+    key = n + " " + LeftPad(i.substr(0, digits), 5, "0") + i.substr(digits);
   }
   return AsTrim(key);
 }

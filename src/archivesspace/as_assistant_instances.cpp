@@ -2,9 +2,10 @@
 // the digital objects linked to an object's instances.
 #include "archivesspace/as_assistant.h"
 #include "archivesspace/as_assistant_internal.h"
-#include "marc/utf8_marc_record_class.h"
 #include "odbc/vger_reader_dll_class6.h"
+#include "text/comparison_form.h"
 #include "text/module_utils.h"
+#include "text/text_routines.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {
@@ -73,7 +74,7 @@ void AsAssistant::FetchInstances(AsListOwner owner, const std::string& key_value
       ForEachSetRow(*reader_, rs_[3], [&](int64_t) {
         DigitalObjectRecord& d = r.DigitalObjects.Append();
         d.ID = Col(rs_[3], 1);
-        d.Publish = Marc().IsTrue(Col(rs_[3], 2));
+        d.Publish = IsTrue(Col(rs_[3], 2));
         d.Title = HexToText(Col(rs_[3], 3));
         d.TextualIdentifier = Col(rs_[3], 4);
       });
@@ -105,20 +106,20 @@ namespace {
 // An indicator in a location's sorting form: left-padded with "0" to four
 // characters; a longer one is kept whole, so that 12345 never sorts or
 // matches as 2345.
-std::string PadIndicator(Utf8MarcRecordClass& m, const std::string& indicator) {
-  return indicator.size() >= 4 ? indicator : m.LeftPad(indicator, 4, "0");
+std::string PadIndicator(const std::string& indicator) {
+  return indicator.size() >= 4 ? indicator : LeftPad(indicator, 4, "0");
 }
 
 }  // namespace
 
-std::string AsComposeLocation(Utf8MarcRecordClass& m, const std::string col[11], std::string& sort) {
+std::string AsComposeLocation(const std::string col[11], std::string& sort) {
   std::string display;
   for (int c = 1; c <= 4; ++c) {
     if (col[c].empty()) continue;
     if (!display.empty()) display += ", ";
     display += col[c];
   }
-  sort = m.NormString(display, true, "V");
+  sort = NormString(display, true, "V");
   for (int k = 0; k < 3; ++k) {
     const std::string& label = col[5 + 2 * k];
     const std::string& indicator = col[6 + 2 * k];
@@ -128,7 +129,7 @@ std::string AsComposeLocation(Utf8MarcRecordClass& m, const std::string col[11],
       display = label + " " + indicator;
     else
       display += (k == 0 ? ". " : ", ") + label + " " + indicator;
-    std::string part = label + " " + PadIndicator(m, indicator);
+    std::string part = label + " " + PadIndicator(indicator);
     sort = had_display ? sort + " " + part : part;
   }
   return display;
@@ -148,7 +149,7 @@ std::string AsAssistant::LocationDisplayName(const std::string& location_id, std
   if (Next(set_number)) {
     std::string col[11];
     for (int c = 1; c <= 10; ++c) col[c] = HexToText(Col(set_number, c));
-    display = AsComposeLocation(Marc(), col, sort);
+    display = AsComposeLocation(col, sort);
   }
   locationCache_.Add(location_id, display + "\t" + sort);
   return display;

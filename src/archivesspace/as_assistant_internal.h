@@ -117,7 +117,7 @@ inline constexpr char kAsLocationColumns[] =
     "hex(coordinate_3_label), hex(coordinate_3_indicator)";
 // The display name of a location from those columns (decoded, col[1] to
 // col[10]); its sorting form goes to sort.
-std::string AsComposeLocation(Utf8MarcRecordClass& m, const std::string col[11], std::string& sort);
+std::string AsComposeLocation(const std::string col[11], std::string& sort);
 
 // The statements PrefetchResource runs, each with one parameter, the
 // resource's id. Each starts from the resource's own objects (their

@@ -5,8 +5,8 @@
 
 #include "archivesspace/as_assistant.h"
 #include "archivesspace/as_assistant_internal.h"
-#include "marc/utf8_marc_record_class.h"
 #include "odbc/vger_reader_dll_class6.h"
+#include "text/comparison_form.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {
@@ -398,7 +398,7 @@ void AsAssistant::PrefetchReader::ReadLocations() {
                   if (id.empty() || a_.locationCache_.Exists(id)) return;
                   std::string col[11], sort;
                   for (int c = 1; c <= 10; ++c) col[c] = HexToText(a_.Col(set_, c + 3));
-                  std::string display = AsComposeLocation(a_.Marc(), col, sort);
+                  std::string display = AsComposeLocation(col, sort);
                   a_.locationCache_.Add(id, display + "\t" + sort);
                 },
                 {.Yield = false});
@@ -468,7 +468,7 @@ void AsAssistant::PrefetchReader::ReadDigitalObjects() {
                   last_instance = instance;
                   DigitalObjectRecord& d = list.back().DigitalObjects.Append();
                   d.ID = a_.Col(set_, 3);
-                  d.Publish = a_.Marc().IsTrue(a_.Col(set_, 4));
+                  d.Publish = IsTrue(a_.Col(set_, 4));
                   d.Title = HexToText(a_.Col(set_, 5));
                   d.TextualIdentifier = a_.Col(set_, 6);
                 },

@@ -9,10 +9,10 @@
 #include "archivesspace/agents_report_rtf.h"
 #include "archivesspace/as_assistant.h"
 #include "archivesspace/report_text.h"
-#include "marc/utf8_marc_record_class.h"
 #include "odbc/vger_reader_dll_class6.h"
 #include "platform/atomic_file.h"
 #include "platform/yield_hook.h"
+#include "text/comparison_form.h"
 #include "text/module_utils.h"
 #include "text/percent.h"
 #include "text/utf8_char_class.h"
@@ -138,7 +138,6 @@ bool AsAssistant::YYY_NonharmonicAgents(const std::function<void(const std::stri
       "WHERE agent_person_id IS NOT NULL AND resource_id IS NOT NULL) L ON L.resource_id = R.id "
       "LEFT JOIN name_person N ON N.agent_person_id = L.agent_person_id AND N.is_display_name = 1 "
       "ORDER BY R.id, L.agent_person_id, N.id";
-  Utf8MarcRecordClass& rec = Marc();
   std::string current;
   int64_t done = 0;
   std::string identifierShown, eadId, titleForm, filingForm, filingShown, titleShown;
@@ -174,10 +173,10 @@ bool AsAssistant::YYY_NonharmonicAgents(const std::function<void(const std::stri
       std::string adjusted;
       identifierShown = CleanUpResourceIdentifier(Col(rs_[0], 2), "\"", false, adjusted);
       eadId = Col(rs_[0], 3);
-      const TextOddities title = AnalyseTextOddities(rec, HexToText(Col(rs_[0], 4)));
-      const TextOddities filingTitle = AnalyseTextOddities(rec, HexToText(Col(rs_[0], 5)));
-      titleForm = " " + rec.NormString(title.Shown, true, "V");
-      filingForm = " " + rec.NormString(filingTitle.Shown, true, "V");
+      const TextOddities title = AnalyseTextOddities(HexToText(Col(rs_[0], 4)));
+      const TextOddities filingTitle = AnalyseTextOddities(HexToText(Col(rs_[0], 5)));
+      titleForm = " " + NormString(title.Shown, true, "V");
+      filingForm = " " + NormString(filingTitle.Shown, true, "V");
       filingShown = filingTitle.Shown;
       const std::string repoId = Col(rs_[0], 6);
       if (identifierShown != eadId || eadId.empty())
@@ -186,7 +185,7 @@ bool AsAssistant::YYY_NonharmonicAgents(const std::function<void(const std::stri
       titleShown = title.Shown;
     }
     if (Col(rs_[0], 8).empty()) return true;
-    const PersonFinding f = ClassifyPerson(rec, HexToText(Col(rs_[0], 9)), titleForm, filingForm, filingShown);
+    const PersonFinding f = ClassifyPerson(HexToText(Col(rs_[0], 9)), titleForm, filingForm, filingShown);
     for (const std::string& l : f.Oddities) oddities.Line(l);
     if (!f.FilingProblem.empty())
       filing.Line(identifierShown + "\t" + eadId + "\t" + f.FilingProblem + "\t" + filingShown);
@@ -277,7 +276,6 @@ bool AsAssistant::ListAgentsForPublishedResources(const std::function<void(const
       "LEFT JOIN repository P ON P.id = R.repo_id "
       "ORDER BY l.agent_corporate_entity_id, l.agent_family_id, l.agent_person_id, l.agent_software_id, l.id";
 
-  Utf8MarcRecordClass& rec = Marc();
   std::vector<AgentReportEntry> agents;
   std::unordered_map<std::string, size_t> index;
   std::ostringstream rawText;
@@ -299,7 +297,7 @@ bool AsAssistant::ListAgentsForPublishedResources(const std::function<void(const
           e.RelatorID = Col(rs_[0], 6);
           e.RoleID = Col(rs_[0], 7);
           e.SortName = HexToText(Col(rs_[0], 14 + kind));
-          e.ComparisonForm = rec.NormString(e.SortName, true, "V");
+          e.ComparisonForm = NormString(e.SortName, true, "V");
           e.Kind = kKinds[kind];
           SecondaryList<NoteRecord> notes;
           secondary_.NotesOfAgent(e.Kind, agentId, notes, &rawText, agentId, e.SortName);
@@ -464,7 +462,6 @@ bool AsAssistant::FindPublishedWithNoObjectOrContainer(const std::function<void(
   std::string path;
   ReportFile out;
   if (!DumpFilePath("PublishedWithNoObjectOrContainer.txt", path, error) || !out.Open(path, error)) return false;
-  Utf8MarcRecordClass& rec = Marc();
   ForEachRow(
       rs_[3],
       "SELECT T1.id, T1.ead_id, T1.title, T9.repo_code FROM resource T1 JOIN repository T9 ON T9.id = T1.repo_id " +
@@ -472,7 +469,7 @@ bool AsAssistant::FindPublishedWithNoObjectOrContainer(const std::function<void(
       {},
       [&](int64_t) {
         out.Line(Col(rs_[3], 4) + "\t" + Col(rs_[3], 2) + "\t" + BuildRecordUrl(Col(rs_[3], 1), "", "") + "\t" +
-                 AnalyseTextOddities(rec, Col(rs_[3], 3)).Shown);
+                 AnalyseTextOddities(Col(rs_[3], 3)).Shown);
       },
       {.Progress = [&](int64_t row) { Tell(percent, std::to_string(WholePercent(row, total))); }});
   return out.Commit(error);

@@ -2,8 +2,8 @@
 // display form of stored identifiers.
 #include "archivesspace/as_assistant.h"
 #include "archivesspace/as_assistant_internal.h"
-#include "marc/utf8_marc_record_class.h"
 #include "odbc/vger_reader_dll_class6.h"
+#include "text/text_routines.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {
@@ -161,7 +161,7 @@ std::string AsAssistant::ResourceLevel() { return EnumerationValue(resource_.Lev
 
 std::string AsAssistant::FindingAidStatus() {
   std::string v = EnumerationValue(resource_.FindingAidStatusID);
-  return v.empty() ? v : Marc().ReplaceCharacters(v, "_", " ", false);
+  return v.empty() ? v : ReplaceCharacters(v, "_", " ", false);
 }
 
 std::string AsAssistant::ObjectLevelName() { return EnumerationValue(object_.LevelID); }
@@ -170,12 +170,11 @@ std::string AsAssistant::ObjectLanguageCode() { return EnumerationValue(object_.
 std::string AsAssistant::CleanUpResourceIdentifier(std::string_view sIn, std::string_view sDoubleQuote, bool bAccession,
                                                    std::string& sAdjustedIdentifier) {
   if (sIn.empty() || sIn[0] != '[') return AsTrim(sIn);
-  Utf8MarcRecordClass& m = Marc();
   std::string s(sIn.substr(1));
   if (!s.empty() && s.back() == ']') {
     s.pop_back();
-    s = m.ReplaceCharacters(s, ",null", "", false);
-    if (!sDoubleQuote.empty()) s = m.ReplaceCharacters(s, sDoubleQuote, "", false);
+    s = ReplaceCharacters(s, ",null", "", false);
+    if (!sDoubleQuote.empty()) s = ReplaceCharacters(s, sDoubleQuote, "", false);
   }
   s = AsTrim(s);
   const size_t comma = s.find(',');
@@ -185,7 +184,7 @@ std::string AsAssistant::CleanUpResourceIdentifier(std::string_view sIn, std::st
   }
   // p is the 1-based position of the first comma.
   const int64_t p = static_cast<int64_t>(comma) + 1;
-  std::string display = m.SafeStuff(s, p, 1, " (") + ")";
+  std::string display = SafeStuff(s, p, 1, " (") + ")";
   sAdjustedIdentifier = display;
   if (!bAccession) {
     sAdjustedIdentifier = "/" + display;
@@ -196,7 +195,7 @@ std::string AsAssistant::CleanUpResourceIdentifier(std::string_view sIn, std::st
     auto pad_after_fifth = [&](std::string& h) {
       // What follows the fifth character, left-padded with "0" to 4.
       std::string tail = h.size() > 5 ? h.substr(5) : "";
-      h = h.substr(0, std::min<size_t>(5, h.size())) + m.LeftPad(tail, 4, "0");
+      h = h.substr(0, std::min<size_t>(5, h.size())) + LeftPad(tail, 4, "0");
     };
     if (dash == 2) {
       int first_two = 0;

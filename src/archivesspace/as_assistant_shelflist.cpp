@@ -7,11 +7,12 @@
 
 #include "archivesspace/as_assistant.h"
 #include "archivesspace/report_text.h"
-#include "marc/utf8_marc_record_class.h"
 #include "platform/ascii.h"
 #include "platform/atomic_file.h"
 #include "platform/yield_hook.h"
+#include "text/comparison_form.h"
 #include "text/percent.h"
+#include "text/text_routines.h"
 
 namespace vellory {
 
@@ -64,7 +65,7 @@ std::string NoLineEnds(std::string s) {
 // The inventory and problems texts of a shelf list: the text layout, or a
 // spreadsheet layout (comma- or TAB-separated) with its problems.
 struct ShelfListWriter {
-  ShelfListWriter(AsAssistant& as, Utf8MarcRecordClass& rec, bool csv) : As(as), Rec(rec), Csv(csv) {}
+  ShelfListWriter(AsAssistant& as, bool csv) : As(as), Csv(csv) {}
 
   static void Line(std::string& file, const std::string& text) { file += text + "\r\n"; }
   // A row: CSV fields quoted as RFC 4180 says; TAB fields with any TAB inside
@@ -114,7 +115,6 @@ struct ShelfListWriter {
                          const std::function<void(const std::string&)>& percent);
 
   AsAssistant& As;
-  Utf8MarcRecordClass& Rec;
   const bool Csv;
   std::string Inventory, Problems;
 };
@@ -208,8 +208,7 @@ bool ShelfListWriter::SpreadsheetLayout(std::vector<ShelfLocation>& locations,
       const std::string identifier =
           As.CleanUpResourceIdentifier(c.OwnerIdentifier, "\"", c.OwnerIsAccession, adjusted);
       const std::string identifierSortKey =
-          adjusted + " " +
-          Trim(c.TypeName + " " + Rec.LeftPad(c.Indicator, std::max<int64_t>(4, c.Indicator.size()), "0"));
+          adjusted + " " + Trim(c.TypeName + " " + LeftPad(c.Indicator, std::max<int64_t>(4, c.Indicator.size()), "0"));
       if (!compressed) {
         Line(Inventory, NoLineEnds(Row({l.DisplayName, identifier, Trim(text), c.OwnerTitle,
                                         l.SortKey + " " + identifierSortKey, RepoCode(c), identifierSortKey})));
@@ -272,7 +271,6 @@ bool AsAssistant::Shelflist(const std::string& sBuildingName, int32_t lSpreadshe
   };
   tell(step, "Listing locations");
   tell(percent, "0");
-  Utf8MarcRecordClass& rec = Marc();
 
   // The locations of the building.
   std::vector<ShelfLocation> locations;
@@ -287,13 +285,13 @@ bool AsAssistant::Shelflist(const std::string& sBuildingName, int32_t lSpreadshe
                if (!c[9].empty()) prefix += c[9] + " ";
                ShelfLocation l;
                l.DisplayName = prefix + Trim(c[2] + " " + c[3]);
-               l.SortKey = rec.NormString(prefix + c[2], true, "V") + " " + Pad4(c[3]);
+               l.SortKey = NormString(prefix + c[2], true, "V") + " " + Pad4(c[3]);
                if (!c[4].empty()) {
                  l.DisplayName += ", " + Trim(c[4] + " " + c[5]);
-                 l.SortKey += " " + rec.NormString(c[4], true, "V") + " " + Pad4(c[5]);
+                 l.SortKey += " " + NormString(c[4], true, "V") + " " + Pad4(c[5]);
                  if (!c[6].empty()) {
                    l.DisplayName += ", " + Trim(c[6] + " " + c[7]);
-                   l.SortKey += " " + rec.NormString(c[6], true, "V") + " " + Pad4(c[7]);
+                   l.SortKey += " " + NormString(c[6], true, "V") + " " + Pad4(c[7]);
                  }
                }
                if (Trim(l.DisplayName).empty()) l.DisplayName = "No display name for location " + c[1];
@@ -368,7 +366,7 @@ bool AsAssistant::Shelflist(const std::string& sBuildingName, int32_t lSpreadshe
   if (!DumpFilePath(name + (lSpreadsheetFormat == 1 ? ".Inventory.csv" : ".Inventory.txt"), inventoryPath, error))
     return false;
   if (lSpreadsheetFormat != 0 && !DumpFilePath(name + ".Inventory.Problems.txt", problemsPath, error)) return false;
-  ShelfListWriter out(*this, Marc(), lSpreadsheetFormat == 1);
+  ShelfListWriter out(*this, lSpreadsheetFormat == 1);
   if (lSpreadsheetFormat == 0) {
     out.TextLayout(locations, byLocation);
     std::string writeError;

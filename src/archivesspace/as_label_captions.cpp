@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "marc/utf8_marc_record_class.h"
 #include "platform/yield_hook.h"
+#include "text/character_references.h"
 
 namespace vellory {
 
@@ -44,7 +44,7 @@ std::string CaptionWithDates(std::string_view title, bool has_dates, std::string
   return "Caption missing";
 }
 
-std::string StripTagsAndUnescape(Utf8MarcRecordClass& marc, std::string_view text) {
+std::string StripTagsAndUnescape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   size_t at = 0;
@@ -58,7 +58,7 @@ std::string StripTagsAndUnescape(Utf8MarcRecordClass& marc, std::string_view tex
     YieldToUi();
   }
   out.append(text, at, std::string_view::npos);
-  return marc.XmlUnconditionText(out, true);
+  return XmlUnconditionText(out, true);
 }
 
 }  // namespace vellory

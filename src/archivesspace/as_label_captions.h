@@ -7,8 +7,6 @@
 
 namespace vellory {
 
-class Utf8MarcRecordClass;
-
 // A date as label text: the expression when there is one; else "" without
 // a begin; else begin (with "approximately " before it or "?" after it by
 // the certainty's name) and, with an end, " to " (when either holds "-") or
@@ -24,6 +22,6 @@ std::string CaptionWithDates(std::string_view title, bool has_dates, std::string
 
 // Every tag removed (a "<" without a later ">" and what follows stay), then
 // character references decoded and line breaks removed.
-std::string StripTagsAndUnescape(Utf8MarcRecordClass& marc, std::string_view text);
+std::string StripTagsAndUnescape(std::string_view text);
 
 }  // namespace vellory

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "marc/utf8_marc_record_class.h"
-
 namespace vellory {
 namespace {
 
@@ -37,12 +35,11 @@ TEST(AsLabelCaptions, CaptionWithDates) {
 }
 
 TEST(AsLabelCaptions, StripTagsAndUnescape) {
-  Utf8MarcRecordClass m;
-  EXPECT_EQ(StripTagsAndUnescape(m, "<emph render=\"italic\">Letters</emph> &amp; papers"), "Letters & papers");
-  EXPECT_EQ(StripTagsAndUnescape(m, "a < b and c"), "a < b and c");
-  EXPECT_EQ(StripTagsAndUnescape(m, "x<y>z<w"), "xz<w");
+  EXPECT_EQ(StripTagsAndUnescape("<emph render=\"italic\">Letters</emph> &amp; papers"), "Letters & papers");
+  EXPECT_EQ(StripTagsAndUnescape("a < b and c"), "a < b and c");
+  EXPECT_EQ(StripTagsAndUnescape("x<y>z<w"), "xz<w");
   // References decode to decomposed letters, as everything read is.
-  EXPECT_EQ(StripTagsAndUnescape(m, "Caf&#233;"), "Cafe\xCC\x81");
+  EXPECT_EQ(StripTagsAndUnescape("Caf&#233;"), "Cafe\xCC\x81");
 }
 
 }  // namespace

@@ -7,9 +7,8 @@
 #include <exception>
 #include "archivesspace/fancy_quotes.h"
 
-#include "marc/marc_record_global.h"
-#include "marc/utf8_marc_record_class.h"
 #include "odbc/vger_reader_dll_class6.h"
+#include "text/comparison_form.h"
 #include "text/ini.h"
 #include "text/module_utils.h"
 
@@ -199,7 +198,7 @@ int16_t LeadingNumber(const std::string& text) {
 bool LoadArchivesSpaceOptions(const std::string& theme_file, ArchivesSpaceOptions& o) {
   o.EchoRepository = LeadingNumber(ReadIniString(theme_file, "ODBC", "EchoRepository", "0", 10));
   const std::string level3 = ReadIniString(theme_file, "ODBC", "Level3OnlyIf", "False", 10);
-  o.Level3OnlyIf = gMarcRecord().IsTrue(level3) || level3 == "-1";
+  o.Level3OnlyIf = IsTrue(level3) || level3 == "-1";
   return true;
 }
 

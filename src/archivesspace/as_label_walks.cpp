@@ -14,13 +14,13 @@
 #include "labels/caption_fitting.h"
 #include "labels/containers.h"
 #include "labels/sorted_rows.h"
-#include "marc/marc_record_global.h"
-#include "marc/utf8_marc_record_class.h"
 #include "platform/ascii.h"
 #include "platform/atomic_file.h"
 #include "platform/heap_settings.h"
+#include "text/character_references.h"
 #include "text/module_utils.h"
 #include "text/percent.h"
+#include "text/text_case.h"
 
 namespace vellory {
 
@@ -177,8 +177,7 @@ bool FetchResourceSummary(RunContext& run, AsLabelSource& as, std::string& ead_i
   restricted = a.ResourceRestrictions();
   as.ResourceRestricted = restricted;
 
-  Utf8MarcRecordClass& m = gMarcRecord();
-  std::string cleaned = CleanQuotes(Utf8TextToRtf(StripTagsAndUnescape(m, a.ResourceCaption())));
+  std::string cleaned = CleanQuotes(Utf8TextToRtf(StripTagsAndUnescape(a.ResourceCaption())));
   resource_name = cleaned;
   g.CollectionTitle = Styled(cleaned, f.LabelFontBold, f.LabelFontItalic);
   if (!FitCaptionToLabel(run, resource_name, "resource name", "folder", f.LabelFontBold, f.LabelFontItalic, true))
@@ -268,14 +267,13 @@ std::string Separator(int32_t style) {
 }
 
 std::string LevelCaption(RunContext& run, AsAssistant& a) {
-  Utf8MarcRecordClass& m = gMarcRecord();
   const int32_t style = run.Theme.FolderLabels.DateRangeSeparator;
   std::string expression, begin, end, certainty;
   const bool has_dates = a.ObjectFirstDate(expression, begin, end, certainty);
   const std::string title = a.ObjectTitle();
   std::string caption;
   if (!title.empty()) {
-    caption = CleanQuotes(DecodeCharacterReferences(m.UCaseFirstWord(title, false), m.CharClass(), m));
+    caption = CleanQuotes(DecodeCharacterReferences(UCaseFirstWord(title, false)));
     if (has_dates) {
       if (!expression.empty()) {
         caption += ", " + expression;
@@ -461,8 +459,8 @@ struct Ancestor {
 // fitted to folder labels.
 std::string ResourceTitle(RunContext& run, AsAssistant& a) {
   const FolderLabelSettings& f = run.Theme.FolderLabels;
-  std::string title = Styled(Utf8TextToRtf(StripTagsAndUnescape(gMarcRecord(), a.ResourceCaption())), f.LabelFontBold,
-                             f.LabelFontItalic);
+  std::string title =
+      Styled(Utf8TextToRtf(StripTagsAndUnescape(a.ResourceCaption())), f.LabelFontBold, f.LabelFontItalic);
   FitCaptionToLabel(run, title, "resource title", "folder", f.LabelFontBold, f.LabelFontItalic, true);
   return title;
 }
@@ -495,7 +493,6 @@ bool AddEntryPerInstance(std::vector<ContainerEntry>& entries, const ContainerEn
 // noted).
 std::vector<ContainerEntry> CollectContainerEntries(RunContext& run, AsAssistant& a, const std::string& ead_id,
                                                     std::unordered_set<std::string>& suppressed) {
-  Utf8MarcRecordClass& m = gMarcRecord();
   std::vector<ContainerEntry> entries;
   const int64_t n = a.ResourceTopContainerCount();
   for (int64_t e = 1; e <= n; ++e) {
@@ -505,7 +502,7 @@ std::vector<ContainerEntry> CollectContainerEntries(RunContext& run, AsAssistant
     const std::string indicator = a.ResourceTopContainerIndicator();
     const std::string tc = a.ResourceTopContainerID();
     run.Rows.CurrentTopContainerType = type;
-    std::string status = "Fetching data for " + m.UCaseFirstWord(type, false) + " " + indicator;
+    std::string status = "Fetching data for " + UCaseFirstWord(type, false) + " " + indicator;
     if (n != 1) status += " (top container " + std::to_string(e) + " of " + std::to_string(n) + ")";
     Progress(run, 0, status);
     Progress(run, 2, "0");

@@ -14,6 +14,7 @@
 #include "archivesspace/row_loop.h"
 #include "odbc/vger_reader_dll_class6.h"
 #include "platform/atomic_file.h"
+#include "text/comparison_form.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {
@@ -250,12 +251,12 @@ bool ParsedDateDropsText(std::string_view stated, const DateRecord& parsed) {
 void SecondaryFetcher::RepairDate(DateRecord& d) {
   if (!d.Begin.empty() || d.Expression.empty()) return;
   const std::string stated = d.Expression;
-  if (ParseDateExpression(rec_, d.TypeID, d.CertaintyID, d.Begin, d.End, d.Expression)) {
+  if (ParseDateExpression(d.TypeID, d.CertaintyID, d.Begin, d.End, d.Expression)) {
     // The begin and end stay for what reads them; the label prints the
     // expression whole.
     if (ParsedDateDropsText(stated, d)) d.Expression = stated;
   } else {
-    const std::string form = rec_.NormString(d.Expression, true, "V");
+    const std::string form = NormString(d.Expression, true, "V");
     if (form == "1952 OR 1953") {
       d.TypeID = "inclusive";
       d.CertaintyID.clear();

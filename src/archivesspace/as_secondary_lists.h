@@ -15,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "marc/utf8_marc_record_class.h"
 #include "platform/trace_file.h"
 
 namespace vellory {
@@ -233,7 +232,6 @@ class SecondaryFetcher {
   NotesDump dump_;
   std::vector<std::string> noteErrors_;
   std::function<void(std::string_view)> trace_;
-  Utf8MarcRecordClass rec_;
   std::unique_ptr<Prefetch> prefetch_;
   bool resourceNotesPrefetched_ = false;
   std::map<std::string, std::vector<NoteRow>> resourceNotes_;

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "archivesspace/special_routines.h"
-#include "marc/utf8_marc_record_class.h"
 #include "odbc/vger_reader_dll_class6.h"
 #include "platform/ascii.h"
 #include "platform/yield_hook.h"
 #include "text/percent.h"
+#include "text/text_routines.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {
@@ -21,11 +21,11 @@ namespace vellory {
 namespace {
 
 // Line feeds, TABs and carriage returns as blanks, runs of blanks as one.
-std::string CleanTitle(Utf8MarcRecordClass& rec, const std::string& text) {
+std::string CleanTitle(const std::string& text) {
   std::string t = text;
   for (char& c : t)
     if (c == '\n' || c == '\t' || c == '\r') c = ' ';
-  return rec.RemoveRepeatedCharacters(t, " ");
+  return RemoveRepeatedCharacters(t, " ");
 }
 
 std::string Trim(const std::string& s) { return std::string(TrimBlanks(s)); }
@@ -64,7 +64,6 @@ void SpecialRoutines::DateCheck(bool redundant, CaptionLabel* step, CaptionLabel
                                        : " WHERE (d.resource_id IS NOT NULL OR d.archival_object_id IS NOT NULL)"
                                          " AND d.expression IS NOT NULL AND d.begin IS NULL AND d.end IS NULL";
   const int32_t total = CountOf(kFourth, "SELECT COUNT(d.id) FROM date d" + filter);
-  Utf8MarcRecordClass& rec = Record();
   const std::string sql =
       "SELECT d.id, d.resource_id, d.archival_object_id, hex(d.expression), d.date_type_id, d.begin, d.end, "
       "ao.id, ao.root_record_id, hex(ao.title), r.id, r.ead_id, hex(r.title), r.repo_id "
@@ -85,7 +84,7 @@ void SpecialRoutines::DateCheck(bool redundant, CaptionLabel* step, CaptionLabel
     for (char& c : cleaned)
       if (c == '\r' || c == '\n' || c == '\t') c = ' ';
     const bool bad_expression = cleaned != expression;
-    cleaned = Trim(rec.RemoveRepeatedCharacters(cleaned, " "));
+    cleaned = Trim(RemoveRepeatedCharacters(cleaned, " "));
 
     std::string ead_id, resource_title, object_title, repository_id;
     bool resource_missing = false;
@@ -98,7 +97,7 @@ void SpecialRoutines::DateCheck(bool redundant, CaptionLabel* step, CaptionLabel
         resource_missing = true;
       } else {
         resource_id = Col(kFourth, 9);
-        object_title = CleanTitle(rec, HexToText(Col(kFourth, 10)));
+        object_title = CleanTitle(HexToText(Col(kFourth, 10)));
       }
     }
     if (!resource_missing) {
@@ -108,7 +107,7 @@ void SpecialRoutines::DateCheck(bool redundant, CaptionLabel* step, CaptionLabel
         repository_id = "0";
       } else {
         ead_id = Col(kFourth, 12);
-        resource_title = CleanTitle(rec, HexToText(Col(kFourth, 13)));
+        resource_title = CleanTitle(HexToText(Col(kFourth, 13)));
         repository_id = Col(kFourth, 14);
       }
     }

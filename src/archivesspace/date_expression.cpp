@@ -3,12 +3,14 @@
 #include <array>
 
 #include "platform/ascii.h"
+#include "text/comparison_form.h"
+#include "text/text_routines.h"
 
 namespace vellory {
 
 namespace {
 
-std::string Norm(Utf8MarcRecordClass& rec, std::string_view text) { return rec.NormString(text, true, "V"); }
+std::string Norm(std::string_view text) { return NormString(text, true, "V"); }
 
 bool AllDigits(std::string_view s) {
   if (s.empty()) return false;
@@ -108,20 +110,20 @@ constexpr MonthWords kMonths[] = {
 
 }  // namespace
 
-bool IsFourDigitYear(Utf8MarcRecordClass& rec, std::string_view text) {
+bool IsFourDigitYear(std::string_view text) {
   std::string year;
-  return FourDigitYear(rec, text, year);
+  return FourDigitYear(text, year);
 }
 
-bool FourDigitYear(Utf8MarcRecordClass& rec, std::string_view text, std::string& year) {
-  std::string form = Norm(rec, text);
+bool FourDigitYear(std::string_view text, std::string& year) {
+  std::string form = Norm(text);
   if (form.size() != 4 || !AllDigits(form)) return false;
   year = std::move(form);
   return true;
 }
 
-bool MonthNumber(Utf8MarcRecordClass& rec, std::string_view text, std::string& month) {
-  const std::string form = Norm(rec, text);
+bool MonthNumber(std::string_view text, std::string& month) {
+  const std::string form = Norm(text);
   for (const MonthWords& m : kMonths) {
     for (const char* w : m.Words) {
       if (w != nullptr && form == w) {
@@ -133,8 +135,8 @@ bool MonthNumber(Utf8MarcRecordClass& rec, std::string_view text, std::string& m
   return false;
 }
 
-bool SeasonName(Utf8MarcRecordClass& rec, std::string_view text, std::string& season) {
-  const std::string form = Norm(rec, text);
+bool SeasonName(std::string_view text, std::string& season) {
+  const std::string form = Norm(text);
   if (form == "WINTER" || form == "WINT") {
     season = "Winter";
   } else if (form == "SPRING") {
@@ -149,8 +151,8 @@ bool SeasonName(Utf8MarcRecordClass& rec, std::string_view text, std::string& se
   return true;
 }
 
-bool DayNumber(Utf8MarcRecordClass& rec, std::string_view text, std::string& day) {
-  std::string form = Norm(rec, text);
+bool DayNumber(std::string_view text, std::string& day) {
+  std::string form = Norm(text);
   size_t zeros = 0;
   while (zeros < form.size() && form[zeros] == '0') ++zeros;
   form.erase(0, zeros);
@@ -161,12 +163,11 @@ bool DayNumber(Utf8MarcRecordClass& rec, std::string_view text, std::string& day
   return true;
 }
 
-bool DecadeRange(Utf8MarcRecordClass& rec, std::string_view text, std::string& type, std::string& begin,
-                 std::string& end, std::string& display) {
+bool DecadeRange(std::string_view text, std::string& type, std::string& begin, std::string& end, std::string& display) {
   begin.clear();
   end.clear();
   display.clear();
-  const std::string form = Norm(rec, text);
+  const std::string form = Norm(text);
   if (form.size() != 5 || form[4] != 'S') return false;
   const std::string year = form.substr(0, 4);
   if (!AllDigits(year) || year[3] != '0') return false;
@@ -177,8 +178,7 @@ bool DecadeRange(Utf8MarcRecordClass& rec, std::string_view text, std::string& t
   return true;
 }
 
-std::string ParseDatePoint(Utf8MarcRecordClass& rec, std::string_view textIn, std::string_view other,
-                           std::string& display) {
+std::string ParseDatePoint(std::string_view textIn, std::string_view other, std::string& display) {
   display.clear();
   const std::string text = Collapse(textIn);
   // A year is given on as its comparison form, the four digits that were
@@ -186,48 +186,48 @@ std::string ParseDatePoint(Utf8MarcRecordClass& rec, std::string_view textIn, st
   std::string month, season, day, year;
   const size_t first = text.find(' ');
   if (first == std::string::npos) {
-    if (MonthNumber(rec, text, month)) {
+    if (MonthNumber(text, month)) {
       const size_t dash = other.find('-');
       if (!other.empty() && dash != std::string_view::npos) return std::string(other.substr(0, dash + 1)) + month;
       return "";
     }
-    if (SeasonName(rec, text, season)) {
-      if (FourDigitYear(rec, other, year)) {
+    if (SeasonName(text, season)) {
+      if (FourDigitYear(other, year)) {
         display = season + " " + year;
         return year;
       }
       return "";
     }
-    if (FourDigitYear(rec, text, year)) return year;
+    if (FourDigitYear(text, year)) return year;
     return "";
   }
   const size_t last = text.rfind(' ');
   const std::string a = text.substr(0, first);
   const std::string c = text.substr(last + 1);
   if (first == last) {
-    if (MonthNumber(rec, a, month) && FourDigitYear(rec, c, year)) return year + "-" + month;
-    if (SeasonName(rec, a, season) && FourDigitYear(rec, c, year)) {
+    if (MonthNumber(a, month) && FourDigitYear(c, year)) return year + "-" + month;
+    if (SeasonName(a, season) && FourDigitYear(c, year)) {
       display = season + " " + year;
       return year;
     }
-    if (FourDigitYear(rec, a, year) && MonthNumber(rec, c, month)) return year + "-" + month;
+    if (FourDigitYear(a, year) && MonthNumber(c, month)) return year + "-" + month;
     return "";
   }
   const std::string b = text.substr(first + 1, last - first - 1);
-  if (FourDigitYear(rec, c, year)) {
-    if (MonthNumber(rec, a, month) && DayNumber(rec, b, day)) return FullDate(year, month, day);
-    if (DayNumber(rec, a, day) && MonthNumber(rec, b, month)) return FullDate(year, month, day);
+  if (FourDigitYear(c, year)) {
+    if (MonthNumber(a, month) && DayNumber(b, day)) return FullDate(year, month, day);
+    if (DayNumber(a, day) && MonthNumber(b, month)) return FullDate(year, month, day);
   }
-  if (FourDigitYear(rec, a, year)) {
-    if (MonthNumber(rec, b, month) && DayNumber(rec, c, day)) return FullDate(year, month, day);
-    if (DayNumber(rec, b, day) && MonthNumber(rec, c, month)) return FullDate(year, month, day);
+  if (FourDigitYear(a, year)) {
+    if (MonthNumber(b, month) && DayNumber(c, day)) return FullDate(year, month, day);
+    if (DayNumber(b, day) && MonthNumber(c, month)) return FullDate(year, month, day);
   }
   return "";
 }
 
-bool ParseDateExpression(Utf8MarcRecordClass& rec, std::string& type, std::string& certainty, std::string& begin,
-                         std::string& end, std::string& expression) {
-  const std::string form = Norm(rec, expression);
+bool ParseDateExpression(std::string& type, std::string& certainty, std::string& begin, std::string& end,
+                         std::string& expression) {
+  const std::string form = Norm(expression);
   if (form == "N D" || form == "UNDATED") {
     type = "single";
     certainty.clear();
@@ -239,15 +239,15 @@ bool ParseDateExpression(Utf8MarcRecordClass& rec, std::string& type, std::strin
   std::string s = expression;
   std::string noted;
   if (s.find("(ca.") != std::string::npos) {
-    s = rec.ReplaceCharacters(s, "(ca.)", " ", false);
+    s = ReplaceCharacters(s, "(ca.)", " ", false);
     noted = "approximate";
   }
   if (s.find("ca.") != std::string::npos) {
-    s = rec.ReplaceCharacters(s, "ca.", " ", false);
+    s = ReplaceCharacters(s, "ca.", " ", false);
     noted = "approximate";
   }
   if (s.find('?') != std::string::npos) {
-    s = rec.ReplaceCharacters(s, "?", " ", false);
+    s = ReplaceCharacters(s, "?", " ", false);
     noted = "uncertain";
   }
 
@@ -276,10 +276,10 @@ bool ParseDateExpression(Utf8MarcRecordClass& rec, std::string& type, std::strin
     size_t sep = s.find('-');
     if (sep == std::string::npos) sep = s.find('/');
     if (sep == std::string::npos) {
-      const std::string point = ParseDatePoint(rec, whole, "", leftDisplay);
+      const std::string point = ParseDatePoint(whole, "", leftDisplay);
       if (point.empty()) {
         std::string display;
-        if (!DecadeRange(rec, s, newType, newBegin, newEnd, display)) return false;
+        if (!DecadeRange(s, newType, newBegin, newEnd, display)) return false;
         type = newType;
         certainty = noted;
         begin = newBegin;
@@ -293,8 +293,8 @@ bool ParseDateExpression(Utf8MarcRecordClass& rec, std::string& type, std::strin
       const std::string left = Trim(s.substr(0, sep));
       const std::string right = Trim(s.substr(sep + 1));
       if (left.empty() || right.empty()) return false;
-      std::string rightPoint = ParseDatePoint(rec, right, "", rightDisplay);
-      const std::string leftPoint = ParseDatePoint(rec, left, rightPoint, leftDisplay);
+      std::string rightPoint = ParseDatePoint(right, "", rightDisplay);
+      const std::string leftPoint = ParseDatePoint(left, rightPoint, leftDisplay);
       // A short end year ("1950-55") takes the century of the begin when
       // that puts it after the begin; "1950-12" is left alone.
       if (rightPoint.empty() && right.size() == 2 && AllDigits(right) && leftPoint.size() >= 4) {
@@ -311,7 +311,7 @@ bool ParseDateExpression(Utf8MarcRecordClass& rec, std::string& type, std::strin
     }
     if (newBegin.empty()) {
       std::string display;
-      if (!DecadeRange(rec, expression, newType, newBegin, newEnd, display)) return false;
+      if (!DecadeRange(expression, newType, newBegin, newEnd, display)) return false;
       type = newType;
       begin = newBegin;
       end = newEnd;

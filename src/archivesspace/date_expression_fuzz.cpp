@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "archivesspace/date_expression.h"
-#include "marc/utf8_marc_record_class.h"
 
 namespace {
 
@@ -49,11 +48,10 @@ bool RealDate(std::string_view d) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vellory;
   if (size > 4096) return 0;
-  static Utf8MarcRecordClass rec;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
   std::string type = "T", certainty = "C", begin = "B", end = "E", expression(bytes);
-  if (ParseDateExpression(rec, type, certainty, begin, end, expression)) {
+  if (ParseDateExpression(type, certainty, begin, end, expression)) {
     if (type != "single" && type != "inclusive") std::abort();
     if (!RealDate(begin) || !RealDate(end)) std::abort();
   } else if (type != "T" || certainty != "C" || begin != "B" || end != "E" || expression != bytes) {
@@ -64,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = bytes.substr(0, line);
   const std::string_view other = line == std::string_view::npos ? std::string_view() : bytes.substr(line + 1);
   std::string display;
-  const std::string point = ParseDatePoint(rec, text, RealDate(other) ? other : std::string_view(), display);
+  const std::string point = ParseDatePoint(text, RealDate(other) ? other : std::string_view(), display);
   if (!RealDate(point)) std::abort();
   return 0;
 }

@@ -90,10 +90,9 @@ const DateCase kCases[] = {
 };
 
 TEST(ParseDateExpression, Table) {
-  Utf8MarcRecordClass rec;
   for (const DateCase& c : kCases) {
     std::string type = "T", certainty = "C", begin = "B", end = "E", expression = c.Expression;
-    const bool parsed = ParseDateExpression(rec, type, certainty, begin, end, expression);
+    const bool parsed = ParseDateExpression(type, certainty, begin, end, expression);
     SCOPED_TRACE(std::string(c.Expression) + (c.Mended ? " (mended)" : ""));
     ASSERT_EQ(parsed, c.Parsed);
     if (!c.Parsed) {
@@ -116,37 +115,35 @@ TEST(ParseDateExpression, Table) {
 }
 
 TEST(ParseDatePoint, MonthBorrowsTheYearOfTheOtherEnd) {
-  Utf8MarcRecordClass rec;
   std::string display = "x";
-  EXPECT_EQ(ParseDatePoint(rec, "January", "1950-03", display), "1950-01");
+  EXPECT_EQ(ParseDatePoint("January", "1950-03", display), "1950-01");
   EXPECT_EQ(display, "");
-  EXPECT_EQ(ParseDatePoint(rec, "January", "1950", display), "");
-  EXPECT_EQ(ParseDatePoint(rec, "Summer", "1950", display), "1950");
+  EXPECT_EQ(ParseDatePoint("January", "1950", display), "");
+  EXPECT_EQ(ParseDatePoint("Summer", "1950", display), "1950");
   EXPECT_EQ(display, "Summer 1950");
-  EXPECT_EQ(ParseDatePoint(rec, "Summer", "", display), "");
+  EXPECT_EQ(ParseDatePoint("Summer", "", display), "");
 }
 
 TEST(DateWords, MonthsDaysSeasonsDecades) {
-  Utf8MarcRecordClass rec;
   std::string v;
-  EXPECT_TRUE(MonthNumber(rec, "sept.", v));
+  EXPECT_TRUE(MonthNumber("sept.", v));
   EXPECT_EQ(v, "09");
-  EXPECT_TRUE(MonthNumber(rec, "JE", v));
+  EXPECT_TRUE(MonthNumber("JE", v));
   EXPECT_EQ(v, "06");
-  EXPECT_FALSE(MonthNumber(rec, "13", v));
-  EXPECT_TRUE(DayNumber(rec, "007", v));
+  EXPECT_FALSE(MonthNumber("13", v));
+  EXPECT_TRUE(DayNumber("007", v));
   EXPECT_EQ(v, "07");
-  EXPECT_TRUE(DayNumber(rec, "31", v));
-  EXPECT_FALSE(DayNumber(rec, "32", v));
-  EXPECT_FALSE(DayNumber(rec, "0", v));
-  EXPECT_TRUE(SeasonName(rec, "Wint", v));
+  EXPECT_TRUE(DayNumber("31", v));
+  EXPECT_FALSE(DayNumber("32", v));
+  EXPECT_FALSE(DayNumber("0", v));
+  EXPECT_TRUE(SeasonName("Wint", v));
   EXPECT_EQ(v, "Winter");
-  EXPECT_TRUE(IsFourDigitYear(rec, "2024"));
-  EXPECT_FALSE(IsFourDigitYear(rec, "195"));
+  EXPECT_TRUE(IsFourDigitYear("2024"));
+  EXPECT_FALSE(IsFourDigitYear("195"));
   std::string type, begin, end, display;
-  EXPECT_TRUE(DecadeRange(rec, "1890s", type, begin, end, display));
+  EXPECT_TRUE(DecadeRange("1890s", type, begin, end, display));
   EXPECT_EQ(begin + "/" + end + "/" + display, "1890/1899/1890s");
-  EXPECT_FALSE(DecadeRange(rec, "1895s", type, begin, end, display));
+  EXPECT_FALSE(DecadeRange("1895s", type, begin, end, display));
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "archivesspace/special_routines.h"
-#include "marc/utf8_marc_record_class.h"
 #include "odbc/vger_reader_dll_class6.h"
 #include "platform/yield_hook.h"
+#include "text/comparison_form.h"
 #include "text/percent.h"
 #include "text/utf8_char_class.h"
 
@@ -32,7 +32,6 @@ void SpecialRoutines::ListDigitalObjects(CaptionLabel* step, CaptionLabel* perce
   const int32_t total =
       CountOf(kFirst, "SELECT COUNT(id) FROM archival_object WHERE root_record_id = ?", {resource_id});
   SetCaption(step, "Examine objects");
-  Utf8MarcRecordClass& rec = Record();
   std::string object_id;
   int32_t objects = 0, lines = 0, shown = 0;
   const char* const instances =
@@ -57,7 +56,7 @@ void SpecialRoutines::ListDigitalObjects(CaptionLabel* step, CaptionLabel* perce
     for (char& c : title)
       if (c == '\t' || c == '\r' || c == '\n') c = ' ';
     out << Col(kSecond, 2) << '\t' << Col(kSecond, 3) << '\t' << Col(kSecond, 4) << '\t' << title << '\t'
-        << (rec.IsTrue(Col(kSecond, 6)) ? "True" : "False") << "\r\n";
+        << (IsTrue(Col(kSecond, 6)) ? "True" : "False") << "\r\n";
     ++lines;
     if (lines % 50 == 0) SetCaption(step, std::to_string(lines) + " written so far");
   });

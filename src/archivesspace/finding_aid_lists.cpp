@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "archivesspace/special_routines.h"
-#include "marc/utf8_marc_record_class.h"
 #include "odbc/vger_reader_dll_class6.h"
 #include "platform/ascii.h"
 #include "platform/yield_hook.h"
@@ -59,7 +58,7 @@ std::string FindingAidListKey(std::string_view numeral, std::string_view rest) {
   else if (suffix == "-2B")
     suffix = "-02B";
   if (!suffix.empty()) suffix.insert(0, ":");
-  return PadNumber(Utf8MarcRecordClass::RomanNumberValue(numeral), 3) + "-" + PadWithZeros(digits, 4) + suffix;
+  return PadNumber(RomanNumberValue(numeral), 3) + "-" + PadWithZeros(digits, 4) + suffix;
 }
 
 std::string FindingAidDumpKey(std::string_view numeral, std::string_view rest) {

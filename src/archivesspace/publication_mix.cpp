@@ -6,10 +6,10 @@
 
 #include "archivesspace/report_text.h"
 #include "archivesspace/special_routines.h"
-#include "marc/utf8_marc_record_class.h"
 #include "odbc/vger_reader_dll_class6.h"
 #include "platform/yield_hook.h"
 #include "text/percent.h"
+#include "text/text_routines.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {
@@ -25,7 +25,6 @@ void SpecialRoutines::YYY_PublishedAndNotPublished(CaptionLabel* step, CaptionLa
       "SELECT ao.root_record_id, ao.id FROM archival_object ao JOIN resource r ON r.id = ao.root_record_id "
       "WHERE COALESCE(ao.publish, 0) <> 1 ORDER BY r.repo_id, r.id, ao.id");
   bool object_pending = Fetch(kThird);
-  Utf8MarcRecordClass& rec = Record();
   bool written = false;
   const char* const resources =
       "SELECT r.id, hex(r.title), r.repo_id, r.ead_id, rp.id, rp.repo_code, COUNT(ao.id), "
@@ -41,7 +40,7 @@ void SpecialRoutines::YYY_PublishedAndNotPublished(CaptionLabel* step, CaptionLa
       std::string title = HexToText(Col(kFourth, 2));
       for (char& c : title)
         if (c == '\n' || c == '\t' || c == '\r') c = ' ';
-      title = AnalyseTextOddities(rec, rec.RemoveRepeatedCharacters(title, " ")).Shown;
+      title = AnalyseTextOddities(RemoveRepeatedCharacters(title, " ")).Shown;
       const std::string repo = Col(kFourth, 3);
       const std::string code = repo == "0"                                          ? std::string("???")
                                : Col(kFourth, 5).empty() || Col(kFourth, 6).empty() ? std::string("frammis")

@@ -5,6 +5,9 @@
 
 #include "platform/ascii.h"
 #include "platform/yield_hook.h"
+#include "text/character_references.h"
+#include "text/comparison_form.h"
+#include "text/text_routines.h"
 
 namespace vellory {
 
@@ -23,7 +26,7 @@ constexpr std::array<std::string_view, 7> kHonorifics = {" SR",      " JR",     
 
 }  // namespace
 
-TextOddities AnalyseTextOddities(Utf8MarcRecordClass& rec, std::string_view text) {
+TextOddities AnalyseTextOddities(std::string_view text) {
   TextOddities t;
   std::string shown;
   shown.reserve(text.size());
@@ -49,13 +52,13 @@ TextOddities AnalyseTextOddities(Utf8MarcRecordClass& rec, std::string_view text
         break;
       }
       const std::string candidate = "xx" + std::string(text.substr(i, semi - i + 1)) + "xx";
-      if (rec.XmlUnconditionText(candidate, true) == candidate) {
+      if (XmlUnconditionText(candidate, true) == candidate) {
         t.BareAmpersand = true;
         break;
       }
     }
   }
-  t.Shown = Trim(rec.RemoveRepeatedCharacters(shown, " "));
+  t.Shown = Trim(RemoveRepeatedCharacters(shown, " "));
   return t;
 }
 
@@ -137,8 +140,8 @@ std::string CsvField(std::string_view text) {
   return out;
 }
 
-PersonFinding ClassifyPerson(Utf8MarcRecordClass& rec, std::string_view name, std::string_view titleForm,
-                             std::string_view filingForm, std::string_view filingShown) {
+PersonFinding ClassifyPerson(std::string_view name, std::string_view titleForm, std::string_view filingForm,
+                             std::string_view filingShown) {
   PersonFinding f;
   const std::string trimmed = Trim(name);
   f.Name = trimmed;
@@ -154,7 +157,7 @@ PersonFinding ClassifyPerson(Utf8MarcRecordClass& rec, std::string_view name, st
     return f;
   }
   std::string working = trimmed;
-  const std::string afterLast = rec.NormString(trimmed.substr(lastComma + 1), true, "V");
+  const std::string afterLast = NormString(trimmed.substr(lastComma + 1), true, "V");
   if (!afterLast.empty() && afterLast[0] == '1') {
     working = Trim(trimmed.substr(0, lastComma));
     if (working.find(',') == std::string::npos) {
@@ -165,7 +168,7 @@ PersonFinding ClassifyPerson(Utf8MarcRecordClass& rec, std::string_view name, st
   std::string honorific;
   if (Count(working, ',') > 1) {
     const size_t c = working.rfind(',');
-    honorific = " " + rec.NormString(Trim(working.substr(c + 1)), true, "V");
+    honorific = " " + NormString(Trim(working.substr(c + 1)), true, "V");
     bool accepted = false;
     for (std::string_view h : kHonorifics) accepted = accepted || honorific == h;
     if (!accepted) {
@@ -183,8 +186,8 @@ PersonFinding ClassifyPerson(Utf8MarcRecordClass& rec, std::string_view name, st
   std::string forenames = Trim(working.substr(firstComma + 1));
   if (const size_t paren = forenames.find(" ("); paren != std::string::npos)
     forenames = Trim(forenames.substr(0, paren));
-  const std::string surnameForm = " " + rec.NormString(surname, true, "V");
-  const std::string forenameForm = rec.NormString(forenames, true, "V");
+  const std::string surnameForm = " " + NormString(surname, true, "V");
+  const std::string forenameForm = NormString(forenames, true, "V");
 
   // The first occurrence of the surname with the forenames before it.
   size_t p = titleForm.find(surnameForm);

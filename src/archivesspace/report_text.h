@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "marc/utf8_marc_record_class.h"
-
 namespace vellory {
 
 // What a dump shows of a text and what it notices in it.
@@ -21,7 +19,7 @@ struct TextOddities {
   bool BareAmpersand = false;  // an "&" that starts no known reference
   bool Formatting = false;     // holds "<i>" or "<b>"
 };
-TextOddities AnalyseTextOddities(Utf8MarcRecordClass& rec, std::string_view text);
+TextOddities AnalyseTextOddities(std::string_view text);
 
 // The text without markup tags: each "<" up to the next ">" is removed; a
 // "<" with no ">" after it becomes "&lt;".
@@ -61,7 +59,7 @@ struct PersonFinding {
 // honorific after a second comma and dates after a last comma) against the
 // title form and filing form of a resource (a blank followed by the
 // comparison form of each); `filingShown` is the filing title as shown.
-PersonFinding ClassifyPerson(Utf8MarcRecordClass& rec, std::string_view name, std::string_view titleForm,
-                             std::string_view filingForm, std::string_view filingShown);
+PersonFinding ClassifyPerson(std::string_view name, std::string_view titleForm, std::string_view filingForm,
+                             std::string_view filingShown);
 
 }  // namespace vellory

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/comparison_form.h"
+
 namespace vellory {
 namespace {
 
@@ -41,17 +43,16 @@ TEST(LeadingValue, LikeABasicValue) {
 }
 
 TEST(AnalyseTextOddities, FlagsAndShownText) {
-  Utf8MarcRecordClass rec;
-  TextOddities t = AnalyseTextOddities(rec, "a\tb\nc\r  d  ");
+  TextOddities t = AnalyseTextOddities("a\tb\nc\r  d  ");
   EXPECT_EQ(t.Shown, "a<**TAB**>b<**LF**>c<**CR**> d");
   EXPECT_FALSE(t.Unchanged);
-  EXPECT_TRUE(AnalyseTextOddities(rec, "plain").Unchanged);
-  EXPECT_TRUE(AnalyseTextOddities(rec, "x[sup]2[/sup]").Superscript);
-  EXPECT_TRUE(AnalyseTextOddities(rec, "<i>Title</i>").Formatting);
-  EXPECT_FALSE(AnalyseTextOddities(rec, "Smith &amp; Sons").BareAmpersand);
-  EXPECT_TRUE(AnalyseTextOddities(rec, "Smith & Sons").BareAmpersand);
-  EXPECT_TRUE(AnalyseTextOddities(rec, "Smith &frammis; Sons").BareAmpersand);
-  EXPECT_TRUE(AnalyseTextOddities(rec, "Smith &amp and many more words;").BareAmpersand);  // ";" too far on
+  EXPECT_TRUE(AnalyseTextOddities("plain").Unchanged);
+  EXPECT_TRUE(AnalyseTextOddities("x[sup]2[/sup]").Superscript);
+  EXPECT_TRUE(AnalyseTextOddities("<i>Title</i>").Formatting);
+  EXPECT_FALSE(AnalyseTextOddities("Smith &amp; Sons").BareAmpersand);
+  EXPECT_TRUE(AnalyseTextOddities("Smith & Sons").BareAmpersand);
+  EXPECT_TRUE(AnalyseTextOddities("Smith &frammis; Sons").BareAmpersand);
+  EXPECT_TRUE(AnalyseTextOddities("Smith &amp and many more words;").BareAmpersand);  // ";" too far on
 }
 
 TEST(RemoveTags, Table) {
@@ -69,8 +70,7 @@ TEST(CsvField, QuotesAndDoubles) {
 }
 
 TEST(ClassifyPerson, Table) {
-  Utf8MarcRecordClass rec;
-  auto form = [&](const char* t) { return " " + rec.NormString(t, true, "V"); };
+  auto form = [&](const char* t) { return " " + NormString(t, true, "V"); };
   struct Case {
     const char* Name;
     const char* Title;
@@ -92,7 +92,7 @@ TEST(ClassifyPerson, Table) {
       {"Smith, John, Jr, Sir", "John Smith", "", "MultiCommaB\tSmith, John, Jr, Sir"},
   };
   for (const Case& c : cases) {
-    PersonFinding f = ClassifyPerson(rec, c.Name, form(c.Title), form("John Smith papers"), "John Smith papers");
+    PersonFinding f = ClassifyPerson(c.Name, form(c.Title), form("John Smith papers"), "John Smith papers");
     EXPECT_EQ(f.Tag, c.Tag) << c.Name << " / " << c.Title;
     if (*c.Oddity) {
       ASSERT_FALSE(f.Oddities.empty()) << c.Name;
@@ -101,13 +101,12 @@ TEST(ClassifyPerson, Table) {
   }
   // The filing title: forenames before the surname is a filing problem; a
   // filing title without the surname is an oddity.
-  PersonFinding direct =
-      ClassifyPerson(rec, "Smith, John", form("Papers of John Smith"), form("John Smith papers"), "x");
+  PersonFinding direct = ClassifyPerson("Smith, John", form("Papers of John Smith"), form("John Smith papers"), "x");
   EXPECT_EQ(direct.FilingProblem, " SMITH/JOHN");
   PersonFinding inverted =
-      ClassifyPerson(rec, "Smith, John", form("Papers of John Smith"), form("Smith, John, papers"), "x");
+      ClassifyPerson("Smith, John", form("Papers of John Smith"), form("Smith, John, papers"), "x");
   EXPECT_EQ(inverted.FilingProblem, "");
-  PersonFinding none = ClassifyPerson(rec, "Smith, John", form("Papers of John Smith"), form("Papers"), "Papers");
+  PersonFinding none = ClassifyPerson("Smith, John", form("Papers of John Smith"), form("Papers"), "Papers");
   ASSERT_EQ(none.Oddities.size(), 1u);
   EXPECT_EQ(none.Oddities[0], "FilingNoSurname\t SMITH/JOHN\tPapers");
   EXPECT_EQ(none.Tag, "YepAllA");

@@ -15,7 +15,6 @@
 
 #include "archivesspace/report_text.h"
 #include "archivesspace/special_routines.h"
-#include "marc/utf8_marc_record_class.h"
 #include "odbc/vger_reader_dll_class6.h"
 #include "platform/yield_hook.h"
 #include "text/percent.h"
@@ -128,13 +127,10 @@ void SpecialRoutines::SpecBrantholmBoxFolder(CaptionLabel* step, CaptionLabel* p
       "JOIN top_container T5 ON T5.id = T4.top_container_id LEFT JOIN archival_object P ON P.id = T1.parent_id "
       "WHERE R.repo_id = ? ORDER BY 3, 1, 5, 16, 17, 18";
   SetCaption(step, "Process main query results");
-  Utf8MarcRecordClass& rec = Record();
   // Tags go before the shown form is made, so that the marks of a TAB or a
   // line break ("<**TAB**>") are not taken for tags themselves.
-  const auto clean = [&rec](const std::string& hex) {
-    return AnalyseTextOddities(rec, RemoveTags(HexToText(hex))).Shown;
-  };
-  const auto shown = [&rec](const std::string& text) { return AnalyseTextOddities(rec, text).Shown; };
+  const auto clean = [](const std::string& hex) { return AnalyseTextOddities(RemoveTags(HexToText(hex))).Shown; };
+  const auto shown = [](const std::string& text) { return AnalyseTextOddities(text).Shown; };
   const auto date_of = [](const std::unordered_map<std::string, std::string>& dates, const std::string& id) {
     auto it = dates.find(id);
     return it == dates.end() ? std::string() : it->second;

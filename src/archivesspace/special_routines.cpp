@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "archivesspace/row_loop.h"
-#include "marc/utf8_marc_record_class.h"
 #include "odbc/vger_reader_dll_class6.h"
 #include "text/module_utils.h"
 #include "text/percent.h"
@@ -146,11 +145,6 @@ SpecialRoutines::SpecialRoutines(VgerReaderDllClass6& reader, SpecialRoutineSett
     : reader_(reader), settings_(std::move(settings)), hooks_(std::move(hooks)) {}
 
 SpecialRoutines::~SpecialRoutines() = default;
-
-Utf8MarcRecordClass& SpecialRoutines::Record() {
-  if (!record_) record_ = std::make_unique<Utf8MarcRecordClass>();
-  return *record_;
-}
 
 void SpecialRoutines::Run(Slot slot, std::string_view sql, const std::vector<std::string>& params) {
   reader_.SQLString(sql);

@@ -36,7 +36,6 @@ namespace vellory {
 
 class AsAssistant;
 class VgerReaderDllClass6;
-class Utf8MarcRecordClass;
 
 // A routine that cannot go on: a refused statement or file name, a workbook
 // that cannot be read or written. what() is a sentence fit to show the user.
@@ -353,7 +352,6 @@ class SpecialRoutines {
   bool Cancelled() const;
   void Message(std::string_view text);
   bool Ask(std::string_view question);
-  Utf8MarcRecordClass& Record();
   void DateCheck(bool redundant, CaptionLabel* step, CaptionLabel* percent);
   void TitleSearch(bool filing, CaptionLabel* step, CaptionLabel* percent, const std::string& sTextToFind,
                    const std::string& sFileNameExtension, bool bLiteralMatch);
@@ -370,7 +368,6 @@ class SpecialRoutines {
   std::string generalReturn01_;
   bool enumerationLoaded_ = false;
   std::unordered_map<std::string, std::string> enumerationValues_;
-  std::unique_ptr<Utf8MarcRecordClass> record_;
 };
 
 // The ArchivesSpace routines in one table (as_routine_table.cpp): the

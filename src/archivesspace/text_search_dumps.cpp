@@ -13,9 +13,9 @@
 #include "archivesspace/fancy_quotes.h"
 #include "archivesspace/report_text.h"
 #include "archivesspace/special_routines.h"
-#include "marc/utf8_marc_record_class.h"
 #include "odbc/vger_reader_dll_class6.h"
 #include "platform/yield_hook.h"
+#include "text/comparison_form.h"
 #include "text/percent.h"
 #include "text/utf8_char_class.h"
 
@@ -40,7 +40,6 @@ void SpecialRoutines::FindObjectCaptionText(CaptionLabel* step, CaptionLabel* pe
   const std::string& resource = settings_.ObjectCaptionResourceId;
   const int32_t total = CountOf(kFirst, "SELECT COUNT(id) FROM archival_object WHERE root_record_id = ?", {resource});
   SetCaption(step, caption + " (" + std::to_string(total) + " total)");
-  Utf8MarcRecordClass& rec = Record();
   std::string identifier, identifier_stored;
   const char* const objects =
       "SELECT T1.id, hex(T1.title), T2.identifier, T2.ead_id, T2.repo_id, rp.repo_code "
@@ -48,7 +47,7 @@ void SpecialRoutines::FindObjectCaptionText(CaptionLabel* step, CaptionLabel* pe
       "LEFT JOIN repository rp ON rp.id = T2.repo_id WHERE T1.root_record_id = ? ORDER BY T1.id";
   const ListProgress progress{.Percent = percent, .Total = total, .Every = 10, .Cancellable = true};
   ForEachRow(kFirst, objects, {resource}, progress, [&](int64_t) {
-    const TextOddities title = AnalyseTextOddities(rec, HexToText(Col(kFirst, 2)));
+    const TextOddities title = AnalyseTextOddities(HexToText(Col(kFirst, 2)));
     if (!Holds(title.Shown, sTextToFind)) return;
     if (Col(kFirst, 3) != identifier_stored || identifier.empty()) {
       identifier_stored = Col(kFirst, 3);
@@ -67,7 +66,6 @@ void SpecialRoutines::FindFancyQuotes(CaptionLabel* step, CaptionLabel* percent,
                                                         : "AsThingsWithFancyQuotes." + sTextToFind + ".txt");
   FancyQuoteTable table;
   table.Build();
-  Utf8MarcRecordClass& rec = Record();
   struct Resource {
     std::string Repository, Identifier, EadId;
   };
@@ -97,7 +95,7 @@ void SpecialRoutines::FindFancyQuotes(CaptionLabel* step, CaptionLabel* percent,
     r.EadId = Col(kFirst, 3);
     r.Repository = Col(kFirst, 6).empty() ? std::string("frammis") : Col(kFirst, 6);
     const std::string id = Col(kFirst, 1);
-    report(r, id, "", "resource", AnalyseTextOddities(rec, HexToText(Col(kFirst, 5))).Shown);
+    report(r, id, "", "resource", AnalyseTextOddities(HexToText(Col(kFirst, 5))).Shown);
     resources.emplace(id, std::move(r));
   });
 
@@ -112,7 +110,7 @@ void SpecialRoutines::FindFancyQuotes(CaptionLabel* step, CaptionLabel* percent,
                auto it = resources.find(resource_id);
                if (it == resources.end()) return;
                report(it->second, resource_id, Col(kFirst, 1), "resource",
-                      AnalyseTextOddities(rec, HexToText(Col(kFirst, 3))).Shown);
+                      AnalyseTextOddities(HexToText(Col(kFirst, 3))).Shown);
              });
 
   // Then the notes of each resource.
@@ -188,7 +186,6 @@ void SpecialRoutines::FindNoteText(CaptionLabel* step, CaptionLabel* percent, co
   // Every resource's notes in one statement, looked up per resource below.
   fetcher.PrefetchResourceNotes();
   SecondaryList<NoteRecord> notes;
-  Utf8MarcRecordClass& rec = Record();
   const char* const resources =
       "SELECT r.id, r.ead_id, hex(r.title), r.repo_id, rp.id, rp.repo_code FROM resource r "
       "LEFT JOIN repository rp ON rp.id = r.repo_id ORDER BY r.id";
@@ -196,7 +193,7 @@ void SpecialRoutines::FindNoteText(CaptionLabel* step, CaptionLabel* percent, co
   ForEachRow(kFirst, resources, {}, progress, [&](int64_t) {
     const std::string id = Col(kFirst, 1);
     const std::string ead_id = Col(kFirst, 2);
-    const std::string title = AnalyseTextOddities(rec, HexToText(Col(kFirst, 3))).Shown;
+    const std::string title = AnalyseTextOddities(HexToText(Col(kFirst, 3))).Shown;
     const std::string code = CodeOf(Col(kFirst, 4), Col(kFirst, 5), Col(kFirst, 6));
     fetcher.FetchNotes("resource_id", id, notes);
     for (int64_t n = 1; n <= notes.Count(); ++n) {
@@ -225,7 +222,6 @@ void SpecialRoutines::FindCaptionText(CaptionLabel* step, CaptionLabel* percent,
       "SELECT ao.root_record_id, ao.id, hex(ao.title) FROM archival_object ao JOIN resource r "
       "ON r.id = ao.root_record_id ORDER BY r.repo_id, r.id, ao.id");
   bool object_pending = Fetch(kSecond);
-  Utf8MarcRecordClass& rec = Record();
   const char* const resources =
       "SELECT r.id, r.ead_id, hex(r.title), r.repo_id, r.identifier, rp.id, rp.repo_code FROM resource r "
       "LEFT JOIN repository rp ON rp.id = r.repo_id ORDER BY r.repo_id, r.id";
@@ -233,7 +229,7 @@ void SpecialRoutines::FindCaptionText(CaptionLabel* step, CaptionLabel* percent,
   ForEachRow(kFirst, resources, {}, progress, [&](int64_t) {
     const std::string id = Col(kFirst, 1);
     const std::string ead_id = Col(kFirst, 2);
-    const std::string title = AnalyseTextOddities(rec, HexToText(Col(kFirst, 3))).Shown;
+    const std::string title = AnalyseTextOddities(HexToText(Col(kFirst, 3))).Shown;
     const std::string code = CodeOf(Col(kFirst, 4), Col(kFirst, 6), Col(kFirst, 7));
     const std::string identifier = CleanIdentifier(Col(kFirst, 5));
     if (FindIn(title, sTextToFind, bIgnoreCase) != std::string::npos)
@@ -268,7 +264,7 @@ std::string SpecialRoutines::PrepareTitleSearch(const std::string& sTextToFind) 
     text.pop_back();
     trailing = true;
   }
-  text = Record().NormString(text, true, "V");
+  text = NormString(text, true, "V");
   if (leading) text.insert(text.begin(), ' ');
   if (trailing) text.push_back(' ');
   return text;
@@ -282,19 +278,18 @@ void SpecialRoutines::TitleSearch(bool filing, CaptionLabel* step, CaptionLabel*
       OpenDump((filing ? "FindingAidFilingTitle." : "FindingAidTitle.") + sFileNameExtension + ".txt");
   const std::string search = bLiteralMatch ? sTextToFind : PrepareTitleSearch(sTextToFind);
   const int32_t total = CountOf(kFirst, "SELECT COUNT(id) FROM resource");
-  Utf8MarcRecordClass& rec = Record();
   const std::string resources =
       std::string("SELECT r.id, r.identifier, r.ead_id, hex(r.title), hex(r.") +
       (filing ? "finding_aid_filing_title" : "finding_aid_title") +
       "), r.repo_id, rp.id, rp.repo_code FROM resource r LEFT JOIN repository rp ON rp.id = r.repo_id ORDER BY r.id";
   const ListProgress progress{.Percent = percent, .Total = total, .Every = 25, .Cancellable = true};
   ForEachRow(kFirst, resources, {}, progress, [&](int64_t) {
-    const std::string shown = AnalyseTextOddities(rec, HexToText(Col(kFirst, 5))).Shown;
-    const std::string searched = bLiteralMatch ? shown : rec.NormString(shown, true, "V");
+    const std::string shown = AnalyseTextOddities(HexToText(Col(kFirst, 5))).Shown;
+    const std::string searched = bLiteralMatch ? shown : NormString(shown, true, "V");
     if (searched.empty() || searched.find(search) == std::string::npos) return;
     const std::string code = Col(kFirst, 7).empty() || Col(kFirst, 8).empty() ? std::string("frammis") : Col(kFirst, 8);
     out << search << '\t' << code << '\t' << CleanIdentifier(Col(kFirst, 2)) << '\t' << Col(kFirst, 3) << '\t'
-        << searched << '\t' << AnalyseTextOddities(rec, HexToText(Col(kFirst, 4))).Shown << "\r\n";
+        << searched << '\t' << AnalyseTextOddities(HexToText(Col(kFirst, 4))).Shown << "\r\n";
   });
   if (sets_[kFirst] > 0) reader_.ReleaseResultSet(sets_[kFirst]);
   out.close();
@@ -316,7 +311,6 @@ void SpecialRoutines::YYY_ProcessingNoteDump(CaptionLabel* step, CaptionLabel* p
   SetCaption(step, "Resources");
   SetCaption(percent, "0");
   AtomicOutputStream out = OpenDump("AsProcessingNotes.txt");
-  Utf8MarcRecordClass& rec = Record();
   SecondaryFetcher fetcher([this]() -> VgerReaderDllClass6& { return reader_; }, sets_,
                            [this](const std::string& id) { return EnumerationValue(id); });
   SecondaryList<NoteRecord> notes;
@@ -339,12 +333,12 @@ void SpecialRoutines::YYY_ProcessingNoteDump(CaptionLabel* step, CaptionLabel* p
     const std::string url = BuildRecordUrl(id, "", "");
     const std::string note = HexToText(Col(kFirst, 2));
     if (!note.empty())
-      out << "Res\t" << code << '\t' << ead_id << '\t' << url << '\t' << AnalyseTextOddities(rec, note).Shown << "\r\n";
+      out << "Res\t" << code << '\t' << ead_id << '\t' << url << '\t' << AnalyseTextOddities(note).Shown << "\r\n";
     fetcher.FetchNotes("resource_id", id, notes);
     for (int64_t n = 1; n <= notes.Count(); ++n)
       if (notes.At(n).NoteType == "processinfo")
         out << "NoteRes\t" << notes.At(n).NoteType << '\t' << code << '\t' << ead_id << '\t' << url << '\t'
-            << AnalyseTextOddities(rec, notes.At(n).NoteText).Shown << "\r\n";
+            << AnalyseTextOddities(notes.At(n).NoteText).Shown << "\r\n";
   });
 
   SetCaption(step, "Objects");
@@ -376,13 +370,13 @@ void SpecialRoutines::YYY_ProcessingNoteDump(CaptionLabel* step, CaptionLabel* p
       const std::string url = BuildRecordUrl(resource_id, id, "");
       const std::string note = HexToText(Col(kFirst, 2));
       if (!note.empty())
-        out << "Obj\t" << code << '\t' << it->second << '\t' << url << '\t' << AnalyseTextOddities(rec, note).Shown
+        out << "Obj\t" << code << '\t' << it->second << '\t' << url << '\t' << AnalyseTextOddities(note).Shown
             << "\r\n";
       fetcher.FetchNotes("archival_object_id", id, notes);
       for (int64_t n = 1; n <= notes.Count(); ++n)
         if (notes.At(n).NoteType == "processinfo")
           out << "NoteObj\t" << notes.At(n).NoteType << '\t' << code << '\t' << it->second << '\t' << url << '\t'
-              << AnalyseTextOddities(rec, notes.At(n).NoteText).Shown << "\r\n";
+              << AnalyseTextOddities(notes.At(n).NoteText).Shown << "\r\n";
     });
     fetcher.ForgetPrefetch();
   }

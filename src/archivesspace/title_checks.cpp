@@ -11,23 +11,24 @@
 
 #include "archivesspace/report_text.h"
 #include "archivesspace/special_routines.h"
-#include "marc/utf8_marc_record_class.h"
 #include "odbc/vger_reader_dll_class6.h"
 #include "platform/ascii.h"
 #include "platform/yield_hook.h"
+#include "text/comparison_form.h"
 #include "text/module_utils.h"
 #include "text/percent.h"
+#include "text/text_routines.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {
 
 namespace {
 
-std::string CleanTitle(Utf8MarcRecordClass& rec, const std::string& text) {
+std::string CleanTitle(const std::string& text) {
   std::string t = text;
   for (char& c : t)
     if (c == '\n' || c == '\t' || c == '\r') c = ' ';
-  return rec.RemoveRepeatedCharacters(t, " ");
+  return RemoveRepeatedCharacters(t, " ");
 }
 
 std::string FindingsText(const TextOddities& t) {
@@ -49,7 +50,6 @@ void SpecialRoutines::FindResourcesWithBadTitles(CaptionLabel* step, CaptionLabe
   SetCaption(percent, "0");
   AtomicOutputStream out = OpenDump("AsThingsWithBadTitles.txt");
   const int32_t total = CountOf(kFourth, "SELECT COUNT(id) FROM archival_object");
-  Utf8MarcRecordClass& rec = Record();
   std::unordered_set<std::string> seen_resources;
   const char* const objects =
       "SELECT ao.id, ao.root_record_id, hex(ao.title), r.id, r.ead_id, hex(r.title), r.repo_id, rp.id, "
@@ -58,7 +58,7 @@ void SpecialRoutines::FindResourcesWithBadTitles(CaptionLabel* step, CaptionLabe
   ForEachRow(kFourth, objects, {}, {.Percent = percent, .Total = total, .Every = 10}, [&](int64_t) {
     const std::string object_id = Col(kFourth, 1);
     std::string resource_id = Col(kFourth, 2);
-    const TextOddities object = AnalyseTextOddities(rec, HexToText(Col(kFourth, 3)));
+    const TextOddities object = AnalyseTextOddities(HexToText(Col(kFourth, 3)));
     std::string ead_id, shown_title, code, resource_findings;
     if (resource_id.empty()) {
       resource_id = "0";
@@ -71,7 +71,7 @@ void SpecialRoutines::FindResourcesWithBadTitles(CaptionLabel* step, CaptionLabe
       code = "???";
     } else {
       ead_id = Col(kFourth, 5);
-      const TextOddities resource = AnalyseTextOddities(rec, CleanTitle(rec, HexToText(Col(kFourth, 6))));
+      const TextOddities resource = AnalyseTextOddities(CleanTitle(HexToText(Col(kFourth, 6))));
       shown_title = resource.Shown;
       if (Col(kFourth, 7) == "0")
         code = "???";
@@ -99,7 +99,6 @@ void SpecialRoutines::ListResourcesWithEadLocation(CaptionLabel* step, CaptionLa
   SetCaption(step, "Resources with EAD location");
   SetCaption(percent, "0");
   AtomicOutputStream out = OpenDump("AsThingsWithEadLocation.txt");
-  Utf8MarcRecordClass& rec = Record();
   const char* const resources =
       "SELECT r.id, r.ead_id, hex(r.title), r.repo_id, hex(r.ead_location), rp.id, rp.repo_code "
       "FROM resource r LEFT JOIN repository rp ON rp.id = r.repo_id "
@@ -108,7 +107,7 @@ void SpecialRoutines::ListResourcesWithEadLocation(CaptionLabel* step, CaptionLa
     const std::string resource_id = Col(kFourth, 1);
     const std::string code =
         Col(kFourth, 6).empty() || Col(kFourth, 7).empty() ? std::string("frammis") : Col(kFourth, 7);
-    const TextOddities title = AnalyseTextOddities(rec, CleanTitle(rec, HexToText(Col(kFourth, 3))));
+    const TextOddities title = AnalyseTextOddities(CleanTitle(HexToText(Col(kFourth, 3))));
     out << code << '\t' << HexToText(Col(kFourth, 5)) << '\t' << BuildRecordUrl(resource_id, "", "") << '\t'
         << Col(kFourth, 2) << '\t' << title.Shown << "\r\n";
   });
@@ -121,7 +120,6 @@ void SpecialRoutines::YYY_FilingTitleDiscrepancy(CaptionLabel* step, CaptionLabe
   SetCaption(step, "Filing title discrepancies");
   AtomicOutputStream out = OpenDump("FilingTitleDiscrepancy.txt");
   const int32_t total = CountOf(kFirst, "SELECT COUNT(id) FROM resource");
-  Utf8MarcRecordClass& rec = Record();
   const char* const resources =
       "SELECT r.id, r.identifier, r.ead_id, hex(r.title), hex(r.finding_aid_filing_title), r.repo_id, rp.id, "
       "rp.repo_code FROM resource r LEFT JOIN repository rp ON rp.id = r.repo_id ORDER BY r.repo_id, r.id";
@@ -129,10 +127,10 @@ void SpecialRoutines::YYY_FilingTitleDiscrepancy(CaptionLabel* step, CaptionLabe
   ForEachRow(kFirst, resources, {}, progress, [&](int64_t) {
     const std::string identifier = CleanIdentifier(Col(kFirst, 2));
     const std::string ead_id = Col(kFirst, 3);
-    const std::string shown_title = RemoveTags(AnalyseTextOddities(rec, HexToText(Col(kFirst, 4))).Shown);
-    std::string title_words = " " + rec.NormString(shown_title, true, "V") + " ";
-    const std::string shown_filing = RemoveTags(AnalyseTextOddities(rec, HexToText(Col(kFirst, 5))).Shown);
-    std::string filing_words = rec.NormString(shown_filing, true, "V");
+    const std::string shown_title = RemoveTags(AnalyseTextOddities(HexToText(Col(kFirst, 4))).Shown);
+    std::string title_words = " " + NormString(shown_title, true, "V") + " ";
+    const std::string shown_filing = RemoveTags(AnalyseTextOddities(HexToText(Col(kFirst, 5))).Shown);
+    std::string filing_words = NormString(shown_filing, true, "V");
     const std::string code = Col(kFirst, 7).empty() || Col(kFirst, 8).empty() ? std::string("frammis") : Col(kFirst, 8);
 
     std::string missing, word;
@@ -148,7 +146,7 @@ void SpecialRoutines::YYY_FilingTitleDiscrepancy(CaptionLabel* step, CaptionLabe
         missing += word;
       }
     }
-    std::string remaining = Trim(rec.RemoveRepeatedCharacters(title_words, " "));
+    std::string remaining = Trim(RemoveRepeatedCharacters(title_words, " "));
     std::string joined;
     for (char c : remaining) {
       if (c == ' ')

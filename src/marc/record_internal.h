@@ -120,27 +120,6 @@ void AppendHexDisplay(std::string& out, std::string_view text, bool utf8);
 
 }  // namespace vellory::marc_internal
 
-namespace vellory {
-
-// Memo of character comparison forms, so that NormString asks the
-// character object once per distinct one- or two-octet character and then
-// copies from here. The comparison form of a character depends on its
-// octets, on whether the scheme argument is "P" and on whether the character
-// object's own NormalizationScheme is "P"; each combination has its tables.
-struct Utf8MarcRecordClass::NormCache {
-  struct Entry {
-    int8_t Len = -1;  // -1: not asked yet; 0-6: the form; 7: too long to keep
-    char Octets[6];
-  };
-  struct Tables {
-    std::array<Entry, 128> Ascii;
-    std::array<Entry, 32 * 64> TwoOctet;  // lead C0-DF x continuation octet 80-BF
-  };
-  std::array<std::unique_ptr<Tables>, 4> TablesByScheme;  // made when first needed
-};
-
-}  // namespace vellory
-
 #include <map>
 #include <vector>
 

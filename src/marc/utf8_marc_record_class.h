@@ -26,6 +26,10 @@
 #include "marc/marc_class_error.h"
 #include "marc/record/record_store.h"
 #include "marc/record/record_view.h"
+#include "text/character_references.h"
+#include "text/comparison_form.h"
+#include "text/module_utils.h"
+#include "text/text_routines.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {
@@ -81,7 +85,7 @@ class Utf8MarcRecordClass {
   void BuildDefaults();
 
   std::unique_ptr<Utf8CharClass> charClass_;
-  std::unique_ptr<NormCache> normCache_;
+  ComparisonForms normForms_;
 
   std::string characterSetOut_ = "U";
   bool utf8Mode_ = true;
@@ -245,9 +249,12 @@ class Utf8MarcRecordClass {
   int64_t sfdHits_ = 0;
 };
 
-// Decodes the character references of the module entity table (79 Latin-1
-// letters and signs, precomposed). Independent of any encoding mode; line
-// ends stay. The program passes gCharClass and gMarcRecord.
-std::string DecodeCharacterReferences(std::string_view text, Utf8CharClass& charClass, Utf8MarcRecordClass& record);
+// DecodeCharacterReferences (text/character_references.h) as the module
+// routine is called, with the character object and the record object,
+// neither of which it needs.
+inline std::string DecodeCharacterReferences(std::string_view text, Utf8CharClass& /*charClass*/,
+                                             Utf8MarcRecordClass& /*record*/) {
+  return DecodeCharacterReferences(text);
+}
 
 }  // namespace vellory

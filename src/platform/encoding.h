@@ -34,6 +34,17 @@ inline size_t Utf8LeadOctets(unsigned char first) {
   return 4;
 }
 
+// The character at s[i] as a cursor takes it: the octets its first octet
+// announces, cut at the first octet that does not continue it (so that a
+// broken sequence never takes in a subfield delimiter and code after it)
+// and at the end of s. Requires i < s.size().
+inline std::string_view Utf8CharacterAt(std::string_view s, size_t i) {
+  const size_t n = Utf8LeadOctets(static_cast<unsigned char>(s[i]));
+  size_t k = 1;
+  while (k < n && i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80) ++k;
+  return s.substr(i, k);
+}
+
 // Length of the well-formed UTF-8 sequence at s[i] (1 for ASCII) and its
 // code point; 0 when the octets there are not well-formed UTF-8 (overlong
 // forms, surrogates, values above U+10FFFF and cut sequences included).

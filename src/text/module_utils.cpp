@@ -158,6 +158,25 @@ std::string AppendSentence(std::string_view text, std::string_view more) {
   return out;
 }
 
+int32_t RomanNumberValue(std::string_view s) {
+  int64_t total = 0;
+  int32_t highest = 0;
+  for (size_t i = s.size(); i-- > 0;) {
+    if (s[i] == ' ') continue;
+    const int32_t v = RomanLetterValue(s[i]);
+    if (v == 0) return 0;
+    if (v < highest) {
+      total -= v;
+    } else {
+      total += v;
+      highest = v;
+    }
+    // A numeral long enough to leave 32 bits is no number of this kind.
+    if (total > INT32_MAX || total < INT32_MIN) return 0;
+  }
+  return static_cast<int32_t>(total);
+}
+
 int32_t RomanToNumber(std::string_view text) {
   int64_t sum = 0;
   int largest = 0;

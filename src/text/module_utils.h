@@ -53,6 +53,11 @@ inline int32_t RomanLetterValue(char c) {
   }
 }
 
+// Value of a string of the upper-case Roman digits I V X L C D M, blanks
+// skipped: a digit is subtracted when a larger one stands anywhere to its
+// right ("IIX" is 8). 0 when any other character occurs, and for "".
+int32_t RomanNumberValue(std::string_view sNormalizedPutativeRomanNumeral);
+
 // Value of a Roman numeral (either case; other characters skipped); when
 // that is 0, the text's leading decimal number rounded to a whole number.
 int32_t RomanToNumber(std::string_view text);

@@ -87,4 +87,9 @@ void Utf8CharClass::NormalizationScheme(std::string_view value) {
   scheme_ = (c == 'P') ? 'P' : 'V';
 }
 
+Utf8CharClass& ThreadCharClass() {
+  thread_local Utf8CharClass cc;
+  return cc;
+}
+
 }  // namespace vellory

@@ -457,4 +457,8 @@ class Utf8CharClass {
   mutable std::string category_;
 };
 
+// A character object of the calling thread, for the text routines that
+// need one and are given none. Its NormalizationScheme is never changed.
+Utf8CharClass& ThreadCharClass();
+
 }  // namespace vellory

@@ -8,10 +8,9 @@
 #include <system_error>
 
 #include "labels/theme_settings.h"
-#include "marc/marc_record_global.h"
-#include "marc/utf8_marc_record_class.h"
 #include "platform/workbook.h"
 #include "platform/yield_hook.h"
+#include "text/comparison_form.h"
 #include "ui/dialog_message_boxes.h"
 #include "ui/dialog_support.h"
 #include "ui/main_window.h"
@@ -145,7 +144,7 @@ std::vector<std::string> StoredWorksheetNames(std::string_view all) {
 }
 
 bool StoredWorksheetSelected(std::string_view name, std::string_view selectedForms) {
-  const std::string form = "*" + gMarcRecord().NormString(name, true, "V") + "*";
+  const std::string form = "*" + NormString(name, true, "V") + "*";
   return selectedForms.find(form) != std::string_view::npos;
 }
 

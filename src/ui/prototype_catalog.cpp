@@ -4,12 +4,12 @@
 #include <cmath>
 #include <limits>
 
-#include "marc/marc_record_global.h"
-#include "marc/utf8_marc_record_class.h"
 #include "platform/folders.h"
 #include "platform/yield_hook.h"
+#include "text/comparison_form.h"
 #include "text/ini.h"
 #include "text/module_utils.h"
+#include "text/text_routines.h"
 #include "ui/window_state.h"
 
 namespace vellory {
@@ -79,15 +79,14 @@ std::string PrototypeFileBaseName(std::string_view section) {
 }
 
 LabelPrototype ReadPrototypeSettings(bool isBox, const std::string& path, const std::string& section) {
-  Utf8MarcRecordClass& m = gMarcRecord();
   LabelPrototype p;
-  p.DisplayName = m.ReplaceCharacters(section, "_", " ", false);
+  p.DisplayName = ReplaceCharacters(section, "_", " ", false);
   p.LabelsPerPage = R16(path, section, "LabelsPerPage", "6", 10);
   p.ColumnsPerPage = R16(path, section, "ColumnsPerPage", "2", 15);
   p.FileBaseName = PrototypeFileBaseName(section);
   if (isBox) {
     p.LinesAvailable = R16(path, section, "LinesAvailable", "11", 15);
-    p.WarningLinePresent = m.IsTrue(Read(path, section, "WarningLinePresent", "True", 15));
+    p.WarningLinePresent = IsTrue(Read(path, section, "WarningLinePresent", "True", 15));
     // The window has fifteen line rows, the last one the warning line when
     // the stock has one.
     const int16_t most = p.WarningLinePresent ? 14 : 15;
@@ -171,7 +170,7 @@ std::optional<std::vector<std::string>> LoadSeriesCaptionList(std::string_view t
   gLoadedSeriesCaptionFolder = folder;
   std::vector<std::string> captions{"NONE"};
   for (std::string& c : NumberedKeys(folder + std::string(kCatalogFileName), "SeriesCaption", 100)) {
-    if (gMarcRecord().NormString(c, true, "V") == "NONE") continue;
+    if (NormString(c, true, "V") == "NONE") continue;
     captions.push_back(std::move(c));
   }
   if (captions.size() == 1) {

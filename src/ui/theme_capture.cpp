@@ -10,12 +10,13 @@
 
 #include "labels/caption_rtf.h"
 #include "labels/ui_port.h"
-#include "marc/marc_record_global.h"
 #include "platform/atomic_file.h"
 #include "platform/folders.h"
 #include "platform/ini_file.h"
 #include "platform/text_measurer.h"
+#include "text/comparison_form.h"
 #include "text/module_utils.h"
+#include "text/text_routines.h"
 #include "ui/master_ini.h"
 #include "ui/theme_file.h"
 #include "ui/theme_keys.h"
@@ -138,7 +139,7 @@ int32_t FirstCountWiderThan(TextMeasurer& m, double width, ThemeWindow& window) 
 
 void ExpandContainerList(std::string& list, std::vector<std::string>* problems) {
   std::string text = Replace(Trim(list), ',', ' ');
-  text = gMarcRecord().RemoveRepeatedCharacters(text, " ");
+  text = RemoveRepeatedCharacters(text, " ");
   text = Trim(text);
   std::string result;
   auto append = [&](std::string_view item) {
@@ -217,13 +218,7 @@ namespace {
 // file's keys: the steps of SaveTheme, each a member, taken in this order.
 struct ThemeCapture {
   ThemeCapture(ThemeState& s, ThemeWindow& window)
-      : state(s),
-        w(window),
-        marc(gMarcRecord()),
-        g(s.Theme.General),
-        f(s.Theme.FolderLabels),
-        b(s.Theme.BoxLabels),
-        v(s.Values) {}
+      : state(s), w(window), g(s.Theme.General), f(s.Theme.FolderLabels), b(s.Theme.BoxLabels), v(s.Values) {}
 
   // The behaviour the options show.
   void Behaviour();
@@ -276,7 +271,6 @@ struct ThemeCapture {
 
   ThemeState& state;
   ThemeWindow& w;
-  Utf8MarcRecordClass& marc;
   ThemeGeneralSettings& g;
   FolderLabelSettings& f;
   BoxLabelSettings& b;
@@ -376,7 +370,7 @@ void ThemeCapture::GeneralSettings() {
   b.SpacesBetween = static_cast<int16_t>(w.Value(ThemeKey::BoxSpacesBetween));
   g.FolderBlankProduceOnlyBoxLabel = w.Enabled("chkGeneric", 3) && w.Checked("chkGeneric", 3);
   g.TopContainerIsAFolderOption = w.Checked(ThemeKey::TopContainerIsAFolderOption);
-  g.TopContainerIsAFolderList = marc.NormString(w.Text(ThemeKey::TopContainerIsAFolderList), true, "V");
+  g.TopContainerIsAFolderList = NormString(w.Text(ThemeKey::TopContainerIsAFolderList), true, "V");
   w.SetText(ThemeKey::TopContainerIsAFolderList, g.TopContainerIsAFolderList);
 }
 
@@ -486,7 +480,7 @@ void ThemeCapture::StoreRestOfGeneral() {
     for (int32_t i = 0; i < n; ++i) {
       std::string sheet = w.ListText("lstGeneric", 0, i);
       g.SourceFileWorksheetsAll += sheet + "*";
-      if (w.ListSelected("lstGeneric", 0, i)) g.SourceFileWorksheets += marc.NormString(sheet, true, "V") + "*";
+      if (w.ListSelected("lstGeneric", 0, i)) g.SourceFileWorksheets += NormString(sheet, true, "V") + "*";
     }
   }
   file.Put(ThemeKey::SourceFileWorksheets, g.SourceFileWorksheets);

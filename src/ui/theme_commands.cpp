@@ -11,9 +11,9 @@
 #include <sstream>
 #include <system_error>
 
-#include "marc/marc_record_global.h"
 #include "platform/atomic_file.h"
 #include "platform/ini_file.h"
+#include "text/comparison_form.h"
 #include "text/ini.h"
 #include "ui/master_ini.h"
 #include "ui/theme_capture.h"
@@ -37,7 +37,7 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(b, e - b));
 }
 
-std::string ComparisonForm(std::string_view name) { return gMarcRecord().NormString(name, true, "V"); }
+std::string ComparisonForm(std::string_view name) { return NormString(name, true, "V"); }
 
 // Why a settings file that exists gives no settings ("" when it gives
 // them or does not exist yet): one that cannot be read (a pipe, a device, a

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "marc/marc_record_global.h"
+#include "text/comparison_form.h"
 #include "text/ini.h"
 
 namespace vellory {
@@ -45,7 +45,7 @@ int32_t StoredNumber(std::string_view text, int bits) {
   return static_cast<int32_t>(rounded);
 }
 
-bool StoredFlag(std::string_view text) { return gMarcRecord().IsTrue(text); }
+bool StoredFlag(std::string_view text) { return IsTrue(text); }
 
 bool StoredFlagAt(std::string_view flags, size_t index) {
   if (index >= flags.size()) return false;

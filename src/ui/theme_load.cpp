@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <system_error>
 
-#include "marc/marc_record_global.h"
+#include "text/comparison_form.h"
 #include "text/module_utils.h"
 #include "ui/theme_file.h"
 #include "ui/theme_keys.h"
@@ -264,10 +264,9 @@ void ShowSourceFile(ThemeState& state, ThemeWindow& w, const ThemeFileReader& r,
   if (source.size() < 5 || source.compare(source.size() - 5, 5, ".xlsx") != 0) return;
   g.SourceFileWorksheets = ReadThemeText(r, ThemeKey::SourceFileWorksheets);
   if (g.SourceFileWorksheets.empty()) return;
-  Utf8MarcRecordClass& marc = gMarcRecord();
   int32_t n = w.ListCount("lstGeneric", 0);
   for (int32_t i = 0; i < n; ++i) {
-    std::string form = "*" + marc.NormString(w.ListText("lstGeneric", 0, i), true, "V") + "*";
+    std::string form = "*" + NormString(w.ListText("lstGeneric", 0, i), true, "V") + "*";
     if (g.SourceFileWorksheets.find(form) == std::string::npos) w.SetListSelected("lstGeneric", 0, i, false);
   }
 }

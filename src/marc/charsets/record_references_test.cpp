@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "marc/charsets/entity_tables.h"
 #include "marc/utf8_marc_record_class.h"
+#include "text/entity_tables.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {

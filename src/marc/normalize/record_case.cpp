@@ -9,6 +9,9 @@
 
 #include "marc/record_internal.h"
 #include "marc/utf8_marc_record_class.h"
+#include "platform/encoding.h"
+#include "text/comparison_form.h"
+#include "text/text_case.h"
 
 namespace vellory {
 
@@ -17,21 +20,7 @@ using marc_internal::kEscape;
 
 namespace {
 
-bool IsStopCategory(std::string_view cat) {
-  return cat == "Lt" || cat == "Nd" || cat == "Nl" || cat == "No" || cat == "Sc" || cat == "Sm";
-}
-
 bool Contains(const std::string& set, char c) { return set.find(c) != std::string::npos; }
-
-// The character of `text` at i, as the cursor keeps it (cut at the end).
-std::string_view CharAt(std::string_view text, size_t i) {
-  // A sequence ends at the first octet that does not continue it, so that a
-  // broken one never takes in a delimiter and its code after it.
-  const size_t n = Utf8LeadOctets(static_cast<unsigned char>(text[i]));
-  size_t k = 1;
-  while (k < n && i + k < text.size() && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80) ++k;
-  return text.substr(i, k);
-}
 
 // ---- Comparison form of the single-byte sets -----------------------------
 
@@ -97,15 +86,6 @@ const SingleByteForms& SingleByte() {
   return forms;
 }
 
-// Appends a piece of comparison form, keeping blank runs to one blank and,
-// when trimming, no blank at the start.
-inline void AppendCollapsed(std::string& out, std::string_view piece, bool trim) {
-  for (const char c : piece) {
-    if (c == ' ' && (out.empty() ? trim : out.back() == ' ')) continue;
-    out.push_back(c);
-  }
-}
-
 // Position after the escape sequence that starts at `at`: the escape, its
 // intermediate octets (0x20-0x2F, as in "(", ")", "$", "!") and its final
 // octet, so that the final of a designation such as ESC "(" "B" is never read
@@ -115,10 +95,6 @@ inline size_t SkipEscapeSequence(std::string_view text, size_t at) {
   while (i < text.size() && static_cast<unsigned char>(text[i]) >= 0x20 && static_cast<unsigned char>(text[i]) <= 0x2F)
     ++i;
   return i < text.size() ? i + 1 : i;
-}
-
-inline void FinishTrim(std::string& out, bool trim) {
-  if (trim && !out.empty() && out.back() == ' ') out.pop_back();
 }
 
 // Whole-text case change of UTF-8 text; subfield delimiters and their codes
@@ -141,7 +117,7 @@ std::string ChangeCaseUtf8(Utf8CharClass& cc, std::string_view s, bool toUpper) 
       ++i;
       continue;
     }
-    const std::string_view ch = CharAt(s, i);
+    const std::string_view ch = Utf8CharacterAt(s, i);
     cc.Utf8Char(ch);
     out.append(toUpper ? cc.Utf8CharUCase() : cc.Utf8CharLCase());
     i += ch.size();
@@ -189,18 +165,6 @@ std::string Utf8MarcRecordClass::SafeLCase(std::string_view sSourceString) {
 
 namespace {
 
-// Length of the head set aside before a first-letter scan: a leading
-// delimiter and its code and, for the upper-case scan, a whole $6 subfield
-// with the next delimiter and its code.
-size_t HeadLength(std::string_view s, bool linkage_rule) {
-  if (s.empty() || s[0] != kDelimiter) return 0;
-  const size_t head = std::min<size_t>(2, s.size());
-  if (!linkage_rule || head < 2 || s[1] != '6') return head;
-  const size_t next = s.find(kDelimiter, 2);
-  if (next == std::string_view::npos) return head;
-  return std::min(s.size(), next + 2);
-}
-
 // Changes the case of the first letter after `head` in single-byte text: a
 // letter of the other case becomes its partner; a letter already in the
 // wanted case, a digit, a currency or a math sign ends the scan with nothing
@@ -231,73 +195,19 @@ void FirstLetterSingleByte(const Utf8MarcRecordClass& r, std::string& out, size_
   }
 }
 
-// The same for UTF-8 text, by the characters' categories: the first "Ll"
-// (or "Lu") letter gets the other case; a letter already in the wanted case
-// or a stop category ends the scan. True when a letter was changed.
-bool FirstLetterUtf8(Utf8CharClass& cc, std::string& out, size_t head, bool toUpper) {
-  const std::string_view change = toUpper ? "Ll" : "Lu";
-  const std::string_view keep = toUpper ? "Lu" : "Ll";
-  for (size_t i = head; i < out.size();) {
-    if (out[i] == kDelimiter) {
-      i += 2;
-      continue;
-    }
-    const std::string_view ch = CharAt(out, i);
-    cc.Utf8Char(ch);
-    const std::string cat = cc.Utf8CharCategory();
-    if (cat == change) {
-      out.replace(i, ch.size(), toUpper ? cc.Utf8CharUCase() : cc.Utf8CharLCase());
-      return true;
-    }
-    if (cat == keep || IsStopCategory(cat)) break;
-    i += ch.size();
-  }
-  return false;
-}
-
 }  // namespace
 
 std::string Utf8MarcRecordClass::UCaseFirstWord(std::string_view sString, bool bUppercaseAtHyphens) {
-  const size_t head = HeadLength(sString, true);
+  if (utf8Mode_) return vellory::UCaseFirstWord(CharClass(), sString, bUppercaseAtHyphens);
   std::string out(sString);
-  if (!utf8Mode_) {
-    FirstLetterSingleByte(*this, out, head, true);
-    return out;
-  }
-
-  Utf8CharClass& cc = CharClass();
-  const bool changed = FirstLetterUtf8(cc, out, head, true);
-  if (!bUppercaseAtHyphens) return changed ? out : std::string(sString);
-
-  // Each letter after a hyphen, up to the first delimiter after the head.
-  const size_t tail_at = std::min(out.find(kDelimiter, head), out.size());
-  const std::string_view part = std::string_view(out).substr(head, tail_at - head);
-  std::string rebuilt(std::string_view(out).substr(0, head));
-  rebuilt.reserve(out.size() + 4);
-  for (size_t i = 0; i < part.size();) {
-    const std::string_view ch = CharAt(part, i);
-    rebuilt.append(ch);
-    i += ch.size();
-    if (ch == "-" && i < part.size()) {
-      const std::string_view next = CharAt(part, i);
-      cc.Utf8Char(next);
-      if (cc.Utf8CharCategory() == "Ll") {
-        rebuilt.append(cc.Utf8CharUCase());
-        i += next.size();
-      }
-    }
-  }
-  rebuilt.append(std::string_view(out).substr(tail_at));
-  return rebuilt;
+  FirstLetterSingleByte(*this, out, FirstWordHeadLength(sString, true), true);
+  return out;
 }
 
 std::string Utf8MarcRecordClass::LCaseFirstWord(std::string_view sString) {
-  const size_t head = HeadLength(sString, false);
+  if (utf8Mode_) return vellory::LCaseFirstWord(CharClass(), sString);
   std::string out(sString);
-  if (!utf8Mode_)
-    FirstLetterSingleByte(*this, out, head, false);
-  else
-    FirstLetterUtf8(CharClass(), out, head, false);
+  FirstLetterSingleByte(*this, out, FirstWordHeadLength(sString, false), false);
   return out;
 }
 
@@ -327,87 +237,7 @@ void Utf8MarcRecordClass::NormStringCore(std::string_view sCharacterString, bool
     return;
   }
 
-  Utf8CharClass& cc = CharClass();
-  if (!normCache_) normCache_ = std::make_unique<NormCache>();
-  const size_t key = (sScheme == "P" ? 1u : 0u) | (cc.NormalizationScheme() == "P" ? 2u : 0u);
-  std::unique_ptr<NormCache::Tables>& slot = normCache_->TablesByScheme[key];
-  if (!slot) slot = std::make_unique<NormCache::Tables>();
-  NormCache::Tables& tables = *slot;
-  // The output keeps its storage: filling a stored form again allocates
-  // nothing once it has held a text as long.
-  out.clear();
-  out.reserve(sCharacterString.size());
-
-  // Asks the character object for the form of `ch` and keeps it in `entry`.
-  const auto fill = [&](NormCache::Entry& entry, std::string_view ch) {
-    cc.Utf8Char(ch);
-    const std::string form = cc.Utf8CharNorm(sScheme);
-    if (form.size() <= sizeof entry.Octets) {
-      std::memcpy(entry.Octets, form.data(), form.size());
-      entry.Len = static_cast<int8_t>(form.size());
-    } else {
-      entry.Len = 7;
-    }
-  };
-  const auto append_entry = [&](NormCache::Entry& entry, std::string_view ch) {
-    if (entry.Len < 0) fill(entry, ch);
-    if (entry.Len <= 6) {
-      AppendCollapsed(out, std::string_view(entry.Octets, static_cast<size_t>(entry.Len)), bTrim);
-    } else {
-      cc.Utf8Char(ch);
-      AppendCollapsed(out, cc.Utf8CharNorm(sScheme), bTrim);
-    }
-  };
-
-  // One loop serves both forms; the NACO form's hyphens of dates are kept by
-  // the loop with the extra test, its first comma by running the plain loop
-  // on either side of it.
-  const auto run = [&]<bool kKeepHyphens>(std::string_view text) {
-    const size_t n = text.size();
-    for (size_t i = 0; i < n;) {
-      const unsigned char c = static_cast<unsigned char>(text[i]);
-      if (c < 0x80) {
-        if constexpr (kKeepHyphens) {
-          if (c == '-') {
-            out.push_back('-');
-            ++i;
-            continue;
-          }
-        }
-        append_entry(tables.Ascii[c], text.substr(i, 1));
-        ++i;
-        continue;
-      }
-      const size_t len = Utf8LeadOctets(c);
-      // Two octets of which the second continues the first are kept; any
-      // other pair is asked for each time, as longer characters are.
-      if (len == 2 && i + 1 < n && (static_cast<unsigned char>(text[i + 1]) & 0xC0u) == 0x80u) {
-        const unsigned char second = static_cast<unsigned char>(text[i + 1]);
-        append_entry(tables.TwoOctet[(c - 0xC0u) * 64u + (second & 0x3Fu)], text.substr(i, 2));
-        i += 2;
-        continue;
-      }
-      const std::string_view ch = text.substr(i, len);
-      cc.Utf8Char(ch);
-      AppendCollapsed(out, cc.Utf8CharNorm(sScheme), bTrim);
-      i += ch.size();
-    }
-  };
-  const auto run_part = [&](std::string_view text) {
-    if (keep_hyphens)
-      run.template operator()<true>(text);
-    else
-      run.template operator()<false>(text);
-  };
-  const size_t comma = keep_first_comma ? sCharacterString.find(',') : std::string_view::npos;
-  if (comma == std::string_view::npos) {
-    run_part(sCharacterString);
-  } else {
-    run_part(sCharacterString.substr(0, comma));
-    out.push_back(',');
-    run_part(sCharacterString.substr(comma + 1));
-  }
-  FinishTrim(out, bTrim);
+  normForms_.Into(CharClass(), sCharacterString, bTrim, sScheme, keep_first_comma, keep_hyphens, out);
 }
 
 std::string Utf8MarcRecordClass::NormStringSingleByte(std::string_view text, bool bTrim, bool setV) const {
@@ -419,12 +249,12 @@ std::string Utf8MarcRecordClass::NormStringSingleByte(std::string_view text, boo
   while (i < n) {
     const char c = text[i];
     if (c == kDelimiter) {
-      AppendCollapsed(out, " ", bTrim);
+      AppendCollapsedForm(out, " ", bTrim);
       i += 2;  // the subfield code is skipped
       continue;
     }
     if (c != kEscape) {
-      AppendCollapsed(out, forms[static_cast<unsigned char>(c)], bTrim);
+      AppendCollapsedForm(out, forms[static_cast<unsigned char>(c)], bTrim);
       ++i;
       continue;
     }
@@ -433,9 +263,9 @@ std::string Utf8MarcRecordClass::NormStringSingleByte(std::string_view text, boo
       i += 2;
       while (i < n && text[i] != kEscape && text[i] != kDelimiter) {
         const char g = text[i];
-        if (g == 'a') AppendCollapsed(out, "A", bTrim);
-        if (g == 'b') AppendCollapsed(out, "B", bTrim);
-        if (g == 'c') AppendCollapsed(out, "G", bTrim);
+        if (g == 'a') AppendCollapsedForm(out, "A", bTrim);
+        if (g == 'b') AppendCollapsedForm(out, "B", bTrim);
+        if (g == 'c') AppendCollapsedForm(out, "G", bTrim);
         ++i;
       }
       if (i < n && text[i] == kEscape) i = SkipEscapeSequence(text, i);
@@ -443,14 +273,11 @@ std::string Utf8MarcRecordClass::NormStringSingleByte(std::string_view text, boo
     }
     i = SkipEscapeSequence(text, i);
   }
-  FinishTrim(out, bTrim);
+  FinishForm(out, bTrim);
   return out;
 }
 
-bool Utf8MarcRecordClass::IsTrue(std::string_view sInput) {
-  const std::string form = NormString(sInput, true, "V");
-  return form == "TRUE" || form == "YES" || form == "Y" || form == "T" || form == "1";
-}
+bool Utf8MarcRecordClass::IsTrue(std::string_view sInput) { return IsTrueForm(NormString(sInput, true, "V")); }
 
 bool Utf8MarcRecordClass::IsCharacterNormBlankOrEmpty(std::string_view ch) {
   Utf8CharClass& cc = CharClass();
@@ -469,7 +296,7 @@ bool Utf8MarcRecordClass::RemoveTextFromFront(std::string_view sTextToRemove, st
   size_t i = 0;
   bool found = false;
   while (i < text.size()) {
-    const std::string_view ch = CharAt(text, i);
+    const std::string_view ch = Utf8CharacterAt(text, i);
     cc.Utf8Char(ch);
     const std::string form = cc.Utf8CharNorm("V");
     if (form == " ") {
@@ -489,7 +316,7 @@ bool Utf8MarcRecordClass::RemoveTextFromFront(std::string_view sTextToRemove, st
   std::string_view rest = TrimBlanks(text.substr(i));
   if (bRemoveAdditionalNulls) {
     while (!rest.empty()) {
-      const std::string_view ch = CharAt(rest, 0);
+      const std::string_view ch = Utf8CharacterAt(rest, 0);
       if (!IsCharacterNormBlankOrEmpty(ch)) break;
       rest = TrimBlanks(rest.substr(ch.size()));
     }

@@ -4,6 +4,10 @@
 #include <string>
 
 #include "marc/utf8_marc_record_class.h"
+#include "platform/encoding.h"
+#include "text/character_references.h"
+#include "text/comparison_form.h"
+#include "text/text_case.h"
 
 namespace vellory {
 namespace {
@@ -165,6 +169,39 @@ TEST(RecordCaseTest, RemoveTextFromFront) {
   text = "The Cat";
   EXPECT_FALSE(r.RemoveTextFromFront("The", text, false));
   EXPECT_EQ(text, "The Cat");
+}
+
+}  // namespace
+}  // namespace vellory
+
+namespace vellory {
+namespace {
+
+// The callers that left the record object for the text routines
+// (ArchivesSpace, the window) get what a record in its first state gave
+// them, character by character over the Basic Multilingual Plane and in
+// texts with delimiters, references and hyphens.
+TEST(RecordCaseTest, TextRoutinesAgreeWithARecordInUtf8Mode) {
+  Utf8MarcRecordClass r;
+  std::string text;
+  for (char32_t cp = 0x20; cp < 0x10000; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    text.clear();
+    AppendUtf8(text, cp);
+    const std::string word = text + "a-" + text + "b";
+    ASSERT_EQ(NormString(word, true, "V"), r.NormString(word, true, "V")) << static_cast<uint32_t>(cp);
+    ASSERT_EQ(NormString(word, false, "P"), r.NormString(word, false, "P")) << static_cast<uint32_t>(cp);
+    ASSERT_EQ(UCaseFirstWord(word, true), r.UCaseFirstWord(word, true)) << static_cast<uint32_t>(cp);
+  }
+  for (const char* t : {"  \x1F"
+                        "6880-01\x1F"
+                        "aboston &amp; &#233;t\xC3\xA9 -- true ",
+                        "Yes", "&#x;x&#xD800;&eacute;&unknown;", "\xC2\xA0no\xC2"}) {
+    EXPECT_EQ(IsTrue(t), r.IsTrue(t)) << t;
+    EXPECT_EQ(XmlUnconditionText(t, true), r.XmlUnconditionText(t, true)) << t;
+    EXPECT_EQ(XmlUnconditionText(t, false), r.XmlUnconditionText(t, false)) << t;
+    EXPECT_EQ(UCaseFirstWord(t, false), r.UCaseFirstWord(t, false)) << t;
+  }
 }
 
 }  // namespace

@@ -33,25 +33,6 @@ int32_t Place(int32_t value) { return value < 0 ? 0 : value % 10; }
 
 }  // namespace
 
-int32_t Utf8MarcRecordClass::RomanNumberValue(std::string_view s) {
-  int64_t total = 0;
-  int32_t highest = 0;
-  for (size_t i = s.size(); i-- > 0;) {
-    if (s[i] == ' ') continue;
-    const int32_t v = RomanLetterValue(s[i]);
-    if (v == 0) return 0;
-    if (v < highest) {
-      total -= v;
-    } else {
-      total += v;
-      highest = v;
-    }
-    // A numeral long enough to leave 32 bits is no number of this kind.
-    if (total > INT32_MAX || total < INT32_MIN) return 0;
-  }
-  return static_cast<int32_t>(total);
-}
-
 std::string Utf8MarcRecordClass::RomanThousands(int32_t value) {
   return value > 0 ? std::string(static_cast<size_t>(value), 'M') : std::string();
 }

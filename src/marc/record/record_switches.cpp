@@ -134,24 +134,6 @@ void Utf8MarcRecordClass::NationalAuthorityInstitutions(std::string_view vNewVal
   }
 }
 
-int64_t Utf8MarcRecordClass::RatExtended(std::string_view sSourceString, std::string_view sStringToFind,
-                                         int64_t ComparisonType) const {
-  if (ComparisonType != 1) return Rat(sSourceString, sStringToFind);
-  if (sStringToFind.empty() || sSourceString.empty() || sStringToFind.size() > sSourceString.size()) return 0;
-  auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
-  for (size_t start = sSourceString.size() - sStringToFind.size() + 1; start >= 1; --start) {
-    bool match = true;
-    for (size_t k = 0; k < sStringToFind.size(); ++k) {
-      if (lower(sSourceString[start - 1 + k]) != lower(sStringToFind[k])) {
-        match = false;
-        break;
-      }
-    }
-    if (match) return static_cast<int64_t>(start);
-  }
-  return 0;
-}
-
 std::string Utf8MarcRecordClass::DumpArray(std::string_view sTagList, bool bIncludeSubfieldDetails) {
   std::string out = store_.DescribeSlots(sTagList, bIncludeSubfieldDetails);
   if (debugOn_ && !debugFilePath_.empty()) {

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "marc/charsets/entity_tables.h"
+#include "marc/xml/entity_rtf_table.h"
 
 namespace vellory {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "marc/charsets/entity_tables.h"
 #include "marc/utf8_marc_record_class.h"
+#include "marc/xml/entity_rtf_table.h"
 #include "platform/encoding.h"
 
 namespace vellory {

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "marc/charsets/entity_tables.h"
+#include "text/entity_tables.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {

@@ -1,18 +1,20 @@
-// Character references to text: XmlUnconditionText (record-class entity
-// table, numeric references on request, line ends removed) and the module
-// routine DecodeCharacterReferences (module entity table).
+// Character references to text (character_references.h):
+// XmlUnconditionText (record-class entity table, numeric references on
+// request, line ends removed) and DecodeCharacterReferences (module entity
+// table).
 //
 // Both walk the text from its last octet to its first, so that the text a
 // replacement produces is never examined again ("&amp;lt;" gives "&lt;").
 // The part already walked is kept reversed in one buffer: a replacement is a
 // pop and a push at its end, and the whole walk is linear in the text.
+#include "text/character_references.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "marc/charsets/entity_tables.h"
-#include "marc/utf8_marc_record_class.h"
 #include "platform/encoding.h"
+#include "text/entity_tables.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {
@@ -157,9 +159,7 @@ bool DecodeNumeric(std::string_view name, Utf8CharClass& cc, std::string& out) {
 
 }  // namespace
 
-std::string Utf8MarcRecordClass::XmlUnconditionText(std::string_view sText, bool bTranslateUnknownAmpsersandNotations) {
-  if (!utf8Mode_) return std::string(sText);
-  Utf8CharClass& cc = CharClass();
+std::string XmlUnconditionText(Utf8CharClass& cc, std::string_view sText, bool bTranslateUnknownAmpsersandNotations) {
   Tail tail(sText.size());
   size_t begin = 0;  // leading blanks trimmed off move the start
   size_t p = sText.size();
@@ -203,8 +203,11 @@ std::string Utf8MarcRecordClass::XmlUnconditionText(std::string_view sText, bool
   return tail.Text();
 }
 
-std::string DecodeCharacterReferences(std::string_view text, Utf8CharClass& /*charClass*/,
-                                      Utf8MarcRecordClass& /*record*/) {
+std::string XmlUnconditionText(std::string_view sText, bool bTranslateUnknownAmpsersandNotations) {
+  return XmlUnconditionText(ThreadCharClass(), sText, bTranslateUnknownAmpsersandNotations);
+}
+
+std::string DecodeCharacterReferences(std::string_view text) {
   Tail tail(text.size());
   for (size_t p = text.size(); p-- > 0;) {
     const char c = text[p];

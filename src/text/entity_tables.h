@@ -1,9 +1,10 @@
-// The entity tables of the character-reference decoders: the record-class
-// table of XmlUnconditionText (253 names, accented letters decomposed), the
-// module table of DecodeCharacterReferences (79 names, precomposed) and the
-// table of XmlUnconditionTextForRTF (243 names, written by
-// tools/entity_names.py into entity_rtf_table.inc). Rows in the order the
-// tables are searched.
+// The entity tables of the character-reference decoders
+// (character_references.h): the record-class table of XmlUnconditionText
+// (253 names, accented letters decomposed) and the module table of
+// DecodeCharacterReferences (79 names, precomposed). The record class's
+// XmlUnconditionTextForRTF has a third table of these rows
+// (src/marc/xml/entity_rtf_table.h). Rows in the order the tables are
+// searched.
 #pragma once
 
 #include <cstdint>
@@ -30,10 +31,5 @@ std::string EntityReplacement(const EntityRow& row);
 // The row whose name or numeric form ("#233") is `name`; nullptr when none.
 const EntityRow* FindRecordClassEntity(std::string_view name);
 const EntityRow* FindModuleEntity(std::string_view name);
-
-// The table of XmlUnconditionTextForRTF, and its row whose name or numeric
-// form is `name` (nullptr when none).
-std::span<const EntityRow> RtfReferenceEntityTable();
-const EntityRow* FindRtfReferenceEntity(std::string_view name);
 
 }  // namespace vellory
