@@ -84,6 +84,12 @@ bool WriteIso2709(const MarcRecordView& record, const Iso2709WriteOptions& optio
         continue;
       }
     }
+    // An end of record inside a field would end the record there for any
+    // reader that looks for it: such a field is not written.
+    if (std::memchr(fieldStart, kEndOfRecord, static_cast<size_t>(p - fieldStart)) != nullptr) {
+      errorText = "Field " + tag + " holds an end of record (1D), which would end the record there";
+      return refuse();
+    }
     // The field ends with an end of field unless its text does.
     if (p[-1] != kEndOfField) *p++ = kEndOfField;
     const int64_t octets = p - fieldStart;

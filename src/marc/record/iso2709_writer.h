@@ -25,8 +25,9 @@ struct Iso2709WriteOptions {
 // subfields when it has one.
 //
 // False, with `out` as it was, when the view holds no field slot
-// (errorText "") or when a field or the whole record is too long for the
-// format (errorText says which).
+// (errorText ""), when a field or the whole record is too long for the
+// format, or when a field's text holds an end of record (errorText says
+// which).
 bool WriteIso2709(const MarcRecordView& record, const Iso2709WriteOptions& options, std::string& out,
                   std::string& errorText);
 

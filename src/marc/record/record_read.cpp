@@ -27,6 +27,20 @@ using iso2709::kLeaderSize;
 using marc_internal::IsThreeDigitTag;
 using marc_internal::kDelimiter;
 
+// A field text with each end of record from `from` on as U+FFFD, or as a
+// blank in the single-byte sets, made in `out`.
+std::string_view ReplaceRecordEnds(std::string_view text, size_t from, bool utf8, std::string& out) {
+  out.assign(text.substr(0, from));
+  for (const char c : text.substr(from)) {
+    if (c == kEndOfRecord) {
+      out.append(utf8 ? "\xEF\xBF\xBD" : " ");
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
 // A number of the leader or directory: blanks are skipped, reading stops at
 // the first octet that is neither a digit nor a blank, no digits read as 0.
 int64_t ReadNumberSlowly(std::string_view digits) {
@@ -416,6 +430,8 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory(const std::vector<EntryNumbers
   const std::string_view directory = ReadDirectory();
   const std::string_view data = ReadDataArea();
   std::string converted;
+  std::string withoutRecordEnds;
+  const bool recordEnds = data.find(kEndOfRecord) != std::string_view::npos;
   const bool numbersRead = numbers.size() == directory.size() / kEntrySize;
   for (size_t at = 0, n = 0; at + kEntrySize <= directory.size(); at += kEntrySize, ++n) {
     const std::string_view entry = directory.substr(at, kEntrySize);
@@ -438,6 +454,18 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory(const std::vector<EntryNumbers
     const int64_t before = store_.FieldCount();
     // The tag as a number (three digits, checked above): cheaper to compare.
     const int tagNumber = (tag[0] - '0') * 100 + (tag[1] - '0') * 10 + (tag[2] - '0');
+    // An end of record inside a field text would end the record for a
+    // reader that looks for one, and the writer writes none: it is read as
+    // U+FFFD (a blank in the single-byte sets), as the MARCXML reader reads
+    // a structure octet in text. A data field's indicators are judged by
+    // themselves.
+    if (recordEnds) {
+      const size_t from = tagNumber >= 10 ? std::min<size_t>(2, text.size()) : 0;
+      if (text.substr(from).find(kEndOfRecord) != std::string_view::npos) {
+        text = ReplaceRecordEnds(text, from, utf8Mode_, withoutRecordEnds);
+        NoteReadAlteration(kReadRecordEndReplaced, tag);
+      }
+    }
     if (tagNumber >= 10) {
       if (removeDuplicative035Fields_ && tagNumber == 35 && text.size() >= 4 && text.substr(4) == remembered001) {
         NoteReadAlteration(kReadDuplicate035Dropped, tag);
@@ -658,6 +686,7 @@ std::string_view Utf8MarcRecordClass::ReadAlterationText(ReadAlteration a) {
     case kRead008Resized: return "008 padded or cut to the length of its format";
     case kReadBlanksCollapsed: return "runs of blanks collapsed to one";
     case kReadWindows1252Replaced: return "Windows-1252 octets replaced by the characters they stand for";
+    case kReadRecordEndReplaced: return "end of record inside a field read as U+FFFD (a blank in single-byte sets)";
   }
   return "";
 }

@@ -1,7 +1,7 @@
 // Fuzz target: reading ISO 2709 records from arbitrary octets. The input is
 // split into records as a file would be; each is checked, read, written
-// back and read again. Nothing may be read outside the text, and a record
-// that was written must read back.
+// back and read again. Nothing may be read outside the text, a record that
+// was written must read back, and it holds no end of record but its last.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -73,6 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
     const std::string out = r.MarcRecordOut();
+    // A record written is one record: its only end of record is its last
+    // octet.
+    if (!out.empty() && out.find('\x1D') != out.size() - 1) std::abort();
     if (!out.empty() && r.FieldCount() > 0) {
       vellory::Utf8MarcRecordClass again;
       if (out.size() >= 50 && !again.IsMarc(out)) std::abort();

@@ -346,6 +346,34 @@ TEST_F(RecordReadWriteTest, ReadPathAlterations) {
   EXPECT_EQ(r.ReadAlterations() & Utf8MarcRecordClass::kReadDuplicate035Dropped, 0u);
 }
 
+// An end of record inside a field text is read as U+FFFD in UTF-8 and as a
+// blank in MARC-8, as a structure octet read from MARCXML text is, so that
+// the record written back is one record; in the indicators it is a blank.
+TEST_F(RecordReadWriteTest, AnEndOfRecordInAFieldIsReadAsAReplacement) {
+  for (const bool utf8 : {true, false}) {
+    SCOPED_TRACE(utf8);
+    Utf8MarcRecordClass r;
+    if (!utf8) r.CharacterSetOut("M");
+    r.MarcRecordIn(BuildRecord({{"001",
+                                 "id\x1D"
+                                 "1"},
+                                {"245", "1\x1D" + D + "aOne\x1DTwo"}},
+                               utf8 ? "00000nam a2200000 a 4500" : "00000nam  2200000 a 4500"));
+    const std::string replacement = utf8 ? "\xEF\xBF\xBD" : " ";
+    ASSERT_TRUE(r.FldFindFirst("001", ""));
+    EXPECT_EQ(r.FldText(), "id" + replacement + "1");
+    ASSERT_TRUE(r.FldFindFirst("245", ""));
+    EXPECT_EQ(r.FldInd(), "1 ");
+    EXPECT_EQ(r.FldText(), D + "aOne" + replacement + "Two");
+    const std::string written = r.MarcRecordOut();
+    ASSERT_FALSE(written.empty()) << r.MarcRecordOutErrorText();
+    EXPECT_EQ(written.find('\x1D'), written.size() - 1);
+    r.MarcRecordIn(written);
+    EXPECT_EQ(r.ReadAlterations() & Utf8MarcRecordClass::kReadRecordEndReplaced, 0u);
+    EXPECT_EQ(r.MarcRecordOut(), written);
+  }
+}
+
 TEST_F(RecordReadWriteTest, EveryAlterationOfAReadIsNotedWithItsTagAndListedByTheTool) {
   // One small record for each kind of alteration, with the lines that say
   // what the read changed.
@@ -380,6 +408,9 @@ TEST_F(RecordReadWriteTest, EveryAlterationOfAReadIsNotedWithItsTagAndListedByTh
       {rec({{"006", D + "am|||||"}}), {"006: control field's leading delimiter and code dropped"}},
       {rec({{"008", f008}}), {"second 008 written over the first"}},
       {rec({{"500", ""}, {"501", "  " + D + "ax"}}), {"500: directory entry of length below 2 skipped"}},
+      {rec({{"003", "x\x1D"}, {"245", "10" + D + "aOne\x1DTwo"}}),
+       {"003: end of record inside a field read as U+FFFD (a blank in single-byte sets)",
+        "245: end of record inside a field read as U+FFFD (a blank in single-byte sets)"}},
       {rec({{"245", "10" + D + "aTitle"}}), {}},
   };
   Utf8MarcRecordClass r;
@@ -473,6 +504,18 @@ TEST_F(RecordReadWriteTest, WriterRefusesWhatTheFormatCannotHoldAndChangesNothin
   EXPECT_FALSE(r.MarcRecordOutInto(out));
   EXPECT_EQ(out, "records written before");
   EXPECT_EQ(r.MarcRecordOutErrorText().rfind("Record is too long for the format", 0), 0u);
+
+  // An end of record inside a field, in a data field or a control field,
+  // is never written.
+  for (const auto& [tag, text] : {std::pair<std::string, std::string>{"500", D + "aOne\x1DTwo"}, {"003", "x\x1D"}}) {
+    r.MarcRecordIn(BuildRecord({{"001", "x1"}, {"245", "10" + D + "aTitle"}}));
+    r.FldAdd(tag, tag == "500" ? "  " : "", text);
+    out = "records written before";
+    EXPECT_FALSE(r.MarcRecordOutInto(out)) << tag;
+    EXPECT_EQ(out, "records written before");
+    EXPECT_EQ(r.MarcRecordOutErrorText(),
+              "Field " + tag + " holds an end of record (1D), which would end the record there");
+  }
 
   // Within the limits the text is written; leader/22-23 become "00" in the
   // text only.
