@@ -238,7 +238,38 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     own.assign(sMarcRecord);
     sMarcRecord = own;
   }
-  // Reset.
+  ForgetRecordRead();
+  if (sMarcRecord.empty()) {
+    isMarcErrorText_.clear();
+    return;
+  }
+  std::string repaired;
+  std::string_view text;
+  if (!TextToRead(sMarcRecord, repaired, text)) return;
+
+  findTag_.clear();
+  currentCharacterSet_ = characterSetInDefault_;
+  leader_.assign(text.substr(0, kLeaderSize));
+  isAuthority_ = leader_[6] == 'z';
+  marcRecordFormat_ = SetFormatCode("");
+  PrepareOrderTablesForRead(marcRecordFormat_);
+  const ReadCharacterSets sets = ChooseReadCharacterSets(text);
+
+  // The text is kept once; directory and data are read in place and made
+  // as texts of their own only when asked for.
+  marcRecordIn_.assign(text);
+  readBase_ = static_cast<size_t>(ReadNumber(text.substr(12, 5)));
+  if (sets.Utf8Steps) ReadModifierLetterApostrophe();
+  LoadAndDecomposeFields(sets.Utf8Steps);
+  SettleReadCharacterSetOut(sets);
+  MarkModifiedIfChainsOutOfOrder();
+  if (fldOrderChanged_ || fldsOutOfOrder_ || subfieldsOutOfOrder_ || !fldsWithSfdsOutOfOrder_.empty())
+    NoteReadAlteration(kReadFieldsReordered, "");
+  FldChangedClearAll();
+  FldMoveFirst(true);
+}
+
+void Utf8MarcRecordClass::ForgetRecordRead() {
   marcRecordIn_.clear();
   leader_.clear();
   ForgetDirectoryAndData();
@@ -258,16 +289,13 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
   readKeptUnconverted_ = false;
   readConverted_ = false;
   translationFailures_.clear();
-  if (sMarcRecord.empty()) {
-    isMarcErrorText_.clear();
-    return;
-  }
+}
 
+bool Utf8MarcRecordClass::TextToRead(std::string_view sMarcRecord, std::string& repaired, std::string_view& text) {
   // The text as given when it passes; otherwise a leader that lost octets
   // before its entry map is padded back, and that form is taken only when
   // it passes.
-  std::string repaired;
-  std::string_view text = sMarcRecord;
+  text = sMarcRecord;
   if (!IsMarc(text)) {
     const std::string rawError = isMarcErrorText_;
     const std::string_view head = sMarcRecord.substr(0, kLeaderSize);
@@ -283,7 +311,7 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     if (!passes) {
       isMarcErrorText_ = rawError;
       leader_.assign(head);
-      return;
+      return false;
     }
     text = repaired;
     NoteReadAlteration(kReadLeaderPadded, "");
@@ -293,18 +321,13 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     text = text.substr(0, static_cast<size_t>(length));
     NoteReadAlteration(kReadTextCut, "");
   }
+  return true;
+}
 
-  findTag_.clear();
-  currentCharacterSet_ = characterSetInDefault_;
-  leader_.assign(text.substr(0, kLeaderSize));
-  isAuthority_ = leader_[6] == 'z';
-  marcRecordFormat_ = SetFormatCode("");
-  PrepareOrderTablesForRead(marcRecordFormat_);
-
+Utf8MarcRecordClass::ReadCharacterSets Utf8MarcRecordClass::ChooseReadCharacterSets(std::string_view text) {
   // Character set of the record.
   characterEncodingScheme_.assign(1, leader_[9]);
   bool plain = false;
-  const int64_t base = ReadNumber(text.substr(12, 5));
   if (leader_[9] == 'a') {
     currentCharacterSet_ = "U";
   } else if (currentCharacterSet_ == "U") {
@@ -313,56 +336,57 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     // a record reaches any set unchanged.
     currentCharacterSet_.assign(1, RecordCharacterSet(text, plain));
   }
-  const std::string wanted = ulcVariant_ ? std::string("ULC") : characterSetOut_;
+  ReadCharacterSets sets;
+  sets.Wanted = ulcVariant_ ? std::string("ULC") : characterSetOut_;
   // A record that cannot be brought into the wanted set (its conversion is
   // not built, or the Windows code page is asked of another set) is kept as
-  // read: none of the UTF-8 steps below (the modifier letter, the
-  // decomposition with its Windows-1252 repairs, the double-width marks)
-  // may touch it, and it is written back octet for octet.
-  const char from = currentCharacterSet_[0], to = wanted[0];
+  // read: none of the UTF-8 steps (the modifier letter, the decomposition
+  // with its Windows-1252 repairs, the double-width marks) may touch it, and
+  // it is written back octet for octet.
+  const char from = currentCharacterSet_[0], to = sets.Wanted[0];
+  sets.To = to;
   readKeptUnconverted_ = from != to && !plain && (to == 'L' || !CharacterSetConversionBuilt(from, to));
   // Plain text takes the wanted set without a conversion.
-  const bool relabel = readKeptUnconverted_ || (plain && from != to);
-  const bool utf8Steps = currentCharacterSet_ == "U" && !readKeptUnconverted_;
+  sets.Relabel = readKeptUnconverted_ || (plain && from != to);
+  sets.Utf8Steps = currentCharacterSet_ == "U" && !readKeptUnconverted_;
   if (plain && from != to && !readKeptUnconverted_) {
     // The fields' stored forms are made in the wanted set straight away:
     // for plain ASCII they are the same in every set, and the forms of the
     // set the record ends up in cost least to make.
     characterSetOut_.assign(1, to);
     utf8Mode_ = to == 'U';
-    if (to == 'U') ulcVariant_ = wanted == "ULC";
+    if (to == 'U') ulcVariant_ = sets.Wanted == "ULC";
   } else {
     CharacterSetOut(CharacterSetIn());
   }
+  return sets;
+}
 
-  // The text is kept once; directory and data are read in place and made
-  // as texts of their own only when asked for.
-  marcRecordIn_.assign(text);
-  readBase_ = static_cast<size_t>(base);
-  if (utf8Steps) {
-    // U+02BE (CA BE) is read as U+02BC (CA BC); both are two octets, so no
-    // directory position moves.
-    const std::string_view data = ReadDataArea();
-    if (size_t at = data.find("\xCA\xBE"); at != std::string_view::npos) {
-      dataArea_.assign(data);
-      dataAreaMade_ = true;
-      for (; at != std::string::npos; at = dataArea_.find("\xCA\xBE", at + 2)) {
-        dataArea_[at + 1] = '\xBC';
-        // The field that holds it, by the directory the check read.
-        std::string_view tag;
-        const std::string_view directory = ReadDirectory();
-        for (size_t n = 0; n < checkedEntries_.size() && (n + 1) * kEntrySize <= directory.size(); ++n) {
-          const EntryNumbers& e = checkedEntries_[n];
-          if (static_cast<int64_t>(at) >= e.Start && static_cast<int64_t>(at) < e.Start + e.Length) {
-            tag = directory.substr(n * kEntrySize, 3);
-            break;
-          }
-        }
-        NoteReadAlteration(kReadModifierLetterChanged, tag);
+void Utf8MarcRecordClass::ReadModifierLetterApostrophe() {
+  // U+02BE (CA BE) is read as U+02BC (CA BC); both are two octets, so no
+  // directory position moves.
+  const std::string_view data = ReadDataArea();
+  size_t at = data.find("\xCA\xBE");
+  if (at == std::string_view::npos) return;
+  dataArea_.assign(data);
+  dataAreaMade_ = true;
+  for (; at != std::string::npos; at = dataArea_.find("\xCA\xBE", at + 2)) {
+    dataArea_[at + 1] = '\xBC';
+    // The field that holds it, by the directory the check read.
+    std::string_view tag;
+    const std::string_view directory = ReadDirectory();
+    for (size_t n = 0; n < checkedEntries_.size() && (n + 1) * kEntrySize <= directory.size(); ++n) {
+      const EntryNumbers& e = checkedEntries_[n];
+      if (static_cast<int64_t>(at) >= e.Start && static_cast<int64_t>(at) < e.Start + e.Length) {
+        tag = directory.substr(n * kEntrySize, 3);
+        break;
       }
     }
+    NoteReadAlteration(kReadModifierLetterChanged, tag);
   }
+}
 
+void Utf8MarcRecordClass::LoadAndDecomposeFields(bool utf8Steps) {
   // The numbers of the directory entries, as the check that passed read
   // them.
   // Fields that would be stored in order and then decomposed in their
@@ -382,18 +406,20 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     AutoDecomposeUtf8Record();
     noteDecomposition_ = false;
   }
+}
 
+void Utf8MarcRecordClass::SettleReadCharacterSetOut(const ReadCharacterSets& sets) {
   // The variant belongs to UTF-8: a record held in another set is not in
   // "ULC" whatever the variant says.
-  if (wanted != (ulcVariant_ && characterSetOut_ == "U" ? std::string("ULC") : characterSetOut_)) {
-    if (relabel) {
+  if (sets.Wanted != (ulcVariant_ && characterSetOut_ == "U" ? std::string("ULC") : characterSetOut_)) {
+    if (sets.Relabel) {
       // The object keeps the set it was asked for; the record's octets stay
       // as read.
-      characterSetOut_.assign(1, to);
-      utf8Mode_ = to == 'U';
-      if (to == 'U') ulcVariant_ = wanted == "ULC";
+      characterSetOut_.assign(1, sets.To);
+      utf8Mode_ = sets.To == 'U';
+      if (sets.To == 'U') ulcVariant_ = sets.Wanted == "ULC";
     } else {
-      CharacterSetOut(wanted);
+      CharacterSetOut(sets.Wanted);
       readConverted_ = marcRecordTranslated_;
     }
   } else if (utf8Mode_ && !readKeptUnconverted_ && HoldsDoubleMarksToAdjust(ReadDataArea())) {
@@ -402,11 +428,6 @@ void Utf8MarcRecordClass::MarcRecordIn(std::string_view sMarcRecord) {
     // alone, and a record without any mark costs one scan.
     if (AdjustDoubleHalfDiacriticsInAllFields()) NoteReadAlteration(kReadDoubleWidthAdjusted, "");
   }
-  MarkModifiedIfChainsOutOfOrder();
-  if (fldOrderChanged_ || fldsOutOfOrder_ || subfieldsOutOfOrder_ || !fldsWithSfdsOutOfOrder_.empty())
-    NoteReadAlteration(kReadFieldsReordered, "");
-  FldChangedClearAll();
-  FldMoveFirst(true);
 }
 
 void Utf8MarcRecordClass::LoadFieldsFromDirectory(const std::vector<EntryNumbers>& numbers) {

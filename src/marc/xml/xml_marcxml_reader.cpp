@@ -182,175 +182,10 @@ void ReplaceStructureOctets(std::string& s, bool utf8) {
   s.swap(out);
 }
 
-}  // namespace
-
-void Utf8MarcRecordClass::XmlRecordIn(std::string_view vNewValue) {
-  MarcRecordIn(std::string_view());
-  if (vNewValue.empty()) return;
-  const std::string_view prefix = ChoosePrefix(vNewValue);
-
-  std::string leader;
-  bool haveLeader = false;
-  // The gathered fields reuse the room of the last record's: the first
-  // `count` of them are this record's.
-  std::vector<XmlGatheredField>& fields = xmlGathered_;
-  size_t count = 0;
-  XmlGatheredField* field = nullptr;        // the data field being read
-  XmlGatheredSubfield* subfield = nullptr;  // the subfield being read
-  Element open = Element::kNone;            // leader, control field or subfield whose text is read
-  std::string& raw = xmlText_;              // that element's text, segments joined
-  std::string& piece = xmlPiece_;
-  std::string decoded;   // an attribute value with references
-  uint8_t rawHolds = 0;  // what the subfield's segments hold (InspectSegment)
-  const bool utf8 = utf8Mode_;
-
-  XmlMarkupReader reader(vNewValue);
-  bool done = false;
-  while (!done) {
-    const XmlToken t = reader.Next();
-    switch (t.Type) {
-      case XmlToken::kEndOfText: done = true; break;
-      case XmlToken::kText:
-        if (open == Element::kSubfield) {
-          // References decoded first, so that a character written as a
-          // reference is decomposed like one written as it is.
-          const uint8_t holds = InspectSegment(t.Text);
-          rawHolds |= holds;
-          if ((holds & (kSegmentBreak | kSegmentDecoding)) == 0) {
-            raw.append(t.Text);  // nothing to drop and nothing to decode
-            break;
-          }
-          piece.assign(t.Text);
-          DropLineBreaks(piece);
-          if ((holds & kSegmentDecoding) == 0) {
-            raw += piece;
-          } else if (utf8) {
-            raw += XmlUnconditionText(piece, true);
-          } else {
-            AppendXmlUnescaped(raw, piece);
-          }
-        } else if (open != Element::kNone) {
-          raw.append(t.Text);
-        }
-        break;
-      case XmlToken::kCData:
-        if (open == Element::kSubfield) {
-          rawHolds |= InspectSegment(t.Text);
-          piece.assign(t.Text);
-          DropLineBreaks(piece);
-          raw += piece;
-        } else if (open != Element::kNone) {
-          // Other elements decode their text when they close: CDATA is
-          // kept from that by writing its "&" as a reference.
-          for (const char c : t.Text) {
-            if (c == '&') {
-              raw.append("&amp;");
-            } else {
-              raw.push_back(c);
-            }
-          }
-        }
-        break;
-      case XmlToken::kStart: {
-        const Element e = ElementOf(t.Text, prefix);
-        if (e == Element::kNone || e == Element::kCollection || e == Element::kRecord) break;
-        YieldToUi();
-        if (e == Element::kSubfield) {
-          if (field == nullptr) break;
-          if (field->SubfieldCount == field->Subfields.size()) field->Subfields.emplace_back();
-          subfield = &field->Subfields[field->SubfieldCount++];
-          subfield->Code.clear();
-          std::string_view code;
-          const bool hasCode = FindXmlAttribute(t.Attributes, "code", code);
-          AppendFirstCharacterOf(subfield->Code, hasCode, code, "", decoded);
-          subfield->Text.clear();
-          if (!t.SelfClosing) {
-            open = Element::kSubfield;
-            raw.clear();
-            rawHolds = 0;
-          } else {
-            subfield = nullptr;
-          }
-          break;
-        }
-        // A leader or field element ends any element left open.
-        field = nullptr;
-        subfield = nullptr;
-        open = Element::kNone;
-        if (e == Element::kLeader) {
-          if (haveLeader) break;  // only the first leader counts
-          open = Element::kLeader;
-          raw.clear();
-          if (t.SelfClosing) {
-            open = Element::kNone;
-            haveLeader = true;
-          }
-          break;
-        }
-        if (count == fields.size()) fields.emplace_back();
-        XmlGatheredField& f = fields[count++];
-        const FieldAttributes a = ReadFieldAttributes(t.Attributes);
-        if (a.HasTag) {
-          f.Tag.assign(DecodedValue(a.Tag, decoded));
-        } else {
-          f.Tag.clear();
-        }
-        f.Indicators.clear();
-        f.Text.clear();
-        f.SubfieldCount = 0;
-        f.Control = e == Element::kControlField;
-        if (f.Control) {
-          if (!t.SelfClosing) {
-            open = Element::kControlField;
-            raw.clear();
-          }
-        } else {
-          AppendFirstCharacterOf(f.Indicators, a.HasInd1, a.Ind1, " ", decoded);
-          AppendFirstCharacterOf(f.Indicators, a.HasInd2, a.Ind2, " ", decoded);
-          if (!t.SelfClosing) field = &f;
-        }
-        break;
-      }
-      case XmlToken::kEnd: {
-        const Element e = ElementOf(t.Text, prefix);
-        if (e == Element::kRecord) {
-          // The first record ends here, and the reading with it.
-          done = true;
-          break;
-        }
-        if (e == Element::kNone || e != open) {
-          if (e == Element::kDataField) field = nullptr;
-          break;
-        }
-        // The text of the element just closed, decoded for its role (a
-        // subfield's segments were decoded as they came).
-        if (e == Element::kLeader) {
-          AppendXmlUnescaped(leader, raw);
-          haveLeader = true;
-        } else if (e == Element::kControlField) {
-          AppendXmlUnescaped(fields[count - 1].Text, raw);
-        } else if (e == Element::kSubfield && subfield != nullptr) {
-          // Plain ASCII as written (no reference decoded) has nothing to
-          // decompose and no structure octet.
-          bool decomposed = false;
-          if ((rawHolds & (kSegmentHigh | kSegmentDecoding)) != 0 && MayDecompose(raw)) {
-            bool changed = false;
-            raw = DecomposeUnicodeCharactersInString(raw, changed);
-            decomposed = true;
-          }
-          if (decomposed || (rawHolds & (kSegmentStructure | kSegmentDecoding)) != 0) ReplaceStructureOctets(raw, utf8);
-          subfield->Text.assign(raw);
-          subfield = nullptr;
-        }
-        open = Element::kNone;
-        break;
-      }
-    }
-  }
-  if (!haveLeader) return;
-  // A leader position holds one ASCII character: any other character
-  // (U+FFFD standing for one the writer could not write, say) takes one
-  // position as a blank, so the positions after it stay in place.
+// A leader position holds one ASCII character: any other character (U+FFFD
+// standing for one the writer could not write, say) takes one position as a
+// blank, so the positions after it stay in place. Always 24 positions.
+std::string LeaderPositions(std::string_view leader) {
   std::string positions;
   positions.reserve(24);
   for (size_t i = 0; i < leader.size() && positions.size() < 24;) {
@@ -365,51 +200,285 @@ void Utf8MarcRecordClass::XmlRecordIn(std::string_view vNewValue) {
     positions.push_back(' ');
     i += len == 0 ? 1 : len;
   }
-  leader = std::move(positions);
-  leader.resize(24, ' ');
+  positions.resize(24, ' ');
+  return positions;
+}
 
+}  // namespace
+
+// XmlRecordIn's reading of one MARCXML text: the first record's leader and
+// fields gathered in one pass of the markup reader, then stored.
+class Utf8MarcRecordClass::XmlRecordReading {
+ public:
+  XmlRecordReading(Utf8MarcRecordClass& record, std::string_view text)
+      : record_(record),
+        text_(text),
+        prefix_(ChoosePrefix(text)),
+        fields_(record.xmlGathered_),
+        raw_(record.xmlText_),
+        piece_(record.xmlPiece_),
+        utf8_(record.utf8Mode_) {}
+
+  // Reads the text up to the end of its first record (or its end); false
+  // when no leader was found, and no record is made.
+  bool GatherFirstRecord();
+  // The new record, with the 005 and 008 of the text in place of its own
+  // and the leader values the format takes from the gathered leader.
+  void StartRecord();
+  // The gathered control fields, then the data fields with their subfields.
+  void StoreFields();
+
+ private:
+  std::span<const XmlGatheredField> Gathered() const { return {fields_.data(), count_}; }
+  void TextSegment(std::string_view text);
+  void CDataSegment(std::string_view text);
+  void StartElement(const XmlToken& t);
+  void StartSubfield(const XmlToken& t);
+  void StartLeader(const XmlToken& t);
+  void StartField(Element e, const XmlToken& t);
+  // False at the end of the first record.
+  bool EndElement(std::string_view name);
+  void EndSubfield();
+
+  Utf8MarcRecordClass& record_;
+  std::string_view text_;
+  std::string_view prefix_;
+  std::string leader_;
+  bool haveLeader_ = false;
+  // The gathered fields reuse the room of the last record's: the first
+  // count_ of them are this record's.
+  std::vector<XmlGatheredField>& fields_;
+  size_t count_ = 0;
+  XmlGatheredField* field_ = nullptr;        // the data field being read
+  XmlGatheredSubfield* subfield_ = nullptr;  // the subfield being read
+  Element open_ = Element::kNone;            // leader, control field or subfield whose text is read
+  std::string& raw_;                         // that element's text, segments joined
+  std::string& piece_;
+  std::string decoded_;   // an attribute value with references
+  uint8_t rawHolds_ = 0;  // what the subfield's segments hold (InspectSegment)
+  const bool utf8_;
+};
+
+bool Utf8MarcRecordClass::XmlRecordReading::GatherFirstRecord() {
+  XmlMarkupReader reader(text_);
+  while (true) {
+    const XmlToken t = reader.Next();
+    switch (t.Type) {
+      case XmlToken::kEndOfText: return haveLeader_;
+      case XmlToken::kText: TextSegment(t.Text); break;
+      case XmlToken::kCData: CDataSegment(t.Text); break;
+      case XmlToken::kStart: StartElement(t); break;
+      case XmlToken::kEnd:
+        if (!EndElement(t.Text)) return haveLeader_;
+        break;
+    }
+  }
+}
+
+void Utf8MarcRecordClass::XmlRecordReading::TextSegment(std::string_view text) {
+  if (open_ == Element::kSubfield) {
+    // References decoded first, so that a character written as a reference
+    // is decomposed like one written as it is.
+    const uint8_t holds = InspectSegment(text);
+    rawHolds_ |= holds;
+    if ((holds & (kSegmentBreak | kSegmentDecoding)) == 0) {
+      raw_.append(text);  // nothing to drop and nothing to decode
+      return;
+    }
+    piece_.assign(text);
+    DropLineBreaks(piece_);
+    if ((holds & kSegmentDecoding) == 0) {
+      raw_ += piece_;
+    } else if (utf8_) {
+      raw_ += record_.XmlUnconditionText(piece_, true);
+    } else {
+      AppendXmlUnescaped(raw_, piece_);
+    }
+  } else if (open_ != Element::kNone) {
+    raw_.append(text);
+  }
+}
+
+void Utf8MarcRecordClass::XmlRecordReading::CDataSegment(std::string_view text) {
+  if (open_ == Element::kSubfield) {
+    rawHolds_ |= InspectSegment(text);
+    piece_.assign(text);
+    DropLineBreaks(piece_);
+    raw_ += piece_;
+  } else if (open_ != Element::kNone) {
+    // Other elements decode their text when they close: CDATA is kept from
+    // that by writing its "&" as a reference.
+    for (const char c : text) {
+      if (c == '&') {
+        raw_.append("&amp;");
+      } else {
+        raw_.push_back(c);
+      }
+    }
+  }
+}
+
+void Utf8MarcRecordClass::XmlRecordReading::StartElement(const XmlToken& t) {
+  const Element e = ElementOf(t.Text, prefix_);
+  if (e == Element::kNone || e == Element::kCollection || e == Element::kRecord) return;
+  YieldToUi();
+  if (e == Element::kSubfield) {
+    if (field_ != nullptr) StartSubfield(t);
+    return;
+  }
+  // A leader or field element ends any element left open.
+  field_ = nullptr;
+  subfield_ = nullptr;
+  open_ = Element::kNone;
+  if (e == Element::kLeader) {
+    StartLeader(t);
+  } else {
+    StartField(e, t);
+  }
+}
+
+void Utf8MarcRecordClass::XmlRecordReading::StartSubfield(const XmlToken& t) {
+  if (field_->SubfieldCount == field_->Subfields.size()) field_->Subfields.emplace_back();
+  subfield_ = &field_->Subfields[field_->SubfieldCount++];
+  subfield_->Code.clear();
+  std::string_view code;
+  const bool hasCode = FindXmlAttribute(t.Attributes, "code", code);
+  AppendFirstCharacterOf(subfield_->Code, hasCode, code, "", decoded_);
+  subfield_->Text.clear();
+  if (!t.SelfClosing) {
+    open_ = Element::kSubfield;
+    raw_.clear();
+    rawHolds_ = 0;
+  } else {
+    subfield_ = nullptr;
+  }
+}
+
+void Utf8MarcRecordClass::XmlRecordReading::StartLeader(const XmlToken& t) {
+  if (haveLeader_) return;  // only the first leader counts
+  open_ = Element::kLeader;
+  raw_.clear();
+  if (t.SelfClosing) {
+    open_ = Element::kNone;
+    haveLeader_ = true;
+  }
+}
+
+void Utf8MarcRecordClass::XmlRecordReading::StartField(Element e, const XmlToken& t) {
+  if (count_ == fields_.size()) fields_.emplace_back();
+  XmlGatheredField& f = fields_[count_++];
+  const FieldAttributes a = ReadFieldAttributes(t.Attributes);
+  if (a.HasTag) {
+    f.Tag.assign(DecodedValue(a.Tag, decoded_));
+  } else {
+    f.Tag.clear();
+  }
+  f.Indicators.clear();
+  f.Text.clear();
+  f.SubfieldCount = 0;
+  f.Control = e == Element::kControlField;
+  if (f.Control) {
+    if (!t.SelfClosing) {
+      open_ = Element::kControlField;
+      raw_.clear();
+    }
+  } else {
+    AppendFirstCharacterOf(f.Indicators, a.HasInd1, a.Ind1, " ", decoded_);
+    AppendFirstCharacterOf(f.Indicators, a.HasInd2, a.Ind2, " ", decoded_);
+    if (!t.SelfClosing) field_ = &f;
+  }
+}
+
+bool Utf8MarcRecordClass::XmlRecordReading::EndElement(std::string_view name) {
+  const Element e = ElementOf(name, prefix_);
+  // The first record ends here, and the reading with it.
+  if (e == Element::kRecord) return false;
+  if (e == Element::kNone || e != open_) {
+    if (e == Element::kDataField) field_ = nullptr;
+    return true;
+  }
+  // The text of the element just closed, decoded for its role (a
+  // subfield's segments were decoded as they came).
+  if (e == Element::kLeader) {
+    AppendXmlUnescaped(leader_, raw_);
+    haveLeader_ = true;
+  } else if (e == Element::kControlField) {
+    AppendXmlUnescaped(fields_[count_ - 1].Text, raw_);
+  } else if (e == Element::kSubfield && subfield_ != nullptr) {
+    EndSubfield();
+  }
+  open_ = Element::kNone;
+  return true;
+}
+
+void Utf8MarcRecordClass::XmlRecordReading::EndSubfield() {
+  // Plain ASCII as written (no reference decoded) has nothing to decompose
+  // and no structure octet.
+  bool decomposed = false;
+  if ((rawHolds_ & (kSegmentHigh | kSegmentDecoding)) != 0 && MayDecompose(raw_)) {
+    bool changed = false;
+    raw_ = record_.DecomposeUnicodeCharactersInString(raw_, changed);
+    decomposed = true;
+  }
+  if (decomposed || (rawHolds_ & (kSegmentStructure | kSegmentDecoding)) != 0) ReplaceStructureOctets(raw_, utf8_);
+  subfield_->Text.assign(raw_);
+  subfield_ = nullptr;
+}
+
+void Utf8MarcRecordClass::XmlRecordReading::StartRecord() {
+  const std::string leader = LeaderPositions(leader_);
   // The 005 and 008 of the text take the place of the new record's, in the
   // order the text gives its control fields.
-  const auto gathered = [&fields, count] { return std::span<XmlGatheredField>(fields.data(), count); };
   bool has005 = false;
   bool has008 = false;
-  for (const XmlGatheredField& g : gathered()) {
+  for (const XmlGatheredField& g : Gathered()) {
     if (!g.Control) continue;
     if (g.Tag.compare(0, 3, "005") == 0) has005 = true;
     if (g.Tag.compare(0, 3, "008") == 0) has008 = true;
   }
-  NewRecordWithDefaults(leader.substr(6, 1), leader.substr(7, 1), !has005, !has008);
-  const std::string format = MarcRecordFormat();
+  record_.NewRecordWithDefaults(leader.substr(6, 1), leader.substr(7, 1), !has005, !has008);
+  const std::string format = record_.MarcRecordFormat();
   const char f = format.empty() ? '?' : format[0];
   // The record status and the type of control always; the encoding level,
   // cataloguing form and multipart level as the format has them.
-  ChangeLeaderValue(5, leader.substr(5, 1));
-  ChangeLeaderValue(8, leader.substr(8, 1));
+  record_.ChangeLeaderValue(5, leader.substr(5, 1));
+  record_.ChangeLeaderValue(8, leader.substr(8, 1));
   if (f == 'A') {
-    ChangeLeaderValue(17, leader.substr(17, 1));
+    record_.ChangeLeaderValue(17, leader.substr(17, 1));
   } else if (f == 'H') {
-    ChangeLeaderValue(17, leader.substr(17, 2));
+    record_.ChangeLeaderValue(17, leader.substr(17, 2));
   } else if (f == 'B' || f == 'D' || f == 'F' || f == 'M' || f == 'P' || f == 'S' || f == 'U') {
-    ChangeLeaderValue(17, leader.substr(17, 3));
+    record_.ChangeLeaderValue(17, leader.substr(17, 3));
   }
+}
 
-  for (const XmlGatheredField& g : gathered()) {
+void Utf8MarcRecordClass::XmlRecordReading::StoreFields() {
+  for (const XmlGatheredField& g : Gathered()) {
     if (!g.Control || g.Tag.size() < 3) continue;
-    FldAdd(g.Tag.substr(0, 3), "", g.Text, false);
+    record_.FldAdd(g.Tag.substr(0, 3), "", g.Text, false);
   }
-  for (const XmlGatheredField& g : gathered()) {
+  for (const XmlGatheredField& g : Gathered()) {
     if (g.Control || g.SubfieldCount == 0 || g.Tag.size() < 3) continue;
     const std::string tag = g.Tag.substr(0, 3);
     // FldAdd refuses such a tag; its subfields must not go to another field.
     if (!IsThreeDigits(tag)) continue;
-    if (readThroughFldAdd_ || tag.compare(0, 2, "00") == 0) {
-      FldAdd(tag, g.Indicators, "", false);
+    if (record_.readThroughFldAdd_ || tag.compare(0, 2, "00") == 0) {
+      record_.FldAdd(tag, g.Indicators, "", false);
     } else {
-      AddEmptyDataField(tag, g.Indicators);
+      record_.AddEmptyDataField(tag, g.Indicators);
     }
-    size_t k = readThroughFldAdd_ ? 0 : AppendGatheredSubfields(g);
-    for (; k < g.SubfieldCount; ++k) SfdAdd(g.Subfields[k].Code, g.Subfields[k].Text);
+    size_t k = record_.readThroughFldAdd_ ? 0 : record_.AppendGatheredSubfields(g);
+    for (; k < g.SubfieldCount; ++k) record_.SfdAdd(g.Subfields[k].Code, g.Subfields[k].Text);
   }
+}
+
+void Utf8MarcRecordClass::XmlRecordIn(std::string_view vNewValue) {
+  MarcRecordIn(std::string_view());
+  if (vNewValue.empty()) return;
+  XmlRecordReading reading(*this, vNewValue);
+  if (!reading.GatherFirstRecord()) return;
+  reading.StartRecord();
+  reading.StoreFields();
 }
 
 size_t Utf8MarcRecordClass::AppendGatheredSubfields(const XmlGatheredField& g) {
