@@ -19,8 +19,7 @@ void Utf8MarcRecordClass::BeginRecordConversion() {
   translationFailures_.clear();
   gatherTranslationFailures_ = true;
   convertSlots_.clear();
-  for (int64_t i = store_.FirstFieldIndex(); const FieldEntry* f = store_.Field(i); i = f->NextIndex)
-    convertSlots_.push_back(i);
+  for (const MarcFieldView f : RecordView().LinkedFields()) convertSlots_.push_back(f.Slot());
 }
 
 bool Utf8MarcRecordClass::FieldSameInMarc8AndUtf8(int64_t slot) const {

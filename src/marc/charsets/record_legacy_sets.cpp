@@ -424,8 +424,7 @@ bool Utf8MarcRecordClass::ConvertAllFieldsWithTable() {
   // The fields as they stand now, in record order: a field that a change
   // files again under a new slot is not visited twice.
   convertSlots_.clear();
-  for (int64_t i = store_.FirstFieldIndex(); const FieldEntry* f = store_.Field(i); i = f->NextIndex)
-    convertSlots_.push_back(i);
+  for (const MarcFieldView f : RecordView().LinkedFields()) convertSlots_.push_back(f.Slot());
   bool changed = false;
   std::string tag, indicators, text;
   for (const int64_t slot : convertSlots_) {

@@ -51,20 +51,17 @@ void Utf8MarcRecordClass::SelectedFieldText(std::string_view include, std::strin
   if (f->Tag.compare(0, 2, "00") != 0) {
     if (include.empty()) include = kDefaultSubfieldCodes;
     bool plain = true;
-    for (int64_t slot = f->FirstSubfield; slot >= 0 && plain;) {
-      const SubfieldEntry* s = store_.Subfield(fldPointer_, slot);
-      if (s == nullptr) break;
-      slot = s->NextIndex;
-      if (s->Deleted || InList(exclude, s->Code) || !InList(include, s->Code)) continue;
-      if (s->Code[0] == kDelimiter || s->Text.find(kDelimiter) != std::string::npos) {
+    for (const MarcSubfieldView s : RecordView().SubfieldsOf(fldPointer_)) {
+      if (InList(exclude, s.Code()) || !InList(include, s.Code())) continue;
+      if (s.Code()[0] == kDelimiter || s.Text().find(kDelimiter) != std::string::npos) {
         plain = false;
         break;
       }
       if (!out.empty()) out.push_back(' ');
       out.push_back(kDelimiter);
-      out.push_back(s->Code[0]);
+      out.push_back(s.Code()[0]);
       out.push_back(' ');
-      out.append(s->Text);
+      out.append(s.Text());
     }
     if (plain) return;
   }
@@ -81,14 +78,11 @@ std::string Utf8MarcRecordClass::FldTextWithOnlyCertainSubfields(std::string_vie
   }
   const std::string_view include = sSubfieldsToInclude.empty() ? kDefaultSubfieldCodes : sSubfieldsToInclude;
   std::string out;
-  for (int64_t slot = f->FirstSubfield; slot >= 0;) {
-    const SubfieldEntry* s = store_.Subfield(fldPointer_, slot);
-    if (s == nullptr) break;
-    if (!s->Deleted && !InList(sSubfieldsToExclude, s->Code) && InList(include, s->Code)) {
+  for (const MarcSubfieldView s : RecordView().SubfieldsOf(fldPointer_)) {
+    if (!InList(sSubfieldsToExclude, s.Code()) && InList(include, s.Code())) {
       out.push_back(kDelimiter);
-      out.append(s->Code).append(s->Text);
+      out.append(s.Code()).append(s.Text());
     }
-    slot = s->NextIndex;
   }
   return out;
 }

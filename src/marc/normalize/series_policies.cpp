@@ -365,34 +365,18 @@ bool NotLocal(std::string_view sub5, const std::vector<std::string>& nuc) {
   return CodeIndex(code.substr(0, cut), nuc) < 0;
 }
 
-// The fields of one tag, in record order, deleted ones passed over.
+// The fields of one tag, in record order, deleted ones passed over, until
+// visit answers true.
 template <class Visit>
 void ForEachField(const MarcRecordStore& store, std::string_view tag, Visit visit) {
-  for (int64_t slot = store.FirstFieldIndex(); slot >= 0;) {
-    const FieldEntry* f = store.Field(slot);
-    if (f == nullptr) return;
-    if (!f->Deleted && f->Tag == tag && visit(slot, *f)) return;
-    slot = f->NextIndex;
-  }
+  for (const MarcFieldView f : MarcRecordView(store).Fields())
+    if (f.Tag() == tag && visit(f)) return;
 }
 
-// The subfields of a field from a slot on (-1: from the first), deleted
-// ones passed over.
-const SubfieldEntry* SubfieldAt(const FieldEntry& f, int64_t slot) {
-  return slot < 0 || slot > f.SubfieldCount ? nullptr : &f.Subfields[static_cast<size_t>(slot)];
-}
-int64_t FirstLiveSubfield(const FieldEntry& f, int64_t from) {
-  for (int64_t s = from; s >= 0;) {
-    const SubfieldEntry* e = SubfieldAt(f, s);
-    if (e == nullptr) return -1;
-    if (!e->Deleted) return s;
-    s = e->NextIndex;
-  }
-  return -1;
-}
-int64_t NextLiveSubfield(const FieldEntry& f, int64_t slot) {
-  const SubfieldEntry* e = SubfieldAt(f, slot);
-  return e == nullptr ? -1 : FirstLiveSubfield(f, e->NextIndex);
+// The first subfield of a field (deleted ones passed over), or nullptr.
+std::optional<MarcSubfieldView> FirstLiveSubfield(const MarcFieldView& f) {
+  for (const MarcSubfieldView s : f.Subfields()) return s;
+  return std::nullopt;
 }
 
 // The policy value of a field and the subfield it comes from: for 642 the
@@ -403,16 +387,20 @@ struct PolicyValue {
   std::string Value;
 };
 
-PolicyValue ValueOf(const FieldEntry& f, bool numbering, bool utf8) {
+PolicyValue ValueOf(const MarcFieldView& f, bool numbering, bool utf8) {
   PolicyValue v;
-  int64_t s = FirstLiveSubfield(f, f.FirstSubfield);
+  std::optional<MarcSubfieldView> s;
+  for (const MarcSubfieldView e : f.Subfields()) {
+    if (!numbering || e.Code() == "a") {
+      s = e;
+      break;
+    }
+  }
+  if (!s) return v;
   if (numbering) {
-    while (s >= 0 && SubfieldAt(f, s)->Code != "a") s = NextLiveSubfield(f, s);
-    if (s < 0) return v;
-    v.Value = SubfieldAt(f, s)->Text;
+    v.Value = s->Text();
   } else {
-    if (s < 0) return v;
-    const std::string& text = SubfieldAt(f, s)->Text;
+    const std::string& text = s->Text();
     size_t n = text.empty() ? 0 : 1;
     if (utf8 && !text.empty()) {
       n = Utf8LeadOctets(static_cast<unsigned char>(text[0]));
@@ -421,16 +409,23 @@ PolicyValue ValueOf(const FieldEntry& f, bool numbering, bool utf8) {
     v.Value = text.substr(0, n);
   }
   v.Found = true;
-  v.Subfield = s;
+  v.Subfield = s->Slot();
   return v;
 }
 
-// Calls test with the text of each $5 after the value's subfield, in order,
-// until it answers true; whether one did.
+// Calls test with the text of each $5 after the subfield in slot `after`
+// (one of the field's live subfields), in order, until it answers true;
+// whether one did.
 template <class Test>
-bool AnySub5After(const FieldEntry& f, int64_t after, Test test) {
-  for (int64_t s = NextLiveSubfield(f, after); s >= 0; s = NextLiveSubfield(f, s))
-    if (SubfieldAt(f, s)->Code == "5" && test(SubfieldAt(f, s)->Text)) return true;
+bool AnySub5After(const MarcFieldView& f, int64_t after, Test test) {
+  bool past = false;
+  for (const MarcSubfieldView s : f.Subfields()) {
+    if (!past) {
+      past = s.Slot() == after;
+      continue;
+    }
+    if (s.Code() == "5" && test(s.Text())) return true;
+  }
   return false;
 }
 
@@ -442,7 +437,7 @@ static bool SeriesGatePasses(const Utf8MarcRecordClass& r) {
   const std::string type = r.Get008Value(12, 1);
   if (!type.empty() && std::string_view("abcz").find(type) == std::string_view::npos) return false;
   bool has010 = false;
-  ForEachField(r.Store(), "010", [&](int64_t, const FieldEntry&) { return has010 = true; });
+  ForEachField(r.Store(), "010", [&](const MarcFieldView&) { return has010 = true; });
   return has010;
 }
 
@@ -454,11 +449,11 @@ template <class Test>
 bool FirstWithSub5(const Utf8MarcRecordClass& r, std::string_view tag, Test test, std::string& value, int64_t& slot) {
   const bool numbering = tag == "642";
   bool found = false;
-  ForEachField(r.Store(), tag, [&](int64_t at, const FieldEntry& f) {
+  ForEachField(r.Store(), tag, [&](const MarcFieldView& f) {
     const PolicyValue v = ValueOf(f, numbering, r.Utf8Mode());
     if (!v.Found || !AnySub5After(f, v.Subfield, test)) return false;
     value = v.Value;
-    slot = at;
+    slot = f.Slot();
     return found = true;
   });
   return found;
@@ -518,14 +513,14 @@ std::string Utf8MarcRecordClass::SeriesTracingPolicyDpcc(int64_t& lReturnFieldPo
   // A traced series whose $5 is not a local code (a DLC $5 counts).
   const std::vector<std::string> nuc = CodesOf(Nuc());
   bool found = false;
-  ForEachField(Store(), "645", [&](int64_t at, const FieldEntry& f) {
-    const int64_t first = FirstLiveSubfield(f, f.FirstSubfield);
-    if (first < 0) return false;
-    const std::string& text = SubfieldAt(f, first)->Text;
+  ForEachField(Store(), "645", [&](const MarcFieldView& f) {
+    const std::optional<MarcSubfieldView> first = FirstLiveSubfield(f);
+    if (!first) return false;
+    const std::string& text = first->Text();
     if (text.empty() || text[0] != 't') return false;
-    if (!AnySub5After(f, first, [&](std::string_view sub5) { return NotLocal(sub5, nuc); })) return false;
+    if (!AnySub5After(f, first->Slot(), [&](std::string_view sub5) { return NotLocal(sub5, nuc); })) return false;
     value = text;
-    lReturnFieldPointer = at;
+    lReturnFieldPointer = f.Slot();
     return found = true;
   });
   if (found) return value;
@@ -540,13 +535,14 @@ std::string Utf8MarcRecordClass::SeriesNumberingPatternDpcc(int64_t& lReturnFiel
   // The first subfield of a 642 whose $5 is neither DLC nor local.
   const std::vector<std::string> nuc = CodesOf(Nuc());
   bool found = false;
-  ForEachField(Store(), "642", [&](int64_t at, const FieldEntry& f) {
-    const int64_t first = FirstLiveSubfield(f, f.FirstSubfield);
-    if (first < 0) return false;
-    if (!AnySub5After(f, first, [&](std::string_view sub5) { return !IsDlc(Trimmed(sub5)) && NotLocal(sub5, nuc); }))
+  ForEachField(Store(), "642", [&](const MarcFieldView& f) {
+    const std::optional<MarcSubfieldView> first = FirstLiveSubfield(f);
+    if (!first) return false;
+    if (!AnySub5After(f, first->Slot(),
+                      [&](std::string_view sub5) { return !IsDlc(Trimmed(sub5)) && NotLocal(sub5, nuc); }))
       return false;
-    value = SubfieldAt(f, first)->Text;
-    lReturnFieldPointer = at;
+    value = first->Text();
+    lReturnFieldPointer = f.Slot();
     return found = true;
   });
   if (found) return value;
@@ -572,7 +568,8 @@ std::string Utf8MarcRecordClass::SeriesTracingPolicyLocal(int64_t& lReturnFieldP
   std::string value, laterValue;
   int64_t laterSlot = -1;
   bool decided = false;
-  ForEachField(Store(), "645", [&](int64_t at, const FieldEntry& f) {
+  ForEachField(Store(), "645", [&](const MarcFieldView& f) {
+    const int64_t at = f.Slot();
     const PolicyValue v = ValueOf(f, false, Utf8Mode());
     if (!v.Found) return false;
     AnySub5After(f, v.Subfield, [&](std::string_view sub5) {

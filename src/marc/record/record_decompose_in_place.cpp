@@ -500,16 +500,10 @@ bool Utf8MarcRecordClass::DecomposeFieldInPlace(int64_t slot, uint32_t& kinds) {
   const int64_t count = f->SubfieldCount + 1;
   {
     int64_t expected = 0;
-    int64_t at = f->FirstSubfield;
-    int64_t prev = -1;
-    while (at >= 0) {
-      if (at != expected || at >= count) return false;
-      const SubfieldEntry& s = f->Subfields[static_cast<size_t>(at)];
-      if (s.Deleted || s.PrevIndex != prev || s.Code.size() != 1) return false;
-      const auto c = static_cast<unsigned char>(s.Code[0]);
+    for (const MarcSubfieldView s : MarcFieldView(*f, slot).LinkedSubfields()) {
+      if (s.Slot() != expected || s.Deleted() || s.Code().size() != 1) return false;
+      const auto c = static_cast<unsigned char>(s.Code()[0]);
       if (c <= ' ' || c >= 0x7F || (authority && c == '5')) return false;
-      prev = at;
-      at = s.NextIndex;
       ++expected;
     }
     if (expected != count || f->LastSubfield != count - 1) return false;
