@@ -141,6 +141,201 @@ void Utf8MarcRecordClass::AppendRtfValue(std::string& out, std::string_view valu
   AppendSevenBit(out, TranslateMarc2RTF(value, false, 10, true, true, false));
 }
 
+// TextFormatted's display of one record into one text, step by step: the
+// RTF head, the fixed-field block, one line per field, the RTF tail.
+class Utf8MarcRecordClass::TextDisplay {
+ public:
+  TextDisplay(Utf8MarcRecordClass& record, int32_t output, bool rtfWrapper)
+      : r_(record),
+        output_(output),
+        rtf_(output == 10 || output == 11 || output == 13 || output == 14),
+        raw_(output == 3),
+        wrapper_(rtf_ && rtfWrapper),
+        lineEnd_(rtf_ ? std::string_view("\\par ") : std::string_view("\r\n")) {
+    out_.reserve(1024 + static_cast<size_t>(record.store_.FieldCount()) * 96);
+  }
+
+  // The document head with its colour table, the highlight colour chosen.
+  void AppendHead(int64_t fontSize, int64_t fixedFontSize);
+  // The leader (raw kind) or the leader and 008 in a fixed-field style.
+  void AppendFixedFields(int32_t fixedFieldFormat, const TagFilter& filter);
+  void AppendFieldLines(int64_t fontSize, const TagFilter& filter);
+  std::string Take() {
+    if (wrapper_) out_.append(kDocumentTail);
+    return std::move(out_);
+  }
+
+ private:
+  // The layout of a fixed-field style for the record's format; true in
+  // validated when its cells are checked against the value rules.
+  dl::Layout FixedFieldLayout(int32_t fixedFieldFormat, std::string_view leader, bool& validated);
+  void AppendLayout(const dl::Layout& layout, std::string_view leader, std::string_view fixed);
+  // A value of the leader, the 008 or a control field: escaped in the RTF
+  // kinds, so that no data becomes RTF structure.
+  void AppendValue(std::string_view value) {
+    if (rtf_)
+      r_.AppendRtfValue(out_, value);
+    else
+      out_.append(value);
+  }
+
+  Utf8MarcRecordClass& r_;
+  const int32_t output_;
+  const bool rtf_, raw_, wrapper_;
+  const std::string_view lineEnd_;
+  int64_t highlight_ = 0;
+  std::string out_;
+};
+
+void Utf8MarcRecordClass::TextDisplay::AppendHead(int64_t fontSize, int64_t fixedFontSize) {
+  if (!wrapper_) return;
+  // The colour table and the highlight colour: an extension that is one of
+  // the table's entries gives that entry's index (entries are matched
+  // whole, after their ";"); any other is appended as entry 19.
+  std::string colorTable(kColorTable);
+  const std::string& extension = r_.rtfColorTableExtension_;
+  if (!extension.empty()) {
+    const std::string entry = ";" + extension;
+    const size_t at = colorTable.find(entry);
+    if (at != std::string::npos) {
+      highlight_ = std::count(colorTable.begin(), colorTable.begin() + static_cast<std::ptrdiff_t>(at) + 1, ';');
+    } else {
+      colorTable.insert(colorTable.size() - 1, extension);
+      highlight_ = 19;
+    }
+  }
+  out_.append(kDocumentHead).append(kStyleSheet).append(kFontTable).append(colorTable);
+  out_.append(kParagraphHead);
+  AppendNumber(out_, fontSize * 100);
+  out_.append("\\li");
+  AppendNumber(out_, fontSize * 100);
+  out_.append(kParagraphRest);
+  AppendNumber(out_, fixedFontSize * 2);
+  out_.push_back(' ');
+}
+
+void Utf8MarcRecordClass::TextDisplay::AppendFixedFields(int32_t fixedFieldFormat, const TagFilter& filter) {
+  if (raw_) {
+    if (filter.Shows("000")) {
+      out_.append(" 000     ");
+      out_.append(r_.leader_);
+    }
+    return;
+  }
+  if (!filter.Shows("008") || !r_.FldFindFirst("008", "")) return;
+  const FieldEntry* f = r_.store_.Field(r_.fldPointer_);
+  const SubfieldEntry* s = f == nullptr ? nullptr : r_.store_.Subfield(r_.fldPointer_, f->FirstSubfield);
+  std::string fixed = s == nullptr ? std::string() : s->Text;
+  const char fill = r_.CharClass().MarcFill().empty() ? '|' : r_.CharClass().MarcFill()[0];
+  std::replace(fixed.begin(), fixed.end(), fill, '?');
+  const std::string_view leader = r_.leader_;
+  bool validated = false;
+  const dl::Layout layout = FixedFieldLayout(fixedFieldFormat, leader, validated);
+  if (validated) r_.RefreshFixedFieldRules();
+  AppendLayout(layout, leader, fixed);
+}
+
+dl::Layout Utf8MarcRecordClass::TextDisplay::FixedFieldLayout(int32_t fixedFieldFormat, std::string_view leader,
+                                                              bool& validated) {
+  const std::string format = r_.MarcRecordFormat();
+  const char letter = format.size() == 1 ? format[0] : 0;
+  switch (fixedFieldFormat) {
+    case 0:
+      if (letter == 'A') {
+        if (wrapper_) out_.append("\\f1 ");
+        return dl::TerseAuthority();
+      }
+      if (letter == 'H') return dl::Worded('H');
+      if (letter == 'B' || letter == 'D' || letter == 'F' || letter == 'M' || letter == 'P' || letter == 'S' ||
+          letter == 'U') {
+        const char type = leader.size() > 6 ? leader[6] : 0;
+        return dl::TerseBibliographic(dl::TerseLabel(type, r_.SerialBibliographicRecord(leader)));
+      }
+      return dl::TerseFallback();
+    case 1: return dl::Worded(letter);
+    case 2:
+      if (letter == 'A' && highlight_ > 1) {
+        validated = true;
+        return dl::ValidatedAuthorityHighlighted();
+      }
+      return dl::Validated(letter);
+    default: return {};
+  }
+}
+
+void Utf8MarcRecordClass::TextDisplay::AppendLayout(const dl::Layout& layout, std::string_view leader,
+                                                    std::string_view fixed) {
+  for (const dl::Row& row : layout) {
+    for (const dl::Cell& cell : row.Cells) {
+      switch (cell.From) {
+        case dl::Source::Caption: out_.append(cell.Text); break;
+        case dl::Source::Leader: AppendValue(Cut(leader, cell.Position, cell.Length)); break;
+        case dl::Source::Fixed: AppendValue(Cut(fixed, cell.Position, cell.Length)); break;
+        case dl::Source::WholeFixed: AppendValue(fixed); break;
+        case dl::Source::CheckedLeader:
+          r_.AppendValidatedCell(out_, cell.Text, "000", leader, cell.Position + 1, cell.Length, highlight_);
+          break;
+        case dl::Source::CheckedFixed:
+          r_.AppendValidatedCell(out_, cell.Text, "008", fixed, cell.Position + 1, cell.Length, highlight_);
+          break;
+      }
+    }
+    if (row.LineEnd) out_.append(lineEnd_);
+  }
+}
+
+void Utf8MarcRecordClass::TextDisplay::AppendFieldLines(int64_t fontSize, const TagFilter& filter) {
+  if (wrapper_) {
+    out_.append("\\f0\\fs");
+    AppendNumber(out_, fontSize * 2);
+    out_.append(" \\f0");
+  }
+  // The text of one field line before its display form, reused.
+  std::string scratch;
+  const bool utf8 = r_.utf8Mode_;
+  const MarcRecordView view = r_.RecordView();
+  for (const MarcFieldView field : view.Fields()) {
+    const std::string& tag = field.Tag();
+    if (!filter.Shows(tag)) continue;
+    const bool control = tag < std::string_view("010");
+    if (tag == "008" && !raw_) continue;
+    out_.append(lineEnd_);
+    const bool changed = field.Entry().Changed && !(raw_ && tag == "008");
+    if (wrapper_)
+      out_.append(changed ? " \\f1 *" : " \\f1  ");
+    else
+      out_.push_back(changed ? '*' : ' ');
+    out_.append(tag);
+    if (control) {
+      out_.append(wrapper_ ? "     \\f0 " : "     ");
+      const SubfieldEntry* s = field.FirstSubfield();
+      const std::string_view text = s == nullptr ? std::string_view() : std::string_view(s->Text);
+      if (rtf_) {
+        // Outside UTF-8 the RTF text is translated as the current field's.
+        r_.FldPointer(field.Slot());
+        scratch.clear();
+        marc_internal::AppendHexDisplay(scratch, text, utf8);
+        r_.AppendRtfValue(out_, scratch);
+      } else {
+        marc_internal::AppendHexDisplay(out_, text, utf8);
+      }
+      continue;
+    }
+    out_.push_back(':');
+    out_.append(field.Indicators());
+    out_.append(wrapper_ ? ": \\f0 " : ": ");
+    if (output_ == 0 && AppendHexDisplayOfSubfields(field, scratch)) {
+      marc_internal::AppendHexDisplay(out_, scratch, utf8);
+      continue;
+    }
+    r_.FldPointer(field.Slot());
+    if (rtf_)
+      AppendSevenBit(out_, r_.FldTextFormatted(output_, false, 10, kDataFieldSubfields, ""));
+    else
+      out_.append(r_.FldTextFormatted(output_, false, 10, kDataFieldSubfields, ""));
+  }
+}
+
 std::string Utf8MarcRecordClass::TextFormatted(int32_t iOutput, int32_t iFixedFieldFormat, std::string_view sTagList,
                                                bool bIncludeRtfWrapper, int16_t iRtfFontSizeInPoints,
                                                int16_t iRtfFixedFieldFontSizeInPoints) {
@@ -155,170 +350,12 @@ std::string Utf8MarcRecordClass::TextFormatted(int32_t iOutput, int32_t iFixedFi
   // products are worked out in 64 bits, so no size overflows.
   const int64_t fontSize = iRtfFontSizeInPoints < 3 ? 10 : iRtfFontSizeInPoints;
   const int64_t fixedFontSize = iRtfFixedFieldFontSizeInPoints < 3 ? fontSize : iRtfFixedFieldFontSizeInPoints;
-
-  const bool rtf = iOutput == 10 || iOutput == 11 || iOutput == 13 || iOutput == 14;
-  const bool raw = iOutput == 3;
-  const bool wrapper = rtf && bIncludeRtfWrapper;
-  const std::string_view lineEnd = rtf ? std::string_view("\\par ") : std::string_view("\r\n");
-
-  // The colour table and the highlight colour: an extension that is one of
-  // the table's entries gives that entry's index (entries are matched
-  // whole, after their ";"); any other is appended as entry 19.
-  std::string colorTable;
-  int64_t highlight = 0;
-  if (wrapper) {
-    colorTable.assign(kColorTable);
-    if (!rtfColorTableExtension_.empty()) {
-      const std::string entry = ";" + rtfColorTableExtension_;
-      const size_t at = colorTable.find(entry);
-      if (at != std::string::npos) {
-        highlight = std::count(colorTable.begin(), colorTable.begin() + static_cast<std::ptrdiff_t>(at) + 1, ';');
-      } else {
-        colorTable.insert(colorTable.size() - 1, rtfColorTableExtension_);
-        highlight = 19;
-      }
-    }
-  }
-
   const TagFilter filter(sTagList);
-  std::string out;
-  out.reserve(1024 + static_cast<size_t>(store_.FieldCount()) * 96);
-
-  if (wrapper) {
-    out.append(kDocumentHead).append(kStyleSheet).append(kFontTable).append(colorTable);
-    out.append(kParagraphHead);
-    AppendNumber(out, fontSize * 100);
-    out.append("\\li");
-    AppendNumber(out, fontSize * 100);
-    out.append(kParagraphRest);
-    AppendNumber(out, fixedFontSize * 2);
-    out.push_back(' ');
-  }
-
-  // A value of the leader, the 008 or a control field: escaped in the RTF
-  // kinds, so that no data becomes RTF structure.
-  const auto appendValue = [&](std::string_view value) {
-    if (rtf)
-      AppendRtfValue(out, value);
-    else
-      out.append(value);
-  };
-
-  if (raw) {
-    if (filter.Shows("000")) {
-      out.append(" 000     ");
-      out.append(leader_);
-    }
-  } else if (filter.Shows("008") && FldFindFirst("008", "")) {
-    const FieldEntry* f = store_.Field(fldPointer_);
-    const SubfieldEntry* s = f == nullptr ? nullptr : store_.Subfield(fldPointer_, f->FirstSubfield);
-    std::string fixed = s == nullptr ? std::string() : s->Text;
-    const char fill = CharClass().MarcFill().empty() ? '|' : CharClass().MarcFill()[0];
-    std::replace(fixed.begin(), fixed.end(), fill, '?');
-    const std::string_view leader = leader_;
-    const std::string format = MarcRecordFormat();
-    const char letter = format.size() == 1 ? format[0] : 0;
-
-    dl::Layout layout;
-    bool validatedCells = false;
-    switch (iFixedFieldFormat) {
-      case 0:
-        if (letter == 'A') {
-          if (wrapper) out.append("\\f1 ");
-          layout = dl::TerseAuthority();
-        } else if (letter == 'H') {
-          layout = dl::Worded('H');
-        } else if (letter == 'B' || letter == 'D' || letter == 'F' || letter == 'M' || letter == 'P' || letter == 'S' ||
-                   letter == 'U') {
-          const char type = leader.size() > 6 ? leader[6] : 0;
-          layout = dl::TerseBibliographic(dl::TerseLabel(type, SerialBibliographicRecord(leader)));
-        } else {
-          layout = dl::TerseFallback();
-        }
-        break;
-      case 1: layout = dl::Worded(letter); break;
-      case 2:
-        if (letter == 'A' && highlight > 1) {
-          layout = dl::ValidatedAuthorityHighlighted();
-          validatedCells = true;
-        } else {
-          layout = dl::Validated(letter);
-        }
-        break;
-      default: break;
-    }
-    if (validatedCells) RefreshFixedFieldRules();
-    for (const dl::Row& row : layout) {
-      for (const dl::Cell& cell : row.Cells) {
-        switch (cell.From) {
-          case dl::Source::Caption: out.append(cell.Text); break;
-          case dl::Source::Leader: appendValue(Cut(leader, cell.Position, cell.Length)); break;
-          case dl::Source::Fixed: appendValue(Cut(fixed, cell.Position, cell.Length)); break;
-          case dl::Source::WholeFixed: appendValue(fixed); break;
-          case dl::Source::CheckedLeader:
-            AppendValidatedCell(out, cell.Text, "000", leader, cell.Position + 1, cell.Length, highlight);
-            break;
-          case dl::Source::CheckedFixed:
-            AppendValidatedCell(out, cell.Text, "008", fixed, cell.Position + 1, cell.Length, highlight);
-            break;
-        }
-      }
-      if (row.LineEnd) out.append(lineEnd);
-    }
-  }
-
-  if (wrapper) {
-    out.append("\\f0\\fs");
-    AppendNumber(out, fontSize * 2);
-    out.append(" \\f0");
-  }
-
-  // The text of one field line before its display form, reused.
-  std::string scratch;
-  const MarcRecordView view = RecordView();
-  for (const MarcFieldView field : view.Fields()) {
-    const std::string& tag = field.Tag();
-    if (!filter.Shows(tag)) continue;
-    const bool control = tag < std::string_view("010");
-    if (tag == "008" && !raw) continue;
-    out.append(lineEnd);
-    const bool changed = field.Entry().Changed && !(raw && tag == "008");
-    if (wrapper)
-      out.append(changed ? " \\f1 *" : " \\f1  ");
-    else
-      out.push_back(changed ? '*' : ' ');
-    out.append(tag);
-    if (control) {
-      out.append(wrapper ? "     \\f0 " : "     ");
-      const SubfieldEntry* s = field.FirstSubfield();
-      const std::string_view text = s == nullptr ? std::string_view() : std::string_view(s->Text);
-      if (rtf) {
-        // Outside UTF-8 the RTF text is translated as the current field's.
-        FldPointer(field.Slot());
-        scratch.clear();
-        marc_internal::AppendHexDisplay(scratch, text, utf8Mode_);
-        AppendRtfValue(out, scratch);
-      } else {
-        marc_internal::AppendHexDisplay(out, text, utf8Mode_);
-      }
-    } else {
-      out.push_back(':');
-      out.append(field.Indicators());
-      out.append(wrapper ? ": \\f0 " : ": ");
-      if (iOutput == 0 && AppendHexDisplayOfSubfields(field, scratch)) {
-        marc_internal::AppendHexDisplay(out, scratch, utf8Mode_);
-        continue;
-      }
-      FldPointer(field.Slot());
-      if (rtf)
-        AppendSevenBit(out, FldTextFormatted(iOutput, false, 10, kDataFieldSubfields, ""));
-      else
-        out.append(FldTextFormatted(iOutput, false, 10, kDataFieldSubfields, ""));
-    }
-  }
-
-  if (wrapper) out.append(kDocumentTail);
-  return out;
+  TextDisplay display(*this, iOutput, bIncludeRtfWrapper);
+  display.AppendHead(fontSize, fixedFontSize);
+  display.AppendFixedFields(iFixedFieldFormat, filter);
+  display.AppendFieldLines(fontSize, filter);
+  return display.Take();
 }
 
 std::string Utf8MarcRecordClass::TextRaw() { return TextFormatted(3, 2, "", true, 10, 0); }

@@ -214,134 +214,124 @@ int64_t Utf8MarcRecordClass::ChronologicalRangeSortForm(std::string& sText, int6
   return 0;
 }
 
-std::string Utf8MarcRecordClass::SfdSortingFormY(std::string_view sSfdText) {
-  std::string s = SafeUCase(sSfdText);
-  bool bc = false, ad = false;
-  DetectEraDesignations(s, bc, ad);
-  std::string month;  // M: month, and day when one was named
-  std::string probe;
+namespace {
 
-  // Appends the value of a text's first word (or of the whole) as 2 digits.
-  const auto appendDay = [&](std::string_view text) {
-    const std::string_view trimmed = SortTrim(text);
-    AppendSortDigits(month, SortNumericValue(trimmed.substr(0, trimmed.find(' '))) % 100, 2);
-  };
+// Appends the value of a text's first word (or of the whole) as 2 digits:
+// the day after a month.
+void AppendDay(std::string& month, std::string_view text) {
+  const std::string_view trimmed = SortTrim(text);
+  AppendSortDigits(month, SortNumericValue(trimmed.substr(0, trimmed.find(' '))) % 100, 2);
+}
 
-  // A qualifier in parentheses at the end: a month (and day) is kept.
+}  // namespace
+
+// The steps of SfdSortingFormY.
+class Utf8MarcRecordClass::YearSortSteps {
+ public:
+  static void TakeDateQualifiers(Utf8MarcRecordClass& r, std::string& s, std::string& month);
+  static bool FindYearStart(Utf8MarcRecordClass& r, std::string& t, std::string& month);
+  static std::string AssembleDateKey(Utf8MarcRecordClass& r, std::string_view t, std::string& month, bool bc, bool ad);
+
+ private:
+  static bool YearAfterComma(Utf8MarcRecordClass& r, std::string& t, std::string& month);
+};
+
+// A qualifier in parentheses at the end goes, a month (and day) in it kept
+// in month; a year in parentheses is read after a comma: "1945 (1946)"
+// reads "1945, 1946)".
+void Utf8MarcRecordClass::YearSortSteps::TakeDateQualifiers(Utf8MarcRecordClass& r, std::string& s,
+                                                            std::string& month) {
   if (!s.empty() && s.back() == ')') {
     const size_t c = s.rfind(" (");
     if (c != std::string::npos) {
-      const std::string q = NormString(std::string_view(s).substr(c + 1), true, "V");
+      const std::string q = r.NormString(std::string_view(s).substr(c + 1), true, "V");
       if (!q.empty() && !IsSortDigit(q[0])) {
-        if (MonthNameToNumber(q, month)) {
+        if (r.MonthNameToNumber(q, month)) {
           const size_t qBlank = q.find(' ');
-          if (qBlank != std::string::npos) appendDay(std::string_view(q).substr(qBlank + 1));
+          if (qBlank != std::string::npos) AppendDay(month, std::string_view(q).substr(qBlank + 1));
         }
         s.resize(c);
       }
     }
   }
-  // A year in parentheses: "1945 (1946)" reads "1945, 1946)".
   const size_t paren = s.rfind('(');
   if (paren != std::string::npos && paren + 1 < s.size() && IsSortDigitOneToNine(s[paren + 1]))
     s = Trimmed(std::string_view(s).substr(0, paren)) + ", " + Trimmed(std::string_view(s).substr(paren + 1));
+}
 
-  std::string t = RemoveApproximationWords(s);
-  const std::string saved = t;
-  bool assemble = false;
-  const size_t lastBlank = t.rfind(' ');
-  if (lastBlank == std::string::npos) {
-    if (!t.empty() && t[0] == '-') {
-      if (!bc) ad = true;
-      bc = true;
-      t.insert(0, "0000");
-    } else if (t.empty() || !IsSortDigit(t[0])) {
-      return NormString(s, true, "V");
+// A year after the last comma that has one after it, or a month (and day)
+// and the year after it; t then starts at the year.
+bool Utf8MarcRecordClass::YearSortSteps::YearAfterComma(Utf8MarcRecordClass& r, std::string& t, std::string& month) {
+  for (size_t comma = t.rfind(','); comma != std::string::npos;
+       comma = comma == 0 ? std::string::npos : t.rfind(',', comma - 1)) {
+    const std::string after = Trimmed(std::string_view(t).substr(comma + 1));
+    if (!after.empty() && IsSortDigit(after[0])) {
+      t = Trimmed(std::string_view(t).substr(comma + 1));
+      return true;
     }
-    assemble = true;
-  } else {
-    const int64_t outcome = ChronologicalRangeSortForm(t, static_cast<int64_t>(lastBlank) + 1, bc, ad);
-    if (outcome == 1) return t;
-    if (outcome == 2) assemble = true;
+    if (!r.MonthNameToNumber(after, month)) continue;
+    const size_t afterBlank = after.find(' ');
+    if (afterBlank == std::string::npos) return true;
+    const std::string rest = Trimmed(std::string_view(after).substr(afterBlank + 1));
+    const size_t restBlank = rest.find(' ');
+    if (restBlank == std::string::npos) {
+      t = rest;
+    } else {
+      AppendDay(month, rest);
+      const std::string_view year = std::string_view(rest).substr(restBlank + 1);
+      t = !year.empty() && IsSortDigitOneToNine(year[0]) ? std::string(year) : rest;
+    }
+    return true;
   }
+  return false;
+}
 
-  if (!assemble) {
-    t = saved;
-    if (!t.empty() && IsSortDigit(t[0])) assemble = true;
-  }
-  if (!assemble) {
-    // Where the year begins: after a comma, " OF ", " DE ", a month or
-    // " TO ".
-    for (size_t comma = t.rfind(','); comma != std::string::npos && !assemble;
-         comma = comma == 0 ? std::string::npos : t.rfind(',', comma - 1)) {
-      const std::string after = Trimmed(std::string_view(t).substr(comma + 1));
-      if (!after.empty() && IsSortDigit(after[0])) {
-        t = Trimmed(std::string_view(t).substr(comma + 1));
-        assemble = true;
-        break;
-      }
-      if (!MonthNameToNumber(after, month)) continue;
-      const size_t afterBlank = after.find(' ');
-      if (afterBlank == std::string::npos) {
-        assemble = true;
-        break;
-      }
-      const std::string r = Trimmed(std::string_view(after).substr(afterBlank + 1));
-      const size_t rBlank = r.find(' ');
-      if (rBlank == std::string::npos) {
-        t = r;
-      } else {
-        appendDay(r);
-        const std::string_view rest = std::string_view(r).substr(rBlank + 1);
-        t = !rest.empty() && IsSortDigitOneToNine(rest[0]) ? std::string(rest) : r;
-      }
-      assemble = true;
+// Where the year begins in a text that is neither a range nor starts with
+// one: after a comma, " OF ", " DE ", a month or " TO ". True when found;
+// t then starts there.
+bool Utf8MarcRecordClass::YearSortSteps::FindYearStart(Utf8MarcRecordClass& r, std::string& t, std::string& month) {
+  if (YearAfterComma(r, t, month)) return true;
+  for (const std::string_view word : {std::string_view(" OF "), std::string_view(" DE ")}) {
+    const size_t at = t.rfind(word);
+    if (at == std::string::npos) continue;
+    const std::string after = Trimmed(std::string_view(t).substr(at + word.size()));
+    if (!after.empty() && IsSortDigit(after[0])) {
+      t = after;
+      return true;
     }
   }
-  if (!assemble) {
-    for (const std::string_view word : {std::string_view(" OF "), std::string_view(" DE ")}) {
-      const size_t at = t.rfind(word);
-      if (at == std::string::npos) continue;
-      const std::string after = Trimmed(std::string_view(t).substr(at + word.size()));
-      if (!after.empty() && IsSortDigit(after[0])) {
-        t = after;
-        assemble = true;
-        break;
-      }
-    }
+  if (r.MonthNameToNumber(t, month) && t.find(' ') != std::string::npos) {
+    t = Trimmed(std::string_view(t).substr(t.find(' ') + 1));
+    if (t.size() > 3 && IsSortDigitOneToNine(t[0]) && IsSortDigit(t[1]) && IsSortDigit(t[2]) && IsSortDigit(t[3]))
+      return true;
   }
-  if (!assemble) {
-    if (MonthNameToNumber(t, month) && t.find(' ') != std::string::npos) {
-      t = Trimmed(std::string_view(t).substr(t.find(' ') + 1));
-      if (t.size() > 3 && IsSortDigitOneToNine(t[0]) && IsSortDigit(t[1]) && IsSortDigit(t[2]) && IsSortDigit(t[3]))
-        assemble = true;
-    }
-    if (!assemble) month.clear();
+  month.clear();
+  const size_t to = t.find(" TO ");
+  if (to != std::string::npos && r.DigitAtOffsetFour(t, static_cast<int64_t>(to) + 1)) {
+    t = Trimmed(std::string_view(t).substr(to + 4));
+    return true;
   }
-  if (!assemble) {
-    const size_t to = t.find(" TO ");
-    if (to != std::string::npos && DigitAtOffsetFour(t, static_cast<int64_t>(to) + 1)) {
-      t = Trimmed(std::string_view(t).substr(to + 4));
-      assemble = true;
-    }
-  }
-  if (!assemble) return NormString(saved, true, "V");
+  return false;
+}
 
-  // Assembly: start A and end B.
+// The key of a text that starts with its year: start A, the month, the
+// marker and end B.
+std::string Utf8MarcRecordClass::YearSortSteps::AssembleDateKey(Utf8MarcRecordClass& r, std::string_view t,
+                                                                std::string& month, bool bc, bool ad) {
   std::string a, b;
   const size_t hyphen = t.find('-');
   if (hyphen != std::string::npos) {
-    a = NormString(std::string_view(t).substr(0, hyphen), true, "V");
-    b = NormString(std::string_view(t).substr(hyphen + 1), true, "V");
+    a = r.NormString(t.substr(0, hyphen), true, "V");
+    b = r.NormString(t.substr(hyphen + 1), true, "V");
     if (b.empty()) b = "9999";
   } else {
-    a = NormString(t, true, "V");
+    a = r.NormString(t, true, "V");
     b = a;
   }
   const size_t aBlank = a.find(' ');
   if (aBlank != std::string::npos) {
     const std::string monthText = a.substr(aBlank + 1);
-    if (MonthNameToNumber(monthText, month)) {
+    if (r.MonthNameToNumber(monthText, month)) {
       a.resize(aBlank);
       const size_t mBlank = monthText.find(' ');
       if (mBlank != std::string::npos)
@@ -373,6 +363,39 @@ std::string Utf8MarcRecordClass::SfdSortingFormY(std::string_view sSfdText) {
     AppendSortDigits(key, 9999 - SortNumericValue(b), 4);
   }
   return key;
+}
+
+std::string Utf8MarcRecordClass::SfdSortingFormY(std::string_view sSfdText) {
+  std::string s = SafeUCase(sSfdText);
+  bool bc = false, ad = false;
+  DetectEraDesignations(s, bc, ad);
+  std::string month;  // M: month, and day when one was named
+  YearSortSteps::TakeDateQualifiers(*this, s, month);
+
+  std::string t = RemoveApproximationWords(s);
+  const std::string saved = t;
+  bool assemble = false;
+  const size_t lastBlank = t.rfind(' ');
+  if (lastBlank == std::string::npos) {
+    if (!t.empty() && t[0] == '-') {
+      if (!bc) ad = true;
+      bc = true;
+      t.insert(0, "0000");
+    } else if (t.empty() || !IsSortDigit(t[0])) {
+      return NormString(s, true, "V");
+    }
+    assemble = true;
+  } else {
+    const int64_t outcome = ChronologicalRangeSortForm(t, static_cast<int64_t>(lastBlank) + 1, bc, ad);
+    if (outcome == 1) return t;
+    if (outcome == 2) assemble = true;
+  }
+  if (!assemble) {
+    t = saved;
+    if (!t.empty() && IsSortDigit(t[0])) assemble = true;
+  }
+  if (!assemble && !YearSortSteps::FindYearStart(*this, t, month)) return NormString(saved, true, "V");
+  return YearSortSteps::AssembleDateKey(*this, t, month, bc, ad);
 }
 
 std::string Utf8MarcRecordClass::FindDateInString(std::string_view sText) {

@@ -227,13 +227,85 @@ int32_t Utf8MarcRecordClass::ParseThesisNote(std::string_view sIncomingWhole502F
   return result;
 }
 
+// ParseThesisNoteParts's reading of one note, step by step. Each step
+// answers 0 to go on, or the result that ends the parse.
+class Utf8MarcRecordClass::ThesisNoteParsing {
+ public:
+  explicit ThesisNoteParsing(Utf8MarcRecordClass& record) : r_(record), home_(record.thesisHomeInstitution_) {}
+  int32_t Parse(std::string_view note, std::string_view date008, bool upperDegree, ThesisNoteParts& out);
+
+ private:
+  // Blanks trimmed, a final comma and "---" mended, a bracketed date put
+  // after a comma and the other brackets blanked.
+  void Prepare(std::string_view note);
+  // The subfields a parsable note may hold, and the exclusion phrases.
+  int32_t PassGates();
+  // The thesis statement and the institution part, at the separator.
+  int32_t Separate();
+  int32_t SeparateWithoutDoubleHyphen();
+  // The degree (and other information) in or before the parentheses.
+  int32_t ReadDegree();
+  int32_t DegreeOfWord(size_t open, std::string_view inner);
+  // The essay rule: "(" expected at character p of the thesis part.
+  bool ReadEssay(size_t p, bool prize);
+  int32_t ReadInstitutionAndDate(std::string_view date008);
+  int32_t CheckDate() const;
+  // Extra information after the degree of a home-institution note.
+  void HomeInstitutionInformation();
+  // A month or season (and day) ending the institution goes to the date.
+  void MonthOrSeasonOfInstitution();
+
+  Utf8MarcRecordClass& r_;
+  const std::string& home_;
+  bool homeNote_ = false;
+  std::string s_;              // the note as prepared
+  std::string thesis_, inst_;  // the thesis statement, and what follows its separator
+  std::string degree_, misc_;
+  std::string word_;  // the word before the statement's "(", in comparison form
+  std::string institution_, date_;
+};
+
 int32_t Utf8MarcRecordClass::ParseThesisNoteParts(std::string_view note, std::string_view date008, bool upperDegree,
                                                   ThesisNoteParts& out) {
-  const std::string& home = thesisHomeInstitution_;
-  // ---- Preparation
-  std::string s = Trimmed(note);
+  ThesisNoteParsing parsing(*this);
+  return parsing.Parse(note, date008, upperDegree, out);
+}
+
+int32_t Utf8MarcRecordClass::ThesisNoteParsing::Parse(std::string_view note, std::string_view date008, bool upperDegree,
+                                                      ThesisNoteParts& out) {
+  Prepare(note);
+  if (const int32_t r = PassGates()) return r;
+  if (const int32_t r = Separate()) return r;
+  if (inst_.empty()) return -6;
+  if (const int32_t r = ReadDegree()) return r;
+
+  // ---- Degree checks
+  if (!degree_.empty() && degree_[0] == '(') degree_ = Trimmed(std::string_view(degree_).substr(1));
+  if (degree_.empty() || IsDigit(degree_[0]) || degree_.compare(0, 3, "III") == 0) return -10;
+
+  if (const int32_t r = ReadInstitutionAndDate(date008)) return r;
+  if (const int32_t r = CheckDate()) return r;
+  if (homeNote_) HomeInstitutionInformation();
+  if (!institution_.empty()) MonthOrSeasonOfInstitution();
+  if (const size_t blank = date_.find(' '); blank != std::string::npos) {
+    const std::string_view full = FullNameOf(r_.NormString(std::string_view(date_).substr(0, blank), true, "V"));
+    if (!full.empty()) date_ = std::string(full) + date_.substr(blank);
+  }
+
+  out.Degree = upperDegree ? r_.UCaseFirstWord(degree_, false) : degree_;
+  out.Institution = std::move(institution_);
+  out.Date = std::move(date_);
+  out.Miscellaneous = std::move(misc_);
+  out.ThesisPart = std::move(thesis_);
+  out.ThesisWord = std::move(word_);
+  return 1;
+}
+
+void Utf8MarcRecordClass::ThesisNoteParsing::Prepare(std::string_view note) {
+  std::string& s = s_;
+  s = Trimmed(note);
   if (!s.empty() && s.back() == ',') s = LessFinal(s, ',');
-  s = ReplaceCharacters(s, "---", "--", false);
+  s = r_.ReplaceCharacters(s, "---", "--", false);
   if (const size_t lb = s.rfind('['); lb != std::string::npos) {
     const std::string t = Trimmed(std::string_view(s).substr(lb + 1));
     if (t.find_first_not_of("0123456789?]u.,") == std::string::npos) {
@@ -246,12 +318,14 @@ int32_t Utf8MarcRecordClass::ParseThesisNoteParts(std::string_view note, std::st
   }
   for (char& c : s)
     if (c == '[' || c == ']') c = ' ';
-  s = RemoveRepeatedCharacters(s, " ");
+  s = r_.RemoveRepeatedCharacters(s, " ");
+}
 
-  // ---- Gates
+int32_t Utf8MarcRecordClass::ThesisNoteParsing::PassGates() {
+  std::string& s = s_;
   for (size_t p = s.find(kDelimiter); p != std::string::npos; p = s.find(kDelimiter, p + 1))
     if (p + 1 < s.size() && (s[p + 1] == 'd' || s[p + 1] == 'c' || s[p + 1] == 'b')) return 99;
-  const bool homeNote = !home.empty() && ContainsNoCase(s, home);
+  homeNote_ = !home_.empty() && ContainsNoCase(s, home_);
   if (!s.empty() && s[0] == kDelimiter) {
     if (s.size() < 2 || s[1] != 'a') return -2;
     s.erase(0, 2);
@@ -259,182 +333,182 @@ int32_t Utf8MarcRecordClass::ParseThesisNoteParts(std::string_view note, std::st
   for (size_t p = s.find(kDelimiter); p != std::string::npos; p = s.find(kDelimiter, p + 1))
     if (p + 1 >= s.size() || std::string_view("bcdg").find(s[p + 1]) != std::string_view::npos) return -3;
   if (ThesisNoteHasExclusionPhrase(s)) return -4;
+  return 0;
+}
 
-  // ---- Separator
-  std::string thesis, inst;
+int32_t Utf8MarcRecordClass::ThesisNoteParsing::Separate() {
+  const std::string_view sv = s_;
+  const size_t d = sv.rfind("--");
+  if (d == std::string_view::npos) return SeparateWithoutDoubleHyphen();
+  size_t sep = d;
+  if (sv.substr(0, d + 1).find("--") != std::string_view::npos && sv.substr(0, d + 1).find("--") < d) {
+    // Two separators: only for a campus of a multi-campus university.
+    const std::string after = Trimmed(sv.substr(d + 2));
+    const size_t comma = after.find(", ");
+    const size_t university = FindNoCase(sv, "--university");
+    if (comma == std::string::npos || !r_.IsThesisCampus(r_.NormString(after.substr(0, comma), true, "V")) ||
+        university == std::string_view::npos)
+      return -5;
+    sep = university;
+  }
+  thesis_ = Trimmed(sv.substr(0, sep));
+  inst_ = Trimmed(sv.substr(sep + 2));
+  return 0;
+}
+
+int32_t Utf8MarcRecordClass::ThesisNoteParsing::SeparateWithoutDoubleHyphen() {
+  std::string& s = s_;
   const std::string_view sv = s;
-  if (const size_t d = sv.rfind("--"); d != std::string_view::npos) {
-    size_t sep = d;
-    if (sv.substr(0, d + 1).find("--") != std::string_view::npos && sv.substr(0, d + 1).find("--") < d) {
-      // Two separators: only for a campus of a multi-campus university.
-      const std::string after = Trimmed(sv.substr(d + 2));
-      const size_t comma = after.find(", ");
-      const size_t university = FindNoCase(sv, "--university");
-      if (comma == std::string::npos || !IsThesisCampus(NormString(after.substr(0, comma), true, "V")) ||
-          university == std::string_view::npos)
-        return -5;
-      sep = university;
-    }
-    thesis = Trimmed(sv.substr(0, sep));
-    inst = Trimmed(sv.substr(sep + 2));
-  } else {
-    bool found = false;
-    if (homeNote) {
-      const size_t q = sv.find("), " + home.substr(0, 8));
-      if (q != std::string_view::npos) {
-        thesis = Trimmed(sv.substr(0, q + 1));
-        inst = Trimmed(sv.substr(q + 3));
-        found = true;
-      }
-    }
-    if (!found) {
-      const size_t p = sv.rfind(" - ");
-      if (p != std::string_view::npos) {
-        thesis = Trimmed(sv.substr(0, p));
-        inst = Trimmed(sv.substr(p + 2));
-        found = true;
-      } else if (!homeNote) {
-        return -1;
-      }
-    }
-    if (!found) {
-      const size_t q = sv.rfind(")- ");
-      const std::string mba = "Thesis (MBA), " + home.substr(0, 5);
-      if (q != std::string_view::npos) {
-        s.insert(q + 1, " ");
-        thesis = Trimmed(std::string_view(s).substr(0, q + 1));
-        inst = Trimmed(std::string_view(s).substr(q + 3));
-      } else if (FindNoCase(sv.substr(0, mba.size()), mba) == 0) {
-        s.replace(12, 2, " -- ");
-        thesis = s.substr(0, 12);
-        inst = Trimmed(std::string_view(s).substr(15));
-      } else {
-        return -1;
-      }
+  if (homeNote_) {
+    const size_t q = sv.find("), " + home_.substr(0, 8));
+    if (q != std::string_view::npos) {
+      thesis_ = Trimmed(sv.substr(0, q + 1));
+      inst_ = Trimmed(sv.substr(q + 3));
+      return 0;
     }
   }
-  if (inst.empty()) return -6;
+  if (const size_t p = sv.rfind(" - "); p != std::string_view::npos) {
+    thesis_ = Trimmed(sv.substr(0, p));
+    inst_ = Trimmed(sv.substr(p + 2));
+    return 0;
+  }
+  if (!homeNote_) return -1;
+  const size_t q = sv.rfind(")- ");
+  const std::string mba = "Thesis (MBA), " + home_.substr(0, 5);
+  if (q != std::string_view::npos) {
+    s.insert(q + 1, " ");
+    thesis_ = Trimmed(std::string_view(s).substr(0, q + 1));
+    inst_ = Trimmed(std::string_view(s).substr(q + 3));
+  } else if (FindNoCase(sv.substr(0, mba.size()), mba) == 0) {
+    s.replace(12, 2, " -- ");
+    thesis_ = s.substr(0, 12);
+    inst_ = Trimmed(std::string_view(s).substr(15));
+  } else {
+    return -1;
+  }
+  return 0;
+}
 
-  // ---- Degree
-  std::string degree, misc;
-  std::string word;
+int32_t Utf8MarcRecordClass::ThesisNoteParsing::ReadDegree() {
   bool retried = false;
   while (true) {
-    const size_t h = thesis.find('(');
+    const size_t h = thesis_.find('(');
     if (h == std::string::npos) {
-      if (homeNote && IsDegreeAbbreviation(NormString(thesis, true, "V"))) {
-        degree = thesis;
-        break;
+      if (homeNote_ && IsDegreeAbbreviation(r_.NormString(thesis_, true, "V"))) {
+        degree_ = thesis_;
+        return 0;
       }
       return -7;
     }
-    const size_t l = thesis.find(')');
+    const size_t l = thesis_.find(')');
     if (l == std::string::npos) {
-      if (homeNote && !retried) {
+      if (homeNote_ && !retried) {
         retried = true;
-        const size_t m = FindNoCase(s, "), " + home.substr(0, 9));
+        const size_t m = FindNoCase(s_, "), " + home_.substr(0, 9));
         if (m != std::string::npos) {
-          thesis = s.substr(0, m + 1);
-          inst = Trimmed(std::string_view(s).substr(m + 3));
+          thesis_ = s_.substr(0, m + 1);
+          inst_ = Trimmed(std::string_view(s_).substr(m + 3));
           continue;
         }
       }
       return -7;
     }
     if (l <= h + 1) return -7;
-    word = NormString(std::string_view(thesis).substr(0, h), true, "V");
-    if (CharacterCount(word) < 2) return -8;
-    const std::string_view inner = std::string_view(thesis).substr(h + 1, l - h - 1);
-    // The essay rule: "(" expected at character p of the thesis part.
-    auto essay = [&](size_t p, bool prize) {
-      const size_t at = OffsetOfCharacter(thesis, p - 1);
-      if (at >= thesis.size() || thesis[at] != '(') return false;
-      const std::string text = LessFinal(std::string_view(thesis).substr(at + 1), ')');
-      size_t k = text.find('-');
-      if (k == std::string::npos) k = text.find(',');
-      if (k != std::string::npos) {
-        std::string rest = Trimmed(std::string_view(text).substr(k + 1));
-        if (!rest.empty() && rest[0] == '-') rest = Trimmed(std::string_view(rest).substr(1));
-        misc = UCaseFirstWord(rest, false);
-        degree = Trimmed(std::string_view(text).substr(0, k));
-      } else {
-        degree = text;
-      }
-      if (degree == "BA")
-        degree = "B.A.";
-      else if (degree == "BS")
-        degree = "B.S.";
-      else if (degree == "MA")
-        degree = "M.A.";
-      else if (degree == "PhB")
-        degree = "Ph.B.";
-      else if (degree == "PhD")
-        degree = "Ph.D.";
-      else if (prize && degree == "BL")
-        degree = "B.L.";
-      return true;
-    };
-    if (IsOneOf(word, kThesisWords)) {
-      degree.assign(inner);
-    } else if (!homeNote) {
-      return -9;
-    } else if (word == "PROJECT" || word == "MEMOIRE") {
-      const size_t at = OffsetOfCharacter(thesis, 8);
-      if (at >= thesis.size() || thesis[at] != '(') return -9;
-      const std::string text = LessFinal(std::string_view(thesis).substr(at + 1), ')');
-      const size_t comma = text.find(',');
-      if (comma != std::string::npos) {
-        degree = Trimmed(std::string_view(text).substr(0, comma));
-        misc = Trimmed(std::string_view(text).substr(comma + 1));
-      } else {
-        degree = text;
-      }
-    } else if (word == "RES PROJ" || word == "RESEARCH PROJECT") {
-      const size_t hyphen = inner.find('-');
-      if (hyphen != std::string_view::npos) {
-        degree = Trimmed(inner.substr(0, hyphen));
-        misc = Trimmed(inner.substr(hyphen + 1));
-        if (!misc.empty() && misc[0] == '-') misc = Trimmed(std::string_view(misc).substr(1));
-      } else {
-        degree.assign(inner);
-      }
-      if (!IsDegreeAbbreviation(NormString(degree, true, "V"))) return -9;
-    } else if (word == "FELLOWSHIP ESSAY") {
-      if (!essay(18, false)) return -9;
-    } else if (word == "PRIZE ESSAY") {
-      if (!essay(12, true)) return -9;
-    } else if (word == "ESSAY") {
-      if (!essay(7, false)) return -9;
-    } else if (word == "RES PROJ D MUS" || word == "RES PROJ D MUSIC" || word == "RES PROJ D") {
-      degree = "D. Mus.";
-    } else if (IsDegreeAbbreviation(word)) {
-      degree = Trimmed(std::string_view(thesis).substr(0, h));
-      std::string rest = Trimmed(std::string_view(thesis).substr(h + 1));
-      std::string cleaned;
-      for (const char c : rest)
-        if (c != ')') cleaned.push_back(c);
-      misc = NormString(cleaned, true, "V").empty() ? std::string() : cleaned;
-    } else {
-      return -9;
-    }
-    break;
+    word_ = r_.NormString(std::string_view(thesis_).substr(0, h), true, "V");
+    if (CharacterCount(word_) < 2) return -8;
+    return DegreeOfWord(h, std::string_view(thesis_).substr(h + 1, l - h - 1));
   }
+}
 
-  // ---- Degree checks
-  if (!degree.empty() && degree[0] == '(') degree = Trimmed(std::string_view(degree).substr(1));
-  if (degree.empty() || IsDigit(degree[0]) || degree.compare(0, 3, "III") == 0) return -10;
+int32_t Utf8MarcRecordClass::ThesisNoteParsing::DegreeOfWord(size_t h, std::string_view inner) {
+  const std::string& word = word_;
+  if (IsOneOf(word, kThesisWords)) {
+    degree_.assign(inner);
+  } else if (!homeNote_) {
+    return -9;
+  } else if (word == "PROJECT" || word == "MEMOIRE") {
+    const size_t at = OffsetOfCharacter(thesis_, 8);
+    if (at >= thesis_.size() || thesis_[at] != '(') return -9;
+    const std::string text = LessFinal(std::string_view(thesis_).substr(at + 1), ')');
+    const size_t comma = text.find(',');
+    if (comma != std::string::npos) {
+      degree_ = Trimmed(std::string_view(text).substr(0, comma));
+      misc_ = Trimmed(std::string_view(text).substr(comma + 1));
+    } else {
+      degree_ = text;
+    }
+  } else if (word == "RES PROJ" || word == "RESEARCH PROJECT") {
+    const size_t hyphen = inner.find('-');
+    if (hyphen != std::string_view::npos) {
+      degree_ = Trimmed(inner.substr(0, hyphen));
+      misc_ = Trimmed(inner.substr(hyphen + 1));
+      if (!misc_.empty() && misc_[0] == '-') misc_ = Trimmed(std::string_view(misc_).substr(1));
+    } else {
+      degree_.assign(inner);
+    }
+    if (!IsDegreeAbbreviation(r_.NormString(degree_, true, "V"))) return -9;
+  } else if (word == "FELLOWSHIP ESSAY") {
+    if (!ReadEssay(18, false)) return -9;
+  } else if (word == "PRIZE ESSAY") {
+    if (!ReadEssay(12, true)) return -9;
+  } else if (word == "ESSAY") {
+    if (!ReadEssay(7, false)) return -9;
+  } else if (word == "RES PROJ D MUS" || word == "RES PROJ D MUSIC" || word == "RES PROJ D") {
+    degree_ = "D. Mus.";
+  } else if (IsDegreeAbbreviation(word)) {
+    degree_ = Trimmed(std::string_view(thesis_).substr(0, h));
+    std::string rest = Trimmed(std::string_view(thesis_).substr(h + 1));
+    std::string cleaned;
+    for (const char c : rest)
+      if (c != ')') cleaned.push_back(c);
+    misc_ = r_.NormString(cleaned, true, "V").empty() ? std::string() : cleaned;
+  } else {
+    return -9;
+  }
+  return 0;
+}
 
-  // ---- Institution and date
-  std::string institution, date;
-  if (const size_t comma = inst.rfind(','); comma != std::string::npos) {
-    institution = Trimmed(std::string_view(inst).substr(0, comma));
-    date = Trimmed(std::string_view(inst).substr(comma + 1));
+bool Utf8MarcRecordClass::ThesisNoteParsing::ReadEssay(size_t p, bool prize) {
+  const size_t at = OffsetOfCharacter(thesis_, p - 1);
+  if (at >= thesis_.size() || thesis_[at] != '(') return false;
+  const std::string text = LessFinal(std::string_view(thesis_).substr(at + 1), ')');
+  size_t k = text.find('-');
+  if (k == std::string::npos) k = text.find(',');
+  if (k != std::string::npos) {
+    std::string rest = Trimmed(std::string_view(text).substr(k + 1));
+    if (!rest.empty() && rest[0] == '-') rest = Trimmed(std::string_view(rest).substr(1));
+    misc_ = r_.UCaseFirstWord(rest, false);
+    degree_ = Trimmed(std::string_view(text).substr(0, k));
+  } else {
+    degree_ = text;
+  }
+  if (degree_ == "BA")
+    degree_ = "B.A.";
+  else if (degree_ == "BS")
+    degree_ = "B.S.";
+  else if (degree_ == "MA")
+    degree_ = "M.A.";
+  else if (degree_ == "PhB")
+    degree_ = "Ph.B.";
+  else if (degree_ == "PhD")
+    degree_ = "Ph.D.";
+  else if (prize && degree_ == "BL")
+    degree_ = "B.L.";
+  return true;
+}
+
+int32_t Utf8MarcRecordClass::ThesisNoteParsing::ReadInstitutionAndDate(std::string_view date008) {
+  std::string& institution = institution_;
+  std::string& date = date_;
+  if (const size_t comma = inst_.rfind(','); comma != std::string::npos) {
+    institution = Trimmed(std::string_view(inst_).substr(0, comma));
+    date = Trimmed(std::string_view(inst_).substr(comma + 1));
     if (!HasDigit(date)) {
-      institution = inst;
+      institution = inst_;
       date.assign(date008);
     }
   } else {
-    const std::string p = LessFinal(inst, '.');
+    const std::string p = LessFinal(inst_, '.');
     const size_t n = p.size();
     if (CharacterCount(p) > 7 && (p[n - 4] == '1' || p[n - 4] == '2') && AllDigits(std::string_view(p).substr(n - 3)) &&
         (p[n - 5] == '.' || p[n - 5] == ' ')) {
@@ -452,98 +526,70 @@ int32_t Utf8MarcRecordClass::ParseThesisNoteParts(std::string_view note, std::st
     date = Trimmed(std::string_view(date).substr(0, date.size() - 2));
   if (date.size() > 1 && date.back() == '.' && (date[date.size() - 2] == ' ' || IsDigit(date[date.size() - 2])))
     date = Trimmed(std::string_view(date).substr(0, date.size() - 1));
+  return 0;
+}
 
-  // ---- Date check
-  if (CharacterCount(date) == 4) {
-    if (!IsYear(date)) return -12;
+int32_t Utf8MarcRecordClass::ThesisNoteParsing::CheckDate() const {
+  const std::string& date = date_;
+  if (CharacterCount(date) == 4) return IsYear(date) ? 0 : -12;
+  const std::string n = r_.NormString(date, true, "V");
+  if (CharacterCount(n) == 4) return IsYear(n) ? 0 : -12;
+  if (n.empty()) return -12;
+  const size_t p = n.rfind(' ');
+  if (p == std::string::npos) return -12;
+  const std::string_view w = std::string_view(n).substr(0, p);
+  if (IsOneOf(w, kDateWords)) {
+    const std::string_view year = std::string_view(n).substr(p + 1);
+    if (year.empty() || (year[0] != '1' && year[0] != '2') || !AllDigits(year.substr(1))) return -12;
   } else {
-    const std::string n = NormString(date, true, "V");
-    if (CharacterCount(n) == 4) {
-      if (!IsYear(n)) return -12;
-    } else {
-      if (n.empty()) return -12;
-      const size_t p = n.rfind(' ');
-      if (p == std::string::npos) return -12;
-      const std::string_view w = std::string_view(n).substr(0, p);
-      if (IsOneOf(w, kDateWords)) {
-        const std::string_view year = std::string_view(n).substr(p + 1);
-        if (year.empty() || (year[0] != '1' && year[0] != '2') || !AllDigits(year.substr(1))) return -12;
-      } else {
-        if (p != 4) return -12;
-        if ((n[0] == '1' || n[0] == '2') &&
-            (!AllDigits(std::string_view(n).substr(1, 3)) || !AllDigits(std::string_view(n).substr(5))))
-          return -12;
-      }
-    }
+    if (p != 4) return -12;
+    if ((n[0] == '1' || n[0] == '2') &&
+        (!AllDigits(std::string_view(n).substr(1, 3)) || !AllDigits(std::string_view(n).substr(5))))
+      return -12;
   }
+  return 0;
+}
 
-  // ---- Home-institution extra information
-  if (homeNote) {
-    if (const size_t k = degree.find("., "); k != std::string::npos) {
-      const std::string rest = Trimmed(std::string_view(degree).substr(k + 3));
-      misc = NormString(rest, true, "V").empty() ? std::string() : rest;
-      degree.resize(k + 1);
-    }
+void Utf8MarcRecordClass::ThesisNoteParsing::HomeInstitutionInformation() {
+  if (const size_t k = degree_.find("., "); k != std::string::npos) {
+    const std::string rest = Trimmed(std::string_view(degree_).substr(k + 3));
+    misc_ = r_.NormString(rest, true, "V").empty() ? std::string() : rest;
+    degree_.resize(k + 1);
   }
+}
 
-  // ---- Month or season at the end of the institution
-  if (!institution.empty()) {
-    std::string n = NormString(institution, true, "V");
-    size_t b = n.rfind(' ');
-    std::string day;
-    bool go = b != std::string::npos;
-    std::string last = go ? n.substr(b + 1) : std::string();
-    if (go) {
-      const int64_t v = LeadingNumber(last);
-      if (v > 0 && v < 32) {
-        n.resize(b);
-        b = n.rfind(' ');
-        if (b == std::string::npos) {
-          go = false;
-        } else {
-          day = last;
-          last = n.substr(b + 1);
-        }
-      }
-    }
-    std::string_view full;
-    if (go) {
-      full = FullNameOf(last);
-      if (full.empty() ||
-          (!day.empty() && (last == "SUMMER" || last == "FALL" || last == "AUTUMN" || last == "WINTER")))
-        go = false;
-    }
-    if (go) {
-      const size_t at = FindNoCase(institution, last, true);
-      if (at != std::string::npos) {
-        institution = Trimmed(std::string_view(institution).substr(0, at));
-        if (!day.empty()) {
-          const size_t dayAt = FindNoCase(institution, day, true);
-          if (dayAt != std::string::npos) institution = Trimmed(std::string_view(institution).substr(0, dayAt));
-        }
-        if (!institution.empty() &&
-            (institution.back() == ',' || institution.back() == ';' || institution.back() == ':'))
-          institution = Trimmed(std::string_view(institution).substr(0, institution.size() - 1));
-        std::string joined(full);
-        joined.push_back(' ');
-        if (!day.empty()) joined.append(day).append(", ");
-        joined.append(date);
-        date = std::move(joined);
-      }
-    }
+void Utf8MarcRecordClass::ThesisNoteParsing::MonthOrSeasonOfInstitution() {
+  std::string& institution = institution_;
+  std::string n = r_.NormString(institution, true, "V");
+  size_t b = n.rfind(' ');
+  std::string day;
+  if (b == std::string::npos) return;
+  std::string last = n.substr(b + 1);
+  const int64_t v = LeadingNumber(last);
+  if (v > 0 && v < 32) {
+    n.resize(b);
+    b = n.rfind(' ');
+    if (b == std::string::npos) return;
+    day = last;
+    last = n.substr(b + 1);
   }
-  if (const size_t blank = date.find(' '); blank != std::string::npos) {
-    const std::string_view full = FullNameOf(NormString(std::string_view(date).substr(0, blank), true, "V"));
-    if (!full.empty()) date = std::string(full) + date.substr(blank);
+  const std::string_view full = FullNameOf(last);
+  if (full.empty() || (!day.empty() && (last == "SUMMER" || last == "FALL" || last == "AUTUMN" || last == "WINTER")))
+    return;
+  const size_t at = FindNoCase(institution, last, true);
+  if (at == std::string::npos) return;
+  institution = Trimmed(std::string_view(institution).substr(0, at));
+  if (!day.empty()) {
+    const size_t dayAt = FindNoCase(institution, day, true);
+    if (dayAt != std::string::npos) institution = Trimmed(std::string_view(institution).substr(0, dayAt));
   }
-
-  out.Degree = upperDegree ? UCaseFirstWord(degree, false) : degree;
-  out.Institution = std::move(institution);
-  out.Date = std::move(date);
-  out.Miscellaneous = std::move(misc);
-  out.ThesisPart = std::move(thesis);
-  out.ThesisWord = std::move(word);
-  return 1;
+  if (!institution.empty() && (institution.back() == ',' || institution.back() == ';' || institution.back() == ':'))
+    institution = Trimmed(std::string_view(institution).substr(0, institution.size() - 1));
+  std::string joined(full);
+  joined.push_back(' ');
+  if (!day.empty()) joined.append(day).append(", ");
+  joined.append(date_);
+  date_ = std::move(joined);
 }
 
 bool Utf8MarcRecordClass::ThesisNoteKeepsEveryWord(const ThesisNoteParts& parts) {
