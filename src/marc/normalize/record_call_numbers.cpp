@@ -162,115 +162,161 @@ void RightAlignNumberFrom(std::string& k, size_t at) {
   if (length >= 1 && length <= 3) k.insert(at, 4 - length, ' ');
 }
 
-std::string LcForm(Utf8MarcRecordClass& record, std::string_view callNumber) {
-  CharacterClasses cls(record);
-  // Preparation: blanks and hyphens collapsed, upper case, no final point.
-  std::string w = record.SafeUCase(CollapseRuns(CollapseRuns(TrimBlanks(callNumber), ' '), '-'));
-  while (!w.empty() && w.back() == '.') {
-    w.pop_back();
-    w.assign(TrimBlanks(w));
-  }
-  const std::string_view wv = w;
-  size_t pos = 0;
-  auto skipBlanks = [&] {
-    while (pos < wv.size() && wv[pos] == ' ') ++pos;
-  };
-
-  // Class letters: up to five capitals.
-  std::string k;
-  k.reserve(wv.size() * 3 + 32);
-  for (int letters = 0; letters < 5 && pos < wv.size(); ++letters) {
-    const std::string_view ch = CharAt(wv, pos);
-    if (!cls.IsCapital(ch)) break;
-    k.append(ch);
-    pos += ch.size();
-  }
-  size_t width = 20;
-  if (!k.empty()) {
-    width = k.size() + 17;
-    k.push_back(' ');
+// The LC (and NLM) sorting form, built left to right: the class letters
+// and the class number in the class field, the digits after the class
+// number, then the remainder token by token.
+class LcFormBuilder {
+ public:
+  LcFormBuilder(Utf8MarcRecordClass& record, std::string_view callNumber) : cls_(record) {
+    // Preparation: blanks and hyphens collapsed, upper case, no final point.
+    w_ = record.SafeUCase(CollapseRuns(CollapseRuns(TrimBlanks(callNumber), ' '), '-'));
+    while (!w_.empty() && w_.back() == '.') {
+      w_.pop_back();
+      w_.assign(TrimBlanks(w_));
+    }
+    wv_ = w_;
+    k_.reserve(wv_.size() * 3 + 32);
   }
 
-  // Class number: up to ten characters, digits and the decimal point.
-  skipBlanks();
+  std::string Build() {
+    ClassLetters();
+    ClassNumber();
+    const std::string rest = DigitsAfterClassNumber();
+    const std::string_view r = rest;
+    size_t at = 0;
+    if (at < r.size() && r[at] == '.') {
+      ++at;
+      while (at < r.size() && r[at] == ' ') ++at;
+    }
+    Remainder(r, at);
+    if (volumeNumberAt_ != std::string::npos) RightAlignNumberFrom(k_, volumeNumberAt_);
+    TrimBoth(k_);
+    return std::move(k_);
+  }
+
+ private:
+  enum class Marker { kBlank, kComma, kPoint, kDigit, kLetter };
+
+  void SkipBlanks() {
+    while (pos_ < wv_.size() && wv_[pos_] == ' ') ++pos_;
+  }
+  void ClassLetters();
+  void ClassNumber();
+  // The digits after the class number go into the class field or, before
+  // more digits, into the remainder, which is returned.
+  std::string DigitsAfterClassNumber();
+  void Remainder(std::string_view r, size_t at);
+  // One token of the remainder: the character ch as read, c its form.
+  void Token(std::string_view ch, std::string_view c, std::string_view r, size_t at);
+  void Comma(bool exhausted, std::string_view next);
+  void Blank();
+  void Point(std::string_view next);
+  void Hyphen(std::string_view r, size_t at);
+  // A blank after the form unless it ends with one already.
+  void EndWithBlank() {
+    if (!EndsWithBlank(k_)) {
+      k_.push_back(' ');
+      marker_ = Marker::kBlank;
+    }
+  }
+
+  CharacterClasses cls_;
+  std::string w_;  // the call number as prepared
+  std::string_view wv_;
+  size_t pos_ = 0;  // where the class part is read
+  size_t width_ = 20;
+  std::string k_;  // the form
+  Marker marker_ = Marker::kBlank;
+  int64_t ranges_ = 0;
+  bool hyphen_ = false;
+  bool tail_ = false;
+  size_t volumeNumberAt_ = std::string::npos;  // where the volume number being written starts
+};
+
+void LcFormBuilder::ClassLetters() {
+  // Up to five capitals.
+  for (int letters = 0; letters < 5 && pos_ < wv_.size(); ++letters) {
+    const std::string_view ch = CharAt(wv_, pos_);
+    if (!cls_.IsCapital(ch)) break;
+    k_.append(ch);
+    pos_ += ch.size();
+  }
+  if (!k_.empty()) {
+    width_ = k_.size() + 17;
+    k_.push_back(' ');
+  }
+}
+
+void LcFormBuilder::ClassNumber() {
+  // Up to ten characters, digits and the decimal point.
+  SkipBlanks();
   std::string n;
   int64_t digitCount = 0;
   int64_t pointAt = 0;  // digits before the point; 0: no point (or one before any digit)
-  for (int read = 0; read < 10 && pos < wv.size(); ++read) {
-    const std::string_view ch = CharAt(wv, pos);
-    if (cls.IsDigit(ch)) {
+  for (int read = 0; read < 10 && pos_ < wv_.size(); ++read) {
+    const std::string_view ch = CharAt(wv_, pos_);
+    if (cls_.IsDigit(ch)) {
       n.append(ch);
       ++digitCount;
-    } else if (ch == "." && cls.IsDigit(CharAt(wv, pos + 1))) {
+    } else if (ch == "." && cls_.IsDigit(CharAt(wv_, pos_ + 1))) {
       pointAt = digitCount;
     } else {
       break;
     }
-    pos += ch.size();
+    pos_ += ch.size();
   }
   const int64_t aligned = pointAt > 0 ? pointAt : digitCount;
-  if (aligned < 4) k.append(static_cast<size_t>(4 - aligned), ' ');
-  k.append(n);
+  if (aligned < 4) k_.append(static_cast<size_t>(4 - aligned), ' ');
+  k_.append(n);
   // The class field is padded to its width. Only digits of more than one
   // octet could make it longer; they are kept whole.
-  if (k.size() < width) k.append(width - k.size(), ' ');
+  if (k_.size() < width_) k_.append(width_ - k_.size(), ' ');
+}
 
-  // Digits after the class number: before more digits they stay in the
-  // remainder, otherwise they end one place before the end of the class
-  // field.
-  skipBlanks();
-  const size_t xStart = pos;
-  while (pos < wv.size()) {
-    const std::string_view ch = CharAt(wv, pos);
-    if (!cls.IsDigit(ch)) break;
-    pos += ch.size();
+std::string LcFormBuilder::DigitsAfterClassNumber() {
+  // Before more digits they stay in the remainder, otherwise they end one
+  // place before the end of the class field.
+  SkipBlanks();
+  const size_t xStart = pos_;
+  while (pos_ < wv_.size()) {
+    const std::string_view ch = CharAt(wv_, pos_);
+    if (!cls_.IsDigit(ch)) break;
+    pos_ += ch.size();
   }
-  const std::string_view x = wv.substr(xStart, pos - xStart);
-  skipBlanks();
-  while (pos < wv.size() && wv[pos] == '-') ++pos;
+  const std::string_view x = wv_.substr(xStart, pos_ - xStart);
+  SkipBlanks();
+  while (pos_ < wv_.size() && wv_[pos_] == '-') ++pos_;
   std::string rest;
-  if (!x.empty()) {
-    if (cls.IsDigit(CharAt(wv, pos))) {
-      rest.reserve(x.size() + 1 + wv.size() - pos);
-      rest.append(x).push_back(' ');
-      rest.append(wv.substr(pos));
-    } else {
-      size_t blanks = 0;
-      while (blanks < k.size() && k[k.size() - 1 - blanks] == ' ') ++blanks;
-      if (blanks >= x.size() + 1) {
-        k.resize(k.size() - x.size() - 1);
-      } else {
-        // Too long for the room left in the class field: put after it
-        // rather than over the class number.
-        TrimRight(k);
-        k.push_back(' ');
-      }
-      k.append(x).push_back(' ');
-      rest.assign(wv.substr(pos));
-    }
+  if (x.empty()) {
+    rest.assign(wv_.substr(pos_));
+    return rest;
+  }
+  if (cls_.IsDigit(CharAt(wv_, pos_))) {
+    rest.reserve(x.size() + 1 + wv_.size() - pos_);
+    rest.append(x).push_back(' ');
+    rest.append(wv_.substr(pos_));
+    return rest;
+  }
+  size_t blanks = 0;
+  while (blanks < k_.size() && k_[k_.size() - 1 - blanks] == ' ') ++blanks;
+  if (blanks >= x.size() + 1) {
+    k_.resize(k_.size() - x.size() - 1);
   } else {
-    rest.assign(wv.substr(pos));
+    // Too long for the room left in the class field: put after it rather
+    // than over the class number.
+    TrimRight(k_);
+    k_.push_back(' ');
   }
-  std::string_view r = rest;
-  size_t at = 0;
-  if (at < r.size() && r[at] == '.') {
-    ++at;
-    while (at < r.size() && r[at] == ' ') ++at;
-  }
+  k_.append(x).push_back(' ');
+  rest.assign(wv_.substr(pos_));
+  return rest;
+}
 
-  // The remainder, token by token.
-  enum class Marker { kBlank, kComma, kPoint, kDigit, kLetter };
-  Marker marker = Marker::kBlank;
-  int64_t ranges = 0;
-  bool hyphen = false;
-  bool tail = false;
-  size_t volumeNumberAt = std::string::npos;  // where the volume number being written starts
+void LcFormBuilder::Remainder(std::string_view r, size_t at) {
   std::string cNorm;
   while (at < r.size()) {
     const std::string_view ch = CharAt(r, at);
     at += ch.size();
-    const bool exhausted = at >= r.size();
-    const std::string_view next = CharAt(r, at);
     std::string_view c;
     char upper = 0;
     if (ch.size() == 1 && static_cast<unsigned char>(ch[0]) < 0x80) {
@@ -278,121 +324,138 @@ std::string LcForm(Utf8MarcRecordClass& record, std::string_view callNumber) {
       c = std::string_view(&upper, 1);
     } else {
       cNorm.clear();
-      cls.AppendNorm(ch, cNorm);
+      cls_.AppendNorm(ch, cNorm);
       c = cNorm;
     }
-    if (c.empty()) continue;
-    // A volume number ends at anything but a digit; a range hyphen aligns
-    // it itself.
-    if (volumeNumberAt != std::string::npos && !InRange(c, '0', '9')) {
-      if (c != "-" || !(exhausted || next == " " || (!tail && ranges == 0))) RightAlignNumberFrom(k, volumeNumberAt);
-      volumeNumberAt = std::string::npos;
-    }
-    if (c == ",") {
-      hyphen = false;
-      if (ranges > 0 && !tail) {
-        tail = true;
-        if (!exhausted) {
-          if (next == " ") {
-            k.push_back(',');
-            marker = Marker::kComma;
-          } else {
-            k.append(", ");
-            marker = Marker::kBlank;
-          }
-          continue;
-        }
-      }
-      k.append(EndsWithBlank(k) ? "," : " ,");
-      marker = Marker::kComma;
-      if (!exhausted && next != " ") {
-        k.push_back(' ');
-        marker = Marker::kBlank;
-      }
-    } else if (c == ")" || c == "]") {
-      if (ranges == 0 && marker != Marker::kBlank) k.push_back(' ');
-      k.append(c).push_back(' ');
-      marker = Marker::kBlank;
-    } else if (c == "/") {
-      if (!hyphen && !EndsWithBlank(k)) {
-        k.push_back(' ');
-        marker = Marker::kBlank;
-      }
-    } else if (c == " ") {
-      hyphen = false;
-      if (k.size() >= 3 && k.compare(k.size() - 3, 3, "   ") == 0) {
-        k.append("  ");
+    if (!c.empty()) Token(ch, c, r, at);
+  }
+}
+
+void LcFormBuilder::Token(std::string_view ch, std::string_view c, std::string_view r, size_t at) {
+  const bool exhausted = at >= r.size();
+  const std::string_view next = CharAt(r, at);
+  // A volume number ends at anything but a digit; a range hyphen aligns it
+  // itself.
+  if (volumeNumberAt_ != std::string::npos && !InRange(c, '0', '9')) {
+    if (c != "-" || !(exhausted || next == " " || (!tail_ && ranges_ == 0))) RightAlignNumberFrom(k_, volumeNumberAt_);
+    volumeNumberAt_ = std::string::npos;
+  }
+  if (c == ",") {
+    Comma(exhausted, next);
+  } else if (c == ")" || c == "]") {
+    if (ranges_ == 0 && marker_ != Marker::kBlank) k_.push_back(' ');
+    k_.append(c).push_back(' ');
+    marker_ = Marker::kBlank;
+  } else if (c == "/") {
+    if (!hyphen_) EndWithBlank();
+  } else if (c == " ") {
+    Blank();
+  } else if (c == "\xFF") {
+    k_.push_back(' ');
+    marker_ = Marker::kBlank;
+  } else if (c == ".") {
+    Point(next);
+  } else if (c == "-") {
+    Hyphen(r, at);
+  } else if (InRange(c, '0', '9')) {
+    if (marker_ == Marker::kLetter) k_.push_back(' ');
+    if (marker_ != Marker::kDigit && FollowsVolumeCaption(k_)) volumeNumberAt_ = k_.size();
+    k_.append(c);
+    marker_ = Marker::kDigit;
+  } else if (InRange(c, 'A', 'Z') || cls_.IsCapital(ch)) {
+    if (!hyphen_ && marker_ == Marker::kDigit) k_.push_back(' ');
+    cls_.AppendNorm(ch, k_);
+    marker_ = Marker::kLetter;
+  } else {
+    if (marker_ != Marker::kBlank) k_.push_back(' ');
+    k_.append(ch).push_back(' ');
+    marker_ = Marker::kBlank;
+  }
+}
+
+void LcFormBuilder::Comma(bool exhausted, std::string_view next) {
+  hyphen_ = false;
+  if (ranges_ > 0 && !tail_) {
+    tail_ = true;
+    if (!exhausted) {
+      if (next == " ") {
+        k_.push_back(',');
+        marker_ = Marker::kComma;
       } else {
-        TrimRight(k);
-        k.append("   ");
+        k_.append(", ");
+        marker_ = Marker::kBlank;
       }
-      if (ranges > 0) {
-        if (!tail) k.pop_back();
-        tail = true;
-      }
-      marker = Marker::kBlank;
-    } else if (c == "\xFF") {
-      k.push_back(' ');
-      marker = Marker::kBlank;
-    } else if (c == ".") {
-      hyphen = false;
-      if (marker == Marker::kDigit && cls.IsDigit(next)) {
-        k.push_back('.');
-      } else if (cls.IsDigit(next)) {
-        k.append(EndsWithBlank(k) ? "." : " .");
-        marker = Marker::kPoint;
-      } else if (!EndsWithBlank(k)) {
-        k.push_back(' ');
-        marker = Marker::kBlank;
-      }
-    } else if (c == "-") {
-      hyphen = true;
-      if (exhausted || next == " ") {
-        RightAlignLastNumber(k, false);
-        if (!EndsWithBlank(k)) k.push_back(' ');
-        marker = Marker::kBlank;
-      } else if (tail) {
-        if (!EndsWithBlank(k)) {
-          k.push_back(' ');
-          marker = Marker::kBlank;
-        }
-      } else {
-        ++ranges;
-        if (ranges == 1) {
-          RightAlignLastNumber(k, true);
-          k.push_back(' ');
-          size_t d = 0;
-          while (IsAsciiDigitAt(r, at + d)) ++d;
-          if (d >= 1 && d <= 3) k.append(4 - d, ' ');
-          marker = Marker::kBlank;
-        } else if (ranges == 2) {
-          if (marker == Marker::kLetter) {
-            k.push_back(' ');
-            marker = Marker::kBlank;
-          }
-        } else if (!EndsWithBlank(k)) {
-          k.push_back(' ');
-          marker = Marker::kBlank;
-        }
-      }
-    } else if (InRange(c, '0', '9')) {
-      if (marker == Marker::kLetter) k.push_back(' ');
-      if (marker != Marker::kDigit && FollowsVolumeCaption(k)) volumeNumberAt = k.size();
-      k.append(c);
-      marker = Marker::kDigit;
-    } else if (InRange(c, 'A', 'Z') || cls.IsCapital(ch)) {
-      if (!hyphen && marker == Marker::kDigit) k.push_back(' ');
-      cls.AppendNorm(ch, k);
-      marker = Marker::kLetter;
-    } else {
-      if (marker != Marker::kBlank) k.push_back(' ');
-      k.append(ch).push_back(' ');
-      marker = Marker::kBlank;
+      return;
     }
   }
-  if (volumeNumberAt != std::string::npos) RightAlignNumberFrom(k, volumeNumberAt);
-  TrimBoth(k);
-  return k;
+  k_.append(EndsWithBlank(k_) ? "," : " ,");
+  marker_ = Marker::kComma;
+  if (!exhausted && next != " ") {
+    k_.push_back(' ');
+    marker_ = Marker::kBlank;
+  }
+}
+
+void LcFormBuilder::Blank() {
+  hyphen_ = false;
+  if (k_.size() >= 3 && k_.compare(k_.size() - 3, 3, "   ") == 0) {
+    k_.append("  ");
+  } else {
+    TrimRight(k_);
+    k_.append("   ");
+  }
+  if (ranges_ > 0) {
+    if (!tail_) k_.pop_back();
+    tail_ = true;
+  }
+  marker_ = Marker::kBlank;
+}
+
+void LcFormBuilder::Point(std::string_view next) {
+  hyphen_ = false;
+  if (marker_ == Marker::kDigit && cls_.IsDigit(next)) {
+    k_.push_back('.');
+  } else if (cls_.IsDigit(next)) {
+    k_.append(EndsWithBlank(k_) ? "." : " .");
+    marker_ = Marker::kPoint;
+  } else {
+    EndWithBlank();
+  }
+}
+
+void LcFormBuilder::Hyphen(std::string_view r, size_t at) {
+  hyphen_ = true;
+  const bool exhausted = at >= r.size();
+  if (exhausted || CharAt(r, at) == " ") {
+    RightAlignLastNumber(k_, false);
+    if (!EndsWithBlank(k_)) k_.push_back(' ');
+    marker_ = Marker::kBlank;
+    return;
+  }
+  if (tail_) {
+    EndWithBlank();
+    return;
+  }
+  ++ranges_;
+  if (ranges_ == 1) {
+    RightAlignLastNumber(k_, true);
+    k_.push_back(' ');
+    size_t d = 0;
+    while (IsAsciiDigitAt(r, at + d)) ++d;
+    if (d >= 1 && d <= 3) k_.append(4 - d, ' ');
+    marker_ = Marker::kBlank;
+  } else if (ranges_ == 2) {
+    if (marker_ == Marker::kLetter) {
+      k_.push_back(' ');
+      marker_ = Marker::kBlank;
+    }
+  } else {
+    EndWithBlank();
+  }
+}
+
+std::string LcForm(Utf8MarcRecordClass& record, std::string_view callNumber) {
+  return LcFormBuilder(record, callNumber).Build();
 }
 
 // ---- Dewey ----------------------------------------------------------------

@@ -4,6 +4,8 @@
 // each segment gets its sorting form; leading words that repeat the series
 // title go last. Every step reads whole characters, in UTF-8 mode too.
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "marc/normalize/series_numbering.h"
 #include "marc/utf8_marc_record_class.h"
@@ -83,164 +85,200 @@ constexpr std::array<WalkClass, 256> MakeWalkClasses() {
 
 constexpr std::array<WalkClass, 256> kWalkClasses = MakeWalkClasses();
 
-}  // namespace
-
-std::string SeriesNumbering::CleanNumbering(std::string_view t) {
-  // Character starts, so that the walk goes by whole characters; a text of
-  // single octets (ASCII, or a single-byte set) needs none.
-  bool singleOctets = !utf8_;
-  if (!singleOctets) {
-    singleOctets = true;
-    for (char c : t)
-      if (static_cast<unsigned char>(c) >= 0x80) {
-        singleOctets = false;
-        break;
-      }
-  }
-  // Short texts keep their starts on the stack.
-  size_t shortStarts[64];
-  std::vector<size_t> longStarts;
-  size_t* starts = shortStarts;
-  size_t l0 = t.size();
-  if (!singleOctets) {
-    if (t.size() > std::size(shortStarts)) {
-      longStarts.resize(t.size());
-      starts = longStarts.data();
+// The characters of a text by their starts, so that a walk goes by whole
+// characters; a text of single octets (ASCII, or a single-byte set) needs
+// no starts. Short texts keep their starts on the stack.
+class CharacterStarts {
+ public:
+  CharacterStarts(std::string_view t, bool utf8) : t_(t), count_(t.size()) {
+    single_ = !utf8;
+    if (!single_) {
+      single_ = true;
+      for (char c : t)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+          single_ = false;
+          break;
+        }
     }
-    l0 = 0;
+    if (single_) return;
+    if (t.size() > std::size(shortStarts_)) {
+      longStarts_.resize(t.size());
+      starts_ = longStarts_.data();
+    }
+    count_ = 0;
     for (size_t i = 0; i < t.size();) {
-      starts[l0++] = i;
+      starts_[count_++] = i;
       size_t n = Utf8LeadOctets(static_cast<unsigned char>(t[i]));
       if (n == 0) n = 1;
       i += std::min(n, t.size() - i);
     }
   }
-  auto startOf = [&](size_t p) { return singleOctets ? p : starts[p]; };
-  auto charAt = [&](size_t p) {  // p 0-based character number
-    if (singleOctets) return t.substr(p, 1);
-    const size_t b = starts[p];
-    const size_t e = p + 1 < l0 ? starts[p + 1] : t.size();
-    return t.substr(b, e - b);
-  };
-  // The treated text to the right, reversed, and the first character of
-  // it that is not a blank (kept as the text grows, so that no hyphen scans
-  // the blanks after it).
-  std::string rev;
-  if (t.size() > 15) rev.reserve(t.size() + 16);
-  char firstNonBlank = '\0';
-  auto emit = [&](std::string_view piece) {
-    for (size_t i = piece.size(); i-- > 0;) {
-      rev.push_back(piece[i]);
-      if (piece[i] != ' ') firstNonBlank = piece[i];
-    }
-  };
-  auto push = [&](char c) {
-    rev.push_back(c);
-    if (c != ' ') firstNonBlank = c;
-  };
-  auto nextTreated = [&]() -> char { return rev.empty() ? '\0' : rev.back(); };
-  // The comparison form of the text before character p, trimmed, ends
-  // with a digit: the last character with a non-blank form decides. The
-  // text before p is the text as passed, and the walk asks at ever smaller
-  // p, so the character that decided one question decides every later one
-  // asked above it: each character is looked at once.
-  bool asked = false;
-  size_t lastAsked = 0;
-  ptrdiff_t decidedAt = -1;  // the deciding character of the last question, -1 for none
-  bool decidedDigit = false;
-  auto normBeforeEndsWithDigit = [&](size_t p) {
-    if (asked && p <= lastAsked && static_cast<ptrdiff_t>(p) > decidedAt) return decidedAt >= 0 && decidedDigit;
-    asked = true;
-    lastAsked = p;
-    decidedAt = -1;
-    decidedDigit = false;
+  CharacterStarts(const CharacterStarts&) = delete;
+  CharacterStarts& operator=(const CharacterStarts&) = delete;
+
+  size_t Count() const { return count_; }
+  // The octet offset of character p (0-based).
+  size_t StartOf(size_t p) const { return single_ ? p : starts_[p]; }
+  std::string_view CharAt(size_t p) const {
+    if (single_) return t_.substr(p, 1);
+    const size_t b = starts_[p];
+    const size_t e = p + 1 < count_ ? starts_[p + 1] : t_.size();
+    return t_.substr(b, e - b);
+  }
+
+ private:
+  std::string_view t_;
+  bool single_ = true;
+  size_t shortStarts_[64];
+  std::vector<size_t> longStarts_;
+  size_t* starts_ = shortStarts_;
+  size_t count_;
+};
+
+// The treated text to the right of the walk, reversed, and the first
+// character of it that is not a blank (kept as the text grows, so that no
+// hyphen scans the blanks after it).
+class ReversedText {
+ public:
+  explicit ReversedText(size_t size) {
+    if (size > 15) rev_.reserve(size + 16);
+  }
+  void Emit(std::string_view piece) {
+    for (size_t i = piece.size(); i-- > 0;) Push(piece[i]);
+  }
+  void Push(char c) {
+    rev_.push_back(c);
+    if (c != ' ') firstNonBlank_ = c;
+  }
+  // The treated character right after the walk, '\0' at the end.
+  char Next() const { return rev_.empty() ? '\0' : rev_.back(); }
+  char FirstNonBlank() const { return firstNonBlank_; }
+  std::string Take() {
+    std::reverse(rev_.begin(), rev_.end());
+    return std::move(rev_);
+  }
+
+ private:
+  std::string rev_;
+  char firstNonBlank_ = '\0';
+};
+
+// Whether the comparison form of the text before character p, trimmed,
+// ends with a digit: the last character with a non-blank form decides. The
+// text before p is the text as passed, and the walk asks at ever smaller p,
+// so the character that decided one question decides every later one asked
+// above it: each character is looked at once.
+class DigitBeforeQuestion {
+ public:
+  DigitBeforeQuestion(Utf8MarcRecordClass& r, const CharacterStarts& chars, std::string& normBuffer)
+      : r_(r), chars_(chars), normBuffer_(normBuffer) {}
+  bool Ask(size_t p) {
+    if (asked_ && p <= lastAsked_ && static_cast<ptrdiff_t>(p) > decidedAt_) return decidedAt_ >= 0 && decidedDigit_;
+    asked_ = true;
+    lastAsked_ = p;
+    decidedAt_ = -1;
+    decidedDigit_ = false;
     for (size_t q = p; q-- > 0;) {
-      const std::string_view c = charAt(q);
+      const std::string_view c = chars_.CharAt(q);
       if (c.size() == 1 && (IsDigit(c[0]) || IsLetter(c[0]))) {
-        decidedAt = static_cast<ptrdiff_t>(q);
-        decidedDigit = IsDigit(c[0]);
+        decidedAt_ = static_cast<ptrdiff_t>(q);
+        decidedDigit_ = IsDigit(c[0]);
         break;
       }
       if (c == " ") continue;
       r_.NormStringInto(c, true, "V", normBuffer_);
       const std::string_view f = Trim(normBuffer_);
       if (!f.empty()) {
-        decidedAt = static_cast<ptrdiff_t>(q);
-        decidedDigit = IsDigit(f.back());
+        decidedAt_ = static_cast<ptrdiff_t>(q);
+        decidedDigit_ = IsDigit(f.back());
         break;
       }
     }
-    return decidedAt >= 0 && decidedDigit;
-  };
+    return decidedAt_ >= 0 && decidedDigit_;
+  }
+
+ private:
+  Utf8MarcRecordClass& r_;
+  const CharacterStarts& chars_;
+  std::string& normBuffer_;
+  bool asked_ = false;
+  size_t lastAsked_ = 0;
+  ptrdiff_t decidedAt_ = -1;  // the deciding character of the last question, -1 for none
+  bool decidedDigit_ = false;
+};
+
+// A digit is written after a blank when it follows a superscript or
+// subscript digit.
+bool FollowsRaisedDigit(const SeriesEncodingTables& enc, bool utf8, std::string_view t, const CharacterStarts& chars,
+                        size_t p) {
+  if (utf8) {
+    if (p < 1) return false;
+    // The superscript and subscript digits are all longer than one octet.
+    const std::string_view b = chars.CharAt(p - 1);
+    return b.size() > 1 && (std::find(enc.Superscripts.begin(), enc.Superscripts.end(), b) != enc.Superscripts.end() ||
+                            std::find(enc.Subscripts.begin(), enc.Subscripts.end(), b) != enc.Subscripts.end());
+  }
+  return p >= 2 && enc.DigitText.find(t.substr(p - 2, 2)) != std::string::npos;
+}
+
+}  // namespace
+
+std::string SeriesNumbering::CleanNumbering(std::string_view t) {
+  const CharacterStarts chars(t, utf8_);
+  const size_t l0 = chars.Count();
+  ReversedText rev(t.size());
+  DigitBeforeQuestion digitBefore(r_, chars, normBuffer_);
   const SeriesEncodingTables& enc = Encoding();
   for (size_t p = l0; p-- > 0;) {
-    const std::string_view c = charAt(p);
+    const std::string_view c = chars.CharAt(p);
     const char c0 = c[0];
     if (c.size() == 1) {
       switch (kWalkClasses[static_cast<unsigned char>(c0)]) {
         case kOpen:
-          if (p != 0) emit("; ");
+          if (p != 0) rev.Emit("; ");
           continue;
-        case kClose: push(' '); continue;
-        case kBackslash: push('/'); continue;
-        case kKept: push(c0); continue;
-        case kLower: push(static_cast<char>(c0 - 'a' + 'A')); continue;
-        case kDigit: {
-          bool blank = false;
-          if (utf8_) {
-            if (p >= 1) {
-              // The superscript and subscript digits are all longer than
-              // one octet.
-              const std::string_view b = charAt(p - 1);
-              blank = b.size() > 1 &&
-                      (std::find(enc.Superscripts.begin(), enc.Superscripts.end(), b) != enc.Superscripts.end() ||
-                       std::find(enc.Subscripts.begin(), enc.Subscripts.end(), b) != enc.Subscripts.end());
-            }
-          } else if (p >= 2) {
-            blank = enc.DigitText.find(t.substr(p - 2, 2)) != std::string::npos;
-          }
-          push(c0);
-          if (blank) push(' ');
+        case kClose: rev.Push(' '); continue;
+        case kBackslash: rev.Push('/'); continue;
+        case kKept: rev.Push(c0); continue;
+        case kLower: rev.Push(static_cast<char>(c0 - 'a' + 'A')); continue;
+        case kDigit:
+          rev.Push(c0);
+          if (FollowsRaisedDigit(enc, utf8_, t, chars, p)) rev.Push(' ');
           continue;
-        }
         case kHyphen:
         case kOther: break;
       }
       if (c0 == '-') {
         if (p == 0) continue;
-        if (p == 2 && t.substr(0, 2) == "al") {
-          std::reverse(rev.begin(), rev.end());
-          return std::string(Trim(rev));
-        }
+        if (p == 2 && t.substr(0, 2) == "al") return std::string(Trim(rev.Take()));
         if (p >= 3 && p + 1 == l0) continue;
-        if (p >= 3 && t.substr(startOf(p - 3), startOf(p) - startOf(p - 3)) == " al") {
-          emit(" ");
+        if (p >= 3 && t.substr(chars.StartOf(p - 3), chars.StartOf(p) - chars.StartOf(p - 3)) == " al") {
+          rev.Emit(" ");
           p -= 3;
           continue;
         }
-        const std::string_view bc = charAt(p - 1);
+        const std::string_view bc = chars.CharAt(p - 1);
         const char b = bc.size() == 1 ? bc[0] : '\0';
-        const char a = nextTreated();
+        const char a = rev.Next();
         if (IsDigit(b) && (IsUpper(a) || a == '\0')) {
-          emit("-");
+          rev.Emit("-");
         } else if (IsLetter(b) && (IsLetter(a) || a == '\0')) {
-          emit("-");
+          rev.Emit("-");
         } else if (IsLetter(b) && !IsDigit(a) && !IsLetter(a)) {
-          emit(" ");
+          rev.Emit(" ");
         } else if (p + 1 == l0) {
           // removed
         } else {
-          const char n = firstNonBlank;
-          if ((n == '\0' || IsDigit(n)) && normBeforeEndsWithDigit(p)) emit(" ");
+          const char n = rev.FirstNonBlank();
+          if ((n == '\0' || IsDigit(n)) && digitBefore.Ask(p)) rev.Emit(" ");
         }
         continue;
       }
     }
     r_.NormStringInto(c, true, "V", normBuffer_);
-    emit(normBuffer_);
+    rev.Emit(normBuffer_);
   }
-  std::reverse(rev.begin(), rev.end());
-  return rev;
+  return rev.Take();
 }
 
 std::string SeriesNumbering::SeriesNumberCaptionSortForm(std::string_view sOriginalHeading, std::string_view sHeading,

@@ -123,28 +123,22 @@ std::string Utf8MarcRecordClass::ReduceSeriesNumberingToPattern1(std::string_vie
   return s;
 }
 
-std::string Utf8MarcRecordClass::ReduceSeriesNumberingToPattern2(std::string_view sSeriesNumbering) {
-  // The text is only ever cut at its ends, so it stays a view of the
-  // argument until the result is built.
-  std::string_view w = sSeriesNumbering;
-  bool ascii = true;
-  for (const char c : w)
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      ascii = false;
-      break;
-    }
-  // The tests below read the text in upper case, and only its first ten
-  // and last five octets. ASCII text in UTF-8 mode is compared without
-  // case (a subfield code SafeUCase would keep cannot fall inside the
-  // phrases tested); anything else is upper-cased by SafeUCase.
-  const bool foldHere = ascii && Utf8Mode();
+namespace {
+
+// The numbering less a final " etc." (and its comma) and a leading
+// new-series phrase, as a view of it. The tests read the text in upper case,
+// and only its first ten and last five octets: with foldHere (ASCII text in
+// UTF-8 mode) it is compared without case (a subfield code SafeUCase would
+// keep cannot fall inside the phrases tested); anything else is upper-cased
+// by SafeUCase.
+std::string_view WithoutSeriesPhrases(Utf8MarcRecordClass& r, std::string_view w, bool foldHere) {
   std::string u;
   std::string_view head, tail;
   if (foldHere) {
     head = w.substr(0, 10);
     tail = w.substr(w.size() - std::min<size_t>(5, w.size()));
   } else {
-    u = SafeUCase(w);
+    u = r.SafeUCase(w);
     head = std::string_view(u).substr(0, 10);
     tail = std::string_view(u).substr(u.size() - std::min<size_t>(5, u.size()));
   }
@@ -173,105 +167,117 @@ std::string Utf8MarcRecordClass::ReduceSeriesNumberingToPattern2(std::string_vie
       break;
     }
   }
-  if (MayBeRoman(w) && IsThisARomanNumeral(w)) return "R";
+  return w;
+}
 
+// The pattern of ASCII text in UTF-8 mode: the only letters and numbers are
+// a-z, A-Z and 0-9, so each octet's class is read from a table. A capital
+// stays beside a lower-case letter; every digit is a zero.
+std::string AsciiNumberingPattern(std::string_view w) {
+  enum : unsigned char { kOther, kLower, kUpper, kDigit };
+  static constexpr auto kClass = [] {
+    std::array<unsigned char, 128> t{};
+    for (int c = 'a'; c <= 'z'; ++c) t[c] = kLower;
+    for (int c = 'A'; c <= 'Z'; ++c) t[c] = kUpper;
+    for (int c = '0'; c <= '9'; ++c) t[c] = kDigit;
+    return t;
+  }();
+  std::string out(w.size(), ' ');
+  unsigned char before = kOther;
+  unsigned char here = w.empty() ? kOther : kClass[static_cast<unsigned char>(w[0])];
+  for (size_t i = 0; i < w.size(); ++i) {
+    const unsigned char next = i + 1 < w.size() ? kClass[static_cast<unsigned char>(w[i + 1])] : kOther;
+    char c = w[i];
+    if (here == kDigit)
+      c = '0';
+    else if (here == kUpper && before != kLower && next != kLower)
+      c = 'A';
+    out[i] = c;
+    before = here;
+    here = next;
+  }
+  return out;
+}
+
+// The pattern of UTF-8 text: each character once, by its category; a
+// capital stays beside a lower-case letter. The categories are read through
+// a window of three characters: the one before, this one and the next.
+std::string Utf8NumberingPattern(Utf8MarcRecordClass& r, std::string_view w) {
   std::string out;
   out.reserve(w.size());
-  if (foldHere) {
-    // ASCII in UTF-8 mode: the only letters and numbers are a-z, A-Z and
-    // 0-9, so each octet's class is read from a table. A capital stays
-    // beside a lower-case letter; every digit is a zero.
-    enum : unsigned char { kOther, kLower, kUpper, kDigit };
-    static constexpr auto kClass = [] {
-      std::array<unsigned char, 128> t{};
-      for (int c = 'a'; c <= 'z'; ++c) t[c] = kLower;
-      for (int c = 'A'; c <= 'Z'; ++c) t[c] = kUpper;
-      for (int c = '0'; c <= '9'; ++c) t[c] = kDigit;
-      return t;
-    }();
-    out.resize(w.size());
-    unsigned char before = kOther;
-    unsigned char here = w.empty() ? kOther : kClass[static_cast<unsigned char>(w[0])];
-    for (size_t i = 0; i < w.size(); ++i) {
-      const unsigned char next = i + 1 < w.size() ? kClass[static_cast<unsigned char>(w[i + 1])] : kOther;
-      char c = w[i];
-      if (here == kDigit)
-        c = '0';
-      else if (here == kUpper && before != kLower && next != kLower)
-        c = 'A';
-      out[i] = c;
-      before = here;
-      here = next;
+  Utf8CharClass& cc = r.CharClass();
+  auto charLength = [&](size_t i) {
+    size_t n = Utf8LeadOctets(static_cast<unsigned char>(w[i]));
+    return std::min(n == 0 ? size_t{1} : n, w.size() - i);
+  };
+  // A category as its two letters in one number.
+  auto code = [](char a, char b) {
+    return static_cast<uint16_t>((static_cast<unsigned char>(a) << 8) | static_cast<unsigned char>(b));
+  };
+  constexpr uint16_t kLl = ('L' << 8) | 'l', kLu = ('L' << 8) | 'u', kLt = ('L' << 8) | 't';
+  constexpr uint16_t kNd = ('N' << 8) | 'd', kNl = ('N' << 8) | 'l', kNo = ('N' << 8) | 'o';
+  auto categoryAt = [&](size_t i, size_t n) -> uint16_t {
+    const unsigned char c = static_cast<unsigned char>(w[i]);
+    if (n == 1 && c < 0x80) {
+      // No other ASCII character is a letter or a number.
+      if (c >= 'a' && c <= 'z') return kLl;
+      if (c >= 'A' && c <= 'Z') return kLu;
+      if (c >= '0' && c <= '9') return kNd;
+      return 0;
     }
-  } else if (Utf8Mode()) {
-    // Each character once, by its category; a capital stays beside a
-    // lower-case letter. The categories are read through a window of three
-    // characters: the one before, this one and the next.
-    Utf8CharClass& cc = CharClass();
-    auto charLength = [&](size_t i) {
-      size_t n = Utf8LeadOctets(static_cast<unsigned char>(w[i]));
-      return std::min(n == 0 ? size_t{1} : n, w.size() - i);
-    };
-    // A category as its two letters in one number.
-    auto code = [](char a, char b) {
-      return static_cast<uint16_t>((static_cast<unsigned char>(a) << 8) | static_cast<unsigned char>(b));
-    };
-    constexpr uint16_t kLl = ('L' << 8) | 'l', kLu = ('L' << 8) | 'u', kLt = ('L' << 8) | 't';
-    constexpr uint16_t kNd = ('N' << 8) | 'd', kNl = ('N' << 8) | 'l', kNo = ('N' << 8) | 'o';
-    auto categoryAt = [&](size_t i, size_t n) -> uint16_t {
-      const unsigned char c = static_cast<unsigned char>(w[i]);
-      if (n == 1 && c < 0x80) {
-        // No other ASCII character is a letter or a number.
-        if (c >= 'a' && c <= 'z') return kLl;
-        if (c >= 'A' && c <= 'Z') return kLu;
-        if (c >= '0' && c <= '9') return kNd;
-        return 0;
-      }
-      cc.Utf8Char(std::string_view(w).substr(i, n));
-      const std::string cat = cc.Utf8CharCategory();
-      return cat.size() == 2 ? code(cat[0], cat[1]) : 0;
-    };
-    uint16_t before = 0, here = 0, next = 0;
-    size_t i = 0, n = w.empty() ? 0 : charLength(0);
-    if (!w.empty()) here = categoryAt(0, n);
-    while (i < w.size()) {
-      const size_t j = i + n;
-      const size_t m = j < w.size() ? charLength(j) : 0;
-      next = j < w.size() ? categoryAt(j, m) : 0;
-      if (here == kNd || here == kNl || here == kNo) {
-        out.push_back('0');
-      } else if ((here == kLu || here == kLt) && before != kLl && next != kLl) {
-        out.push_back('A');
-      } else {
-        out.append(w, i, n);
-      }
-      before = here;
-      here = next;
-      i = j;
-      n = m;
+    cc.Utf8Char(w.substr(i, n));
+    const std::string cat = cc.Utf8CharCategory();
+    return cat.size() == 2 ? code(cat[0], cat[1]) : 0;
+  };
+  uint16_t before = 0, here = 0, next = 0;
+  size_t i = 0, n = w.empty() ? 0 : charLength(0);
+  if (!w.empty()) here = categoryAt(0, n);
+  while (i < w.size()) {
+    const size_t j = i + n;
+    const size_t m = j < w.size() ? charLength(j) : 0;
+    next = j < w.size() ? categoryAt(j, m) : 0;
+    if (here == kNd || here == kNl || here == kNo) {
+      out.push_back('0');
+    } else if ((here == kLu || here == kLt) && before != kLl && next != kLl) {
+      out.push_back('A');
+    } else {
+      out.append(w, i, n);
     }
-  } else {
-    // Octets: a capital beside a lower-case letter stays; the first
-    // octet's neighbour is judged by its category.
-    out = w;
-    auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
-    for (size_t k = out.size(); k-- > 0;) {
-      if (out[k] < 'A' || out[k] > 'Z') continue;
-      bool keep;
-      if (k == 0) {
-        keep = out.size() > 1 && CharCategory(std::string_view(w).substr(1, 1)) == "Ll";
-      } else {
-        keep = lower(w[k - 1]) || (k + 1 < w.size() && lower(w[k + 1]));
-      }
-      if (!keep) out[k] = 'A';
-    }
-    for (char& c : out)
-      if (c >= '0' && c <= '9') c = '0';
+    before = here;
+    here = next;
+    i = j;
+    n = m;
   }
-  // The joins, in this order. A join keeps the right-hand zero and the text
-  // around the pair, so it never makes an occurrence of a middle that was
-  // not there before: the joins whose "0" + middle + "0" is absent now are
-  // passed over.
+  return out;
+}
+
+// The pattern of single-octet text: a capital beside a lower-case letter
+// stays; the first octet's neighbour is judged by its category.
+std::string OctetNumberingPattern(Utf8MarcRecordClass& r, std::string_view w) {
+  std::string out(w);
+  auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+  for (size_t k = out.size(); k-- > 0;) {
+    if (out[k] < 'A' || out[k] > 'Z') continue;
+    bool keep;
+    if (k == 0) {
+      keep = out.size() > 1 && r.CharCategory(w.substr(1, 1)) == "Ll";
+    } else {
+      keep = lower(w[k - 1]) || (k + 1 < w.size() && lower(w[k + 1]));
+    }
+    if (!keep) out[k] = 'A';
+  }
+  for (char& c : out)
+    if (c >= '0' && c <= '9') c = '0';
+  return out;
+}
+
+// The joins of a pattern, in this order. A join keeps the right-hand zero
+// and the text around the pair, so it never makes an occurrence of a middle
+// that was not there before: the joins whose "0" + middle + "0" is absent
+// now are passed over. Then runs of zeros and of capitals become one, and a
+// final full stop after a letter or a number goes, with the blanks before it
+// and at the start.
+void JoinPattern(std::string& out) {
   static constexpr std::string_view kMiddles[] = {" ", "-", ",", ", ", "."};
   bool present[std::size(kMiddles)] = {};
   for (size_t k = 0; k + 2 < out.size(); ++k) {
@@ -287,8 +293,6 @@ std::string Utf8MarcRecordClass::ReduceSeriesNumberingToPattern2(std::string_vie
     if (present[m]) JoinZeros(out, kMiddles[m]);
   OneOfEachRun(out, '0');
   OneOfEachRun(out, 'A');
-  // A final full stop after a letter or a number goes, with the blanks
-  // before it and at the start.
   auto dropFinalStop = [&out] {
     out.pop_back();
     const std::string_view kept = Trimmed(out);
@@ -298,6 +302,26 @@ std::string Utf8MarcRecordClass::ReduceSeriesNumberingToPattern2(std::string_vie
   };
   if (EndsWith(out, "A.")) dropFinalStop();
   if (EndsWith(out, "0.")) dropFinalStop();
+}
+
+}  // namespace
+
+std::string Utf8MarcRecordClass::ReduceSeriesNumberingToPattern2(std::string_view sSeriesNumbering) {
+  // The text is only ever cut at its ends, so it stays a view of the
+  // argument until the result is built.
+  bool ascii = true;
+  for (const char c : sSeriesNumbering)
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      ascii = false;
+      break;
+    }
+  const bool foldHere = ascii && Utf8Mode();
+  const std::string_view w = WithoutSeriesPhrases(*this, sSeriesNumbering, foldHere);
+  if (MayBeRoman(w) && IsThisARomanNumeral(w)) return "R";
+  std::string out = foldHere     ? AsciiNumberingPattern(w)
+                    : Utf8Mode() ? Utf8NumberingPattern(*this, w)
+                                 : OctetNumberingPattern(*this, w);
+  JoinPattern(out);
   return out;
 }
 
