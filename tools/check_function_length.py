@@ -32,14 +32,7 @@ LONG_FUNCTIONS = [
     ("archivesspace/as_assistant_prefetch.cpp", "PrefetchResource"),
     ("marc/cli/main.cpp", "main"),
     ("marc/cli/show_records.cpp", "RunShow"),
-    ("marc/display/record_display.cpp", "TextFormatted"),
-    ("marc/normalize/record_call_numbers.cpp", "LcForm"),
-    ("marc/normalize/record_chronology_sort.cpp", "SfdSortingFormY"),
-    ("marc/normalize/record_thesis_notes.cpp", "ParseThesisNoteParts"),
-    ("marc/normalize/series_caption_form.cpp", "CleanNumbering"),
-    ("marc/normalize/series_policies.cpp", "ReduceSeriesNumberingToPattern2"),
     ("platform/workbook_writer.cpp", "WriteWorkbookFromTemplate"),
-    ("text/utf8_char_class_norm_test.cpp", "TEST(Utf8CharNorm, RuleOfEachCategory)"),
 ]
 
 
