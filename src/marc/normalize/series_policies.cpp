@@ -23,13 +23,6 @@ namespace vellory {
 
 namespace {
 
-std::string_view Trimmed(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return s.substr(b, e - b);
-}
-
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 bool EndsWith(std::string_view s, std::string_view p) {
   return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
@@ -107,13 +100,13 @@ std::string Utf8MarcRecordClass::ReduceSeriesNumberingToPattern1(std::string_vie
   }
   if (s.empty()) return {};
   if (StartsWith(s, "N F ")) {
-    s = std::string(Trimmed(std::string_view(s).substr(4)));
+    s = std::string(TrimBlanks(std::string_view(s).substr(4)));
   } else if (StartsWith(s, "NEW SER ")) {
-    s = std::string(Trimmed(std::string_view(s).substr(8)));
+    s = std::string(TrimBlanks(std::string_view(s).substr(8)));
   } else if (StartsWith(s, "NOUV SER ")) {
-    s = std::string(Trimmed(std::string_view(s).substr(9)));
+    s = std::string(TrimBlanks(std::string_view(s).substr(9)));
   }
-  if (EndsWith(s, " ETC")) s = std::string(Trimmed(std::string_view(s).substr(0, s.size() - 4)));
+  if (EndsWith(s, " ETC")) s = std::string(TrimBlanks(std::string_view(s).substr(0, s.size() - 4)));
   for (char& c : s)
     if (c >= '0' && c <= '9') c = '0';
   JoinZeros(s, " ");
@@ -153,8 +146,8 @@ std::string_view WithoutSeriesPhrases(Utf8MarcRecordClass& r, std::string_view w
     return true;
   };
   if (sameUpper(tail, " ETC.") && w.size() >= 4) {
-    w = Trimmed(w.substr(0, w.size() - 4));
-    if (EndsWith(w, ",")) w = Trimmed(w.substr(0, w.size() - 1));
+    w = TrimBlanks(w.substr(0, w.size() - 4));
+    if (EndsWith(w, ",")) w = TrimBlanks(w.substr(0, w.size() - 1));
   }
   // A leading new-series phrase: the first that matches decides.
   static constexpr std::pair<std::string_view, size_t> kPrefixes[] = {
@@ -163,7 +156,7 @@ std::string_view WithoutSeriesPhrases(Utf8MarcRecordClass& r, std::string_view w
   };
   for (const auto& [prefix, cut] : kPrefixes) {
     if (sameUpper(head.substr(0, prefix.size()), prefix)) {
-      w = Trimmed(w.substr(std::min(cut, w.size())));
+      w = TrimBlanks(w.substr(std::min(cut, w.size())));
       break;
     }
   }
@@ -295,7 +288,7 @@ void JoinPattern(std::string& out) {
   OneOfEachRun(out, 'A');
   auto dropFinalStop = [&out] {
     out.pop_back();
-    const std::string_view kept = Trimmed(out);
+    const std::string_view kept = TrimBlanks(out);
     const size_t from = static_cast<size_t>(kept.data() - out.data());
     out.erase(from + kept.size());
     out.erase(0, from);
@@ -359,7 +352,7 @@ std::vector<std::string> LocalCodesOf(std::string_view spaced) {
         "5",
         i);
     if (j == std::string_view::npos) j = spaced.size();
-    const std::string_view code = Trimmed(spaced.substr(i, j - i));
+    const std::string_view code = TrimBlanks(spaced.substr(i, j - i));
     if (!code.empty()) codes.emplace_back(code);
     i = j;
   }
@@ -383,7 +376,7 @@ int LocalIndex(std::string_view sub5, const std::vector<std::string>& local) {
 // The not-local test of the DPCC fallbacks: the $5 trimmed, up to its first
 // "-", or failing that its first "/".
 bool NotLocal(std::string_view sub5, const std::vector<std::string>& nuc) {
-  std::string_view code = Trimmed(sub5);
+  std::string_view code = TrimBlanks(sub5);
   size_t cut = code.find('-');
   if (cut == std::string_view::npos) cut = code.find('/');
   return CodeIndex(code.substr(0, cut), nuc) < 0;
@@ -437,19 +430,12 @@ PolicyValue ValueOf(const MarcFieldView& f, bool numbering, bool utf8) {
   return v;
 }
 
-// Calls test with the text of each $5 after the subfield in slot `after`
-// (one of the field's live subfields), in order, until it answers true;
-// whether one did.
+// Calls test with the text of each $5 after the subfield in slot `after`,
+// in order, until it answers true; whether one did.
 template <class Test>
 bool AnySub5After(const MarcFieldView& f, int64_t after, Test test) {
-  bool past = false;
-  for (const MarcSubfieldView s : f.Subfields()) {
-    if (!past) {
-      past = s.Slot() == after;
-      continue;
-    }
+  for (const MarcSubfieldView s : f.SubfieldsAfter(after))
     if (s.Code() == "5" && test(s.Text())) return true;
-  }
   return false;
 }
 
@@ -563,7 +549,7 @@ std::string Utf8MarcRecordClass::SeriesNumberingPatternDpcc(int64_t& lReturnFiel
     const std::optional<MarcSubfieldView> first = FirstLiveSubfield(f);
     if (!first) return false;
     if (!AnySub5After(f, first->Slot(),
-                      [&](std::string_view sub5) { return !IsDlc(Trimmed(sub5)) && NotLocal(sub5, nuc); }))
+                      [&](std::string_view sub5) { return !IsDlc(TrimBlanks(sub5)) && NotLocal(sub5, nuc); }))
       return false;
     value = first->Text();
     lReturnFieldPointer = f.Slot();

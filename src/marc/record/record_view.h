@@ -152,6 +152,13 @@ class MarcFieldView {
   MarcLinkedSubfieldRange LinkedSubfields() const {
     return MarcLinkedSubfieldRange(entry_->Subfields.data(), entry_->SubfieldCount + 1, entry_->FirstSubfield);
   }
+  // The live subfields after the one in `slot` (none when it is not a slot
+  // in use), for a walk that goes on from a subfield it found.
+  MarcSubfieldRange SubfieldsAfter(int64_t slot) const {
+    const int64_t count = entry_->SubfieldCount + 1;
+    const int64_t next = slot < 0 || slot >= count ? -1 : entry_->Subfields[static_cast<size_t>(slot)].NextIndex;
+    return MarcSubfieldRange(entry_->Subfields.data(), count, next);
+  }
 
  private:
   const FieldEntry* entry_;

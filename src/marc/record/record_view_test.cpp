@@ -78,6 +78,26 @@ TEST_F(RecordViewTest, DeletedFieldsAndSubfieldsOnlyInTheLinkedRanges) {
   EXPECT_TRUE(view.SubfieldsOf(-1).empty());
 }
 
+TEST_F(RecordViewTest, SubfieldsAfterOneGoOnAlongTheChain) {
+  ASSERT_TRUE(r_.FldFindFirst("650", ""));
+  r_.SfdAdd("y", "1900");
+  r_.SfdAdd("z", "Here");
+  ASSERT_TRUE(r_.SfdFindFirst("y", ""));
+  r_.SfdDelete(false);
+  const MarcFieldView field(*r_.Store().Field(r_.FldPointer()), r_.FldPointer());
+  // Slot of each live subfield, and the codes of the live ones after it.
+  std::string after;
+  for (const MarcSubfieldView s : field.Subfields()) {
+    after += s.Code() + ":";
+    for (const MarcSubfieldView t : field.SubfieldsAfter(s.Slot())) after += t.Code();
+    after += " ";
+  }
+  EXPECT_EQ(after, "a:xz x:z z: ");
+  // A slot not in use has none after it.
+  EXPECT_TRUE(field.SubfieldsAfter(-1).empty());
+  EXPECT_TRUE(field.SubfieldsAfter(99).empty());
+}
+
 TEST(RecordViewEmpty, AnEmptyStoreShowsNothing) {
   MarcRecordStore store;
   const MarcRecordView view(store);
