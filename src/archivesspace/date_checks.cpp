@@ -22,10 +22,7 @@ namespace {
 
 // Line feeds, TABs and carriage returns as blanks, runs of blanks as one.
 std::string CleanTitle(const std::string& text) {
-  std::string t = text;
-  for (char& c : t)
-    if (c == '\n' || c == '\t' || c == '\r') c = ' ';
-  return RemoveRepeatedCharacters(t, " ");
+  return RemoveRepeatedCharacters(TabsAndLineBreaksAsBlanks(text), " ");
 }
 
 std::string Trim(const std::string& s) { return std::string(TrimBlanks(s)); }
@@ -80,9 +77,7 @@ void SpecialRoutines::DateCheck(bool redundant, CaptionLabel* step, CaptionLabel
     const std::string begin = Col(kFourth, 6);
     const std::string end = Col(kFourth, 7);
 
-    std::string cleaned = expression;
-    for (char& c : cleaned)
-      if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+    std::string cleaned = TabsAndLineBreaksAsBlanks(expression);
     const bool bad_expression = cleaned != expression;
     cleaned = Trim(RemoveRepeatedCharacters(cleaned, " "));
 

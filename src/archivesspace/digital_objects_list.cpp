@@ -6,6 +6,7 @@
 
 #include "archivesspace/special_routines.h"
 #include "odbc/vger_reader_dll_class6.h"
+#include "platform/ascii.h"
 #include "platform/yield_hook.h"
 #include "text/comparison_form.h"
 #include "text/percent.h"
@@ -52,9 +53,7 @@ void SpecialRoutines::ListDigitalObjects(CaptionLabel* step, CaptionLabel* perce
       shown = now;
     }
     if (Col(kSecond, 3).empty()) return;  // an object or instance without digital objects
-    std::string title = HexToText(Col(kSecond, 5));
-    for (char& c : title)
-      if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    const std::string title = TabsAndLineBreaksAsBlanks(HexToText(Col(kSecond, 5)));
     out << Col(kSecond, 2) << '\t' << Col(kSecond, 3) << '\t' << Col(kSecond, 4) << '\t' << title << '\t'
         << (IsTrue(Col(kSecond, 6)) ? "True" : "False") << "\r\n";
     ++lines;

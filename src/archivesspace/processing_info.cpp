@@ -21,6 +21,7 @@
 #include "archivesspace/note_json.h"
 #include "archivesspace/special_routines.h"
 #include "odbc/vger_reader_dll_class6.h"
+#include "platform/ascii.h"
 #include "platform/yield_hook.h"
 #include "text/module_utils.h"
 #include "text/percent.h"
@@ -52,13 +53,6 @@ struct Reference {
   std::string Number;  // the text after the hyphen
   std::string Word, Ead, ResourceId, ObjectId, Title;
 };
-
-// A title on one line of a TAB-separated file.
-std::string OneLine(std::string text) {
-  for (char& c : text)
-    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-  return text;
-}
 
 // The texts of a note whose type is exactly "processinfo": its subnotes when
 // it has any, else its own text.
@@ -161,7 +155,7 @@ void SpecialRoutines::YYY_ProcessingInfoNotes(CaptionLabel* step, CaptionLabel* 
     const std::string ead = Col(kThird, 3);
     const size_t hyphen = ead.find('-');
     if (hyphen == std::string::npos || !IsSeriesNumeral(std::string_view(ead).substr(0, hyphen))) return;
-    const std::string caption = OneLine(HexToText(Col(kThird, 4)));
+    const std::string caption = TabsAndLineBreaksAsBlanks(HexToText(Col(kThird, 4)));
     Reference r;
     r.Value = RomanToNumber(std::string_view(ead).substr(0, hyphen));
     r.Number = ead.substr(hyphen + 1);
@@ -186,14 +180,15 @@ void SpecialRoutines::YYY_ProcessingInfoNotes(CaptionLabel* step, CaptionLabel* 
   std::vector<Object> objects;
   std::unordered_map<std::string, std::vector<ParsedNote>> object_notes;
   if (!listed.empty()) {
-    ForEachRow(kFirst,
-               "SELECT ao.id, ao.root_record_id, hex(ao.title) FROM archival_object ao "
-               "JOIN resource r ON r.id = ao.root_record_id WHERE r.repo_id = ? ORDER BY ao.root_record_id, ao.id",
-               {repository}, {}, [&](int64_t) {
-                 auto it = listed.find(Col(kFirst, 2));
-                 if (it != listed.end())
-                   objects.push_back({Col(kFirst, 1), it->second, OneLine(HexToText(Col(kFirst, 3)))});
-               });
+    ForEachRow(
+        kFirst,
+        "SELECT ao.id, ao.root_record_id, hex(ao.title) FROM archival_object ao "
+        "JOIN resource r ON r.id = ao.root_record_id WHERE r.repo_id = ? ORDER BY ao.root_record_id, ao.id",
+        {repository}, {}, [&](int64_t) {
+          auto it = listed.find(Col(kFirst, 2));
+          if (it != listed.end())
+            objects.push_back({Col(kFirst, 1), it->second, TabsAndLineBreaksAsBlanks(HexToText(Col(kFirst, 3)))});
+        });
     ForEachRow(kFirst,
                "SELECT n.archival_object_id, hex(n.notes) FROM note n JOIN archival_object ao ON ao.id = "
                "n.archival_object_id JOIN resource r ON r.id = ao.root_record_id WHERE r.repo_id = ? AND n.notes "

@@ -7,6 +7,7 @@
 #include "archivesspace/report_text.h"
 #include "archivesspace/special_routines.h"
 #include "odbc/vger_reader_dll_class6.h"
+#include "platform/ascii.h"
 #include "platform/yield_hook.h"
 #include "text/percent.h"
 #include "text/text_routines.h"
@@ -37,10 +38,9 @@ void SpecialRoutines::YYY_PublishedAndNotPublished(CaptionLabel* step, CaptionLa
     const std::string published = Col(kFourth, 8);
     const bool mixed = all != published;
     if (mixed) {
-      std::string title = HexToText(Col(kFourth, 2));
-      for (char& c : title)
-        if (c == '\n' || c == '\t' || c == '\r') c = ' ';
-      title = AnalyseTextOddities(RemoveRepeatedCharacters(title, " ")).Shown;
+      const std::string title =
+          AnalyseTextOddities(RemoveRepeatedCharacters(TabsAndLineBreaksAsBlanks(HexToText(Col(kFourth, 2))), " "))
+              .Shown;
       const std::string repo = Col(kFourth, 3);
       const std::string code = repo == "0"                                          ? std::string("???")
                                : Col(kFourth, 5).empty() || Col(kFourth, 6).empty() ? std::string("frammis")

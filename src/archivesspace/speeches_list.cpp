@@ -14,6 +14,7 @@
 #include "archivesspace/note_json.h"
 #include "archivesspace/special_routines.h"
 #include "odbc/vger_reader_dll_class6.h"
+#include "platform/ascii.h"
 #include "platform/yield_hook.h"
 #include "text/module_utils.h"
 #include "text/percent.h"
@@ -31,12 +32,6 @@ std::vector<std::string> Words(std::string text) {
     if (!head.empty()) words.push_back(head);
   }
   return words;
-}
-
-std::string OneLine(std::string text) {
-  for (char& c : text)
-    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-  return text;
 }
 
 std::string UpperAscii(std::string text) {
@@ -157,9 +152,11 @@ void SpecialRoutines::OutputBrantholmSpeeches(CaptionLabel* step, CaptionLabel* 
       auto n = notes.find(row.Id);
       const std::vector<ParsedNote>* object_notes = n == notes.end() ? nullptr : &n->second;
       const SpeechDate date = d == dates.end() ? SpeechDate{} : d->second;
-      out << OneLine(date.Begin) << '\t' << OneLine(date.End) << '\t' << OneLine(date.Expression) << '\t' << series
-          << '\t' << OneLine(nested ? row.ParentTitle : Identifier(object_notes)) << '\t' << OneLine(row.Title) << '\t'
-          << OneLine(Description(object_notes, !nested)) << "\r\n";
+      out << TabsAndLineBreaksAsBlanks(date.Begin) << '\t' << TabsAndLineBreaksAsBlanks(date.End) << '\t'
+          << TabsAndLineBreaksAsBlanks(date.Expression) << '\t' << series << '\t'
+          << TabsAndLineBreaksAsBlanks(nested ? row.ParentTitle : Identifier(object_notes)) << '\t'
+          << TabsAndLineBreaksAsBlanks(row.Title) << '\t'
+          << TabsAndLineBreaksAsBlanks(Description(object_notes, !nested)) << "\r\n";
     }
   };
 

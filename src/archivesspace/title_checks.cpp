@@ -25,10 +25,7 @@ namespace vellory {
 namespace {
 
 std::string CleanTitle(const std::string& text) {
-  std::string t = text;
-  for (char& c : t)
-    if (c == '\n' || c == '\t' || c == '\r') c = ' ';
-  return RemoveRepeatedCharacters(t, " ");
+  return RemoveRepeatedCharacters(TabsAndLineBreaksAsBlanks(text), " ");
 }
 
 std::string FindingsText(const TextOddities& t) {

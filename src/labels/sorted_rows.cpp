@@ -50,7 +50,7 @@ bool CleanControlCharacters(std::string& text) {
     const char c = *in;
     if (!isControl(c))
       *out++ = c;
-    else if (c == '\t' || c == '\r' || c == '\n')
+    else if (IsTabOrLineBreak(c))
       *out++ = ' ';
   }
   text.erase(out, text.end());
@@ -100,7 +100,7 @@ void AppendRowField(std::string& out, std::string_view text) {
   out.append(text.data(), i);
   for (; i < text.size(); ++i) {
     const char c = text[i];
-    if (c == '\t' || c == '\r' || c == '\n')
+    if (IsTabOrLineBreak(c))
       out.push_back(' ');
     else if (static_cast<unsigned char>(c) >= 0x20 || c == '\x1F')
       out.push_back(c);

@@ -43,4 +43,24 @@ inline std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
+// TrimBlanks of a string, in place.
+inline void TrimBlanksInPlace(std::string& text) {
+  const std::string_view kept = TrimBlanks(text);
+  const size_t from = static_cast<size_t>(kept.data() - text.data());
+  text.erase(from + kept.size());
+  text.erase(0, from);
+}
+
+// TAB, CR and LF: the octets that would break a line or a column of a
+// TAB-separated file.
+inline bool IsTabOrLineBreak(char c) { return c == '\t' || c == '\r' || c == '\n'; }
+
+// The text with each TAB, CR and LF as a blank (CR LF becomes two blanks),
+// so that it stays on one line of a TAB-separated file.
+inline std::string TabsAndLineBreaksAsBlanks(std::string text) {
+  for (char& c : text)
+    if (IsTabOrLineBreak(c)) c = ' ';
+  return text;
+}
+
 }  // namespace vellory

@@ -54,6 +54,22 @@ TEST(Ascii, TouchOnlyBlanksAndAsciiLetters) {
   EXPECT_FALSE(EqualsIgnoreAsciiCase("ab", "abc"));
 }
 
+TEST(Ascii, TrimInPlaceAndLineBreaksAsBlanks) {
+  // In place, the same blanks as TrimBlanks: a TAB or a line break stays.
+  for (const char* text : {"  a b  ", "a", "", "   ", " \ta\n ", "\xC2\xA0x\xC2\xA0"}) {
+    std::string s = text;
+    TrimBlanksInPlace(s);
+    EXPECT_EQ(s, TrimBlanks(text)) << text;
+  }
+  // Each TAB, CR and LF becomes one blank, so CR LF is two; no other
+  // control octet is touched, and nothing is removed.
+  EXPECT_EQ(TabsAndLineBreaksAsBlanks("a\r\nb\tc\nd\re"), "a  b c d e");
+  EXPECT_EQ(TabsAndLineBreaksAsBlanks("\v\f\x1F\x7F"), "\v\f\x1F\x7F");
+  EXPECT_EQ(TabsAndLineBreaksAsBlanks(""), "");
+  for (int c = 0; c < 256; ++c)
+    EXPECT_EQ(IsTabOrLineBreak(static_cast<char>(c)), c == '\t' || c == '\r' || c == '\n') << c;
+}
+
 // ---------------------------------------------------------------- dictionary
 
 // Pieces of every length up to past the word copies land whole, each at

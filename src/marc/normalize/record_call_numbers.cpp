@@ -23,6 +23,7 @@
 
 #include "marc/record_internal.h"
 #include "marc/utf8_marc_record_class.h"
+#include "platform/ascii.h"
 #include "platform/yield_hook.h"
 
 namespace vellory {
@@ -46,13 +47,6 @@ inline void TrimRight(std::string& k) {
   size_t n = k.size();
   while (n > 0 && k[n - 1] == ' ') --n;
   k.resize(n);
-}
-
-inline void TrimBoth(std::string& k) {
-  TrimRight(k);
-  size_t n = 0;
-  while (n < k.size() && k[n] == ' ') ++n;
-  k.erase(0, n);
 }
 
 // Runs of `what` reduced to one.
@@ -190,7 +184,7 @@ class LcFormBuilder {
     }
     Remainder(r, at);
     if (volumeNumberAt_ != std::string::npos) RightAlignNumberFrom(k_, volumeNumberAt_);
-    TrimBoth(k_);
+    TrimBlanksInPlace(k_);
     return std::move(k_);
   }
 
@@ -507,7 +501,7 @@ std::string DeweyForm(Utf8MarcRecordClass& record, std::string_view callNumber) 
     }
   }
   std::string key = CollapseRuns(k, ' ');
-  TrimBoth(key);
+  TrimBlanksInPlace(key);
   // The integer part of the class number, from its first digit to the
   // first character that is not one, is zero-filled to three digits, so
   // that 92 and 16.1 file between 015 and 100.
@@ -559,12 +553,12 @@ std::string DocumentsForm(Utf8MarcRecordClass& record, std::string_view callNumb
       if (!EndsWithBlank(k)) k.push_back(' ');
       state = State::kBlank;
     } else if (c == '.' || c == '/' || c == '-') {
-      TrimBoth(k);
+      TrimBlanksInPlace(k);
       k.append("  ");
       state = State::kBlank;
     }
   }
-  TrimBoth(k);
+  TrimBlanksInPlace(k);
   k.append("  ");
   k.push_back(kDelimiter);
   k.push_back(' ');
@@ -650,7 +644,7 @@ std::string DocumentsForm(Utf8MarcRecordClass& record, std::string_view callNumb
         const size_t token = k.size() - tokenStart;
         if (token < 4) k.insert(tokenStart, 4 - token, ' ');
       }
-      TrimBoth(k);
+      TrimBlanksInPlace(k);
       k.push_back(' ');
       state = State::kBlank;
       const size_t start = i;
@@ -691,7 +685,7 @@ std::string Utf8MarcRecordClass::NormalizeCallNumber(std::string_view sCallNumbe
   if (t == "0" || t == "2" || t == "L" || t == "N") return LcForm(*this, text);
   if (t == "3" || t == "S") return DocumentsForm(*this, text);
   std::string key = CollapseRuns(SafeUCase(text), ' ');
-  TrimBoth(key);
+  TrimBlanksInPlace(key);
   return key;
 }
 

@@ -12,6 +12,7 @@
 
 #include "marc/normalize/record_sort_numbers.h"
 #include "marc/utf8_marc_record_class.h"
+#include "platform/ascii.h"
 
 namespace vellory {
 
@@ -22,11 +23,10 @@ using marc_internal::IsSortDigit;
 using marc_internal::IsSortDigitOneToNine;
 using marc_internal::SortDigitsOnly;
 using marc_internal::SortNumericValue;
-using marc_internal::SortTrim;
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
-std::string Trimmed(std::string_view s) { return std::string(SortTrim(s)); }
+std::string Trimmed(std::string_view s) { return std::string(TrimBlanks(s)); }
 
 int64_t ClampCentury(int64_t k) { return k < 0 ? 0 : (k > 99 ? 99 : k); }
 
@@ -207,7 +207,7 @@ int64_t Utf8MarcRecordClass::ChronologicalRangeSortForm(std::string& sText, int6
       t = Trimmed(std::string_view(t).substr(digit, to - digit)) + "-" + Trimmed(std::string_view(t).substr(to + 4));
       return 2;
     }
-    const std::string_view rest = SortTrim(std::string_view(t).substr(to + 4));
+    const std::string_view rest = TrimBlanks(std::string_view(t).substr(to + 4));
     const std::string firstWord(rest.substr(0, rest.find(' ')));
     return openStart(firstWord);
   }
@@ -219,7 +219,7 @@ namespace {
 // Appends the value of a text's first word (or of the whole) as 2 digits:
 // the day after a month.
 void AppendDay(std::string& month, std::string_view text) {
-  const std::string_view trimmed = SortTrim(text);
+  const std::string_view trimmed = TrimBlanks(text);
   AppendSortDigits(month, SortNumericValue(trimmed.substr(0, trimmed.find(' '))) % 100, 2);
 }
 
@@ -335,7 +335,7 @@ std::string Utf8MarcRecordClass::YearSortSteps::AssembleDateKey(Utf8MarcRecordCl
       a.resize(aBlank);
       const size_t mBlank = monthText.find(' ');
       if (mBlank != std::string::npos)
-        AppendSortDigits(month, SortNumericValue(SortTrim(std::string_view(monthText).substr(mBlank + 1))) % 100, 2);
+        AppendSortDigits(month, SortNumericValue(TrimBlanks(std::string_view(monthText).substr(mBlank + 1))) % 100, 2);
     }
   }
   a = SortDigitsOnly(a);

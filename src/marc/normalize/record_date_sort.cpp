@@ -14,6 +14,7 @@
 
 #include "marc/normalize/record_sort_numbers.h"
 #include "marc/utf8_marc_record_class.h"
+#include "platform/ascii.h"
 
 namespace vellory {
 
@@ -24,7 +25,6 @@ using marc_internal::IsSortDigit;
 using marc_internal::SortCollapseBlanks;
 using marc_internal::SortDigitsOnly;
 using marc_internal::SortNumericValue;
-using marc_internal::SortTrim;
 
 bool Contains(std::string_view s, std::string_view what) { return s.find(what) != std::string_view::npos; }
 
@@ -100,7 +100,7 @@ std::string Utf8MarcRecordClass::RemoveApproximationWords(std::string_view sText
   static constexpr std::array<std::string_view, 11> kEraWords = {"B.C.E.", "B. C. E.", "BCE",  "B.C.",  "B. C.", " BC",
                                                                  "C.E.",   "C. E.",    "A.D.", "A. D.", " AD"};
   for (const std::string_view word : kEraWords) blankOut(word);
-  if (text.compare(0, 3, "CA.") == 0) text = std::string(SortTrim(std::string_view(text).substr(3)));
+  if (text.compare(0, 3, "CA.") == 0) text = std::string(TrimBlanks(std::string_view(text).substr(3)));
   static constexpr std::array<std::string_view, 7> kApproximationWords = {
       " CA.", "CA. ", " APPROXIMATELY", " ACTIVE", "ACTIVE ", " FL.", "FL. "};
   for (const std::string_view word : kApproximationWords) blankOut(word);
@@ -112,7 +112,7 @@ std::string Utf8MarcRecordClass::RemoveApproximationWords(std::string_view sText
   text.resize(w);
   if (!text.empty() && (text.back() == ',' || text.back() == '.')) {
     text.pop_back();
-    text = std::string(SortTrim(text));
+    text = std::string(TrimBlanks(text));
   }
   SortCollapseBlanks(text);
   return text;
@@ -153,12 +153,12 @@ std::string Utf8MarcRecordClass::SfdSortingFormD(std::string_view sSfdText) {
   if (lastBlank != std::string::npos) {
     const std::string word = NormString(std::string_view(work).substr(lastBlank + 1), true, "V");
     if (word == "CENT" || word == "CENTURY" || word == "CENTURIES") {
-      work = std::string(SortTrim(std::string_view(work).substr(0, lastBlank)));
+      work = std::string(TrimBlanks(std::string_view(work).substr(0, lastBlank)));
       int64_t first = 0, second = 0;
       const size_t hyphen = work.find('-');
       if (hyphen != std::string::npos) {
         first = SortNumericValue(std::string_view(work).substr(0, hyphen)) - 1;
-        second = SortNumericValue(SortTrim(std::string_view(work).substr(hyphen + 1))) - 1;
+        second = SortNumericValue(TrimBlanks(std::string_view(work).substr(hyphen + 1))) - 1;
       } else {
         first = second = SortNumericValue(work) - 1;
       }
@@ -202,7 +202,7 @@ std::string Utf8MarcRecordClass::SfdSortingFormD(std::string_view sSfdText) {
     part.erase(0, start);
     if (part.empty()) part = "0000";
     if (part.size() > 4) {
-      monthDay[i] = SfdSortingFormDExtension(SortTrim(std::string_view(part).substr(4)));
+      monthDay[i] = SfdSortingFormDExtension(TrimBlanks(std::string_view(part).substr(4)));
       if (monthDay[i].empty()) monthDay[i] = "00";
       part.resize(4);
     } else {

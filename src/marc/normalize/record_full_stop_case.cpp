@@ -8,18 +8,13 @@
 #include "marc/record/record_view.h"
 #include "marc/record_internal.h"
 #include "marc/utf8_marc_record_class.h"
+#include "platform/ascii.h"
 
 namespace vellory {
 
 namespace {
 
 using marc_internal::kDelimiter;
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 // Abbreviations whose full stop is part of the word.
 constexpr std::array<std::string_view, 21> kAbbreviations = {
@@ -75,7 +70,7 @@ int32_t Utf8MarcRecordClass::IsTheFullStopAtTheEndProbablyIntegral(std::string_v
     t.remove_suffix(1);
   }
   const size_t delimiter = t.rfind(kDelimiter);
-  if (delimiter != std::string_view::npos) t = Trim(t.substr(std::min(t.size(), delimiter + 2)));
+  if (delimiter != std::string_view::npos) t = TrimBlanks(t.substr(std::min(t.size(), delimiter + 2)));
   if (t.size() < 3) return 3;
 
   // The character before the full stop: a digit ends a number; a capital
@@ -104,7 +99,7 @@ int32_t Utf8MarcRecordClass::IsTheFullStopAtTheEndProbablyIntegral(std::string_v
   // The word as written, elsewhere in the record with a mark after it and
   // no full stop: the full stop here is punctuation. The fields are read
   // through the record view, so the cursors stay where they are.
-  const std::string_view word = Trim(lastWord.substr(0, lastWord.size() - 1));
+  const std::string_view word = TrimBlanks(lastWord.substr(0, lastWord.size() - 1));
   if (word.empty()) return 3;
   std::string text;
   for (const MarcFieldView f : RecordView().Fields()) {
@@ -204,7 +199,7 @@ std::string Utf8MarcRecordClass::SafeTitleCase(std::string_view sSourceString,
 std::string Utf8MarcRecordClass::SafeSentenceCase(std::string_view sSourceString) {
   const bool blankBefore = !sSourceString.empty() && sSourceString.front() == ' ';
   const bool blankAfter = !sSourceString.empty() && sSourceString.back() == ' ';
-  const std::string lower = SafeLCase(Trim(sSourceString));
+  const std::string lower = SafeLCase(TrimBlanks(sSourceString));
   // Each sentence's first letter up: the sentence after a ". " starts with
   // the blanks after it trimmed away. Only a sentence's own text is handed
   // to UCaseFirstWord; a sentence with no letter leaves its next one to be
@@ -214,7 +209,7 @@ std::string Utf8MarcRecordClass::SafeSentenceCase(std::string_view sSourceString
   std::string_view rest = lower;
   bool first = true;
   for (;;) {
-    if (!first) rest = Trim(rest);
+    if (!first) rest = TrimBlanks(rest);
     const size_t stop = rest.find(". ");
     const std::string_view sentence = stop == std::string_view::npos ? rest : rest.substr(0, stop + 2);
     out += UCaseFirstWord(sentence, false);

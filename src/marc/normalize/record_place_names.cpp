@@ -8,6 +8,7 @@
 #include "marc/normalize/record_place_tables.h"
 #include "marc/record_internal.h"
 #include "marc/utf8_marc_record_class.h"
+#include "platform/ascii.h"
 
 namespace vellory {
 
@@ -15,12 +16,6 @@ namespace {
 
 using marc_internal::kDelimiter;
 using marc_internal::PlaceGroupOf;
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 }  // namespace
 
@@ -80,12 +75,12 @@ std::string Utf8MarcRecordClass::IndirectSubdivisionForm(std::string_view sHeadi
     later = h.substr(next);
     h = h.substr(0, next);
   }
-  const std::string heading(Trim(h));
+  const std::string heading(TrimBlanks(h));
   const std::string z = std::string(1, kDelimiter) + "z";
 
   const size_t paren = heading.find('(');
   if (paren == std::string::npos) return z + heading + std::string(later);
-  std::string place(Trim(std::string_view(heading).substr(0, paren)));
+  std::string place(TrimBlanks(std::string_view(heading).substr(0, paren)));
   std::string qualifier = heading.substr(paren + 1);
   if (!qualifier.empty() && qualifier.back() == ')') qualifier.pop_back();
 
@@ -94,8 +89,8 @@ std::string Utf8MarcRecordClass::IndirectSubdivisionForm(std::string_view sHeadi
     // A two-part qualifier: a jurisdiction word in one half stays with the
     // place, in parentheses as written ("Mexico (State)"); the other half
     // is the larger place.
-    const std::string first(Trim(std::string_view(qualifier).substr(0, colon)));
-    const std::string second(Trim(std::string_view(qualifier).substr(colon + 2)));
+    const std::string first(TrimBlanks(std::string_view(qualifier).substr(0, colon)));
+    const std::string second(TrimBlanks(std::string_view(qualifier).substr(colon + 2)));
     if (IndirectSubdivisionFormIsJurisdiction(NormString(first, true, "V"))) {
       place += " (" + first + ")";
       qualifier = second;

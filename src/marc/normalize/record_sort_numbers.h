@@ -52,12 +52,6 @@ inline std::string SortDigits(int64_t value, int width) {
 inline bool IsSortDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool IsSortDigitOneToNine(char c) { return c >= '1' && c <= '9'; }
 
-inline std::string_view SortTrim(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 // Runs of blanks reduced to one, leading and trailing blanks removed.
 inline void SortCollapseBlanks(std::string& s) {
   size_t w = 0;

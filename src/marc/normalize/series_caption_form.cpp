@@ -9,6 +9,7 @@
 
 #include "marc/normalize/series_numbering.h"
 #include "marc/utf8_marc_record_class.h"
+#include "platform/ascii.h"
 #include "platform/encoding.h"
 
 namespace vellory {
@@ -16,7 +17,6 @@ namespace vellory {
 using series_text::IsDigit;
 using series_text::IsLetter;
 using series_text::IsUpper;
-using series_text::Trim;
 
 std::string SeriesNumbering::ReplaceNumeroSign(std::string_view text, std::string_view sign) {
   if (sign.empty() || text.find(sign) == std::string_view::npos) return std::string(text);
@@ -187,7 +187,7 @@ class DigitBeforeQuestion {
       }
       if (c == " ") continue;
       r_.NormStringInto(c, true, "V", normBuffer_);
-      const std::string_view f = Trim(normBuffer_);
+      const std::string_view f = TrimBlanks(normBuffer_);
       if (!f.empty()) {
         decidedAt_ = static_cast<ptrdiff_t>(q);
         decidedDigit_ = IsDigit(f.back());
@@ -250,7 +250,7 @@ std::string SeriesNumbering::CleanNumbering(std::string_view t) {
       }
       if (c0 == '-') {
         if (p == 0) continue;
-        if (p == 2 && t.substr(0, 2) == "al") return std::string(Trim(rev.Take()));
+        if (p == 2 && t.substr(0, 2) == "al") return std::string(TrimBlanks(rev.Take()));
         if (p >= 3 && p + 1 == l0) continue;
         if (p >= 3 && t.substr(chars.StartOf(p - 3), chars.StartOf(p) - chars.StartOf(p - 3)) == " al") {
           rev.Emit(" ");
@@ -291,7 +291,7 @@ std::string SeriesNumbering::SeriesNumberCaptionSortForm(std::string_view sOrigi
     while (!rest.empty()) {
       const size_t n = LeadingCharacterLength(rest);
       if (n == 0) break;
-      rest = Trim(rest.substr(n));
+      rest = TrimBlanks(rest.substr(n));
     }
     t = RemoveChapterCaption(rest);
   }
@@ -354,7 +354,7 @@ std::string SeriesNumbering::SeriesNumberCaptionSortForm(std::string_view sOrigi
     if (i != std::string_view::npos) {
       sep.assign(1, rest[i]);
       segment.assign(rest.substr(0, i));
-      next = Trim(rest.substr(i + 1));
+      next = TrimBlanks(rest.substr(i + 1));
       if (next.empty() || next.data() >= digitEnd) {
         segment.push_back(' ');
         segment.append(next);

@@ -3,6 +3,7 @@
 // word beside a series word to "NEW SER".
 #include "marc/normalize/series_numbering.h"
 #include "marc/utf8_marc_record_class.h"
+#include "platform/ascii.h"
 
 namespace vellory {
 
@@ -17,7 +18,7 @@ std::string SeriesNumbering::StandardizeSeriesCaptions(std::string_view text, bo
   do {
     const size_t blank = rest.find(' ');
     const std::string_view w = blank == std::string_view::npos ? rest : rest.substr(0, blank);
-    rest = blank == std::string_view::npos ? std::string_view() : series_text::Trim(rest.substr(blank + 1));
+    rest = blank == std::string_view::npos ? std::string_view() : TrimBlanks(rest.substr(blank + 1));
     if (w.empty()) continue;
     if (t.NewSeriesAbbreviations.Has(w)) {
       AppendTrimmed(out, "NEW SER");
@@ -35,7 +36,7 @@ std::string SeriesNumbering::StandardizeSeriesCaptions(std::string_view text, bo
       const std::string_view next = series_text::FirstWord(rest);
       if (!next.empty() && partner->Has(next)) {
         AppendTrimmed(out, "NEW SER");
-        rest = series_text::Trim(rest.substr(next.size()));
+        rest = TrimBlanks(rest.substr(next.size()));
         continue;
       }
       if (!out.empty() && partner->Has(series_text::LastWord(out))) {
@@ -49,7 +50,7 @@ std::string SeriesNumbering::StandardizeSeriesCaptions(std::string_view text, bo
     AppendTrimmed(out, found == t.CaptionAbbreviations.end() ? w : found->second);
   } while (!rest.empty());
   series_text::CollapseBlanks(out);
-  return std::string(series_text::Trim(out));
+  return std::string(TrimBlanks(out));
 }
 
 }  // namespace vellory

@@ -218,7 +218,6 @@ class SeriesNumbering {
 
 // Small text helpers shared by the series files.
 namespace series_text {
-std::string_view Trim(std::string_view s);
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 inline bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }

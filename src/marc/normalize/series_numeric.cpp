@@ -4,6 +4,7 @@
 // numbering without digits.
 #include "marc/normalize/series_numbering.h"
 #include "marc/utf8_marc_record_class.h"
+#include "platform/ascii.h"
 
 namespace vellory {
 
@@ -74,7 +75,7 @@ std::string SeriesNumbering::SeriesNumberNumericSortForm(std::string_view sText)
 std::string SeriesNumbering::RemoveChapterCaption(std::string_view sText) {
   static constexpr std::string_view kCaptions[] = {"CH.", "KAP.", "CHAPTER", "CHAP.", "CHAPITRE", "KAPITEL"};
   for (std::string_view caption : kCaptions)
-    if (StartsWithUpper(sText, caption)) return std::string(series_text::Trim(sText.substr(caption.size())));
+    if (StartsWithUpper(sText, caption)) return std::string(TrimBlanks(sText.substr(caption.size())));
   return std::string(sText);
 }
 

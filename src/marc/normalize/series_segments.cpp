@@ -5,12 +5,12 @@
 // segment moves in front of it.
 #include "marc/normalize/series_numbering.h"
 #include "marc/utf8_marc_record_class.h"
+#include "platform/ascii.h"
 
 namespace vellory {
 
 using series_text::AppendTrimmed;
 using series_text::IsDigit;
-using series_text::Trim;
 
 namespace {
 
@@ -87,7 +87,7 @@ std::string SeriesNumbering::RemoveOrdinalEndings(std::string_view sText, bool b
       size_t i = 0;
       while (i < token.size() && IsDigit(token[i])) ++i;
       if (i < token.size()) {
-        const std::string_view e = Trim(token.substr(i));
+        const std::string_view e = TrimBlanks(token.substr(i));
         const char d = token[i - 1];
         const bool wordsOnly = !rest.empty() && !series_text::HasDigit(rest) && bLastSegment;
         auto in = [&](std::initializer_list<std::string_view> list) {
@@ -145,7 +145,7 @@ void SeriesNumbering::AppendSeriesCaption(std::string& sSortForm, std::string& s
   const SeriesWordTables& t = SharedSeriesWordTables();
   const std::string run = std::move(sWordRun);
   sWordRun.clear();
-  const std::string_view w = Trim(run);
+  const std::string_view w = TrimBlanks(run);
   if (bFinalRun) {
     AppendTrimmed(sSortForm, StandardizeSeriesCaptions(w, bSlashAdjacent));
     return;
@@ -166,7 +166,7 @@ void SeriesNumbering::AppendSeriesCaption(std::string& sSortForm, std::string& s
   while (!rest.empty()) {
     const size_t blank = rest.find(' ');
     std::string_view tok = blank == std::string_view::npos ? rest : rest.substr(0, blank);
-    rest = blank == std::string_view::npos ? std::string_view() : Trim(rest.substr(blank + 1));
+    rest = blank == std::string_view::npos ? std::string_view() : TrimBlanks(rest.substr(blank + 1));
     if (tok.empty() || tok == "\x1F") continue;
     std::string piece;
     enum class Pending { kNone, kNew, kHors, kSeries } pending = Pending::kNone;
@@ -231,7 +231,7 @@ void SeriesNumbering::AppendSeriesCaption(std::string& sSortForm, std::string& s
     }
     const std::string_view next = series_text::FirstWord(rest);
     if (partner->Has(next)) {
-      rest = Trim(rest.substr(next.size()));
+      rest = TrimBlanks(rest.substr(next.size()));
       AppendTrimmed(sSortForm, replacement);
       continue;
     }
@@ -312,7 +312,7 @@ void SeriesNumbering::NormalizeSeriesNumberSegment(std::string& sSortForm, std::
   }
   if (seriesFront && sSortForm.find("SER", l) == std::string::npos) {
     if (l == 0) {
-      sSortForm = std::string(Trim("SER " + sSortForm));
+      sSortForm = std::string(TrimBlanks("SER " + sSortForm));
     } else if (sSortForm.size() > l) {
       sSortForm.insert(l + 1, "SER ");
     } else {
@@ -321,13 +321,13 @@ void SeriesNumbering::NormalizeSeriesNumberSegment(std::string& sSortForm, std::
   }
   // The segment's output, looked at in place; only a series word at its
   // end leads to a copy.
-  const std::string_view out =
-      l == 0 ? std::string_view(sSortForm) : Trim(std::string_view(sSortForm).substr(std::min(l, sSortForm.size())));
+  const std::string_view out = l == 0 ? std::string_view(sSortForm)
+                                      : TrimBlanks(std::string_view(sSortForm).substr(std::min(l, sSortForm.size())));
   auto withPrefix = [&](std::string piece) {
     sSortForm.resize(l);
     sSortForm.append(" SER ");
     sSortForm.append(piece);
-    if (Trim(sSortForm).size() != sSortForm.size()) sSortForm = std::string(Trim(sSortForm));
+    if (TrimBlanks(sSortForm).size() != sSortForm.size()) sSortForm = std::string(TrimBlanks(sSortForm));
   };
   const size_t k = out.rfind(' ');
   std::string_view body;  // the output without its final " SER"
@@ -338,14 +338,14 @@ void SeriesNumbering::NormalizeSeriesNumberSegment(std::string& sSortForm, std::
   } else {
     return;
   }
-  const std::string p(Trim(body));
+  const std::string p(TrimBlanks(body));
   const size_t k2 = p.rfind(' ');
   if (k2 == std::string::npos) {
     if (!p.empty() && IsDigit(p[0]) && p.size() > 2 && p[2] == '0') withPrefix(p);
     return;
   }
   const std::string_view w = std::string_view(p).substr(k2 + 1);
-  const std::string_view before = Trim(std::string_view(p).substr(0, k2));
+  const std::string_view before = TrimBlanks(std::string_view(p).substr(0, k2));
   if (before.find(' ') == std::string_view::npos && !before.empty() && IsDigit(before[0]) && before.size() > 2 &&
       before[2] == '0' && (w == "A" || w == "D" || w == "E"))
     withPrefix(std::string(before));

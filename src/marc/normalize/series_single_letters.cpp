@@ -6,6 +6,7 @@
 
 #include "marc/normalize/series_numbering.h"
 #include "marc/utf8_marc_record_class.h"
+#include "platform/ascii.h"
 #include "platform/encoding.h"
 
 namespace vellory {
@@ -13,7 +14,6 @@ namespace vellory {
 using series_text::IsDigit;
 using series_text::IsLetter;
 using series_text::IsUpper;
-using series_text::Trim;
 
 namespace {
 
@@ -36,12 +36,12 @@ bool SeriesNumbering::NumberingWordIsRoman(std::string_view text) {
     while (j < text.size() && text[j] != ' ') ++j;
     if (j > i) {
       r_.NormStringInto(text.substr(i, j - i), true, "V", normBuffer_);
-      std::string_view form = Trim(normBuffer_);
+      std::string_view form = TrimBlanks(normBuffer_);
       while (!form.empty()) {
         const size_t k = form.find(' ');
         const std::string_view w = k == std::string_view::npos ? form : form.substr(0, k);
         if (w != "V") return IsRomanWord(w);
-        form = k == std::string_view::npos ? std::string_view() : Trim(form.substr(k));
+        form = k == std::string_view::npos ? std::string_view() : TrimBlanks(form.substr(k));
       }
     }
     i = j;
@@ -271,7 +271,7 @@ bool SeriesNumbering::ReplaceVolumeLetterPass(std::string& t, char letter) {
         if (q == 0) {
           replace = caption;
         } else {
-          const std::string_view b = Trim(std::string_view(t).substr(0, q));
+          const std::string_view b = TrimBlanks(std::string_view(t).substr(0, q));
           const std::vector<std::string> last = LastNormWords(b, 1);
           if (!last.empty() && tables.CaptionWords.Has(last.back())) continue;
           if (b.empty() || b.back() != '.' || b.size() < 2 || !IsDigit(b[b.size() - 2])) {
@@ -295,7 +295,7 @@ bool SeriesNumbering::ReplaceVolumeLetterPass(std::string& t, char letter) {
         if (!before.empty() && before.back() == ' ') before.remove_suffix(1);
       } else {
         r_.NormStringInto(std::string_view(t).substr(0, q), true, "V", normBuffer_);
-        before = Trim(normBuffer_);
+        before = TrimBlanks(normBuffer_);
       }
       if (before == "V") {
         replace = false;
@@ -323,21 +323,10 @@ bool SeriesNumbering::ReplaceVolumeLetterPass(std::string& t, char letter) {
   return true;
 }
 
-namespace {
-
-void TrimInPlace(std::string& t) {
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  size_t lead = 0;
-  while (lead < t.size() && t[lead] == ' ') ++lead;
-  if (lead > 0) t.erase(0, lead);
-}
-
-}  // namespace
-
 void SeriesNumbering::ReplaceVolumeLetterInPlace(std::string& t, bool bothCases) {
   if (bothCases) ReplaceVolumeLetterPass(t, 'V');
   ReplaceVolumeLetterPass(t, 'v');
-  TrimInPlace(t);
+  TrimBlanksInPlace(t);
 }
 
 std::string SeriesNumbering::ReplaceVolumeLetter(std::string_view text, bool bothCases) {
@@ -352,7 +341,7 @@ bool SeriesNumbering::AdjacentWordIsInList(size_t p, std::string_view text, cons
   const bool after = p + 2 <= text.size() && list.Has(WordAfter(text, p + 2));
   bool before = false;
   if (p >= 1) {
-    const std::string_view b = Trim(text.substr(0, p));
+    const std::string_view b = TrimBlanks(text.substr(0, p));
     if (!b.empty() && b.back() != ',') {
       const std::vector<std::string> last = LastNormWords(b, 2);
       if (!last.empty() && list.Has(last.back())) before = last.size() < 2 || !other.Has(last.front());
@@ -411,13 +400,13 @@ int SeriesNumbering::ExamineSingleLetter(std::string& t, size_t p, bool upperPas
   }
   if (x != '.') return 0;
   const std::string r(WordAfter(t, p + 2));
-  const std::string_view b = Trim(std::string_view(t).substr(0, p));
+  const std::string_view b = TrimBlanks(std::string_view(t).substr(0, p));
   if (!r.empty() && IsDigit(r[0])) {
     if (p > 1 && b.size() > 1 && b.back() == '.' && IsUpper(b[b.size() - 2])) return 0;
     return replace();
   }
   if (!upperPass) return replace();
-  const std::string_view r2 = Trim(std::string_view(t).substr(p + 2));
+  const std::string_view r2 = TrimBlanks(std::string_view(t).substr(p + 2));
   if (!r2.empty() && IsUpper(r2[0])) return At(r2, 1) == '.' ? 0 : replace();
   if (p > 0 && b.size() > 1 && b.back() == '.') {
     const char c = b[b.size() - 2];
@@ -500,7 +489,7 @@ void SeriesNumbering::ExpandSingleLetterCaptionsInPlace(std::string_view letters
   for (char& c : lower)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   ExpandSingleLetterPass(t, lower, false);
-  TrimInPlace(t);
+  TrimBlanksInPlace(t);
 }
 
 }  // namespace vellory

@@ -5,6 +5,7 @@
 
 #include "marc/normalize/series_numbering.h"
 #include "marc/utf8_marc_record_class.h"
+#include "platform/ascii.h"
 #include "text/utf8_char_class.h"
 
 namespace vellory {
@@ -277,7 +278,7 @@ size_t SeriesNumbering::LeadingCharacterLength(std::string_view text) const {
 }
 
 std::string SeriesNumbering::Norm(std::string_view text) {
-  return std::string(series_text::Trim(r_.NormString(text, true, "V")));
+  return std::string(TrimBlanks(r_.NormString(text, true, "V")));
 }
 
 std::string SeriesNumbering::FirstNormWord(std::string_view text) {
@@ -331,11 +332,11 @@ std::vector<std::string> SeriesNumbering::LastNormWords(std::string_view text, s
     while (i > 0 && text[i - 1] != ' ') --i;
     if (j > i) {
       r_.NormStringInto(text.substr(i, j - i), true, "V", normBuffer_);
-      std::string_view form = series_text::Trim(normBuffer_);
+      std::string_view form = TrimBlanks(normBuffer_);
       while (!form.empty() && words.size() < count) {
         const size_t k = form.rfind(' ');
         words.emplace_back(k == std::string_view::npos ? form : form.substr(k + 1));
-        form = k == std::string_view::npos ? std::string_view() : series_text::Trim(form.substr(0, k));
+        form = k == std::string_view::npos ? std::string_view() : TrimBlanks(form.substr(0, k));
       }
     }
     j = i;
@@ -346,13 +347,6 @@ std::vector<std::string> SeriesNumbering::LastNormWords(std::string_view text, s
 
 namespace series_text {
 
-std::string_view Trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return s.substr(b, e - b);
-}
-
 bool HasDigit(std::string_view s) {
   for (char c : s)
     if (IsDigit(c)) return true;
@@ -360,13 +354,13 @@ bool HasDigit(std::string_view s) {
 }
 
 std::string_view FirstWord(std::string_view s) {
-  s = Trim(s);
+  s = TrimBlanks(s);
   const size_t k = s.find(' ');
   return k == std::string_view::npos ? s : s.substr(0, k);
 }
 
 std::string_view LastWord(std::string_view s) {
-  s = Trim(s);
+  s = TrimBlanks(s);
   const size_t k = s.rfind(' ');
   return k == std::string_view::npos ? s : s.substr(k + 1);
 }

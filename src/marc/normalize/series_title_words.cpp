@@ -5,11 +5,11 @@
 
 #include "marc/normalize/series_numbering.h"
 #include "marc/utf8_marc_record_class.h"
+#include "platform/ascii.h"
 
 namespace vellory {
 
 using series_text::IsDigit;
-using series_text::Trim;
 
 namespace {
 
@@ -51,7 +51,7 @@ LeadSplit SplitLead(std::string_view s) {
   const std::vector<std::string_view> words = Words(s);
   for (size_t i = 0; i < words.size(); ++i) {
     if (IsDigit(words[i][0])) {
-      out.rest = std::string(Trim(s.substr(static_cast<size_t>(words[i].data() - s.data()))));
+      out.rest = std::string(TrimBlanks(s.substr(static_cast<size_t>(words[i].data() - s.data()))));
       return out;
     }
     out.lead.push_back(words[i]);
@@ -84,7 +84,7 @@ std::string HyphensAsBlanks(std::string_view s) {
 
 std::string WithoutFirstWord(std::string_view s) {
   const size_t k = s.find(' ');
-  return k == std::string_view::npos ? std::string() : std::string(Trim(s.substr(k)));
+  return k == std::string_view::npos ? std::string() : std::string(TrimBlanks(s.substr(k)));
 }
 
 }  // namespace
@@ -187,7 +187,7 @@ void SeriesNumbering::RemoveSeriesTitleInitials(std::string_view sOriginalHeadin
         out.push_back(' ');
       }
       out.append(split.rest);
-      s = std::string(Trim(out));
+      s = std::string(TrimBlanks(out));
       return;
     }
     if (i + 1 == split.lead.size()) {

@@ -129,6 +129,17 @@ int64_t Utf8MarcRecordClass::StoreNewField(std::string_view tag, const std::stri
   return slot;
 }
 
+void Utf8MarcRecordClass::SplitFieldKey(const std::string& key, std::string& sortKey, std::string& linkKey) const {
+  const size_t marker = key.find(linkSubfieldMarker_);
+  if (marker == std::string::npos) {
+    sortKey = key;
+    linkKey.clear();
+  } else {
+    sortKey.assign(key, 0, marker);
+    linkKey.assign(key, marker, std::string::npos);
+  }
+}
+
 void Utf8MarcRecordClass::FillNewField(int64_t slot, std::string_view tag, bool control, const std::string& key,
                                        bool bForceToFirst) {
   FieldEntry& f = *store_.Field(slot);
@@ -590,13 +601,8 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view sTag, std::string
 
   const std::string key = ComputeFieldSortKey(tag, indicators, text);
   SelectSfdOrderForTag(tag);
-  std::string sortKey = key;
-  std::string linkKey;
-  const size_t marker = key.find(linkSubfieldMarker_);
-  if (marker != std::string::npos) {
-    sortKey.assign(key, 0, marker);
-    linkKey.assign(key, marker, std::string::npos);
-  }
+  std::string sortKey, linkKey;
+  SplitFieldKey(key, sortKey, linkKey);
   f->Changed = true;
 
   bool keep = false;

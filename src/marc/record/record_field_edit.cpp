@@ -58,13 +58,8 @@ bool Utf8MarcRecordClass::StoreFieldTentatively(std::string_view tagIn, std::str
   const int64_t current = fldPointer_;
   const FieldEntry* c = store_.Field(current);
   const std::string key = ComputeFieldSortKey(tag, indicators, text);
-  std::string sortKey = key;
-  std::string linkKey;
-  const size_t marker = key.find(linkSubfieldMarker_);
-  if (marker != std::string::npos) {
-    sortKey.assign(key, 0, marker);
-    linkKey.assign(key, marker, std::string::npos);
-  }
+  std::string sortKey, linkKey;
+  SplitFieldKey(key, sortKey, linkKey);
   bool fits = false;
   if (c != nullptr) {
     if (after) {

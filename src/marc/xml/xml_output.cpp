@@ -8,6 +8,7 @@
 
 #include "marc/utf8_marc_record_class.h"
 #include "marc/xml/xml_text.h"
+#include "platform/ascii.h"
 #include "platform/encoding.h"
 
 namespace vellory {
@@ -152,16 +153,6 @@ std::string_view SeparatorOfCode(std::string_view list, size_t at) {
   return list.substr(at + 1, end - at - 1);
 }
 
-void TrimBlanks(std::string& s) {
-  const size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) {
-    s.clear();
-    return;
-  }
-  s.erase(s.find_last_not_of(' ') + 1);
-  s.erase(0, first);
-}
-
 }  // namespace
 
 std::string Utf8MarcRecordClass::XmlElementFromSubfields(std::string_view sElementPath, int64_t iNonSortLength,
@@ -243,7 +234,7 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(std::string_view sEleme
   if (bTrimTitlePunctuation && (path == "title" || path == "subTitle") &&
       (collected.back() == ':' || collected.back() == '/')) {
     collected.pop_back();
-    TrimBlanks(collected);
+    TrimBlanksInPlace(collected);
   }
   std::string out;
   out.reserve(collected.size() + collected.size() / 8 + nonSort.size() + 2 * path.size() + label.size() + 32);
