@@ -30,8 +30,6 @@ from cpp_functions import functions_of, source_files  # noqa: E402
 # list only shrinks: a function that comes under the limit must leave it.
 LONG_FUNCTIONS = [
     ("archivesspace/as_assistant_prefetch.cpp", "PrefetchResource"),
-    ("marc/cli/main.cpp", "main"),
-    ("marc/cli/show_records.cpp", "RunShow"),
     ("platform/workbook_writer.cpp", "WriteWorkbookFromTemplate"),
 ]
 
