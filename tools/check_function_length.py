@@ -23,7 +23,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cpp_functions import functions_of, source_files  # noqa: E402
+from cpp_functions import folders_to_check, functions_of, sources_of  # noqa: E402
 
 # Functions still over the limit, each waiting to be split by the steps it
 # already has, as (path from src/, function name without its class). The
@@ -45,23 +45,17 @@ def main():
     parser.add_argument("folders", nargs="*")
     args = parser.parse_args()
     src = os.path.normpath(args.src)
-    folders = args.folders or sorted(
-        d for d in os.listdir(src) if os.path.isdir(os.path.join(src, d)) and not d.startswith("."))
+    folders = folders_to_check(src, args.folders)
     entries = [] if args.no_exceptions else list(LONG_FUNCTIONS)
     entries += [tuple(entry.split(":", 1)) for entry in args.listed]
     checked = {os.path.normpath(folder).split(os.sep)[0] for folder in folders}
     entries = [(rel, name) for rel, name in entries if rel.split("/")[0] in checked]
     long_functions, count = [], 0
-    for folder in folders:
-        root = os.path.join(src, folder)
-        if not os.path.isdir(root):
-            print(f"no folder {root}")
-            return 1
-        for path in source_files(root):
-            for f in functions_of(path):
-                count += 1
-                if f.lines > args.max:
-                    long_functions.append((os.path.relpath(path, src), f))
+    for path, rel in sources_of(src, folders):
+        for f in functions_of(path):
+            count += 1
+            if f.lines > args.max:
+                long_functions.append((rel, f))
     # An entry holds the function of its name in its file, else one of its
     # name elsewhere (the function moved).
     unmatched = list(range(len(long_functions)))

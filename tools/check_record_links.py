@@ -20,7 +20,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cpp_functions import LineIndex, blank_code, functions_of, source_files  # noqa: E402
+from cpp_functions import LineIndex, blank_code, folders_to_check, functions_of, sources_of  # noqa: E402
 
 LINK = re.compile(r"\b(NextIndex|PrevIndex)\b")
 
@@ -58,34 +58,27 @@ def main():
             allowed_functions.add(function)
         else:
             allowed_files.add(path)
-    folders = args.folders or sorted(
-        d for d in os.listdir(src) if os.path.isdir(os.path.join(src, d)) and not d.startswith("."))
+    folders = folders_to_check(src, args.folders)
     found, files = [], 0
-    for folder in folders:
-        root = os.path.join(src, folder)
-        if not os.path.isdir(root):
-            print(f"no folder {root}")
-            return 1
-        for path in source_files(root):
-            files += 1
-            rel = os.path.relpath(path, src)
-            if rel in allowed_files:
+    for path, rel in sources_of(src, folders):
+        files += 1
+        if rel in allowed_files:
+            continue
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        code = blank_code(text)
+        hits = list(LINK.finditer(code))
+        if not hits:
+            continue
+        line_of = LineIndex(code)
+        functions = functions_of(path, text)
+        for hit in hits:
+            inside = [f for f in functions if f.start <= hit.start() <= f.end]
+            where = inside[-1] if inside else None
+            if where is not None and where.short_name in allowed_functions:
                 continue
-            with open(path, encoding="utf-8", errors="replace") as f:
-                text = f.read()
-            code = blank_code(text)
-            hits = list(LINK.finditer(code))
-            if not hits:
-                continue
-            line_of = LineIndex(code)
-            functions = functions_of(path, text)
-            for hit in hits:
-                inside = [f for f in functions if f.start <= hit.start() <= f.end]
-                where = inside[-1] if inside else None
-                if where is not None and where.short_name in allowed_functions:
-                    continue
-                name = where.name if where else "no function (at namespace scope)"
-                found.append(f"{os.path.join(src, rel)}:{line_of(hit.start())}: {hit.group(1)} in {name}")
+            name = where.name if where else "no function (at namespace scope)"
+            found.append(f"{os.path.join(src, rel)}:{line_of(hit.start())}: {hit.group(1)} in {name}")
     for line in found:
         print(line)
     if found:

@@ -16,7 +16,10 @@ removed, with only the first branch of an #if ... #else ... #endif kept so
 that braces stay balanced. Braces inside an initializer (= { ... }, x_{0},
 enum bodies) are passed over whole.
 """
+import bisect
+import os
 import re
+import sys
 
 IDENT = re.compile(r"[A-Za-z_]\w*")
 ACCESS_LABEL = re.compile(r"\b(?:public|private|protected|signals|slots|Q_SIGNALS|Q_SLOTS)\s*:(?!:)")
@@ -301,7 +304,6 @@ class LineIndex:
         self.starts = [0] + [m.end() for m in re.finditer("\n", code)]
 
     def __call__(self, offset):
-        import bisect
         return bisect.bisect_right(self.starts, offset)
 
 
@@ -310,7 +312,6 @@ SOURCE_EXT = (".cpp", ".h", ".inc", ".cc", ".hpp")
 
 def source_files(root):
     """Every C++ source below root, sorted."""
-    import os
     found = []
     for here, dirs, files in os.walk(root):
         dirs[:] = sorted(d for d in dirs if not d.startswith("."))
@@ -318,3 +319,21 @@ def source_files(root):
             if name.endswith(SOURCE_EXT):
                 found.append(os.path.join(here, name))
     return found
+
+
+def folders_to_check(src, named):
+    """The folders named (relative to src), or every folder of src; exits
+    with a message when a named one is not there."""
+    folders = named or sorted(
+        d for d in os.listdir(src) if os.path.isdir(os.path.join(src, d)) and not d.startswith("."))
+    for folder in folders:
+        if not os.path.isdir(os.path.join(src, folder)):
+            sys.exit(f"no folder {os.path.join(src, folder)}")
+    return folders
+
+
+def sources_of(src, folders):
+    """(path, path from src) of every C++ source of the folders."""
+    for folder in folders:
+        for path in source_files(os.path.join(src, folder)):
+            yield path, os.path.relpath(path, src)
