@@ -25,12 +25,11 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cpp_functions import folders_to_check, functions_of, sources_of  # noqa: E402
 
-# Functions still over the limit, each waiting to be split by the steps it
-# already has, as (path from src/, function name without its class). The
-# list only shrinks: a function that comes under the limit must leave it.
+# Functions let over the limit while they wait to be split by the steps they
+# already have, as (path from src/, function name without its class); none
+# is now. The list only shrinks: a function that comes under the limit must
+# leave it.
 LONG_FUNCTIONS = [
-    ("archivesspace/as_assistant_prefetch.cpp", "PrefetchResource"),
-    ("platform/workbook_writer.cpp", "WriteWorkbookFromTemplate"),
 ]
 
 
