@@ -60,8 +60,13 @@ std::string CollapseRuns(std::string_view text, char what) {
   return out;
 }
 
-// Code-order test of a character's text against two one-octet bounds.
+// Code-order test of a character's text against two one-octet bounds (a
+// text of one octet by that octet, as the code order compares it).
 inline bool InRange(std::string_view c, char low, char high) {
+  if (c.size() == 1) {
+    const auto u = static_cast<unsigned char>(c[0]);
+    return u >= static_cast<unsigned char>(low) && u <= static_cast<unsigned char>(high);
+  }
   return !c.empty() && c >= std::string_view(&low, 1) && c <= std::string_view(&high, 1);
 }
 
@@ -202,10 +207,11 @@ class LcFormBuilder {
   void Remainder(std::string_view r, size_t at);
   // One token of the remainder: the character ch as read, c its form.
   void Token(std::string_view ch, std::string_view c, std::string_view r, size_t at);
-  void Comma(bool exhausted, std::string_view next);
+  void Comma(bool exhausted, bool nextBlank);
   void Blank();
   void Point(std::string_view next);
-  void Hyphen(std::string_view r, size_t at);
+  // lastOfWord: the hyphen ends the text or stands before a blank.
+  void Hyphen(std::string_view r, size_t at, bool lastOfWord);
   // A blank after the form unless it ends with one already.
   void EndWithBlank() {
     if (!EndsWithBlank(k_)) {
@@ -328,30 +334,39 @@ void LcFormBuilder::Remainder(std::string_view r, size_t at) {
 void LcFormBuilder::Token(std::string_view ch, std::string_view c, std::string_view r, size_t at) {
   const bool exhausted = at >= r.size();
   const std::string_view next = CharAt(r, at);
+  const bool nextBlank = next.size() == 1 && next[0] == ' ';
+  const bool digit = InRange(c, '0', '9');
+  // A form of one octet is told by its octet; a longer one is none of the
+  // marks below.
+  const char mark = c.size() == 1 ? c[0] : '\0';
   // A volume number ends at anything but a digit; a range hyphen aligns it
   // itself.
-  if (volumeNumberAt_ != std::string::npos && !InRange(c, '0', '9')) {
-    if (c != "-" || !(exhausted || next == " " || (!tail_ && ranges_ == 0))) RightAlignNumberFrom(k_, volumeNumberAt_);
+  if (volumeNumberAt_ != std::string::npos && !digit) {
+    if (mark != '-' || !(exhausted || nextBlank || (!tail_ && ranges_ == 0))) RightAlignNumberFrom(k_, volumeNumberAt_);
     volumeNumberAt_ = std::string::npos;
   }
-  if (c == ",") {
-    Comma(exhausted, next);
-  } else if (c == ")" || c == "]") {
-    if (ranges_ == 0 && marker_ != Marker::kBlank) k_.push_back(' ');
-    k_.append(c).push_back(' ');
-    marker_ = Marker::kBlank;
-  } else if (c == "/") {
-    if (!hyphen_) EndWithBlank();
-  } else if (c == " ") {
-    Blank();
-  } else if (c == "\xFF") {
-    k_.push_back(' ');
-    marker_ = Marker::kBlank;
-  } else if (c == ".") {
-    Point(next);
-  } else if (c == "-") {
-    Hyphen(r, at);
-  } else if (InRange(c, '0', '9')) {
+  switch (mark) {
+    case ',': Comma(exhausted, nextBlank); return;
+    case ')':
+    case ']':
+      if (ranges_ == 0 && marker_ != Marker::kBlank) k_.push_back(' ');
+      k_.push_back(mark);
+      k_.push_back(' ');
+      marker_ = Marker::kBlank;
+      return;
+    case '/':
+      if (!hyphen_) EndWithBlank();
+      return;
+    case ' ': Blank(); return;
+    case '\xFF':
+      k_.push_back(' ');
+      marker_ = Marker::kBlank;
+      return;
+    case '.': Point(next); return;
+    case '-': Hyphen(r, at, exhausted || nextBlank); return;
+    default: break;
+  }
+  if (digit) {
     if (marker_ == Marker::kLetter) k_.push_back(' ');
     if (marker_ != Marker::kDigit && FollowsVolumeCaption(k_)) volumeNumberAt_ = k_.size();
     k_.append(c);
@@ -367,12 +382,12 @@ void LcFormBuilder::Token(std::string_view ch, std::string_view c, std::string_v
   }
 }
 
-void LcFormBuilder::Comma(bool exhausted, std::string_view next) {
+void LcFormBuilder::Comma(bool exhausted, bool nextBlank) {
   hyphen_ = false;
   if (ranges_ > 0 && !tail_) {
     tail_ = true;
     if (!exhausted) {
-      if (next == " ") {
+      if (nextBlank) {
         k_.push_back(',');
         marker_ = Marker::kComma;
       } else {
@@ -384,7 +399,7 @@ void LcFormBuilder::Comma(bool exhausted, std::string_view next) {
   }
   k_.append(EndsWithBlank(k_) ? "," : " ,");
   marker_ = Marker::kComma;
-  if (!exhausted && next != " ") {
+  if (!exhausted && !nextBlank) {
     k_.push_back(' ');
     marker_ = Marker::kBlank;
   }
@@ -417,10 +432,9 @@ void LcFormBuilder::Point(std::string_view next) {
   }
 }
 
-void LcFormBuilder::Hyphen(std::string_view r, size_t at) {
+void LcFormBuilder::Hyphen(std::string_view r, size_t at, bool lastOfWord) {
   hyphen_ = true;
-  const bool exhausted = at >= r.size();
-  if (exhausted || CharAt(r, at) == " ") {
+  if (lastOfWord) {
     RightAlignLastNumber(k_, false);
     if (!EndsWithBlank(k_)) k_.push_back(' ');
     marker_ = Marker::kBlank;
